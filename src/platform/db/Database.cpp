@@ -1,0 +1,452 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+ColumnInfo::Kind kindFromDeclaredType(const QString& declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("BIGINT")))
+        return ColumnInfo::Kind::Money; // money columns are counts of ten-thousandths
+    if (t.startsWith(QLatin1String("SMALLINT")))
+        return ColumnInfo::Kind::Flag;
+    if (t.startsWith(QLatin1String("INT")) || t == QLatin1String("INTEGER"))
+        return ColumnInfo::Kind::Integer;
+    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("FLOAT")))
+        return ColumnInfo::Kind::Real;
+    if (t == QLatin1String("DATE"))
+        return ColumnInfo::Kind::Date;
+    if (t.startsWith(QLatin1String("TIMESTAMP")) || t.startsWith(QLatin1String("DATETIME")))
+        return ColumnInfo::Kind::DateTime;
+    if (t.contains(QLatin1String("CHAR")) || t.startsWith(QLatin1String("TEXT")) || t.startsWith(QLatin1String("CHARACTER")))
+        return ColumnInfo::Kind::Text;
+    if (t.startsWith(QLatin1String("BLOB")) || t.startsWith(QLatin1String("BYTEA")))
+        return ColumnInfo::Kind::Blob;
+    return ColumnInfo::Kind::Other;
+}
+
+int sizeFromDeclaredType(const QString& declared)
+{
+    static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const auto m = re.match(declared);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+Database::Database(const ConnectionString& cs, Backend backend)
+    : cs_(cs), dialect_(backend),
+      connName_(QStringLiteral("torvik-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool createIfMissing)
+{
+    const QString provider = cs.value(ConnKeys::Provider);
+    const bool pg = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+    if (!pg && provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("Unknown database provider \"%1\".").arg(provider));
+
+    std::unique_ptr<Database> d(new Database(cs, pg ? Backend::PostgreSQL : Backend::SQLite));
+    if (pg) {
+        d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), d->connName_);
+        const QString source = cs.value(ConnKeys::DataSource);
+        const qsizetype colon = source.lastIndexOf(QLatin1Char(':'));
+        QString host = source;
+        if (colon > 0) {
+            host = source.left(colon);
+            d->db_.setPort(source.mid(colon + 1).toInt());
+        }
+        d->db_.setHostName(host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+        const QString catalog = cs.value(ConnKeys::InitialCatalog);
+        d->db_.setDatabaseName(catalog.isEmpty() ? QStringLiteral("postgres") : catalog);
+        d->db_.setUserName(cs.value(ConnKeys::UserId));
+        d->db_.setPassword(cs.value(ConnKeys::Password));
+        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        d->db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!d->db_.open()) {
+            const QSqlError e = d->db_.lastError();
+            const QString text = e.text();
+            if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
+                throw DbError(DbError::Kind::NotFound, QStringLiteral("Database \"%1\" does not exist.").arg(catalog));
+            if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("role")))
+                throw DbError(DbError::Kind::LoginFailed, QStringLiteral("Login failed for user \"%1\".").arg(cs.value(ConnKeys::UserId)));
+            throw DbError::fromSql(e, QStringLiteral("Cannot connect to server"));
+        }
+        d->exec(QStringLiteral("SET client_min_messages = warning"));
+    } else {
+        const QString file = cs.value(ConnKeys::DataSource);
+        if (file.isEmpty())
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("No company file was named."));
+        if (!createIfMissing && !QFileInfo::exists(file))
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Company file \"%1\" does not exist.").arg(file));
+        d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
+        d->db_.setDatabaseName(file);
+        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!d->db_.open())
+            throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file"));
+        try {
+            // Reading the schema fails at once on a file that is no database.
+            d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            d->query(QStringLiteral("PRAGMA journal_mode=WAL"));
+            d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            d->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        } catch (const DbError& e) {
+            throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a company database: %2").arg(file, e.text()));
+        }
+    }
+    return d;
+}
+
+Database::~Database()
+{
+    statements_.clear();
+    if (db_.isOpen()) {
+        if (depth_ > 0)
+            db_.rollback();
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connName_);
+}
+
+QString Database::databaseName() const
+{
+    if (backend() == Backend::PostgreSQL)
+        return db_.databaseName();
+    return QFileInfo(db_.databaseName()).completeBaseName();
+}
+
+QVariant Database::toDb(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    const QMetaType t = v.metaType();
+    if (t == QMetaType::fromType<Money>())
+        return QVariant::fromValue<qlonglong>(v.value<Money>().units());
+    switch (t.id()) {
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return QVariant(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDateTime:
+        return QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    default:
+        return v;
+    }
+}
+
+QVariant Database::fromDb(const QVariant& v, ColumnInfo::Kind kind)
+{
+    if (v.isNull())
+        return QVariant();
+    switch (kind) {
+    case ColumnInfo::Kind::Money:
+        return QVariant::fromValue(Money::fromVariant(v));
+    case ColumnInfo::Kind::Flag:
+        return QVariant(DbValue::toFlag(v));
+    case ColumnInfo::Kind::Integer:
+        return QVariant(v.toLongLong());
+    case ColumnInfo::Kind::Real:
+        return QVariant(v.toDouble());
+    case ColumnInfo::Kind::Date:
+        return QVariant(DbValue::toDate(v));
+    case ColumnInfo::Kind::DateTime:
+        return QVariant(DbValue::toDateTime(v));
+    case ColumnInfo::Kind::Text:
+        return QVariant(v.toString());
+    default:
+        return v;
+    }
+}
+
+void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
+{
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, toDb(params[i]));
+}
+
+void Database::run(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        throw DbError::fromSql(e, sql.left(200));
+    }
+}
+
+QSqlQuery& Database::prepared(const QString& sql)
+{
+    auto it = statements_.find(sql);
+    if (it != statements_.end())
+        return *it;
+    QString text = translated_.value(sql);
+    if (text.isEmpty()) {
+        text = dialect_.translate(sql);
+        translated_.insert(sql, text);
+    }
+    QSqlQuery q(db_);
+    if (!q.prepare(text))
+        throw DbError::fromSql(q.lastError(), sql.left(200));
+    return *statements_.insert(sql, q);
+}
+
+int Database::exec(const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty()) {
+        QSqlQuery q(db_);
+        if (!q.exec(dialect_.translate(sql)))
+            throw DbError::fromSql(q.lastError(), sql.left(200));
+        return q.numRowsAffected();
+    }
+    QSqlQuery& q = prepared(sql);
+    bindAll(q, params);
+    run(q, sql);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+void Database::execRaw(const QString& sql)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(sql))
+        throw DbError::fromSql(q.lastError(), sql.left(200));
+}
+
+void Database::execDdl(const QString& ddl)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(dialect_.adaptDdl(ddl)))
+        throw DbError::fromSql(q.lastError(), ddl.simplified().left(200));
+    forgetCatalog();
+}
+
+QSqlQuery Database::query(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(dialect_.translate(sql)))
+        throw DbError::fromSql(q.lastError(), sql.left(200));
+    bindAll(q, params);
+    run(q, sql);
+    return q;
+}
+
+QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = query(sql, params);
+    QList<QSqlRecord> out;
+    while (q.next())
+        out << q.record();
+    return out;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = prepared(sql);
+    bindAll(q, params);
+    run(q, sql);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    q.finish();
+    return v;
+}
+
+QSqlRecord Database::recordOf(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = prepared(sql);
+    bindAll(q, params);
+    run(q, sql);
+    QSqlRecord rec;
+    if (q.next())
+        rec = q.record();
+    q.finish();
+    return rec;
+}
+
+QVariant Database::insertReturning(const QString& sql, const QVariantList& params)
+{
+    return scalar(sql, params);
+}
+
+bool Database::relationExists(const QString& name)
+{
+    return scalar(dialect_.relationExistsSql(), {name}).isValid();
+}
+
+void Database::createTempTable(const QString& name, const QString& columns)
+{
+    dropTempTable(name);
+    QSqlQuery q(db_);
+    if (!q.exec(dialect_.createTempTable(name, columns)))
+        throw DbError::fromSql(q.lastError(), name);
+    catalog_.remove(name.toLower());
+}
+
+void Database::dropTempTable(const QString& name)
+{
+    exec(dialect_.dropTempTable(name));
+    catalog_.remove(name.toLower());
+}
+
+const QList<ColumnInfo>& Database::columns(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = catalog_.find(key);
+    if (it != catalog_.end())
+        return *it;
+    QList<ColumnInfo> cols;
+    loadColumns(table, cols);
+    if (cols.isEmpty())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Table or view \"%1\" does not exist.").arg(table));
+    return *catalog_.insert(key, cols);
+}
+
+void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
+{
+    if (backend() == Backend::SQLite) {
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dialect_.quoteIdentifier(table))))
+            throw DbError::fromSql(q.lastError(), table);
+        QString createSql = scalar(QStringLiteral("SELECT sql FROM (SELECT name, sql FROM sqlite_master UNION ALL "
+                                                  "SELECT name, sql FROM sqlite_temp_master) WHERE lower(name) = lower(?)"),
+                                   {table}).toString();
+        const bool autoInc = createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        while (q.next()) {
+            ColumnInfo c;
+            c.name = q.value(1).toString();
+            const QString type = q.value(2).toString();
+            c.kind = kindFromDeclaredType(type);
+            c.definedSize = c.kind == ColumnInfo::Kind::Text ? sizeFromDeclaredType(type) : 0;
+            c.nullable = q.value(3).toInt() == 0;
+            c.primaryKey = q.value(5).toInt() > 0;
+            c.identity = c.primaryKey && autoInc && c.kind == ColumnInfo::Kind::Integer;
+            out << c;
+        }
+        return;
+    }
+    const auto rowsOf = rows(QStringLiteral(
+        "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attidentity <> '', "
+        "COALESCE((SELECT true FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary AND a.attnum = ANY(i.indkey)), false), "
+        "CASE WHEN a.atttypid IN (1043, 1042) AND a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid "
+        "WHERE c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped "
+        "AND (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) ORDER BY a.attnum"),
+        {table});
+    for (const QSqlRecord& r : rowsOf) {
+        ColumnInfo c;
+        c.name = r.value(0).toString();
+        QString type = r.value(1).toString();
+        if (type.startsWith(QLatin1String("character varying")))
+            type = QStringLiteral("VARCHAR");
+        else if (type.startsWith(QLatin1String("timestamp")))
+            type = QStringLiteral("TIMESTAMP");
+        else if (type == QLatin1String("double precision"))
+            type = QStringLiteral("DOUBLE");
+        else if (type == QLatin1String("text"))
+            type = QStringLiteral("TEXT");
+        c.kind = kindFromDeclaredType(type);
+        c.definedSize = r.value(5).toInt();
+        c.nullable = !r.value(2).toBool();
+        c.identity = r.value(3).toBool();
+        c.primaryKey = r.value(4).toBool();
+        out << c;
+    }
+}
+
+void Database::beginLevel(bool immediate)
+{
+    if (depth_ == 0) {
+        QSqlQuery q(db_);
+        const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                      : QStringLiteral("BEGIN");
+        if (!q.exec(sql))
+            throw DbError::fromSql(q.lastError(), sql);
+    } else {
+        exec(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
+    }
+    ++depth_;
+}
+
+void Database::commitLevel()
+{
+    if (depth_ <= 0)
+        return;
+    if (depth_ == 1) {
+        QSqlQuery q(db_);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw DbError::fromSql(q.lastError(), QStringLiteral("COMMIT"));
+    } else {
+        exec(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
+    }
+    --depth_;
+}
+
+void Database::rollbackLevel()
+{
+    if (depth_ <= 0)
+        return;
+    --depth_;
+    QSqlQuery q(db_);
+    if (depth_ == 0) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvik_sp%1").arg(depth_));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_));
+    }
+    // Cached catalog facts may describe tables the rollback took away.
+    catalog_.clear();
+}
+
+namespace DbValue {
+
+QDate toDate(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QDateTime toDateTime(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    QString s = v.toString();
+    s.replace(QLatin1Char(' '), QLatin1Char('T'));
+    return QDateTime::fromString(s.left(19), Qt::ISODate);
+}
+
+bool toFlag(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString();
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("t"))
+        return true;
+    return v.toLongLong() != 0;
+}
+
+} // namespace DbValue

@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Dialect.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <memory>
+
+// Column facts read from the database catalog.
+struct ColumnInfo {
+    enum class Kind { Text, Integer, Money, Real, Date, DateTime, Flag, Blob, Other };
+    QString name;     // as the catalog spells it
+    Kind kind = Kind::Other;
+    int definedSize = 0; // declared length of text columns, 0 when unlimited
+    bool primaryKey = false;
+    bool identity = false;
+    bool nullable = true;
+};
+
+// One open connection to a company database (or a server's maintenance database). Every value is a bound
+// parameter; SQL goes through the dialect. Failures throw DbError.
+class Database {
+public:
+    // Opens the connection the string names. Throws DbError (NotFound, LoginFailed, Other).
+    static std::unique_ptr<Database> open(const ConnectionString& cs, bool createIfMissing = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    Backend backend() const { return dialect_.backend(); }
+    const Dialect& dialect() const { return dialect_; }
+    const ConnectionString& connectionString() const { return cs_; }
+    QString databaseName() const;
+
+    // Runs one statement; returns the number of rows it touched.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs one statement exactly as written, without the dialect (server commands such as CREATE DATABASE).
+    void execRaw(const QString& sql);
+    // Runs a schema statement through the DDL adaptation (identity columns, column lengths).
+    void execDdl(const QString& ddl);
+    // Runs a query; the result is positioned before its first row.
+    QSqlQuery query(const QString& sql, const QVariantList& params = {});
+    // All rows of a query.
+    QList<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The first row of a query as a record (empty when there is none), through the statement cache.
+    QSqlRecord recordOf(const QString& sql, const QVariantList& params = {});
+    // Runs "INSERT ... RETURNING <col>" and answers the returned value.
+    QVariant insertReturning(const QString& sql, const QVariantList& params = {});
+
+    bool relationExists(const QString& name);
+    // (Re)creates a work table private to this connection.
+    void createTempTable(const QString& name, const QString& columns);
+    void dropTempTable(const QString& name);
+
+    // Catalog facts of a table or view, in column order; cached per connection. Throws NotFound.
+    const QList<ColumnInfo>& columns(const QString& table);
+    void forgetCatalog() { catalog_.clear(); }
+
+    // Converts a C++ value into what the driver binds (money as ten-thousandths, flags as 1/0, dates ISO).
+    QVariant toDb(const QVariant& v) const;
+    // Converts a database value of a column kind into the C++ value the program uses.
+    static QVariant fromDb(const QVariant& v, ColumnInfo::Kind kind);
+
+    // Used by Transaction.
+    int transactionDepth() const { return depth_; }
+    void beginLevel(bool immediate);
+    void commitLevel();
+    void rollbackLevel();
+
+    QSqlDatabase& handle() { return db_; }
+
+private:
+    Database(const ConnectionString& cs, Backend backend);
+    QSqlQuery& prepared(const QString& sql);
+    void bindAll(QSqlQuery& q, const QVariantList& params) const;
+    void run(QSqlQuery& q, const QString& sql);
+    void loadColumns(const QString& table, QList<ColumnInfo>& out);
+
+    ConnectionString cs_;
+    Dialect dialect_;
+    QString connName_;
+    QSqlDatabase db_;
+    QHash<QString, QSqlQuery> statements_;
+    QHash<QString, QString> translated_;
+    QHash<QString, QList<ColumnInfo>> catalog_;
+    int depth_ = 0;
+};
+
+// Reading typed values from a query row.
+namespace DbValue {
+QDate toDate(const QVariant& v);
+QDateTime toDateTime(const QVariant& v);
+bool toFlag(const QVariant& v);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+enum class Backend { SQLite, PostgreSQL };
+
+// What differs between the backends. SQL is written once with bracketed identifiers ([AR SALE Document #]);
+// translate() sends it unchanged to SQLite and rewrites it for PostgreSQL, where identifiers are folded to
+// lower case so that they compare case-insensitively as they do on SQLite.
+class Dialect {
+public:
+    explicit Dialect(Backend backend) : backend_(backend) {}
+    Backend backend() const { return backend_; }
+
+    QString translate(const QString& sql) const;
+    // DDL of the schema script: identity columns, and (SQLite) column lengths enforced by CHECKs.
+    QString adaptDdl(const QString& ddl) const;
+
+    // A quoted identifier for a name from the program's fixed list of schema names.
+    QString quoteIdentifier(const QString& name) const;
+    // "a is b" that is true for two nulls.
+    QString nullSafeEquals(const QString& lhs, const QString& rhs) const;
+    // Whole days from one date expression to another.
+    QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
+    // SQL that lists a table or view by name (one bound parameter, the name): a row when it exists.
+    QString relationExistsSql() const;
+    QString createTempTable(const QString& name, const QString& columns) const;
+    QString dropTempTable(const QString& name) const;
+
+    // Escapes LIKE wildcards in a user's text; use with "LIKE ? ESCAPE '\'".
+    static QString escapeLike(const QString& text);
+    static QString likeContains(const QString& text) { return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%'); }
+    static QString likeStartsWith(const QString& text) { return escapeLike(text) + QLatin1Char('%'); }
+
+private:
+    Backend backend_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// An exact amount of money: a signed 64-bit count of ten-thousandths of a currency unit.
+// Stored as BIGINT on every backend, so SQL sums and comparisons are exact too.
+class Money {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t units) { Money m; m.units_ = units; return m; }
+    static constexpr Money fromCents(std::int64_t cents) { return fromUnits(cents * 100); }
+    static constexpr Money fromWhole(std::int64_t whole) { return fromUnits(whole * kScale); }
+
+    // Parses "1234.5", "-0.0001", "$1,234.50", "($5.00)", "-$5.00". More than four decimals, or any other
+    // character, is no amount. Empty text is no amount either.
+    static std::optional<Money> parse(const QString& text);
+    // Nearest ten-thousandth of a double, half away from zero: for products of amounts and rates.
+    static Money fromDouble(double value);
+    // From a database value: integers are ten-thousandths; null is zero.
+    static Money fromVariant(const QVariant& v);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const { return double(units_) / kScale; }
+    QVariant toVariant() const { return QVariant::fromValue<qlonglong>(units_); }
+    bool isZero() const { return units_ == 0; }
+
+    // "1234.5000" style: plain, four decimals, leading minus.
+    QString toPlainString(int decimals = 4) const;
+    // "$1,234.50"; negative as "-$1,234.50". Rounds half up to cents for display.
+    QString toCurrencyString() const;
+    // "1,234.50" (no sign symbol), negative with leading minus.
+    QString toNumberString(int decimals = 2) const;
+
+    // Rounding: half away from zero to cents, to-even (banker's) to cents, half away from zero to n decimals.
+    Money roundedHalfUp(int decimals = 2) const;
+    Money roundedHalfEven(int decimals = 2) const;
+
+    Money operator-() const { return fromUnits(-units_); }
+    Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
+    Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
+    Money& operator+=(Money o) { units_ += o.units_; return *this; }
+    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    // Amount times a quantity or rate, to the nearest ten-thousandth.
+    Money times(double factor) const;
+    Money abs() const { return fromUnits(units_ < 0 ? -units_ : units_); }
+    friend constexpr auto operator<=>(Money, Money) = default;
+
+private:
+    std::int64_t units_ = 0;
+};
+
+Q_DECLARE_METATYPE(Money)

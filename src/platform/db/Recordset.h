@@ -1,0 +1,178 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+// A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
+// the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
+// that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
+class Recordset : public QObject {
+    Q_OBJECT
+public:
+    enum class Lock { ReadOnly, Optimistic, BatchOptimistic };
+    enum class EditMode { None, InProgress, Add };
+    enum class Affect { Current, All };
+    enum Position { PosUnknown = -1, PosBOF = -2, PosEOF = -3 };
+    enum class Change { Update, Delete, AddNew, UpdateBatch };
+
+    struct Options {
+        QString source;           // a table or view name, or a SELECT
+        QVariantList params;      // bound values of a SELECT's placeholders
+        Lock lock = Lock::Optimistic;
+        QString updateTable;      // the table that writes go to; defaults to a table or view source
+        QStringList keyFields;    // defaults to the update table's primary key
+    };
+
+    // Opaque position of a row that survives Requery (the row's key) or a sort (its ordinal).
+    struct Bookmark {
+        QVariantList key;
+        quint64 serial = 0;
+        bool isValid() const { return serial != 0 || !key.isEmpty(); }
+        bool operator==(const Bookmark&) const = default;
+    };
+
+    explicit Recordset(Database& db, QObject* parent = nullptr);
+    ~Recordset() override;
+
+    void open(const Options& options);
+    void open(const QString& source, Lock lock = Lock::Optimistic, const QVariantList& params = {});
+    void close();
+    bool isOpen() const { return open_; }
+    Database& database() const { return db_; }
+    const Options& options() const { return options_; }
+    // Re-reads the snapshot and moves to the first row; a pending edit is saved first.
+    void requery();
+
+    // Fields
+    int fieldCount() const { return int(fields_.size()); }
+    int fieldIndex(const QString& name) const; // -1 when there is none
+    const ColumnInfo& field(int index) const { return fields_[size_t(index)]; }
+    const ColumnInfo& field(const QString& name) const;
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    QVariant originalValue(const QString& name) const;
+    Money money(const QString& name) const { return Money::fromVariant(value(name)); }
+    QDate date(const QString& name) const { return DbValue::toDate(value(name)); }
+    bool flag(const QString& name) const { return DbValue::toFlag(value(name)); }
+    QString text(const QString& name) const { return value(name).toString(); }
+    qlonglong integer(const QString& name) const { return value(name).toLongLong(); }
+    // Changes a field of the current row; starts an edit when none is in progress.
+    void setValue(const QString& name, const QVariant& v);
+    void setValue(int index, const QVariant& v);
+    // Values that every new row starts with (a chapter's link to its header).
+    void setNewRowDefaults(const QVariantMap& defaults) { newRowDefaults_ = defaults; }
+
+    // Cursor
+    bool bof() const;
+    bool eof() const;
+    int recordCount() const;
+    int absolutePosition() const;
+    void setAbsolutePosition(int position);
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    EditMode editMode() const { return editMode_; }
+    bool isCurrentDeleted() const { return ghost_; }
+    bool hasCurrent() const;
+
+    // Edits
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    void updateBatch(Affect affect = Affect::All);
+    void cancelBatch(Affect affect = Affect::All);
+    bool hasPendingChanges() const;
+    void resync(Affect affect = Affect::Current);
+
+    Bookmark bookmark() const;
+    bool moveToBookmark(const Bookmark& b);
+    // Moves to the first row from the current one (or from the first) that the predicate accepts.
+    bool find(const std::function<bool(const Recordset&, int row)>& accept, bool fromCurrent = true);
+    // Orders the snapshot by one field, keeping the current row current.
+    void sort(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
+
+    // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
+    QVariant valueAt(int row, int field) const;
+    int currentRow() const; // visible index of the current row, -1 when there is none
+
+    // Two-phase batch writes, used to write several recordsets in one transaction.
+    struct Written {
+        struct Item {
+            quint64 serial;
+            QSqlRecord returned; // the inserted row as stored; empty for updates
+        };
+        std::vector<Item> written;
+        std::vector<quint64> deletedSerials;
+        QVariant returned(quint64 serial, const QString& field) const;
+    };
+    std::shared_ptr<Written> writePending(Affect affect);
+    void applyWritten(const std::shared_ptr<Written>& written);
+    // A stable identity of the current row within this snapshot (0 when there is none).
+    quint64 currentSerial() const;
+    // The key value of a visible row (first key field).
+    QVariant keyAt(int row) const;
+
+signals:
+    // Before an update, delete, new row or batch write; set *cancel to refuse it.
+    void willChangeRecord(Recordset::Change change, bool* cancel);
+    void moveComplete();
+    void fieldChanged(int field);
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+
+private:
+    struct Row {
+        std::vector<QVariant> values;
+        std::vector<QVariant> original;
+        enum class Status { Unchanged, Modified, New } status = Status::Unchanged;
+        quint64 serial = 0;
+    };
+
+    void load();
+    void buildFields(const QSqlRecord& rec);
+    Row rowFromRecord(const QSqlRecord& rec, const std::vector<int>& map);
+    std::vector<int> fieldMap(const QSqlRecord& rec) const;
+    void ensureWritable() const;
+    void leaveCurrentRow();
+    void moveTo(qsizetype index);
+    void dropGhost();
+    void checkLengths(const Row& row) const;
+    bool confirm(Change change);
+    QSqlRecord insertRow(const Row& row);
+    void updateRow(const Row& row);
+    void deleteRow(const Row& row);
+    QVariantList keyValues(const Row& row, bool original) const;
+    QString keyWhere() const;
+    qsizetype indexOfVisible(int row) const;
+    int visibleOf(qsizetype index) const;
+    void applyReturned(Row& row, const QSqlRecord& rec);
+    Row& current();
+    const Row& current() const;
+
+    Database& db_;
+    Options options_;
+    bool open_ = false;
+    QString selectSql_;
+    std::vector<ColumnInfo> fields_;
+    QHash<QString, int> fieldByName_;
+    std::vector<int> writable_;  // fields that exist in the update table
+    std::vector<int> keys_;
+    std::vector<Row> rows_;
+    std::vector<Row> pendingDeletes_;
+    qsizetype pos_ = -1;         // -1 before the first row, rows_.size() after the last
+    bool ghost_ = false;         // the current row was deleted; it goes when the cursor moves
+    EditMode editMode_ = EditMode::None;
+    std::vector<QVariant> editBackup_;
+    qsizetype addReturnPos_ = -1;
+    quint64 nextSerial_ = 1;
+    QVariantMap newRowDefaults_;
+};

@@ -1,0 +1,103 @@
+#include "platform/db/ShapedRecordset.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+ShapedRecordset::ShapedRecordset(Database& db, QObject* parent) : QObject(parent), db_(db) {}
+
+void ShapedRecordset::open(const Recordset::Options& header, const Relation& relation)
+{
+    close();
+    relation_ = relation;
+    Recordset::Options h = header;
+    h.lock = Recordset::Lock::BatchOptimistic;
+    header_ = std::make_unique<Recordset>(db_);
+    connect(header_.get(), &Recordset::moveComplete, this, &ShapedRecordset::chapterChanged);
+    header_->open(h);
+}
+
+void ShapedRecordset::close()
+{
+    chapters_.clear();
+    emptyChapter_.reset();
+    header_.reset();
+}
+
+Recordset& ShapedRecordset::chapterFor(quint64 serial, const QVariant& key)
+{
+    auto it = chapters_.find(serial);
+    if (it != chapters_.end())
+        return *it->second;
+    Recordset::Options o;
+    const Dialect& d = db_.dialect();
+    o.source = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quoteIdentifier(relation_.childTable), d.quoteIdentifier(relation_.childKey));
+    if (!relation_.childOrderBy.isEmpty())
+        o.source += QLatin1String(" ORDER BY ") + relation_.childOrderBy;
+    o.params = {key.isNull() ? QVariant(QMetaType::fromType<qlonglong>()) : key};
+    o.lock = Recordset::Lock::BatchOptimistic;
+    o.updateTable = relation_.childTable;
+    auto rs = std::make_unique<Recordset>(db_);
+    rs->open(o);
+    if (!key.isNull())
+        rs->setNewRowDefaults({{relation_.childKey, key}});
+    return *chapters_.emplace(serial, std::move(rs)).first->second;
+}
+
+Recordset& ShapedRecordset::chapter()
+{
+    const quint64 serial = header_ ? header_->currentSerial() : 0;
+    if (serial == 0) {
+        if (!emptyChapter_) {
+            emptyChapter_ = std::make_unique<Recordset>(db_);
+            Recordset::Options o;
+            o.source = QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(db_.dialect().quoteIdentifier(relation_.childTable));
+            o.lock = Recordset::Lock::ReadOnly;
+            emptyChapter_->open(o);
+        }
+        return *emptyChapter_;
+    }
+    return chapterFor(serial, header_->value(relation_.parentKey));
+}
+
+void ShapedRecordset::updateBatch()
+{
+    Transaction t(db_);
+    auto headerWritten = header_->writePending(Recordset::Affect::All);
+    std::vector<std::pair<Recordset*, std::shared_ptr<Recordset::Written>>> lines;
+    for (auto& [serial, rs] : chapters_) {
+        QVariant key = headerWritten->returned(serial, relation_.parentKey);
+        if (key.isValid() && rs->recordCount() > 0) {
+            // A new header's key is known only now: hand it to its lines.
+            const auto back = rs->bookmark();
+            const int field = rs->fieldIndex(relation_.childKey);
+            for (int r = 1; r <= rs->recordCount(); ++r) {
+                rs->setAbsolutePosition(r);
+                if (rs->value(field).isNull()) {
+                    rs->setValue(field, key);
+                    rs->update();
+                }
+            }
+            rs->moveToBookmark(back);
+        }
+        lines.emplace_back(rs.get(), rs->writePending(Recordset::Affect::All));
+        if (key.isValid())
+            rs->setNewRowDefaults({{relation_.childKey, key}});
+    }
+    t.commit();
+    header_->applyWritten(headerWritten);
+    for (auto& [rs, w] : lines)
+        rs->applyWritten(w);
+}
+
+void ShapedRecordset::cancelBatch()
+{
+    header_->cancelBatch();
+    chapters_.clear();
+    emit chapterChanged();
+}
+
+void ShapedRecordset::requery()
+{
+    chapters_.clear();
+    header_->requery();
+}

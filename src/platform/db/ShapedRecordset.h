@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/db/Recordset.h"
+
+#include <map>
+#include <memory>
+
+// Header rows with a chapter of line rows per header, related by key (the document and its lines).
+// Both are batch recordsets: nothing is written until updateBatch(), which writes the headers first and
+// then the lines, in one transaction. A line added to a chapter takes its header's key.
+class ShapedRecordset : public QObject {
+    Q_OBJECT
+public:
+    struct Relation {
+        QString childTable;   // the lines' table
+        QString parentKey;    // header field
+        QString childKey;     // line field holding the header's key
+        QString childOrderBy; // optional ORDER BY of the lines, in the program's SQL
+    };
+
+    explicit ShapedRecordset(Database& db, QObject* parent = nullptr);
+    void open(const Recordset::Options& header, const Relation& relation);
+    void close();
+
+    Recordset& header() { return *header_; }
+    // The lines of the current header row ("ChildCMD"); an empty chapter when there is no current row.
+    Recordset& chapter();
+    void updateBatch();
+    void cancelBatch();
+    void requery();
+
+signals:
+    void chapterChanged();
+
+private:
+    Recordset& chapterFor(quint64 serial, const QVariant& key);
+
+    Database& db_;
+    Relation relation_;
+    std::unique_ptr<Recordset> header_;
+    std::map<quint64, std::unique_ptr<Recordset>> chapters_;
+    std::unique_ptr<Recordset> emptyChapter_;
+};

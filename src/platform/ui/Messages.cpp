@@ -1,0 +1,88 @@
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Messages {
+
+namespace {
+
+QString& title()
+{
+    static QString t = QStringLiteral("Torvik");
+    return t;
+}
+
+Handler& handler()
+{
+    static Handler h;
+    return h;
+}
+
+QMessageBox::StandardButtons standardButtons(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(Icon i)
+{
+    switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::Ok;
+    }
+}
+
+} // namespace
+
+Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+{
+    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    if (handler())
+        return handler()(m);
+    QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent : QApplication::activeWindow());
+    return answerOf(box.exec());
+}
+
+QString programTitle()
+{
+    return title();
+}
+
+void setProgramTitle(const QString& t)
+{
+    title() = t;
+}
+
+Handler setHandler(Handler h)
+{
+    Handler previous = std::move(handler());
+    handler() = std::move(h);
+    return previous;
+}
+
+} // namespace Messages

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The only way the program shows a message box. Production shows a QMessageBox; tests install a handler
+// (tests/support MessageScript) that checks each message against a script and answers it.
+namespace Messages {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message {
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Shows a message and answers the button pressed. An empty title shows the program's title.
+Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
+            Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
+
+// Shorthands for the common cases.
+inline void information(const QString& text, const QString& title = QStringLiteral("Information"))
+{
+    show(text, title, Icon::Information);
+}
+inline void error(const QString& text, const QString& title = QStringLiteral("Error"))
+{
+    show(text, title, Icon::Critical);
+}
+inline void warning(const QString& text, const QString& title = QStringLiteral("Warning"))
+{
+    show(text, title, Icon::Warning);
+}
+// Yes/No question; true for Yes.
+inline bool confirm(const QString& text, const QString& title = QStringLiteral("Confirmation"), Icon icon = Icon::Question)
+{
+    return show(text, title, icon, Buttons::YesNo) == Answer::Yes;
+}
+
+// The title of a message box that has none of its own.
+QString programTitle();
+void setProgramTitle(const QString& title);
+
+// Replaces the message box (tests). An empty function restores it. Returns the previous handler.
+using Handler = std::function<Answer(const Message&)>;
+Handler setHandler(Handler handler);
+
+} // namespace Messages

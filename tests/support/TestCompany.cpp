@@ -1,0 +1,69 @@
+#include "support/TestCompany.h"
+
+#include "platform/db/CompanyDb.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/SqlScript.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+std::vector<Backend> testBackends()
+{
+    std::vector<Backend> b{Backend::SQLite};
+    if (!qEnvironmentVariableIsEmpty("TORVIK_TEST_PG"))
+        b.push_back(Backend::PostgreSQL);
+    return b;
+}
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+Server TestCompany::testServer(Backend backend, const QString& storeFolder)
+{
+    if (backend == Backend::SQLite) {
+        qputenv("TORVIK_STORE_DIR", storeFolder.toUtf8());
+        return Server::login(Server::kLocal, {}, {});
+    }
+    const ConnectionString pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
+    return Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
+}
+
+TestCompany::TestCompany(Backend backend, Schema schema) : backend_(backend)
+{
+    static std::atomic<int> counter{0};
+    server_ = testServer(backend, dir_.path());
+    name_ = QStringLiteral("torvik_t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+    if (server_->exists(name_))
+        server_->dropDatabase(name_);
+    server_->createDatabase(name_);
+    CompanyDb::open(server_->connectionFor(name_));
+    if (schema == Schema::Full)
+        SqlScript::run(CompanyDb::db(), SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+}
+
+TestCompany::~TestCompany()
+{
+    CompanyDb::close();
+    try {
+        server_->dropDatabase(name_);
+    } catch (...) {
+    }
+}
+
+Database& TestCompany::db()
+{
+    return CompanyDb::db();
+}
+
+ConnectionString TestCompany::connectionString() const
+{
+    return server_->connectionFor(name_);
+}
+
+std::unique_ptr<Database> TestCompany::openSecondConnection() const
+{
+    return Database::open(connectionString());
+}

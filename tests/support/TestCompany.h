@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Server.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+// The backends the suite runs on: SQLite always, PostgreSQL when $TORVIK_TEST_PG names a server
+// ("Data Source=host:port;User ID=...;Password=...").
+std::vector<Backend> testBackends();
+std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+
+// A fresh, empty company database on one backend, opened as the program's company connection
+// (CompanyDb) and dropped again when the object goes.
+class TestCompany {
+public:
+    enum class Schema { Empty, Full };
+    explicit TestCompany(Backend backend, Schema schema = Schema::Full);
+    ~TestCompany();
+
+    Database& db();
+    Backend backend() const { return backend_; }
+    const Server& server() const { return *server_; }
+    QString name() const { return name_; }
+    // A second, independent connection to the same company (another workstation).
+    std::unique_ptr<Database> openSecondConnection() const;
+    ConnectionString connectionString() const;
+
+    // The server a test may create its own databases on (the store folder or the test server).
+    static Server testServer(Backend backend, const QString& storeFolder);
+
+private:
+    Backend backend_;
+    QTemporaryDir dir_;
+    std::optional<Server> server_;
+    QString name_;
+};
+
+// Base for tests that run once per backend: a fresh company before each test.
+class CompanyTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { company_ = std::make_unique<TestCompany>(GetParam(), schema()); }
+    void TearDown() override { company_.reset(); }
+    virtual TestCompany::Schema schema() const { return TestCompany::Schema::Full; }
+    Database& db() { return company_->db(); }
+    std::unique_ptr<TestCompany> company_;
+};
+
+#define TORVIK_ON_EVERY_BACKEND(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(testBackends()), backendName)
