@@ -236,7 +236,10 @@ void Database::execDdl(const QString& ddl)
 QSqlQuery Database::query(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(db_);
-    q.setForwardOnly(true);
+    // QPSQL streams forward-only results row by row and loses them when another statement runs on the
+    // connection meanwhile; callers do run statements while they walk a result, so PostgreSQL results
+    // are fetched whole.
+    q.setForwardOnly(backend() == Backend::SQLite);
     if (!q.prepare(dialect_.translate(sql)))
         throw DbError::fromSql(q.lastError(), sql.left(200));
     bindAll(q, params);

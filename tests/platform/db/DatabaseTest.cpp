@@ -1,1 +1,191 @@
-#include <gtest/gtest.h>
+#include "SampleTables.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+#include "platform/db/Server.h"
+#include "platform/db/Transaction.h"
+#include "support/TestCompany.h"
+
+#include <QFile>
+
+class DatabaseTest : public CompanyTest {
+protected:
+    TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        createSampleTables(db());
+    }
+    int count(const QString& table = QStringLiteral("Torvik Sample"))
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt();
+    }
+};
+
+TEST_P(DatabaseTest, MoneySumsOfAMillionTenthsAreExact)
+{
+    insertSample(db(), QStringLiteral("host"));
+    const QVariant id = db().scalar(QStringLiteral("SELECT [Sample ID] FROM [Torvik Sample]"));
+    db().exec(QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Amount]) "
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                             "SELECT ?, ? FROM n"),
+              {id, Money::parse(QStringLiteral("0.1"))->toVariant()});
+    const Money total = Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([Line Amount]) FROM [Torvik Sample Line]")));
+    EXPECT_EQ(total.toPlainString(), "100000.0000");
+    Money cpp;
+    for (int i = 0; i < 1000000; ++i)
+        cpp += *Money::parse(QStringLiteral("0.1"));
+    EXPECT_EQ(cpp, total);
+}
+
+TEST_P(DatabaseTest, ValuesRoundTripByKind)
+{
+    db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN]) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              {QStringLiteral("a"), QVariant::fromValue(Money::fromCents(-123456789)), 0.0825, QDate(2026, 2, 28), true});
+    const QSqlRecord r = db().recordOf(QStringLiteral("SELECT * FROM [Torvik Sample]"));
+    EXPECT_EQ(Money::fromVariant(r.value(2)), Money::fromCents(-123456789));
+    EXPECT_DOUBLE_EQ(r.value(3).toDouble(), 0.0825);
+    EXPECT_EQ(DbValue::toDate(r.value(4)), QDate(2026, 2, 28));
+    EXPECT_TRUE(DbValue::toFlag(r.value(5)));
+    // Dates compare as dates in SQL on both backends.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Date] BETWEEN ? AND ?"),
+                          {QDate(2026, 2, 1), QDate(2026, 3, 1)}).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM [Torvik Sample]")
+                              .arg(db().dialect().daysBetween(QStringLiteral("[Sample Date]"), QStringLiteral("?"))),
+                          {QDate(2026, 3, 30)}).toInt(), 30);
+}
+
+TEST_P(DatabaseTest, ErrorsCarryTheirKind)
+{
+    insertSample(db(), QStringLiteral("dup"));
+    auto kindOf = [&](auto&& f) {
+        try {
+            f();
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        return DbError::Kind::Other;
+    };
+    EXPECT_EQ(kindOf([&] { insertSample(db(), QStringLiteral("dup")); }), DbError::Kind::UniqueViolation);
+    EXPECT_EQ(kindOf([&] { db().exec(QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID]) VALUES (?)"), {999}); }),
+              DbError::Kind::ForeignKey);
+    EXPECT_EQ(kindOf([&] { insertSample(db(), QString(21, QLatin1Char('x'))); }), DbError::Kind::TooLong);
+    EXPECT_EQ(kindOf([&] { db().exec(QStringLiteral("SELEC nothing")); }), DbError::Kind::Syntax);
+    EXPECT_EQ(count(), 1); // nothing half-written
+}
+
+TEST_P(DatabaseTest, CatalogGivesKindsAndSizes)
+{
+    const auto& cols = db().columns(QStringLiteral("torvik sample")); // any case
+    ASSERT_EQ(cols.size(), 7);
+    EXPECT_TRUE(cols[0].primaryKey);
+    EXPECT_TRUE(cols[0].identity);
+    EXPECT_EQ(cols[1].definedSize, 20);
+    EXPECT_EQ(cols[2].kind, ColumnInfo::Kind::Money);
+    EXPECT_EQ(cols[3].kind, ColumnInfo::Kind::Real);
+    EXPECT_EQ(cols[4].kind, ColumnInfo::Kind::Date);
+    EXPECT_EQ(cols[5].kind, ColumnInfo::Kind::Flag);
+    EXPECT_THROW(db().columns(QStringLiteral("No Such Table")), DbError);
+}
+
+TEST_P(DatabaseTest, NestedTransactionRollsBackToItsSavepoint)
+{
+    {
+        Transaction outer(db());
+        insertSample(db(), QStringLiteral("kept"));
+        {
+            Transaction inner(db());
+            insertSample(db(), QStringLiteral("dropped"));
+        } // not committed
+        {
+            Transaction inner(db());
+            insertSample(db(), QStringLiteral("kept too"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        Transaction outer(db());
+        Transaction inner(db());
+        insertSample(db(), QStringLiteral("gone"));
+        inner.commit();
+    } // the outer level rolls back what the inner one committed
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(DatabaseTest, WorkTablesArePrivateToTheirConnection)
+{
+    db().createTempTable(QStringLiteral("Work Sample"), QStringLiteral("[N] INTEGER"));
+    db().exec(QStringLiteral("INSERT INTO [Work Sample] ([N]) VALUES (?)"), {1});
+    EXPECT_TRUE(db().relationExists(QStringLiteral("work sample")));
+    auto other = company_->openSecondConnection();
+    EXPECT_FALSE(other->relationExists(QStringLiteral("Work Sample")));
+    other->createTempTable(QStringLiteral("Work Sample"), QStringLiteral("[N] INTEGER"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [Work Sample]")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Work Sample]")).toInt(), 1);
+    EXPECT_TRUE(db().relationExists(QStringLiteral("Torvik Sample")));
+    EXPECT_FALSE(db().relationExists(QStringLiteral("Torvik Nothing")));
+}
+
+TEST_P(DatabaseTest, ServerRefusesBadNamesAndMissingDatabases)
+{
+    const Server& server = company_->server();
+    for (const QString& bad : {QStringLiteral("x\"; DROP DATABASE postgres; --"), QStringLiteral(""), QStringLiteral("1abc"),
+                               QStringLiteral("a/b"), QString(64, QLatin1Char('a')), QStringLiteral(" lead")}) {
+        try {
+            server.createDatabase(bad);
+            ADD_FAILURE() << "accepted " << bad.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidName) << bad.toStdString();
+        }
+    }
+    EXPECT_TRUE(server.databases().contains(company_->name()));
+    try {
+        Database::open(server.connectionFor(QStringLiteral("torvik_never_made")));
+        ADD_FAILURE() << "opened a database that does not exist";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotFound);
+    }
+}
+
+TEST_P(DatabaseTest, RefusedLoginIsLoginFailedAndHidesThePassword)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the embedded store has no login";
+    ConnectionString cs = company_->connectionString();
+    try {
+        Server::login(cs.value(ConnKeys::DataSource), cs.value(ConnKeys::UserId), QStringLiteral("wrong-Pa55"));
+        ADD_FAILURE() << "a wrong password was accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::LoginFailed);
+        EXPECT_FALSE(e.text().contains(QStringLiteral("wrong-Pa55")));
+    }
+}
+
+TEST(DatabaseFiles, AFileThatIsNoDatabaseIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("junk.torvik"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'j'));
+    f.close();
+    ConnectionString cs;
+    cs.set(ConnKeys::Provider, QStringLiteral("SQLite"));
+    cs.set(ConnKeys::DataSource, path);
+    EXPECT_THROW(Database::open(cs), DbError);
+    cs.set(ConnKeys::DataSource, dir.filePath(QStringLiteral("missing.torvik")));
+    EXPECT_THROW(Database::open(cs), DbError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.torvik"))));
+}
+
+TORVIK_ON_EVERY_BACKEND(DatabaseTest);
+
+TEST(Backends, PostgreSqlRunsInContinuousIntegration)
+{
+    // CI must exercise both backends; a missing test server would silently halve the suite.
+    if (!qEnvironmentVariableIsEmpty("CI"))
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty("TORVIK_TEST_PG")) << "TORVIK_TEST_PG is not set";
+}
