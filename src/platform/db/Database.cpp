@@ -268,6 +268,14 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
     return v;
 }
 
+QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = prepared(sql);
+    bindAll(q, params);
+    run(q, sql);
+    return q;
+}
+
 QSqlRecord Database::recordOf(const QString& sql, const QVariantList& params)
 {
     QSqlQuery& q = prepared(sql);

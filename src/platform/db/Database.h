@@ -47,6 +47,9 @@ public:
     QList<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a statement through the statement cache and leaves its result for the caller to read; the
+    // caller must finish() the query before running the same statement again.
+    QSqlQuery& execCached(const QString& sql, const QVariantList& params = {});
     // The first row of a query as a record (empty when there is none), through the statement cache.
     QSqlRecord recordOf(const QString& sql, const QVariantList& params = {});
     // Runs "INSERT ... RETURNING <col>" and answers the returned value.

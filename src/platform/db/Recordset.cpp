@@ -6,13 +6,13 @@
 #include <QSqlField>
 #include <algorithm>
 
-QVariant Recordset::Written::returned(quint64 serial, const QString& field) const
+QVariant Recordset::Written::returned(quint64 serial, int field) const
 {
     for (const Item& item : written)
-        if (item.serial == serial && !item.returned.isEmpty())
-            for (int i = 0; i < item.returned.count(); ++i)
-                if (item.returned.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
-                    return item.returned.value(i);
+        if (item.serial == serial)
+            for (const auto& [f, v] : item.inserted)
+                if (f == field)
+                    return v;
     return {};
 }
 
@@ -106,6 +106,8 @@ void Recordset::close()
     open_ = false;
     fields_.clear();
     fieldByName_.clear();
+    fieldByExactName_.clear();
+    insertStatements_.clear();
     writable_.clear();
     keys_.clear();
     rows_.clear();
@@ -120,6 +122,8 @@ void Recordset::buildFields(const QSqlRecord& rec)
 {
     fields_.clear();
     fieldByName_.clear();
+    fieldByExactName_.clear();
+    insertStatements_.clear();
     writable_.clear();
     keys_.clear();
     QList<ColumnInfo> tableCols;
@@ -141,6 +145,7 @@ void Recordset::buildFields(const QSqlRecord& rec)
         const int index = int(fields_.size());
         fields_.push_back(info);
         fieldByName_.insert(name.toLower(), index);
+        fieldByExactName_.insert(name, index);
         if (inTable && options_.lock != Lock::ReadOnly)
             writable_.push_back(index);
     }
@@ -170,14 +175,14 @@ std::vector<int> Recordset::fieldMap(const QSqlRecord& rec) const
     return map;
 }
 
-Recordset::Row Recordset::rowFromRecord(const QSqlRecord& rec, const std::vector<int>& map)
+Recordset::Row Recordset::rowFromQuery(const QSqlQuery& q, const std::vector<int>& map)
 {
     Row row;
     row.values.resize(fields_.size());
-    for (int i = 0; i < rec.count(); ++i) {
-        const int f = map[size_t(i)];
+    for (size_t i = 0; i < map.size(); ++i) {
+        const int f = map[i];
         if (f >= 0)
-            row.values[size_t(f)] = Database::fromDb(rec.value(i), fields_[size_t(f)].kind);
+            row.values[size_t(f)] = Database::fromDb(q.value(int(i)), fields_[size_t(f)].kind);
     }
     row.original = row.values;
     row.serial = nextSerial_++;
@@ -192,7 +197,7 @@ void Recordset::load()
     rows_.clear();
     pendingDeletes_.clear();
     while (q.next())
-        rows_.push_back(rowFromRecord(q.record(), map));
+        rows_.push_back(rowFromQuery(q, map));
     ghost_ = false;
     editMode_ = EditMode::None;
 }
@@ -209,6 +214,9 @@ void Recordset::requery()
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto exact = fieldByExactName_.constFind(name);
+    if (exact != fieldByExactName_.cend())
+        return *exact;
     return fieldByName_.value(name.toLower(), -1);
 }
 
@@ -497,24 +505,69 @@ QString Recordset::keyWhere() const
     return parts.join(QLatin1String(" AND "));
 }
 
-QSqlRecord Recordset::insertRow(const Row& row)
+const Recordset::InsertStatement& Recordset::insertStatement(const Row& row)
 {
-    checkLengths(row);
-    QStringList cols, marks;
-    QVariantList params;
-    for (int f : writable_) {
-        const QVariant& v = row.values[size_t(f)];
-        if (v.isNull() || !v.isValid())
-            continue; // the column's default applies
-        cols << db_.dialect().quoteIdentifier(fields_[size_t(f)].name);
-        marks << QStringLiteral("?");
-        params << v;
+    // One statement per set of supplied columns, built once: forms insert row after row alike.
+    QByteArray mask(qsizetype(writable_.size()), '0');
+    for (size_t i = 0; i < writable_.size(); ++i) {
+        const QVariant& v = row.values[size_t(writable_[i])];
+        if (v.isValid() && !v.isNull())
+            mask[qsizetype(i)] = '1';
+    }
+    auto it = insertStatements_.find(mask);
+    if (it != insertStatements_.end())
+        return *it;
+    InsertStatement st;
+    QStringList cols, marks, back;
+    for (size_t i = 0; i < writable_.size(); ++i) {
+        const int f = writable_[i];
+        const QString col = db_.dialect().quoteIdentifier(fields_[size_t(f)].name);
+        if (mask[qsizetype(i)] == '1') {
+            st.supplied.push_back(f);
+            cols << col;
+            marks << QStringLiteral("?");
+        } else {
+            // the column's default (or identity) applies: read back what the database gave it
+            st.returned.push_back(f);
+            back << col;
+        }
     }
     const QString table = db_.dialect().quoteIdentifier(options_.updateTable);
-    const QString sql = cols.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    return db_.recordOf(sql, params);
+    st.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    st.identityOnly = db_.backend() == Backend::SQLite && st.returned.size() == 1
+        && fields_[size_t(st.returned.front())].identity;
+    if (!back.isEmpty() && !st.identityOnly)
+        st.sql += QLatin1String(" RETURNING ") + back.join(QLatin1Char(','));
+    return *insertStatements_.insert(mask, st);
+}
+
+std::vector<std::pair<int, QVariant>> Recordset::insertRow(const Row& row)
+{
+    checkLengths(row);
+    const InsertStatement& st = insertStatement(row);
+    QVariantList params;
+    params.reserve(qsizetype(st.supplied.size()));
+    for (int f : st.supplied)
+        params << row.values[size_t(f)];
+    std::vector<std::pair<int, QVariant>> out;
+    if (st.returned.empty()) {
+        db_.exec(st.sql, params);
+        return out;
+    }
+    QSqlQuery& q = db_.execCached(st.sql, params);
+    if (st.identityOnly) {
+        out.emplace_back(st.returned.front(), QVariant(q.lastInsertId().toLongLong()));
+        q.finish();
+        return out;
+    }
+    if (q.next())
+        for (size_t i = 0; i < st.returned.size(); ++i) {
+            const int f = st.returned[i];
+            out.emplace_back(f, Database::fromDb(q.value(int(i)), fields_[size_t(f)].kind));
+        }
+    q.finish();
+    return out;
 }
 
 void Recordset::updateRow(const Row& row)
@@ -570,6 +623,14 @@ void Recordset::applyReturned(Row& row, const QSqlRecord& rec)
     row.status = Row::Status::Unchanged;
 }
 
+void Recordset::applyInserted(Row& row, const std::vector<std::pair<int, QVariant>>& values)
+{
+    for (const auto& [f, v] : values)
+        row.values[size_t(f)] = v;
+    row.original = row.values;
+    row.status = Row::Status::Unchanged;
+}
+
 void Recordset::update()
 {
     if (editMode_ == EditMode::None)
@@ -587,8 +648,7 @@ void Recordset::update()
         return;
     }
     if (editMode_ == EditMode::Add) {
-        const QSqlRecord rec = insertRow(row);
-        applyReturned(row, rec);
+        applyInserted(row, insertRow(row));
     } else {
         updateRow(row);
         row.original = row.values;
@@ -640,10 +700,10 @@ std::shared_ptr<Recordset::Written> Recordset::writePending(Affect affect)
         if (ghost_ && &row == &rows_[size_t(pos_)])
             return;
         if (row.status == Row::Status::New)
-            w->written.push_back({row.serial, insertRow(row)});
+            w->written.push_back({row.serial, insertRow(row), true});
         else if (row.status == Row::Status::Modified) {
             updateRow(row);
-            w->written.push_back({row.serial, QSqlRecord()});
+            w->written.push_back({row.serial, {}, false});
         }
     };
     if (affect == Affect::Current) {
@@ -671,12 +731,7 @@ void Recordset::applyWritten(const std::shared_ptr<Written>& w)
             Row& row = rows_[i];
             if (row.serial != item.serial)
                 continue;
-            if (item.returned.isEmpty()) {
-                row.original = row.values;
-                row.status = Row::Status::Unchanged;
-            } else {
-                applyReturned(row, item.returned);
-            }
+            applyInserted(row, item.inserted);
             emit rowChanged(visibleOf(qsizetype(i)));
         }
     }

@@ -106,11 +106,13 @@ public:
     struct Written {
         struct Item {
             quint64 serial;
-            QSqlRecord returned; // the inserted row as stored; empty for updates
+            std::vector<std::pair<int, QVariant>> inserted; // what the database gave a new row; empty for updates
+            bool isInsert = false;
         };
         std::vector<Item> written;
         std::vector<quint64> deletedSerials;
-        QVariant returned(quint64 serial, const QString& field) const;
+        // A value the database gave a row inserted by this write (its identity, say).
+        QVariant returned(quint64 serial, int field) const;
     };
     std::shared_ptr<Written> writePending(Affect affect);
     void applyWritten(const std::shared_ptr<Written>& written);
@@ -139,7 +141,14 @@ private:
 
     void load();
     void buildFields(const QSqlRecord& rec);
-    Row rowFromRecord(const QSqlRecord& rec, const std::vector<int>& map);
+    Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map);
+    struct InsertStatement {
+        QString sql;
+        std::vector<int> supplied; // fields bound, in order
+        std::vector<int> returned; // fields read back: the identity and the defaulted columns
+        bool identityOnly = false; // SQLite then gives the new key without a result set
+    };
+    const InsertStatement& insertStatement(const Row& row);
     std::vector<int> fieldMap(const QSqlRecord& rec) const;
     void ensureWritable() const;
     void leaveCurrentRow();
@@ -147,7 +156,8 @@ private:
     void dropGhost();
     void checkLengths(const Row& row) const;
     bool confirm(Change change);
-    QSqlRecord insertRow(const Row& row);
+    // Inserts the row and answers the values the database gave it (identity, defaults) by field.
+    std::vector<std::pair<int, QVariant>> insertRow(const Row& row);
     void updateRow(const Row& row);
     void deleteRow(const Row& row);
     QVariantList keyValues(const Row& row, bool original) const;
@@ -155,6 +165,7 @@ private:
     qsizetype indexOfVisible(int row) const;
     int visibleOf(qsizetype index) const;
     void applyReturned(Row& row, const QSqlRecord& rec);
+    void applyInserted(Row& row, const std::vector<std::pair<int, QVariant>>& values);
     Row& current();
     const Row& current() const;
 
@@ -163,7 +174,9 @@ private:
     bool open_ = false;
     QString selectSql_;
     std::vector<ColumnInfo> fields_;
-    QHash<QString, int> fieldByName_;
+    QHash<QString, int> fieldByName_;      // lower-case names
+    QHash<QString, int> fieldByExactName_; // names as the query spelled them: the usual, cheaper lookup
+    QHash<QByteArray, InsertStatement> insertStatements_;
     std::vector<int> writable_;  // fields that exist in the update table
     std::vector<int> keys_;
     std::vector<Row> rows_;

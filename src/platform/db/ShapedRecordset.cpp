@@ -65,7 +65,7 @@ void ShapedRecordset::updateBatch()
     auto headerWritten = header_->writePending(Recordset::Affect::All);
     std::vector<std::pair<Recordset*, std::shared_ptr<Recordset::Written>>> lines;
     for (auto& [serial, rs] : chapters_) {
-        QVariant key = headerWritten->returned(serial, relation_.parentKey);
+        QVariant key = headerWritten->returned(serial, header_->fieldIndex(relation_.parentKey));
         if (key.isValid() && rs->recordCount() > 0) {
             // A new header's key is known only now: hand it to its lines.
             const auto back = rs->bookmark();
