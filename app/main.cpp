@@ -1,7 +1,23 @@
+#include "MenuTable.h"
+#include "frame/Main_Access.h"
+
 #include <QApplication>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // The web views refuse to start as root unless their sandbox is off before the first one exists.
+    if (geteuid() == 0) {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    }
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Torvik"));
+    QApplication::setApplicationName(QStringLiteral("Torvik"));
+
+    MenuTable::Install();
+    return Main_Access::Main();
 }

@@ -3,3 +3,8 @@ torvik_test(test_platform_db
   SOURCES ${dir}/db/MoneyTest.cpp ${dir}/db/ConnectionStringTest.cpp ${dir}/db/DialectTest.cpp
           ${dir}/db/DatabaseTest.cpp ${dir}/db/RecordsetTest.cpp ${dir}/db/ShapedRecordsetTest.cpp
   LINKS torvik_platform_db)
+torvik_test(test_platform_ui
+  SOURCES ${dir}/ui/MessageScriptTest.cpp ${dir}/ui/FieldBinderTest.cpp ${dir}/ui/RecordsetModelTest.cpp
+          ${dir}/ui/DisplayFormatTest.cpp ${dir}/ui/KeyFiltersTest.cpp ${dir}/ui/BoxHelpersTest.cpp
+          ${dir}/ui/RecordHelpersTest.cpp ${dir}/ui/FormsTest.cpp ${dir}/ui/UiDriverTest.cpp
+  LINKS torvik_platform_ui)

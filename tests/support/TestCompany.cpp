@@ -1,9 +1,9 @@
 #include "support/TestCompany.h"
 
+#include "common/CompanyCreator.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/ResourceFiles.h"
-#include "platform/db/SqlScript.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -38,10 +38,13 @@ TestCompany::TestCompany(Backend backend, Schema schema) : backend_(backend)
     name_ = QStringLiteral("torvik_t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
     if (server_->exists(name_))
         server_->dropDatabase(name_);
+    if (schema == Schema::Full) {
+        // The New Company code path: new.sql and the seeds, opened as the company.
+        CompanyCreator(ResourceFiles::path(QStringLiteral("new.sql"))).create(*server_, name_);
+        return;
+    }
     server_->createDatabase(name_);
     CompanyDb::open(server_->connectionFor(name_));
-    if (schema == Schema::Full)
-        SqlScript::run(CompanyDb::db(), SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
 }
 
 TestCompany::~TestCompany()

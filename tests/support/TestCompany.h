@@ -12,7 +12,8 @@
 std::vector<Backend> testBackends();
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
-// A fresh, empty company database on one backend, opened as the program's company connection
+// A fresh company database on one backend (Full: made as New Company makes it, with new.sql and the
+// seeds; Empty: no tables), opened as the program's company connection
 // (CompanyDb) and dropped again when the object goes.
 class TestCompany {
 public:

@@ -95,7 +95,7 @@ QString Dialect::adaptDdl(const QString& ddl) const
 {
     static const QRegularExpression identity(QStringLiteral("INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT"),
                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createTable(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE\\b"),
+    static const QRegularExpression createTable(QStringLiteral("^(?:\\s*--[^\\n]*\\n)*\\s*CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression sizedText(
         QStringLiteral("^\\s*(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)\\s+(?:VARCHAR|NVARCHAR|CHARACTER VARYING)\\s*\\(\\s*(\\d+)\\s*\\)"),

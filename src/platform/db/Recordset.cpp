@@ -97,8 +97,9 @@ void Recordset::open(const Options& options)
     }
     load();
     open_ = true;
-    moveTo(rows_.empty() ? 0 : 0);
+    moveTo(0);
     emit rowsReset();
+    emit moveComplete();
 }
 
 void Recordset::close()

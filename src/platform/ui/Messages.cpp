@@ -62,8 +62,9 @@ Answer answerOf(int button)
 Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
 {
     Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
-    if (handler())
-        return handler()(m);
+    // A copy: the handler may replace itself while it answers.
+    if (const Handler h = handler())
+        return h(m);
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent : QApplication::activeWindow());
     return answerOf(box.exec());
 }

@@ -26,3 +26,9 @@ TEST(Dialect, LikeWildcardsInUserTextAreEscaped)
     EXPECT_EQ(Dialect::escapeLike(QStringLiteral("50%_off\\")), QStringLiteral("50\\%\\_off\\\\"));
     EXPECT_EQ(Dialect::likeContains(QStringLiteral("a%")), QStringLiteral("%a\\%%"));
 }
+
+TEST(Dialect, LengthChecksAlsoFollowALeadingComment)
+{
+    const QString ddl = QStringLiteral("-- the list of names\nCREATE TABLE [T] ([Name] VARCHAR(5))");
+    EXPECT_TRUE(Dialect(Backend::SQLite).adaptDdl(ddl).contains(QStringLiteral("CHECK (length([Name]) <= 5)")));
+}

@@ -1,0 +1,30 @@
+#include "MenuTable.h"
+
+#include "frame/MenuDispatch.h"
+#include "setup/SetupMenuEntries.h"
+
+#ifdef TORVIK_HAS_REPORTS
+#include "reports/RunReport.h"
+#endif
+
+// Every item whose window or report is built gets an entry: its name and its action, e.g.
+//   {"mnuAccountingGLEntry", MenuAction::show<frm_GL_Entry>()}
+//   {"mnuSalesBatchPosting", MenuAction::showToFront<frm_AR_Batch_Posting>()}
+//   {"mnuAgedPayablesDetail", MenuAction::report("aged_payable_detail.htm", [] { ...builder... })}
+//   {"mnuTrialBalanceDetail", MenuAction::reportHandler([] { ... })}
+// An area may enter its own items from an Install routine called here. Plain report items need no
+// entry: they are enabled once the report launcher is there and their template is in Reports/. The
+// frame's own commands (File, Tools, Window, Help, desk tools) are the main window's. Toolbar buttons
+// without a menu item have entries named by their key ("Contacts", "InventoryList").
+namespace MenuTable {
+
+void Install()
+{
+#ifdef TORVIK_HAS_REPORTS
+    // Menu reports never wait for their viewer.
+    MenuDispatch::setReportRunner([](const QString& templateFile) { Main_Access::RunReport(templateFile, false); });
+#endif
+    SetupMenuEntries::Install();
+}
+
+} // namespace MenuTable

@@ -1,0 +1,7 @@
+#pragma once
+
+// The menu items of the program's areas: which window or report each one opens.
+namespace MenuTable {
+// Enters every built window and report into the dispatch table, and the report launcher.
+void Install();
+} // namespace MenuTable

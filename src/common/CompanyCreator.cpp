@@ -1,0 +1,156 @@
+#include "common/CompanyCreator.h"
+
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/Server.h"
+#include "platform/db/SqlScript.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+
+void removeSqliteFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+void checkNewName(const Server& server, const QString& database)
+{
+    if (!Server::isValidDatabaseName(database))
+        throw DbError(DbError::Kind::InvalidName,
+                      QStringLiteral("\"%1\" is not a valid database name: use letters, digits, blanks, '_' and '-', "
+                                     "starting with a letter, at most 63 characters.").arg(database));
+    if (server.exists(database))
+        throw DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
+}
+
+} // namespace
+
+CompanyCreator::CompanyCreator(QString scriptPath) : scriptPath_(std::move(scriptPath))
+{
+    if (scriptPath_.isEmpty())
+        scriptPath_ = ResourceFiles::path(QStringLiteral("new.sql"));
+}
+
+void CompanyCreator::create(const Server& server, const QString& database) const
+{
+    // A script that cannot be read or is cut short fails before anything is made.
+    const QString script = SqlScript::readFile(scriptPath_);
+    SqlScript::splitBatches(script);
+    if (server.isLocal())
+        createLocal(server, database, script);
+    else
+        createOnServer(server, database, script);
+}
+
+void CompanyCreator::build(Database& db, const QString& script) const
+{
+    Transaction t(db);
+    SqlScript::run(db, script);
+    seed(db);
+    t.commit();
+}
+
+void CompanyCreator::createLocal(const Server& server, const QString& database, const QString& script) const
+{
+    checkNewName(server, database);
+    // Built under a hidden name that the list of companies does not show, renamed once complete.
+    const QString building = QDir(Server::storeFolder())
+                                 .filePath(QStringLiteral(".%1.%2.building")
+                                               .arg(database, QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    try {
+        ConnectionString cs;
+        cs.set(ConnKeys::Provider, QStringLiteral("SQLite"));
+        cs.set(ConnKeys::DataSource, building);
+        {
+            auto db = Database::open(cs, true);
+            build(*db, script);
+            // Folds the write-ahead log into the file, so that the one file is the whole company.
+            db->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        if (!QFile::rename(building, server.companyFile(database))) {
+            if (server.exists(database))
+                throw DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot store company file \"%1\".").arg(server.companyFile(database)));
+        }
+    } catch (...) {
+        removeSqliteFiles(building);
+        throw;
+    }
+    try {
+        CompanyDb::open(server.connectionFor(database));
+    } catch (...) {
+        removeSqliteFiles(server.companyFile(database));
+        throw;
+    }
+}
+
+void CompanyCreator::createOnServer(const Server& server, const QString& database, const QString& script) const
+{
+    server.createDatabase(database);
+    try {
+        {
+            auto db = Database::open(server.connectionFor(database));
+            build(*db, script);
+        }
+        CompanyDb::open(server.connectionFor(database));
+    } catch (...) {
+        try {
+            server.dropDatabase(database);
+        } catch (const DbError&) {
+            // the first failure is the one to report
+        }
+        throw;
+    }
+}
+
+void CompanyCreator::seed(Database& db)
+{
+    for (const char* type : {"Never", "Monthly", "Quarterly", "Annually"})
+        db.exec(QStringLiteral("INSERT INTO [RECUR_TYPE] ([RECURR TYPE]) VALUES (?)"), {QString::fromLatin1(type)});
+
+    struct Item {
+        const char* id;
+        const char* description;
+        const char* basis;
+        const char* type;
+        const char* account;
+        const char* tracking; // null: not set
+    };
+    static const Item items[] = {
+        {"401k", "401k Retirement Plan", "Gross", "Deduction", "241500", "408(k)(6) SEP Plan"},
+        {"AEIC", "Advanced EIC", "AGI", "Addition", "231100", nullptr},
+        {"EntExp", "Entertainment Exp", "Net", "Addition", "800000", "Local Income Tax"},
+        {"LocalTax", "Local Income Taxes", "AGI", "Local Tax", "231600", "Local Income Tax"},
+        {"StateTax", "State Income Tax", "AGI", "State Tax", "231500", "State Income Tax"},
+        {"Tips", "Tip Income", "Gross", "Addition", "720000", "Tips"},
+    };
+    for (const Item& i : items)
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Basis], [Type], [Account], [Default]) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(i.id), QString::fromLatin1(i.description), QString::fromLatin1(i.basis),
+                 QString::fromLatin1(i.type), QString::fromLatin1(i.account),
+                 i.tracking ? QVariant(QString::fromLatin1(i.tracking)) : QVariant(QMetaType::fromType<QString>())});
+
+    db.exec(QStringLiteral(
+                "INSERT INTO [Pyrl - Setup] ([PYRL CASH ACCT], [FIT PAY ACCT], [FICA PAY ACCT], [FICA EXP ACCT], [SUI PAY ACCT], "
+                "[SUI EXP ACCT], [FUTA PAY ACCT], [FUTA EXP ACCT], [SALES EXP ACCT], [OFFICE EXP ACCT], [WHSE EXP ACCT], "
+                "[PROD EXP ACCT], [WAGES PAY ACCT], [FICASS], [FICAMED], [FICA EMPL PERCENT], [SUIRATE], [FUTARATE], "
+                "[CREATE PYRL YN], [OTAfter], [PAYALLCOMMISSIONS], [SSWAGEBASE], [MEDIWAGEBASE], [FUTAWAGEBASE], "
+                "[SUIWAGEBASE], [State], [FederalIDNo], [StateIDNo]) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("111000"), QStringLiteral("112000"), QStringLiteral("111000"), QStringLiteral("110000"),
+             QStringLiteral("112000"), QStringLiteral("131000"), QStringLiteral("112000"), QStringLiteral("110000"),
+             QStringLiteral("122000"), QStringLiteral("124000"), QStringLiteral("111000"), QStringLiteral("111000"),
+             QStringLiteral("241000"), 16.6, 2.9, 50.0, 5.9, 6.2, false, 40.0, true,
+             QVariant::fromValue(Money::fromWhole(65400)), QVariant::fromValue(Money::fromWhole(0)),
+             QVariant::fromValue(Money::fromWhole(7000)), QVariant::fromValue(Money::fromWhole(9000)),
+             QStringLiteral("TX"), QStringLiteral("12-3456789"), QStringLiteral("1234567890")});
+}

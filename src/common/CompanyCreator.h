@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+class Database;
+class Server;
+
+// Makes a new company database: creates it, runs the schema script on it, seeds the recurrence types
+// and the payroll defaults, and opens it as the company (CompanyDb). All or nothing: on any failure the
+// new database is removed again (an embedded company is built in a hidden file of the store folder and
+// takes its name only once complete) and the DbError is passed on; nothing else has changed then.
+class CompanyCreator {
+public:
+    // The schema script to run; by default new.sql beside the program.
+    explicit CompanyCreator(QString scriptPath = {});
+
+    // Throws DbError: InvalidName (a name that is not a valid database name), UniqueViolation (a company
+    // of that name exists), NotFound (no script), Syntax (a script that does not run), or the server's.
+    void create(const Server& server, const QString& database) const;
+
+    // The rows every new company starts with.
+    static void seed(Database& db);
+
+private:
+    void build(Database& db, const QString& script) const;
+    void createLocal(const Server& server, const QString& database, const QString& script) const;
+    void createOnServer(const Server& server, const QString& database, const QString& script) const;
+
+    QString scriptPath_;
+};

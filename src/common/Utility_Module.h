@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <exception>
+
+// Routines every subsystem shares: the error logger, money rounding, unit sizes of items.
+namespace Utility_Module {
+
+// The one error logger. Unless silent, shows "The following unexpected error has occurred:" with the
+// text; then appends a row to [Error Log] of the open company (the text cut to 255 characters). It never
+// throws and never logs its own failure: that shows "An unexpected error has occurred." and returns.
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+              const QString& errText, bool silent);
+// The same for a caught failure, logged now with its text (and the provider's code when it is a number).
+void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+
+// Money to whole cents, an exact half going up (toward positive infinity): 0.125 gives 0.13, -0.125 gives
+// -0.12. Works over the whole money range.
+Money Round(Money amount);
+// The same for an amount held as a double. The amount is first taken to the money scale (ten-thousandths),
+// so 2.345 rounds to 2.35 although it is stored a little below. An amount beyond the money range (or not
+// a number) is logged silently ("AAccess", "Round") and returned unchanged.
+double Round(double amount);
+
+// How many base units one unit of an item holds: the [INV Break Qty] of the item's price-break row for
+// that unit; 1 when the item or unit is blank, when there is no such row, and for a quantity of 0 or none.
+double GetBreakQty(const QVariant& item, const QVariant& unit);
+
+} // namespace Utility_Module

@@ -1,0 +1,191 @@
+#include "frame/CompanyCommands.h"
+
+#include "common/CompanyCreator.h"
+#include "common/Primary_SUB.h"
+#include "frame/FrameGlobals.h"
+#include "frame/FrameHooks.h"
+#include "frame/SQLLogin.h"
+#include "frame/frmOpen.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Server.h"
+#include "platform/ui/Messages.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+QString& scriptPath()
+{
+    static QString path;
+    return path;
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { restore(); }
+    void restore()
+    {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+
+private:
+    bool active_ = true;
+};
+
+void closeAllForms()
+{
+    if (gFrameHooks)
+        gFrameHooks->CloseAllForms();
+}
+
+void enableMenus(bool enabled)
+{
+    if (gFrameHooks)
+        gFrameHooks->EnableCompanyMenus(enabled);
+}
+
+void showCompany(const QString& database, const QString& server, const QString& login)
+{
+    gCompanyText = QStringLiteral("Company database ") + database + QStringLiteral(" on ") + server + QStringLiteral(" server");
+    if (gFrameHooks) {
+        gFrameHooks->SetCompanyStatus(gCompanyText);
+        gFrameHooks->SetLoginStatus(QStringLiteral("Logged as ") + login);
+    }
+}
+
+// No company: the status bar says so and the company menus go off.
+void showNoCompany()
+{
+    if (gFrameHooks)
+        gFrameHooks->SetCompanyStatus(QStringLiteral("No Connection"));
+    enableMenus(false);
+}
+
+QWidget* ownerOf(QWidget* parent)
+{
+    if (parent)
+        return parent;
+    return gFrameHooks ? gFrameHooks->FrameWindow() : nullptr;
+}
+
+// The failures after which New Company starts again with its warning: a refused login, a name that is
+// taken or not allowed, a script that does not run, a server that fails.
+bool retriesAfter(DbError::Kind kind)
+{
+    switch (kind) {
+    case DbError::Kind::LoginFailed:
+    case DbError::Kind::UniqueViolation:
+    case DbError::Kind::InvalidName:
+    case DbError::Kind::Syntax:
+    case DbError::Kind::Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs the completeness test; a login refused there has closed the company.
+bool checkSetup()
+{
+    if (Primary_SUB::CheckSetupComplete(1).state == Primary_SUB::SetupState::LoginRefused) {
+        showNoCompany();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CompanyCommands::setScriptPath(const QString& path)
+{
+    scriptPath() = path;
+}
+
+bool CompanyCommands::OpenCompany(QWidget* parent)
+{
+    QString server, login, database;
+    ConnectionString cs;
+    {
+        frmOpen dialog(ownerOf(parent));
+        dialog.exec();
+        if (dialog.Result() != QLatin1String("1") || !dialog.ConnectedServer())
+            return false;
+        const Server& s = *dialog.ConnectedServer();
+        server = s.name();
+        login = s.user();
+        database = dialog.SelectedDatabase();
+        cs = s.connectionFor(database);
+    }
+    closeAllForms();
+    try {
+        CompanyDb::open(cs);
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, ownerOf(parent));
+        showNoCompany();
+        return false;
+    }
+    showCompany(database, server, login);
+    enableMenus(true);
+    return checkSetup();
+}
+
+bool CompanyCommands::NewCompany(QWidget* parent)
+{
+    QWidget* owner = ownerOf(parent);
+    for (;;) {
+        if (Messages::show(QStringLiteral("Warning: this process may take a long time. Are you sure you want to continue?"),
+                           QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, owner)
+            != Messages::Answer::Yes)
+            return false;
+        closeAllForms();
+
+        QString serverName, login, password, database;
+        {
+            SQLLogin dialog(owner);
+            dialog.exec();
+            if (dialog.Result() != QLatin1String("1"))
+                return false;
+            serverName = dialog.Server;
+            login = dialog.UserName;
+            password = dialog.Pass;
+            database = dialog.DBName;
+        }
+
+        BusyPointer busy;
+        try {
+            const Server server = Server::login(serverName, login, password);
+            password.clear();
+            CompanyCreator(scriptPath()).create(server, database);
+            showCompany(database, server.name(), login);
+            enableMenus(true);
+            busy.restore();
+        } catch (const DbError& e) {
+            busy.restore();
+            // Nothing of the new company is left; the one open before was closed with its windows.
+            if (CompanyDb::isOpen())
+                CompanyDb::close();
+            showNoCompany();
+            Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, owner);
+            if (retriesAfter(e.kind()))
+                continue;
+            return false;
+        }
+        Messages::show(QStringLiteral("Company database was successfuly created!"), {}, Messages::Icon::None,
+                       Messages::Buttons::Ok, owner);
+        return checkSetup();
+    }
+}
+
+void CompanyCommands::CloseCompany()
+{
+    closeAllForms();
+    // The connection string stays as it was; only the connection goes.
+    const QString last = gConnectionString;
+    CompanyDb::close();
+    gConnectionString = last;
+    showNoCompany();
+}

@@ -1,0 +1,8 @@
+#include "frame/FrameGlobals.h"
+#include "frame/FrameHooks.h"
+
+Main_Menu* gMainForm = nullptr;
+QString gCompanyText;
+QString gCreatedByUser;
+QString gHelpFile;
+FrameHooks* gFrameHooks = nullptr;

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/ui/FormState.h" // gClosingAllForms
+
+#include <QString>
+
+class Main_Menu;
+
+// Program-wide state of the frame; every window lives on the one user-interface thread.
+
+// The main window, set once by the start routine before the main window loads.
+extern Main_Menu* gMainForm;
+// Status panel 1 after a company was opened or created: "Company database <db> on <server> server".
+extern QString gCompanyText;
+// Put after "-Created by " in default references and descriptions; nothing assigns it.
+extern QString gCreatedByUser;
+// The program's help file: "Wendrel.chm" in the program's folder once the main window loads, then
+// "Torvik.chm" after the first Help > Contents or Search.
+extern QString gHelpFile;

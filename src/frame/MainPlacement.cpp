@@ -1,0 +1,50 @@
+#include "frame/MainPlacement.h"
+
+#include <QSettings>
+#include <cmath>
+
+namespace MainPlacement {
+
+namespace {
+
+int readTwips(QSettings& s, const char* key, int fallback)
+{
+    bool ok = false;
+    const double v = s.value(QLatin1String(key)).toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) && std::abs(v) < 1e8 ? int(std::lround(v)) : fallback;
+}
+
+int toPixels(int twips)
+{
+    return int(std::lround(double(twips) / kTwipsPerPixel));
+}
+
+} // namespace
+
+QRect load()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    const int left = readTwips(s, "MainLeft", 1000);
+    const int top = readTwips(s, "MainTop", 1000);
+    int width = readTwips(s, "MainWidth", 6500);
+    int height = readTwips(s, "MainHeight", 6500);
+    // A size of no pixels would leave no window to see.
+    if (toPixels(width) < 1)
+        width = 6500;
+    if (toPixels(height) < 1)
+        height = 6500;
+    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+}
+
+void save(const QRect& r)
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("MainLeft"), QString::number(r.x() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainTop"), QString::number(r.y() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainWidth"), QString::number(r.width() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainHeight"), QString::number(r.height() * kTwipsPerPixel));
+}
+
+} // namespace MainPlacement

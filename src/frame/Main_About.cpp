@@ -1,0 +1,122 @@
+#include "frame/Main_About.h"
+
+#include "frame/ResizeModule.h"
+#include "platform/ui/Messages.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap logo()
+{
+    QPixmap pix(220, 120);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 220, 120);
+    g.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    g.setColorAt(1, QColor(0x3a, 0x8f, 0xc4));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(pix.rect().adjusted(2, 2, -2, -2), 12, 12);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"), 30, QFont::Bold);
+    p.setFont(f);
+    p.drawText(pix.rect().adjusted(0, 0, 0, -28), Qt::AlignCenter, QStringLiteral("Corvane"));
+    f.setPointSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(pix.rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("Accounting Pro"));
+    return pix;
+}
+
+QLabel* line(QWidget* parent, int index, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+} // namespace
+
+Main_About::Main_About(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Main_About"));
+    setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(this);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("fraMainFrame"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* frameLayout = new QVBoxLayout(frame);
+    auto* picLogo = new QLabel(frame);
+    picLogo->setObjectName(QStringLiteral("picLogo"));
+    picLogo->setPixmap(logo());
+    picLogo->setAlignment(Qt::AlignCenter);
+    frameLayout->addWidget(picLogo);
+    layout->addWidget(frame);
+
+    QLabel* product = line(this, 1, QStringLiteral("Corvane Accounting Professional"));
+    QFont bold(QStringLiteral("Arial"), 12, QFont::Bold);
+    product->setFont(bold);
+    product->setMinimumHeight(2 * product->fontMetrics().height());
+    layout->addWidget(product);
+    layout->addWidget(line(this, 4, QStringLiteral("Version v3.1")));
+    layout->addWidget(line(this, 0, QStringLiteral("ADO 2.7 Data Access Methods")));
+    layout->addWidget(line(this, 6, QStringLiteral("SQL Server Back End Database")));
+    layout->addWidget(line(this, 3, QStringLiteral("This program is protected by copyright law.")));
+    layout->addWidget(line(this, 2, QStringLiteral("All rights reserved.")));
+
+    auto* buttons = new QHBoxLayout;
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    buttons->addWidget(cmdOK);
+    buttons->addStretch();
+    buttons->addWidget(cmdSysInfo);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &Main_About::StartSysInfo);
+    ResizeModule::ResizeForm(this);
+}
+
+bool Main_About::GetKeyValue(const QString& keyPath, const QString& valueName, QString& value)
+{
+    value.clear();
+    QSettings s;
+    s.beginGroup(keyPath);
+    const QVariant v = s.value(valueName);
+    if (!v.isValid() || v.typeId() != QMetaType::QString)
+        return false;
+    value = v.toString();
+    return true;
+}
+
+void Main_About::StartSysInfo()
+{
+    QString command;
+    bool started = false;
+    if (GetKeyValue(QStringLiteral("Settings"), QStringLiteral("SysInfoPath"), command)) {
+        QStringList args = QProcess::splitCommand(command);
+        if (!args.isEmpty()) {
+            const QString program = args.takeFirst();
+            started = QProcess::startDetached(program, args);
+        }
+    }
+    if (!started)
+        Messages::show(QStringLiteral("System Information Is Unavailable At This Time"), QString(),
+                       Messages::Icon::None, Messages::Buttons::Ok, this);
+}

@@ -1,0 +1,40 @@
+#include "frame/Main_Access.h"
+
+#include "frame/FrameGlobals.h"
+#include "frame/Main_Login.h"
+#include "frame/Main_Menu.h"
+#include "frame/ResizeModule.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace Main_Access {
+
+const char* const kMissingBasicFile = "Someone has deleted new.sql, the basic file.\n"
+                                      "Request the file from Quenmark. The application will stop executing";
+
+int Main()
+{
+    gSmallFontName = QStringLiteral("MS Sans Serif");
+    gLargeFontName = QStringLiteral("MS Sans Serif");
+    ResizeModule::RecordScreen();
+
+    if (!ResourceFiles::exists(QStringLiteral("new.sql"))) {
+        Messages::show(QString::fromLatin1(kMissingBasicFile), QStringLiteral("Critical Error"),
+                       Messages::Icon::Critical, Messages::Buttons::Ok);
+        return 1;
+    }
+
+    auto main = std::make_unique<Main_Menu>(); // its load sets gMainForm
+    {
+        Main_Login splash;
+        splash.exec();
+    }
+    main->show();
+    gClosingAllForms = false;
+    return QApplication::exec();
+}
+
+} // namespace Main_Access

@@ -1,0 +1,162 @@
+#include "frame/MenuDispatch.h"
+
+#include "platform/db/ResourceFiles.h"
+#include "platform/ui/Messages.h"
+
+#include <QHash>
+#include <exception>
+
+MenuAction MenuAction::form(std::function<void()> show)
+{
+    MenuAction a;
+    a.kind = Kind::Form;
+    a.run = std::move(show);
+    return a;
+}
+
+MenuAction MenuAction::report(const QString& templateName, std::function<void()> builder)
+{
+    MenuAction a;
+    a.kind = Kind::Report;
+    a.reportTemplate = templateName;
+    a.builder = std::move(builder);
+    return a;
+}
+
+MenuAction MenuAction::reportHandler(std::function<void()> handler)
+{
+    MenuAction a;
+    a.kind = Kind::Frame;
+    a.run = std::move(handler);
+    return a;
+}
+
+MenuAction MenuAction::frame(std::function<void()> command)
+{
+    MenuAction a;
+    a.kind = Kind::Frame;
+    a.run = std::move(command);
+    return a;
+}
+
+namespace MenuDispatch {
+
+namespace {
+
+struct State {
+    QHash<QString, MenuAction> table;
+    ReportRunner reportRunner;
+    ErrorReporter errorReporter;
+    std::function<void()> changed;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void notify()
+{
+    if (state().changed)
+        state().changed();
+}
+
+void report(const QString& item, const QString& text)
+{
+    if (state().errorReporter)
+        state().errorReporter(item, text);
+    else
+        Messages::error(text);
+}
+
+// Runs one step; an escaping error is reported and swallowed.
+void guarded(const QString& item, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        report(item, QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(item, QStringLiteral("Unknown error"));
+    }
+}
+
+} // namespace
+
+void set(const QString& item, MenuAction action)
+{
+    state().table.insert(item, std::move(action));
+    notify();
+}
+
+void set(std::initializer_list<std::pair<QString, MenuAction>> entries)
+{
+    for (const auto& e : entries)
+        state().table.insert(e.first, e.second);
+    notify();
+}
+
+void remove(const QString& item)
+{
+    state().table.remove(item);
+    notify();
+}
+
+const MenuAction* find(const QString& item)
+{
+    auto it = state().table.constFind(item);
+    return it == state().table.constEnd() ? nullptr : &it.value();
+}
+
+bool available(const QString& item)
+{
+    const MenuAction* a = find(item);
+    if (!a)
+        return false;
+    if (a->kind == MenuAction::Kind::Report)
+        return state().reportRunner
+            && ResourceFiles::exists(QStringLiteral("Reports/") + a->reportTemplate);
+    return bool(a->run);
+}
+
+bool run(const QString& item)
+{
+    if (!available(item))
+        return false;
+    // Copy: the action may change the table (or close the window that holds the menu).
+    const MenuAction a = *find(item);
+    if (a.kind == MenuAction::Kind::Report) {
+        // A failing builder does not stop the report: it runs on the work table as the builder left it.
+        if (a.builder)
+            guarded(item, a.builder);
+        const ReportRunner runner = state().reportRunner;
+        guarded(item, [&] { runner(a.reportTemplate); });
+        return true;
+    }
+    guarded(item, a.run);
+    return true;
+}
+
+void setReportRunner(ReportRunner runner)
+{
+    state().reportRunner = std::move(runner);
+    notify();
+}
+
+bool hasReportRunner()
+{
+    return bool(state().reportRunner);
+}
+
+void setErrorReporter(ErrorReporter reporter)
+{
+    state().errorReporter = std::move(reporter);
+}
+
+void setChangeListener(std::function<void()> listener)
+{
+    state().changed = std::move(listener);
+}
+
+} // namespace MenuDispatch

@@ -1,0 +1,113 @@
+#include "ledger/FiscalPeriods.h"
+
+#include "platform/db/Database.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+FiscalPeriods::FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed,
+                             const QDate& fiscalEnd)
+    : starts_(starts), closed_(closed), fiscalEnd_(fiscalEnd)
+{
+}
+
+std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
+{
+    static const QString sql = [] {
+        QStringList cols;
+        for (int n = 1; n <= 13; ++n)
+            cols << QStringLiteral("[SYS COM P%1 Date], [SYS COM P%1 Closed]").arg(n);
+        cols << QStringLiteral("[SYS COM Fiscal End Date]");
+        return QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", ")));
+    }();
+    const QSqlRecord r = db.recordOf(sql);
+    if (r.isEmpty())
+        return std::nullopt;
+    std::array<QDate, 13> starts;
+    std::array<bool, 13> closed{};
+    for (int n = 0; n < 13; ++n) {
+        starts[size_t(n)] = DbValue::toDate(r.value(2 * n));
+        closed[size_t(n)] = DbValue::toFlag(r.value(2 * n + 1));
+    }
+    return FiscalPeriods(starts, closed, DbValue::toDate(r.value(26)));
+}
+
+int FiscalPeriods::periodsInUse() const
+{
+    for (int k = 2; k <= 13; ++k)
+        if (!starts_[size_t(k - 1)].isValid())
+            return k - 1;
+    return 13;
+}
+
+FiscalPeriods::Placement FiscalPeriods::place(const QDate& date) const
+{
+    Placement p;
+    if (fiscalEnd_.isValid() && date > fiscalEnd_) {
+        p.period = 13;
+        p.pastFiscalEnd = true;
+        p.fiscalBound = fiscalEnd_.addDays(1);
+    } else {
+        const int n = periodsInUse();
+        const QDate& first = starts_[0];
+        if (n == 1) {
+            // A single period in use takes every date up to the fiscal end, also one before its start.
+            p.period = 1;
+        } else if (!first.isValid() || date < first) {
+            p.period = 0;
+        } else {
+            p.period = short(n);
+            for (int k = 1; k < n; ++k) {
+                if (starts_[size_t(k - 1)] <= date && date < starts_[size_t(k)]) {
+                    p.period = short(k);
+                    break;
+                }
+            }
+        }
+    }
+    p.closed = p.period > 0 && closed_[size_t(p.period - 1)];
+    return p;
+}
+
+std::optional<QDate> FiscalPeriods::readDate(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    QDate d;
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        d = value.toDate();
+        break;
+    case QMetaType::QDateTime:
+        d = value.toDateTime().date();
+        break;
+    default: {
+        static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s.*)?$"));
+        static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ].*)?$"));
+        const QString s = value.toString().trimmed();
+        if (const auto m = us.match(s); m.hasMatch()) {
+            int year = m.captured(3).toInt();
+            if (m.captured(3).size() == 2)
+                year += year < 30 ? 2000 : 1900; // the customary window for two-digit years
+            d = QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
+        } else if (const auto m2 = iso.match(s); m2.hasMatch()) {
+            d = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+        }
+    }
+    }
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QString FiscalPeriods::amountColumn(int period)
+{
+    static const std::array<QString, 14> names = [] {
+        std::array<QString, 14> a;
+        a[0] = QStringLiteral("GL COA CY Beginning Amt");
+        for (int n = 1; n <= 13; ++n)
+            a[size_t(n)] = QStringLiteral("GL COA CY Period %1 Amt").arg(n);
+        return a;
+    }();
+    return names.at(size_t(period));
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+class Database;
+
+// The fiscal periods of the open company: up to 13 start dates with their closed flags and the fiscal
+// end date, read from the company row. Placing a date gives the period whose balance column a ledger
+// line goes to: 0 before the first period (the beginning amount), 1 to 13, and 13 past the fiscal end.
+class FiscalPeriods {
+public:
+    struct Placement {
+        short period = 0;
+        bool closed = false;
+        bool pastFiscalEnd = false;
+        QDate fiscalBound; // the day after the fiscal end, when the date lies past it
+    };
+
+    // Reads the company row afresh. No value when the company settings row is missing.
+    static std::optional<FiscalPeriods> load(Database& db);
+    // Settings given directly.
+    FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed, const QDate& fiscalEnd);
+
+    Placement place(const QDate& date) const;
+    // Period 1 and the unbroken run of filled start dates after it.
+    int periodsInUse() const;
+
+    QDate start(int period) const { return starts_[size_t(period - 1)]; }
+    bool isClosed(int period) const { return closed_[size_t(period - 1)]; }
+    QDate fiscalEnd() const { return fiscalEnd_; }
+
+    // A posting date given as a date, a date and time, or a text "MM/dd/yyyy" (also "M/d/yy" and ISO
+    // "yyyy-MM-dd"); a time of day is dropped. No value when it is no date.
+    static std::optional<QDate> readDate(const QVariant& value);
+    // The chart column a line of the period adds to: "GL COA CY Beginning Amt" for 0, else
+    // "GL COA CY Period <n> Amt".
+    static QString amountColumn(int period);
+
+private:
+    std::array<QDate, 13> starts_;
+    std::array<bool, 13> closed_{};
+    QDate fiscalEnd_;
+};

@@ -1,0 +1,269 @@
+#include "ledger/GLPosting.h"
+
+#include "ledger/AccountBalances.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlRecord>
+
+namespace {
+
+const QString& emptyProject()
+{
+    static const QString empty = QStringLiteral("");
+    return empty;
+}
+
+QVariant projectValue(const std::optional<QString>& project)
+{
+    if (!project)
+        return QVariant(QMetaType::fromType<QString>());
+    return project->isNull() ? QVariant(emptyProject()) : QVariant(*project);
+}
+
+GLPosting::Outcome refused(const QString& message, int entryNo = 0)
+{
+    GLPosting::Outcome out;
+    out.message = message;
+    out.entryNo = entryNo;
+    return out;
+}
+
+// The net change of each account the entry touches, in account order: balance rows are always locked
+// in the same order, so two postings running at once never wait on each other in a circle.
+using AccountNets = QMap<QString, Money>;
+
+std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
+{
+    if (debits == credits)
+        return std::nullopt;
+    return refused(LedgerMessages::unbalanced(debits, credits));
+}
+
+// Adds every account's net change; the refusal message of the first account that takes no postings.
+QString applyBalances(Database& db, const AccountNets& nets, int period)
+{
+    for (auto it = nets.cbegin(); it != nets.cend(); ++it) {
+        if (!AccountBalances::add(db, it.key(), period, it.value())) {
+            const QString why = AccountBalances::refusal(db, it.key());
+            return why.isEmpty() ? LedgerMessages::accountNotUpdated(it.key()) : why;
+        }
+    }
+    return {};
+}
+
+GLPosting::Outcome failed(const DbError& e, int entryNo)
+{
+    GLPosting::Outcome out = refused(e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate
+                                                                                : LedgerMessages::postingFailed(e.text()),
+                                     entryNo);
+    out.databaseError = true;
+    return out;
+}
+
+} // namespace
+
+void GLPosting::stage(const QString& account, Money debit, Money credit, std::optional<QString> project)
+{
+    if (project && project->isNull())
+        project = emptyProject();
+    staged_.append(Line{account, debit, credit, std::move(project)});
+}
+
+QList<GLPosting::Line> GLPosting::linesOf(const QString& account, Money debit, Money credit,
+                                          const std::optional<QString>& project)
+{
+    if (debit == credit)
+        return {};
+    if (debit > Money() && credit > Money()) {
+        // The pair's credit line always carries a project text, an empty one when the sum has none.
+        return {Line{account, debit, Money(), project}, Line{account, Money(), credit, project ? project : emptyProject()}};
+    }
+    if (debit > credit)
+        return {Line{account, debit - credit, Money(), project}};
+    return {Line{account, Money(), credit - debit, project}};
+}
+
+QList<GLPosting::Line> GLPosting::lines() const
+{
+    QList<Line> out;
+    if (condense_ == Condense::None) {
+        for (const Line& s : staged_)
+            out += linesOf(s.account, s.debit, s.credit, s.project);
+        return out;
+    }
+    QList<Line> sums;
+    QHash<QString, qsizetype> index;
+    for (const Line& s : staged_) {
+        QString key = s.account;
+        key += QChar(0x1f);
+        if (s.project) {
+            key += QLatin1Char('+');
+            key += *s.project;
+        }
+        auto it = index.constFind(key);
+        if (it == index.cend()) {
+            index.insert(key, sums.size());
+            sums.append(s);
+        } else {
+            Line& sum = sums[*it];
+            sum.debit += s.debit;
+            sum.credit += s.credit;
+        }
+    }
+    for (const Line& sum : sums)
+        out += linesOf(sum.account, sum.debit, sum.credit, sum.project);
+    return out;
+}
+
+GLPosting::Outcome GLPosting::post(Database& db, int entryNo, const QDate& postingDate) const
+{
+    if (entryNo <= 0)
+        return refused(LedgerMessages::kNoEntry);
+    return write(db, entryNo, nullptr, postingDate);
+}
+
+GLPosting::Outcome GLPosting::post(Database& db, const Header& header, const QDate& postingDate) const
+{
+    return write(db, 0, &header, postingDate);
+}
+
+GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* header, const QDate& postingDate) const
+{
+    if (!postingDate.isValid())
+        return refused(LedgerMessages::kBadDate, entryNo);
+    if (staged_.isEmpty())
+        return refused(LedgerMessages::kNothingStaged, entryNo);
+
+    const QList<Line> ls = lines();
+    Money debits, credits;
+    AccountNets nets;
+    for (const Line& s : staged_)
+        nets.insert(s.account, Money()); // every staged account is checked, also one whose sums cancel out
+    for (const Line& l : ls) {
+        debits += l.debit;
+        credits += l.credit;
+        nets[l.account] += l.debit - l.credit;
+    }
+    if (auto r = checkBalanced(debits, credits))
+        return *r;
+
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const auto periods = FiscalPeriods::load(db);
+        if (!periods)
+            return refused(LedgerMessages::kNoCompany, entryNo);
+        const FiscalPeriods::Placement place = periods->place(postingDate);
+        if (place.closed)
+            return refused(LedgerMessages::kClosedPeriod, entryNo);
+
+        if (header) {
+            entryNo = db.insertReturning(
+                QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                               "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                               "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, ?) RETURNING [GL TRANS Number]"),
+                {header->documentNo, header->type, postingDate, header->reference, header->description,
+                 QVariant::fromValue(debits), header->source.isEmpty() ? header->documentNo : header->source,
+                 header->systemGenerated}).toInt();
+        } else {
+            // Taking the header first locks it: a second posting of the same entry waits here and then
+            // finds the lines of the first.
+            const int touched = db.exec(
+                QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ?, [GL TRANS Posted YN] = 1 "
+                               "WHERE [GL TRANS Number] = ? AND NOT EXISTS "
+                               "(SELECT 1 FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?)"),
+                {QVariant::fromValue(debits), entryNo, entryNo});
+            if (touched != 1) {
+                const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                              {entryNo}).isValid();
+                return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
+            }
+        }
+
+        if (const QString why = applyBalances(db, nets, place.period); !why.isEmpty())
+            return refused(why, entryNo);
+
+        static const QString insertLine = QStringLiteral(
+            "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+            "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
+        for (const Line& l : ls)
+            db.exec(insertLine, {entryNo, l.account, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit),
+                                 projectValue(l.project)});
+        tx.commit();
+
+        Outcome out;
+        out.ok = true;
+        out.entryNo = entryNo;
+        out.amount = debits;
+        out.period = place.period;
+        out.pastFiscalEnd = place.pastFiscalEnd;
+        return out;
+    } catch (const DbError& e) {
+        return failed(e, entryNo);
+    }
+}
+
+GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const QDate& postingDate)
+{
+    if (entryNo <= 0)
+        return refused(LedgerMessages::kNoEntry);
+    if (!postingDate.isValid())
+        return refused(LedgerMessages::kBadDate, entryNo);
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const auto periods = FiscalPeriods::load(db);
+        if (!periods)
+            return refused(LedgerMessages::kNoCompany, entryNo);
+        const FiscalPeriods::Placement place = periods->place(postingDate);
+        if (place.closed)
+            return refused(LedgerMessages::kClosedPeriod, entryNo);
+
+        const int touched = db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 1 "
+                                                   "WHERE [GL TRANS Number] = ? AND COALESCE([GL TRANS Posted YN], 0) = 0"),
+                                    {entryNo});
+        if (touched != 1) {
+            const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                          {entryNo}).isValid();
+            return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
+        }
+
+        const QList<QSqlRecord> rows = db.rows(
+            QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                           "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+            {entryNo});
+        if (rows.isEmpty())
+            return refused(LedgerMessages::kNoDetail, entryNo);
+        Money debits, credits;
+        AccountNets nets;
+        for (const QSqlRecord& r : rows) {
+            const Money d = Money::fromVariant(r.value(1));
+            const Money c = Money::fromVariant(r.value(2));
+            debits += d;
+            credits += c;
+            nets[r.value(0).toString()] += d - c;
+        }
+        if (auto r = checkBalanced(debits, credits)) {
+            r->entryNo = entryNo;
+            return *r;
+        }
+        if (const QString why = applyBalances(db, nets, place.period); !why.isEmpty())
+            return refused(why, entryNo);
+        tx.commit();
+
+        Outcome out;
+        out.ok = true;
+        out.entryNo = entryNo;
+        out.amount = debits;
+        out.period = place.period;
+        out.pastFiscalEnd = place.pastFiscalEnd;
+        return out;
+    } catch (const DbError& e) {
+        return failed(e, entryNo);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// One ledger entry on its way into the ledger. A posting routine stages the debits and credits of its
+// document here and posts them: the ledger lines, the entry's amount and every account balance change
+// are written in one transaction on the given connection (a savepoint of the caller's transaction when it
+// holds one), or nothing is written at all.
+//
+// Before anything is written the posting is refused, with a message saying why, when: the entry number
+// or the date is missing; nothing is staged; the lines' debits and credits differ; the company settings
+// row is missing; the date lies in a closed period; a staged account is not in the chart or is a heading
+// ("Report Title") row; the entry already has ledger lines (it was posted before).
+//
+// Condensing (the default): the staged lines are summed per project and account, and each sum gives
+//   - no line when its debit and credit sums are equal;
+//   - a debit line and then a credit line when both sums are above 0 (the sides stay apart);
+//   - otherwise one line on the larger side with the difference, so a negative sum moves to the other
+//     side (debit -20 gives a credit of 20; debit 50 with credit -10 gives a debit of 60).
+// A sum without a project gives lines without one, except the credit line of a pair, which gets an
+// empty project. Lines keep the order in which their project and account were first staged.
+// Condense::None applies the same rule to each staged line by itself.
+//
+// The entry's amount (GL TRANS Amount) becomes the total of the debit lines written, and the entry is
+// marked posted. Each line adds debit minus credit to its account's running balance and to the period
+// column of the posting date (0: the beginning amount; 1 to 13; 13 past the fiscal end). The fiscal-end
+// warning is not shown here: the caller's own period test (Validation_Module::GetPeriod) shows it once.
+class GLPosting {
+public:
+    enum class Condense { PerProjectAndAccount, None };
+
+    struct Line {
+        QString account;
+        Money debit;
+        Money credit;
+        std::optional<QString> project; // no value: the line has no project (null)
+        bool operator==(const Line&) const = default;
+    };
+
+    // A new entry's header, written by post() itself.
+    struct Header {
+        QString documentNo;  // a source prefix and the document's number (LedgerSources)
+        QString type;
+        QString reference;
+        QString description;
+        QString source;      // the document number when empty
+        bool systemGenerated = true;
+    };
+
+    struct Outcome {
+        bool ok = false;
+        QString message;     // why the posting was refused or failed; empty on success
+        int entryNo = 0;
+        Money amount;        // the entry's amount as written
+        short period = 0;    // the period the lines went to
+        bool pastFiscalEnd = false;
+        bool databaseError = false; // the message carries the database's own text
+        explicit operator bool() const { return ok; }
+    };
+
+    explicit GLPosting(Condense condense = Condense::PerProjectAndAccount) : condense_(condense) {}
+
+    // Stages a line; the project defaults to an empty text (a line "without a project" as posting
+    // routines stage it). Pass std::nullopt for no value at all.
+    void stage(const QString& account, Money debit, Money credit, std::optional<QString> project = QString(QLatin1String("")));
+    void debit(const QString& account, Money amount, std::optional<QString> project = QString(QLatin1String("")))
+    {
+        stage(account, amount, Money(), std::move(project));
+    }
+    void credit(const QString& account, Money amount, std::optional<QString> project = QString(QLatin1String("")))
+    {
+        stage(account, Money(), amount, std::move(project));
+    }
+    void clear() { staged_.clear(); }
+
+    const QList<Line>& staged() const { return staged_; }
+    bool isEmpty() const { return staged_.isEmpty(); }
+    // The ledger lines that post() writes, in order.
+    QList<Line> lines() const;
+
+    // Posts to the entry whose header the caller has written.
+    Outcome post(Database& db, int entryNo, const QDate& postingDate) const;
+    // Writes the header (dated the posting date) and posts to it.
+    Outcome post(Database& db, const Header& header, const QDate& postingDate) const;
+
+    // Posts an entry whose lines are already stored (a journal entry): each line goes to its account
+    // unchanged (no condensing) and the entry is marked posted. Refused like post(), and also when the
+    // entry is marked posted already or has no lines.
+    static Outcome postStoredLines(Database& db, int entryNo, const QDate& postingDate);
+
+    // The rule of one condensed sum (or one staged line): the lines it gives.
+    static QList<Line> linesOf(const QString& account, Money debit, Money credit, const std::optional<QString>& project);
+
+private:
+    Outcome write(Database& db, int entryNo, const Header* header, const QDate& postingDate) const;
+
+    Condense condense_;
+    QList<Line> staged_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Account balances and the trial balance work tables. Database failures throw DbError.
+namespace GL_Module {
+
+// Names of the trial balance work tables. Both are work tables of the connection (TEMP): two
+// workstations running a trial balance at once each see their own.
+inline const QString kTrialBalanceLines = QStringLiteral("111");
+inline const QString kTrialBalanceDetail = QStringLiteral("rptTrialBalanceDetail");
+
+// The account's current-year balance: its beginning amount plus its 13 period amounts (an empty amount
+// counts as 0). 0 for an account number that is not in the chart.
+Money GetAccountBalance(const QString& accountNo);
+Money GetAccountBalance(Database& db, const QString& accountNo);
+
+// The account's balance when the given period begins: the beginning amount plus the amounts of the
+// periods before it (period 1 or less: the beginning amount alone). The beginning column of a trial
+// balance that starts at that period.
+Money GetBeginningBalance(Database& db, const QString& accountNo, int startPeriod);
+
+// Rebuilds [111], one row per line of a posted entry with its header's columns, and creates
+// rptTrialBalanceDetail afresh and empty. All or nothing.
+void PrepareTrialBalanceDetail();
+void PrepareTrialBalanceDetail(Database& db);
+// The same with only the lines dated from `from` to `to` (an invalid date leaves that side open), for a
+// report over a period range: the balance before the range comes from GetBeginningBalance.
+void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to);
+
+} // namespace GL_Module

@@ -1,0 +1,33 @@
+#include "ledger/LedgerMessages.h"
+
+namespace LedgerMessages {
+
+QString amountText(Money amount)
+{
+    if (amount.units() % 100 == 0)
+        return amount.toCurrencyString();
+    return (amount < Money() ? QStringLiteral("-$") : QStringLiteral("$")) + amount.abs().toNumberString(4);
+}
+
+QString unbalanced(Money debits, Money credits)
+{
+    return QStringLiteral("The entry does not balance: debits %1, credits %2, difference %3.")
+        .arg(amountText(debits), amountText(credits), amountText((debits - credits).abs()));
+}
+
+QString noSuchEntry(int entryNo)
+{
+    return QStringLiteral("Ledger entry %1 does not exist.").arg(entryNo);
+}
+
+QString accountNotUpdated(const QString& account)
+{
+    return QStringLiteral("The balance of account \"%1\" could not be updated.").arg(account);
+}
+
+QString postingFailed(const QString& providerText)
+{
+    return QStringLiteral("The posting failed and nothing was written:\n%1").arg(providerText);
+}
+
+} // namespace LedgerMessages

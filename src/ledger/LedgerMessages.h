@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+
+// The texts the posting side of the ledger answers with.
+namespace LedgerMessages {
+
+inline const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a closed period.");
+inline const QString kDuplicate =
+    QStringLiteral("In your database already exist same record or you did try before post this record!!!");
+inline const QString kNoDetail = QStringLiteral("No detail to post!");
+inline const QString kNoEntry = QStringLiteral("No ledger entry was given to post to.");
+inline const QString kBadDate = QStringLiteral("The posting date is not a valid date.");
+inline const QString kNothingStaged = QStringLiteral("There are no ledger lines to post.");
+inline const QString kNoCompany =
+    QStringLiteral("The company settings are missing, so the fiscal period of the posting date is unknown.");
+
+QString unbalanced(Money debits, Money credits);
+QString noSuchEntry(int entryNo);
+QString accountNotUpdated(const QString& account);
+QString postingFailed(const QString& providerText);
+// An amount as "$1,234.50", with four decimals when it has fractions of a cent.
+QString amountText(Money amount);
+
+} // namespace LedgerMessages

@@ -1,0 +1,114 @@
+#include "ledger/PostingCore.h"
+
+#include "common/Utility_Module.h"
+#include "ledger/AccountBalances.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+namespace Utility_Module {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Utility Module");
+
+bool postStaged(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense, const QString& procName)
+{
+    const std::optional<QDate> date = FiscalPeriods::readDate(postingDate);
+    GLPosting posting(condense);
+    GLPosting::Outcome out;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (entryNo > 0 && date) {
+            const QList<QSqlRecord> rows = db.rows(
+                QStringLiteral("SELECT [GW TRANSD Account], [GW TRANSD Debit Amount], [GW TRANSD Credit Amount], "
+                               "[GW TRANSD Project] FROM [GL Work Detail] WHERE [GW TRANSD Number] = ? ORDER BY [GW TRANSD ID]"),
+                {entryNo});
+            for (const QSqlRecord& r : rows) {
+                posting.stage(r.value(0).toString(), Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2)),
+                              r.isNull(3) ? std::nullopt : std::optional<QString>(r.value(3).toString()));
+            }
+        }
+        out = posting.post(db, entryNo, date.value_or(QDate()));
+        if (out) {
+            db.exec(QStringLiteral("DELETE FROM [GL Work Detail] WHERE [GW TRANSD Number] = ?"), {entryNo});
+            tx.commit();
+        }
+    } catch (const DbError& e) {
+        out = GLPosting::Outcome();
+        out.message = LedgerMessages::postingFailed(e.text());
+        out.databaseError = true;
+    }
+    if (!out) {
+        if (out.databaseError)
+            LogError(kLabel, procName, QDateTime::currentDateTime(), 0, out.message, true);
+        Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+    return out.ok;
+}
+
+} // namespace
+
+void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money debit, Money credit,
+                       const std::optional<QString>& project)
+{
+    db.exec(QStringLiteral("INSERT INTO [GL Work Detail] ([GW TRANSD Number], [GW TRANSD Account], [GW TRANSD Debit Amount], "
+                           "[GW TRANSD Credit Amount], [GW TRANSD Project]) VALUES (?, ?, ?, ?, ?)"),
+            {entryNo, account, QVariant::fromValue(debit), QVariant::fromValue(credit),
+             project ? QVariant(project->isNull() ? QStringLiteral("") : *project) : QVariant(QMetaType::fromType<QString>())});
+}
+
+bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo)
+{
+    return postStaged(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount, QStringLiteral("PostGLWorkDetail"));
+}
+
+bool PostGLWorkDetail(const QVariant& postingDate, int entryNo)
+{
+    return PostGLWorkDetail(CompanyDb::db(), postingDate, entryNo);
+}
+
+bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo)
+{
+    return postStaged(db, postingDate, entryNo, GLPosting::Condense::None, QStringLiteral("PostFinanceChargeGL"));
+}
+
+bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo)
+{
+    return PostFinanceChargeGL(CompanyDb::db(), postingDate, entryNo);
+}
+
+bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& postingDate, Money debit, Money credit)
+{
+    if (debit.isZero() && credit.isZero())
+        return true;
+    const std::optional<QDate> date = FiscalPeriods::readDate(postingDate);
+    if (!date)
+        return false;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const auto periods = FiscalPeriods::load(db);
+        if (!periods || !AccountBalances::add(db, account, periods->place(*date).period, debit - credit))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        LogError(kLabel, QStringLiteral("UpdateAccountBalance"), e, true);
+        return false;
+    }
+}
+
+bool UpdateAccountBalance(const QString& account, const QVariant& postingDate, Money debit, Money credit)
+{
+    return UpdateAccountBalance(CompanyDb::db(), account, postingDate, debit, credit);
+}
+
+} // namespace Utility_Module

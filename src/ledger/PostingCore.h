@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// The posting core's routines under their system names. New code stages with GLPosting directly; these
+// serve routines that stage their lines in [GL Work Detail] and routines that write their own lines.
+// Every one of them runs on the company connection (or the one given), inside the caller's transaction
+// when it holds one, and writes everything or nothing.
+namespace Utility_Module {
+
+// Stages one line of an entry in [GL Work Detail]. The rows are the entry's own: a posting reads only
+// the rows of its entry number, so postings of several workstations never mix.
+void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money debit, Money credit,
+                       const std::optional<QString>& project = QString(QLatin1String("")));
+
+// Posts the rows staged for the entry, condensed per project and account (see GLPosting), sets the
+// entry's amount and every account balance, and removes the staged rows. Refusals and failures show
+// their reason (title "Error") and answer false with nothing written; the staged rows then stay.
+bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo);
+bool PostGLWorkDetail(const QVariant& postingDate, int entryNo);
+
+// As PostGLWorkDetail, but every staged row gives its own line or pair of lines (the finance charges:
+// one debit for the total, one credit per customer charged).
+bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo);
+bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo);
+
+// Adds one ledger line to its account: debit minus credit to the running balance and to the period
+// column of the date (0: the beginning amount). True when done, or when both amounts are 0 (nothing is
+// looked up then); false, with nothing changed, when the account is missing or a heading row, the date
+// cannot be read or the company settings are missing. Shows no message.
+bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& postingDate, Money debit, Money credit);
+bool UpdateAccountBalance(const QString& account, const QVariant& postingDate, Money debit, Money credit);
+
+} // namespace Utility_Module

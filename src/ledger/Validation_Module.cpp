@@ -1,0 +1,96 @@
+#include "ledger/Validation_Module.h"
+
+#include "common/Utility_Module.h"
+#include "ledger/AccountBalances.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+
+namespace Validation_Module {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Validation Routines");
+const QString kShortDate = QStringLiteral("MM/dd/yyyy");
+
+// The date as the caller gave it: a date value in the short date form, a text unchanged.
+QString shownAsGiven(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(kShortDate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().date().toString(kShortDate);
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed)
+{
+    period = 0;
+    closed = -1;
+    const std::optional<QDate> date = FiscalPeriods::readDate(postDate);
+    if (!date) {
+        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(shownAsGiven(postDate)),
+                       QStringLiteral("Error"), Messages::Icon::Critical);
+        return false;
+    }
+    std::optional<FiscalPeriods> periods;
+    try {
+        periods = FiscalPeriods::load(db);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("GetPeriod"), e, true);
+    }
+    if (!periods) {
+        Messages::show(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
+        return false;
+    }
+    const FiscalPeriods::Placement p = periods->place(*date);
+    if (p.pastFiscalEnd) {
+        Messages::show(QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
+                                      " it will be posted to the end of period [%2]")
+                           .arg(shownAsGiven(postDate), p.fiscalBound.toString(kShortDate)),
+                       QStringLiteral("Warning"), Messages::Icon::Critical);
+    }
+    period = p.period;
+    closed = p.closed ? -1 : 0;
+    return true;
+}
+
+bool GetPeriod(const QVariant& postDate, short& period, short& closed)
+{
+    if (!CompanyDb::isOpen()) {
+        period = 0;
+        closed = -1;
+        Messages::show(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
+        return false;
+    }
+    return GetPeriod(CompanyDb::db(), postDate, period, closed);
+}
+
+bool ValidAccount(Database& db, const QString& accountNo)
+{
+    try {
+        const QVariant type = db.scalar(
+            QStringLiteral("SELECT COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+            {accountNo});
+        return type.isValid() && type.toString() != AccountBalances::kReportTitle;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("ValidAccount"), e, true);
+        return false;
+    }
+}
+
+bool ValidAccount(const QString& accountNo)
+{
+    if (!CompanyDb::isOpen())
+        return false;
+    return ValidAccount(CompanyDb::db(), accountNo);
+}
+
+} // namespace Validation_Module

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// The checks a posting makes against the ledger's setup. Both read the open company afresh on every call.
+namespace Validation_Module {
+
+// The fiscal period of a posting date (a date, or the text of a date box such as "02/15/2024") and
+// whether it is closed: Period 0 before the first period, 1 to 13, and 13 past the fiscal end date
+// (after the warning "The input date [...] value is exceed the FISCAL END DATE, ..."); Closed -1 when
+// the period is closed, else 0 (always 0 for period 0).
+// A date that cannot be read, or a company without its settings row, gives no period: a message says
+// so, Closed is -1 (so a caller that tests it refuses to post) and the result is false.
+bool GetPeriod(const QVariant& postDate, short& period, short& closed);
+bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed);
+
+// True when the account is in the chart of accounts and is not a heading ("Report Title") row.
+bool ValidAccount(const QString& accountNo);
+bool ValidAccount(Database& db, const QString& accountNo);
+
+} // namespace Validation_Module

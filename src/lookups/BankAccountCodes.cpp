@@ -1,0 +1,116 @@
+#include "lookups/BankAccountCodes.h"
+
+#include "platform/db/CompanyDb.h"
+
+namespace BankAccountCodes {
+
+namespace {
+
+using T = HandBackTarget;
+
+HandBackRoute box(int code, const QString& form, const QString& control)
+{
+    return {code, form, {T::text(control)}, {}, {}, {}};
+}
+
+// The box receives the number, the label beside it the name.
+HandBackRoute boxAndLabel(int code, const QString& form, const QString& control, const QString& label)
+{
+    return {code, form, {T::text(control), T::text(label, 1)}, {}, {}, {}};
+}
+
+// The opening-balance payments take the account into the Bank column of their grid's current row, but
+// only a cash account; another is refused and the cell emptied.
+HandBackRoute openingBalanceBank(int code, const QString& form)
+{
+    HandBackRoute r{code, form, {T::cell(QStringLiteral("grdDataGrid"), 1)}, {}, {}, {}};
+    r.accept = [](const PickRow& row) { return isCashAccount(row.text(0)); };
+    r.refusal = {QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"), Messages::Icon::Warning,
+                 Messages::Buttons::Ok};
+    return r;
+}
+
+QList<HandBackRoute> routes()
+{
+    const QString purchases = QStringLiteral("frm_SYS_Setup_Purchases");
+    const QString sales = QStringLiteral("frm_SYS_Setup_Sales");
+    QList<HandBackRoute> r{
+        box(1, QStringLiteral("frm_AR_Customer"), QStringLiteral("txtFields(18)")),
+        box(2, QStringLiteral("frm_AR_Order_Entry"), QStringLiteral("txtFields(35)")),
+        box(3, QStringLiteral("frm_AR_Sales_Entry"), QStringLiteral("txtFields(35)")),
+        box(6, QStringLiteral("frm_AR_Sales_Memo_Entry"), QStringLiteral("txtFields(35)")),
+        box(8, QStringLiteral("frm_AP_Receiving_Entry"), QStringLiteral("txtFields(35)")),
+        box(9, QStringLiteral("frm_AP_Voucher_Entry"), QStringLiteral("txtFields(35)")),
+        box(11, QStringLiteral("frm_AP_RMA_Entry"), QStringLiteral("txtFields(35)")),
+        box(39, purchases, QStringLiteral("txtFields(0)")),
+        box(34, sales, QStringLiteral("txtFields(10)")),
+        box(35, sales, QStringLiteral("txtFields(10)")),
+        box(37, sales, QStringLiteral("txtFields(11)")),
+        box(40, sales, QStringLiteral("txtFields(12)")),
+        box(100, sales, QStringLiteral("txtFields(100)")),
+        boxAndLabel(36, QStringLiteral("frm_Pay_Voids"), QStringLiteral("txtFields(0)"), QStringLiteral("lblAccts")),
+        boxAndLabel(41, QStringLiteral("frm_Bank_Reconciliation"), QStringLiteral("txtFields(1)"), QStringLiteral("lblLabels(27)")),
+        boxAndLabel(42, QStringLiteral("frm_Pay_Employees"), QStringLiteral("txtFields"), QStringLiteral("lblNameBank")),
+        openingBalanceBank(43, QStringLiteral("frm_Customer_Beginning_Balances_Payment")),
+        openingBalanceBank(44, QStringLiteral("frm_Vendor_Beginning_Balances_Payment")),
+        box(45, QStringLiteral("frm_AP_Cash_Payments"), QStringLiteral("txtFields(1)")),
+        box(46, QStringLiteral("frm_AP_Pay_Many_Vendors"), QStringLiteral("txtFields(1)")),
+        box(47, QStringLiteral("frm_AR_Cash_Receipts"), QStringLiteral("txtFields(1)")),
+    };
+    // The default accounts of the purchasing and sales preferences, in order of their boxes.
+    for (int i = 1; i <= 8; ++i) {
+        r << box(16 + i, purchases, QStringLiteral("txtFields(%1)").arg(i));
+        r << box(25 + i, sales, QStringLiteral("txtFields(%1)").arg(i));
+    }
+    return r;
+}
+
+} // namespace
+
+AccountList bankAccounts()
+{
+    return {QStringLiteral("BANK ACCT ID"), QStringLiteral("BANK ACCT Name"), QStringLiteral("BANK Accounts"),
+            QStringLiteral("select [BANK ACCT ID], [BANK ACCT Name] from [BANK Accounts]")};
+}
+
+AccountList ledgerAccounts()
+{
+    return {QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"),
+            QStringLiteral("select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts]")};
+}
+
+AccountList payRunAccounts()
+{
+    // Heading rows of the chart carry the type "Report Title"; they take no postings.
+    return {QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"),
+            QStringLiteral("select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts] "
+                           "where [GL COA Asset Type] <> 'Report Title'")};
+}
+
+AccountList listFor(int code)
+{
+    static const QList<int> bankCodes{2, 3, 6, 8, 9, 11, 36, 41, 43, 44, 45, 46, 47};
+    if (bankCodes.contains(code))
+        return bankAccounts();
+    if (code == 42)
+        return payRunAccounts();
+    return ledgerAccounts();
+}
+
+const HandBackTable& table()
+{
+    static const HandBackTable t(routes());
+    return t;
+}
+
+bool isCashAccount(const QString& bankAccountId)
+{
+    if (bankAccountId.isEmpty())
+        return false;
+    const QVariant n = CompanyDb::db().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND [GL COA Asset Type] = 'Cash'"),
+        {bankAccountId});
+    return n.toLongLong() > 0;
+}
+
+} // namespace BankAccountCodes

@@ -1,0 +1,303 @@
+#include "lookups/PickList.h"
+
+#include "lookups/PickListQuery.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+PickList::PickList(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+
+    searchLabel_ = new QLabel(QStringLiteral("Search / Sorting:  "), this);
+    searchLabel_->setObjectName(QStringLiteral("lblfieldsSearch(0)"));
+    sort_ = new QComboBox(this);
+    sort_->setObjectName(QStringLiteral("cbPurchase"));
+    sort_->setEditable(false);
+    fixedSearchLabel_ = new QLabel(this);
+    fixedSearchLabel_->setObjectName(QStringLiteral("lblfieldsSearch(1)"));
+    findLabel_ = new QLabel(QStringLiteral("Find what:     "), this);
+    findLabel_->setObjectName(QStringLiteral("lblfieldsFind"));
+    find_ = new QLineEdit(this);
+    find_->setObjectName(QStringLiteral("txtFieldFind"));
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grdDataGrid"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSortingEnabled(false);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    model_ = new RecordsetModel(this);
+    model_->setAllowUpdate(false);
+    model_->attach(grid_);
+
+    select_ = new QPushButton(QStringLiteral("Select"), this);
+    select_->setObjectName(QStringLiteral("CmdSelect"));
+    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setObjectName(QStringLiteral("CmdClose"));
+    // Return in the find box finds; it does not press a button.
+    select_->setAutoDefault(false);
+    close_->setAutoDefault(false);
+
+    auto* top = new QGridLayout;
+    top->addWidget(searchLabel_, 0, 0);
+    top->addWidget(sort_, 0, 1);
+    top->addWidget(fixedSearchLabel_, 0, 2);
+    top->addWidget(findLabel_, 1, 0);
+    top->addWidget(find_, 1, 1, 1, 2);
+    top->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(select_);
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+    resize(560, 380);
+
+    connect(sort_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!configuring_)
+            onSortChosen();
+    });
+    connect(find_, &QLineEdit::textChanged, this, [this] {
+        if (!configuring_)
+            runFind();
+    });
+    connect(select_, &QPushButton::clicked, this, &PickList::onSelect);
+    connect(close_, &QPushButton::clicked, this, &PickList::reject);
+    // A double-click anywhere on the grid chooses, as on the grid's own rows.
+    grid_->viewport()->installEventFilter(this);
+}
+
+PickList::~PickList()
+{
+    releaseList();
+}
+
+void PickList::setConfig(const PickListConfig& config)
+{
+    configuring_ = true;
+    config_ = config;
+    setWindowTitle(config.caption);
+    sort_->clear();
+    sort_->addItems(config.sortChoices);
+    sort_->setVisible(!config.sortChoices.isEmpty());
+    searchLabel_->setText(config.searchCaption);
+    fixedSearchLabel_->setText(config.fixedSearchCaption);
+    fixedSearchLabel_->setVisible(!config.fixedSearchCaption.isEmpty());
+    model_->setColumns(config.columns);
+    configuring_ = false;
+}
+
+QString PickList::searchField() const
+{
+    if (config_.sortChoices.isEmpty() || sort_->currentIndex() < 0)
+        return config_.searchField;
+    return config_.columnPrefix + sort_->currentText();
+}
+
+void PickList::load()
+{
+    BusyCursor busy;
+    releaseList();
+    chosen_.reset();
+    matchCount_ = 0;
+    configuring_ = true;
+    find_->clear();
+    if (sort_->count() > 0)
+        sort_->setCurrentIndex(0);
+    configuring_ = false;
+    setChoosable(true);
+    try {
+        QString sql = config_.listSql;
+        if (sql.isEmpty())
+            sql = PickListQuery::allRowsOrderedBy(config_.table, config_.filter, searchField());
+        else if (config_.orderListBySearch)
+            sql = PickListQuery::orderedBy(sql, searchField());
+        openList(sql);
+        if (list_->recordCount() > 0 || !config_.emptyMessage) {
+            bindGrid();
+            return;
+        }
+        releaseList();
+        setChoosable(false);
+        busy.restore();
+        Messages::show(QStringLiteral("No data to publish."), config_.emptyTitle, Messages::Icon::Information);
+    } catch (const DbError& e) {
+        releaseList();
+        busy.restore();
+        Messages::show(e.text());
+    }
+}
+
+std::optional<PickRow> PickList::choose()
+{
+    std::optional<PickRow> result;
+    sink_ = &result;
+    QPointer<PickList> alive(this);
+    load();
+    exec();
+    // A form made by the registry deletes itself when it closes.
+    if (alive)
+        sink_ = nullptr;
+    return result;
+}
+
+void PickList::openList(const QString& sql)
+{
+    auto rs = std::make_unique<Recordset>(CompanyDb::db());
+    Recordset::Options o;
+    o.source = sql;
+    o.lock = Recordset::Lock::ReadOnly;
+    o.updateTable = config_.table; // the column kinds, for display and for comparing found values
+    rs->open(o);
+    list_ = std::move(rs);
+}
+
+void PickList::bindGrid()
+{
+    model_->setRecordset(list_.get());
+}
+
+void PickList::releaseList()
+{
+    model_->setRecordset(nullptr);
+    list_.reset();
+}
+
+void PickList::setChoosable(bool on)
+{
+    select_->setEnabled(on);
+    find_->setEnabled(on);
+    sort_->setEnabled(on);
+}
+
+void PickList::showRuntimeError(const QString& text)
+{
+    Messages::show(text);
+}
+
+void PickList::onSortChosen()
+{
+    if (!list_)
+        return;
+    try {
+        BusyCursor busy;
+        model_->setRecordset(nullptr);
+        openList(PickListQuery::allRowsOrderedBy(config_.table, config_.filter, searchField()));
+        bindGrid();
+    } catch (const DbError& e) {
+        releaseList();
+        showRuntimeError(e.text());
+        return;
+    }
+    runFind();
+}
+
+void PickList::runFind()
+{
+    if (!list_)
+        return;
+    QItemSelectionModel* sel = grid_->selectionModel();
+    sel->clearSelection();
+    const QString text = find_->text();
+    if (text.isEmpty()) {
+        matchCount_ = 0;
+        return;
+    }
+    PickListQuery::Found found;
+    try {
+        found = PickListQuery::find(CompanyDb::db(), *list_, config_.table, config_.filter, searchField(), text);
+    } catch (const DbError& e) {
+        showRuntimeError(e.text());
+        return;
+    }
+    matchCount_ = found.matchCount;
+    if (found.rows.empty())
+        return;
+    // The last match becomes the current row; every match stays highlighted.
+    list_->setAbsolutePosition(found.rows.back() + 1);
+    QItemSelection highlight;
+    const int lastColumn = std::max(model_->columnCount() - 1, 0);
+    for (int r : found.rows)
+        highlight.select(model_->index(r, 0), model_->index(r, lastColumn));
+    sel->select(highlight, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QList<int> PickList::highlightedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PickList::onSelect()
+{
+    const QList<int> rows = highlightedRows();
+    if (rows.size() >= 2) {
+        Messages::show(QStringLiteral("You should select one ") + config_.thing, {}, config_.severalIcon);
+        return;
+    }
+    // The one highlighted row is the row handed back; with none, the current row.
+    handBack(rows.size() == 1 ? rows.first() : (list_ ? list_->currentRow() : -1));
+}
+
+bool PickList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex index = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        handBack(index.isValid() ? index.row() : (list_ ? list_->currentRow() : -1));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+PickRow PickList::rowAt(int row) const
+{
+    QStringList texts;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        texts << model_->data(model_->index(row, c), Qt::DisplayRole).toString();
+    QStringList names;
+    QVariantList values;
+    for (int f = 0; f < list_->fieldCount(); ++f) {
+        names << list_->field(f).name;
+        values << list_->valueAt(row, f);
+    }
+    return PickRow(texts, names, values);
+}
+
+void PickList::handBack(int row)
+{
+    if (list_ && row >= 0 && row < list_->recordCount()) {
+        chosen_ = rowAt(row);
+        if (sink_)
+            *sink_ = chosen_;
+    }
+    accept();
+}
+
+void PickList::done(int result)
+{
+    if (result != Accepted)
+        chosen_.reset();
+    matchCount_ = 0;
+    releaseList();
+    QDialog::done(result);
+}

@@ -1,0 +1,15 @@
+#include "lookups/PickRow.h"
+
+int PickRow::indexOf(const QString& field) const
+{
+    for (int i = 0; i < fieldNames_.size(); ++i)
+        if (fieldNames_[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant PickRow::value(const QString& field) const
+{
+    const int i = indexOf(field);
+    return i >= 0 && i < values_.size() ? values_[i] : QVariant();
+}

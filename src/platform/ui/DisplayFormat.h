@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// How a bound box or grid cell shows a field's value, and how typed text becomes a value again.
+// Patterns as the forms name them: "currency" (or any pattern starting with "$", shown "$###,###,##0.00"),
+// "shortdate" (MM/dd/yyyy), "percent" (0.05 shows "5.00%"), "0", "0.00" ... (fixed decimals),
+// "#,##0.00" (fixed decimals with thousands separators); anything else, and "", is plain.
+class DisplayFormat {
+public:
+    enum class Kind { Plain, Currency, ShortDate, Percent, Number };
+
+    DisplayFormat() = default;
+    DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); } // NOLINT: columns name formats by text
+    DisplayFormat(const char* pattern) : DisplayFormat(QString::fromLatin1(pattern)) {} // NOLINT
+
+    static DisplayFormat fromPattern(const QString& pattern);
+    static DisplayFormat plain() { return {}; }
+    static DisplayFormat currency() { return make(Kind::Currency, 2, true); }
+    static DisplayFormat shortDate() { return make(Kind::ShortDate, 0, false); }
+    static DisplayFormat percent(int decimals = 2) { return make(Kind::Percent, decimals, false); }
+    static DisplayFormat number(int decimals, bool grouped = false) { return make(Kind::Number, decimals, grouped); }
+
+    Kind kind() const { return kind_; }
+    int decimals() const { return decimals_; }
+    bool grouped() const { return grouped_; }
+    bool isPlain() const { return kind_ == Kind::Plain; }
+
+    // The text of a value of a column of the given kind; a null value shows as empty text. Shown as money,
+    // whole numbers are ten-thousandths (the money columns' unit) and Real values whole currency units.
+    QString format(const QVariant& value, ColumnInfo::Kind column) const;
+    // The value typed text stands for, in the column's kind. Empty text is null (an empty string for text
+    // columns, which keep what was typed, spaces included). No value (not a number, not a date) is nullopt.
+    std::optional<QVariant> parse(const QString& text, ColumnInfo::Kind column) const;
+
+    bool operator==(const DisplayFormat&) const = default;
+
+private:
+    static DisplayFormat make(Kind kind, int decimals, bool grouped)
+    {
+        DisplayFormat f;
+        f.kind_ = kind;
+        f.decimals_ = decimals;
+        f.grouped_ = grouped;
+        return f;
+    }
+
+    Kind kind_ = Kind::Plain;
+    int decimals_ = 0;
+    bool grouped_ = false;
+};
+
+// Text helpers shared by the formats and the amount boxes.
+namespace DisplayText {
+// "MM/dd/yyyy"; also reads M/d/yyyy, M/d/yy (00-29 are 20xx) and ISO yyyy-MM-dd. Invalid when no date.
+QDate parseDate(const QString& text);
+QString formatDate(const QDate& date);
+// A decimal number as typed in an amount or quantity box: "1234.5", "$1,234.50", "-5", "($5.00)", "12%".
+// Any number of decimals; a trailing percent sign divides by 100; nullopt when the text is no number.
+std::optional<double> parseNumber(const QString& text);
+// An amount typed with any number of decimals, rounded exactly (half away from zero) to the given number
+// of decimals, at most four.
+std::optional<Money> parseAmount(const QString& text, int decimals = 4);
+} // namespace DisplayText

@@ -1,0 +1,435 @@
+#include "platform/ui/FieldBinder.h"
+
+#include "platform/db/DbError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() == QMetaType::fromType<Money>() || b.metaType() == QMetaType::fromType<Money>())
+        return Money::fromVariant(a) == Money::fromVariant(b);
+    return a == b;
+}
+
+// Restores a flag when a scope ends, also when it ends by an exception.
+class FlagScope {
+public:
+    FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = was_; }
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+} // namespace
+
+FieldBinder::FieldBinder(QObject* parent) : QObject(parent) {}
+
+FieldBinder::~FieldBinder()
+{
+    for (const auto& c : std::as_const(connections_))
+        disconnect(c);
+}
+
+void FieldBinder::setRecordset(Recordset* recordset)
+{
+    for (const auto& c : std::as_const(connections_))
+        disconnect(c);
+    connections_.clear();
+    recordset_ = recordset;
+    if (recordset) {
+        connections_ << connect(recordset, &Recordset::moveComplete, this, &FieldBinder::onReset)
+                     << connect(recordset, &Recordset::rowsReset, this, &FieldBinder::onReset)
+                     << connect(recordset, &Recordset::rowChanged, this, &FieldBinder::onRowChanged)
+                     << connect(recordset, &QObject::destroyed, this, &FieldBinder::onReset, Qt::QueuedConnection);
+    }
+    onReset();
+}
+
+FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* box)
+{
+    for (Binding& b : bindings_)
+        if (b.box == box)
+            return &b;
+    return nullptr;
+}
+
+const FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* box) const
+{
+    return const_cast<FieldBinder*>(this)->bindingOf(box);
+}
+
+FieldBinder::Binding& FieldBinder::add(QWidget* box, Type type, const QString& field)
+{
+    unbind(box);
+    std::erase_if(bindings_, [](const Binding& b) { return b.box.isNull(); });
+    bindings_.push_back(Binding{box, type, field, {}, ComboMode::Text, false, false, {}});
+    return bindings_.back();
+}
+
+void FieldBinder::bind(QLineEdit* box, const QString& field, const DisplayFormat& format)
+{
+    Binding& b = add(box, Type::Line, field);
+    b.format = format;
+    connect(box, &QLineEdit::textChanged, this, [this, box] { edited(box); });
+    connect(box, &QLineEdit::editingFinished, this, [this, box] { finished(box); });
+    applyMaxLength(b);
+    show(b);
+}
+
+void FieldBinder::bind(QPlainTextEdit* box, const QString& field)
+{
+    Binding& b = add(box, Type::Plain, field);
+    connect(box, &QPlainTextEdit::textChanged, this, [this, box] { edited(box); });
+    show(b);
+}
+
+void FieldBinder::bind(QTextEdit* box, const QString& field)
+{
+    Binding& b = add(box, Type::Rich, field);
+    box->setAcceptRichText(false);
+    connect(box, &QTextEdit::textChanged, this, [this, box] { edited(box); });
+    show(b);
+}
+
+void FieldBinder::bind(QCheckBox* box, const QString& field)
+{
+    Binding& b = add(box, Type::Check, field);
+    connect(box, &QCheckBox::toggled, this, [this, box] { edited(box); });
+    show(b);
+}
+
+void FieldBinder::bind(QComboBox* box, const QString& field, ComboMode mode)
+{
+    Binding& b = add(box, Type::Combo, field);
+    b.comboMode = mode;
+    if (mode == ComboMode::Index) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box] { edited(box); });
+    } else {
+        connect(box, &QComboBox::currentTextChanged, this, [this, box] { edited(box); });
+        connect(box, &QComboBox::editTextChanged, this, [this, box] { edited(box); });
+    }
+    applyMaxLength(b);
+    show(b);
+}
+
+void FieldBinder::unbind(QWidget* box)
+{
+    if (!box)
+        return;
+    disconnect(box, nullptr, this, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        disconnect(combo->lineEdit(), nullptr, this, nullptr);
+    std::erase_if(bindings_, [box](const Binding& b) { return b.box == box || b.box.isNull(); });
+}
+
+bool FieldBinder::isBound(const QWidget* box) const
+{
+    return bindingOf(box) != nullptr;
+}
+
+QString FieldBinder::fieldOf(const QWidget* box) const
+{
+    const Binding* b = bindingOf(box);
+    return b ? b->field : QString();
+}
+
+void FieldBinder::setReadOnly(QWidget* box, bool readOnly)
+{
+    if (Binding* b = bindingOf(box)) {
+        b->readOnly = readOnly;
+        applyReadOnly(*b);
+    }
+}
+
+bool FieldBinder::isReadOnly(const QWidget* box) const
+{
+    const Binding* b = bindingOf(box);
+    return b && b->readOnly;
+}
+
+void FieldBinder::setAllReadOnly(bool readOnly)
+{
+    for (Binding& b : bindings_)
+        if (b.box) {
+            b.readOnly = readOnly;
+            applyReadOnly(b);
+        }
+}
+
+void FieldBinder::setMaxLengthFromFields(bool on)
+{
+    maxLengthFromFields_ = on;
+    for (Binding& b : bindings_)
+        if (b.box)
+            applyMaxLength(b);
+}
+
+void FieldBinder::applyReadOnly(Binding& b)
+{
+    switch (b.type) {
+    case Type::Line:
+        static_cast<QLineEdit*>(b.box.data())->setReadOnly(b.readOnly);
+        break;
+    case Type::Plain:
+        static_cast<QPlainTextEdit*>(b.box.data())->setReadOnly(b.readOnly);
+        break;
+    case Type::Rich:
+        static_cast<QTextEdit*>(b.box.data())->setReadOnly(b.readOnly);
+        break;
+    case Type::Check:
+    case Type::Combo:
+        b.box->setEnabled(!b.readOnly);
+        break;
+    }
+}
+
+void FieldBinder::applyMaxLength(Binding& b)
+{
+    if (!maxLengthFromFields_ || !b.box || !b.format.isPlain())
+        return;
+    QLineEdit* edit = b.type == Type::Line ? static_cast<QLineEdit*>(b.box.data())
+                      : b.type == Type::Combo ? static_cast<QComboBox*>(b.box.data())->lineEdit()
+                                               : nullptr;
+    const int i = fieldIndex(b);
+    if (!edit || i < 0)
+        return;
+    const ColumnInfo& c = recordset_->field(i);
+    if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
+        edit->setMaxLength(c.definedSize);
+}
+
+int FieldBinder::fieldIndex(const Binding& b) const
+{
+    return recordset_ && recordset_->isOpen() ? recordset_->fieldIndex(b.field) : -1;
+}
+
+ColumnInfo::Kind FieldBinder::kindOf(const Binding& b) const
+{
+    const int i = fieldIndex(b);
+    return i >= 0 ? recordset_->field(i).kind : ColumnInfo::Kind::Text;
+}
+
+bool FieldBinder::hasRow() const
+{
+    return recordset_ && recordset_->isOpen() && recordset_->hasCurrent() && !recordset_->isCurrentDeleted();
+}
+
+QVariant FieldBinder::currentValue(const Binding& b) const
+{
+    const int i = fieldIndex(b);
+    return i >= 0 && hasRow() ? recordset_->value(i) : QVariant();
+}
+
+QString FieldBinder::boxText(const Binding& b) const
+{
+    switch (b.type) {
+    case Type::Line:
+        return static_cast<QLineEdit*>(b.box.data())->text();
+    case Type::Plain:
+        return static_cast<QPlainTextEdit*>(b.box.data())->toPlainText();
+    case Type::Rich:
+        return static_cast<QTextEdit*>(b.box.data())->toPlainText();
+    case Type::Combo:
+        return static_cast<QComboBox*>(b.box.data())->currentText();
+    case Type::Check:
+        break;
+    }
+    return {};
+}
+
+QString FieldBinder::shownText(const Binding& b) const
+{
+    return b.format.format(currentValue(b), kindOf(b));
+}
+
+void FieldBinder::show(Binding& b)
+{
+    if (!b.box)
+        return;
+    FlagScope guard(showing_);
+    b.invalid = false;
+    const QVariant value = currentValue(b);
+    b.shown = value;
+    switch (b.type) {
+    case Type::Line: {
+        auto* e = static_cast<QLineEdit*>(b.box.data());
+        const QString text = shownText(b);
+        if (e->text() != text) {
+            e->setText(text);
+            e->setCursorPosition(0);
+        }
+        e->setModified(false);
+        break;
+    }
+    case Type::Plain: {
+        auto* e = static_cast<QPlainTextEdit*>(b.box.data());
+        const QString text = shownText(b);
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        break;
+    }
+    case Type::Rich: {
+        auto* e = static_cast<QTextEdit*>(b.box.data());
+        const QString text = shownText(b);
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        break;
+    }
+    case Type::Check:
+        static_cast<QCheckBox*>(b.box.data())->setChecked(DbValue::toFlag(value));
+        break;
+    case Type::Combo: {
+        auto* c = static_cast<QComboBox*>(b.box.data());
+        if (b.comboMode == ComboMode::Index) {
+            c->setCurrentIndex(value.isNull() || !value.isValid() ? -1 : value.toInt());
+        } else {
+            const QString text = shownText(b);
+            if (c->isEditable()) {
+                const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (i >= 0 && c->currentIndex() != i)
+                    c->setCurrentIndex(i);
+                if (c->currentText() != text)
+                    c->setEditText(text);
+            } else {
+                c->setCurrentIndex(c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            }
+        }
+        break;
+    }
+    }
+}
+
+void FieldBinder::showAll(bool keepInvalid)
+{
+    for (Binding& b : bindings_) {
+        if (!b.box || (keepInvalid && b.invalid))
+            continue;
+        // The box being typed into holds what was just written, not yet in display form.
+        if (keepInvalid && b.box == writingBox_)
+            continue;
+        show(b);
+    }
+}
+
+void FieldBinder::refresh()
+{
+    onReset();
+}
+
+bool FieldBinder::validate()
+{
+    bool ok = true;
+    for (Binding& b : bindings_)
+        if (b.box && b.invalid) {
+            ok = false;
+            emit invalidInput(b.box, b.field, boxText(b));
+        }
+    return ok;
+}
+
+QList<QWidget*> FieldBinder::invalidBoxes() const
+{
+    QList<QWidget*> out;
+    for (const Binding& b : bindings_)
+        if (b.box && b.invalid)
+            out << b.box.data();
+    return out;
+}
+
+void FieldBinder::edited(QWidget* box)
+{
+    if (showing_)
+        return;
+    Binding* b = bindingOf(box);
+    if (!b || !recordset_ || !recordset_->isOpen())
+        return;
+    const QString field = b->field;
+    QVariant value;
+    if (b->type == Type::Check) {
+        const bool checked = static_cast<QCheckBox*>(box)->isChecked();
+        if (DbValue::toFlag(currentValue(*b)) == checked && hasRow())
+            return;
+        value = checked;
+    } else if (b->type == Type::Combo && b->comboMode == ComboMode::Index) {
+        const int i = static_cast<QComboBox*>(box)->currentIndex();
+        value = i < 0 ? QVariant() : QVariant(i);
+        if (sameValue(value, currentValue(*b)) && hasRow())
+            return;
+    } else {
+        const QString text = boxText(*b);
+        if (text == shownText(*b) && hasRow()) {
+            b->invalid = false;
+            return;
+        }
+        const std::optional<QVariant> parsed = b->format.parse(text, kindOf(*b));
+        if (!parsed) {
+            b->invalid = true;
+            // What an earlier keystroke wrote ("12/1/20" on the way to "12/15/2026") must not stay.
+            if (!hasRow() || sameValue(b->shown, currentValue(*b)))
+                return;
+            value = b->shown;
+        } else {
+            b->invalid = false;
+            value = *parsed;
+        }
+        if (sameValue(value, currentValue(*b)) && hasRow())
+            return;
+    }
+    QWidget* const wasWriting = writingBox_;
+    writingBox_ = box;
+    try {
+        recordset_->setValue(field, value);
+    } catch (const DbError& e) {
+        writingBox_ = wasWriting;
+        emit writeFailed(box, field, e.text());
+        return;
+    }
+    writingBox_ = wasWriting;
+}
+
+void FieldBinder::finished(QWidget* box)
+{
+    Binding* b = bindingOf(box);
+    if (!b)
+        return;
+    if (b->invalid) {
+        emit invalidInput(box, b->field, boxText(*b));
+        return;
+    }
+    // Show what was stored in the box's display form ("1234.5" as "$1,234.50").
+    if (hasRow() && boxText(*b) != shownText(*b)) {
+        const std::optional<QVariant> parsed = b->format.parse(boxText(*b), kindOf(*b));
+        if (parsed && sameValue(*parsed, currentValue(*b)))
+            show(*b);
+    }
+}
+
+void FieldBinder::onRowChanged(int row)
+{
+    if (!recordset_ || row != recordset_->currentRow())
+        return;
+    // A change made by the program keeps what the user typed that is no value yet; saving or cancelling
+    // the row shows it as it now is.
+    showAll(recordset_->editMode() != Recordset::EditMode::None);
+}
+
+void FieldBinder::onReset()
+{
+    for (Binding& b : bindings_)
+        if (b.box)
+            applyMaxLength(b);
+    showAll(false);
+}

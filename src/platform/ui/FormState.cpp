@@ -1,0 +1,3 @@
+#include "platform/ui/FormState.h"
+
+bool gClosingAllForms = false;

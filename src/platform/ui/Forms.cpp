@@ -1,0 +1,166 @@
+#include "platform/ui/Forms.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <map>
+#include <typeindex>
+
+namespace {
+
+struct Entry {
+    QPointer<QWidget> form;
+    const QWidget* raw = nullptr; // to find the entry once the form is being destroyed
+    QPointer<QMdiSubWindow> subWindow;
+    quint64 order = 0;
+};
+
+std::map<std::type_index, Entry>& registry()
+{
+    static std::map<std::type_index, Entry> r;
+    return r;
+}
+
+QPointer<QMdiArea>& area()
+{
+    static QPointer<QMdiArea> a;
+    return a;
+}
+
+void forget(const QWidget* form)
+{
+    auto& r = registry();
+    for (auto it = r.begin(); it != r.end(); ++it)
+        if (it->second.raw == form) {
+            if (QMdiSubWindow* sub = it->second.subWindow)
+                sub->deleteLater();
+            r.erase(it);
+            return;
+        }
+}
+
+// Learns whether a form's close was accepted: it delivers the close event itself and forgets a form
+// that agreed to close, before the form is destroyed, so a get() right after a close makes a new one.
+class CloseWatcher : public QObject {
+public:
+    static CloseWatcher* instance()
+    {
+        static CloseWatcher* w = new CloseWatcher(QCoreApplication::instance());
+        return w;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && !delivering_.contains(watched)) {
+            delivering_.insert(watched);
+            QPointer<QObject> alive(watched);
+            QCoreApplication::sendEvent(watched, event);
+            if (alive)
+                delivering_.remove(watched);
+            if (alive && event->isAccepted())
+                forget(static_cast<QWidget*>(watched));
+            return true;
+        }
+        if (event->type() == QEvent::Close)
+            return false;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    QSet<QObject*> delivering_;
+};
+
+} // namespace
+
+QWidget* Forms::lookup(const std::type_info& type)
+{
+    auto& r = registry();
+    auto it = r.find(std::type_index(type));
+    if (it == r.end())
+        return nullptr;
+    if (!it->second.form) {
+        r.erase(it);
+        return nullptr;
+    }
+    return it->second.form;
+}
+
+void Forms::adopt(const std::type_info& type, QWidget* form, bool mdiChild)
+{
+    static quint64 counter = 0;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    Entry e;
+    e.form = form;
+    e.raw = form;
+    e.order = ++counter;
+    if (mdiChild && area())
+        e.subWindow = area()->addSubWindow(form);
+    registry()[std::type_index(type)] = e;
+    form->installEventFilter(CloseWatcher::instance());
+    QObject::connect(form, &QObject::destroyed, CloseWatcher::instance(), [form] { forget(form); });
+}
+
+void Forms::showForm(QWidget* form)
+{
+    if (!form)
+        return;
+    if (QMdiSubWindow* sub = subWindowOf(form)) {
+        form->show();
+        sub->show();
+        if (QMdiArea* a = sub->mdiArea())
+            a->setActiveSubWindow(sub);
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+QList<QWidget*> Forms::openForms()
+{
+    std::vector<std::pair<quint64, QWidget*>> ordered;
+    for (const auto& [type, e] : registry())
+        if (e.form)
+            ordered.emplace_back(e.order, e.form.data());
+    std::sort(ordered.begin(), ordered.end());
+    QList<QWidget*> out;
+    for (const auto& [order, form] : ordered)
+        out << form;
+    return out;
+}
+
+bool Forms::closeAll()
+{
+    bool all = true;
+    const QList<QWidget*> forms = openForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        QPointer<QWidget> form(*it);
+        if (form && !form->close())
+            all = false;
+    }
+    return all;
+}
+
+QMdiSubWindow* Forms::subWindowOf(const QWidget* form)
+{
+    for (const auto& [type, e] : registry())
+        if (e.form == form)
+            return e.subWindow;
+    return nullptr;
+}
+
+void Forms::setMdiArea(QMdiArea* a)
+{
+    area() = a;
+}
+
+QMdiArea* Forms::mdiArea()
+{
+    return area();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// Boxes that take only a set of characters: the amount, quantity and telephone boxes.
+namespace KeyFilters {
+
+// The sets the forms use.
+inline QString amount() { return QStringLiteral("0123456789."); }
+inline QString wholeNumber() { return QStringLiteral("0123456789"); }
+inline QString phone() { return QStringLiteral("0123456789./() -"); }
+
+// Whether a typed character belongs to an allowed set (letters in either case).
+bool isAllowed(QChar c, const QString& allowed);
+
+// Filters the keys typed into a line edit (or an editable combo box's line edit): a character outside
+// the set is swallowed with a beep. Keys that type no character (Backspace, Tab, Delete, Enter, Esc,
+// the arrows, Home, End, function keys) pass, as do shortcuts; a paste goes in only when every pasted
+// character is allowed.
+class Filter : public QObject {
+    Q_OBJECT
+public:
+    Filter(QWidget* box, const QString& allowed);
+    const QString& allowed() const { return allowed_; }
+    void setAllowed(const QString& allowed) { allowed_ = allowed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString allowed_;
+};
+
+// Installs (or replaces) the filter of a box; it lives as long as the box.
+Filter* install(QWidget* box, const QString& allowed);
+// The filter of a box, or null.
+Filter* filterOf(QWidget* box);
+void remove(QWidget* box);
+
+} // namespace KeyFilters

@@ -1,0 +1,235 @@
+#include "platform/ui/Primary_Function.h"
+
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/ShapedRecordset.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace Primary_Function {
+
+namespace {
+
+// Sends what is pending: a batch recordset its cached rows, an immediate one its edit of the row.
+void sendPending(Recordset& rs, Recordset::Affect affect)
+{
+    if (rs.options().lock == Recordset::Lock::BatchOptimistic)
+        rs.updateBatch(affect);
+    else if (rs.editMode() != Recordset::EditMode::None)
+        rs.update();
+}
+
+// The row before the deleted one; past the end (or before the start), the first row.
+void stepBack(Recordset& rs)
+{
+    if (rs.recordCount() <= 0)
+        return;
+    if (rs.eof() || rs.bof())
+        rs.moveFirst();
+    else
+        rs.movePrevious();
+}
+
+enum class Outcome { Refused, Kept, Deleted, NoRow };
+
+// The steps shared by both kinds of recordset, up to the move after a delete.
+Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& busy,
+                     const std::function<void(Recordset::Affect)>& send)
+{
+    if (header.recordCount() <= 0)
+        return Outcome::Refused;
+    const int position = header.absolutePosition();
+    if (position == 1) {
+        Messages::show(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"),
+                       QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        send(Recordset::Affect::All);
+        return Outcome::Refused;
+    }
+    if (position < 2)
+        return Outcome::NoRow;
+    send(Recordset::Affect::Current);
+    busy.restore();
+    if (Messages::show(QStringLiteral("Are you sure that you want delete current ") + formCaption + QLatin1Char('?'), QString(),
+                       Messages::Icon::None, Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return Outcome::Kept;
+    BusyCursor again;
+    header.deleteCurrent();
+    send(Recordset::Affect::All);
+    return Outcome::Deleted;
+}
+
+} // namespace
+
+bool CheckEmptyRecordset(Recordset& rs, const QString& name)
+{
+    if (rs.recordCount() != 0)
+        return false;
+    Messages::show(name + QStringLiteral(" is empty. Creating new ") + name + QLatin1Char('.'), QStringLiteral("Information"),
+                   Messages::Icon::Information, Messages::Buttons::Ok);
+    return true;
+}
+
+bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid)
+{
+    BusyCursor busy;
+    const Outcome o = deleteHeader(rs, formCaption, busy, [&rs](Recordset::Affect a) { sendPending(rs, a); });
+    if (o == Outcome::Refused || o == Outcome::Kept)
+        return false;
+    stepBack(rs);
+    if (rebindGrid)
+        rebindGrid();
+    return o == Outcome::Deleted;
+}
+
+bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption, const std::function<void(Recordset&)>& rebindGrid)
+{
+    BusyCursor busy;
+    // The lines of a header that is new get its key only when the shaped recordset writes both, so its
+    // pending changes always go together.
+    const Outcome o = deleteHeader(rs.header(), formCaption, busy, [&rs](Recordset::Affect) { rs.updateBatch(); });
+    if (o == Outcome::Refused || o == Outcome::Kept)
+        return false;
+    stepBack(rs.header());
+    if (rebindGrid)
+        rebindGrid(rs.chapter());
+    return o == Outcome::Deleted;
+}
+
+bool IsIgnoredGridError(int errorCode)
+{
+    return errorCode == 6153 || errorCode == 7007 || errorCode == 7011;
+}
+
+short CloseFormRecordset(Recordset& rs)
+{
+    if (rs.recordCount() != 0 && !gClosingAllForms) {
+        try {
+            rs.update();
+            if (rs.options().lock == Recordset::Lock::BatchOptimistic && rs.hasPendingChanges())
+                rs.updateBatch(Recordset::Affect::All);
+        } catch (const DbError& e) {
+            // Closing would lose the edit: the form stays open with it.
+            Messages::show(e.text());
+            return 1;
+        }
+        rs.close();
+        return 0;
+    }
+    try {
+        if (rs.recordCount() > 0 && rs.editMode() != Recordset::EditMode::None)
+            rs.cancelUpdate();
+    } catch (const DbError&) {
+    }
+    rs.close();
+    return 0;
+}
+
+short CloseFormRecordset(ShapedRecordset& rs)
+{
+    Recordset& header = rs.header();
+    if (header.recordCount() != 0 && !gClosingAllForms) {
+        try {
+            header.update();
+            rs.updateBatch();
+        } catch (const DbError& e) {
+            Messages::show(e.text());
+            return 1;
+        }
+        rs.close();
+        return 0;
+    }
+    try {
+        if (header.recordCount() > 0 && header.editMode() != Recordset::EditMode::None)
+            header.cancelUpdate();
+    } catch (const DbError&) {
+    }
+    rs.close();
+    return 0;
+}
+
+bool FilterKeyAscii(int keyAscii, const QString& allowed)
+{
+    if (keyAscii == 8 || keyAscii == 9)
+        return true;
+    if (keyAscii > 0 && keyAscii <= 0xFFFF && KeyFilters::isAllowed(QChar(char16_t(keyAscii)), allowed))
+        return true;
+    QApplication::beep();
+    return false;
+}
+
+void FormatCurrencyBox(QLineEdit* box)
+{
+    if (!box)
+        return;
+    // Only a number that is not negative stays; anything else ("$abc" too, though it starts with the
+    // dollar sign) is refused, so the box always holds an amount.
+    const std::optional<Money> amount = DisplayText::parseAmount(box->text(), 2);
+    if (amount && *amount >= Money()) {
+        box->setText(amount->toCurrencyString());
+        return;
+    }
+    Messages::show(QStringLiteral("Please enter a number"), QStringLiteral("Error"), Messages::Icon::Information,
+                   Messages::Buttons::Ok);
+    box->setText(QStringLiteral("$0.00"));
+}
+
+bool ValidateComboText(QComboBox* combo)
+{
+    if (!combo)
+        return false;
+    const QString text = combo->currentText();
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == text)
+            return false;
+    if (combo->count() > 0) {
+        combo->setCurrentIndex(0);
+        if (combo->isEditable() && combo->currentText() != combo->itemText(0))
+            combo->setEditText(combo->itemText(0));
+    } else if (combo->isEditable()) {
+        combo->setEditText(QString());
+    } else {
+        combo->setCurrentIndex(-1);
+    }
+    return true;
+}
+
+void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)
+{
+    if (!combo)
+        return;
+    const QString remembered = combo->currentText();
+    const QList<QSqlRecord> rows = CompanyDb::db().rows(sql, params);
+    if (rows.isEmpty()) {
+        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()));
+    } else {
+        QStringList items;
+        items.reserve(rows.size());
+        for (const QSqlRecord& r : rows) {
+            if (r.value(0).isNull())
+                throw DbError(DbError::Kind::Other, QStringLiteral("Invalid use of Null"));
+            items << r.value(0).toString();
+        }
+        // The list is rebuilt quietly: boxes bound to the combo see only where its text ends up.
+        QSignalBlocker quiet(combo);
+        combo->clear();
+        combo->addItems(items);
+        if (combo->isEditable())
+            combo->setEditText(remembered);
+        else
+            combo->setCurrentIndex(combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    ValidateComboText(combo);
+}
+
+} // namespace Primary_Function

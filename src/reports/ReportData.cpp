@@ -1,0 +1,199 @@
+#include "reports/ReportData.h"
+
+#include "platform/db/Database.h"
+#include "reports/ReportError.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegral(const QVariant& v)
+{
+    return isNumeric(v) && v.metaType().id() != QMetaType::Double && v.metaType().id() != QMetaType::Float;
+}
+
+bool isDate(const QVariant& v)
+{
+    return v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime;
+}
+
+} // namespace
+
+void ReportData::open(Database& db, const QString& sql, const QVariantList& params)
+{
+    open_ = false;
+    columns_.clear();
+    byName_.clear();
+    rows_.clear();
+    filtered_ = false;
+    visible_.clear();
+    QSqlQuery q = db.query(sql, params);
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i) {
+        columns_ << rec.fieldName(i);
+        const QString key = rec.fieldName(i).toLower();
+        if (!byName_.contains(key))
+            byName_.insert(key, i);
+    }
+    while (q.next()) {
+        std::vector<QVariant> row{};
+        row.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            row[size_t(i)] = q.value(i);
+        rows_.push_back(std::move(row));
+    }
+    open_ = true;
+    pos_ = 0;
+}
+
+void ReportData::requireOpen() const
+{
+    if (!open_)
+        throw ReportError{ReportErrors::closed()};
+}
+
+int ReportData::recordCount() const
+{
+    requireOpen();
+    return filtered_ ? int(visible_.size()) : int(rows_.size());
+}
+
+bool ReportData::bof() const
+{
+    return recordCount() == 0 || pos_ < 0;
+}
+
+bool ReportData::eof() const
+{
+    const int n = recordCount();
+    return n == 0 || pos_ >= n;
+}
+
+void ReportData::moveFirst()
+{
+    requireOpen();
+    pos_ = 0;
+}
+
+void ReportData::moveLast()
+{
+    pos_ = recordCount() - 1;
+    if (pos_ < 0)
+        pos_ = 0;
+}
+
+void ReportData::moveNext()
+{
+    if (eof())
+        throw ReportError{ReportErrors::noCurrentRow()};
+    ++pos_;
+}
+
+void ReportData::setPosition(int visibleRow)
+{
+    requireOpen();
+    pos_ = visibleRow;
+}
+
+int ReportData::columnIndex(const QString& column) const
+{
+    requireOpen();
+    return byName_.value(column.toLower(), -1);
+}
+
+QVariant ReportData::value(const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw ReportError{ReportErrors::noItem()};
+    if (bof() || eof())
+        throw ReportError{ReportErrors::noCurrentRow()};
+    return rows_[size_t(rowIndex(pos_))][size_t(c)];
+}
+
+const QVariant& ReportData::valueAt(int visibleRow, int column) const
+{
+    return rows_[size_t(rowIndex(visibleRow))][size_t(column)];
+}
+
+int ReportData::compare(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isIntegral(a) && isIntegral(b)) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isDate(a) && isDate(b)) {
+        const QDateTime x = a.metaType().id() == QMetaType::QDate ? QDateTime(a.toDate(), QTime(0, 0)) : a.toDateTime();
+        const QDateTime y = b.metaType().id() == QMetaType::QDate ? QDateTime(b.toDate(), QTime(0, 0)) : b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QString x = a.toString(), y = b.toString();
+    const int ci = QString::compare(x, y, Qt::CaseInsensitive);
+    if (ci != 0)
+        return ci < 0 ? -1 : 1;
+    const int cs = QString::compare(x, y, Qt::CaseSensitive);
+    return cs < 0 ? -1 : (cs > 0 ? 1 : 0);
+}
+
+std::vector<QVariant> ReportData::sortedValues(int column) const
+{
+    const int n = recordCount();
+    std::vector<QVariant> values;
+    values.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(valueAt(i, column));
+    std::stable_sort(values.begin(), values.end(), [](const QVariant& x, const QVariant& y) { return compare(x, y) < 0; });
+    return values;
+}
+
+void ReportData::filterEquals(int column, const QVariant& value)
+{
+    requireOpen();
+    std::vector<int> keep;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const QVariant& v = rows_[size_t(i)][size_t(column)];
+        if (!v.isNull() && compare(v, value) == 0)
+            keep.push_back(i);
+    }
+    visible_ = std::move(keep);
+    filtered_ = true;
+    pos_ = 0;
+}
+
+void ReportData::clearFilter()
+{
+    requireOpen();
+    filtered_ = false;
+    visible_.clear();
+    pos_ = 0;
+}

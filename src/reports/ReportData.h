@@ -1,0 +1,57 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class Database;
+
+// The report recordset: a snapshot of the data source's rows with a cursor and a filter. It behaves as
+// the template format expects of a static client-side recordset: after opening (and after every
+// requery) it stands on its first row; past the last row it is at EOF; a closed recordset refuses
+// every question with the provider's message.
+class ReportData {
+public:
+    // Runs the query and keeps its rows. Throws DbError when the database refuses it.
+    void open(Database& db, const QString& sql, const QVariantList& params);
+    bool isOpen() const { return open_; }
+
+    // Visible rows (the filter's). The cursor questions throw ReportError on a closed recordset.
+    int recordCount() const;
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    // Stands on a visible row (0-based); recordCount() is past the last.
+    void setPosition(int visibleRow);
+
+    // A column of the current row, by name in any letter case. Throws ReportError when there is no such
+    // column or no current row.
+    QVariant value(const QString& column) const;
+    int columnIndex(const QString& column) const; // -1 when there is none; throws when closed
+    // A column of a visible row.
+    const QVariant& valueAt(int visibleRow, int column) const;
+
+    // A column's values over the visible rows, ascending (Nulls first): the rows of a sorted clone.
+    std::vector<QVariant> sortedValues(int column) const;
+    // Shows only the rows whose column equals the value, and stands on the first of them.
+    void filterEquals(int column, const QVariant& value);
+    void clearFilter();
+
+    // Orders two column values: numbers as numbers, dates as dates, text by letters then by case.
+    static int compare(const QVariant& a, const QVariant& b);
+
+private:
+    void requireOpen() const;
+    int rowIndex(int visibleRow) const { return filtered_ ? visible_[size_t(visibleRow)] : visibleRow; }
+
+    bool open_ = false;
+    QStringList columns_;
+    QHash<QString, int> byName_;
+    std::vector<std::vector<QVariant>> rows_;
+    bool filtered_ = false;
+    std::vector<int> visible_;
+    int pos_ = 0; // -1 before the first visible row, recordCount() after the last
+};

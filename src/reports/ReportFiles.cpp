@@ -1,0 +1,71 @@
+#include "reports/ReportFiles.h"
+
+#include "platform/db/ResourceFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace ReportFiles {
+
+namespace {
+
+const QString kFrameset = QStringLiteral("ReportView.htm");
+
+std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return QStringLiteral("The report file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+    return std::nullopt;
+}
+
+} // namespace
+
+QString outputFolder()
+{
+    const QString overridden = qEnvironmentVariable("TORVIK_REPORT_DIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/reports");
+}
+
+QString templatePath(const QString& templateFile)
+{
+    return ResourceFiles::path(QStringLiteral("Reports/") + templateFile);
+}
+
+bool isBareName(const QString& templateFile)
+{
+    return !templateFile.contains(QLatin1Char('/')) && !templateFile.contains(QLatin1Char('\\'))
+           && templateFile != QLatin1String("..") && templateFile != QLatin1String(".");
+}
+
+QString framesetPath()
+{
+    return outputFolder() + QLatin1Char('/') + kFrameset;
+}
+
+std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The report folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
+    if (auto e = writeFile(folder + QStringLiteral("/main.htm"), (mainHtml + QStringLiteral("\r\n")).toUtf8()))
+        return e;
+    if (auto e = writeFile(folder + QStringLiteral("/left.htm"), (leftHtml + QStringLiteral("\r\n")).toUtf8()))
+        return e;
+    // The frameset page comes with the program; the viewer needs it beside the pages it frames.
+    QFile shipped(ResourceFiles::path(QStringLiteral("Reports/") + kFrameset));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QStringLiteral("The report viewer page %1 is missing.").arg(QDir::toNativeSeparators(shipped.fileName()));
+    const QByteArray frameset = shipped.readAll();
+    QFile current(framesetPath());
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == frameset)
+        return std::nullopt;
+    current.close();
+    return writeFile(framesetPath(), frameset);
+}
+
+} // namespace ReportFiles

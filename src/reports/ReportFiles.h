@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// The files of a report run. Templates and the frameset page are shipped in Reports/ beside the
+// program; the rendered pages go to the per-user report folder, $TORVIK_REPORT_DIR when it is set.
+namespace ReportFiles {
+
+QString outputFolder();
+QString templatePath(const QString& templateFile);
+// A template is named by a bare file name: no folder, no way out of the Reports folder.
+bool isBareName(const QString& templateFile);
+QString framesetPath();
+
+// Writes main.htm and left.htm (each its text and CR LF, UTF-8) and puts ReportView.htm beside them.
+// Answers the failure's text, or nothing when all went well.
+std::optional<QString> write(const QString& mainHtml, const QString& leftHtml);
+
+} // namespace ReportFiles

@@ -1,0 +1,80 @@
+#include "reports/RunReport.h"
+
+#include "platform/db/CompanyDb.h"
+#include "platform/ui/Messages.h"
+#include "reports/ReportError.h"
+#include "reports/ReportFiles.h"
+#include "reports/clsReport.h"
+#include "reports/frmReportViewer.h"
+#include "reports/frmWait.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QUrl>
+
+QString gReportDocNumber;
+bool gReportViewerOpen = false;
+
+namespace Main_Access {
+
+namespace {
+
+// Set while a template is expanded: the engine yields to the event loop, and a second report must
+// not start meanwhile.
+bool gExpanding = false;
+
+struct ExpandingGuard {
+    ExpandingGuard() { gExpanding = true; }
+    ~ExpandingGuard() { gExpanding = false; }
+};
+
+} // namespace
+
+void RunReport(const QString& templateFile, bool waitUntilClosed)
+{
+    if (gExpanding) {
+        QApplication::beep();
+        return;
+    }
+    {
+        ExpandingGuard guard;
+        const QString path = ReportFiles::templatePath(templateFile);
+        if (!ReportFiles::isBareName(templateFile)) {
+            Messages::show(QStringLiteral("Bad file name or number"), QStringLiteral("Report Error"), Messages::Icon::Critical);
+            Messages::show(QStringLiteral("Error 1002: There was an error parsing the template file '") + path
+                               + QStringLiteral("'."),
+                           QStringLiteral("Report Error"), Messages::Icon::Critical);
+            return;
+        }
+
+        clsReport report;
+        report.setConnection(CompanyDb::isOpen() ? &CompanyDb::db() : nullptr);
+        report.setFilename(path);
+
+        frmWait wait;
+        wait.showNow();
+        report.Parse();
+        wait.close();
+        if (report.parseFailed())
+            return;
+
+        if (const auto failure = ReportFiles::write(report.mainHtml(), report.leftHtml())) {
+            Messages::show(*failure, QStringLiteral("Report Error"), Messages::Icon::Critical);
+            return;
+        }
+
+        gReportViewerOpen = true;
+        frmReportViewer* viewer = frmReportViewer::create();
+        gReportViewer = viewer;
+        viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
+    }
+
+    if (waitUntilClosed && gReportViewerOpen) {
+        // Menus and windows keep working; any viewer that closes ends the wait.
+        QEventLoop loop;
+        QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerClosed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+} // namespace Main_Access

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The document number that a template's "?strNumber" stands for: set by a document's print routine
+// before it runs its report; never cleared, so menu reports see the number printed last.
+extern QString gReportDocNumber;
+// True from the moment a report's viewer opens until any viewer window closes.
+extern bool gReportViewerOpen;
+
+namespace Main_Access {
+
+// Expands the report template `templateFile` (a bare file name in the Reports folder) against the open
+// company, writes main.htm and left.htm to the report folder and opens a viewer on them. With
+// waitUntilClosed the call returns only after a viewer window has closed. A failed or cancelled
+// expansion writes nothing and opens no viewer.
+void RunReport(const QString& templateFile, bool waitUntilClosed);
+
+} // namespace Main_Access

@@ -1,0 +1,617 @@
+#include "reports/clsReport.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+#include "reports/ReportDataSource.h"
+#include "reports/ReportError.h"
+#include "reports/ReportFormat.h"
+#include "reports/RunReport.h"
+#include "reports/UserParam.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <limits>
+
+namespace {
+
+const QString kReportErrorTitle = QStringLiteral("Report Error");
+const QString kInvalidDataSource = QStringLiteral("Invalid report datasource. Check the field and table names.");
+const QString kGroupCloser = QStringLiteral("<!/section:group!>");
+const QString kDetailCloser = QStringLiteral("<!/section:detail!>");
+const QString kNestedDetailOpener = QStringLiteral("<!section type=\"detail\"!>");
+
+void reportMessage(const QString& text)
+{
+    Messages::show(text, kReportErrorTitle, Messages::Icon::Critical);
+}
+
+QString navigationLink(const QString& value)
+{
+    return QStringLiteral("<font face=\"Verdana\" size=\"2\"><b><a href=\"main.htm#")
+           + QString::fromLatin1(QUrl::toPercentEncoding(value)) + QStringLiteral("\" target=\"main\">")
+           + value.toHtmlEscaped() + QStringLiteral("</a></b></font><BR>");
+}
+
+bool isIntegralValue(const QVariant& v, qint64& out)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        out = v.toLongLong();
+        return true;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        bool ok = false;
+        out = v.toString().trimmed().toLongLong(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+clsReport::clsReport()
+{
+    leftHtml_ = emptyNavigation();
+}
+
+QString clsReport::emptyNavigation()
+{
+    return QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\"></BODY></HTML>");
+}
+
+void clsReport::setDataSource(const QString& sql)
+{
+    openData(sql, {});
+}
+
+void clsReport::openData(const QString& sql, const QVariantList& params)
+{
+    dataSource_ = sql;
+    data_ = ReportData();
+    try {
+        if (!connection_)
+            throw DbError(DbError::Kind::Other, QStringLiteral("No connection."));
+        data_.open(*connection_, sql, params);
+    } catch (const DbError&) {
+        data_ = ReportData();
+        Messages::show(kInvalidDataSource, QString(), Messages::Icon::Critical);
+    }
+}
+
+void clsReport::Parse()
+{
+    parseFailed_ = true;
+    cancelled_ = false;
+    leftHtml_ = emptyNavigation();
+    links_.clear();
+    mainHtml_.clear();
+    if (filename_.isEmpty()) {
+        reportMessage(QStringLiteral("Error 1000: No template to parse. To specify a template file, assign a string "
+                                     "representing the file name to the FileName property of the clsReport object."));
+        return;
+    }
+    if (!connection_) {
+        reportMessage(QStringLiteral("Error 1001: There is no ADO connection available. To specify a connection, "
+                                     "assign an active ADODB.Connection object to the Connection property of the "
+                                     "clsReport object."));
+        return;
+    }
+    date_ = today_.value_or(QDate::currentDate());
+    sinceYield_.start();
+    try {
+        readTemplate();
+        values_ = ReportPlaceholders();
+        data_ = ReportData();
+        dataSource_.clear();
+        text_.replace(QStringLiteral("?strNumber"), values_.add(docNumber_.value_or(gReportDocNumber), QString()),
+                      Qt::CaseSensitive);
+        PromptUserParams();
+        ReadReportMarker();
+        cut();
+        RenderSections();
+        leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">")
+                    + links_ + QStringLiteral("</BODY></HTML>");
+        parseFailed_ = false;
+    } catch (const Cancelled&) {
+        cancelled_ = true;
+    } catch (const ReportError& e) {
+        reportMessage(e.description);
+        reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_
+                      + QStringLiteral("'."));
+    } catch (const DbError& e) {
+        reportMessage(e.text());
+        reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_
+                      + QStringLiteral("'."));
+    }
+    text_.clear();
+}
+
+void clsReport::readTemplate()
+{
+    const QFileInfo info(filename_);
+    if (!info.exists() || info.isDir())
+        throw ReportError{ReportErrors::fileNotFound()};
+    QFile f(filename_);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError{f.errorString()};
+    text_ = QString::fromUtf8(f.readAll());
+    if (f.error() != QFileDevice::NoError)
+        throw ReportError{f.errorString()};
+    if (text_.startsWith(QChar(0xFEFF)))
+        text_.remove(0, 1);
+    // The engine's own tokens use these characters; a template cannot bring any.
+    for (QChar& c : text_)
+        if (ReportPlaceholders::isPrivate(c))
+            c = QChar(0xFFFD);
+}
+
+clsReport::Attribute clsReport::GetAttribute(const QString& text, qsizetype start, const QString& name)
+{
+    Attribute a;
+    const qsizetype at = text.indexOf(name, start);
+    if (at < 0)
+        return a;
+    const qsizetype open = text.indexOf(QLatin1Char('"'), at);
+    if (open < 0) {
+        a.status = 1004;
+        return a;
+    }
+    const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0) {
+        a.status = 1004;
+        return a;
+    }
+    a.value = text.mid(open + 1, close - open - 1);
+    return a;
+}
+
+QString clsReport::AddBrackets(const QString& name)
+{
+    if (name.isEmpty())
+        throw ReportError{ReportErrors::invalidCall()};
+    QString out = name;
+    if (!out.startsWith(QLatin1Char('[')))
+        out.prepend(QLatin1Char('['));
+    if (!out.endsWith(QLatin1Char(']')))
+        out.append(QLatin1Char(']'));
+    return out;
+}
+
+QString clsReport::RemoveBrackets(const QString& name)
+{
+    if (name.isEmpty())
+        throw ReportError{ReportErrors::invalidCall()};
+    QString out = name;
+    if (out.startsWith(QLatin1Char('[')))
+        out.remove(0, 1);
+    if (out.endsWith(QLatin1Char(']')))
+        out.chop(1);
+    return out;
+}
+
+void clsReport::blankMarker(qsizetype start)
+{
+    const qsizetype end = text_.indexOf(QStringLiteral("!>"), start);
+    if (end < 0)
+        throw ReportError{ReportErrors::expected(QStringLiteral("!>"))};
+    const qsizetype length = end + 2 - start;
+    const qsizetype shown = values_.displayLength(QStringView(text_).mid(start, length));
+    text_.replace(start, length, QString(shown, QLatin1Char(' ')));
+}
+
+void clsReport::PromptUserParams()
+{
+    const QString marker = QStringLiteral("<!userparam");
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype at = text_.indexOf(marker, from);
+        if (at < 0)
+            return;
+        const QString name = GetAttribute(text_, at, QStringLiteral("name")).value;
+        UserParamRequest request;
+        request.name = values_.expandRaw(name);
+        request.defaultText = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("default")).value);
+        request.title = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("title")).value);
+        request.caption = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("caption")).value);
+        request.format = values_.expandRaw(GetAttribute(text_, at, QStringLiteral("Format")).value);
+
+        const std::optional<QString> answer = prompt_ ? prompt_(request) : UserParam::ask(request);
+        if (!answer)
+            throw Cancelled{};
+        const QString token = values_.add(*answer, request.format);
+
+        // Every "?name" in any letter case; a shorter name also takes the start of a longer one.
+        const QString needle = QLatin1Char('?') + name;
+        QString replaced;
+        replaced.reserve(text_.size());
+        qsizetype last = 0;
+        qsizetype newAt = at;
+        for (qsizetype hit = text_.indexOf(needle, 0, Qt::CaseInsensitive); hit >= 0;
+             hit = text_.indexOf(needle, last, Qt::CaseInsensitive)) {
+            replaced += QStringView(text_).mid(last, hit - last);
+            replaced += token;
+            last = hit + needle.size();
+            if (hit < at)
+                newAt += token.size() - qMin(needle.size(), at - hit);
+        }
+        replaced += QStringView(text_).mid(last);
+        text_ = std::move(replaced);
+        at = qMax<qsizetype>(0, newAt);
+
+        blankMarker(at);
+        yieldNow();
+        from = at + 1;
+    }
+}
+
+void clsReport::ReadReportMarker()
+{
+    const qsizetype at = text_.indexOf(QStringLiteral("<!report"));
+    if (at < 0)
+        return;
+    const Attribute ds = GetAttribute(text_, at, QStringLiteral("datasource"));
+    if (ds.status == 1004) {
+        Messages::show(QStringLiteral("\" expected."), QString(), Messages::Icon::Critical);
+        return;
+    }
+    const std::optional<ReportDataSource::Bound> bound = ReportDataSource::bind(ds.value, values_);
+    if (bound) {
+        openData(bound->sql, bound->params);
+    } else {
+        // A value that cannot be bound where it stands: the statement is never sent.
+        dataSource_ = values_.expandRaw(ds.value);
+        data_ = ReportData();
+        Messages::show(kInvalidDataSource, QString(), Messages::Icon::Critical);
+    }
+    blankMarker(at);
+}
+
+void clsReport::cut()
+{
+    sections_.Clear();
+    qsizetype parsePos = 0;
+    qsizetype search = 0;
+    for (;;) {
+        const qsizetype at = text_.indexOf(QStringLiteral("<!"), search);
+        if (at < 0)
+            break;
+        markerPos_ = at;
+        if (parsePos < at)
+            sections_.Add(text_.mid(parsePos, at - parsePos), clsSection::Plain);
+        const qsizetype end = text_.indexOf(QStringLiteral("!>"), at);
+        if (end < 0)
+            throw ReportError{ReportErrors::expected(QStringLiteral("!>"))};
+        parsePos = end + 2;
+        AddSectionFromMarker(text_.mid(at, end + 2 - at), parsePos);
+        search = parsePos;
+    }
+    if (parsePos < text_.size())
+        sections_.Add(text_.mid(parsePos), clsSection::Plain);
+}
+
+void clsReport::AddSectionFromMarker(const QString& marker, qsizetype& parsePos)
+{
+    if (!marker.startsWith(QStringLiteral("<!section")))
+        return;
+    const QString type = GetAttribute(marker, 0, QStringLiteral("type")).value;
+    const QString* closer = nullptr;
+    qint16 kind = clsSection::Plain;
+    if (type == QLatin1String("group")) {
+        closer = &kGroupCloser;
+        kind = clsSection::Group;
+    } else if (type == QLatin1String("detail")) {
+        closer = &kDetailCloser;
+        kind = clsSection::Detail;
+    } else {
+        return;
+    }
+    const qsizetype at = text_.indexOf(*closer, markerPos_);
+    if (at < 0)
+        throw ReportError{ReportErrors::expected(*closer)};
+    parsePos = at + closer->size();
+    sections_.Add(text_.mid(markerPos_, parsePos - markerPos_), kind);
+}
+
+void clsReport::RenderSections()
+{
+    mainHtml_.clear();
+    for (const clsSection& s : sections_) {
+        switch (s.SectionType) {
+        case clsSection::Detail:
+            RenderDetail(s.SectionHTMLCode);
+            break;
+        case clsSection::Group:
+            RenderGroup(s.SectionHTMLCode);
+            break;
+        default:
+            RenderFields(s.SectionHTMLCode);
+            break;
+        }
+    }
+}
+
+QString clsReport::formatField(const QVariant& value, const QString& format) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    using namespace ReportFormat;
+    if (format == QLatin1String("integer")) {
+        const auto n = numberOf(value);
+        if (!n)
+            throw ReportError{ReportErrors::typeMismatch()};
+        const auto i = toInteger16(*n);
+        if (!i)
+            throw ReportError{ReportErrors::overflow()};
+        return QString::number(*i);
+    }
+    if (format == QLatin1String("yesno"))
+        return truthOf(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (format == QLatin1String("truefalse"))
+        return truthOf(value) ? QStringLiteral("True") : QStringLiteral("False");
+    if (format == QLatin1String("onoff"))
+        return truthOf(value) ? QStringLiteral("On") : QStringLiteral("Off");
+    if (format == QLatin1String("currency")) {
+        const auto m = moneyOf(value);
+        if (!m)
+            throw ReportError{ReportErrors::typeMismatch()};
+        return currency(*m);
+    }
+    if (format == QLatin1String("shortdate") || format == QLatin1String("longdate")) {
+        const auto d = dateOf(value);
+        if (!d)
+            throw ReportError{ReportErrors::typeMismatch()};
+        return format == QLatin1String("shortdate") ? shortDate(*d) : longDate(*d);
+    }
+    if (format == QLatin1String("real")) {
+        const auto n = numberOf(value);
+        if (!n)
+            throw ReportError{ReportErrors::typeMismatch()};
+        return real(*n);
+    }
+    return plainText(value);
+}
+
+QString clsReport::compute(const QString& column, const QString& format, const QString& computetype)
+{
+    const int rows = data_.recordCount();
+    if (rows <= 0)
+        return {};
+    data_.moveFirst();
+    const int col = data_.columnIndex(RemoveBrackets(column));
+    if (col < 0)
+        throw ReportError{ReportErrors::noItem()};
+    const bool sum = computetype == QLatin1String("sum");
+    const bool avg = computetype == QLatin1String("avg");
+    const bool count = computetype == QLatin1String("count");
+    double total = 0;
+    qint64 exact = 0;
+    bool isExact = true;
+    qint64 counted = 0;
+    for (int r = 0; r < rows; ++r) {
+        yieldSometimes();
+        const QVariant& v = data_.valueAt(r, col);
+        if (v.isNull())
+            continue;
+        if (count) {
+            ++counted;
+        } else if (sum || avg) {
+            const auto n = ReportFormat::numberOf(v);
+            if (!n)
+                throw ReportError{ReportErrors::typeMismatch()};
+            total += *n;
+            qint64 i = 0;
+            if (isExact && isIntegralValue(v, i)) {
+                if (__builtin_add_overflow(exact, i, &exact))
+                    isExact = false;
+            } else {
+                isExact = false;
+            }
+        }
+    }
+    data_.moveFirst();
+    if (count) {
+        total = double(counted);
+        exact = counted;
+    } else if (avg) {
+        total /= rows;
+        isExact = false;
+    } else if (!sum) {
+        total = 0;
+        exact = 0;
+    }
+
+    using namespace ReportFormat;
+    if (format == QLatin1String("integer")) {
+        const auto i = toInteger16(total);
+        if (!i)
+            throw ReportError{ReportErrors::overflow()};
+        return QString::number(*i);
+    }
+    if (format == QLatin1String("currency")) {
+        // Amounts are counted in ten-thousandths; a count is a number of rows.
+        if (count)
+            return currency(Money::fromWhole(counted));
+        if (isExact)
+            return currency(Money::fromUnits(exact));
+        if (std::fabs(total) >= 9.2e18)
+            throw ReportError{ReportErrors::overflow()};
+        return currency(Money::fromUnits(std::llround(total)));
+    }
+    if (format == QLatin1String("real"))
+        return real(total);
+    if (isExact)
+        return QString::number(exact);
+    return plainNumber(total);
+}
+
+QString clsReport::expandOutput(QStringView piece, const std::vector<QString>& rendered) const
+{
+    QString out;
+    out.reserve(piece.size() + 16);
+    for (qsizetype i = 0; i < piece.size();) {
+        const char16_t c = piece[i].unicode();
+        if (c == ReportPlaceholders::kTokenOpen) {
+            qsizetype p = i;
+            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
+            if (index >= 0) {
+                out += values_.at(index).text.toHtmlEscaped();
+                i = p;
+                continue;
+            }
+        } else if (c == ReportPlaceholders::kMaskOpen) {
+            qsizetype p = i;
+            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose);
+            if (index >= 0 && index < int(rendered.size())) {
+                out += rendered[size_t(index)];
+                i = p;
+                continue;
+            }
+        }
+        out += piece[i++];
+    }
+    return out;
+}
+
+void clsReport::RenderFields(QString piece)
+{
+    // Rendered values stand in the piece as masks until the piece is complete, so that no value is ever
+    // read as a tag or an attribute, and the piece is walked once from left to right.
+    std::vector<QString> rendered;
+    auto mask = [&rendered](const QString& text) {
+        rendered.push_back(text);
+        return ReportPlaceholders::encode(int(rendered.size()) - 1, ReportPlaceholders::kMaskOpen,
+                                          ReportPlaceholders::kMaskClose);
+    };
+    const QString fieldStart = QStringLiteral("<field");
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = piece.indexOf(fieldStart, from);
+        if (start < 0)
+            break;
+        const QString type = GetAttribute(piece, start, QStringLiteral("type")).value;
+        const QString datasource = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("datasource")).value);
+        const QString format = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("format")).value);
+        const QString computetype = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("computetype")).value);
+        yieldSometimes();
+
+        QVariant value;
+        if (type != QLatin1String("date")) {
+            if (data_.eof() && data_.recordCount() > 0)
+                data_.moveLast();
+            if (!data_.bof() && !data_.eof())
+                value = data_.value(RemoveBrackets(datasource));
+        }
+        const qsizetype end = piece.indexOf(QLatin1Char('>'), start);
+        if (end < 0)
+            throw ReportError{ReportErrors::invalidCall()};
+        const QString tag = piece.mid(start, end - start + 1);
+
+        QString replacement;
+        if (type == QLatin1String("field")) {
+            const QString m = mask(formatField(value, format.toLower()).toHtmlEscaped());
+            replacement = QStringLiteral("<a name=\"") + m + QStringLiteral("\">") + m + QStringLiteral("</a>");
+        } else if (type == QLatin1String("date")) {
+            replacement = mask(ReportFormat::dateTag(date_, format).toHtmlEscaped());
+        } else if (type == QLatin1String("compute")) {
+            replacement = mask(compute(datasource, format, computetype).toHtmlEscaped());
+        }
+        // A tag of any other type is removed.
+        piece.replace(tag, replacement);
+        from = start;
+    }
+    mainHtml_ += expandOutput(piece, rendered);
+}
+
+void clsReport::RenderDetail(const QString& section)
+{
+    const qsizetype open = section.indexOf(QStringLiteral("!>"));
+    const qsizetype bodyStart = open < 0 ? section.size() : open + 2;
+    qsizetype bodyEnd = section.indexOf(QStringLiteral("<!"), bodyStart);
+    if (bodyEnd < 0)
+        bodyEnd = section.size();
+    const QString body = section.mid(bodyStart, bodyEnd - bodyStart);
+    const int rows = data_.recordCount();
+    if (rows <= 0)
+        return;
+    // Walks by its own row number: a compute tag in the body moves the data back to its first row.
+    for (int r = 0; r < rows; ++r) {
+        data_.setPosition(r);
+        RenderFields(body);
+    }
+    data_.setPosition(rows);
+}
+
+void clsReport::RenderGroup(const QString& section)
+{
+    const qsizetype open = section.indexOf(QStringLiteral("!>"));
+    if (open < 0)
+        throw ReportError{ReportErrors::expected(QStringLiteral("!>"))};
+    const QString head = section.left(open + 2);
+    qsizetype bodyEnd = section.indexOf(QStringLiteral("<!/section:group"), open + 2);
+    if (bodyEnd < 0)
+        bodyEnd = section.size();
+    const QString body = section.mid(open + 2, bodyEnd - open - 2);
+
+    const QString column = RemoveBrackets(AddBrackets(values_.expandRaw(GetAttribute(head, 0, QStringLiteral("datasource")).value)));
+    const int col = data_.columnIndex(column);
+    if (col < 0)
+        throw ReportError{ReportErrors::noItem()};
+    const std::vector<QVariant> sorted = data_.sortedValues(col);
+    if (sorted.empty())
+        return;
+
+    const qsizetype detailAt = body.indexOf(kNestedDetailOpener, 0, Qt::CaseInsensitive);
+    qsizetype detailEnd = -1;
+    if (detailAt >= 0) {
+        const qsizetype closer = body.indexOf(kDetailCloser, detailAt);
+        if (closer < 0)
+            throw ReportError{ReportErrors::expected(kDetailCloser)};
+        detailEnd = closer + kDetailCloser.size();
+    }
+
+    QVariant last;
+    bool started = false;
+    for (const QVariant& v : sorted) {
+        if (v.isNull())
+            continue;
+        if (started && ReportData::compare(v, last) == 0)
+            continue;
+        started = true;
+        last = v;
+        links_ += navigationLink(ReportFormat::plainText(v));
+        data_.filterEquals(col, v);
+        if (detailAt < 0) {
+            RenderFields(body);
+        } else {
+            RenderFields(body.left(detailAt));
+            RenderDetail(body.mid(detailAt, detailEnd - detailAt));
+            RenderFields(body.mid(detailEnd));
+        }
+        yieldSometimes();
+    }
+    data_.clearFilter();
+}
+
+void clsReport::yieldNow()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceYield_.restart();
+}
+
+void clsReport::yieldSometimes()
+{
+    // The window stays painted while a long report renders; yielding on every tag would cost more
+    // than the rendering.
+    if (sinceYield_.elapsed() >= 50)
+        yieldNow();
+}

@@ -1,0 +1,241 @@
+#include "reports/frmReportViewer.h"
+
+#include "platform/ui/Messages.h"
+#include "reports/ReportWindows.h"
+#include "reports/RunReport.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <unistd.h>
+
+QPointer<frmReportViewer> gReportViewer;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Report Viewer");
+
+// Reports are local files: nothing they hold may reach the network.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("about"))
+            info.block(true);
+    }
+};
+
+void secure(QWebEnginePage* page)
+{
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    page->setUrlRequestInterceptor(new LocalOnly(page));
+}
+
+// The browser engine refuses to start as root without this; it must be set before the first view.
+void prepareWebEngine()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+} // namespace
+
+ReportViewers& ReportViewers::instance()
+{
+    static ReportViewers hub;
+    return hub;
+}
+
+frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
+{
+    prepareWebEngine();
+    setObjectName(QStringLiteral("frmReportViewer"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("tbrViewer"));
+    cmdPrint = toolbar->addAction(QStringLiteral("Print"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdSavePdf = toolbar->addAction(QStringLiteral("Save as PDF"));
+    cmdSavePdf->setObjectName(QStringLiteral("cmdSavePdf"));
+
+    WebBrowser1 = new QWebEngineView(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    secure(WebBrowser1->page());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(WebBrowser1, 1);
+    resize(800, 600);
+
+    connect(WebBrowser1, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+        setWindowTitle(title.isEmpty() ? kCaption : title);
+    });
+    connect(cmdPrint, &QAction::triggered, this, &frmReportViewer::cmdPrint_Click);
+    connect(cmdSavePdf, &QAction::triggered, this, &frmReportViewer::cmdSavePdf_Click);
+}
+
+frmReportViewer::~frmReportViewer() = default;
+
+frmReportViewer* frmReportViewer::create()
+{
+    auto* viewer = new frmReportViewer;
+    if (QMdiArea* area = ReportWindows::mdiArea()) {
+        QMdiSubWindow* sub = area->addSubWindow(viewer);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    } else {
+        viewer->show();
+    }
+    emit ReportViewers::instance().viewerOpened(viewer);
+    return viewer;
+}
+
+void frmReportViewer::navigate(const QUrl& url)
+{
+    url_ = url;
+    WebBrowser1->load(url);
+}
+
+QUrl frmReportViewer::reportUrl() const
+{
+    return url_.resolved(QUrl(QStringLiteral("main.htm")));
+}
+
+void frmReportViewer::bringToFront()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        raise();
+        activateWindow();
+    }
+}
+
+void frmReportViewer::closeEvent(QCloseEvent* event)
+{
+    gReportViewerOpen = false;
+    emit ReportViewers::instance().viewerClosed();
+    QWidget::closeEvent(event);
+}
+
+QWebEngineView* frmReportViewer::printView()
+{
+    // The report page alone, without the navigation frame, is what gets printed.
+    if (!printView_) {
+        printView_ = new QWebEngineView(this);
+        printView_->setObjectName(QStringLiteral("PrintView"));
+        printView_->setAttribute(Qt::WA_DontShowOnScreen);
+        printView_->hide();
+        secure(printView_->page());
+    }
+    return printView_;
+}
+
+void frmReportViewer::withReportLoaded(std::function<void(bool)> then)
+{
+    QWebEngineView* view = printView();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(view, &QWebEngineView::loadFinished, this, [connection, then](bool ok) {
+        QObject::disconnect(*connection);
+        then(ok);
+    });
+    view->load(reportUrl());
+}
+
+void frmReportViewer::printTo(QPrinter* printer)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    withReportLoaded([this, printer](bool ok) {
+        if (!ok) {
+            busy_ = false;
+            emit printed(false);
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(printView_, &QWebEngineView::printFinished, this, [this, connection](bool success) {
+            QObject::disconnect(*connection);
+            busy_ = false;
+            emit printed(success);
+        });
+        printView_->print(printer);
+    });
+}
+
+void frmReportViewer::savePdf(const QString& filePath)
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    withReportLoaded([this, filePath](bool ok) {
+        if (!ok) {
+            busy_ = false;
+            emit pdfSaved(filePath, false);
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(printView_, &QWebEngineView::pdfPrintingFinished, this,
+                              [this, connection](const QString& path, bool success) {
+                                  QObject::disconnect(*connection);
+                                  busy_ = false;
+                                  emit pdfSaved(path, success);
+                              });
+        printView_->printToPdf(filePath, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                     QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
+    });
+}
+
+void frmReportViewer::cmdPrint_Click()
+{
+    if (busy_)
+        return;
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printTo(printer_.get());
+}
+
+void frmReportViewer::cmdSavePdf_Click()
+{
+    if (busy_)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
+                                                      QStringLiteral("Report.pdf"),
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &frmReportViewer::pdfSaved, this, [connection](const QString& file, bool success) {
+        QObject::disconnect(*connection);
+        if (!success)
+            Messages::error(QStringLiteral("The report could not be saved as ") + QFileInfo(file).fileName() + QLatin1Char('.'));
+    });
+    savePdf(path);
+}

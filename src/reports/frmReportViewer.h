@@ -1,0 +1,68 @@
+#pragma once
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPrinter;
+class QWebEngineView;
+
+// The report viewer: a child window of the main window that shows the frameset page of the report
+// folder (the navigation page and the report). A new viewer is made for every report; several may be
+// open. Print and Save as PDF print the report page itself.
+class frmReportViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmReportViewer(QWidget* parent = nullptr);
+    ~frmReportViewer() override;
+
+    // Makes a viewer and shows it in the main window's document area (on its own when there is none).
+    static frmReportViewer* create();
+
+    void navigate(const QUrl& url);
+    // The report page beside the frameset page shown.
+    QUrl reportUrl() const;
+    void bringToFront();
+
+    // Prints the report page; printed() tells the outcome.
+    void printTo(QPrinter* printer);
+    // Writes the report page as a PDF file; pdfSaved() tells the outcome.
+    void savePdf(const QString& filePath);
+
+    QWebEngineView* WebBrowser1;
+    QAction* cmdPrint;
+    QAction* cmdSavePdf;
+
+signals:
+    void printed(bool success);
+    void pdfSaved(const QString& filePath, bool success);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdPrint_Click();
+    void cmdSavePdf_Click();
+    QWebEngineView* printView();
+    void withReportLoaded(std::function<void(bool)> then);
+
+    QUrl url_;
+    QWebEngineView* printView_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    bool busy_ = false;
+};
+
+// Tells when a viewer window opens and when any closes (the launcher's wait ends then).
+class ReportViewers : public QObject {
+    Q_OBJECT
+public:
+    static ReportViewers& instance();
+signals:
+    void viewerOpened(frmReportViewer* viewer);
+    void viewerClosed();
+};
+
+// The viewer opened last.
+extern QPointer<frmReportViewer> gReportViewer;

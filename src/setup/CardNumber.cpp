@@ -1,0 +1,22 @@
+#include "setup/CardNumber.h"
+
+namespace CardNumber {
+
+QString masked(const QString& number)
+{
+    QString out = number;
+    int digitsLeft = 0;
+    for (const QChar c : number)
+        if (c.isDigit())
+            ++digitsLeft;
+    for (QChar& c : out) {
+        if (!c.isDigit())
+            continue;
+        if (digitsLeft > 4)
+            c = QLatin1Char('*');
+        --digitsLeft;
+    }
+    return out;
+}
+
+} // namespace CardNumber

@@ -1,0 +1,737 @@
+#include "setup/RecordForm.h"
+
+#include "common/Primary_SUB.h"
+#include "frame/ResizeModule.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Primary_Function.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAdd = QStringLiteral("&Add");
+const QString kCancel = QStringLiteral("&Cancel");
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+RecordForm::RecordForm(Config config, QWidget* parent)
+    : QWidget(parent, Qt::Window), config_(std::move(config))
+{
+    if (config_.variant == Variant::Extended)
+        config_.extendedAdd = true;
+    setObjectName(config_.formName);
+    setWindowTitle(config_.caption);
+    // A fixed border without minimize and maximize buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    binder_.setMaxLengthFromFields(false);
+    buildWindow();
+    // Key preview: the form sees each key before the focused control (see eventFilter).
+    qApp->installEventFilter(this);
+}
+
+RecordForm::~RecordForm()
+{
+    qApp->removeEventFilter(this);
+    binder_.setRecordset(nullptr);
+}
+
+QPushButton* RecordForm::makeButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void RecordForm::buildWindow()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    content_ = new QVBoxLayout;
+    grid_ = new QGridLayout;
+    content_->addLayout(grid_);
+    outer->addLayout(content_);
+    buildBoxes();
+
+    const Variant v = config_.variant;
+    picButtons = new QFrame(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    auto* bar = new QHBoxLayout(picButtons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    if (v != Variant::SingleRecord && v != Variant::Browse) {
+        cmdAdd = makeButton(QStringLiteral("cmdAdd"), kAdd, picButtons);
+        bar->addWidget(cmdAdd);
+        connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    }
+    if (v != Variant::Browse) {
+        cmdUpdate = makeButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"), picButtons);
+        bar->addWidget(cmdUpdate);
+        connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    }
+    if (v != Variant::SingleRecord && v != Variant::Browse) {
+        cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), picButtons);
+        bar->addWidget(cmdDelete);
+        connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    }
+    cmdRefresh = makeButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), picButtons);
+    bar->addWidget(cmdRefresh);
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    cmdClose = makeButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), picButtons);
+    bar->addWidget(cmdClose);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    outer->addWidget(picButtons);
+
+    if (v == Variant::SingleRecord)
+        return;
+    picStatBox = new QFrame(this);
+    picStatBox->setObjectName(QStringLiteral("picStatBox"));
+    picStatBox->setFrameShape(QFrame::StyledPanel);
+    auto* stat = new QHBoxLayout(picStatBox);
+    stat->setContentsMargins(2, 2, 2, 2);
+    auto arrow = [this](const QString& name, QStyle::StandardPixmap icon) {
+        QPushButton* b = makeButton(name, QString(), picStatBox);
+        b->setIcon(style()->standardIcon(icon));
+        b->setFixedWidth(28);
+        return b;
+    };
+    cmdFirst = arrow(QStringLiteral("cmdFirst"), QStyle::SP_MediaSkipBackward);
+    cmdPrevious = arrow(QStringLiteral("cmdPrevious"), QStyle::SP_MediaSeekBackward);
+    lblStatus = new QLabel(picStatBox);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setMinimumWidth(160);
+    cmdNext = arrow(QStringLiteral("cmdNext"), QStyle::SP_MediaSeekForward);
+    cmdLast = arrow(QStringLiteral("cmdLast"), QStyle::SP_MediaSkipForward);
+    stat->addWidget(cmdFirst);
+    stat->addWidget(cmdPrevious);
+    stat->addWidget(lblStatus, 1);
+    stat->addWidget(cmdNext);
+    stat->addWidget(cmdLast);
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
+    connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    outer->addWidget(picStatBox);
+}
+
+void RecordForm::buildBoxes()
+{
+    int row = 0;
+    for (const Box& b : std::as_const(config_.boxes)) {
+        auto* label = new QLabel(b.caption, this);
+        label->setObjectName(indexed("lblLabels", b.index));
+        QWidget* box = nullptr;
+        if (b.multiLine) {
+            auto* e = new QPlainTextEdit(this);
+            e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            e->setTabChangesFocus(true);
+            e->setFixedHeight(90);
+            box = e;
+        } else {
+            auto* e = new QLineEdit(this);
+            if (b.designMaxLength > 0)
+                e->setMaxLength(b.designMaxLength);
+            e->setMinimumWidth(220);
+            box = e;
+        }
+        box->setObjectName(indexed("txtFields", b.index));
+        label->setBuddy(box);
+        grid_->addWidget(label, row, 0, b.multiLine ? Qt::AlignTop : Qt::Alignment());
+        grid_->addWidget(box, row, 1);
+        boxes_[b.index] = box;
+        labels_[b.index] = label;
+        ++row;
+    }
+}
+
+void RecordForm::placeBeside(int index, QWidget* widget)
+{
+    int row = 0;
+    for (const Box& b : std::as_const(config_.boxes)) {
+        if (b.index == index)
+            break;
+        ++row;
+    }
+    widget->setParent(this);
+    grid_->addWidget(widget, row, 2);
+}
+
+void RecordForm::placeUnder(int index, QWidget* widget)
+{
+    int row = 0;
+    for (const Box& b : std::as_const(config_.boxes)) {
+        if (b.index == index)
+            break;
+        ++row;
+    }
+    // Rows of boxes below move one down.
+    QList<std::tuple<QLayoutItem*, int, int, int, int>> moved;
+    for (int i = grid_->count() - 1; i >= 0; --i) {
+        int r, c, rs, cs;
+        grid_->getItemPosition(i, &r, &c, &rs, &cs);
+        if (r > row)
+            moved.append({grid_->takeAt(i), r + 1, c, rs, cs});
+    }
+    for (const auto& [item, r, c, rs, cs] : moved)
+        grid_->addItem(item, r, c, rs, cs);
+    widget->setParent(this);
+    grid_->addWidget(widget, row + 1, 1);
+}
+
+QWidget* RecordForm::txtFields(int index) const
+{
+    const auto it = boxes_.find(index);
+    return it == boxes_.end() ? nullptr : it->second.data();
+}
+
+QLabel* RecordForm::lblLabels(int index) const
+{
+    const auto it = labels_.find(index);
+    return it == labels_.end() ? nullptr : it->second.data();
+}
+
+QString RecordForm::boxText(int index) const
+{
+    QWidget* w = txtFields(index);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->toPlainText();
+    return {};
+}
+
+void RecordForm::setBoxText(int index, const QString& text)
+{
+    QWidget* w = txtFields(index);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->setPlainText(text);
+}
+
+Database& RecordForm::connection() const
+{
+    if (!db_)
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("No company is open."));
+    return *db_;
+}
+
+bool RecordForm::extendedAdd() const
+{
+    return config_.extendedAdd;
+}
+
+bool RecordForm::testsKeyBox() const
+{
+    return config_.variant != Variant::Browse && config_.navigationTestsKey && txtFields(0) != nullptr;
+}
+
+bool RecordForm::keyBoxBlank() const
+{
+    return boxText(0).trimmed().isEmpty();
+}
+
+void RecordForm::showError(const QString& text)
+{
+    Messages::show(text, {}, Messages::Icon::None, Messages::Buttons::Ok, this);
+}
+
+// A handler without a trap of its own: a database error shows its text and ends the handler; the window
+// stays as the failed step left it.
+template <class F>
+void RecordForm::guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void RecordForm::updateStatus()
+{
+    if (!lblStatus || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return;
+    lblStatus->setText(QStringLiteral("Record: %1 of %2").arg(adoPrimaryRS_->absolutePosition()).arg(adoPrimaryRS_->recordCount()));
+}
+
+void RecordForm::setNavigationEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdNext, cmdLast, cmdPrevious, cmdFirst})
+        if (b)
+            b->setEnabled(enabled);
+}
+
+void RecordForm::restoreBrowseButtons()
+{
+    if (cmdAdd)
+        cmdAdd->setText(kAdd);
+    if (cmdUpdate)
+        cmdUpdate->setEnabled(true);
+    if (config_.updateEnablesDeleteRefresh) {
+        if (cmdDelete)
+            cmdDelete->setEnabled(true);
+        cmdRefresh->setEnabled(true);
+    }
+    if (extendedAdd()) {
+        if (cmdDelete)
+            cmdDelete->setVisible(true);
+        cmdRefresh->setVisible(true);
+        setNavigationEnabled(true);
+    }
+}
+
+// ---- Form_Load and Form_Unload
+
+void RecordForm::Show()
+{
+    ensureLoaded();
+    Forms::showForm(this);
+}
+
+void RecordForm::ensureLoaded()
+{
+    if (!loaded_)
+        load();
+}
+
+void RecordForm::setVisible(bool visible)
+{
+    // Form_Load runs before the window first appears, as a first Show loads a form.
+    if (visible && !loaded_)
+        load();
+    QWidget::setVisible(visible);
+}
+
+void RecordForm::openSource()
+{
+    Recordset::Options o;
+    o.source = config_.source;
+    o.updateTable = config_.updateTable;
+    o.keyFields = config_.keyFields;
+    o.lock = config_.lock;
+    adoPrimaryRS_->open(o);
+}
+
+void RecordForm::openRecordset(const Recordset::Options& options)
+{
+    adoPrimaryRS_->open(options);
+    binder_.setRecordset(adoPrimaryRS_);
+    updateStatus();
+}
+
+void RecordForm::applyColumnLength(int index)
+{
+    auto* e = qobject_cast<QLineEdit*>(txtFields(index));
+    if (!e || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return;
+    const QString field = binder_.fieldOf(e);
+    const int i = adoPrimaryRS_->fieldIndex(field);
+    if (i < 0)
+        return;
+    // Long text and dates keep the box's own limit; so do columns without a declared size.
+    const ColumnInfo& c = adoPrimaryRS_->field(i);
+    if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
+        e->setMaxLength(c.definedSize);
+}
+
+void RecordForm::bindBoxes()
+{
+    for (const Box& b : std::as_const(config_.boxes)) {
+        QWidget* w = txtFields(b.index);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            binder_.bind(e, b.field, b.format);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+            binder_.bind(e, b.field);
+    }
+    binder_.setRecordset(adoPrimaryRS_);
+    if (config_.maxLengthFromColumns)
+        for (const Box& b : std::as_const(config_.boxes))
+            applyColumnLength(b.index);
+}
+
+void RecordForm::load()
+{
+    loaded_ = true;
+    try {
+        db_ = &CompanyDb::db();
+        adoPrimaryRS_ = new Recordset(*db_, this);
+        adoPrimaryRS_->setObjectName(QStringLiteral("adoPrimaryRS"));
+        connect(adoPrimaryRS_, &Recordset::moveComplete, this, &RecordForm::updateStatus);
+        connect(adoPrimaryRS_, &Recordset::willChangeRecord, this,
+                [this](Recordset::Change change, bool* cancel) { willChangeRecord(change, cancel); });
+        beforeOpen();
+        openSource();
+        updateStatus();
+        if (config_.emptyListLocksButtons && adoPrimaryRS_->recordCount() == 0) {
+            for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh})
+                if (b)
+                    b->setEnabled(false);
+            setNavigationEnabled(false);
+        }
+        bindBoxes();
+        afterBind();
+        if (!config_.displayName.isEmpty() && Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, config_.displayName)) {
+            if (config_.variant == Variant::SingleRecord)
+                adoPrimaryRS_->addNew(); // the settings row is made by the first Update
+            else
+                cmdAdd_Click();
+        }
+        afterLoad();
+    } catch (const DbError& e) {
+        // The window stays open with what was done.
+        showError(e.text());
+    }
+    if (config_.resizeOnLoad)
+        ResizeModule::ResizeForm(this);
+}
+
+void RecordForm::unload()
+{
+    if (unloaded_ || !loaded_)
+        return;
+    unloaded_ = true;
+    BusyCursor busy;
+    try {
+        // The company may be gone already: then there is nothing left to write or drop.
+        const bool connected = db_ && CompanyDb::isOpen() && &CompanyDb::db() == db_;
+        if (connected) {
+            unloading();
+            if (adoPrimaryRS_ && adoPrimaryRS_->isOpen() && !config_.checklistColumn.isEmpty()
+                && (config_.variant == Variant::Full || config_.variant == Variant::SingleRecord))
+                Primary_SUB::SetChecklistFlag(*db_, *adoPrimaryRS_, config_.checklistColumn, 0);
+        }
+    } catch (const DbError& e) {
+        busy.restore();
+        showError(e.text());
+    }
+    // Closing never saves: a pending change or new row goes with the window.
+    binder_.setRecordset(nullptr);
+    if (adoPrimaryRS_) {
+        if (adoPrimaryRS_->isOpen() && adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+            adoPrimaryRS_->cancelUpdate();
+        adoPrimaryRS_->close();
+    }
+    db_ = nullptr;
+}
+
+void RecordForm::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+// ---- Keyboard
+
+bool RecordForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
+        // A new key is on its way.
+        lastKey_ = nullptr;
+        return false;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return false;
+    // A key the focused control leaves travels up to its parents: the form has handled it already.
+    if (event == lastKey_)
+        return false;
+    lastKey_ = event;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QPointer<RecordForm> alive(this);
+    const int code = key->key();
+    const bool moves = code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_PageUp || code == Qt::Key_PageDown
+        || code == Qt::Key_Home || code == Qt::Key_End;
+    const bool wasAdding = isAdding_;
+    Form_KeyDown(code, key->modifiers());
+    // A grid would move once more on the same key: there the form's move is the only one.
+    return alive && moves && !wasAdding && config_.variant != Variant::SingleRecord && qobject_cast<QAbstractItemView*>(w);
+}
+
+void RecordForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (isAdding_ || !loaded_)
+        return;
+    if (config_.variant == Variant::SingleRecord) {
+        if (key == Qt::Key_Escape)
+            cmdClose_Click();
+        return;
+    }
+    const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Escape:
+        cmdClose_Click();
+        break;
+    case Qt::Key_End:
+        cmdLast_Click();
+        break;
+    case Qt::Key_Home:
+        cmdFirst_Click();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Buttons
+
+void RecordForm::cmdAdd_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || !cmdAdd)
+        return;
+    Recordset& rs = *adoPrimaryRS_;
+    try {
+        if (cmdAdd->text() == kAdd) {
+            if (!(rs.bof() && rs.eof()))
+                savedBookmark_ = rs.bookmark();
+            rs.addNew();
+            lblStatus->setText(QStringLiteral("Add record"));
+            isAdding_ = true;
+            binder_.setReadOnly(txtFields(0), false);
+            if (config_.focusKeyOnAdd && txtFields(0))
+                txtFields(0)->setFocus();
+        } else {
+            isAdding_ = false;
+            if (rs.recordCount() > 0 && rs.editMode() != Recordset::EditMode::None)
+                rs.cancelUpdate();
+            if (rs.recordCount() > 0 && !(savedBookmark_.isValid() && rs.moveToBookmark(savedBookmark_)))
+                rs.moveLast();
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+        return;
+    }
+    cmdAdd->setText(isAdding_ ? kCancel : kAdd);
+    cmdUpdate->setEnabled(true);
+    if (extendedAdd()) {
+        cmdDelete->setVisible(!isAdding_);
+        cmdRefresh->setVisible(!isAdding_);
+        setNavigationEnabled(!isAdding_);
+    } else {
+        cmdDelete->setEnabled(!isAdding_);
+        cmdRefresh->setEnabled(!isAdding_);
+    }
+    if (config_.emptyListLocksButtons && !isAdding_ && rs.recordCount() == 0) {
+        cmdUpdate->setEnabled(false);
+        cmdDelete->setEnabled(false);
+        cmdRefresh->setEnabled(false);
+        setNavigationEnabled(false);
+    } else if (config_.emptyListLocksButtons && !isAdding_) {
+        cmdDelete->setEnabled(true);
+        cmdRefresh->setEnabled(true);
+    }
+    afterAddToggle();
+}
+
+void RecordForm::cmdUpdate_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return;
+    Recordset& rs = *adoPrimaryRS_;
+    auto fillSpaces = [this] {
+        for (const Box& b : std::as_const(config_.boxes)) {
+            const int f = adoPrimaryRS_->fieldIndex(b.field);
+            if (f >= 0 && adoPrimaryRS_->field(f).kind == ColumnInfo::Kind::Text && boxText(b.index).isEmpty())
+                setBoxText(b.index, QStringLiteral(" "));
+        }
+    };
+    if (config_.fillSpaces == FillSpaces::BeforeKeyTest)
+        fillSpaces();
+    // A settings row has no key box to test; its boxes get their spaces only beside a filled first box.
+    const bool single = config_.variant == Variant::SingleRecord;
+    if (!single && txtFields(0) && keyBoxBlank()) {
+        Messages::show(QStringLiteral("Cannot insert empty row / fill some data!!!"), QStringLiteral("WENDREL Team Information!"),
+                       Messages::Icon::Information, Messages::Buttons::Ok, this);
+        return;
+    }
+    if (config_.fillSpaces == FillSpaces::WhenKeyNotBlank && !(single && keyBoxBlank()))
+        fillSpaces();
+    try {
+        rs.update();
+        if (config_.variant == Variant::SingleRecord) {
+            rs.requery();
+        } else if (isAdding_) {
+            // The new row is taken to be the last of the source's order.
+            rs.requery();
+            rs.moveLast();
+            isAdding_ = false;
+        }
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::UniqueViolation && !config_.duplicateMessage.isEmpty()) {
+            // The pending row and add mode stay, so another key can be typed.
+            Messages::show(config_.duplicateMessage, config_.duplicateTitle, Messages::Icon::None, Messages::Buttons::Ok, this);
+            if (QWidget* key = txtFields(0)) {
+                key->setFocus();
+                setBoxText(0, QString());
+            }
+        } else {
+            showError(e.text());
+        }
+        return;
+    }
+    restoreBrowseButtons();
+    afterSave();
+}
+
+void RecordForm::cmdDelete_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return;
+    Recordset& rs = *adoPrimaryRS_;
+    if (!config_.deleteQuestion.text.isEmpty()
+        && Messages::show(config_.deleteQuestion.text, config_.deleteQuestion.title, Messages::Icon::None, Messages::Buttons::YesNo, this)
+            != Messages::Answer::Yes)
+        return;
+    try {
+        if (rs.recordCount() == 0)
+            return;
+        if (rs.editMode() != Recordset::EditMode::None) {
+            Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
+                           Messages::Icon::Critical, Messages::Buttons::Ok, this);
+            return;
+        }
+        rs.deleteCurrent();
+        rs.moveNext();
+        if (rs.recordCount() == 0) {
+            cmdUpdate->setEnabled(false);
+            cmdDelete->setEnabled(false);
+            cmdRefresh->setEnabled(false);
+            if (config_.emptiedListDisablesNavigation)
+                setNavigationEnabled(false);
+            rs.requery();
+            return;
+        }
+        if (rs.eof())
+            rs.moveLast();
+        if (!rs.bof() && !rs.eof())
+            savedBookmark_ = rs.bookmark();
+    } catch (const DbError& e) {
+        if (!config_.deleteErrorPrefix.isEmpty())
+            Messages::show(config_.deleteErrorPrefix + e.text(), {}, Messages::Icon::Critical, Messages::Buttons::Ok, this);
+        else
+            showError(e.text());
+    }
+}
+
+void RecordForm::rereadSource()
+{
+    adoPrimaryRS_->requery();
+}
+
+void RecordForm::cmdRefresh_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return;
+    Recordset& rs = *adoPrimaryRS_;
+    guarded([&] {
+        if (config_.variant == Variant::Browse) {
+            rs.requery();
+            return;
+        }
+        if (config_.variant == Variant::SingleRecord) {
+            if (rs.editMode() == Recordset::EditMode::InProgress)
+                rs.cancelUpdate();
+            if (rs.editMode() == Recordset::EditMode::None)
+                rs.requery();
+            return;
+        }
+        if (rs.editMode() == Recordset::EditMode::InProgress)
+            rs.cancelUpdate();
+        // A pending new row is left alone (reading again would save it).
+        if (rs.editMode() == Recordset::EditMode::Add)
+            return;
+        if (!rs.bof() && !rs.eof()) {
+            savedBookmark_ = rs.bookmark();
+            rereadSource();
+            rs.moveToBookmark(savedBookmark_);
+        }
+    });
+}
+
+void RecordForm::cmdClose_Click()
+{
+    if (beforeCloseClick())
+        close();
+}
+
+void RecordForm::cmdFirst_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
+        return;
+    guarded([this] { adoPrimaryRS_->moveFirst(); });
+}
+
+void RecordForm::cmdLast_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
+        return;
+    guarded([this] { adoPrimaryRS_->moveLast(); });
+}
+
+void RecordForm::cmdNext_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
+        return;
+    guarded([this] {
+        Recordset& rs = *adoPrimaryRS_;
+        if (!rs.eof())
+            rs.moveNext();
+        if (rs.recordCount() > 0 && rs.eof()) {
+            QApplication::beep();
+            rs.moveLast();
+        }
+    });
+}
+
+void RecordForm::cmdPrevious_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
+        return;
+    guarded([this] {
+        Recordset& rs = *adoPrimaryRS_;
+        if (!rs.bof())
+            rs.movePrevious();
+        if (rs.recordCount() > 0 && rs.bof()) {
+            QApplication::beep();
+            rs.moveFirst();
+        }
+    });
+}
+
+void RecordForm::willChangeRecord(Recordset::Change, bool*)
+{
+    // Changes are never vetoed here.
+}

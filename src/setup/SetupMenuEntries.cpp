@@ -1,0 +1,39 @@
+#include "setup/SetupMenuEntries.h"
+
+#include "frame/MenuDispatch.h"
+#include "setup/frm_LIST_Credit_Cards.h"
+#include "setup/frm_LIST_Customer_Types.h"
+#include "setup/frm_LIST_Employee_Types.h"
+#include "setup/frm_LIST_Item_Catagories.h"
+#include "setup/frm_LIST_Item_Types.h"
+#include "setup/frm_LIST_Payment_Methods.h"
+#include "setup/frm_LIST_Payment_Terms.h"
+#include "setup/frm_LIST_Project_Types.h"
+#include "setup/frm_LIST_Shipping_Methods.h"
+#include "setup/frm_LIST_Vendor_Types.h"
+#include "setup/frm_Menu_Contacts.h"
+#include "setup/frm_Menu_Inventory.h"
+
+namespace SetupMenuEntries {
+
+void Install()
+{
+    // Each window loads when first shown; a shown one comes to the front.
+    using A = MenuAction;
+    MenuDispatch::set({
+        {QStringLiteral("mnuDataLIST_Item_Catagories"), A::showToFront<frm_LIST_Item_Catagories>()},
+        {QStringLiteral("mnuSetupItemTypes"), A::showToFront<frm_LIST_Item_Types>()},
+        {QStringLiteral("mnuDataLIST_Customer_Types"), A::showToFront<frm_LIST_Customer_Types>()},
+        {QStringLiteral("mnuDataLIST_Vendor_Types"), A::showToFront<frm_LIST_Vendor_Types>()},
+        {QStringLiteral("mnuDataLIST_Shipping_Methods"), A::showToFront<frm_LIST_Shipping_Methods>()},
+        {QStringLiteral("mnuDataLIST_Payment_Terms"), A::showToFront<frm_LIST_Payment_Terms>()},
+        {QStringLiteral("mnuDataLIST_Payment_Methods"), A::showToFront<frm_LIST_Payment_Methods>()},
+        {QStringLiteral("mnuDatafrmLISTCreditCards"), A::showToFront<frm_LIST_Credit_Cards>()},
+        {QStringLiteral("mnuDataLIST_Employee_Types"), A::showToFront<frm_LIST_Employee_Types>()},
+        {QStringLiteral("mnuDataLIST_Project_Types"), A::showToFront<frm_LIST_Project_Types>()},
+        {QStringLiteral("Contacts"), A::show<frm_Menu_Contacts>()},
+        {QStringLiteral("InventoryList"), A::show<frm_Menu_Inventory>()},
+    });
+}
+
+} // namespace SetupMenuEntries

@@ -1,0 +1,9 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The customer types that the customer window offers (simple record form).
+class frm_LIST_Customer_Types : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Customer_Types(QWidget* parent = nullptr);
+};

@@ -1,0 +1,25 @@
+#include "setup/frm_LIST_Employee_Types.h"
+
+namespace {
+
+RecordForm::Config makeConfig()
+{
+    RecordForm::Config c;
+    c.formName = QStringLiteral("frm_LIST_Employee_Types");
+    c.caption = QStringLiteral("Maintain Employee Types");
+    c.variant = RecordForm::Variant::Full;
+    c.extendedAdd = true;
+    c.source = QStringLiteral("projEmpTypes");
+    c.updateTable = QStringLiteral("LIST Employee Types");
+    c.boxes = {{0, QStringLiteral("LIST EMPLOYEE Types"), QStringLiteral("Employee Type"), {}, false, 20},
+               {1, QStringLiteral("LIST EMPLOYEE Description"), QStringLiteral("Employee Description"), {}, true, 0}};
+    c.maxLengthFromColumns = true;
+    c.displayName = QStringLiteral("Employee Types");
+    c.duplicateMessage = QStringLiteral("Method with that description already exists, enter different description!");
+    c.fillSpaces = RecordForm::FillSpaces::WhenKeyNotBlank;
+    return c;
+}
+
+} // namespace
+
+frm_LIST_Employee_Types::frm_LIST_Employee_Types(QWidget* parent) : RecordForm(makeConfig(), parent) {}

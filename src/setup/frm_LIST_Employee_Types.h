@@ -1,0 +1,10 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The employee types: a code and a free description (full record form with the extended Add, no
+// checklist flag).
+class frm_LIST_Employee_Types : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Employee_Types(QWidget* parent = nullptr);
+};

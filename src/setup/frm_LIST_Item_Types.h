@@ -1,0 +1,9 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The item types (simple record form); a duplicate name is reported in the database's own words.
+class frm_LIST_Item_Types : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Item_Types(QWidget* parent = nullptr);
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The payment methods that the document windows and the purchasing preferences offer (extended record form).
+class frm_LIST_Payment_Methods : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Payment_Methods(QWidget* parent = nullptr);
+};

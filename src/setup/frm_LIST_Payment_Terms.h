@@ -1,0 +1,31 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+#include <functional>
+
+class QPushButton;
+
+// The company's payment terms (full record form with the extended Add): description, net days and the
+// early-payment discount. The terms ID is the database's; the four numeric boxes take digits and a full
+// stop and are cleaned up to a plain number when they lose the focus; Refresh rereads the current row.
+class frm_LIST_Payment_Terms : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Payment_Terms(QWidget* parent = nullptr);
+
+    // The find-by-ID lookup of btTermsID (the generic lookup over this window's recordset, which it
+    // moves to the chosen terms). The button stays disabled until the lookup is installed.
+    using Lookup = std::function<void(frm_LIST_Payment_Terms& form)>;
+    static void setTermsLookup(Lookup lookup);
+    void btTermsID_Click();
+
+protected:
+    void afterBind() override;
+    void afterAddToggle() override;
+    void afterSave() override;
+    void rereadSource() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* btTermsID = nullptr;
+};

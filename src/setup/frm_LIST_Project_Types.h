@@ -1,0 +1,10 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The project types that the project window offers: a code and a free description (full record form
+// with the extended Add, no checklist flag). Add leaves the focus on its button.
+class frm_LIST_Project_Types : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Project_Types(QWidget* parent = nullptr);
+};

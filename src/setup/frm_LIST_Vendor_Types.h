@@ -1,0 +1,9 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+// The vendor types that the vendor window offers (extended record form); an empty list leaves only Add and Close.
+class frm_LIST_Vendor_Types : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_LIST_Vendor_Types(QWidget* parent = nullptr);
+};

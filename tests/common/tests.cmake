@@ -1,0 +1,7 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+# Every test company is made by the New Company code path, so the fixture needs the common area.
+target_link_libraries(torvik_test_support PUBLIC torvik_common)
+torvik_test(test_common
+  SOURCES ${dir}/CompanyCreatorTest.cpp ${dir}/UtilityModuleTest.cpp ${dir}/PrimaryFunctionTest.cpp
+          ${dir}/PrimarySubTest.cpp
+  LINKS torvik_common)

@@ -1,0 +1,88 @@
+// The main window's placement in the settings, in twips (15 per pixel).
+#include "FrameFixture.h"
+
+class PlacementTest : public FrameFixture {
+protected:
+    static void store(const char* left, const char* top, const char* width, const char* height)
+    {
+        QSettings s;
+        s.beginGroup("Settings");
+        s.setValue("MainLeft", left);
+        s.setValue("MainTop", top);
+        s.setValue("MainWidth", width);
+        s.setValue("MainHeight", height);
+    }
+    static QStringList stored()
+    {
+        QSettings s;
+        s.beginGroup("Settings");
+        return {s.value("MainLeft").toString(), s.value("MainTop").toString(), s.value("MainWidth").toString(),
+                s.value("MainHeight").toString()};
+    }
+    static QRect placed(Main_Menu& m) { return QRect(m.x(), m.y(), m.width(), m.height()); }
+};
+
+TEST_F(PlacementTest, ReadsTwipsAndFallsBackPerValue)
+{
+    struct Case {
+        const char* name;
+        const char* left;
+        const char* top;
+        const char* width;
+        const char* height;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"first run: defaults 1000/1000/6500/6500", nullptr, nullptr, nullptr, nullptr, QRect(67, 67, 433, 433)},
+        {"stored values", "1500", "3000", "9000", "7500", QRect(100, 200, 600, 500)},
+        {"a value that is no number takes its default", "abc", "3000", "", "7500x", QRect(67, 200, 433, 433)},
+        {"a number with a fraction is a number", "1500.4", "3000", "9000", "7500", QRect(100, 200, 600, 500)},
+        {"no size at all is no window", "1500", "3000", "0", "-150", QRect(100, 200, 433, 433)},
+    };
+    for (const Case& c : cases) {
+        QSettings().clear();
+        if (c.left)
+            store(c.left, c.top, c.width, c.height);
+        Main_Menu m;
+        EXPECT_EQ(placed(m), c.expected) << c.name;
+    }
+}
+
+TEST_F(PlacementTest, ClosingSavesTheNormalPlacement)
+{
+    main().show();
+    main().move(100, 120);
+    main().resize(640, 480);
+    EXPECT_TRUE(main().close());
+    EXPECT_EQ(stored(), (QStringList{"1500", "1800", "9600", "7200"}));
+
+    Main_Menu next;
+    EXPECT_EQ(placed(next), QRect(100, 120, 640, 480));
+}
+
+TEST_F(PlacementTest, ClosingWhileMinimizedSavesNothing)
+{
+    store("1500", "1800", "9600", "7200");
+    main().show();
+    main().move(300, 300);
+    main().setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(main().isMinimized());
+    EXPECT_TRUE(main().close());
+    EXPECT_EQ(stored(), (QStringList{"1500", "1800", "9600", "7200"}));
+}
+
+TEST_F(PlacementTest, ClosingWhileMaximizedSavesTheMaximizedSizeForANormalWindowNextTime)
+{
+    main().show();
+    main().showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main().isMaximized());
+    const QRect maximized = placed(main());
+    EXPECT_TRUE(main().close());
+    EXPECT_EQ(stored(), (QStringList{QString::number(maximized.x() * 15), QString::number(maximized.y() * 15),
+                                     QString::number(maximized.width() * 15), QString::number(maximized.height() * 15)}));
+
+    Main_Menu next;
+    EXPECT_FALSE(next.isMaximized());
+    EXPECT_EQ(next.size(), maximized.size());
+}

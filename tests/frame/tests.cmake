@@ -1,0 +1,6 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_frame
+  SOURCES
+    ${dir}/CalculatorTest.cpp ${dir}/CalendarTest.cpp ${dir}/CloseCompanyTest.cpp ${dir}/ClosingTest.cpp
+    ${dir}/DeskToolsTest.cpp ${dir}/MainWindowTest.cpp ${dir}/PlacementTest.cpp ${dir}/StartTest.cpp
+  LINKS torvik_frame)

@@ -1,0 +1,381 @@
+#include "common/MessageRecorder.h"
+#include "frame/CompanyCommands.h"
+#include "frame/FrameHooks.h"
+#include "frame/SQLLogin.h"
+#include "frame/frmOpen.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/SqlScript.h"
+#include "support/TestCompany.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The main window as the commands see it.
+struct StubHooks : FrameHooks {
+    int closeAllCalls = 0;
+    std::optional<bool> menus;
+    QString company = QStringLiteral("(unchanged)");
+    QString login = QStringLiteral("(unchanged)");
+    bool CloseAllForms() override
+    {
+        ++closeAllCalls;
+        return true;
+    }
+    void EnableCompanyMenus(bool enabled) override { menus = enabled; }
+    void SetCompanyStatus(const QString& text) override { company = text; }
+    void SetLoginStatus(const QString& text) override { login = text; }
+    QWidget* FrameWindow() override { return nullptr; }
+};
+
+// Runs `act` on the dialog of type T once its modal loop runs.
+template <typename T>
+void whenShown(std::function<void(T*)> act, int tries = 20)
+{
+    QTimer::singleShot(0, [act, tries] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                act(d);
+                if (d->isVisible())
+                    d->reject(); // a test that forgot to close the dialog must not hang
+                return;
+            }
+        if (tries > 0)
+            whenShown<T>(act, tries - 1);
+    });
+}
+
+struct Login {
+    QString server, user, password;
+};
+
+class CompanyCommandsTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        gFrameHooks = &hooks;
+        if (GetParam() == Backend::SQLite) {
+            login = {Server::kLocal, {}, {}};
+        } else {
+            const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
+            login = {pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password)};
+        }
+    }
+    void TearDown() override
+    {
+        gFrameHooks = nullptr;
+        CompanyCommands::setScriptPath({});
+        const Server server = company_->server();
+        CompanyTest::TearDown();
+        for (const QString& name : made)
+            try {
+                server.dropDatabase(name);
+            } catch (...) {
+            }
+    }
+
+    void fillOpen(frmOpen* d)
+    {
+        d->Text1->setText(login.server);
+        d->Text2->setText(login.user);
+        d->Text3->setText(login.password);
+    }
+    void fillNew(SQLLogin* d, const QString& database)
+    {
+        d->Text1->setText(login.server);
+        d->Text2->setText(login.user);
+        d->Text3->setText(login.password);
+        d->Text4->setText(database);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    }
+    // Answers the warning with Yes and fills the dialog that follows, as long as answers say Yes.
+    void fillNewOnEveryWarning(MessageRecorder& messages, const QString& database)
+    {
+        messages.onMessage = [this, &messages, database](const Messages::Message& m) {
+            if (m.text.startsWith(QStringLiteral("Warning:"))
+                && (messages.answers.empty() || messages.answers.front() == Messages::Answer::Yes))
+                whenShown<SQLLogin>([this, database](SQLLogin* d) { fillNew(d, database); });
+        };
+    }
+    QString newName()
+    {
+        static int counter = 0;
+        made << QStringLiteral("torvik_nc%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+        return made.back();
+    }
+    void expectNoSecret(const MessageRecorder& messages)
+    {
+        if (login.password.isEmpty())
+            return;
+        for (const auto& m : messages.shown)
+            EXPECT_FALSE(m.text.contains(login.password));
+        EXPECT_FALSE(hooks.company.contains(login.password));
+        EXPECT_FALSE(hooks.login.contains(login.password));
+    }
+    QString setupMessage() const
+    {
+        return QStringLiteral("Setup Module is not completed in Chart Of Accounts , you have to complete the Module before "
+                              "you could continue to the other module.Use the checklist to complete it.");
+    }
+
+    StubHooks hooks;
+    Login login;
+    QStringList made;
+};
+
+TEST_P(CompanyCommandsTest, ConnectListsTheDatabasesAndOpenMakesOneTheCompany)
+{
+    MessageRecorder messages;
+    const QString name = company_->name();
+    CompanyDb::close();
+    bool listed = false;
+    whenShown<frmOpen>([&](frmOpen* d) {
+        EXPECT_EQ(d->windowTitle(), "Connect to server");
+        EXPECT_EQ(d->Text3->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(d->Command2[0]->isEnabled());
+        EXPECT_TRUE(d->Command1->isDefault());
+        fillOpen(d);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        EXPECT_FALSE(d->Command1->isEnabled());
+        EXPECT_TRUE(d->Command2[0]->isEnabled());
+        EXPECT_TRUE(d->Command2[0]->isDefault());
+        EXPECT_EQ(d->cbCommands->currentRow(), 0);
+        const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);
+        listed = found.size() == 1;
+        EXPECT_TRUE(d->cbCommands->findItems(QStringLiteral("postgres"), Qt::MatchExactly).isEmpty());
+        EXPECT_TRUE(d->cbCommands->findItems(QStringLiteral("template1"), Qt::MatchExactly).isEmpty());
+        if (listed)
+            d->cbCommands->setCurrentItem(found.front());
+        QTest::mouseClick(d->Command2[0], Qt::LeftButton);
+    });
+    EXPECT_TRUE(CompanyCommands::OpenCompany(nullptr));
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(CompanyDb::isOpen());
+    EXPECT_EQ(gConnectionString, company_->server().connectionFor(name).toString());
+    EXPECT_EQ(hooks.closeAllCalls, 1);
+    EXPECT_EQ(hooks.company, QStringLiteral("Company database %1 on %2 server").arg(name, company_->server().name()));
+    EXPECT_EQ(hooks.login, QStringLiteral("Logged as ") + login.user);
+    EXPECT_EQ(hooks.menus, true);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{setupMessage()});
+    expectNoSecret(messages);
+}
+
+TEST_P(CompanyCommandsTest, DoubleClickOpensLikeOpen)
+{
+    MessageRecorder messages;
+    const QString name = company_->name();
+    whenShown<frmOpen>([&](frmOpen* d) {
+        fillOpen(d);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->cbCommands->scrollToItem(found.front());
+        d->cbCommands->setCurrentItem(found.front());
+        const QRect r = d->cbCommands->visualItemRect(found.front());
+        QTest::mouseClick(d->cbCommands->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(d->cbCommands->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    EXPECT_TRUE(CompanyCommands::OpenCompany(nullptr));
+    EXPECT_EQ(gConnectionString, company_->server().connectionFor(name).toString());
+    EXPECT_EQ(hooks.menus, true);
+}
+
+TEST_P(CompanyCommandsTest, CancelAndOpenWithoutChoiceChangeNothing)
+{
+    MessageRecorder messages;
+    const QString before = gConnectionString;
+    bool stayed = false;
+    whenShown<frmOpen>([&](frmOpen* d) {
+        fillOpen(d);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        d->cbCommands->clearSelection();
+        d->cbCommands->setCurrentItem(nullptr);
+        QTest::mouseClick(d->Command2[0], Qt::LeftButton);
+        stayed = d->isVisible();
+        QTest::mouseClick(d->Command2[1], Qt::LeftButton);
+    });
+    EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr));
+    EXPECT_TRUE(stayed) << "Open with no database chosen does nothing";
+    EXPECT_EQ(gConnectionString, before);
+    EXPECT_TRUE(CompanyDb::isOpen());
+    EXPECT_EQ(hooks.closeAllCalls, 0);
+    EXPECT_EQ(hooks.company, "(unchanged)");
+    EXPECT_FALSE(hooks.menus.has_value());
+    EXPECT_TRUE(messages.shown.empty());
+
+    whenShown<frmOpen>([](frmOpen* d) { d->close(); });
+    EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr)) << "the close box counts as Cancel";
+    EXPECT_EQ(hooks.closeAllCalls, 0);
+}
+
+TEST_P(CompanyCommandsTest, RefusedLoginKeepsTheDialogOpen)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "the embedded store has no login";
+    MessageRecorder messages;
+    const QString wrong = QStringLiteral("not-the-password;x='1'");
+    bool stayed = false;
+    whenShown<frmOpen>([&](frmOpen* d) {
+        fillOpen(d);
+        d->Text3->setText(wrong);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        stayed = d->isVisible() && d->Command1->isEnabled() && !d->Command2[0]->isEnabled() && d->cbCommands->count() == 0;
+        QTest::mouseClick(d->Command2[1], Qt::LeftButton);
+    });
+    EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr));
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Login failed"))) << messages.shown[0].text.toStdString();
+    EXPECT_FALSE(messages.shown[0].text.contains(wrong));
+}
+
+TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)
+{
+    hooks.login = QStringLiteral("Logged as someone");
+    const QString before = gConnectionString;
+    CompanyCommands::CloseCompany();
+    EXPECT_FALSE(CompanyDb::isOpen());
+    EXPECT_EQ(hooks.closeAllCalls, 1);
+    EXPECT_EQ(hooks.company, "No Connection");
+    EXPECT_EQ(hooks.login, "Logged as someone");
+    EXPECT_EQ(hooks.menus, false);
+    EXPECT_EQ(gConnectionString, before);
+}
+
+TEST_P(CompanyCommandsTest, CommandsWorkWithoutAMainWindow)
+{
+    gFrameHooks = nullptr;
+    CompanyCommands::CloseCompany();
+    EXPECT_FALSE(CompanyDb::isOpen());
+}
+
+TEST_P(CompanyCommandsTest, NewCompanyCreatesSeedsAndOpensIt)
+{
+    MessageRecorder messages;
+    const QString name = newName();
+    fillNewOnEveryWarning(messages, name);
+    EXPECT_TRUE(CompanyCommands::NewCompany(nullptr));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].text, "Warning: this process may take a long time. Are you sure you want to continue?");
+    EXPECT_EQ(messages.shown[0].title, "Warning");
+    EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Warning);
+    EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::YesNo);
+    EXPECT_EQ(messages.shown[1].text, "Company database was successfuly created!");
+    EXPECT_EQ(messages.shown[1].title, Messages::programTitle());
+    EXPECT_EQ(messages.shown[2].text, setupMessage());
+
+    EXPECT_EQ(gConnectionString, company_->server().connectionFor(name).toString());
+    EXPECT_EQ(hooks.company, QStringLiteral("Company database %1 on %2 server").arg(name, company_->server().name()));
+    EXPECT_EQ(hooks.login, QStringLiteral("Logged as ") + login.user);
+    EXPECT_EQ(hooks.menus, true);
+    EXPECT_EQ(hooks.closeAllCalls, 1);
+    EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+    EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Payroll Items]")).toInt(), 6);
+    EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup]")).toInt(), 1);
+    EXPECT_TRUE(company_->server().databases().contains(name));
+    expectNoSecret(messages);
+}
+
+TEST_P(CompanyCommandsTest, NoAtTheWarningDoesNothing)
+{
+    MessageRecorder messages;
+    messages.answers = {Messages::Answer::No};
+    EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+    EXPECT_EQ(hooks.closeAllCalls, 0);
+    EXPECT_FALSE(hooks.menus.has_value());
+    EXPECT_TRUE(CompanyDb::isOpen());
+}
+
+TEST_P(CompanyCommandsTest, CancelInTheDialogOnlyClosesTheWindows)
+{
+    MessageRecorder messages;
+    const QString before = gConnectionString;
+    whenShown<SQLLogin>([](SQLLogin* d) {
+        EXPECT_EQ(d->windowTitle(), "Select Server");
+        EXPECT_EQ(d->Text3->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+    });
+    EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+    EXPECT_EQ(hooks.closeAllCalls, 1);
+    EXPECT_FALSE(hooks.menus.has_value());
+    EXPECT_EQ(hooks.company, "(unchanged)");
+    EXPECT_EQ(gConnectionString, before);
+    EXPECT_TRUE(CompanyDb::isOpen());
+}
+
+// A refused attempt reports why and starts again with the warning; No there ends the command.
+TEST_P(CompanyCommandsTest, RefusedNamesRestartWithTheWarning)
+{
+    struct Case {
+        QString name;
+        QString message;
+    } cases[] = {
+        {company_->name(), QStringLiteral("Database \"%1\" already exists.").arg(company_->name())},
+        {QStringLiteral("O'Hara"), QStringLiteral("is not a valid database name")},
+        {QStringLiteral("x\"; DROP DATABASE y; --"), QStringLiteral("is not a valid database name")},
+    };
+    for (const Case& c : cases) {
+        MessageRecorder messages;
+        messages.answers = {Messages::Answer::Yes, Messages::Answer::Ok, Messages::Answer::No};
+        fillNewOnEveryWarning(messages, c.name);
+        EXPECT_FALSE(CompanyCommands::NewCompany(nullptr)) << c.name.toStdString();
+        ASSERT_EQ(messages.shown.size(), 3u) << c.name.toStdString();
+        EXPECT_TRUE(messages.shown[1].text.contains(c.message)) << messages.shown[1].text.toStdString();
+        EXPECT_TRUE(messages.shown[2].text.startsWith(QStringLiteral("Warning:")));
+        EXPECT_EQ(hooks.menus, false);
+        EXPECT_EQ(hooks.company, "No Connection");
+        expectNoSecret(messages);
+    }
+    // The company that was there keeps its data.
+    auto other = company_->openSecondConnection();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+}
+
+TEST_P(CompanyCommandsTest, FailedScriptLeavesNoCompanyBehind)
+{
+    QTemporaryDir dir;
+    QStringList batches = SqlScript::splitBatches(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+    ASSERT_GE(batches.size(), 3);
+    batches[2] = QStringLiteral("CREATE TABLE [Broken] (\n");
+    const QString path = dir.filePath(QStringLiteral("new.sql"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((batches.join(QStringLiteral("GO\n")) + QStringLiteral("GO\n")).toUtf8());
+    }
+    CompanyCommands::setScriptPath(path);
+
+    MessageRecorder messages;
+    messages.answers = {Messages::Answer::Yes, Messages::Answer::Ok, Messages::Answer::No};
+    const QString name = newName();
+    fillNewOnEveryWarning(messages, name);
+    EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_FALSE(messages.shown[1].text.isEmpty());
+    EXPECT_TRUE(messages.shown[2].text.startsWith(QStringLiteral("Warning:"))) << "a failing statement restarts";
+    EXPECT_FALSE(company_->server().exists(name));
+    EXPECT_FALSE(CompanyDb::isOpen());
+    EXPECT_EQ(hooks.menus, false);
+    EXPECT_EQ(hooks.company, "No Connection");
+
+    // A missing script ends the command without the warning again.
+    CompanyCommands::setScriptPath(dir.filePath(QStringLiteral("gone.sql")));
+    MessageRecorder again;
+    fillNewOnEveryWarning(again, name);
+    EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+    ASSERT_EQ(again.shown.size(), 2u);
+    EXPECT_FALSE(company_->server().exists(name));
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(CompanyCommandsTest);

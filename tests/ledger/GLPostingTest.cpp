@@ -1,0 +1,388 @@
+#include "LedgerFixture.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSources.h"
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Line = GLPosting::Line;
+
+QString describe(const Line& l)
+{
+    return QStringLiteral("%1 D%2 C%3 P%4").arg(l.account, l.debit.toPlainString(2), l.credit.toPlainString(2),
+                                               l.project ? *l.project : QStringLiteral("<null>"));
+}
+
+QStringList describe(const QList<Line>& lines)
+{
+    QStringList out;
+    for (const Line& l : lines)
+        out << describe(l);
+    return out;
+}
+
+const std::optional<QString> kNoProject = std::nullopt;
+
+} // namespace
+
+TEST(GLPostingCondense, SumsPerProjectAndAccountThenSplitsBySide)
+{
+    const QString a = QStringLiteral("600000"), b = QStringLiteral("110000");
+    const QString none = QStringLiteral("");
+    const struct {
+        const char* name;
+        QList<Line> staged;
+        QStringList expected;
+    } cases[] = {
+        {"equal sums give no line", {{a, usd(100), usd(0), none}, {a, usd(0), usd(100), none}}, {}},
+        {"zero line gives no line", {{a, usd(0), usd(0), none}}, {}},
+        {"both sides above 0 stay apart", {{a, usd(100), usd(0), none}, {a, usd(0), usd(30), none}},
+         {"600000 D100.00 C0.00 P", "600000 D0.00 C30.00 P"}},
+        {"one staged line with both sides", {{a, usd(100), usd(30), none}}, {"600000 D100.00 C0.00 P", "600000 D0.00 C30.00 P"}},
+        {"debits add up", {{a, usd(40), usd(0), none}, {a, usd(60), usd(0), none}}, {"600000 D100.00 C0.00 P"}},
+        {"negative debit moves to credit", {{a, usd(-20), usd(0), none}}, {"600000 D0.00 C20.00 P"}},
+        {"negative credit moves to debit", {{a, usd(0), usd(-5), none}}, {"600000 D5.00 C0.00 P"}},
+        {"negative credit adds to the debit", {{a, usd(50), usd(-10), none}}, {"600000 D60.00 C0.00 P"}},
+        {"both negative net on the larger side", {{a, usd(-10), usd(-30), none}}, {"600000 D20.00 C0.00 P"}},
+        {"larger credit nets to a credit", {{a, usd(0), usd(80), none}, {a, usd(-30), usd(0), none}}, {"600000 D0.00 C110.00 P"}},
+        {"two projects give a line each",
+         {{a, usd(30), usd(0), QStringLiteral("P1")}, {a, usd(70), usd(0), QStringLiteral("P2")}, {a, usd(5), usd(0), QStringLiteral("P1")}},
+         {"600000 D35.00 C0.00 PP1", "600000 D70.00 C0.00 PP2"}},
+        {"accounts stay apart, in first-staged order",
+         {{b, usd(0), usd(10), none}, {a, usd(10), usd(0), none}, {b, usd(0), usd(5), none}},
+         {"110000 D0.00 C15.00 P", "600000 D10.00 C0.00 P"}},
+        {"no project: the pair's credit line gets an empty project",
+         {{a, usd(100), usd(0), kNoProject}, {a, usd(0), usd(30), kNoProject}},
+         {"600000 D100.00 C0.00 P<null>", "600000 D0.00 C30.00 P"}},
+        {"no project on a single line stays without one", {{a, usd(0), usd(30), kNoProject}}, {"600000 D0.00 C30.00 P<null>"}},
+        {"no project and an empty project are different sums",
+         {{a, usd(50), usd(0), kNoProject}, {a, usd(50), usd(0), none}},
+         {"600000 D50.00 C0.00 P<null>", "600000 D50.00 C0.00 P"}},
+        {"cents are exact", {{a, Money::fromUnits(1), usd(0), none}, {a, usd(0.1), usd(0), none}}, {"600000 D0.10 C0.00 P"}},
+    };
+    for (const auto& c : cases) {
+        GLPosting p;
+        for (const Line& s : c.staged)
+            p.stage(s.account, s.debit, s.credit, s.project);
+        EXPECT_EQ(describe(p.lines()), c.expected) << c.name;
+    }
+}
+
+TEST(GLPostingCondense, WithoutCondensingEveryStagedLineStandsAlone)
+{
+    GLPosting p(GLPosting::Condense::None);
+    p.debit(QStringLiteral("120000"), usd(27));
+    p.credit(QStringLiteral("410000"), usd(5));
+    p.credit(QStringLiteral("410000"), usd(7));
+    p.credit(QStringLiteral("410000"), usd(7));
+    p.credit(QStringLiteral("410000"), usd(8));
+    p.stage(QStringLiteral("600000"), usd(3), usd(3));
+    p.stage(QStringLiteral("600000"), usd(-4), usd(0));
+    EXPECT_EQ(describe(p.lines()), (QStringList{"120000 D27.00 C0.00 P", "410000 D0.00 C5.00 P", "410000 D0.00 C7.00 P",
+                                                "410000 D0.00 C7.00 P", "410000 D0.00 C8.00 P", "600000 D0.00 C4.00 P"}));
+}
+
+class GLPostingTest : public LedgerTest {
+protected:
+    // An invoice of 100 with 7 tax, to two sales projects.
+    GLPosting invoice() const
+    {
+        GLPosting p;
+        p.debit(QStringLiteral("120000"), usd(107));
+        p.credit(QStringLiteral("400000"), usd(60), QStringLiteral("P1"));
+        p.credit(QStringLiteral("400000"), usd(40), QStringLiteral("P2"));
+        p.credit(QStringLiteral("210000"), usd(7));
+        return p;
+    }
+};
+
+TEST_P(GLPostingTest, WritesLinesHeaderAmountAndPeriodBalances)
+{
+    const int entry = addHeader();
+    const GLPosting::Outcome out = invoice().post(db(), entry, QDate(2024, 3, 15));
+    ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_EQ(out.period, 3);
+    EXPECT_EQ(out.amount, usd(107));
+    EXPECT_EQ(linesOf(entry), (QStringList{"120000 D107.00 C0.00 P", "400000 D0.00 C60.00 PP1", "400000 D0.00 C40.00 PP2",
+                                           "210000 D0.00 C7.00 P"}));
+    EXPECT_EQ(headerAmount(entry), usd(107));
+    EXPECT_EQ(amount(QStringLiteral("120000")), usd(107));
+    EXPECT_EQ(amount(QStringLiteral("120000"), 3), usd(107));
+    EXPECT_EQ(amount(QStringLiteral("400000")), usd(-100)); // credit-normal accounts carry negative amounts
+    EXPECT_EQ(amount(QStringLiteral("400000"), 3), usd(-100));
+    EXPECT_EQ(amount(QStringLiteral("400000"), 2), Money());
+    EXPECT_EQ(amount(QStringLiteral("210000"), 3), usd(-7));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(GLPostingTest, HeaderAmountIsTheTotalOfTheDebitLines)
+{
+    GLPosting p;
+    p.debit(QStringLiteral("600000"), usd(100));
+    p.credit(QStringLiteral("600000"), usd(30));
+    p.credit(QStringLiteral("110000"), usd(70));
+    const int entry = addHeader();
+    ASSERT_TRUE(p.post(db(), entry, QDate(2024, 5, 2)));
+    EXPECT_EQ(linesOf(entry), (QStringList{"600000 D100.00 C0.00 P", "600000 D0.00 C30.00 P", "110000 D0.00 C70.00 P"}));
+    EXPECT_EQ(headerAmount(entry), usd(100));
+    EXPECT_EQ(amount(QStringLiteral("600000"), 5), usd(70));
+    EXPECT_EQ(amount(QStringLiteral("110000"), 5), usd(-70));
+}
+
+TEST_P(GLPostingTest, DatesBeforeTheFirstPeriodAndPastTheFiscalEnd)
+{
+    GLPosting p;
+    p.debit(QStringLiteral("110000"), usd(500));
+    p.credit(QStringLiteral("210000"), usd(500));
+    ASSERT_TRUE(p.post(db(), addHeader(), QDate(2023, 12, 31)));
+    EXPECT_EQ(amount(QStringLiteral("110000"), 0), usd(500));
+    EXPECT_EQ(amount(QStringLiteral("110000"), 1), Money());
+
+    const GLPosting::Outcome late = p.post(db(), addHeader(QStringLiteral("INV 2")), QDate(2025, 1, 10));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late.period, 13);
+    EXPECT_TRUE(late.pastFiscalEnd);
+    EXPECT_EQ(amount(QStringLiteral("110000"), 13), usd(500));
+    EXPECT_EQ(amount(QStringLiteral("110000")), usd(1000));
+    EXPECT_TRUE(messages.isEmpty()); // the caller's period test warns, once
+}
+
+TEST_P(GLPostingTest, RefusalsWriteNothing)
+{
+    const int entry = addHeader();
+    const QStringList before = balanceSnapshot();
+    const QDate march(2024, 3, 15);
+
+    GLPosting unbalanced;
+    unbalanced.debit(QStringLiteral("600000"), usd(100));
+    unbalanced.credit(QStringLiteral("110000"), usd(70));
+
+    GLPosting missing = invoice();
+    missing.debit(QStringLiteral("699999"), usd(1));
+    missing.credit(QStringLiteral("110000"), usd(1));
+
+    GLPosting heading = invoice();
+    heading.debit(QStringLiteral("100000"), usd(1));
+    heading.credit(QStringLiteral("110000"), usd(1));
+
+    GLPosting wrongCase;
+    wrongCase.debit(QStringLiteral("600000"), usd(1));
+    wrongCase.credit(QStringLiteral("600000 "), usd(1));
+
+    GLPosting noAccount = invoice();
+    noAccount.debit(QString(), usd(1));
+    noAccount.credit(QStringLiteral("110000"), usd(1));
+
+    GLPosting cancelled = invoice(); // staged on an account that is missing, though its sums cancel out
+    cancelled.stage(QStringLiteral("699999"), usd(5), usd(5));
+
+    GLPosting subCent;
+    subCent.debit(QStringLiteral("600000"), Money::fromUnits(1000001));
+    subCent.credit(QStringLiteral("110000"), usd(100));
+
+    const struct {
+        const char* name;
+        GLPosting posting;
+        int entry;
+        QDate date;
+        QString message;
+    } cases[] = {
+        {"unbalanced", unbalanced, entry, march,
+         QStringLiteral("The entry does not balance: debits $100.00, credits $70.00, difference $30.00.")},
+        {"sub-cent difference", subCent, entry, march,
+         QStringLiteral("The entry does not balance: debits $100.0001, credits $100.00, difference $0.0001.")},
+        {"missing account", missing, entry, march, QStringLiteral("Account \"699999\" is not in the chart of accounts.")},
+        {"heading account", heading, entry, march,
+         QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
+        {"account in another case or with blanks", wrongCase, entry, march,
+         QStringLiteral("Account \"600000 \" is not in the chart of accounts.")},
+        {"no account", noAccount, entry, march, QStringLiteral("A ledger line has no account.")},
+        {"missing account whose sums cancel", cancelled, entry, march,
+         QStringLiteral("Account \"699999\" is not in the chart of accounts.")},
+        {"nothing staged", GLPosting(), entry, march, LedgerMessages::kNothingStaged},
+        {"entry 0", invoice(), 0, march, LedgerMessages::kNoEntry},
+        {"no such entry", invoice(), entry + 100, march, LedgerMessages::noSuchEntry(entry + 100)},
+        {"no date", invoice(), entry, QDate(), LedgerMessages::kBadDate},
+    };
+    for (const auto& c : cases) {
+        const GLPosting::Outcome out = c.posting.post(db(), c.entry, c.date);
+        EXPECT_FALSE(out) << c.name;
+        EXPECT_EQ(out.message, c.message) << c.name;
+        EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0) << c.name;
+        EXPECT_EQ(headerAmount(entry), Money::fromWhole(12345)) << c.name;
+        EXPECT_EQ(balanceSnapshot(), before) << c.name;
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(GLPostingTest, ClosedPeriodAndMissingCompanyAreRefused)
+{
+    QList<QDate> monthly;
+    for (int m = 1; m <= 12; ++m)
+        monthly << QDate(2024, m, 1);
+    setPeriods(monthly, QDate(2024, 12, 31), {3});
+    const int entry = addHeader();
+    const QStringList before = balanceSnapshot();
+
+    const GLPosting::Outcome closed = invoice().post(db(), entry, QDate(2024, 3, 31));
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(closed.message, QStringLiteral("Unable to post transaction to a closed period."));
+    EXPECT_EQ(balanceSnapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
+
+    db().exec(QStringLiteral("DELETE FROM [SYS Company]"));
+    const GLPosting::Outcome noCompany = invoice().post(db(), entry, QDate(2024, 4, 1));
+    EXPECT_FALSE(noCompany);
+    EXPECT_EQ(noCompany.message, LedgerMessages::kNoCompany);
+    EXPECT_EQ(balanceSnapshot(), before);
+    EXPECT_EQ(headerAmount(entry), Money::fromWhole(12345));
+}
+
+TEST_P(GLPostingTest, AFailureMidPostingRollsEverythingBack)
+{
+    // The last line's project is longer than the column: the header and every balance are already
+    // written when its insert fails.
+    GLPosting p = invoice();
+    p.debit(QStringLiteral("600000"), usd(1), QString(60, QLatin1Char('x')));
+    p.credit(QStringLiteral("110000"), usd(1));
+    const int entry = addHeader();
+    const QStringList before = balanceSnapshot();
+
+    const GLPosting::Outcome out = p.post(db(), entry, QDate(2024, 3, 15));
+    EXPECT_FALSE(out);
+    EXPECT_TRUE(out.databaseError);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("The posting failed and nothing was written:"))) << out.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
+    EXPECT_EQ(headerAmount(entry), Money::fromWhole(12345));
+    EXPECT_EQ(balanceSnapshot(), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
+
+    // The same posting without the faulty line goes through afterwards.
+    ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+}
+
+TEST_P(GLPostingTest, TheCallersTransactionHoldsThePosting)
+{
+    const QStringList before = balanceSnapshot();
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        const int entry = addHeader();
+        ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+        EXPECT_EQ(db().transactionDepth(), 1);
+        outer.rollback();
+    }
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
+    EXPECT_EQ(balanceSnapshot(), before);
+
+    // A posting that fails inside the caller's transaction takes back only itself: the caller's own
+    // writes stay and its transaction can still commit.
+    int entry = 0;
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        entry = addHeader();
+        GLPosting bad = invoice();
+        bad.debit(QStringLiteral("600000"), usd(1), QString(60, QLatin1Char('x')));
+        bad.credit(QStringLiteral("110000"), usd(1));
+        EXPECT_FALSE(bad.post(db(), entry, QDate(2024, 3, 15)));
+        ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+        outer.commit();
+    }
+    EXPECT_EQ(linesOf(entry).size(), 4);
+    EXPECT_EQ(amount(QStringLiteral("120000")), usd(107));
+}
+
+TEST_P(GLPostingTest, AnEntryIsPostedOnce)
+{
+    const int entry = addHeader();
+    ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+    const QStringList after = balanceSnapshot();
+    const GLPosting::Outcome again = invoice().post(db(), entry, QDate(2024, 3, 15));
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.message, LedgerMessages::kDuplicate);
+    EXPECT_EQ(balanceSnapshot(), after);
+    EXPECT_EQ(linesOf(entry).size(), 4);
+}
+
+TEST_P(GLPostingTest, WritesItsOwnHeaderFromASource)
+{
+    const GLPosting::Outcome out = invoice().post(
+        db(), LedgerSources::Invoice.header(QStringLiteral("1001"), QStringLiteral("Acme Corp"), QStringLiteral("Invoice 1001")),
+        QDate(2024, 7, 4));
+    ASSERT_TRUE(out) << out.message.toStdString();
+    ASSERT_GT(out.entryNo, 0);
+    const QSqlRecord h = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], [GL TRANS Description], "
+                       "[GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Source], [GL TRANS System Generated], [GL TRANS Recurring YN] "
+                       "FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+        {out.entryNo});
+    EXPECT_EQ(h.value(0).toString(), QStringLiteral("INV 1001"));
+    EXPECT_EQ(h.value(1).toString(), QStringLiteral("Invoice"));
+    EXPECT_EQ(DbValue::toDate(h.value(2)), QDate(2024, 7, 4));
+    EXPECT_EQ(h.value(3).toString(), QStringLiteral("Acme Corp"));
+    EXPECT_EQ(h.value(4).toString(), QStringLiteral("Invoice 1001"));
+    EXPECT_EQ(Money::fromVariant(h.value(5)), usd(107));
+    EXPECT_TRUE(DbValue::toFlag(h.value(6)));
+    EXPECT_EQ(h.value(7).toString(), QStringLiteral("INV 1001"));
+    EXPECT_TRUE(DbValue::toFlag(h.value(8)));
+    EXPECT_FALSE(DbValue::toFlag(h.value(9)));
+    EXPECT_EQ(amount(QStringLiteral("120000"), 7), usd(107));
+
+    // A refusal writes no header either.
+    GLPosting unbalanced;
+    unbalanced.debit(QStringLiteral("600000"), usd(1));
+    setPeriods({QDate(2024, 1, 1), QDate(2024, 7, 1)}, QDate(2024, 12, 31), {2});
+    EXPECT_FALSE(invoice().post(db(), LedgerSources::Invoice.header(QStringLiteral("1002")), QDate(2024, 7, 5)));
+    EXPECT_FALSE(unbalanced.post(db(), LedgerSources::Invoice.header(QStringLiteral("1003")), QDate(2024, 3, 5)));
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+}
+
+TEST_P(GLPostingTest, StoredLinesPostUnchangedAndMarkTheEntry)
+{
+    const int entry = db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                                          "[GL TRANS Posted YN]) VALUES ('GL 1010124', 'System', ?, 0) RETURNING [GL TRANS Number]"),
+                                           {QDate(2024, 1, 10)}).toInt();
+    auto addLine = [&](int e, const QString& account, const QVariant& debit, const QVariant& credit) {
+        db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                                 "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
+                  {e, account, debit, credit});
+    };
+    addLine(entry, QStringLiteral("600000"), QVariant::fromValue(usd(250)), QVariant());
+    addLine(entry, QStringLiteral("210000"), QVariant(), QVariant::fromValue(usd(250)));
+    addLine(entry, QStringLiteral("600000"), QVariant::fromValue(usd(10)), QVariant::fromValue(usd(10)));
+
+    const GLPosting::Outcome out = GLPosting::postStoredLines(db(), entry, QDate(2024, 1, 10));
+    ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_EQ(amount(QStringLiteral("600000"), 1), usd(250));
+    EXPECT_EQ(amount(QStringLiteral("210000"), 1), usd(-250));
+    EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entry})));
+    EXPECT_EQ(linesOf(entry).size(), 3);
+
+    const QStringList after = balanceSnapshot();
+    EXPECT_EQ(GLPosting::postStoredLines(db(), entry, QDate(2024, 1, 10)).message, LedgerMessages::kDuplicate);
+
+    auto unposted = [&] {
+        return db().insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Posted YN]) VALUES (0) RETURNING [GL TRANS Number]")).toInt();
+    };
+    const int lopsided = unposted();
+    addLine(lopsided, QStringLiteral("600000"), QVariant::fromValue(usd(250)), QVariant());
+    addLine(lopsided, QStringLiteral("210000"), QVariant(), QVariant::fromValue(usd(200)));
+    const int heading = unposted();
+    addLine(heading, QStringLiteral("100000"), QVariant::fromValue(usd(5)), QVariant());
+    addLine(heading, QStringLiteral("600000"), QVariant(), QVariant::fromValue(usd(5)));
+    const int empty = unposted();
+
+    EXPECT_EQ(GLPosting::postStoredLines(db(), lopsided, QDate(2024, 1, 10)).message,
+              QStringLiteral("The entry does not balance: debits $250.00, credits $200.00, difference $50.00."));
+    EXPECT_EQ(GLPosting::postStoredLines(db(), heading, QDate(2024, 1, 10)).message,
+              QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings."));
+    EXPECT_EQ(GLPosting::postStoredLines(db(), empty, QDate(2024, 1, 10)).message, LedgerMessages::kNoDetail);
+    EXPECT_EQ(balanceSnapshot(), after);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Posted YN] <> 0")).toInt(), 1);
+}
+
+TORVIK_ON_EVERY_BACKEND(GLPostingTest);

@@ -1,0 +1,262 @@
+// The pick-list pattern: loading, sorting, the find highlight, Select, double-click and Close.
+#include "LookupFixture.h"
+#include "lookups/BankAccountCodes.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupCOA.h"
+#include "lookups/frm_LookupCreditCards.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using UiDriver::child;
+
+class PickListTest : public LookupTest {
+protected:
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        addAccount(QStringLiteral("1000"), QStringLiteral("Checking"), QStringLiteral("Cash"));
+        addAccount(QStringLiteral("10001"), QStringLiteral("Petty Cash"), QStringLiteral("Cash"));
+        addAccount(QStringLiteral("1100"), QStringLiteral("Receivables"), QStringLiteral("Accounts Receivable"));
+        addAccount(QStringLiteral("1_B"), QStringLiteral("Underscore"), QStringLiteral("Other Assets"));
+        addAccount(QStringLiteral("1XB"), QStringLiteral("Letter X"), QStringLiteral("Other Assets"));
+        addAccount(QStringLiteral("1%A"), QStringLiteral("Percent"), QStringLiteral("Other Assets"));
+        addAccount(QStringLiteral("1ZA"), QStringLiteral("Letter Z"), QStringLiteral("Other Assets"));
+        addAccount(QStringLiteral("O'Brien"), QStringLiteral("Apostrophe"), QStringLiteral("Expense"));
+        addAccount(QStringLiteral("2000"), QStringLiteral("Payables"), QStringLiteral("Accounts Payable"));
+    }
+};
+
+TEST_P(PickListTest, LoadsTheOpenersListWithItsCaptionAndColumns)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    EXPECT_EQ(coa.windowTitle(), QStringLiteral("GL Accounts"));
+    QAbstractItemModel* m = gridOf(coa)->model();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Account No"));
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Account Type"));
+    EXPECT_EQ(m->rowCount(), 9);
+    EXPECT_EQ(UiDriver::textOf(&coa, QStringLiteral("lblfieldsSearch(1)")), QStringLiteral("Account No:  "));
+}
+
+// Each find highlights exactly the rows whose number begins with the text, wildcards taken literally;
+// the last match in list order becomes the current row.
+TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
+{
+    struct Case {
+        QString text;
+        QStringList expected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("10"), {QStringLiteral("1000"), QStringLiteral("10001")}},
+        {QStringLiteral("1000"), {QStringLiteral("1000"), QStringLiteral("10001")}},
+        {QStringLiteral("1_"), {QStringLiteral("1_B")}},
+        {QStringLiteral("1%"), {QStringLiteral("1%A")}},
+        {QStringLiteral("o'b"), {QStringLiteral("O'Brien")}},
+        {QStringLiteral("2"), {QStringLiteral("2000")}},
+    };
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        find(coa, c.text);
+        EXPECT_EQ(highlighted(coa), c.expected);
+        EXPECT_EQ(currentText(coa), c.expected.last());
+        EXPECT_EQ(coa.matchCount(), c.expected.size());
+    }
+}
+
+TEST_P(PickListTest, FindWithoutMatchOrClearedLeavesTheCurrentRow)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    find(coa, QStringLiteral("11"));
+    EXPECT_EQ(currentText(coa), QStringLiteral("1100"));
+    find(coa, QStringLiteral("9"));
+    EXPECT_TRUE(coa.highlightedRows().isEmpty());
+    EXPECT_EQ(coa.matchCount(), 0);
+    EXPECT_EQ(currentText(coa), QStringLiteral("1100"));
+    find(coa, QStringLiteral("1"));
+    const QStringList ones = highlighted(coa);
+    ASSERT_EQ(ones.size(), 7);
+    EXPECT_EQ(currentText(coa), ones.last());
+    child<QLineEdit>(&coa, QStringLiteral("txtFieldFind"))->clear();
+    EXPECT_TRUE(coa.highlightedRows().isEmpty());
+    EXPECT_EQ(coa.matchCount(), 0);
+    EXPECT_EQ(currentText(coa), ones.last());
+}
+
+TEST_P(PickListTest, SelectWithSeveralHighlightedWarnsAndStaysOpen)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("You should select one vendor"), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    find(coa, QStringLiteral("10"));
+    UiDriver::click(&coa, QStringLiteral("CmdSelect"));
+    EXPECT_TRUE(coa.isVisible());
+    EXPECT_FALSE(coa.chosen());
+    EXPECT_EQ(highlighted(coa).size(), 2);
+}
+
+TEST_P(PickListTest, DoubleClickHandsBackTheRowEvenWithSeveralHighlighted)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    find(coa, QStringLiteral("1"));
+    doubleClickRow(coa, rowOf(coa, QStringLiteral("1100")));
+    ASSERT_TRUE(coa.chosen());
+    EXPECT_EQ(coa.chosen()->text(0), QStringLiteral("1100"));
+    EXPECT_EQ(coa.chosen()->text(1), QStringLiteral("Receivables"));
+    EXPECT_FALSE(coa.isVisible());
+}
+
+// The account clicked is the one handed back, even when another number begins with its own.
+TEST_P(PickListTest, SelectHandsBackTheSelectedRowNotALongerMatch)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    clickRow(coa, rowOf(coa, QStringLiteral("1000")));
+    UiDriver::click(&coa, QStringLiteral("CmdSelect"));
+    ASSERT_TRUE(coa.chosen());
+    EXPECT_EQ(coa.chosen()->text(0), QStringLiteral("1000"));
+    EXPECT_EQ(coa.chosen()->value(QStringLiteral("GL COA Asset Type")).toString(), QStringLiteral("Cash"));
+}
+
+TEST_P(PickListTest, SelectAfterAFindWithOneMatchHandsBackThatMatch)
+{
+    frm_LookupBankAccount list;
+    const auto l = BankAccountCodes::ledgerAccounts();
+    list.OpenFind(QStringLiteral("Account Description"), 26, l.fld1, l.fld2, l.tbl, l.str);
+    open(list);
+    find(list, QStringLiteral("11"));
+    UiDriver::click(&list, QStringLiteral("CmdSelect"));
+    ASSERT_TRUE(list.chosen());
+    EXPECT_EQ(list.chosen()->text(0), QStringLiteral("1100"));
+    EXPECT_EQ(list.chosen()->text(1), QStringLiteral("Receivables"));
+}
+
+TEST_P(PickListTest, CloseHandsBackNothing)
+{
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    clickRow(coa, 1);
+    UiDriver::click(&coa, QStringLiteral("CmdClose"));
+    EXPECT_FALSE(coa.chosen());
+    EXPECT_FALSE(coa.isVisible());
+}
+
+TEST_P(PickListTest, PayRunListAndFindLeaveOutHeadingRows)
+{
+    addAccount(QStringLiteral("1"), QStringLiteral("ASSETS"), QStringLiteral("Report Title"));
+    frm_LookupBankAccount list;
+    const auto l = BankAccountCodes::payRunAccounts();
+    list.OpenFind(QStringLiteral("Account Description"), 42, l.fld1, l.fld2, l.tbl, l.str);
+    open(list);
+    EXPECT_EQ(gridOf(list)->model()->rowCount(), 9);
+    find(list, QStringLiteral("1"));
+    EXPECT_FALSE(highlighted(list).contains(QStringLiteral("1")));
+    EXPECT_EQ(highlighted(list).size(), 7);
+}
+
+TORVIK_ON_EVERY_BACKEND(PickListTest);
+
+// Lists with a sort chooser, on the credit cards.
+class SortedPickListTest : public LookupTest {
+protected:
+    void SetUp() override
+    {
+        LookupTest::SetUp();
+        addCard(QStringLiteral("Visa"), QStringLiteral("Zed"), QStringLiteral("4111"));
+        addCard(QStringLiteral("Amex"), QStringLiteral("Abe"), QStringLiteral("3700"));
+        addCard(QStringLiteral("Visa"), QStringLiteral("Mia"), QStringLiteral("4222"));
+        addCard(QStringLiteral("MC"), QStringLiteral("Bob"), QStringLiteral("5500"));
+    }
+    static QStringList column(PickList& list, int c)
+    {
+        QStringList out;
+        QAbstractItemModel* m = gridOf(list)->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+};
+
+TEST_P(SortedPickListTest, SortReordersAndRepeatsTheFindOnTheNewColumn)
+{
+    frm_LookupCreditCards cards;
+    cards.OpenLookupForm(QStringLiteral("frm_LIST_Credit_Cards"));
+    open(cards);
+    EXPECT_EQ(cards.windowTitle(), QStringLiteral("Credit Card Type"));
+    EXPECT_EQ(column(cards, 0), (QStringList{"Amex", "MC", "Visa", "Visa"}));
+    find(cards, QStringLiteral("m"));
+    EXPECT_EQ(highlighted(cards), (QStringList{"MC"}));
+
+    ASSERT_TRUE(UiDriver::selectCombo(&cards, QStringLiteral("cbPurchase"), QStringLiteral("Cardholder")));
+    EXPECT_EQ(cards.searchField(), QStringLiteral("LIST CC Cardholder"));
+    EXPECT_EQ(column(cards, 1), (QStringList{"Abe", "Bob", "Mia", "Zed"}));
+    EXPECT_EQ(highlighted(cards, 1), (QStringList{"Mia"}));
+    EXPECT_EQ(currentText(cards, 1), QStringLiteral("Mia"));
+
+    ASSERT_TRUE(UiDriver::selectCombo(&cards, QStringLiteral("cbPurchase"), QStringLiteral("Card No")));
+    EXPECT_EQ(column(cards, 2), (QStringList{"3700", "4111", "4222", "5500"}));
+    EXPECT_TRUE(cards.highlightedRows().isEmpty());
+}
+
+TEST_P(SortedPickListTest, SelectReturnsTheClickedRowAfterASort)
+{
+    frm_LookupCreditCards cards;
+    cards.OpenLookupForm(QStringLiteral("frm_LIST_Credit_Cards"));
+    open(cards);
+    ASSERT_TRUE(UiDriver::selectCombo(&cards, QStringLiteral("cbPurchase"), QStringLiteral("Cardholder")));
+    clickRow(cards, 2);
+    UiDriver::click(&cards, QStringLiteral("CmdSelect"));
+    ASSERT_TRUE(cards.chosen());
+    EXPECT_EQ(cards.chosen()->text(0), QStringLiteral("Visa"));
+    EXPECT_EQ(cards.chosen()->text(1), QStringLiteral("Mia"));
+    EXPECT_EQ(cards.chosen()->text(2), QStringLiteral("4222"));
+}
+
+TEST_P(SortedPickListTest, EmptyListShowsTheMessageAndLeavesOnlyClose)
+{
+    db().exec(QStringLiteral("DELETE FROM [LIST Credit Cards]"));
+    MessageScript script;
+    script.expect(QStringLiteral("No data to publish."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+    frm_LookupCreditCards cards;
+    open(cards);
+    EXPECT_FALSE(child<QPushButton>(&cards, QStringLiteral("CmdSelect"))->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&cards, QStringLiteral("txtFieldFind"))->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(&cards, QStringLiteral("cbPurchase"))->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&cards, QStringLiteral("CmdClose"))->isEnabled());
+    doubleClickRow(cards, 0);
+    EXPECT_FALSE(cards.chosen());
+}
+
+TORVIK_ON_EVERY_BACKEND(SortedPickListTest);
+
+class EmptyChartTest : public LookupTest {};
+
+TEST_P(EmptyChartTest, EmptyChartSaysSorryAndDisablesSelectAndFind)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information,
+                  Messages::Buttons::Ok);
+    frm_LookupCOA coa;
+    coa.openStandard(13);
+    open(coa);
+    EXPECT_FALSE(child<QPushButton>(&coa, QStringLiteral("CmdSelect"))->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&coa, QStringLiteral("txtFieldFind"))->isEnabled());
+    UiDriver::click(&coa, QStringLiteral("CmdClose"));
+    EXPECT_FALSE(coa.chosen());
+}
+
+TORVIK_ON_EVERY_BACKEND(EmptyChartTest);

@@ -1,0 +1,4 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_lookups
+  SOURCES ${dir}/PickListTest.cpp ${dir}/HandBackCodesTest.cpp ${dir}/LookupGLTest.cpp ${dir}/ItemProjectCardTest.cpp
+  LINKS torvik_lookups)

@@ -1,0 +1,118 @@
+#include "platform/ui/DisplayFormat.h"
+
+#include <gtest/gtest.h>
+
+using K = ColumnInfo::Kind;
+
+namespace {
+
+QVariant money(qint64 units)
+{
+    return QVariant::fromValue(Money::fromUnits(units));
+}
+
+} // namespace
+
+TEST(DisplayFormatTest, PatternsNameTheFormats)
+{
+    EXPECT_EQ(DisplayFormat("currency"), DisplayFormat::currency());
+    EXPECT_EQ(DisplayFormat("$###,###,##0.00"), DisplayFormat::currency());
+    EXPECT_EQ(DisplayFormat("\"$\"#,##0.00"), DisplayFormat::currency());
+    EXPECT_EQ(DisplayFormat("ShortDate"), DisplayFormat::shortDate());
+    EXPECT_EQ(DisplayFormat("0"), DisplayFormat::number(0));
+    EXPECT_EQ(DisplayFormat("0.00"), DisplayFormat::number(2));
+    EXPECT_EQ(DisplayFormat("#,##0.000"), DisplayFormat::number(3, true));
+    EXPECT_EQ(DisplayFormat("percent"), DisplayFormat::percent());
+    EXPECT_TRUE(DisplayFormat("General").isPlain());
+    EXPECT_TRUE(DisplayFormat("").isPlain());
+}
+
+TEST(DisplayFormatTest, FormatsValuesByColumnKind)
+{
+    struct Case {
+        DisplayFormat format;
+        QVariant value;
+        K kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"currency", money(12345000), K::Money, "$1,234.50"},
+        {"currency", money(-50000), K::Money, "-$5.00"},
+        {"currency", money(49), K::Money, "$0.00"},
+        {"currency", money(50), K::Money, "$0.01"},
+        {"currency", money(1234567890000), K::Money, "$123,456,789.00"},
+        {"currency", QVariant(1234.5), K::Real, "$1,234.50"},
+        {"currency", QVariant(qlonglong(70000)), K::Integer, "$7.00"},
+        {"currency", QVariant(QStringLiteral("12345000")), K::Text, "$1,234.50"}, // a money column read as text
+        {"currency", QVariant(), K::Money, ""},
+        {"shortdate", QVariant(QDate(2026, 1, 5)), K::Date, "01/05/2026"},
+        {"shortdate", QVariant(QDateTime(QDate(2026, 12, 15), QTime(13, 5))), K::DateTime, "12/15/2026"},
+        {"percent", QVariant(0.0825), K::Real, "8.25%"},
+        {"0", QVariant(2.5), K::Real, "3"},
+        {"0", QVariant(-0.2), K::Real, "0"},
+        {"0.00", QVariant(qlonglong(3)), K::Integer, "3.00"},
+        {"0.00", money(12345678), K::Money, "1234.57"},
+        {"#,##0.00", QVariant(1234567.891), K::Real, "1,234,567.89"},
+        {"", money(12345000), K::Money, "1234.5"},
+        {"", money(10000), K::Money, "1"},
+        {"", QVariant(0.0825), K::Real, "0.0825"},
+        {"", QVariant(QDate(2026, 2, 28)), K::Date, "02/28/2026"},
+        {"", QVariant(true), K::Flag, "True"},
+        {"", QVariant(QStringLiteral(" as typed ")), K::Text, " as typed "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.format.format(c.value, c.kind), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
+{
+    const DisplayFormat currency = DisplayFormat::currency();
+    EXPECT_EQ(currency.parse(QStringLiteral("$1,234.50"), K::Money)->value<Money>().units(), 12345000);
+    EXPECT_EQ(currency.parse(QStringLiteral("1234.5"), K::Money)->value<Money>().units(), 12345000);
+    EXPECT_EQ(currency.parse(QStringLiteral("-$5.00"), K::Money)->value<Money>().units(), -50000);
+    EXPECT_EQ(currency.parse(QStringLiteral("($5.00)"), K::Money)->value<Money>().units(), -50000);
+    EXPECT_EQ(currency.parse(QStringLiteral("0.123456"), K::Money)->value<Money>().units(), 1235); // to four decimals
+    EXPECT_TRUE(currency.parse(QStringLiteral(""), K::Money)->isNull());
+    EXPECT_FALSE(currency.parse(QStringLiteral("abc"), K::Money));
+    EXPECT_FALSE(currency.parse(QStringLiteral("1.2.3"), K::Money));
+    EXPECT_FALSE(currency.parse(QStringLiteral("$"), K::Money));
+    EXPECT_EQ(currency.parse(QStringLiteral("$5.00"), K::Integer)->toLongLong(), 50000);
+
+    const DisplayFormat date = DisplayFormat::shortDate();
+    EXPECT_EQ(date.parse(QStringLiteral("12/15/2026"), K::Date)->toDate(), QDate(2026, 12, 15));
+    EXPECT_EQ(date.parse(QStringLiteral("1/5/26"), K::Date)->toDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(date.parse(QStringLiteral("1/5/45"), K::Date)->toDate(), QDate(1945, 1, 5));
+    EXPECT_EQ(date.parse(QStringLiteral("2026-02-28"), K::Date)->toDate(), QDate(2026, 2, 28));
+    EXPECT_FALSE(date.parse(QStringLiteral("02/30/2026"), K::Date));
+    EXPECT_FALSE(date.parse(QStringLiteral("12/15/202"), K::Date));
+    EXPECT_FALSE(date.parse(QStringLiteral("tomorrow"), K::Date));
+
+    EXPECT_DOUBLE_EQ(DisplayFormat::percent().parse(QStringLiteral("8.25"), K::Real)->toDouble(), 0.0825);
+    EXPECT_DOUBLE_EQ(DisplayFormat::percent().parse(QStringLiteral("8.25%"), K::Real)->toDouble(), 0.0825);
+    EXPECT_DOUBLE_EQ(DisplayFormat().parse(QStringLiteral("1,234.5"), K::Real)->toDouble(), 1234.5);
+    EXPECT_EQ(DisplayFormat("0").parse(QStringLiteral("42"), K::Integer)->toLongLong(), 42);
+    EXPECT_FALSE(DisplayFormat("0").parse(QStringLiteral("4x"), K::Integer));
+    EXPECT_EQ(DisplayFormat().parse(QStringLiteral("yes"), K::Flag)->toBool(), true);
+    EXPECT_FALSE(DisplayFormat().parse(QStringLiteral("maybe"), K::Flag));
+    // Text is kept exactly as typed, empty text included.
+    EXPECT_EQ(DisplayFormat().parse(QStringLiteral("  x "), K::Text)->toString(), "  x ");
+    EXPECT_FALSE(DisplayFormat().parse(QString(), K::Text)->isNull());
+}
+
+TEST(DisplayFormatTest, AmountsRoundHalfAwayFromZeroFromTheirDigits)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        qint64 units;
+    };
+    const Case cases[] = {
+        {"1.005", 2, 10100}, {"1.00499999", 2, 10000}, {"-1.005", 2, -10100}, {"2.675", 2, 26800},
+        {"0.00005", 4, 1},   {"0.00004", 4, 0},        {"999.995", 2, 10000000},
+    };
+    for (const Case& c : cases) {
+        const auto m = DisplayText::parseAmount(QString::fromLatin1(c.text), c.decimals);
+        ASSERT_TRUE(m) << c.text;
+        EXPECT_EQ(m->units(), c.units) << c.text;
+    }
+}

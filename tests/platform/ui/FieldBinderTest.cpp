@@ -1,0 +1,265 @@
+#include "UiSampleTables.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+using UiDriver::Typing;
+
+class FieldBinderTest : public UiCompanyTest {
+protected:
+    void SetUp() override
+    {
+        UiCompanyTest::SetUp();
+        addSample(QStringLiteral("first"), 100000);
+        addSample(QStringLiteral("second"), 250000);
+        rs = std::make_unique<Recordset>(db());
+        rs->open(tableOptions());
+    }
+    Recordset::Options tableOptions() const
+    {
+        Recordset::Options o;
+        o.source = QStringLiteral("SELECT * FROM [UI Sample] ORDER BY [UI ID]");
+        o.updateTable = QStringLiteral("UI Sample");
+        return o;
+    }
+    void openTable() { rs->open(tableOptions()); }
+
+    std::unique_ptr<Recordset> rs;
+    FieldBinder binder;
+};
+
+TEST_P(FieldBinderTest, TypedAmountIsStoredExactlyAndShownAsMoney)
+{
+    openTable();
+    QLineEdit amount;
+    binder.setRecordset(rs.get());
+    binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
+    EXPECT_EQ(amount.text(), "$10.00");
+
+    UiDriver::typeInto(&amount, QStringLiteral("$1,234.50"), Typing::Replace);
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::InProgress);
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 12345000);
+    rs->update();
+    EXPECT_EQ(stored(QStringLiteral("UI Amount"), QStringLiteral("first")).toLongLong(), 12345000);
+
+    // A plain number is shown in the money format once the box is left.
+    UiDriver::typeInto(&amount, QStringLiteral("99.5"), Typing::Replace);
+    EXPECT_EQ(amount.text(), "99.5");
+    UiDriver::leave(&amount);
+    EXPECT_EQ(amount.text(), "$99.50");
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 995000);
+}
+
+TEST_P(FieldBinderTest, TypedDateRoundTrips)
+{
+    openTable();
+    QLineEdit date;
+    binder.setRecordset(rs.get());
+    binder.bind(&date, QStringLiteral("UI Date"), "shortdate");
+    EXPECT_EQ(date.text(), "");
+
+    UiDriver::typeInto(&date, QStringLiteral("12/15/2026"));
+    EXPECT_EQ(rs->date(QStringLiteral("UI Date")), QDate(2026, 12, 15));
+    rs->update();
+    EXPECT_EQ(DbValue::toDate(stored(QStringLiteral("UI Date"), QStringLiteral("first"))), QDate(2026, 12, 15));
+
+    rs->moveNext();
+    EXPECT_EQ(date.text(), "");
+    rs->movePrevious();
+    EXPECT_EQ(date.text(), "12/15/2026");
+}
+
+TEST_P(FieldBinderTest, TextThatIsNoValueStaysInTheBoxAndIsNeverWritten)
+{
+    openTable();
+    QLineEdit date;
+    QLineEdit amount;
+    binder.setRecordset(rs.get());
+    binder.bind(&date, QStringLiteral("UI Date"), "shortdate");
+    binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
+    QSignalSpy invalid(&binder, &FieldBinder::invalidInput);
+
+    // On the way to this text the box read "12/15/20", a date: it must not stay behind.
+    UiDriver::typeInto(&date, QStringLiteral("12/15/202"));
+    EXPECT_EQ(date.text(), "12/15/202");
+    EXPECT_TRUE(rs->value(QStringLiteral("UI Date")).isNull());
+    UiDriver::leave(&date);
+    ASSERT_EQ(invalid.count(), 1);
+    EXPECT_EQ(invalid[0][1].toString(), "UI Date");
+    EXPECT_EQ(invalid[0][2].toString(), "12/15/202");
+    EXPECT_EQ(date.text(), "12/15/202");
+
+    UiDriver::typeInto(&amount, QStringLiteral("abc"), Typing::Replace);
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 100000);
+    EXPECT_FALSE(binder.validate());
+    EXPECT_EQ(binder.invalidBoxes().size(), 2);
+
+    // A change the program makes elsewhere in the row keeps what the user typed.
+    rs->setValue(QStringLiteral("UI Note"), QStringLiteral("x"));
+    EXPECT_EQ(amount.text(), "abc");
+    // Cancelling the row shows it as stored again.
+    rs->cancelUpdate();
+    EXPECT_EQ(amount.text(), "$10.00");
+    EXPECT_EQ(date.text(), "");
+    EXPECT_TRUE(binder.validate());
+}
+
+TEST_P(FieldBinderTest, LineEditsTakeTheColumnSizeAsMaximumLength)
+{
+    QLineEdit name, note, amount;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name"));
+    binder.bind(&note, QStringLiteral("ui note")); // fields are found in any case
+    binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
+    EXPECT_EQ(name.maxLength(), 20);
+    EXPECT_EQ(note.maxLength(), 255);
+    EXPECT_EQ(amount.maxLength(), QLineEdit().maxLength());
+
+    UiDriver::typeInto(&name, QString(25, QLatin1Char('x')), Typing::Replace);
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), QString(20, QLatin1Char('x')));
+
+    // Bound before the recordset is open: the size applies once it is.
+    FieldBinder later;
+    QLineEdit box;
+    Recordset other(db());
+    later.setRecordset(&other);
+    later.bind(&box, QStringLiteral("UI Name"));
+    other.open(tableOptions());
+    EXPECT_EQ(box.maxLength(), 20);
+}
+
+TEST_P(FieldBinderTest, ShowingRowsStartsNoEdit)
+{
+    openTable();
+    QLineEdit name, amount, date, rate;
+    QCheckBox active;
+    QComboBox kind;
+    kind.addItems({QStringLiteral("zero"), QStringLiteral("one")});
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name"));
+    binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
+    binder.bind(&date, QStringLiteral("UI Date"), "shortdate");
+    binder.bind(&rate, QStringLiteral("UI Rate"), "0.00");
+    binder.bind(&active, QStringLiteral("UI Active YN"));
+    binder.bind(&kind, QStringLiteral("UI Kind"), FieldBinder::ComboMode::Index);
+
+    EXPECT_EQ(name.text(), "first");
+    rs->moveNext();
+    EXPECT_EQ(name.text(), "second");
+    EXPECT_EQ(amount.text(), "$25.00");
+    rs->moveLast();
+    rs->moveFirst();
+    rs->requery();
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+    EXPECT_EQ(name.text(), "first");
+
+    rs->moveNext();
+    rs->moveNext(); // past the end: the boxes are empty
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(name.text(), "");
+    EXPECT_EQ(amount.text(), "");
+    EXPECT_FALSE(active.isChecked());
+}
+
+TEST_P(FieldBinderTest, TextTheProgramSetsIsAPendingChange)
+{
+    openTable();
+    QLineEdit name;
+    QPlainTextEdit note;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name"));
+    binder.bind(&note, QStringLiteral("UI Note"));
+
+    name.setText(QStringLiteral(" padded "));
+    note.setPlainText(QStringLiteral("two\nlines"));
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::InProgress);
+    // Moving off the row saves it, as typed (spaces kept).
+    rs->moveNext();
+    EXPECT_EQ(stored(QStringLiteral("UI Note"), QStringLiteral(" padded ")).toString(), "two\nlines");
+
+    name.setText(QStringLiteral("changed"));
+    rs->cancelUpdate();
+    EXPECT_EQ(name.text(), "second");
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+}
+
+TEST_P(FieldBinderTest, CheckAndComboBoxesWriteTheirFields)
+{
+    openTable();
+    QCheckBox active;
+    QComboBox name, kind;
+    name.setEditable(true);
+    name.addItems({QStringLiteral("first"), QStringLiteral("other")});
+    kind.addItems({QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")});
+    binder.setRecordset(rs.get());
+    binder.bind(&active, QStringLiteral("UI Active YN"));
+    binder.bind(&name, QStringLiteral("UI Name"));
+    binder.bind(&kind, QStringLiteral("UI Kind"), FieldBinder::ComboMode::Index);
+    EXPECT_EQ(name.currentText(), "first");
+    EXPECT_EQ(kind.currentIndex(), -1); // a null index
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+
+    active.setChecked(true);
+    name.setCurrentIndex(1);
+    kind.setCurrentIndex(2);
+    rs->update();
+    const QSqlRecord r = db().recordOf(QStringLiteral("SELECT [UI Active YN], [UI Kind] FROM [UI Sample] WHERE [UI Name] = ?"),
+                                       {QStringLiteral("other")});
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_TRUE(DbValue::toFlag(r.value(0)));
+    EXPECT_EQ(r.value(1).toInt(), 2);
+
+    UiDriver::typeInto(&name, QStringLiteral("typed"), Typing::Replace);
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), "typed");
+}
+
+TEST_P(FieldBinderTest, ReadOnlyBoxesRefuseTheUserButNotTheProgram)
+{
+    openTable();
+    QLineEdit name;
+    QCheckBox active;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name"));
+    binder.bind(&active, QStringLiteral("UI Active YN"));
+    binder.setReadOnly(&name, true);
+    binder.setReadOnly(&active, true);
+    EXPECT_TRUE(binder.isReadOnly(&name));
+    EXPECT_FALSE(active.isEnabled());
+
+    UiDriver::typeInto(&name, QStringLiteral("zzz"));
+    EXPECT_EQ(name.text(), "first");
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+
+    name.setText(QStringLiteral("total"));
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), "total");
+}
+
+TEST_P(FieldBinderTest, TypingWithoutACurrentRowIsReported)
+{
+    db().exec(QStringLiteral("DELETE FROM [UI Sample]"));
+    openTable();
+    QLineEdit name;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name"));
+    QSignalSpy failed(&binder, &FieldBinder::writeFailed);
+    UiDriver::typeInto(&name, QStringLiteral("a"));
+    EXPECT_EQ(name.text(), "a");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_FALSE(failed[0][2].toString().isEmpty());
+
+    // AddNew gives the boxes a row to write to.
+    rs->addNew();
+    EXPECT_EQ(name.text(), "");
+    UiDriver::typeInto(&name, QStringLiteral("new one"));
+    rs->update();
+    EXPECT_EQ(countOf(), 1);
+    EXPECT_EQ(stored(QStringLiteral("UI Amount"), QStringLiteral("new one")).toLongLong(), 0); // the column's default
+}
+
+TORVIK_ON_EVERY_BACKEND(FieldBinderTest);

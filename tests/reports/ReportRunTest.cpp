@@ -1,0 +1,274 @@
+// The launcher and the viewer: files written to the report folder, the viewer window on the frameset,
+// the wait for a viewer to close, printing and PDF. The browser engine runs offscreen.
+#include "ReportTestSupport.h"
+#include "reports/ReportFiles.h"
+#include "reports/RunReport.h"
+#include "reports/UserParam.h"
+#include "reports/frmReportViewer.h"
+#include "support/TestCompany.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Runs a script in the page's own world (page scripts stay off) and answers its result.
+QVariant evaluate(QWebEngineView* view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    QEventLoop loop;
+    view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        result = v;
+        done = true;
+        loop.quit();
+    });
+    if (!done)
+        loop.exec();
+    return result;
+}
+
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+const char* const kTemplate =
+    "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>"
+    "<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>"
+    "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" computetype=\"\"></h2>"
+    "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
+    "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
+
+} // namespace
+
+class ReportRunTest : public CompanyTest {
+protected:
+    TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        CompanyTest::SetUp();
+        createReportSample(db());
+        insertSample(db(), {QStringLiteral("Zoë"), QStringLiteral("B"), units(10000), 1.0, 1, QDate(2024, 1, 5), 1});
+        insertSample(db(), {QStringLiteral("Al"), QStringLiteral("A"), units(20000), 2.0, 2, QDate(2024, 1, 6), 0});
+
+        // The templates come from a Reports folder of the test's own; the frameset is the shipped one.
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/ReportView.htm");
+        ASSERT_TRUE(QFile::exists(shipped));
+        QDir(resources_.path()).mkpath(QStringLiteral("Reports"));
+        ASSERT_TRUE(QFile::copy(shipped, resources_.filePath(QStringLiteral("Reports/ReportView.htm"))));
+        writeFile(resources_.filePath(QStringLiteral("Reports/Viewer_Test.htm")), kTemplate);
+        writeFile(resources_.filePath(QStringLiteral("Reports/Broken.htm")),
+                  "<!report datasource=\"SELECT * FROM [Report Sample]\"!><field type=\"field\" datasource=\"Nope\" format=\"\">");
+        writeFile(resources_.filePath(QStringLiteral("Reports/Asks.htm")),
+                  "<!userparam name=\"x\" default=\"\" title=\"Ask\" caption=\"Value\" Format=\"\"!>?x");
+        resourceEnv_ = std::make_unique<EnvironmentValue>("TORVIK_RESOURCE_DIR", resources_.path().toUtf8());
+        outputEnv_ = std::make_unique<EnvironmentValue>("TORVIK_REPORT_DIR", output_.path().toUtf8() + "/reports");
+        gReportViewer = nullptr;
+        gReportViewerOpen = false;
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmReportViewer*>(w))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        outputEnv_.reset();
+        resourceEnv_.reset();
+        CompanyTest::TearDown();
+    }
+    QString out(const QString& file) const { return ReportFiles::outputFolder() + QLatin1Char('/') + file; }
+    frmReportViewer* runAndLoad(const QString& name)
+    {
+        Main_Access::RunReport(name, false);
+        frmReportViewer* v = gReportViewer;
+        if (!v)
+            return nullptr;
+        QSignalSpy loaded(v->WebBrowser1, &QWebEngineView::loadFinished);
+        EXPECT_TRUE(loaded.wait(60000));
+        EXPECT_TRUE(loaded.value(0).value(0).toBool());
+        return v;
+    }
+
+    QTemporaryDir resources_;
+    QTemporaryDir output_;
+    std::unique_ptr<EnvironmentValue> resourceEnv_;
+    std::unique_ptr<EnvironmentValue> outputEnv_;
+};
+
+TEST_P(ReportRunTest, WritesBothPagesAndShowsThemInTheFrameset)
+{
+    MessageLog log;
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(log.texts(), QStringList());
+    EXPECT_TRUE(gReportViewerOpen);
+
+    const QString marker = QStringLiteral("<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>");
+    const QString main = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>T</title></head><body>") + blanks(marker)
+                         + "<h2>" + anchor("A") + "</h2><p>" + anchor("Al") + "</p><h2>" + anchor("B") + "</h2><p>"
+                         + anchor("Zoë") + "</p><script>document.body.setAttribute('data-js', 'ran');</script></body></html>\r\n";
+    EXPECT_EQ(readAll(out("main.htm")), main.toUtf8());
+    EXPECT_EQ(readAll(out("left.htm")), (navPage(navLink("A", "A") + navLink("B", "B")) + "\r\n").toUtf8());
+
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report Viewer"));
+    EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString().simplified(),
+              QStringLiteral("A Al B Zoë"));
+    EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['left'].document.links.length")).toInt(), 2);
+    // The report's own scripts do not run.
+    EXPECT_TRUE(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.getAttribute('data-js')")).isNull());
+    EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['left'].document.links[1].target")).toString(),
+              QStringLiteral("main"));
+
+    QSignalSpy closed(&ReportViewers::instance(), &ReportViewers::viewerClosed);
+    viewer->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(gReportViewerOpen);
+}
+
+TEST_P(ReportRunTest, AFailedOrCancelledRunWritesNothingAndOpensNoViewer)
+{
+    QDir().mkpath(ReportFiles::outputFolder());
+    writeFile(out("main.htm"), "previous main");
+    writeFile(out("left.htm"), "previous left");
+    {
+        SCOPED_TRACE("a failed parse");
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Broken.htm"), true);
+        EXPECT_EQ(log.texts(), (QStringList{
+                                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                                   error1002(resources_.filePath(QStringLiteral("Reports/Broken.htm")))}));
+    }
+    {
+        SCOPED_TRACE("a template that is not there");
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("No_Such_Report.htm"), false);
+        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("File not found"),
+                                            error1002(resources_.filePath(QStringLiteral("Reports/No_Such_Report.htm")))}));
+    }
+    {
+        SCOPED_TRACE("a name with a folder");
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("../Reports/Viewer_Test.htm"), false);
+        ASSERT_EQ(log.seen.size(), 2u);
+        EXPECT_EQ(log.seen[0].text, QStringLiteral("Bad file name or number"));
+        EXPECT_EQ(log.seen[0].title, QStringLiteral("Report Error"));
+    }
+    {
+        SCOPED_TRACE("the prompt closed by its close box");
+        MessageLog log;
+        WhenShown<UserParam> closer([](UserParam* prompt) { prompt->close(); });
+        Main_Access::RunReport(QStringLiteral("Asks.htm"), true);
+        EXPECT_TRUE(closer.fired());
+        EXPECT_EQ(log.texts(), QStringList());
+    }
+    EXPECT_EQ(readAll(out("main.htm")), QByteArray("previous main"));
+    EXPECT_EQ(readAll(out("left.htm")), QByteArray("previous left"));
+    EXPECT_TRUE(gReportViewer.isNull());
+    EXPECT_FALSE(gReportViewerOpen);
+}
+
+TEST_P(ReportRunTest, WaitEndsWhenAnyViewerCloses)
+{
+    frmReportViewer* first = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(first, nullptr);
+    QPointer<frmReportViewer> older = first;
+    frmReportViewer* second = nullptr;
+    auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerOpened, [&](frmReportViewer* v) {
+        second = v;
+        // Once the launcher waits, close the older viewer.
+        QTimer::singleShot(0, [&] {
+            if (older)
+                older->close();
+        });
+    });
+    Main_Access::RunReport(QStringLiteral("Viewer_Test.htm"), true);
+    QObject::disconnect(c);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(gReportViewer.data(), second);
+    EXPECT_FALSE(gReportViewerOpen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(older.isNull());
+}
+
+TEST_P(ReportRunTest, PrintsTheReportPageAndSavesItAsPdf)
+{
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->reportUrl(), QUrl::fromLocalFile(out("main.htm")));
+
+    const QString pdf = output_.filePath(QStringLiteral("report.pdf"));
+    QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+    viewer->savePdf(pdf);
+    ASSERT_TRUE(saved.wait(60000));
+    EXPECT_TRUE(saved.value(0).value(1).toBool());
+    EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    QSignalSpy done(viewer, &frmReportViewer::printed);
+    viewer->printTo(&printer);
+    ASSERT_TRUE(done.wait(60000));
+    EXPECT_TRUE(done.value(0).value(0).toBool());
+    EXPECT_TRUE(readAll(printed).startsWith("%PDF"));
+}
+
+TEST_P(ReportRunTest, ASecondReportCannotStartWhileOneExpands)
+{
+    MessageLog log;
+    WhenShown<UserParam> answer([](UserParam* prompt) {
+        Main_Access::RunReport(QStringLiteral("Viewer_Test.htm"), true);
+        EXPECT_TRUE(gReportViewer.isNull());
+        prompt->Text1->setText(QStringLiteral("typed"));
+        prompt->Command1->click();
+    });
+    Main_Access::RunReport(QStringLiteral("Asks.htm"), false);
+    EXPECT_TRUE(answer.fired());
+    EXPECT_EQ(log.texts(), QStringList());
+    ASSERT_FALSE(gReportViewer.isNull());
+    EXPECT_TRUE(readAll(out("main.htm")).endsWith("typed\r\n"));
+}
+
+TORVIK_ON_EVERY_BACKEND(ReportRunTest);

@@ -1,0 +1,161 @@
+// The payment terms: the numeric boxes' filter and clean-up, the extended Add with the database's ID,
+// the duplicate, the delete question, Refresh of the current row only, the checklist flag.
+#include "SetupFixture.h"
+
+#include "setup/LeadingNumber.h"
+#include "setup/frm_LIST_Payment_Terms.h"
+
+namespace {
+
+class PaymentTermsTest : public SetupFormTest {
+protected:
+    void addTerms(const QString& description, double net)
+    {
+        db().exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description], [LIST PAY Net Days], [LIST PAY Discount], "
+                  "[LIST PAY Discount Days]) VALUES (?, ?, 2, 10)",
+                  {description, net});
+    }
+    QStringList descriptions() { return column("SELECT [LIST PAY Description] FROM [LIST Payment Terms] ORDER BY [LIST PAY ID]"); }
+};
+
+TEST(LeadingNumberTest, KeepsTheNumberTheTextStartsWith)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"030", "30"}, {"2.50", "2.5"}, {"1.2.3", "1.2"}, {"", "0"}, {".", "0"}, {"007.000", "7"},
+        {".5", "0.5"}, {"12abc", "12"}, {"0", "0"}, {"100", "100"}, {"  45 ", "45"},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(LeadingNumber(typed), shown) << typed;
+}
+
+TEST_P(PaymentTermsTest, NumericBoxesTakeDigitsAndAreCleanedUpOnLeaving)
+{
+    addTerms("Net 30", 30);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    EXPECT_EQ(box(f, 5)->text(), "30");
+    for (int i : {1, 2, 3, 5}) {
+        type(f, i, "0x2y.50");
+        EXPECT_EQ(box(f, i)->text(), "02.50") << i;
+        UiDriver::leave(box(f, i));
+        EXPECT_EQ(box(f, i)->text(), "2.5") << i;
+    }
+    type(f, 0, "Net 30 x");
+    EXPECT_EQ(box(f, 0)->text(), "Net 30 x"); // the description takes any key
+    click(f, "cmdUpdate");
+    QSqlQuery q = db().query("SELECT [LIST PAY Net Days], [LIST PAY Discount], [LIST PAY Expire Day] FROM [LIST Payment Terms]");
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 2.5);
+}
+
+TEST_P(PaymentTermsTest, AnEmptyBoxLeftGivesZero)
+{
+    addTerms("Net 30", 30);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    EXPECT_EQ(box(f, 3)->text(), "");
+    UiDriver::leave(box(f, 3));
+    EXPECT_EQ(box(f, 3)->text(), "0");
+}
+
+TEST_P(PaymentTermsTest, AddHidesDeleteAndRefreshAndUpdateShowsTheNewID)
+{
+    addTerms("Net 30", 30);
+    addTerms("Net 10", 10);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    EXPECT_TRUE(box(f, 4)->isReadOnly());
+    click(f, "cmdAdd");
+    EXPECT_EQ(caption(f), "&Cancel");
+    EXPECT_EQ(usable(f), (QStringList{"cmdAdd", "cmdUpdate", "cmdClose"}));
+    EXPECT_EQ(box(f, 4)->text(), "");
+    EXPECT_FALSE(box(f, 4)->isEnabled());
+    type(f, 0, "2% 10 Net 30");
+    type(f, 5, "30");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(usable(f).size(), 9);
+    EXPECT_EQ(status(f), "Record: 3 of 3");
+    EXPECT_EQ(box(f, 0)->text(), "2% 10 Net 30");
+    EXPECT_EQ(box(f, 4)->text(), db().scalar("SELECT MAX([LIST PAY ID]) FROM [LIST Payment Terms]").toString());
+    EXPECT_FALSE(box(f, 4)->isEnabled()); // until the window is opened again
+    EXPECT_EQ(descriptions(), (QStringList{"Net 30", "Net 10", "2% 10 Net 30"}));
+}
+
+TEST_P(PaymentTermsTest, AnEmptyListOpensAddingWithTheExtendedButtons)
+{
+    MessageScript script;
+    script.expect("Payment Terms is empty. Creating new Payment Terms.", "Information");
+    auto* f = open<frm_LIST_Payment_Terms>();
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(usable(f), (QStringList{"cmdAdd", "cmdUpdate", "cmdClose"}));
+}
+
+TEST_P(PaymentTermsTest, ADuplicateDescriptionIsRefused)
+{
+    addTerms("Net 30", 30);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    click(f, "cmdAdd");
+    type(f, 0, "Net 30");
+    {
+        MessageScript script;
+        script.expect("Item with that description already exists, enter different description!", "Information!",
+                      Messages::Icon::None, Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_EQ(box(f, 0)->text(), "");
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(descriptions(), QStringList{"Net 30"});
+}
+
+TEST_P(PaymentTermsTest, DeleteAsksFirst)
+{
+    addTerms("Net 30", 30);
+    addTerms("Net 10", 10);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    const QString question = "Are you sure that you want to delete current record?";
+    {
+        MessageScript script;
+        script.expect(question, "Confirm Delete", Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::No);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(descriptions(), (QStringList{"Net 30", "Net 10"}));
+    {
+        MessageScript script;
+        script.expect(question, "Confirm Delete", Messages::Answer::Yes);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(descriptions(), QStringList{"Net 10"});
+    EXPECT_EQ(box(f, 0)->text(), "Net 10");
+}
+
+TEST_P(PaymentTermsTest, RefreshRereadsTheCurrentRowOnly)
+{
+    addTerms("Net 30", 30);
+    addTerms("Net 10", 10);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    click(f, "cmdNext");
+    type(f, 5, "99");
+    auto other = company_->openSecondConnection();
+    other->exec("UPDATE [LIST Payment Terms] SET [LIST PAY Net Days] = 15 WHERE [LIST PAY Description] = 'Net 10'");
+    other->exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('COD')");
+    click(f, "cmdRefresh");
+    EXPECT_EQ(box(f, 5)->text(), "15");
+    EXPECT_EQ(status(f), "Record: 2 of 2");
+}
+
+TEST_P(PaymentTermsTest, ClosingRecordsWhetherThereAreTerms)
+{
+    setSetupFlag("Payment Terms", false);
+    addTerms("Net 30", 30);
+    closeForm(open<frm_LIST_Payment_Terms>());
+    EXPECT_EQ(setupFlag("Payment Terms"), true);
+    db().exec("DELETE FROM [LIST Payment Terms]");
+    MessageScript script;
+    script.expect("Payment Terms is empty. Creating new Payment Terms.", "Information");
+    closeForm(open<frm_LIST_Payment_Terms>());
+    EXPECT_EQ(setupFlag("Payment Terms"), false);
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(PaymentTermsTest);

@@ -1,0 +1,81 @@
+#pragma once
+#include <QSignalSpy>
+#include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Finding and driving a form's controls by their objectName, as a user would: mouse clicks and key
+// strokes through QTest. A control that is not there fails the test.
+namespace UiDriver {
+
+// The descendant of root with the name and type; a failure (and null) when there is none.
+template <class T>
+T* child(QWidget* root, const QString& objectName)
+{
+    if (!root) {
+        ADD_FAILURE() << "No window to look for \"" << objectName.toStdString() << "\" in";
+        return nullptr;
+    }
+    if (T* w = root->findChild<T*>(objectName))
+        return w;
+    if (QObject* other = root->findChild<QObject*>(objectName))
+        ADD_FAILURE() << "\"" << objectName.toStdString() << "\" in " << root->objectName().toStdString() << " is a "
+                      << other->metaObject()->className() << ", not a " << T::staticMetaObject.className();
+    else
+        ADD_FAILURE() << "No control \"" << objectName.toStdString() << "\" in " << root->metaObject()->className() << " "
+                      << root->objectName().toStdString();
+    return nullptr;
+}
+
+// A left click in the middle of the control. False when it is missing (a failure), disabled or hidden
+// (then nothing happens, as for a user).
+bool click(QWidget* control);
+bool click(QWidget* root, const QString& objectName);
+
+enum class Typing { Append, Replace };
+// Types text into a box (line edit, editable combo box, text edit) with key strokes; Replace selects the
+// box's text first. The box gets the focus first.
+bool typeInto(QWidget* box, const QString& text, Typing mode = Typing::Append);
+bool typeInto(QWidget* root, const QString& objectName, const QString& text, Typing mode = Typing::Append);
+// Presses one key (with modifiers) in a control.
+bool press(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+bool press(QWidget* root, const QString& objectName, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Sets a box's text as the program would (line edit, text edit, combo box, label).
+bool setText(QWidget* root, const QString& objectName, const QString& text);
+// The text a control shows (line edit, text edit, combo box, label, button).
+QString textOf(QWidget* root, const QString& objectName);
+
+// Chooses a combo box item as the user does (by its exact text, or its index): a failure when the item
+// is not in the list.
+bool selectCombo(QWidget* root, const QString& objectName, const QString& itemText);
+bool selectCombo(QWidget* root, const QString& objectName, int index);
+
+// Takes the focus away from a box, as tabbing out of it does (editingFinished, a form's lost-focus work).
+bool leave(QWidget* box);
+bool leave(QWidget* root, const QString& objectName);
+
+// Shows a window and waits until the platform has made it the active window (keyboard focus).
+bool showActive(QWidget* window);
+
+// Destroys the objects whose deleteLater() is due (a form closed with WA_DeleteOnClose).
+void processDeferredDeletes();
+
+// Runs an action and waits for a signal it causes (at once or later, from the event loop).
+template <class Sender, class Signal, class Action>
+bool expectSignal(Sender* sender, Signal signal, Action&& action, int timeoutMs = 5000)
+{
+    QSignalSpy spy(sender, signal);
+    action();
+    return spy.count() > 0 || spy.wait(timeoutMs);
+}
+
+// Waits for the next emission of a signal.
+template <class Sender, class Signal>
+bool waitForSignal(Sender* sender, Signal signal, int timeoutMs = 5000)
+{
+    QSignalSpy spy(sender, signal);
+    return spy.wait(timeoutMs);
+}
+
+} // namespace UiDriver
