@@ -1,6 +1,9 @@
 #include "MenuTable.h"
 
 #include "frame/MenuDispatch.h"
+#include "ledger/ChartMenuEntries.h"
+#include "ledger/JournalMenuEntries.h"
+#include "ledger/LedgerReportMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
@@ -25,6 +28,9 @@ void Install()
     MenuDispatch::setReportRunner([](const QString& templateFile) { Main_Access::RunReport(templateFile, false); });
 #endif
     SetupMenuEntries::Install();
+    ChartMenuEntries::Install();
+    JournalMenuEntries::Install();
+    LedgerReportMenuEntries::Install();
 }
 
 } // namespace MenuTable

@@ -1,5 +1,6 @@
 #include "frame/MenuDispatch.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
 
@@ -75,6 +76,8 @@ void guarded(const QString& item, const std::function<void()>& step)
 {
     try {
         step();
+    } catch (const DbError& e) {
+        report(item, e.text());
     } catch (const std::exception& e) {
         report(item, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -189,7 +189,7 @@ TEST_P(CodeListsTest, ShippingCloseReportsAFailedFlagWriteAndStillCloses)
     auto* f = open<frm_LIST_Shipping_Methods>();
     QPointer<QWidget> alive(f);
     db().execDdl("DROP VIEW [projSYSShipMethod]");
-    db().execDdl("DROP TABLE [SYS Setup]");
+    db().execDdl("ALTER TABLE [SYS Setup] RENAME TO [SYS Setup Gone]"); // views on it follow the rename
     {
         CapturedMessages messages;
         click(f, "cmdClose");

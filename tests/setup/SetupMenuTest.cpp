@@ -10,7 +10,11 @@
 #include "setup/frm_LIST_Shipping_Methods.h"
 #include "setup/frm_Menu_Contacts.h"
 
+#include "lookups/PickList.h"
+
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -88,6 +92,38 @@ TEST_P(SetupMenuTest, CloseCompanyClosesTheWindowsAfterTheirClosingWork)
     EXPECT_FALSE(CompanyDb::isOpen());
     EXPECT_EQ(DbValue::toFlag(other->scalar("SELECT [Credit Cards Used] FROM [SYS Setup]")), true);
     EXPECT_EQ(other->scalar("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]").toString(), "UPS");
+}
+
+TEST_P(SetupMenuTest, TheCreditCardWindowOpensTheAccountPickList)
+{
+    db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
+              "VALUES ('210000', 'Card Payable', 'Credit Card')");
+    db().exec("INSERT INTO [LIST Credit Cards] ([LIST CC Name], [LIST Account Number]) VALUES ('Visa', '1000')");
+    auto* f = open<frm_LIST_Credit_Cards>();
+    ASSERT_TRUE(button(f, "btCCardAcc")->isEnabled());
+    ASSERT_TRUE(button(f, "btCCardType")->isEnabled());
+
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget());
+        if (!list) {
+            ADD_FAILURE() << "No pick list is open";
+            return;
+        }
+        title = list->windowTitle();
+        auto* grid = UiDriver::child<QTableView>(list, QStringLiteral("grdDataGrid"));
+        QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == QLatin1String("210000"))
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   grid->visualRect(m->index(r, 0)).center());
+        if (list->isVisible())
+            list->reject();
+    });
+    ASSERT_TRUE(click(f, "btCCardAcc"));
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(title, "GL Accounts");
+    EXPECT_EQ(box(f, 0)->text(), "210000");
 }
 
 } // namespace

@@ -182,7 +182,7 @@ void Database::run(QSqlQuery& q, const QString& sql)
 {
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        throw DbError::fromSql(e, sql.left(200));
+        throw DbError::fromStatement(e, sql);
     }
 }
 
@@ -198,7 +198,7 @@ QSqlQuery& Database::prepared(const QString& sql)
     }
     QSqlQuery q(db_);
     if (!q.prepare(text))
-        throw DbError::fromSql(q.lastError(), sql.left(200));
+        throw DbError::fromStatement(q.lastError(), sql);
     return *statements_.insert(sql, q);
 }
 
@@ -207,7 +207,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         QSqlQuery q(db_);
         if (!q.exec(dialect_.translate(sql)))
-            throw DbError::fromSql(q.lastError(), sql.left(200));
+            throw DbError::fromStatement(q.lastError(), sql);
         return q.numRowsAffected();
     }
     QSqlQuery& q = prepared(sql);
@@ -222,14 +222,14 @@ void Database::execRaw(const QString& sql)
 {
     QSqlQuery q(db_);
     if (!q.exec(sql))
-        throw DbError::fromSql(q.lastError(), sql.left(200));
+        throw DbError::fromStatement(q.lastError(), sql);
 }
 
 void Database::execDdl(const QString& ddl)
 {
     QSqlQuery q(db_);
     if (!q.exec(dialect_.adaptDdl(ddl)))
-        throw DbError::fromSql(q.lastError(), ddl.simplified().left(200));
+        throw DbError::fromStatement(q.lastError(), ddl);
     forgetCatalog();
 }
 
@@ -241,7 +241,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params)
     // are fetched whole.
     q.setForwardOnly(backend() == Backend::SQLite);
     if (!q.prepare(dialect_.translate(sql)))
-        throw DbError::fromSql(q.lastError(), sql.left(200));
+        throw DbError::fromStatement(q.lastError(), sql);
     bindAll(q, params);
     run(q, sql);
     return q;
@@ -303,7 +303,7 @@ void Database::createTempTable(const QString& name, const QString& columns)
     dropTempTable(name);
     QSqlQuery q(db_);
     if (!q.exec(dialect_.createTempTable(name, columns)))
-        throw DbError::fromSql(q.lastError(), name);
+        throw DbError::fromStatement(q.lastError(), name);
     catalog_.remove(name.toLower());
 }
 
@@ -331,7 +331,7 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
     if (backend() == Backend::SQLite) {
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dialect_.quoteIdentifier(table))))
-            throw DbError::fromSql(q.lastError(), table);
+            throw DbError::fromStatement(q.lastError(), table);
         QString createSql = scalar(QStringLiteral("SELECT sql FROM (SELECT name, sql FROM sqlite_master UNION ALL "
                                                   "SELECT name, sql FROM sqlite_temp_master) WHERE lower(name) = lower(?)"),
                                    {table}).toString();
@@ -385,7 +385,7 @@ void Database::beginLevel(bool immediate)
         const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                                       : QStringLiteral("BEGIN");
         if (!q.exec(sql))
-            throw DbError::fromSql(q.lastError(), sql);
+            throw DbError::fromStatement(q.lastError(), sql);
     } else {
         exec(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
     }
@@ -399,7 +399,7 @@ void Database::commitLevel()
     if (depth_ == 1) {
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("COMMIT")))
-            throw DbError::fromSql(q.lastError(), QStringLiteral("COMMIT"));
+            throw DbError::fromStatement(q.lastError(), QStringLiteral("COMMIT"));
     } else {
         exec(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }

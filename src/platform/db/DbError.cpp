@@ -7,6 +7,12 @@ DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
 {
 }
 
+DbError::DbError(Kind kind, const QString& text, const QString& nativeCode, const QString& statement)
+    : std::runtime_error((statement + QLatin1String(": ") + text).toStdString()), kind_(kind), text_(text),
+      nativeCode_(nativeCode), statement_(statement)
+{
+}
+
 DbError DbError::fromSql(const QSqlError& error, const QString& context)
 {
     const QString code = error.nativeErrorCode();
@@ -32,6 +38,14 @@ DbError DbError::fromSql(const QSqlError& error, const QString& context)
              || lower.contains(QLatin1String("no such column")))
         kind = Kind::Syntax;
     return DbError(kind, context.isEmpty() ? text : context + QLatin1String(": ") + text, code);
+}
+
+DbError DbError::fromStatement(const QSqlError& error, const QString& statement)
+{
+    const DbError plain = fromSql(error);
+    const QString shown = statement.simplified().left(200);
+    DbError e(plain.kind(), plain.text(), plain.nativeCode(), shown);
+    return e;
 }
 
 const char* DbError::kindName(Kind kind)

@@ -1,5 +1,6 @@
 #include "platform/db/Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -144,8 +145,11 @@ QString Money::toPlainString(int decimals) const
     const std::int64_t a = r.units_ < 0 ? -r.units_ : r.units_;
     QString s = QString::number(a / kScale);
     if (decimals > 0) {
-        const std::int64_t frac = (a % kScale) / pow10(4 - decimals);
-        s += QLatin1Char('.') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
+        // Only four decimals are held; more are shown as zeros.
+        const int held = std::min(decimals, 4);
+        const std::int64_t frac = (a % kScale) / pow10(4 - held);
+        s += QLatin1Char('.') + QString::number(frac).rightJustified(held, QLatin1Char('0'))
+             + QString(decimals - held, QLatin1Char('0'));
     }
     return r.units_ < 0 ? QLatin1Char('-') + s : s;
 }

@@ -23,6 +23,13 @@ void ShapedRecordset::close()
     header_.reset();
 }
 
+Recordset& ShapedRecordset::header()
+{
+    if (!header_)
+        header_ = std::make_unique<Recordset>(db_);
+    return *header_;
+}
+
 Recordset& ShapedRecordset::chapterFor(quint64 serial, const QVariant& key)
 {
     auto it = chapters_.find(serial);
@@ -45,7 +52,7 @@ Recordset& ShapedRecordset::chapterFor(quint64 serial, const QVariant& key)
 
 Recordset& ShapedRecordset::chapter()
 {
-    const quint64 serial = header_ ? header_->currentSerial() : 0;
+    const quint64 serial = header_ && header_->isOpen() ? header_->currentSerial() : 0;
     if (serial == 0) {
         if (!emptyChapter_) {
             emptyChapter_ = std::make_unique<Recordset>(db_);
@@ -61,6 +68,8 @@ Recordset& ShapedRecordset::chapter()
 
 void ShapedRecordset::updateBatch()
 {
+    if (!header_ || !header_->isOpen())
+        return;
     Transaction t(db_);
     auto headerWritten = header_->writePending(Recordset::Affect::All);
     std::vector<std::pair<Recordset*, std::shared_ptr<Recordset::Written>>> lines;
@@ -91,6 +100,8 @@ void ShapedRecordset::updateBatch()
 
 void ShapedRecordset::cancelBatch()
 {
+    if (!header_ || !header_->isOpen())
+        return;
     header_->cancelBatch();
     chapters_.clear();
     emit chapterChanged();
@@ -99,5 +110,6 @@ void ShapedRecordset::cancelBatch()
 void ShapedRecordset::requery()
 {
     chapters_.clear();
-    header_->requery();
+    if (header_ && header_->isOpen())
+        header_->requery();
 }

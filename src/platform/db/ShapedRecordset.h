@@ -21,7 +21,8 @@ public:
     void open(const Recordset::Options& header, const Relation& relation);
     void close();
 
-    Recordset& header() { return *header_; }
+    // Before open() (and after close()) the header is a closed recordset with no rows.
+    Recordset& header();
     // The lines of the current header row ("ChildCMD"); an empty chapter when there is no current row.
     Recordset& chapter();
     void updateBatch();

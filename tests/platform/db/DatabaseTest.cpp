@@ -74,6 +74,22 @@ TEST_P(DatabaseTest, ErrorsCarryTheirKind)
     EXPECT_EQ(count(), 1); // nothing half-written
 }
 
+TEST_P(DatabaseTest, AFailedStatementStaysOutOfTheUsersText)
+{
+    insertSample(db(), QStringLiteral("dup"));
+    try {
+        insertSample(db(), QStringLiteral("dup"));
+        FAIL() << "the duplicate was accepted";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.text().contains(QLatin1String("INSERT"), Qt::CaseInsensitive)) << e.text().toStdString();
+        EXPECT_FALSE(e.text().isEmpty());
+        EXPECT_TRUE(e.statement().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive));
+        // The log keeps both.
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(e.statement()));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(e.text()));
+    }
+}
+
 TEST_P(DatabaseTest, CatalogGivesKindsAndSizes)
 {
     const auto& cols = db().columns(QStringLiteral("torvik sample")); // any case
@@ -186,6 +202,7 @@ TORVIK_ON_EVERY_BACKEND(DatabaseTest);
 TEST(Backends, PostgreSqlRunsInContinuousIntegration)
 {
     // CI must exercise both backends; a missing test server would silently halve the suite.
-    if (!qEnvironmentVariableIsEmpty("CI"))
+    if (!qEnvironmentVariableIsEmpty("CI")) {
         EXPECT_FALSE(qEnvironmentVariableIsEmpty("TORVIK_TEST_PG")) << "TORVIK_TEST_PG is not set";
+    }
 }

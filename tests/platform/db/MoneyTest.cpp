@@ -28,6 +28,8 @@ TEST(Money, FormatsAsCurrency)
     EXPECT_EQ(Money::fromWhole(1234567890).toCurrencyString(), "$1,234,567,890.00");
     EXPECT_EQ(Money::fromUnits(-49).toCurrencyString(), "$0.00"); // rounds to zero, no "-$0.00"
     EXPECT_EQ(Money::fromUnits(12345678).toPlainString(), "1234.5678");
+    EXPECT_EQ(Money::fromUnits(12345678).toPlainString(6), "1234.567800"); // only four decimals are held
+    EXPECT_EQ(Money::fromUnits(-5).toPlainString(5), "-0.00050");
 }
 
 TEST(Money, RoundingModes)

@@ -38,6 +38,15 @@ protected:
     std::unique_ptr<ShapedRecordset> shaped_;
 };
 
+TEST_P(ShapedRecordsetTest, BeforeOpenTheHeaderIsClosedAndEmpty)
+{
+    ShapedRecordset doc(db());
+    EXPECT_FALSE(doc.header().isOpen());
+    EXPECT_EQ(doc.header().recordCount(), 0);
+    doc.updateBatch(); // nothing to write
+    doc.cancelBatch();
+}
+
 TEST_P(ShapedRecordsetTest, NewLinesTakeTheirNewHeadersKey)
 {
     addDocument(QStringLiteral("doc1"), {QStringLiteral("a"), QStringLiteral("b")});

@@ -1,0 +1,11 @@
+#include "ledger/JournalMenuEntries.h"
+
+#include "frame/MenuDispatch.h"
+
+namespace JournalMenuEntries {
+
+void Install()
+{
+}
+
+} // namespace JournalMenuEntries

@@ -1,0 +1,1 @@
+list(APPEND ledger_sources LedgerReportMenuEntries.cpp)
