@@ -36,10 +36,10 @@ private:
     bool active_ = true;
 };
 
-void closeAllForms()
+// False when a window refused to close (it keeps its edit, and the company stays as it is).
+bool closeAllForms()
 {
-    if (gFrameHooks)
-        gFrameHooks->CloseAllForms();
+    return !gFrameHooks || gFrameHooks->CloseAllForms();
 }
 
 void enableMenus(bool enabled)
@@ -120,7 +120,8 @@ bool CompanyCommands::OpenCompany(QWidget* parent)
         database = dialog.SelectedDatabase();
         cs = s.connectionFor(database);
     }
-    closeAllForms();
+    if (!closeAllForms())
+        return false;
     try {
         CompanyDb::open(cs);
     } catch (const DbError& e) {
@@ -141,7 +142,8 @@ bool CompanyCommands::NewCompany(QWidget* parent)
                            QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, owner)
             != Messages::Answer::Yes)
             return false;
-        closeAllForms();
+        if (!closeAllForms())
+            return false;
 
         QString serverName, login, password, database;
         {
@@ -182,7 +184,8 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 
 void CompanyCommands::CloseCompany()
 {
-    closeAllForms();
+    if (!closeAllForms())
+        return;
     // The connection string stays as it was; only the connection goes.
     const QString last = gConnectionString;
     CompanyDb::close();

@@ -22,13 +22,14 @@ namespace {
 // The main window as the commands see it.
 struct StubHooks : FrameHooks {
     int closeAllCalls = 0;
+    bool windowRefuses = false;
     std::optional<bool> menus;
     QString company = QStringLiteral("(unchanged)");
     QString login = QStringLiteral("(unchanged)");
     bool CloseAllForms() override
     {
         ++closeAllCalls;
-        return true;
+        return !windowRefuses;
     }
     void EnableCompanyMenus(bool enabled) override { menus = enabled; }
     void SetCompanyStatus(const QString& text) override { company = text; }
@@ -249,6 +250,15 @@ TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)
     EXPECT_EQ(hooks.login, "Logged as someone");
     EXPECT_EQ(hooks.menus, false);
     EXPECT_EQ(gConnectionString, before);
+}
+
+TEST_P(CompanyCommandsTest, AWindowRefusingToCloseKeepsTheCompanyOpen)
+{
+    hooks.windowRefuses = true;
+    CompanyCommands::CloseCompany();
+    EXPECT_TRUE(CompanyDb::isOpen());
+    EXPECT_EQ(hooks.company, "(unchanged)");
+    EXPECT_FALSE(hooks.menus.has_value());
 }
 
 TEST_P(CompanyCommandsTest, CommandsWorkWithoutAMainWindow)

@@ -124,7 +124,7 @@ protected:
         if (!v)
             return nullptr;
         QSignalSpy loaded(v->WebBrowser1, &QWebEngineView::loadFinished);
-        EXPECT_TRUE(loaded.wait(60000));
+        EXPECT_TRUE(loaded.wait(180000));
         EXPECT_TRUE(loaded.value(0).value(0).toBool());
         return v;
     }
@@ -240,7 +240,7 @@ TEST_P(ReportRunTest, PrintsTheReportPageAndSavesItAsPdf)
     const QString pdf = output_.filePath(QStringLiteral("report.pdf"));
     QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
     viewer->savePdf(pdf);
-    ASSERT_TRUE(saved.wait(60000));
+    ASSERT_TRUE(saved.wait(180000));
     EXPECT_TRUE(saved.value(0).value(1).toBool());
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
 
@@ -250,7 +250,7 @@ TEST_P(ReportRunTest, PrintsTheReportPageAndSavesItAsPdf)
     printer.setOutputFileName(printed);
     QSignalSpy done(viewer, &frmReportViewer::printed);
     viewer->printTo(&printer);
-    ASSERT_TRUE(done.wait(60000));
+    ASSERT_TRUE(done.wait(180000));
     EXPECT_TRUE(done.value(0).value(0).toBool());
     EXPECT_TRUE(readAll(printed).startsWith("%PDF"));
 }

@@ -84,9 +84,10 @@ QStringList Server::databases() const
         return names;
     }
     auto db = Database::open(maintenanceConnection());
+    // By oid: a database dropped by another session meanwhile then gives NULL instead of an error.
     for (const QSqlRecord& r : db->rows(QStringLiteral(
              "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
-             "AND has_database_privilege(datname, 'CONNECT') ORDER BY datname")))
+             "AND has_database_privilege(oid, 'CONNECT') ORDER BY datname")))
         names << r.value(0).toString();
     return names;
 }
