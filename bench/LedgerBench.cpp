@@ -7,15 +7,12 @@
 // Prints entries/s of each and the ratio Post/Raw (the goal: at least a third of raw speed).
 //
 //   build/bin/bench_ledger [--entries=N] [--lines=N] [benchmark flags]
+#include "BenchDatabase.h"
 #include "ledger/GLPosting.h"
 #include "ledger/GL_Module.h"
 #include "ledger/LedgerSources.h"
-#include "platform/db/ConnectionString.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "platform/db/ResourceFiles.h"
-#include "platform/db/Server.h"
-#include "platform/db/SqlScript.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -32,48 +29,18 @@ int gLedgerLines = 1000000;
 std::map<std::string, double> gSeconds;
 constexpr int kAccounts = 40;
 
-struct BenchDb {
-    Backend backend;
-    std::optional<Server> server;
-    QString name;
-    std::unique_ptr<Database> db;
-};
-
 QString accountNo(int i)
 {
     return QString::number(100000 + i * 1000);
 }
 
-std::unique_ptr<BenchDb> makeDb(Backend backend, const QString& folder)
+void prepareCompany(BenchDatabase& b)
 {
-    auto b = std::make_unique<BenchDb>();
-    b->backend = backend;
-    if (backend == Backend::SQLite) {
-        qputenv("TORVIK_STORE_DIR", folder.toUtf8());
-        b->server = Server::login(Server::kLocal, {}, {});
-    } else {
-        const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
-        b->server = Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
-    }
-    b->name = QStringLiteral("torvik_bench_ledger_%1").arg(QCoreApplication::applicationPid());
-    if (b->server->exists(b->name))
-        b->server->dropDatabase(b->name);
-    b->server->createDatabase(b->name);
-    b->db = Database::open(b->server->connectionFor(b->name));
-    Database& db = *b->db;
-    SqlScript::run(db, SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
-    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal End Date]")};
-    QVariantList values{QStringLiteral("BENCH"), QDate(2024, 12, 31)};
-    for (int m = 1; m <= 12; ++m) {
-        cols << QStringLiteral("[SYS COM P%1 Date]").arg(m);
-        values << QDate(2024, m, 1);
-    }
-    db.exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (?%2)").arg(cols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(cols.size() - 1)),
-            values);
+    b.loadCompanySchema();
+    b.addFiscalYear2024();
     for (int i = 0; i < kAccounts; ++i)
-        db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, 'Expense')"),
-                {accountNo(i), QStringLiteral("Account %1").arg(i)});
-    return b;
+        b.db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES (?, ?, 'Expense')"),
+                    {accountNo(i), QStringLiteral("Account %1").arg(i)});
 }
 
 QDate dateOf(int i)
@@ -168,14 +135,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir folder;
-    std::vector<std::unique_ptr<BenchDb>> dbs;
-    dbs.push_back(makeDb(Backend::SQLite, folder.path()));
-    if (!qEnvironmentVariableIsEmpty("TORVIK_TEST_PG"))
-        dbs.push_back(makeDb(Backend::PostgreSQL, folder.path()));
+    auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_ledger"), folder.path());
+    for (auto& b : dbs)
+        prepareCompany(*b);
 
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
-        Database* db = b->db.get();
+        const std::string be = b->backendName();
+        Database* db = b->get();
         auto reg = [](const std::string& key, auto fn) {
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
@@ -202,13 +168,11 @@ int main(int argc, char** argv)
 
     std::printf("\n%-12s %16s %16s %8s %18s %18s\n", "backend", "post entries/s", "raw entries/s", "ratio", "prepare 1M lines", "prepare 1 month");
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
+        const std::string be = b->backendName();
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
         if (post > 0 && raw > 0)
             std::printf("%-12s %16.0f %16.0f %8.2f %17.2fs %17.3fs\n", be.c_str(), gEntries / post, gEntries / raw, raw / post,
                         gSeconds[be + "/Prepare"], gSeconds[be + "/PrepareMonth"]);
-        b->db.reset();
-        b->server->dropDatabase(b->name);
     }
     return 0;
 }

@@ -3,11 +3,10 @@
 // the ratio Recordset/raw; the data layer should stay within 3x of raw.
 //
 //   build/bin/bench_recordset [--rows=N] [benchmark flags]
-#include "platform/db/ConnectionString.h"
+#include "BenchDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
@@ -23,32 +22,6 @@ int gRows = 100000;
 std::map<std::string, double> gSeconds;
 
 const QString kTable = QStringLiteral("Bench Row");
-
-struct BenchDb {
-    Backend backend;
-    std::optional<Server> server;
-    QString name;
-    std::unique_ptr<Database> db;
-};
-
-std::unique_ptr<BenchDb> makeDb(Backend backend, const QString& folder)
-{
-    auto b = std::make_unique<BenchDb>();
-    b->backend = backend;
-    if (backend == Backend::SQLite) {
-        qputenv("TORVIK_STORE_DIR", folder.toUtf8());
-        b->server = Server::login(Server::kLocal, {}, {});
-    } else {
-        const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
-        b->server = Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
-    }
-    b->name = QStringLiteral("torvik_bench_%1").arg(QCoreApplication::applicationPid());
-    if (b->server->exists(b->name))
-        b->server->dropDatabase(b->name);
-    b->server->createDatabase(b->name);
-    b->db = Database::open(b->server->connectionFor(b->name));
-    return b;
-}
 
 void resetTable(Database& db)
 {
@@ -127,18 +100,18 @@ qint64 readRecordset(Database& db)
     return sum;
 }
 
-void run(benchmark::State& state, BenchDb* b, const std::string& key, bool recordset, bool insert)
+void run(benchmark::State& state, BenchDatabase* b, const std::string& key, bool recordset, bool insert)
 {
     for (auto _ : state) {
         state.PauseTiming();
         if (insert)
-            resetTable(*b->db);
+            resetTable(b->db());
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         if (insert)
-            recordset ? insertRecordset(*b->db) : insertRaw(*b->db);
+            recordset ? insertRecordset(b->db()) : insertRaw(b->db());
         else
-            benchmark::DoNotOptimize(recordset ? readRecordset(*b->db) : readRaw(*b->db));
+            benchmark::DoNotOptimize(recordset ? readRecordset(b->db()) : readRaw(b->db()));
         gSeconds[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["rows/s"] = benchmark::Counter(double(gRows) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -155,13 +128,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir folder;
-    std::vector<std::unique_ptr<BenchDb>> dbs;
-    dbs.push_back(makeDb(Backend::SQLite, folder.path()));
-    if (!qEnvironmentVariableIsEmpty("TORVIK_TEST_PG"))
-        dbs.push_back(makeDb(Backend::PostgreSQL, folder.path()));
+    auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench"), folder.path());
 
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
+        const std::string be = b->backendName();
         // Order matters: each read reads what the insert before it left.
         for (const bool recordset : {false, true}) {
             const std::string how = recordset ? "Recordset" : "Raw";
@@ -177,15 +147,13 @@ int main(int argc, char** argv)
 
     std::printf("\n%-24s %14s %14s %8s\n", "rows", "raw rows/s", "recordset rows/s", "ratio");
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
+        const std::string be = b->backendName();
         for (const char* op : {"Insert", "Read"}) {
             const double raw = gSeconds[be + "/" + op + "/Raw"];
             const double rs = gSeconds[be + "/" + op + "/Recordset"];
             if (raw > 0 && rs > 0)
                 std::printf("%-24s %14.0f %14.0f %8.2fx\n", (be + " " + op).c_str(), gRows / raw, gRows / rs, rs / raw);
         }
-        b->db.reset();
-        b->server->dropDatabase(b->name);
     }
     return 0;
 }

@@ -3,10 +3,9 @@
 // same (the engine is linear in the output size). Prints rows/s, the page size and the peak memory.
 //
 //   build/bin/bench_report [--rows=N] [benchmark flags]
-#include "platform/db/ConnectionString.h"
+#include "BenchDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "reports/clsReport.h"
@@ -25,38 +24,16 @@ namespace {
 int gRows = 100000;
 std::map<std::string, std::pair<double, qsizetype>> gRuns; // seconds, page length
 
-struct BenchDb {
-    Backend backend;
-    std::optional<Server> server;
-    QString name;
-    std::unique_ptr<Database> db;
-};
-
-std::unique_ptr<BenchDb> makeDb(Backend backend, const QString& folder)
+void fillRows(Database& db)
 {
-    auto b = std::make_unique<BenchDb>();
-    b->backend = backend;
-    if (backend == Backend::SQLite) {
-        qputenv("TORVIK_STORE_DIR", folder.toUtf8());
-        b->server = Server::login(Server::kLocal, {}, {});
-    } else {
-        const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
-        b->server = Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
-    }
-    b->name = QStringLiteral("torvik_bench_report_%1").arg(QCoreApplication::applicationPid());
-    if (b->server->exists(b->name))
-        b->server->dropDatabase(b->name);
-    b->server->createDatabase(b->name);
-    b->db = Database::open(b->server->connectionFor(b->name));
-    b->db->execDdl(QStringLiteral("CREATE TABLE [Bench Report] ([Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                  "[Name] VARCHAR(40), [Amount] BIGINT, [Day] DATE, [Qty] DOUBLE PRECISION)"));
-    Transaction t(*b->db);
+    db.execDdl(QStringLiteral("CREATE TABLE [Bench Report] ([Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "[Name] VARCHAR(40), [Amount] BIGINT, [Day] DATE, [Qty] DOUBLE PRECISION)"));
+    Transaction t(db);
     for (int i = 0; i < gRows; ++i)
-        b->db->exec(QStringLiteral("INSERT INTO [Bench Report] ([Name], [Amount], [Day], [Qty]) VALUES (?, ?, ?, ?)"),
-                    {QStringLiteral("Customer <%1>").arg(i), QVariant::fromValue(Money::fromCents(i * 7 - 5000)),
-                     QDate(2026, 1, 1).addDays(i % 365), double(i % 13) / 4});
+        db.exec(QStringLiteral("INSERT INTO [Bench Report] ([Name], [Amount], [Day], [Qty]) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("Customer <%1>").arg(i), QVariant::fromValue(Money::fromCents(i * 7 - 5000)),
+                 QDate(2026, 1, 1).addDays(i % 365), double(i % 13) / 4});
     t.commit();
-    return b;
 }
 
 QString writeTemplate(const QString& folder, int rows)
@@ -78,11 +55,11 @@ QString writeTemplate(const QString& folder, int rows)
     return path;
 }
 
-void run(benchmark::State& state, BenchDb* b, const std::string& key, const QString& path, int rows)
+void run(benchmark::State& state, BenchDatabase* b, const std::string& key, const QString& path, int rows)
 {
     for (auto _ : state) {
         clsReport report;
-        report.setConnection(b->db.get());
+        report.setConnection(b->get());
         report.setFilename(path);
         const auto t0 = std::chrono::steady_clock::now();
         report.Parse();
@@ -117,15 +94,14 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
-    std::vector<std::unique_ptr<BenchDb>> dbs;
-    dbs.push_back(makeDb(Backend::SQLite, folder.path()));
-    if (!qEnvironmentVariableIsEmpty("TORVIK_TEST_PG"))
-        dbs.push_back(makeDb(Backend::PostgreSQL, folder.path()));
+    auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_report"), folder.path());
+    for (auto& b : dbs)
+        fillRows(b->db());
     const long afterLoad = peakKilobytes();
 
     const int sizes[] = {qMax(1, gRows / 10), gRows};
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
+        const std::string be = b->backendName();
         for (const int rows : sizes) {
             const std::string key = be + "/Detail/" + std::to_string(rows);
             const QString path = writeTemplate(folder.path(), rows);
@@ -138,16 +114,15 @@ int main(int argc, char** argv)
 
     std::printf("\n%-28s %14s %14s\n", "expansion", "rows/s", "page chars");
     for (auto& b : dbs) {
-        const std::string be = b->backend == Backend::SQLite ? "SQLite" : "PostgreSQL";
+        const std::string be = b->backendName();
         for (const int rows : sizes) {
             const auto& [s, chars] = gRuns[be + "/Detail/" + std::to_string(rows)];
             if (s > 0)
                 std::printf("%-28s %14.0f %14lld\n", (be + " " + std::to_string(rows) + " rows").c_str(), rows / s,
                             static_cast<long long>(chars));
         }
-        b->db.reset();
-        b->server->dropDatabase(b->name);
     }
+    dbs.clear();
     std::printf("peak memory: %ld MB (%ld MB after loading the rows)\n", peakKilobytes() / 1024, afterLoad / 1024);
     return 0;
 }

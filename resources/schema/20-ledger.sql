@@ -101,3 +101,57 @@ CREATE VIEW [projARSales1] AS SELECT MAX([GL TRANS Number]) AS [max_ID] FROM [GL
 GO
 CREATE VIEW [projARSales2] AS SELECT MAX([GL TRANSD ID]) AS [max_ID] FROM [GL Transaction Detail]
 GO
+CREATE VIEW [projGLCOACash] AS SELECT [GL COA Account No], [GL COA Account Name], [GL COA Account Balance]
+  FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'
+GO
+CREATE VIEW [projSYSSetupCOA] AS SELECT [GL COA Account No] AS [Account] FROM [GL Chart Of Accounts]
+ WHERE [GL COA Account Balance] <> 0
+   OR [GL COA CY Beginning Amt] <> 0
+   OR [GL COA PY Beginning Amt] <> 0
+   OR [GL COA BUD Beginning Amt] <> 0
+   OR [GL COA CY Period 1 Amt] <> 0
+   OR [GL COA CY Period 2 Amt] <> 0
+   OR [GL COA CY Period 3 Amt] <> 0
+   OR [GL COA CY Period 4 Amt] <> 0
+   OR [GL COA CY Period 5 Amt] <> 0
+   OR [GL COA CY Period 6 Amt] <> 0
+   OR [GL COA CY Period 7 Amt] <> 0
+   OR [GL COA CY Period 8 Amt] <> 0
+   OR [GL COA CY Period 9 Amt] <> 0
+   OR [GL COA CY Period 10 Amt] <> 0
+   OR [GL COA CY Period 11 Amt] <> 0
+   OR [GL COA CY Period 12 Amt] <> 0
+   OR [GL COA CY Period 13 Amt] <> 0
+   OR [GL COA PY Period 1 Amt] <> 0
+   OR [GL COA PY Period 2 Amt] <> 0
+   OR [GL COA PY Period 3 Amt] <> 0
+   OR [GL COA PY Period 4 Amt] <> 0
+   OR [GL COA PY Period 5 Amt] <> 0
+   OR [GL COA PY Period 6 Amt] <> 0
+   OR [GL COA PY Period 7 Amt] <> 0
+   OR [GL COA PY Period 8 Amt] <> 0
+   OR [GL COA PY Period 9 Amt] <> 0
+   OR [GL COA PY Period 10 Amt] <> 0
+   OR [GL COA PY Period 11 Amt] <> 0
+   OR [GL COA PY Period 12 Amt] <> 0
+   OR [GL COA PY Period 13 Amt] <> 0
+   OR [GL COA BUD Period 1 Amt] <> 0
+   OR [GL COA BUD Period 2 Amt] <> 0
+   OR [GL COA BUD Period 3 Amt] <> 0
+   OR [GL COA BUD Period 4 Amt] <> 0
+   OR [GL COA BUD Period 5 Amt] <> 0
+   OR [GL COA BUD Period 6 Amt] <> 0
+   OR [GL COA BUD Period 7 Amt] <> 0
+   OR [GL COA BUD Period 8 Amt] <> 0
+   OR [GL COA BUD Period 9 Amt] <> 0
+   OR [GL COA BUD Period 10 Amt] <> 0
+   OR [GL COA BUD Period 11 Amt] <> 0
+   OR [GL COA BUD Period 12 Amt] <> 0
+   OR [GL COA BUD Period 13 Amt] <> 0
+UNION ALL SELECT [GL TRANSD Account] FROM [GL Transaction Detail]
+GO
+CREATE VIEW [projSYSSetupGL] AS SELECT [SYS COM ID], [SYS COM Post to GL], [SYS COM GL Post By Date], [SYS COM Fiscal Year],
+  [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date], [SYS COM Fiscal Dist Type], [SYS COM GL Number],
+  [SYS COM Ledger Color], [SYS COM PO Form]
+  FROM [SYS Company]
+GO

@@ -4,5 +4,6 @@
 Main_Menu* gMainForm = nullptr;
 QString gCompanyText;
 QString gCreatedByUser;
+QString gNewDocNumber;
 QString gHelpFile;
 FrameHooks* gFrameHooks = nullptr;

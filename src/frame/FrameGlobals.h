@@ -13,6 +13,9 @@ extern Main_Menu* gMainForm;
 extern QString gCompanyText;
 // Put after "-Created by " in default references and descriptions; nothing assigns it.
 extern QString gCreatedByUser;
+// The number made for a generated document (a reversal, a backorder, a recurring copy, a transfer's
+// counter-record), handed from the routine that makes it to the one that saves it.
+extern QString gNewDocNumber;
 // The program's help file: "Wendrel.chm" in the program's folder once the main window loads, then
 // "Torvik.chm" after the first Help > Contents or Search.
 extern QString gHelpFile;

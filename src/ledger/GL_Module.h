@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/FrameGlobals.h" // gNewDocNumber
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -31,5 +32,15 @@ void PrepareTrialBalanceDetail(Database& db);
 // The same with only the lines dated from `from` to `to` (an invalid date leaves that side open), for a
 // report over a period range: the balance before the range comes from GetBeginningBalance.
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to);
+
+// The counter-entry of a ledger entry: a new unposted, not recurring header copied from the old one under
+// the old document number followed by "-" and the first free sequence number, with a copy of each line,
+// debit and credit exchanged. No balance changes until the new entry is posted. All or nothing.
+// With askNumber the free number is found and announced ("Your reverse transaction number is ..."), and
+// left in gNewDocNumber; otherwise gNewDocNumber is taken as the number (empty: Cancelled).
+// Failures are logged silently and answer Failed.
+enum class ReverseOutcome : short { Reversed = -1, Failed = 0, Cancelled = 1 };
+ReverseOutcome ReverseGLEntry(int GLTransNo, bool AskNumber);
+ReverseOutcome ReverseGLEntry(Database& db, int GLTransNo, bool AskNumber);
 
 } // namespace GL_Module

@@ -1,11 +1,15 @@
 #include "ledger/JournalMenuEntries.h"
 
 #include "frame/MenuDispatch.h"
+#include "ledger/frm_GL_Entry.h"
 
 namespace JournalMenuEntries {
 
 void Install()
 {
+    MenuDispatch::set({
+        {QStringLiteral("mnuAccountingGLEntry"), MenuAction::showToFront<frm_GL_Entry>()},
+    });
 }
 
 } // namespace JournalMenuEntries

@@ -1,11 +1,49 @@
 #include "ledger/LedgerReportMenuEntries.h"
 
 #include "frame/MenuDispatch.h"
+#include "ledger/FinancialStatements.h"
+#include "ledger/TrialBalanceReports.h"
+#include "platform/db/CompanyDb.h"
+#include "reports/RunReport.h"
 
 namespace LedgerReportMenuEntries {
 
+namespace {
+
+// Menu reports never wait for their viewer. The engine reads on the company connection, so it sees the
+// work tables the builders leave there.
+void launch(const QString& templateFile)
+{
+    Main_Access::RunReport(templateFile, false);
+}
+
+MenuAction balanceSheet(StatementVariant v)
+{
+    return MenuAction::reportHandler([v] { FinancialStatements::RunBalanceSheet(CompanyDb::db(), v, launch); });
+}
+
+MenuAction incomeStatement(StatementVariant v)
+{
+    return MenuAction::reportHandler([v] { FinancialStatements::RunIncomeStatement(CompanyDb::db(), v, launch); });
+}
+
+} // namespace
+
 void Install()
 {
+    // The chart of accounts and the two general journals are plain templates: enabled by their files.
+    MenuDispatch::set({
+        {QStringLiteral("mnuBalanceSheet"), balanceSheet(StatementVariant::Plain)},
+        {QStringLiteral("mnuBalanceSheetwBudget"), balanceSheet(StatementVariant::Budget)},
+        {QStringLiteral("mnuBalanceSheetwPreviousYear"), balanceSheet(StatementVariant::PreviousYear)},
+        {QStringLiteral("mnuIncomeStatement"), incomeStatement(StatementVariant::Plain)},
+        {QStringLiteral("mnuIncomeStatementwBudget"), incomeStatement(StatementVariant::Budget)},
+        {QStringLiteral("mnuIncomeStatementwPreviousYear"), incomeStatement(StatementVariant::PreviousYear)},
+        {QStringLiteral("mnuTrialBalanceDetail"),
+         MenuAction::reportHandler([] { TrialBalanceReports::RunTrialBalanceDetail(CompanyDb::db(), launch); })},
+        {QStringLiteral("mnuTrialBalanceSummary"),
+         MenuAction::reportHandler([] { TrialBalanceReports::RunTrialBalanceSummary(CompanyDb::db(), launch); })},
+    });
 }
 
 } // namespace LedgerReportMenuEntries

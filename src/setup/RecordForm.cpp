@@ -4,10 +4,11 @@
 #include "frame/ResizeModule.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
+#include "setup/FormUnload.h"
+#include "setup/NavigationBar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,25 +110,13 @@ void RecordForm::buildWindow()
     picStatBox->setFrameShape(QFrame::StyledPanel);
     auto* stat = new QHBoxLayout(picStatBox);
     stat->setContentsMargins(2, 2, 2, 2);
-    auto arrow = [this](const QString& name, QStyle::StandardPixmap icon) {
-        QPushButton* b = makeButton(name, QString(), picStatBox);
-        b->setIcon(style()->standardIcon(icon));
-        b->setFixedWidth(28);
-        return b;
-    };
-    cmdFirst = arrow(QStringLiteral("cmdFirst"), QStyle::SP_MediaSkipBackward);
-    cmdPrevious = arrow(QStringLiteral("cmdPrevious"), QStyle::SP_MediaSeekBackward);
-    lblStatus = new QLabel(picStatBox);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
+    const NavigationBar nav = NavigationBar::build(this, picStatBox, stat);
+    cmdFirst = nav.first;
+    cmdPrevious = nav.previous;
+    lblStatus = nav.status;
     lblStatus->setMinimumWidth(160);
-    cmdNext = arrow(QStringLiteral("cmdNext"), QStyle::SP_MediaSeekForward);
-    cmdLast = arrow(QStringLiteral("cmdLast"), QStyle::SP_MediaSkipForward);
-    stat->addWidget(cmdFirst);
-    stat->addWidget(cmdPrevious);
-    stat->addWidget(lblStatus, 1);
-    stat->addWidget(cmdNext);
-    stat->addWidget(cmdLast);
+    cmdNext = nav.next;
+    cmdLast = nav.last;
     connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
     connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
@@ -413,27 +401,14 @@ void RecordForm::unload()
     if (unloaded_ || !loaded_)
         return;
     unloaded_ = true;
-    BusyCursor busy;
-    try {
-        // The company may be gone already: then there is nothing left to write or drop.
-        const bool connected = db_ && CompanyDb::isOpen() && &CompanyDb::db() == db_;
-        if (connected) {
-            unloading();
-            if (adoPrimaryRS_ && adoPrimaryRS_->isOpen() && !config_.checklistColumn.isEmpty()
-                && (config_.variant == Variant::Full || config_.variant == Variant::SingleRecord))
-                Primary_SUB::SetChecklistFlag(*db_, *adoPrimaryRS_, config_.checklistColumn, 0);
-        }
-    } catch (const DbError& e) {
-        busy.restore();
-        showError(e.text());
-    }
-    // Closing never saves: a pending change or new row goes with the window.
+    FormUnload::lastWrites(this, db_, [this](Database& db) {
+        unloading();
+        if (adoPrimaryRS_ && adoPrimaryRS_->isOpen() && !config_.checklistColumn.isEmpty()
+            && (config_.variant == Variant::Full || config_.variant == Variant::SingleRecord))
+            Primary_SUB::SetChecklistFlag(db, *adoPrimaryRS_, config_.checklistColumn, 0);
+    });
     binder_.setRecordset(nullptr);
-    if (adoPrimaryRS_) {
-        if (adoPrimaryRS_->isOpen() && adoPrimaryRS_->editMode() != Recordset::EditMode::None)
-            adoPrimaryRS_->cancelUpdate();
-        adoPrimaryRS_->close();
-    }
+    FormUnload::discard(adoPrimaryRS_);
     db_ = nullptr;
 }
 

@@ -15,6 +15,13 @@
 #include "setup/frm_LIST_Vendor_Types.h"
 #include "setup/frm_Menu_Contacts.h"
 #include "setup/frm_Menu_Inventory.h"
+#include "setup/frm_SYS_Setup_Checklist.h"
+#include "setup/frm_SYS_Setup_Company.h"
+#include "setup/frm_SYS_Setup_Inventory.h"
+#include "setup/frm_SYS_Setup_Purchases.h"
+#include "setup/frm_SYS_Setup_Sales.h"
+#include "setup/frm_SYS_Setup_Tax_Authorities.h"
+#include "setup/frm_SYS_Setup_Tax_Group.h"
 
 namespace SetupMenuEntries {
 
@@ -35,6 +42,13 @@ void Install()
         {QStringLiteral("mnuDataLIST_Project_Types"), A::showToFront<frm_LIST_Project_Types>()},
         {QStringLiteral("Contacts"), A::show<frm_Menu_Contacts>()},
         {QStringLiteral("InventoryList"), A::show<frm_Menu_Inventory>()},
+        {QStringLiteral("mnuDataSYS_Setup_Checklist"), A::showToFront<frm_SYS_Setup_Checklist>()},
+        {QStringLiteral("mnuDataSYS_Setup_Company"), A::showToFront<frm_SYS_Setup_Company>()},
+        {QStringLiteral("mnuDataSYS_Setup_Purchases"), A::showToFront<frm_SYS_Setup_Purchases>()},
+        {QStringLiteral("mnuDataSYS_Setup_Sales"), A::showToFront<frm_SYS_Setup_Sales>()},
+        {QStringLiteral("mnuDataSYS_Setup_Inventory"), A::showToFront<frm_SYS_Setup_Inventory>()},
+        {QStringLiteral("mnuTaxAuthorities"), A::showToFront<frm_SYS_Setup_Tax_Authorities>()},
+        {QStringLiteral("mnuTaxGroup"), A::showToFront<frm_SYS_Setup_Tax_Group>()},
     });
 
     // The credit-card window's two pick lists: the ledger account (caller code 13) and the card itself.

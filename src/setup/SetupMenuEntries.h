@@ -1,7 +1,7 @@
 #pragma once
 
-// The Setup menu items and toolbar buttons that open the code-list windows: entered into the main
-// window's dispatch table.
+// The Setup menu items and toolbar buttons that open the code-list, settings, tax and checklist
+// windows: entered into the main window's dispatch table.
 namespace SetupMenuEntries {
 void Install();
 } // namespace SetupMenuEntries

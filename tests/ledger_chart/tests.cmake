@@ -1,1 +1,4 @@
-# Tests of this part are listed here with torvik_test(...).
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_ledger_chart
+  SOURCES ${dir}/PeriodAutoSetupTest.cpp ${dir}/ChartModulesTest.cpp ${dir}/ChartFormsTest.cpp
+  LINKS torvik_ledger)

@@ -1,1 +1,4 @@
-# Tests of this part are listed here with torvik_test(...).
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_ledger_entry
+  SOURCES ${dir}/GLEntryModuleTest.cpp ${dir}/ReverseGLEntryTest.cpp ${dir}/GLEntryWindowTest.cpp ${dir}/DocumentModelTest.cpp
+  LINKS torvik_ledger torvik_lookups)

@@ -1,1 +1,4 @@
-# Tests of this part are listed here with torvik_test(...).
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_ledger_reports
+  SOURCES ${dir}/FinancialStatementsTest.cpp ${dir}/TrialBalanceReportsTest.cpp ${dir}/LedgerTemplatesTest.cpp
+  LINKS torvik_ledger)

@@ -6,6 +6,7 @@
 #include "lookups/frm_LookupCOA.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "support/PickListDriver.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,20 +24,6 @@ using Writes = QMap<QString, QString>;
 PickRow accountRow(const QString& no, const QString& name, const QString& type = {})
 {
     return PickRow({no, name, type}, {QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name")}, {no, name});
-}
-
-// Runs while a modal pick list is open: does the user's part, and never leaves the modal loop hanging.
-void whenPickListOpens(const std::function<void(PickList&)>& user)
-{
-    QTimer::singleShot(0, [user] {
-        if (auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget()))
-            user(*list);
-        else
-            ADD_FAILURE() << "No pick list is open";
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
-    });
 }
 
 } // namespace
@@ -143,7 +130,7 @@ TEST_P(BankAccountCodesTest, LookupWritesTheChosenAccountAsAPendingChange)
     binder.setRecordset(&company);
     binder.bind(UiDriver::child<QLineEdit>(&opener, QStringLiteral("txtFields(1)")), QStringLiteral("SYS COM Sales AR Acct"));
 
-    whenPickListOpens([](PickList& list) {
+    PickListDriver::whenOpens([](PickList& list) {
         EXPECT_EQ(list.windowTitle(), QStringLiteral("Account Description"));
         EXPECT_EQ(list.searchField(), QStringLiteral("GL COA Account No"));
         LookupTest::find(list, QStringLiteral("12"));
@@ -162,7 +149,7 @@ TEST_P(BankAccountCodesTest, LookupClosedWithoutChoosingWritesNothing)
 {
     addBank(QStringLiteral("1010"), QStringLiteral("Operating"));
     StandInOpener opener(QStringLiteral("frm_Bank_Reconciliation"));
-    whenPickListOpens([](PickList& list) {
+    PickListDriver::whenOpens([](PickList& list) {
         EXPECT_EQ(LookupTest::gridOf(list)->model()->rowCount(), 1);
         UiDriver::click(&list, QStringLiteral("CmdClose"));
     });
@@ -239,7 +226,7 @@ TEST_P(CoaCodesTest, LookupWritesTheCurrentLineOfTheOpenersGrid)
     addAccount(QStringLiteral("1200"), QStringLiteral("Inventory"), QStringLiteral("Inventory"));
     addAccount(QStringLiteral("4000"), QStringLiteral("Sales"), QStringLiteral("Sales"));
     StandInOpener opener(QStringLiteral("frm_AR_Sales_Entry"));
-    whenPickListOpens([](PickList& list) {
+    PickListDriver::whenOpens([](PickList& list) {
         EXPECT_EQ(list.windowTitle(), QStringLiteral("GL Accounts"));
         LookupTest::doubleClickRow(list, LookupTest::rowOf(list, QStringLiteral("4000")));
     });

@@ -4,6 +4,7 @@
 #include "lookups/LookupGLOpeners.h"
 #include "lookups/frm_LookupGL.h"
 #include "platform/db/Recordset.h"
+#include "support/PickListDriver.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -201,13 +202,7 @@ TEST_P(LookupGLTest, TheEmployeeSetupCannotTypeOverTheChosenId)
 {
     addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"), QStringLiteral("Bergen"));
     StandInOpener opener(QStringLiteral("frm_SYS_Setup_Employee"));
-    QTimer::singleShot(0, [] {
-        if (auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget()))
-            UiDriver::click(list, QStringLiteral("CmdSelect"));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->reject();
-    });
+    PickListDriver::whenOpens([](PickList& list) { UiDriver::click(&list, QStringLiteral("CmdSelect")); });
     EXPECT_TRUE(frm_LookupGL::lookup(&opener));
     UiDriver::processDeferredDeletes();
     auto* id = UiDriver::child<QLineEdit>(&opener, QStringLiteral("txtFields(1)"));

@@ -10,11 +10,10 @@
 #include "setup/frm_LIST_Shipping_Methods.h"
 #include "setup/frm_Menu_Contacts.h"
 
-#include "lookups/PickList.h"
+#include "support/PickListDriver.h"
 
 #include <QMdiSubWindow>
 #include <QTableView>
-#include <QTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -104,21 +103,14 @@ TEST_P(SetupMenuTest, TheCreditCardWindowOpensTheAccountPickList)
     ASSERT_TRUE(button(f, "btCCardType")->isEnabled());
 
     QString title;
-    QTimer::singleShot(0, [&title] {
-        auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget());
-        if (!list) {
-            ADD_FAILURE() << "No pick list is open";
-            return;
-        }
-        title = list->windowTitle();
-        auto* grid = UiDriver::child<QTableView>(list, QStringLiteral("grdDataGrid"));
+    PickListDriver::whenOpens([&title](PickList& list) {
+        title = list.windowTitle();
+        auto* grid = UiDriver::child<QTableView>(&list, QStringLiteral("grdDataGrid"));
         QAbstractItemModel* m = grid->model();
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 0).data().toString() == QLatin1String("210000"))
                 QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
                                    grid->visualRect(m->index(r, 0)).center());
-        if (list->isVisible())
-            list->reject();
     });
     ASSERT_TRUE(click(f, "btCCardAcc"));
     UiDriver::processDeferredDeletes();

@@ -1,0 +1,68 @@
+#include "BenchDatabase.h"
+
+#include "platform/db/ConnectionString.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/SqlScript.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QStringList>
+
+std::vector<Backend> BenchDatabase::backends()
+{
+    std::vector<Backend> out{Backend::SQLite};
+    if (!qEnvironmentVariableIsEmpty("TORVIK_TEST_PG"))
+        out.push_back(Backend::PostgreSQL);
+    return out;
+}
+
+std::vector<std::unique_ptr<BenchDatabase>> BenchDatabase::createAll(const QString& prefix, const QString& storeFolder)
+{
+    std::vector<std::unique_ptr<BenchDatabase>> out;
+    for (Backend b : backends())
+        out.push_back(std::make_unique<BenchDatabase>(b, prefix, storeFolder));
+    return out;
+}
+
+BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder) : backend_(backend)
+{
+    if (backend == Backend::SQLite) {
+        qputenv("TORVIK_STORE_DIR", storeFolder.toUtf8());
+        server_ = Server::login(Server::kLocal, {}, {});
+    } else {
+        const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
+        server_ = Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
+    }
+    name_ = QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid());
+    if (server_->exists(name_))
+        server_->dropDatabase(name_);
+    server_->createDatabase(name_);
+    db_ = Database::open(server_->connectionFor(name_));
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    db_.reset();
+    try {
+        server_->dropDatabase(name_);
+    } catch (...) {
+        // A benchmark's leftover database is no reason to fail the run.
+    }
+}
+
+void BenchDatabase::loadCompanySchema()
+{
+    SqlScript::run(*db_, SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+}
+
+void BenchDatabase::addFiscalYear2024()
+{
+    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"), QStringLiteral("[SYS COM Fiscal End Date]")};
+    QVariantList values{QStringLiteral("BENCH"), QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    for (int m = 1; m <= 12; ++m) {
+        cols << QStringLiteral("[SYS COM P%1 Date]").arg(m);
+        values << QDate(2024, m, 1);
+    }
+    db_->exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (?%2)").arg(cols.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(cols.size() - 1)),
+              values);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Server.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A throwaway database for a benchmark: created fresh on one backend (SQLite in a store folder of the
+// caller's, PostgreSQL on the server $TORVIK_TEST_PG names) and dropped again when the object goes.
+class BenchDatabase {
+public:
+    // The backends to run on: SQLite always, PostgreSQL when $TORVIK_TEST_PG is set.
+    static std::vector<Backend> backends();
+    // One database per backend, named <prefix>_<pid>.
+    static std::vector<std::unique_ptr<BenchDatabase>> createAll(const QString& prefix, const QString& storeFolder);
+
+    BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder);
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase&) = delete;
+    BenchDatabase& operator=(const BenchDatabase&) = delete;
+
+    Backend backend() const { return backend_; }
+    std::string backendName() const { return backend_ == Backend::SQLite ? "SQLite" : "PostgreSQL"; }
+    Database& db() { return *db_; }
+    Database* get() { return db_.get(); }
+
+    // Runs the company schema (new.sql).
+    void loadCompanySchema();
+    // The company row with monthly periods for 2024.
+    void addFiscalYear2024();
+
+private:
+    Backend backend_;
+    std::optional<Server> server_;
+    QString name_;
+    std::unique_ptr<Database> db_;
+};

@@ -1,0 +1,142 @@
+#include "ledger/GL_Entry_Module.h"
+
+#include "common/Utility_Module.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSources.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DisplayFormat.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+namespace GL_Entry_Module {
+
+QString NextNumber(Database& db)
+{
+    const QVariant max = db.scalar(QStringLiteral("select max([GL TRANS Number]) As max_ID from [GL Transaction]"));
+    if (max.isNull() || !max.isValid())
+        return QStringLiteral("0");
+    return QString::number(max.toLongLong() + 1);
+}
+
+QString ExtDocumentNo(const QString& nextNumber, const QDate& date)
+{
+    return LedgerSources::JournalEntry.prefix + nextNumber + date.toString(QStringLiteral("MMddyy"));
+}
+
+QString CreatedByReference(const QString& user)
+{
+    return QStringLiteral("-Created by ") + user;
+}
+
+bool IsPosted(Database& db, const QVariant& entryNo)
+{
+    if (entryNo.isNull() || !entryNo.isValid())
+        return false;
+    const QVariant v = db.scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                 {entryNo.toLongLong()});
+    return DbValue::toFlag(v);
+}
+
+Totals EntryTotals(Database& db, const QVariant& entryNo)
+{
+    Totals t;
+    if (entryNo.isNull() || !entryNo.isValid())
+        return t;
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("SELECT [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] FROM [GL Transaction Detail] "
+                               "WHERE [GL TRANSD Number] = ?"),
+                {entryNo.toLongLong()});
+    for (const QSqlRecord& r : rows) {
+        t.debit += Money::fromVariant(r.value(0));
+        t.credit += Money::fromVariant(r.value(1));
+        ++t.lines;
+    }
+    return t;
+}
+
+QString DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText)
+{
+    if (dateText.trimmed().isEmpty())
+        return kNoDate;
+    if (description.trimmed().isEmpty())
+        return kNoReason;
+    const std::optional<Money> debit = DisplayText::parseAmount(debitTotalText, 4);
+    if (!debit)
+        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
+                                 QStringLiteral("Type mismatch: \"%1\"").arg(debitTotalText), true);
+    if (!debit || debit->isZero())
+        return kNoItem;
+    short period = 0;
+    short closed = 0;
+    if (!Validation_Module::GetPeriod(db, dateText, period, closed) || closed != 0)
+        return kClosedPeriod;
+    return {};
+}
+
+PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const QString& extDocumentNo)
+{
+    PostOutcome out;
+    out.title = kUnableToPost;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (IsPosted(db, entryNo)) {
+            out.message = kLocked;
+            return out;
+        }
+        if (EntryTotals(db, entryNo).lines == 0) {
+            out.message = LedgerMessages::kNoDetail;
+            return out;
+        }
+        // The lines, the balances and the posted mark, all checked before anything is written.
+        const GLPosting::Outcome posted = GLPosting::postStoredLines(db, entryNo, postingDate);
+        if (!posted) {
+            out.message = posted.message;
+            out.databaseError = posted.databaseError;
+            if (posted.databaseError)
+                out.title = QStringLiteral("Error");
+            return out;
+        }
+        db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Type] = ?, [GL TRANS Source] = ?, [GL TRANS Posted YN] = 1 "
+                               "WHERE [GL TRANS Number] = ?"),
+                {LedgerSources::JournalEntry.type, LedgerSources::JournalEntry.prefix + extDocumentNo, entryNo});
+        tx.commit();
+        out.ok = true;
+        out.title.clear();
+        return out;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
+        out.message = kPostError;
+        out.title = QStringLiteral("Error");
+        out.databaseError = true;
+        return out;
+    }
+}
+
+bool DeleteEntry(Database& db, int entryNo, QString* why)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+    if (rows.isEmpty()) {
+        if (why)
+            *why = LedgerMessages::noSuchEntry(entryNo);
+        return false;
+    }
+    if (DbValue::toFlag(rows.first().value(0))) {
+        if (why)
+            *why = kLocked;
+        return false;
+    }
+    // The lines first and by name, so that no line is left behind whatever the foreign key does.
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo});
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+    tx.commit();
+    return true;
+}
+
+} // namespace GL_Entry_Module

@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// The rules of a manual journal entry, apart from its window: numbering, totals, the posting
+// preconditions, posting, and deleting. Every routine works on the given connection; database failures
+// throw DbError unless said otherwise.
+namespace GL_Entry_Module {
+
+inline const QString kCaption = QStringLiteral("GL Entry");
+inline const QString kTypeSystem = QStringLiteral("System");
+inline const QString kTypeAssembly = QStringLiteral("Assembly");
+inline const QString kUnableToPost = QStringLiteral("Unable To Post");
+inline const QString kPosted = QStringLiteral("Transaction Posted.");
+inline const QString kNoItem = QStringLiteral("No Item to post!");
+inline const QString kClosedPeriod = QStringLiteral("Unable to post to a closed period!");
+inline const QString kNoDate = QStringLiteral("Enter a valid date!");
+inline const QString kNoReason = QStringLiteral("Enter a reason!");
+inline const QString kPostError = QStringLiteral("An error occurred posting the transaction!");
+inline const QString kLocked = QStringLiteral("This entry is posted: it can no longer be changed or deleted.");
+
+// The number part of a new entry's Ext Document No: the highest entry number plus one ("0" when there
+// are no entries).
+QString NextNumber(Database& db);
+// "GL " followed by the number and the date as "MMddyy", with no separator.
+QString ExtDocumentNo(const QString& nextNumber, const QDate& date);
+// The reference a new entry starts with.
+QString CreatedByReference(const QString& user);
+
+// Whether the stored entry is marked posted (false when there is no such entry).
+bool IsPosted(Database& db, const QVariant& entryNo);
+
+struct Totals {
+    Money debit;
+    Money credit;
+    int lines = 0;
+    Money balance() const { return debit - credit; }
+};
+// The totals of the entry's stored lines (a missing amount counts as zero).
+Totals EntryTotals(Database& db, const QVariant& entryNo);
+
+// The posting preconditions over the window's texts, in order: the date, the reason, a debit total
+// other than zero (read with its dollar sign and separators; text that is no number counts as zero and is
+// logged), and an open period for the date. Empty when posting may go on, else the refusal's text (shown
+// "Unable To Post"). The period test may show its own fiscal-end warning.
+QString DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText);
+
+struct PostOutcome {
+    bool ok = false;
+    QString message;      // the refusal or failure
+    QString title;        // its title
+    bool databaseError = false;
+    explicit operator bool() const { return ok; }
+};
+// Posts a saved entry in one transaction: each stored line goes to its account's balance and period
+// unchanged, and the header becomes posted with the type "GL Entry" and the source "GL " followed by
+// the Ext Document No. Refused, with nothing written, when the entry is posted already, has no lines,
+// its debits and credits differ, a line names an account that is missing or a heading, or the period is
+// closed. Never throws.
+PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const QString& extDocumentNo);
+
+// Deletes an unposted entry with its lines in one transaction. Refused (false, with the reason) for a
+// posted entry or one that is no longer there.
+bool DeleteEntry(Database& db, int entryNo, QString* why = nullptr);
+
+} // namespace GL_Entry_Module

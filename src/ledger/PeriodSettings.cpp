@@ -1,0 +1,86 @@
+#include "ledger/PeriodSettings.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlRecord>
+#include <QVariantList>
+
+namespace {
+
+QVariant dateValue(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QVariant textValue(const QString& s)
+{
+    return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
+}
+
+} // namespace
+
+PeriodSettings PeriodSettings::Load(Database& db)
+{
+    QStringList cols{QStringLiteral("[SYS COM ID]"), QStringLiteral("[SYS COM Fiscal Start Date]"), QStringLiteral("[SYS COM Fiscal End Date]"),
+                     QStringLiteral("[SYS COM Fiscal Year]"), QStringLiteral("[SYS COM Fiscal Dist Type]")};
+    for (int n = 1; n <= 13; ++n)
+        cols << QStringLiteral("[SYS COM P%1 Date]").arg(n) << QStringLiteral("[SYS COM P%1 Closed]").arg(n);
+    PeriodSettings s;
+    const QList<QSqlRecord> rows =
+        db.rows(QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", "))));
+    if (rows.isEmpty())
+        return s;
+    const QSqlRecord& r = rows.first();
+    s.stored = true;
+    s.id = r.value(0).toString();
+    s.fiscalStart = DbValue::toDate(r.value(1));
+    s.fiscalEnd = DbValue::toDate(r.value(2));
+    s.fiscalYear = r.isNull(3) ? QString() : r.value(3).toString();
+    s.distType = r.isNull(4) ? QString() : r.value(4).toString();
+    for (int n = 0; n < 13; ++n) {
+        s.starts[size_t(n)] = DbValue::toDate(r.value(5 + 2 * n));
+        s.closed[size_t(n)] = DbValue::toFlag(r.value(6 + 2 * n));
+    }
+    return s;
+}
+
+int PeriodSettings::Save(Database& db, const PeriodSettings& before, const PeriodSettings& edited)
+{
+    QStringList cols;
+    QVariantList values;
+    auto change = [&](bool differs, const char* column, const QVariant& value) {
+        if (differs || !before.stored) {
+            cols << QStringLiteral("[%1]").arg(QLatin1String(column));
+            values << value;
+        }
+    };
+    change(before.fiscalStart != edited.fiscalStart, "SYS COM Fiscal Start Date", dateValue(edited.fiscalStart));
+    change(before.fiscalEnd != edited.fiscalEnd, "SYS COM Fiscal End Date", dateValue(edited.fiscalEnd));
+    change(before.fiscalYear != edited.fiscalYear, "SYS COM Fiscal Year", textValue(edited.fiscalYear));
+    change(before.distType != edited.distType, "SYS COM Fiscal Dist Type", textValue(edited.distType));
+    for (size_t n = 0; n < 13; ++n) {
+        const QByteArray date = QStringLiteral("SYS COM P%1 Date").arg(n + 1).toLatin1();
+        const QByteArray closed = QStringLiteral("SYS COM P%1 Closed").arg(n + 1).toLatin1();
+        change(before.starts[n] != edited.starts[n], date.constData(), dateValue(edited.starts[n]));
+        change(before.closed[n] != edited.closed[n], closed.constData(), QVariant(edited.closed[n]));
+    }
+    Transaction t(db);
+    if (!before.stored) {
+        cols.prepend(QStringLiteral("[SYS COM ID]"));
+        values.prepend(edited.id.isNull() ? QString(QLatin1String("")) : edited.id);
+        QStringList marks;
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        db.exec(QStringLiteral("INSERT INTO [SYS Company] (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+    } else if (!cols.isEmpty()) {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        values << before.id;
+        db.exec(QStringLiteral("UPDATE [SYS Company] SET %1 WHERE [SYS COM ID] = ?").arg(sets.join(QStringLiteral(", "))), values);
+    }
+    t.commit();
+    return int(cols.size());
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+
+class Database;
+
+// The fiscal year columns of the company row ([SYS Company]) as the periods window edits them.
+struct PeriodSettings {
+    bool stored = false; // the company row exists
+    QString id;          // its [SYS COM ID]
+    QDate fiscalStart;
+    QDate fiscalEnd;
+    QString fiscalYear;
+    QString distType;
+    std::array<QDate, 13> starts{};
+    std::array<bool, 13> closed{};
+
+    bool operator==(const PeriodSettings&) const = default;
+
+    // The company row; an empty one (stored false) when there is none. Throws DbError.
+    static PeriodSettings Load(Database& db);
+    // Writes the columns in which `edited` differs from `before` (what the user changed), nothing else:
+    // another workstation's change of any other column stays. The row is added when it is not stored.
+    // Answers the number of columns written. Throws DbError; nothing is written then.
+    static int Save(Database& db, const PeriodSettings& before, const PeriodSettings& edited);
+};

@@ -1,0 +1,21 @@
+#include "ledger/ReportBuildRun.h"
+
+#include "common/Utility_Module.h"
+
+#include <exception>
+
+namespace ReportBuildRun {
+
+bool run(const char* procName, const std::function<void()>& build, const QString& templateFile, const ReportRunner& runReport)
+{
+    try {
+        build();
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(QStringLiteral("Reporting Module"), QString::fromLatin1(procName), e, false);
+        return false;
+    }
+    runReport(templateFile);
+    return true;
+}
+
+} // namespace ReportBuildRun

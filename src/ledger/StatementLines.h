@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The statement as a list of rows (rptBalanceSheet: ID in reading order, FieldName, Amount, Balance),
+// written line by line from sums of a statement work table over ranges of account numbers. The table is
+// a work table of the connection (TEMP). Ranges are inclusive and compare account numbers as text; a
+// range without rows sums to 0. Failures throw DbError.
+class StatementLines {
+public:
+    static inline const QString kTable = QStringLiteral("rptBalanceSheet");
+
+    explicit StatementLines(Database& db) : db_(db) {}
+
+    // Drops and creates the table empty, so its IDs start again at 1.
+    void CreateRptBalanceSheet();
+
+    // A row as given: a heading or blank has no figures; a total has one or two.
+    void writeRow(const QString& label, std::optional<Money> amount = std::nullopt, std::optional<Money> balance = std::nullopt);
+
+    // One-figure lines: the current-year sum, written as the row's Amount and answered.
+    Money AddBalanceSheetLine(const QString& label, const QString& fromAccount, const QString& toAccount);
+    Money AddIncomeStatementLine(const QString& label, const QString& fromAccount, const QString& toAccount);
+    // The same sum without a row.
+    Money SumIncomeStatementRange(const QString& fromAccount, const QString& toAccount);
+
+    // Two-figure balance sheet lines: writes the current-year sum and the budget (previous-year) sum as
+    // they are, then adds them into (subtract: takes them off) the two totals.
+    void AddBalanceSheetBudgetLine(const QString& label, const QString& fromAccount, const QString& toAccount, Money& total,
+                                   Money& secondTotal, bool subtract);
+    void AddBalanceSheetPriorYearLine(const QString& label, const QString& fromAccount, const QString& toAccount, Money& total,
+                                      Money& secondTotal, bool subtract);
+    // Two-figure income statement ranges: add into the two totals only; the caller writes the row.
+    void AddIncomeStatementBudgetLine(const QString& fromAccount, const QString& toAccount, Money& total, Money& secondTotal,
+                                      bool subtract);
+    void AddIncomeStatementPriorYearLine(const QString& fromAccount, const QString& toAccount, Money& total, Money& secondTotal,
+                                         bool subtract);
+
+private:
+    Money sum(const QString& table, const QString& column, const QString& fromAccount, const QString& toAccount);
+    void twoFigures(const QString& table, const QString& first, const QString& second, const QString& fromAccount,
+                    const QString& toAccount, Money& total, Money& secondTotal, bool subtract, const QString* label);
+
+    Database& db_;
+};
+
+// The three forms of a statement: current year alone, beside the budget, beside the previous year.
+enum class StatementVariant { Plain, Budget, PreviousYear };

@@ -1,0 +1,31 @@
+#include "ledger/Year_End_Module.h"
+
+#include "ledger/StatementAmounts.h"
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Year_End_Module {
+
+Money GetCurrentEarnings(Database& db, const QString& kind, int throughPeriod)
+{
+    using namespace StatementAmounts;
+    requirePeriod(throughPeriod);
+    Set set;
+    if (kind == QLatin1String("CY"))
+        set = CY;
+    else if (kind == QLatin1String("PY"))
+        set = PY;
+    else if (kind == QLatin1String("Budget"))
+        set = BUD;
+    else
+        return {};
+    Money total;
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM [projYearEnd]").arg(selectList()));
+    while (q.next())
+        total += read(q.record(), 0).balance(set, throughPeriod);
+    return -total;
+}
+
+} // namespace Year_End_Module

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+
+class Database;
+
+namespace Year_End_Module {
+
+// The year's earnings through a period, in the sign of a credit-normal equity line (a profit is
+// positive): minus the debit-positive balances of the accounts that close into earnings (projYearEnd).
+// `kind` is "CY", "PY" or "Budget" (any other gives 0). A missing amount counts as 0; no such accounts
+// give 0. Throws std::invalid_argument for a period above 13, DbError when the database fails.
+Money GetCurrentEarnings(Database& db, const QString& kind, int throughPeriod);
+
+} // namespace Year_End_Module

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class AccountWindowBars;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// One account's current-year, previous-year and budget amounts: its beginning amount and periods 1 to 13
+// side by side. Only the budget can be typed over; a changed budget is saved when the window moves (a
+// navigation button or key), and dropped when it closes first.
+class frm_GL_Account_Balances : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr bool kMdiChild = false;
+
+    explicit frm_GL_Account_Balances(QWidget* parent = nullptr);
+    ~frm_GL_Account_Balances() override;
+
+    // Opens the account's row (an account that is not in the chart gives an empty window). DbError on failure.
+    void OpenAccount(const QString& accountNo);
+    Recordset* adoPrimaryRS() const { return adoPrimaryRS_; }
+    QLineEdit* txtFields(int index) const;
+
+    void cmdRefresh_Click();
+    void cmdClose_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+
+    // The box of a set ("CY", "PY", "BUD") and period (0 the beginning amount).
+    static int boxIndex(const QString& set, int period);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void navigate(int move);
+    void updateStatus();
+    void unload();
+
+    QPointer<Recordset> adoPrimaryRS_;
+    FieldBinder binder_;
+    QList<QLineEdit*> boxes_;
+    AccountWindowBars* bars_ = nullptr;
+    QLabel* lblStatus = nullptr;
+    bool unloaded_ = false;
+};

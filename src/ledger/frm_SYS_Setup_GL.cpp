@@ -1,0 +1,203 @@
+#include "ledger/frm_SYS_Setup_GL.h"
+
+#include "ledger/EscapeCloses.h"
+#include "ledger/LedgerButtons.h"
+#include "lookups/PickList.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every account number of the chart, for the "GL Number:" box.
+class GLNumberLookup : public PickList {
+public:
+    GLNumberLookup()
+    {
+        setObjectName(QStringLiteral("AllLookup"));
+        PickListConfig c;
+        c.caption = QStringLiteral("Lookup - GL Numbers");
+        c.table = QStringLiteral("GL Chart Of Accounts");
+        c.listSql = QStringLiteral("select [GL COA Account No] from [GL Chart Of Accounts]");
+        c.columns = {pickColumn(QStringLiteral("Document Type"), QStringLiteral("GL COA Account No"))};
+        c.searchField = QStringLiteral("GL COA Account No");
+        c.thing = QStringLiteral("account");
+        setConfig(c);
+    }
+};
+
+std::optional<QString> pickAccount(QWidget*)
+{
+    Database& db = CompanyDb::db();
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] LIMIT 1")).isValid()) {
+        Messages::show(QStringLiteral("No data to publish."), {}, Messages::Icon::Information);
+        return std::nullopt;
+    }
+    GLNumberLookup list;
+    const std::optional<PickRow> row = list.choose();
+    if (!row)
+        return std::nullopt;
+    return row->text(0);
+}
+
+frm_SYS_Setup_GL::Lookup& accountLookup()
+{
+    static frm_SYS_Setup_GL::Lookup l = pickAccount;
+    return l;
+}
+
+} // namespace
+
+void frm_SYS_Setup_GL::setAccountLookup(Lookup lookup)
+{
+    accountLookup() = lookup ? std::move(lookup) : Lookup(pickAccount);
+}
+
+frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_SYS_Setup_GL"));
+    setWindowTitle(QStringLiteral("General Ledger Setup"));
+    auto* grid = new QGridLayout;
+    chk_ = new QCheckBox(this);
+    chk_->setObjectName(QStringLiteral("chkFields(0)"));
+    grid->addWidget(new QLabel(QStringLiteral("Post to GL:"), this), 0, 0);
+    grid->addWidget(chk_, 0, 1);
+    const struct {
+        int index;
+        const char* caption;
+    } rows[] = {{2, "GL Post By Date:"}, {5, "Fiscal Year:"},  {6, "Fiscal Start Date:"}, {7, "Fiscal End Date:"},
+                {8, "Fiscal Dist Type:"}, {1, "GL Number:"}, {3, "Ledger Color:"},     {4, "Purchase Order Form"}};
+    int r = 1;
+    for (const auto& row : rows) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("txtfields(%1)").arg(row.index));
+        boxes_[row.index] = e;
+        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
+        grid->addWidget(e, r, 1);
+        if (row.index == 2)
+            grid->addWidget(new QLabel(QStringLiteral("=1 (SysDate), =2 (Transaction Date)"), this), r, 2);
+        if (row.index == 1) {
+            auto* b = new QPushButton(QStringLiteral("..."), this);
+            b->setObjectName(QStringLiteral("btGLNumber"));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this] { btGLNumber_Click(); });
+            grid->addWidget(b, r, 2);
+        }
+        ++r;
+    }
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const QString& name, const QString& caption) { return LedgerButtons::make(this, name, caption, buttons); };
+    connect(button(QStringLiteral("cmdUpdate"), QStringLiteral("&Update")), &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh")), &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(button(QStringLiteral("cmdClose"), QStringLiteral("&Close")), &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(grid);
+    v->addLayout(buttons);
+    EscapeCloses::install(this, [this] { cmdClose_Click(); });
+
+    try {
+        open();
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None);
+    }
+}
+
+frm_SYS_Setup_GL::~frm_SYS_Setup_GL()
+{
+    binder_.setRecordset(nullptr);
+}
+
+QLineEdit* frm_SYS_Setup_GL::txtfields(int index) const
+{
+    return boxes_.value(index);
+}
+
+void frm_SYS_Setup_GL::open()
+{
+    adoPrimaryRS_ = new Recordset(CompanyDb::db(), this);
+    Recordset::Options o;
+    o.source = QStringLiteral("projSYSSetupGL");
+    o.updateTable = QStringLiteral("SYS Company");
+    o.keyFields = {QStringLiteral("SYS COM ID")};
+    adoPrimaryRS_->open(o);
+    binder_.bind(chk_, QStringLiteral("SYS COM Post to GL"));
+    binder_.bind(boxes_[2], QStringLiteral("SYS COM GL Post By Date"));
+    binder_.bind(boxes_[5], QStringLiteral("SYS COM Fiscal Year"));
+    binder_.bind(boxes_[6], QStringLiteral("SYS COM Fiscal Start Date"), DisplayFormat::shortDate());
+    binder_.bind(boxes_[7], QStringLiteral("SYS COM Fiscal End Date"), DisplayFormat::shortDate());
+    binder_.bind(boxes_[8], QStringLiteral("SYS COM Fiscal Dist Type"));
+    binder_.bind(boxes_[1], QStringLiteral("SYS COM GL Number"));
+    binder_.bind(boxes_[3], QStringLiteral("SYS COM Ledger Color"));
+    binder_.bind(boxes_[4], QStringLiteral("SYS COM PO Form"));
+    binder_.setRecordset(adoPrimaryRS_);
+}
+
+void frm_SYS_Setup_GL::btGLNumber_Click()
+{
+    try {
+        if (const std::optional<QString> account = accountLookup()(this)) {
+            boxes_[1]->setText(*account);
+            boxes_[1]->setFocus();
+        }
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None);
+    }
+}
+
+void frm_SYS_Setup_GL::cmdUpdate_Click()
+{
+    if (!adoPrimaryRS_ || !adoPrimaryRS_->hasCurrent())
+        return;
+    // Text that is no value of its column (a date box holding no date) is refused before anything is sent.
+    if (!binder_.validate()) {
+        Messages::show(QStringLiteral("Not saved: a box holds a value its setting cannot take."), {}, Messages::Icon::None);
+        return;
+    }
+    try {
+        if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+            adoPrimaryRS_->update();
+        adoPrimaryRS_->requery();
+    } catch (const DbError& e) {
+        // The row keeps its pending changes.
+        Messages::show(e.text(), {}, Messages::Icon::None);
+    }
+}
+
+void frm_SYS_Setup_GL::cmdRefresh_Click()
+{
+    if (!adoPrimaryRS_)
+        return;
+    try {
+        if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+            adoPrimaryRS_->cancelUpdate();
+        adoPrimaryRS_->requery();
+        binder_.refresh();
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None);
+    }
+}
+
+void frm_SYS_Setup_GL::cmdClose_Click()
+{
+    close();
+}
+
+void frm_SYS_Setup_GL::closeEvent(QCloseEvent* event)
+{
+    if (adoPrimaryRS_ && adoPrimaryRS_->isOpen()) {
+        if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+            adoPrimaryRS_->cancelUpdate();
+        binder_.setRecordset(nullptr);
+        adoPrimaryRS_->close();
+    }
+    QWidget::closeEvent(event);
+}

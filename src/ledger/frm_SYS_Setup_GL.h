@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+
+// The ledger settings of the company row (through the view projSYSSetupGL): the posting-date rule, the
+// post-to-ledger switch, the fiscal year, an account number, a colour and the purchase order form.
+// Update saves, Refresh drops the changes, Close drops what was not saved.
+class frm_SYS_Setup_GL : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr bool kMdiChild = false;
+
+    explicit frm_SYS_Setup_GL(QWidget* parent = nullptr);
+    ~frm_SYS_Setup_GL() override;
+
+    Recordset* adoPrimaryRS() const { return adoPrimaryRS_; }
+    QLineEdit* txtfields(int index) const;
+    QCheckBox* chkFields0() const { return chk_; }
+
+    // The account pick list; it writes the chosen account into txtfields(1). Replaceable (tests).
+    using Lookup = std::function<std::optional<QString>(QWidget* opener)>;
+    static void setAccountLookup(Lookup lookup);
+
+    void btGLNumber_Click();
+    void cmdUpdate_Click();
+    void cmdRefresh_Click();
+    void cmdClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void open();
+
+    QPointer<Recordset> adoPrimaryRS_;
+    FieldBinder binder_;
+    QHash<int, QLineEdit*> boxes_;
+    QCheckBox* chk_ = nullptr;
+};

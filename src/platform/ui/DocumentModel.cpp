@@ -1,0 +1,151 @@
+#include "platform/ui/DocumentModel.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DocumentLinesModel.h"
+
+DocumentModel::DocumentModel(Database& db, QObject* parent)
+    : QObject(parent), db_(db), shaped_(db), linesModel_(std::make_unique<DocumentLinesModel>(*this))
+{
+    connect(&shaped_, &ShapedRecordset::chapterChanged, this, &DocumentModel::onChapterChanged);
+}
+
+DocumentModel::~DocumentModel()
+{
+    linesModel_->setRecordset(nullptr);
+}
+
+void DocumentModel::open(const Recordset::Options& header, const ShapedRecordset::Relation& relation)
+{
+    linesModel_->setRecordset(nullptr);
+    touched_.clear();
+    parentKey_ = relation.parentKey;
+    opened_ = true;
+    try {
+        shaped_.open(header, relation);
+    } catch (...) {
+        opened_ = false;
+        throw;
+    }
+    headerEdits_ = connect(&shaped_.header(), &Recordset::fieldChanged, this, [this](int) { touchCurrent(); });
+    onChapterChanged();
+}
+
+void DocumentModel::close()
+{
+    linesModel_->setRecordset(nullptr);
+    disconnect(headerEdits_);
+    touched_.clear();
+    opened_ = false;
+    shaped_.close();
+}
+
+bool DocumentModel::hasCurrent()
+{
+    return isOpen() && header().hasCurrent() && !header().isCurrentDeleted();
+}
+
+QVariant DocumentModel::currentKey()
+{
+    if (!hasCurrent())
+        return {};
+    return header().value(parentKey_);
+}
+
+void DocumentModel::setLockTest(LockTest test, QString lockedMessage)
+{
+    lockTest_ = std::move(test);
+    lockedMessage_ = std::move(lockedMessage);
+}
+
+bool DocumentModel::currentLocked()
+{
+    return rowLocked_ && hasCurrent() && rowLocked_(header());
+}
+
+void DocumentModel::touchCurrent()
+{
+    const QVariant key = currentKey();
+    if (key.isNull())
+        return; // a new header: nothing stored can be locked
+    for (const QVariant& k : std::as_const(touched_))
+        if (k == key)
+            return;
+    touched_ << key;
+}
+
+bool DocumentModel::hasPendingChanges()
+{
+    return isOpen() && (header().hasPendingChanges() || header().editMode() != Recordset::EditMode::None ||
+                        lines().hasPendingChanges() || lines().editMode() != Recordset::EditMode::None || !touched_.isEmpty());
+}
+
+void DocumentModel::save()
+{
+    if (!isOpen())
+        return;
+    // The lock is tested inside the transaction that writes, so a document posted meanwhile by another
+    // workstation is refused as well as one this window shows posted.
+    Transaction tx(db_, Transaction::Mode::Immediate);
+    if (lockTest_)
+        for (const QVariant& key : std::as_const(touched_))
+            if (lockTest_(db_, key))
+                throw DbError(DbError::Kind::ReadOnly, lockedMessage_);
+    shaped_.updateBatch();
+    tx.commit();
+    touched_.clear();
+}
+
+void DocumentModel::saveAndRebind()
+{
+    save();
+    reread();
+}
+
+void DocumentModel::reread()
+{
+    if (!isOpen())
+        return;
+    const Recordset::Bookmark current = header().bookmark();
+    linesModel_->setRecordset(nullptr);
+    touched_.clear();
+    shaped_.requery();
+    if (current.isValid() && !header().moveToBookmark(current) && header().recordCount() > 0)
+        header().moveFirst();
+    onChapterChanged();
+}
+
+void DocumentModel::cancel()
+{
+    if (!isOpen())
+        return;
+    linesModel_->setRecordset(nullptr);
+    touched_.clear();
+    if (header().editMode() != Recordset::EditMode::None)
+        header().cancelUpdate();
+    shaped_.cancelBatch();
+    onChapterChanged();
+}
+
+void DocumentModel::onChapterChanged()
+{
+    if (!isOpen()) {
+        linesModel_->setRecordset(nullptr);
+        return;
+    }
+    Recordset& chapter = shaped_.chapter();
+    if (linesModel_->recordset() != &chapter) {
+        for (const auto& c : std::as_const(lineEdits_))
+            disconnect(c);
+        lineEdits_.clear();
+        // Every change of a line belongs to the current document: its lock is tested when it is saved.
+        lineEdits_ << connect(&chapter, &Recordset::fieldChanged, this, [this](int) { touchCurrent(); })
+                   << connect(&chapter, &Recordset::rowInserted, this, [this](int) { touchCurrent(); })
+                   << connect(&chapter, &Recordset::rowRemoved, this, [this](int) { touchCurrent(); });
+        linesModel_->setRecordset(&chapter);
+    }
+    const bool locked = currentLocked();
+    linesModel_->setLocked(locked);
+    emit documentChanged();
+    emit lockChanged(locked);
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/db/ShapedRecordset.h"
+
+#include <QObject>
+#include <QSet>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class DocumentLinesModel;
+
+// The editing model of a header/detail document window: the headers of a ShapedRecordset with the lines
+// of the current header, and the grid model of those lines. The window binds its boxes to header() and
+// shows linesModel() in its grid; every write to the database goes through save() (or saveAndRebind()),
+// which refuses, inside its own transaction, to touch a document that has been locked meanwhile (posted
+// by this or another workstation).
+//
+// A document is locked when the lock test says so for its key (read from the database, not from the
+// snapshot). A locked current document is read-only in the lines model as well.
+class DocumentModel : public QObject {
+    Q_OBJECT
+public:
+    // Answers whether the stored document with this key may no longer change; runs inside the save's
+    // transaction.
+    using LockTest = std::function<bool(Database& db, const QVariant& key)>;
+    // Whether the snapshot's current header row is locked (its posted flag, say).
+    using RowLocked = std::function<bool(const Recordset& header)>;
+
+    explicit DocumentModel(Database& db, QObject* parent = nullptr);
+    ~DocumentModel() override;
+
+    void open(const Recordset::Options& header, const ShapedRecordset::Relation& relation);
+    void close();
+    bool isOpen() const { return opened_; }
+
+    Database& database() const { return db_; }
+    ShapedRecordset& shaped() { return shaped_; }
+    Recordset& header() { return shaped_.header(); }
+    // The current header's lines.
+    Recordset& lines() { return shaped_.chapter(); }
+    DocumentLinesModel& linesModel() { return *linesModel_; }
+    // The current header's key (null for a new, unsaved header or when there is none).
+    QVariant currentKey();
+    bool hasCurrent();
+
+    void setLockTest(LockTest test, QString lockedMessage);
+    void setRowLocked(RowLocked test) { rowLocked_ = std::move(test); }
+    const QString& lockedMessage() const { return lockedMessage_; }
+    // Whether the current header row is locked in the snapshot.
+    bool currentLocked();
+
+    // Writes every pending change of headers and lines in one transaction. Throws DbError: a locked
+    // document with pending changes (nothing is written), or the database's refusal.
+    void save();
+    // save(), then re-reads the documents and comes back to the same one (to the first when it was new
+    // and is not found). Throws DbError as save() does; nothing is re-read then.
+    void saveAndRebind();
+    // Re-reads without saving (pending changes are dropped), keeping the current document.
+    void reread();
+    // Drops every pending change.
+    void cancel();
+    bool hasPendingChanges();
+
+    // The key of a header row the window changed (marks it for the lock test of the next save).
+    void touchCurrent();
+
+signals:
+    // The current header moved or the documents were re-read: the lines model shows the new lines.
+    void documentChanged();
+    // The lock state of the current document may have changed.
+    void lockChanged(bool locked);
+
+private:
+    void onChapterChanged();
+
+    Database& db_;
+    ShapedRecordset shaped_;
+    std::unique_ptr<DocumentLinesModel> linesModel_;
+    QString parentKey_;
+    LockTest lockTest_;
+    RowLocked rowLocked_;
+    QString lockedMessage_;
+    QList<QVariant> touched_; // keys of stored headers with changes not yet saved
+    QMetaObject::Connection headerEdits_;
+    QList<QMetaObject::Connection> lineEdits_;
+    bool opened_ = false;
+};

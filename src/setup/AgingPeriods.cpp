@@ -1,0 +1,32 @@
+#include "setup/AgingPeriods.h"
+
+#include "setup/RecordForm.h"
+#include "setup/SetupControls.h"
+
+#include <QLabel>
+
+AgingPeriods::AgingPeriods(RecordForm* form, int firstBox, const std::function<void(int, QWidget*)>& place)
+    : form_(form), firstBox_(firstBox)
+{
+    const char* starts[] = {"0 to", "31 to", "61 to"};
+    for (int i = 0; i < 3; ++i) {
+        labels_[i] = SetupControls::label(form, QStringLiteral("lblPeriod(%1)").arg(i), QString::fromLatin1(starts[i]));
+        place(firstBox + i, labels_[i]);
+    }
+}
+
+QLabel* AgingPeriods::label(int index) const
+{
+    return index >= 0 && index <= 2 ? labels_[index] : nullptr;
+}
+
+void AgingPeriods::focusLeft(QObject* watched)
+{
+    for (int i = 0; i < 2; ++i)
+        if (watched == form_->txtFields(firstBox_ + i)) {
+            bool ok = false;
+            const QString caption = SetupControls::nextPeriodCaption(form_->boxText(firstBox_ + i), &ok);
+            if (ok)
+                labels_[i + 1]->setText(caption);
+        }
+}

@@ -1,0 +1,15 @@
+#include "setup/SettingsConfig.h"
+
+#include "common/CompanySettings.h"
+
+RecordForm::Config SettingsConfig(const QString& formName, const QString& caption, const QString& source)
+{
+    RecordForm::Config c;
+    c.formName = formName;
+    c.caption = caption;
+    c.variant = RecordForm::Variant::SingleRecord;
+    c.source = source;
+    c.updateTable = CompanySettings::Table();
+    c.keyFields = {CompanySettings::Col::ID};
+    return c;
+}

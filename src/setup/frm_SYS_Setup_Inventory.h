@@ -1,0 +1,21 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+class QCheckBox;
+
+// The inventory settings (single-record form): adjustment and production numbers, cost and quantity
+// digits, items per transaction, each a number, and the "Last In First Out" switch. No checklist step.
+class frm_SYS_Setup_Inventory : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_SYS_Setup_Inventory(QWidget* parent = nullptr);
+
+    QCheckBox* chkFields(int index) const { return index == 5 ? chk_ : nullptr; }
+
+protected:
+    void beforeOpen() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCheckBox* chk_ = nullptr;
+};

@@ -1,0 +1,474 @@
+#include "ledger/LedgerFixture.h"
+#include "ledger/TemplateCharts.h"
+#include "ledger/frm_GL_Account_Balances.h"
+#include "ledger/frm_GL_Account_History.h"
+#include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
+#include "ledger/frm_SYS_Setup_GL.h"
+#include "ledger/frm_SYS_Setup_Periods.h"
+#include "frame/Menu_Calendar.h"
+#include "ledger/GLPosting.h"
+#include "support/MessageScript.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <memory>
+
+using namespace UiDriver;
+using Messages::Answer;
+using Messages::Buttons;
+using Messages::Icon;
+
+namespace {
+
+// Closes a window the test made, whatever state the test left it in.
+template <class F>
+struct Window {
+    std::unique_ptr<F> form = std::make_unique<F>();
+    Window() { form->setAttribute(Qt::WA_DeleteOnClose, false); form->show(); }
+    ~Window() { if (form->isVisible()) form->close(); }
+    F* operator->() { return form.get(); }
+    F* get() { return form.get(); }
+};
+
+class ChartForms : public LedgerTest {
+protected:
+    static void moveTo(Recordset& rs, const QString& account)
+    {
+        ASSERT_TRUE(rs.find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("GL COA Account No"))).toString() == account; },
+                            false));
+    }
+    QStringList chartNumbers()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] ORDER BY [GL COA Account No]")))
+            out << r.value(0).toString();
+        return out;
+    }
+    QVariant company(const QString& column)
+    {
+        return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column));
+    }
+};
+
+TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Next Check No]) VALUES ('111000', 501)"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    for (const char* name : {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdRefresh", "BalBut", "HistBut", "cmdNext"})
+        EXPECT_FALSE(child<QPushButton>(w.get(), QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(child<QLineEdit>(w.get(), QStringLiteral("txtCOA(0)"))->isReadOnly());
+
+    ASSERT_TRUE(click(w.get(), QStringLiteral("cmdCOA")));
+    EXPECT_TRUE(child<QWidget>(w.get(), QStringLiteral("frCOA"))->isVisible());
+    EXPECT_TRUE(child<QRadioButton>(w.get(), QStringLiteral("optBussType(1)"))->isChecked());
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("lblBussType")), QStringLiteral("S Corp"));
+    auto* list = child<QListWidget>(w.get(), QStringLiteral("lstBussType"));
+    ASSERT_FALSE(list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).isEmpty());
+
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kSelectIndustry, TemplateCharts::kTitle, Icon::Information, Buttons::Ok);
+        click(w.get(), QStringLiteral("cmdLoadCOA"));
+    }
+    child<QRadioButton>(w.get(), QStringLiteral("optBussType(0)"))->click();
+    list->setCurrentItem(list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).first());
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Icon::Question, Buttons::YesNo, Answer::Yes);
+        click(w.get(), QStringLiteral("cmdLoadCOA"));
+    }
+    EXPECT_FALSE(child<QWidget>(w.get(), QStringLiteral("frCOA"))->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w.get(), QStringLiteral("cmdAdd"))->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(w.get(), QStringLiteral("BalBut"))->isEnabled());
+    EXPECT_EQ(w->adoPrimaryRS()->recordCount(), count(QStringLiteral("GL Chart Of Accounts")));
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QStringLiteral("100000"));
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("601000"))); // a C Corp's income tax
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '111000'")).toInt(), 501);
+    EXPECT_EQ(count(QStringLiteral("BANK Accounts")), 4);
+}
+
+TEST_P(ChartForms, TheChooserIsRefusedWhileAnAccountCarriesAmounts)
+{
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 2 Amt] = -100 WHERE [GL COA Account No] = '600000'"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    MessageScript script;
+    script.expect(QStringLiteral("One or more accounts have current balances and can not be deleted."), QStringLiteral("Load Chart Of Accounts"),
+                  Icon::Critical, Buttons::Ok);
+    click(w.get(), QStringLiteral("cmdCOA"));
+    script.verify();
+    EXPECT_FALSE(child<QWidget>(w.get(), QStringLiteral("frCOA"))->isVisible());
+}
+
+TEST_P(ChartForms, ADuplicateNumberIsRefusedAndCanBeCorrected)
+{
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    ASSERT_TRUE(click(w.get(), QStringLiteral("cmdAdd")));
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("cmdAdd")), QStringLiteral("&Save"));
+    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("12x0000")); // the letter is swallowed
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QStringLiteral("120000"));
+    typeInto(w.get(), QStringLiteral("txtCOA(1)"), QStringLiteral("Second receivable"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Account with that No already exists, enter different No!"), QStringLiteral("Information!"));
+        click(w.get(), QStringLiteral("cmdAdd"));
+    }
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QString());
+    EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
+
+    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("125000"));
+    {
+        MessageScript script; // nothing to say
+        click(w.get(), QStringLiteral("cmdUpdate"));
+    }
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("125000")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '125000'")).toString(),
+              QStringLiteral("Second receivable"));
+}
+
+TEST_P(ChartForms, SaveWithoutANumberAddsNothing)
+{
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    click(w.get(), QStringLiteral("cmdAdd"));
+    MessageScript script;
+    script.expect(QStringLiteral("Account No cannot contain a Null value"), QString(), Icon::Warning, Buttons::Ok);
+    click(w.get(), QStringLiteral("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
+    EXPECT_EQ(w->adoPrimaryRS()->recordCount(), 7);
+}
+
+TEST_P(ChartForms, TheBalanceIsShownOnlyAndDeleteIsGuarded)
+{
+    GLPosting p;
+    p.debit(QStringLiteral("600000"), usd(1234.5));
+    p.credit(QStringLiteral("410000"), usd(1234.5));
+    ASSERT_TRUE(p.post(db(), addHeader(), QDate(2024, 3, 15)));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    auto* balance = child<QLineEdit>(w.get(), QStringLiteral("txtCOA(2)"));
+    EXPECT_TRUE(balance->isReadOnly());
+    moveTo(*w->adoPrimaryRS(), QStringLiteral("410000"));
+    EXPECT_EQ(balance->text(), QStringLiteral("($1,234.50)"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The account carries amounts and can not be deleted."), QStringLiteral("Delete Error."), Icon::Critical,
+                      Buttons::Ok);
+        click(w.get(), QStringLiteral("cmdDelete"));
+    }
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("410000")));
+
+    // A free account goes, and the next one becomes current.
+    moveTo(*w->adoPrimaryRS(), QStringLiteral("210000"));
+    {
+        MessageScript script;
+        click(w.get(), QStringLiteral("cmdDelete"));
+    }
+    EXPECT_FALSE(chartNumbers().contains(QStringLiteral("210000")));
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("400000"));
+
+    // A pending change must be saved or dropped first.
+    typeInto(w.get(), QStringLiteral("txtCOA(1)"), QStringLiteral(" (old)"));
+    MessageScript script;
+    script.expect(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."), Icon::Critical, Buttons::Ok);
+    click(w.get(), QStringLiteral("cmdDelete"));
+}
+
+TEST_P(ChartForms, AHeadingSortsTheChartAndRefreshKeepsTheOrder)
+{
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = 500 WHERE [GL COA Account No] = '100000'"));
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = -500 WHERE [GL COA Account No] = '600000'"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    w->grdDataGrid_HeadClick(3);
+    w->adoPrimaryRS()->moveFirst();
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("600000"));
+    w->cmdRefresh_Click();
+    EXPECT_EQ(w->sortColumn(), 3);
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("600000"));
+    w->adoPrimaryRS()->moveLast();
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("100000"));
+}
+
+TEST_P(ChartForms, ABudgetIsStoredByAMoveAndDroppedByClosing)
+{
+    auto* f = new frm_GL_Account_Balances;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->OpenAccount(QStringLiteral("600000"));
+    f->show();
+    EXPECT_EQ(textOf(f, QStringLiteral("lblStatus")), QStringLiteral("Record: 1 of 1"));
+    EXPECT_FALSE(f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("CY"), 3))->isEnabled());
+    EXPECT_FALSE(f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("PY"), 3))->isEnabled());
+    QLineEdit* budget3 = f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("BUD"), 3));
+    ASSERT_EQ(budget3->objectName(), QStringLiteral("txtFields(37)"));
+    typeInto(budget3, QStringLiteral("250"), Typing::Replace);
+    press(budget3, Qt::Key_Down);
+    EXPECT_EQ(amount(QStringLiteral("600000"), -1), Money());
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
+              usd(250));
+
+    typeInto(budget3, QStringLiteral("999"), Typing::Replace);
+    f->cmdClose_Click();
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA BUD Period 3 Amt] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '600000'"))),
+              usd(250));
+    delete f;
+}
+
+TEST_P(ChartForms, HistoryListsEqualLinesAndSortsByOneColumn)
+{
+    GLPosting p(GLPosting::Condense::None);
+    p.debit(QStringLiteral("600000"), usd(1234.5));
+    p.debit(QStringLiteral("600000"), usd(1234.5));
+    p.credit(QStringLiteral("110000"), usd(2469));
+    ASSERT_TRUE(p.post(db(), addHeader(QStringLiteral("INV 7"), QDate(2024, 3, 5)), QDate(2024, 3, 5)));
+    GLPosting q;
+    q.debit(QStringLiteral("600000"), usd(10));
+    q.credit(QStringLiteral("110000"), usd(10));
+    ASSERT_TRUE(q.post(db(), addHeader(QStringLiteral("INV 8"), QDate(2024, 1, 9)), QDate(2024, 1, 9)));
+
+    auto* f = new frm_GL_Account_History;
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->OpenAccount(QStringLiteral("600000"));
+    QTableWidget* grid = f->grdDataGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("$1,234.50"));
+    EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("3/5/2024"));
+    f->sortBy(4);
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("INV 8"));
+    f->sortBy(5);
+    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("$10.00"));
+    EXPECT_EQ(grid->item(2, 5)->text(), QStringLiteral("$1,234.50"));
+    f->cmdLast_Click();
+    f->cmdNext_Click();
+    EXPECT_EQ(textOf(f, QStringLiteral("lblStatus")), QStringLiteral("Record: 3 of 3"));
+    delete f;
+}
+
+TEST_P(ChartForms, OpeningThePeriodsShowsTheStoredDatesAndChangesNothing)
+{
+    // Quarters with a start moved by hand: opening must not lay them out again.
+    setPeriods({QDate(2024, 1, 1), QDate(2024, 4, 15), QDate(2024, 7, 1), QDate(2024, 10, 1)}, QDate(2024, 12, 31), {1});
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Dist Type] = 'Quartely'"));
+    const QStringList before = balanceSnapshot();
+    {
+        Window<frm_SYS_Setup_Periods> w;
+        EXPECT_EQ(w->txtPeriods(31)->text(), QStringLiteral("04/15/2024"));
+        EXPECT_EQ(w->txtPeriodsClosed(0)->text(), QStringLiteral("04/14/2024"));
+        EXPECT_TRUE(child<QRadioButton>(w.get(), QStringLiteral("optPeriodSelector(0)"))->isChecked());
+        EXPECT_TRUE(w->ChkPeriods(0)->isChecked());
+        EXPECT_FALSE(w->hasChanges());
+    }
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P2 Date"))), QDate(2024, 4, 15));
+    EXPECT_EQ(balanceSnapshot(), before);
+}
+
+TEST_P(ChartForms, AutoSetupAndUpdateSaveOnlyTheChangedPeriods)
+{
+    setPeriods({QDate(2024, 1, 1)}, QDate(2024, 12, 31), {1});
+    Window<frm_SYS_Setup_Periods> w;
+    // Another workstation renames the fiscal year meanwhile: it is no column this window changes.
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Year] = '2099'"));
+    child<QRadioButton>(w.get(), QStringLiteral("optPeriodSelector(0)"))->click();
+    click(w.get(), QStringLiteral("cmdAutoSetup"));
+    EXPECT_EQ(w->txtPeriods(33)->text(), QStringLiteral("10/01/2024"));
+    EXPECT_EQ(w->txtPeriodsClosed(3)->text(), QStringLiteral("12/31/2024"));
+    EXPECT_TRUE(w->ChkPeriods(0)->isChecked()); // the closed flags stay on their periods
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P4 Date"))), QDate(2024, 10, 1));
+    EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Dist Type")).toString(), QStringLiteral("Quartely"));
+    EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Year")).toString(), QStringLiteral("2099"));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P1 Closed"))));
+}
+
+TEST_P(ChartForms, EqualPeriodsWithABadCountAreSetToTwelve)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    setText(w.get(), QStringLiteral("txtPeriods(26)"), QStringLiteral("01/01/2024"));
+    setText(w.get(), QStringLiteral("txtPeriods(27)"), QStringLiteral("12/31/2024"));
+    child<QRadioButton>(w.get(), QStringLiteral("optPeriodSelector(2)"))->click();
+    for (const char* count : {"0", "abc", "14"}) {
+        SCOPED_TRACE(count);
+        setText(w.get(), QStringLiteral("cbPeriodSelector"), QString::fromLatin1(count));
+        MessageScript script;
+        script.expect(QStringLiteral("You forgot to select a period but now it's set to 12"), QStringLiteral("Error Selection"), Icon::Information,
+                      Buttons::Ok);
+        click(w.get(), QStringLiteral("cmdAutoSetup"));
+        script.verify();
+        EXPECT_EQ(textOf(w.get(), QStringLiteral("cbPeriodSelector")), QStringLiteral("12"));
+        EXPECT_EQ(w->txtPeriods(31)->text(), QStringLiteral("01/31/2024"));
+        EXPECT_EQ(w->txtPeriods(41)->text(), QStringLiteral("11/26/2024"));
+        EXPECT_EQ(w->txtPeriods(42)->text(), QString());
+    }
+}
+
+TEST_P(ChartForms, AFailedPeriodSaveIsReportedAndTheEditKept)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    setText(w.get(), QStringLiteral("txtPeriods(32)"), QStringLiteral("13/45/2024"));
+    w->ChkPeriods(5)->setChecked(true);
+    MessageScript script;
+    script.expect(QStringLiteral("Not saved: Period 3 Date must be a date (MM/dd/yyyy)."), QStringLiteral("Error"), Icon::Critical, Buttons::Ok);
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(w->txtPeriods(32)->text(), QStringLiteral("13/45/2024"));
+    EXPECT_TRUE(w->ChkPeriods(5)->isChecked());
+    EXPECT_FALSE(DbValue::toFlag(company(QStringLiteral("SYS COM P6 Closed"))));
+}
+
+TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
+{
+    frm_SYS_Setup_GL::setAccountLookup([](QWidget*) { return std::optional<QString>(QStringLiteral("600000")); });
+    {
+        Window<frm_SYS_Setup_GL> w;
+        typeInto(w->txtfields(2), QStringLiteral("2"), Typing::Replace);
+        click(w.get(), QStringLiteral("btGLNumber"));
+        EXPECT_EQ(w->txtfields(1)->text(), QStringLiteral("600000"));
+        click(w.get(), QStringLiteral("cmdUpdate"));
+        EXPECT_EQ(company(QStringLiteral("SYS COM GL Post By Date")).toInt(), 2);
+        EXPECT_EQ(company(QStringLiteral("SYS COM GL Number")).toString(), QStringLiteral("600000"));
+        typeInto(w->txtfields(4), QStringLiteral("Form B"), Typing::Replace);
+    }
+    EXPECT_TRUE(company(QStringLiteral("SYS COM PO Form")).toString().isEmpty());
+    frm_SYS_Setup_GL::setAccountLookup({});
+}
+
+
+TEST_P(ChartForms, AnAddedAccountIsSavedAndTheKeysRestWhileAdding)
+{
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    w->adoPrimaryRS()->moveLast();
+    click(w.get(), QStringLiteral("cmdAdd"));
+    EXPECT_TRUE(w->isAdding());
+    EXPECT_FALSE(child<QPushButton>(w.get(), QStringLiteral("cmdDelete"))->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w.get(), QStringLiteral("cmdCancel"))->isVisible());
+    EXPECT_FALSE(child<QPushButton>(w.get(), QStringLiteral("BalBut"))->isEnabled());
+    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("130000"));
+    press(w.get(), QStringLiteral("txtCOA(0)"), Qt::Key_Up, Qt::ControlModifier); // no move while adding
+    typeInto(w.get(), QStringLiteral("txtCOA(1)"), QStringLiteral("Notes Receivable"));
+    typeInto(w.get(), QStringLiteral("txtCOA(3)"), QStringLiteral("Other Current Assets"));
+    {
+        MessageScript script;
+        click(w.get(), QStringLiteral("cmdAdd"));
+    }
+    EXPECT_FALSE(w->isAdding());
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("cmdAdd")), QStringLiteral("&Add"));
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("130000"));
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(2)")), QStringLiteral("$0.00"));
+    const QSqlRecord row = db().recordOf(QStringLiteral("SELECT [GL COA Account Name], [GL COA Asset Type], [GL COA Balance Type], "
+                                                        "[GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '130000'"));
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("Notes Receivable"));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("Other Current Assets"));
+    EXPECT_EQ(row.value(2).toString(), QStringLiteral("Debit"));
+    EXPECT_EQ(row.value(3).toLongLong(), 0);
+
+    // Ctrl+Up goes to the first account again once the row is saved.
+    press(w.get(), QStringLiteral("txtCOA(1)"), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(w->adoPrimaryRS()->text(QStringLiteral("GL COA Account No")), QStringLiteral("100000"));
+}
+
+TEST_P(ChartForms, RenumberingAnAccountThatCarriesLinesIsRefused)
+{
+    const int e = addHeader();
+    db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account]) VALUES (?, '600000')"), {e});
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    moveTo(*w->adoPrimaryRS(), QStringLiteral("600000"));
+    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("1"));
+    MessageScript script;
+    script.expect(QStringLiteral("The account has ledger entries and its number can not be changed."), QStringLiteral("Information!"));
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    script.verify();
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("600000")));
+    EXPECT_FALSE(chartNumbers().contains(QStringLiteral("6000001")));
+}
+
+TEST_P(ChartForms, ClosingTheChartRecordsTheChecklistItem)
+{
+    db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
+    {
+        Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    }
+    EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Chart Of Accounts] FROM [SYS Setup]"))));
+}
+
+TEST_P(ChartForms, BalancesAndHistoryOpenModallyOnTheCurrentAccount)
+{
+    GLPosting p;
+    p.debit(QStringLiteral("600000"), usd(-1234.5));
+    p.credit(QStringLiteral("110000"), usd(-1234.5));
+    ASSERT_TRUE(p.post(db(), addHeader(), QDate(2024, 3, 15)));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    moveTo(*w->adoPrimaryRS(), QStringLiteral("600000"));
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* f = qobject_cast<frm_GL_Account_Balances*>(QApplication::activeModalWidget())) {
+            shown = f->txtFields(0)->text() + QLatin1Char(' ') + f->txtFields(frm_GL_Account_Balances::boxIndex(QStringLiteral("CY"), 3))->text();
+            f->cmdClose_Click();
+        }
+    });
+    click(w.get(), QStringLiteral("BalBut"));
+    processDeferredDeletes();
+    EXPECT_EQ(shown, QStringLiteral("600000 -$1,234.50"));
+
+    int lines = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* f = qobject_cast<frm_GL_Account_History*>(QApplication::activeModalWidget())) {
+            lines = f->grdDataGrid()->rowCount();
+            press(f->grdDataGrid(), Qt::Key_Escape);
+        }
+    });
+    click(w.get(), QStringLiteral("HistBut"));
+    processDeferredDeletes();
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_P(ChartForms, BalancesAndHistoryWithoutAnAccountSaySo)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    MessageScript script;
+    script.expect(QStringLiteral("Invalid Account Number!"), QStringLiteral("Invalid Account Number"), Icon::Critical, Buttons::Ok);
+    script.expect(QStringLiteral("Please select a valid Account Number"), QStringLiteral("Error: Invalid Account Number"), Icon::Critical, Buttons::Ok);
+    w->BalBut_Click();
+    w->HistBut_Click();
+}
+
+TEST_P(ChartForms, ClosingThePeriodsRecordsTheChecklistItemAndDropsEdits)
+{
+    db().exec(QStringLiteral("DELETE FROM [SYS Setup]"));
+    {
+        Window<frm_SYS_Setup_Periods> w;
+        setText(w.get(), QStringLiteral("txtPeriods(30)"), QStringLiteral("02/01/2024"));
+    }
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P1 Date"))), QDate(2024, 1, 1));
+    EXPECT_TRUE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Accounting Preferences] FROM [SYS Setup]"))));
+}
+
+TEST_P(ChartForms, APickedFirstDaySavesTheRowWithItsFiscalYear)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    ASSERT_TRUE(showActive(w.get()));
+    w->ChkPeriods(2)->setChecked(true); // a pending change goes with the pick
+    QTimer::singleShot(0, [] {
+        Menu_Calendar* cal = Menu_Calendar::instance();
+        cal->calendar()->setSelectedDate(QDate(2025, 7, 1));
+        cal->Calendar1_Click();
+    });
+    click(w.get(), QStringLiteral("cmdDate(0)"));
+    processDeferredDeletes();
+    EXPECT_EQ(w->txtPeriods(26)->text(), QStringLiteral("07/01/2025"));
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM Fiscal Start Date"))), QDate(2025, 7, 1));
+    EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Year")).toString(), QStringLiteral("2025"));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P3 Closed"))));
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(ChartForms);

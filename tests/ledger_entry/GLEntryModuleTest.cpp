@@ -1,0 +1,156 @@
+#include "JournalFixture.h"
+#include "ledger/LedgerMessages.h"
+
+#include <gtest/gtest.h>
+
+class GLEntryModuleTest : public JournalTest {};
+
+TEST_P(GLEntryModuleTest, NewEntriesAreNumberedFromTheHighestEntry)
+{
+    EXPECT_EQ(GL_Entry_Module::NextNumber(db()), QStringLiteral("0"));
+    const int first = addEntry(QStringLiteral("GL a"));
+    const int second = addEntry(QStringLiteral("GL b"));
+    EXPECT_EQ(GL_Entry_Module::NextNumber(db()), QString::number(second + 1));
+    db().exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {second});
+    EXPECT_EQ(GL_Entry_Module::NextNumber(db()), QString::number(first + 1));
+
+    EXPECT_EQ(GL_Entry_Module::ExtDocumentNo(QStringLiteral("5"), QDate(2024, 3, 15)), QStringLiteral("GL 5031524"));
+    EXPECT_EQ(GL_Entry_Module::ExtDocumentNo(QStringLiteral("0"), QDate(2026, 12, 1)), QStringLiteral("GL 0120126"));
+    EXPECT_EQ(GL_Entry_Module::CreatedByReference(QStringLiteral("ann")), QStringLiteral("-Created by ann"));
+}
+
+TEST_P(GLEntryModuleTest, TotalsComeFromTheStoredLinesAndCountAMissingAmountAsZero)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 200.5);
+    db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                             "[GL TRANSD Credit Amount]) VALUES (?, '110000', NULL, NULL)"),
+              {e});
+    const GL_Entry_Module::Totals t = GL_Entry_Module::EntryTotals(db(), e);
+    EXPECT_EQ(t.lines, 3);
+    EXPECT_EQ(t.debit, usd(250));
+    EXPECT_EQ(t.credit, usd(200.5));
+    EXPECT_EQ(t.balance().toCurrencyString(), QStringLiteral("$49.50"));
+    EXPECT_EQ(GL_Entry_Module::EntryTotals(db(), QVariant()).lines, 0);
+}
+
+TEST_P(GLEntryModuleTest, PostingPreconditionsInTheirOrder)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    struct Case {
+        const char* date;
+        const char* description;
+        const char* debitTotal;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"", "reason", "$250.00", GL_Entry_Module::kNoDate},
+        {"today", "  ", "$250.00", GL_Entry_Module::kNoReason},
+        {"today", "reason", "$0.00", GL_Entry_Module::kNoItem},
+        {"today", "reason", "abc", GL_Entry_Module::kNoItem},
+        {"today", "reason", "$1,250.00", QString()},
+    };
+    for (const Case& c : cases) {
+        const QString date = QString::fromLatin1(c.date) == QLatin1String("today") ? today : QString::fromLatin1(c.date);
+        EXPECT_EQ(GL_Entry_Module::DataValidate(db(), date, QString::fromLatin1(c.description), QString::fromLatin1(c.debitTotal)),
+                  c.expected)
+            << c.date << " " << c.description << " " << c.debitTotal;
+    }
+    // Text that is no number is logged silently.
+    EXPECT_GE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 1);
+
+    openYear({thisPeriod()});
+    EXPECT_EQ(GL_Entry_Module::DataValidate(db(), today, QStringLiteral("reason"), QStringLiteral("$250.00")),
+              GL_Entry_Module::kClosedPeriod);
+}
+
+TEST_P(GLEntryModuleTest, PostingWritesTheBalancesAndMarksTheEntry)
+{
+    const int e = addEntry(QStringLiteral("GL 0121526"));
+    addLine(e, QStringLiteral("600000"), 250, 0, QStringLiteral("P1"));
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL 0121526"));
+    ASSERT_TRUE(out) << out.message.toStdString();
+
+    EXPECT_EQ(amount(QStringLiteral("600000")), usd(250));
+    EXPECT_EQ(amount(QStringLiteral("210000")), usd(-250));
+    EXPECT_EQ(amount(QStringLiteral("600000"), thisPeriod()), usd(250));
+    EXPECT_TRUE(posted(e));
+    EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Type")).toString(), QStringLiteral("GL Entry"));
+    EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Source")).toString(), QStringLiteral("GL GL 0121526"));
+    // The lines stay as they were typed.
+    EXPECT_EQ(linesOf(e), (QStringList{QStringLiteral("600000 D250.00 C0.00 PP1"), QStringLiteral("210000 D0.00 C250.00 P<null>")}));
+
+    // Never twice.
+    const GL_Entry_Module::PostOutcome again = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL 0121526"));
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.message, GL_Entry_Module::kLocked);
+    EXPECT_EQ(amount(QStringLiteral("600000")), usd(250));
+}
+
+TEST_P(GLEntryModuleTest, PostingRefusesAndWritesNothing)
+{
+    struct Case {
+        const char* name;
+        QList<std::tuple<const char*, double, double>> lines;
+        bool closePeriod = false;
+        QString message; // empty: any refusal
+    };
+    const QList<Case> cases{
+        {"unbalanced", {{"600000", 250, 0}, {"210000", 0, 200}}, false, LedgerMessages::unbalanced(usd(250), usd(200))},
+        {"missing account", {{"600000", 250, 0}, {"999999", 0, 250}}, false, {}},
+        {"heading account", {{"100000", 250, 0}, {"210000", 0, 250}}, false, {}},
+        {"no lines", {}, false, LedgerMessages::kNoDetail},
+        {"closed period", {{"600000", 250, 0}, {"210000", 0, 250}}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openYear(c.closePeriod ? std::set<int>{thisPeriod()} : std::set<int>{});
+        const QStringList before = balanceSnapshot();
+        const int e = addEntry(QStringLiteral("GL x"));
+        for (const auto& [account, debit, credit] : c.lines)
+            addLine(e, QString::fromLatin1(account), debit, credit);
+        const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL x"));
+        EXPECT_FALSE(out);
+        EXPECT_FALSE(out.message.isEmpty());
+        EXPECT_EQ(out.title, GL_Entry_Module::kUnableToPost);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(out.message, c.message);
+        }
+        EXPECT_FALSE(posted(e));
+        EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Type")).toString(), QStringLiteral("System"));
+        EXPECT_EQ(balanceSnapshot(), before);
+    }
+    openYear();
+    // A refusal leaves no transaction open: the next posting goes through.
+    const int ok = addEntry(QStringLiteral("GL ok"));
+    addLine(ok, QStringLiteral("600000"), 10, 0);
+    addLine(ok, QStringLiteral("110000"), 0, 10);
+    EXPECT_TRUE(GL_Entry_Module::PostEntry(db(), ok, QDate::currentDate(), QStringLiteral("GL ok")));
+}
+
+TEST_P(GLEntryModuleTest, DeletingAnEntryDeletesItsLinesAndAPostedOneIsRefused)
+{
+    const int open = addEntry(QStringLiteral("GL 1"));
+    addLine(open, QStringLiteral("600000"), 250, 0);
+    addLine(open, QStringLiteral("210000"), 0, 250);
+    const int done = addEntry(QStringLiteral("GL 2"));
+    addLine(done, QStringLiteral("600000"), 5, 0);
+    addLine(done, QStringLiteral("210000"), 0, 5);
+    ASSERT_TRUE(GL_Entry_Module::PostEntry(db(), done, QDate::currentDate(), QStringLiteral("GL 2")));
+
+    QString why;
+    EXPECT_TRUE(GL_Entry_Module::DeleteEntry(db(), open, &why));
+    EXPECT_FALSE(headerValue(open, QStringLiteral("GL TRANS Number")).isValid());
+    EXPECT_EQ(lineCount(open), 0);
+
+    EXPECT_FALSE(GL_Entry_Module::DeleteEntry(db(), done, &why));
+    EXPECT_EQ(why, GL_Entry_Module::kLocked);
+    EXPECT_TRUE(posted(done));
+    EXPECT_EQ(lineCount(done), 2);
+
+    EXPECT_FALSE(GL_Entry_Module::DeleteEntry(db(), 99999, &why));
+}
+
+TORVIK_ON_EVERY_BACKEND(GLEntryModuleTest);

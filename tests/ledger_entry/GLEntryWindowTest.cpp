@@ -1,0 +1,392 @@
+#include "JournalFixture.h"
+#include "frame/FrameGlobals.h"
+#include "frame/MenuDispatch.h"
+#include "ledger/GL_Module.h"
+#include "ledger/JournalMenuEntries.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/frm_GL_Entry.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
+#include "support/MessageScript.h"
+#include "support/PickListDriver.h"
+#include "support/UiDriver.h"
+
+#include "lookups/PickList.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using UiDriver::child;
+using UiDriver::click;
+using UiDriver::textOf;
+
+namespace {
+// Runs while a modal pick list is open: finds a row by its first column and selects it.
+void whenPickListOpens(const QString& find)
+{
+    PickListDriver::whenOpens([find](PickList& list) { PickListDriver::findAndSelect(list, find); });
+}
+} // namespace
+
+class GLEntryWindowTest : public JournalTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        JournalTest::TearDown();
+    }
+    frm_GL_Entry* open()
+    {
+        form = std::make_unique<frm_GL_Entry>();
+        form->show();
+        return form.get();
+    }
+    QPushButton* buttonOf(const char* name) { return child<QPushButton>(form.get(), QString::fromLatin1(name)); }
+    QAbstractItemModel* grid() { return child<QTableView>(form.get(), QStringLiteral("grdDataGrid"))->model(); }
+    // Types a line into the grid's new row: the account, then the amounts.
+    void typeLine(const QString& account, const QString& debit, const QString& credit)
+    {
+        QAbstractItemModel* m = grid();
+        const int row = m->rowCount() - 1;
+        ASSERT_TRUE(m->setData(m->index(row, 0), account));
+        if (!debit.isEmpty()) {
+            ASSERT_TRUE(m->setData(m->index(row, 1), debit));
+        }
+        if (!credit.isEmpty()) {
+            ASSERT_TRUE(m->setData(m->index(row, 2), credit));
+        }
+    }
+    int shownEntry() { return textOf(form.get(), QStringLiteral("txtFields(1)")).toInt(); }
+    static QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+
+    std::unique_ptr<frm_GL_Entry> form;
+};
+
+TEST_P(GLEntryWindowTest, AddSaveLinesPostReverseAndPostAgain)
+{
+    gCreatedByUser = QStringLiteral("ann");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        open();
+    }
+    // An empty ledger opens adding its first entry.
+    EXPECT_TRUE(form->isAdding());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(2)")), QStringLiteral("GL 0") + todayDigits());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("cbfields(6)")), QStringLiteral("System"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(3)")), QStringLiteral("-Created by ann"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(0)")), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    for (const char* total : {"txtFields(4)", "txtFields(8)", "txtFields(9)"})
+        EXPECT_EQ(textOf(form.get(), QString::fromLatin1(total)), QStringLiteral("$0.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Add record"));
+    EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Save"));
+    EXPECT_FALSE(buttonOf("cmdPost")->isEnabled());
+    EXPECT_FALSE(buttonOf("cmdReverse")->isEnabled());
+    EXPECT_TRUE(buttonOf("cmdCancel")->isVisible());
+
+    // Save: the description is required.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Description:"), QStringLiteral("Empty Data"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        click(buttonOf("cmdAdd"));
+    }
+    EXPECT_TRUE(form->isAdding());
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Office supplies"));
+    {
+        MessageScript none;
+        click(buttonOf("cmdAdd"));
+    }
+    EXPECT_FALSE(form->isAdding());
+    const int entry = shownEntry();
+    ASSERT_GT(entry, 0);
+    EXPECT_EQ(headerValue(entry, QStringLiteral("GL TRANS Document #")).toString(), QStringLiteral("GL 0") + todayDigits());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 1 of 1"));
+    EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+
+    // Lines are stored as they are entered; the totals read the stored lines.
+    {
+        MessageScript none;
+        typeLine(QStringLiteral("600000"), QStringLiteral("250"), {});
+        typeLine(QStringLiteral("210000"), {}, QStringLiteral("250"));
+    }
+    EXPECT_EQ(linesOf(entry), (QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>"), QStringLiteral("210000 D0.00 C250.00 P<null>")}));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(8)")), QStringLiteral("$250.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), QStringLiteral("$0.00"));
+    EXPECT_FALSE(child<QComboBox>(form.get(), QStringLiteral("cbfields(6)"))->isEnabled());
+    EXPECT_EQ(amount(QStringLiteral("600000")), Money());
+
+    // Post.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        click(buttonOf("cmdPost"));
+    }
+    EXPECT_EQ(amount(QStringLiteral("600000")), usd(250));
+    EXPECT_EQ(amount(QStringLiteral("210000")), usd(-250));
+    EXPECT_TRUE(posted(entry));
+    EXPECT_EQ(headerValue(entry, QStringLiteral("GL TRANS Source")).toString(), QStringLiteral("GL GL 0") + todayDigits());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("cbfields(6)")), QStringLiteral("GL Entry"));
+    EXPECT_TRUE(child<QCheckBox>(form.get(), QStringLiteral("chkFields(5)"))->isChecked());
+
+    // A posted entry is locked.
+    for (const char* b : {"cmdPost", "cmdUpdate", "cmdDelete", "cmdRefresh", "cmdDate(20)"})
+        EXPECT_FALSE(buttonOf(b)->isEnabled()) << b;
+    EXPECT_TRUE(buttonOf("cmdReverse")->isEnabled());
+    EXPECT_FALSE(child<QTableView>(form.get(), QStringLiteral("grdDataGrid"))->isEnabled());
+    EXPECT_TRUE(child<QPlainTextEdit>(form.get(), QStringLiteral("txtFields(5)"))->isReadOnly());
+    EXPECT_TRUE(child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"))->isReadOnly());
+    EXPECT_FALSE(grid()->setData(grid()->index(0, 1), QStringLiteral("1")));
+    EXPECT_FALSE(grid()->flags(grid()->index(0, 1)) & Qt::ItemIsEditable);
+
+    // Reverse: a new unposted entry at the end; the window stays on the reversed one.
+    const QString reversal = QStringLiteral("GL 0") + todayDigits() + QStringLiteral("-1");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Your reverse transaction number is ") + reversal, QStringLiteral("Information"));
+        script.expect(QStringLiteral("Reverse OK!"), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(buttonOf("cmdReverse"));
+    }
+    EXPECT_EQ(shownEntry(), entry);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 1 of 2"));
+    EXPECT_EQ(amount(QStringLiteral("600000")), usd(250));
+
+    click(buttonOf("cmdLast"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(2)")), reversal);
+    EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+    EXPECT_FALSE(buttonOf("cmdReverse")->isEnabled());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        click(buttonOf("cmdPost"));
+    }
+    EXPECT_EQ(amount(QStringLiteral("600000")), Money());
+    EXPECT_EQ(amount(QStringLiteral("210000")), Money());
+    EXPECT_EQ(amount(QStringLiteral("600000"), thisPeriod()), Money());
+}
+
+TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
+{
+    struct Case {
+        const char* name;
+        QList<std::tuple<const char*, double, double>> lines;
+        bool closePeriod;
+        QString message;
+        QString title;
+    };
+    const QList<Case> cases{
+        {"credits only", {{"210000", 0, 250}}, false, QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post")},
+        {"closed period", {{"600000", 250, 0}, {"210000", 0, 250}}, true, QStringLiteral("Unable to post to a closed period!"),
+         QStringLiteral("Unable To Post")},
+        {"unbalanced", {{"600000", 250, 0}, {"210000", 0, 200}}, false, LedgerMessages::unbalanced(usd(250), usd(200)),
+         QStringLiteral("Unable To Post")},
+        {"missing account", {{"600000", 250, 0}, {"999999", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
+        {"heading account", {{"100000", 250, 0}, {"210000", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openYear(c.closePeriod ? std::set<int>{thisPeriod()} : std::set<int>{});
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+        const int e = addEntry(QStringLiteral("GL 1"));
+        for (const auto& [account, debit, credit] : c.lines)
+            addLine(e, QString::fromLatin1(account), debit, credit);
+        const QStringList before = balanceSnapshot();
+        open();
+        messages.clear();
+        click(buttonOf("cmdPost"));
+        ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.first().text, c.message);
+        }
+        EXPECT_EQ(messages.first().title, c.title);
+        EXPECT_FALSE(posted(e));
+        EXPECT_EQ(balanceSnapshot(), before);
+        EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+        form.reset();
+    }
+}
+
+TEST_P(GLEntryWindowTest, AnEntryPostedElsewhereCannotBeChangedFromAStaleWindow)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    ASSERT_TRUE(buttonOf("cmdUpdate")->isEnabled());
+    ASSERT_TRUE(GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL 1")));
+
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("changed after posting"));
+    {
+        MessageScript script;
+        script.expect(GL_Entry_Module::kLocked, QString());
+        click(buttonOf("cmdUpdate"));
+    }
+    EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
+}
+
+TEST_P(GLEntryWindowTest, DeleteTakesTheLinesAlongAndNavigationStopsAtTheEnds)
+{
+    const int first = addEntry(QStringLiteral("GL 1"));
+    const int second = addEntry(QStringLiteral("GL 2"));
+    addLine(second, QStringLiteral("600000"), 5, 0);
+    addLine(second, QStringLiteral("210000"), 0, 5);
+    open();
+    EXPECT_EQ(shownEntry(), first);
+    click(buttonOf("cmdPrevious")); // beeps, stays
+    EXPECT_EQ(shownEntry(), first);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"), QStringLiteral("Information"));
+        click(buttonOf("cmdDelete"));
+    }
+    click(buttonOf("cmdNext"));
+    click(buttonOf("cmdNext"));
+    EXPECT_EQ(shownEntry(), second);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$5.00"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure that you want delete current GL Entry?"), QString(), Messages::Icon::None,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(buttonOf("cmdDelete"));
+    }
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    EXPECT_EQ(lineCount(second), 0);
+    EXPECT_EQ(shownEntry(), first);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 1 of 1"));
+}
+
+TEST_P(GLEntryWindowTest, CancelDropsTheNewEntryAndLeavingTheDateBoxPutsTodayBack)
+{
+    const int first = addEntry(QStringLiteral("GL 1"));
+    open();
+    click(buttonOf("cmdAdd"));
+    ASSERT_TRUE(form->isAdding());
+    click(buttonOf("cmdCancel"));
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    EXPECT_EQ(shownEntry(), first);
+    EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Add"));
+
+    auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    date->setFocus();
+    date->setText(QStringLiteral("01/02/2020"));
+    UiDriver::leave(date);
+    EXPECT_EQ(date->text(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+TEST_P(GLEntryWindowTest, PickListsFillTheLineAndFindTheEntry)
+{
+    const int first = addEntry(QStringLiteral("GL 1"));
+    const int second = addEntry(QStringLiteral("GL 2"));
+    open();
+    auto* view = child<QTableView>(form.get(), QStringLiteral("grdDataGrid"));
+    auto* lines = qobject_cast<RecordsetModel*>(view->model());
+    ASSERT_TRUE(lines);
+    {
+        MessageScript none;
+        view->setCurrentIndex(lines->index(lines->newRow(), 0));
+        whenPickListOpens(QStringLiteral("600000"));
+        lines->pressButton(lines->index(lines->newRow(), 0));
+        UiDriver::processDeferredDeletes();
+    }
+    // The chosen account starts a stored line of the shown entry.
+    EXPECT_EQ(linesOf(first), QStringList{QStringLiteral("600000 D0.00 C0.00 P<null>")});
+    EXPECT_EQ(lines->index(0, 0).data().toString(), QStringLiteral("600000"));
+
+    // Find moves the window to the chosen entry.
+    {
+        MessageScript none;
+        whenPickListOpens(QStringLiteral("GL 2"));
+        click(buttonOf("cmdLookupGL"));
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_EQ(shownEntry(), second);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 2 of 2"));
+}
+
+TEST_P(GLEntryWindowTest, DeletingALineAsksAndTheTotalsFollowTheStoredLines)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    auto* view = child<QTableView>(form.get(), QStringLiteral("grdDataGrid"));
+    auto* lines = qobject_cast<RecordsetModel*>(view->model());
+    ASSERT_TRUE(lines);
+    view->setCurrentIndex(lines->index(1, 1));
+    const QString question = QStringLiteral("Attempting to delete the data. \rAre you sure?");
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        EXPECT_FALSE(lines->deleteCurrentRow());
+    }
+    EXPECT_EQ(lineCount(e), 2);
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Deleting Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        EXPECT_TRUE(lines->deleteCurrentRow());
+    }
+    EXPECT_EQ(linesOf(e), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(8)")), QStringLiteral("$0.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), QStringLiteral("$250.00"));
+}
+
+TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
+{
+    addEntry(QStringLiteral("GL 1"));
+    open();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    click(buttonOf("cmdAdd"));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Rent"));
+    auto* view = child<QTableView>(form.get(), QStringLiteral("grdDataGrid"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        view->setFocus(Qt::MouseFocusReason);
+    }
+    EXPECT_TRUE(form->isAdding());
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        view->setFocus(Qt::MouseFocusReason);
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(5)")), QStringLiteral("Rent"));
+}
+
+TEST_P(GLEntryWindowTest, TheAccountingMenuShowsTheOneWindow)
+{
+    addEntry(QStringLiteral("GL 1"));
+    JournalMenuEntries::Install();
+    ASSERT_TRUE(MenuDispatch::available(QStringLiteral("mnuAccountingGLEntry")));
+    ASSERT_TRUE(MenuDispatch::run(QStringLiteral("mnuAccountingGLEntry")));
+    frm_GL_Entry* shown = Forms::find<frm_GL_Entry>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("GL Entry"));
+    ASSERT_TRUE(MenuDispatch::run(QStringLiteral("mnuAccountingGLEntry")));
+    EXPECT_EQ(Forms::find<frm_GL_Entry>(), shown);
+    shown->close();
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(Forms::find<frm_GL_Entry>());
+}
+
+TORVIK_ON_EVERY_BACKEND(GLEntryWindowTest);

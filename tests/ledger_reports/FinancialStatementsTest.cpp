@@ -1,0 +1,351 @@
+// The balance sheets and income statements: the work tables, the fixed layouts row by row, and the
+// handlers' failure path.
+#include "LedgerReportsFixture.h"
+#include "ledger/FinancialStatements.h"
+#include "ledger/GL_Report_Module.h"
+#include "ledger/StatementLines.h"
+#include "ledger/Year_End_Module.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString kBS = GL_Report_Module::kWorkBalanceSheet;
+const QString kIS = GL_Report_Module::kWorkIncomeStatement;
+
+// Labels of the balance sheet with each row's current-year figure.
+const QStringList kBalanceSheet = {
+    QStringLiteral("Current assets: |-"),
+    QStringLiteral("    Cash and cash equivalents|9200.00"),
+    QStringLiteral("    Short-term investments|0.00"),
+    QStringLiteral("    Accounts receivable|2800.00"),
+    QStringLiteral("    Inventories|800.00"),
+    QStringLiteral("    Prepaid expenses and taxes|0.00"),
+    QStringLiteral("    Total current assets|12800.00"),
+    QStringLiteral("Non current assets: |-"),
+    QStringLiteral("    Property, plant and equipment, at cost|5900.00"),
+    QStringLiteral("    Land|0.00"),
+    QStringLiteral("    Buildings|6000.00"),
+    QStringLiteral("    Machinery, equipment, and office furnishings|0.00"),
+    QStringLiteral("    Construction in progress|0.00"),
+    QStringLiteral("     Subtotal PPE|6000.00"),
+    QStringLiteral("     Less allowance for depreciation|-100.00"),
+    QStringLiteral("     Total property, plant and equipment|5900.00"),
+    QStringLiteral("     Investments and funds|0.00"),
+    QStringLiteral("     Other assets|0.00"),
+    QStringLiteral("Total assets|18700.00"),
+    QStringLiteral("                    |-"),
+    QStringLiteral("                    Liabilities and Stockholders’ Equity: |-"),
+    QStringLiteral("Current liabilities: |-"),
+    QStringLiteral("    Account payable and accrued liabilities|2000.00"),
+    QStringLiteral("    Loans payable|0.00"),
+    QStringLiteral("      Income taxes payable|0.00"),
+    QStringLiteral("      |0.00"),
+    QStringLiteral("      Dividends payable|0.00"),
+    QStringLiteral("    Total current liabilities|2000.00"),
+    QStringLiteral("Long - term liabilities : |-"),
+    QStringLiteral("     Long - term debt|5000.00"),
+    QStringLiteral("      Deferred income taxes and noncurrent  liabilities|0.00"),
+    QStringLiteral("      Minority interests|0.00"),
+    QStringLiteral("     Total liong-term liabilities|5000.00"),
+    QStringLiteral("Stockholder’s equity : |-"),
+    QStringLiteral("     Owners’ equity|10500.00"),
+    QStringLiteral("     Capital stock|0.00"),
+    QStringLiteral("     Current earnings|1200.00"),
+    QStringLiteral("     Total Stockholder’s equity|11700.00"),
+    QStringLiteral("Total liabilities and Stockholder’s equity|18700.00"),
+};
+
+const QStringList kIncomeStatement = {
+    QStringLiteral("Revenues and gains: |-"),
+    QStringLiteral("    Sales (less returns and allowances)|2800.00"),
+    QStringLiteral("    Rent revenue|0.00"),
+    QStringLiteral("    Interest and dividend revenue|0.00"),
+    QStringLiteral("    Gain on sale of operational assets   |0.00"),
+    QStringLiteral("Total revenues and qains |2800.00"),
+    QStringLiteral(" |-"),
+    QStringLiteral("Other expenses and loses: |-"),
+    QStringLiteral("    Cost of goods sold|1200.00"),
+    QStringLiteral("    Distribution expense|0.00"),
+    QStringLiteral("    General and administrative expense|300.00"),
+    QStringLiteral("    Depredation expenses|100.00"),
+    QStringLiteral("     Interest expense|0.00"),
+    QStringLiteral("     Income tax expense|0.00"),
+    QStringLiteral("Total expenses and losses|1600.00"),
+    QStringLiteral("     Loss due to earthquake|0.00"),
+    QStringLiteral("     Less: income tax saving|0.00"),
+    QStringLiteral("Total expenses and losses |0.00"),
+    QStringLiteral(" |-"),
+    QStringLiteral("Net income (Loss)|1200.00"),
+};
+
+QString labelOf(const QString& row)
+{
+    return row.section(QLatin1Char('|'), 0, 0);
+}
+
+} // namespace
+
+class FinancialStatementsTest : public LedgerReportsTest {};
+
+TEST_P(FinancialStatementsTest, BalanceSheetShowsEveryRowAndBalances)
+{
+    FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+    EXPECT_EQ(statementRows(false), kBalanceSheet);
+    // Only the two-column forms carry a comparison figure.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptBalanceSheet] WHERE [Balance] IS NOT NULL")).toInt(), 0);
+}
+
+TEST_P(FinancialStatementsTest, TwoColumnBalanceSheetsCarryBudgetAndPreviousYear)
+{
+    struct Case {
+        StatementVariant variant;
+        QStringList changed; // rows whose comparison figure is not 0
+        const char* totalAssets;
+    } cases[] = {
+        {StatementVariant::Budget,
+         {QStringLiteral("    Cash and cash equivalents"), QStringLiteral("    Total current assets"), QStringLiteral("Total assets"),
+          QStringLiteral("     Current earnings"), QStringLiteral("     Total Stockholder’s equity"),
+          QStringLiteral("Total liabilities and Stockholder’s equity")},
+         "3000.00"},
+        {StatementVariant::PreviousYear,
+         {QStringLiteral("    Cash and cash equivalents"), QStringLiteral("    Accounts receivable"), QStringLiteral("    Total current assets"),
+          QStringLiteral("Total assets"), QStringLiteral("     Owners’ equity"), QStringLiteral("     Current earnings"),
+          QStringLiteral("     Total Stockholder’s equity"), QStringLiteral("Total liabilities and Stockholder’s equity")},
+         "1600.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.variant));
+        FinancialStatements::BuildBalanceSheet(db(), c.variant);
+        const QStringList rows = statementRows(true);
+        ASSERT_EQ(rows.size(), kBalanceSheet.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString label = labelOf(rows[i]);
+            // Same layout and current-year figures as the one-column statement.
+            EXPECT_EQ(rows[i].section(QLatin1Char('|'), 0, 1), kBalanceSheet[i]);
+            const QString second = rows[i].section(QLatin1Char('|'), 2, 2);
+            if (kBalanceSheet[i].endsWith(QLatin1String("|-"))) {
+                EXPECT_EQ(second, QStringLiteral("-")) << label.toStdString();
+            } else if (!c.changed.contains(label)) {
+                EXPECT_EQ(second, QStringLiteral("0.00")) << label.toStdString();
+            }
+        }
+        // The comparison column balances too.
+        EXPECT_EQ(rows[18].section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.totalAssets));
+        EXPECT_EQ(rows.last().section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.totalAssets));
+    }
+}
+
+TEST_P(FinancialStatementsTest, IncomeStatementNetIncomeIsTheCurrentEarnings)
+{
+    FinancialStatements::BuildIncomeStatement(db(), StatementVariant::Plain);
+    EXPECT_EQ(statementRows(false), kIncomeStatement);
+    EXPECT_EQ(Year_End_Module::GetCurrentEarnings(db(), QStringLiteral("CY"), 12), Money::fromWhole(1200));
+
+    struct Case {
+        StatementVariant variant;
+        const char *sales, *admin, *net;
+        QString kind;
+    } cases[] = {
+        {StatementVariant::Budget, "4000.00", "1000.00", "3000.00", QStringLiteral("Budget")},
+        {StatementVariant::PreviousYear, "900.00", "0.00", "900.00", QStringLiteral("PY")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        FinancialStatements::BuildIncomeStatement(db(), c.variant);
+        const QStringList rows = statementRows(true);
+        ASSERT_EQ(rows.size(), 20);
+        // The two-column forms' gain line has no trailing blanks.
+        EXPECT_EQ(labelOf(rows[4]), QStringLiteral("    Gain on sale of operational assets"));
+        EXPECT_EQ(rows[1], QStringLiteral("    Sales (less returns and allowances)|2800.00|") + QString::fromLatin1(c.sales));
+        EXPECT_EQ(rows[10], QStringLiteral("    General and administrative expense|300.00|") + QString::fromLatin1(c.admin));
+        EXPECT_EQ(rows[16], QStringLiteral("     Less: income tax saving|0.00|0.00"));
+        EXPECT_EQ(rows[19], QStringLiteral("Net income (Loss)|1200.00|") + QString::fromLatin1(c.net));
+        EXPECT_EQ(Year_End_Module::GetCurrentEarnings(db(), c.kind, 12).toPlainString(2), QString::fromLatin1(c.net));
+    }
+}
+
+TEST_P(FinancialStatementsTest, BalanceSheetWorkTableSignsLevelsRatiosAndTotals)
+{
+    GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 12);
+    // Every chart row plus the current earnings row.
+    EXPECT_EQ(count(kBS), 18);
+    // Credit-normal rows turn positive; accumulated depreciation keeps its debit-positive sign.
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("211000")), Money::fromWhole(2000));
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("169000")), Money::fromWhole(-100));
+    // The hidden petty cash rolls into cash and shows 0 itself.
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("111000")), Money::fromWhole(9200));
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("111500")), Money());
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("399999")), Money::fromWhole(1200));
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("PY Balance"), QStringLiteral("399999")), Money::fromWhole(900));
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("BUD Balance"), QStringLiteral("399999")), Money::fromWhole(3000));
+
+    const QSqlRecord cash = db().recordOf(QStringLiteral("SELECT [Visible], [CY Ratio], [Total CY Assets], [Total CY Liabilities], "
+                                                         "[Total CY Equity], [Total PY Assets] FROM [Work - Balance Sheet] "
+                                                         "WHERE [GL COA Account No] = '111000'"));
+    EXPECT_TRUE(DbValue::toFlag(cash.value(0)));
+    EXPECT_DOUBLE_EQ(cash.value(1).toDouble(), 9200.0 / 18700.0);
+    EXPECT_EQ(Money::fromVariant(cash.value(2)), Money::fromWhole(18700));
+    EXPECT_EQ(Money::fromVariant(cash.value(3)), Money::fromWhole(7000));
+    EXPECT_EQ(Money::fromVariant(cash.value(4)), Money::fromWhole(11700)); // the earnings row is equity
+    EXPECT_EQ(Money::fromVariant(cash.value(5)), Money::fromWhole(1600));
+    EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '111500'"))));
+    // No level: not shown, but not hidden in the roll-up either.
+    EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '900000'"))));
+}
+
+TEST_P(FinancialStatementsTest, IncomeStatementWorkTableSpansAndSigns)
+{
+    setAmount("401000", "GL COA CY Beginning Amt", -10); // carried in the year to date only
+    GL_Report_Module::BuildWorkIncomeStatement(db(), 5, 4, 12);
+    EXPECT_EQ(count(kIS), 17);
+    EXPECT_EQ(workBalance(kIS, QStringLiteral("CY YTD Balance"), QStringLiteral("401000")), Money::fromWhole(3010));
+    EXPECT_EQ(workBalance(kIS, QStringLiteral("CY Period Balance"), QStringLiteral("401000")), Money()); // March is before the span
+    EXPECT_EQ(workBalance(kIS, QStringLiteral("CY Period Balance"), QStringLiteral("533000")), Money::fromWhole(300));
+    // Only "Debit" keeps the sign here: accumulated depreciation is negated.
+    EXPECT_EQ(workBalance(kIS, QStringLiteral("CY YTD Balance"), QStringLiteral("169000")), Money::fromWhole(100));
+    const QSqlRecord admin = db().recordOf(QStringLiteral("SELECT [CY YTD Ratio], [Total CY YTD Income], [Total CY YTD COGS], "
+                                                          "[Total CY YTD Expenses], [Total BUD YTD Income], [CY Period Ratio] "
+                                                          "FROM [Work - Income Statement] WHERE [GL COA Account No] = '533000'"));
+    // The returns account is debit-normal: it adds to the sales group in statement sign.
+    EXPECT_DOUBLE_EQ(admin.value(0).toDouble(), 300.0 / 3210.0);
+    EXPECT_EQ(Money::fromVariant(admin.value(1)), Money::fromWhole(3210));
+    EXPECT_EQ(Money::fromVariant(admin.value(2)), Money::fromWhole(1200));
+    EXPECT_EQ(Money::fromVariant(admin.value(3)), Money::fromWhole(400));
+    EXPECT_EQ(Money::fromVariant(admin.value(4)), Money::fromWhole(4000));
+    EXPECT_DOUBLE_EQ(admin.value(5).toDouble(), 300.0 / 200.0); // the returns alone in the span
+}
+
+TEST_P(FinancialStatementsTest, ThroughPeriodBounds)
+{
+    GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 0);
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("111000")), Money::fromWhole(500));
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("399999")), Money());
+    // Period 13 counts when asked for; the statements stop at 12.
+    setAmount("111000", "GL COA CY Period 13 Amt", 77);
+    setAmount("401000", "GL COA CY Period 13 Amt", -77);
+    GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 13);
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("399999")), Money::fromWhole(1277));
+    FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+    EXPECT_EQ(statementRows(false), kBalanceSheet);
+    // A period that does not exist fails and leaves the last build in place.
+    EXPECT_THROW(GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 14), std::invalid_argument);
+    EXPECT_THROW(GL_Report_Module::BuildWorkIncomeStatement(db(), 5, 1, 14), std::invalid_argument);
+    EXPECT_EQ(workBalance(kBS, QStringLiteral("CY Balance"), QStringLiteral("399999")), Money::fromWhole(1200));
+}
+
+TEST_P(FinancialStatementsTest, MissingAmountsCountAsZero)
+{
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 4 Amt] = NULL, [GL COA PY Beginning Amt] = NULL, "
+                             "[GL COA Balance Type] = NULL WHERE [GL COA Account No] = '161000'"));
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA BUD Period 7 Amt] = NULL WHERE [GL COA Account No] = '401000'"));
+    FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+    EXPECT_EQ(statementRows(false), kBalanceSheet);
+    FinancialStatements::BuildIncomeStatement(db(), StatementVariant::Plain);
+    EXPECT_EQ(statementRows(false), kIncomeStatement);
+}
+
+TEST_P(FinancialStatementsTest, AFailedBuildShowsTheErrorAndNoPartialStatement)
+{
+    db().execDdl(QStringLiteral("DROP VIEW [projYearEnd]"));
+    QStringList ran;
+    EXPECT_FALSE(FinancialStatements::RunBalanceSheet(db(), StatementVariant::Plain, [&](const QString& t) { ran << t; }));
+    EXPECT_TRUE(ran.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("The following unexpected error has occurred:"))) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Module Name] FROM [Error Log]")).toString(), QStringLiteral("BuildWorkBalanceSheet"));
+    // Nothing of the failed build is left behind.
+    EXPECT_FALSE(db().relationExists(StatementLines::kTable));
+
+    // The income statement does not need the view.
+    messages.clear();
+    EXPECT_TRUE(FinancialStatements::RunIncomeStatement(db(), StatementVariant::Budget, [&](const QString& t) { ran << t; }));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("Income_Statement_Budget.htm")});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(FinancialStatementsTest, HandlersRunTheirTemplates)
+{
+    QStringList ran;
+    auto runner = [&](const QString& t) { ran << t; };
+    for (StatementVariant v : {StatementVariant::Plain, StatementVariant::Budget, StatementVariant::PreviousYear}) {
+        EXPECT_TRUE(FinancialStatements::RunBalanceSheet(db(), v, runner));
+        EXPECT_TRUE(FinancialStatements::RunIncomeStatement(db(), v, runner));
+    }
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("Balance_Sheet.htm"), QStringLiteral("Income_Statement.htm"),
+                                QStringLiteral("Balance_Sheet_Budget.htm"), QStringLiteral("Income_Statement_Budget.htm"),
+                                QStringLiteral("Balance_Sheet_py.htm"), QStringLiteral("Income_Statement_py.htm")}));
+    // Each statement replaces the last one's rows and numbers its own from 1.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN([ID]) FROM [rptBalanceSheet]")).toInt(), 1);
+    EXPECT_EQ(count(StatementLines::kTable), 20);
+}
+
+TEST_P(FinancialStatementsTest, WorkTablesArePrivateToTheConnection)
+{
+    FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+    auto other = company_->openSecondConnection();
+    EXPECT_FALSE(other->relationExists(StatementLines::kTable));
+    // The other workstation's statement, built after a change, leaves this one's rows alone.
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Beginning Amt] = 0"));
+    FinancialStatements::BuildIncomeStatement(*other, StatementVariant::Plain);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [rptBalanceSheet]")).toInt(), 20);
+    EXPECT_EQ(statementRows(false), kBalanceSheet);
+    EXPECT_EQ(count(kBS), 18);
+}
+
+TEST_P(FinancialStatementsTest, StatementLineRanges)
+{
+    GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 12);
+    StatementLines lines(db());
+    lines.CreateRptBalanceSheet();
+    EXPECT_EQ(lines.AddBalanceSheetLine(QStringLiteral("x"), QStringLiteral("170000"), QStringLiteral("180000")), Money()); // no rows
+    EXPECT_EQ(lines.AddBalanceSheetLine(QStringLiteral("x"), QStringLiteral("162000"), QStringLiteral("162000")), Money::fromWhole(6000));
+    // Text order: "1620" sorts between "161000" and "169900".
+    addAccount(QStringLiteral("1620"), QStringLiteral("Short number"), QStringLiteral("Fixed Assets"), QStringLiteral("Debit"));
+    setAmount("1620", "GL COA CY Period 1 Amt", 5);
+    GL_Report_Module::BuildWorkBalanceSheet(db(), 5, 12);
+    EXPECT_EQ(lines.AddBalanceSheetLine(QStringLiteral("x"), QStringLiteral("161000"), QStringLiteral("169900")), Money::fromWhole(5905));
+    // A subtracted line still shows its own sums.
+    Money total = Money::fromWhole(1), second;
+    lines.AddBalanceSheetBudgetLine(QStringLiteral("y"), QStringLiteral("111000"), QStringLiteral("119000"), total, second, true);
+    EXPECT_EQ(total, Money::fromWhole(1 - 9200));
+    EXPECT_EQ(second, Money::fromWhole(-3000));
+    EXPECT_EQ(statementRows(true).last(), QStringLiteral("y|9200.00|3000.00"));
+    EXPECT_EQ(statementRows(true).first(), QStringLiteral("x|0.00|-"));
+}
+
+TORVIK_ON_EVERY_BACKEND(FinancialStatementsTest);
+
+// The roll-up alone: rows in account order, hidden rows (level above 5) into the nearest shown row above.
+TEST(StatementRollUp, MovesHiddenAmountsWithoutLosingAny)
+{
+    using Row = GL_Report_Module::RollUpRow;
+    auto m = [](qint64 w) { return std::vector<Money>{Money::fromWhole(w), Money::fromWhole(w * 10)}; };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::vector<std::pair<const char*, qint64>> expected;
+    } cases[] = {
+        {"hidden after a shown row",
+         {{QStringLiteral("2"), 7, m(4)}, {QStringLiteral("1"), 3, m(1)}, {QStringLiteral("3"), 5, m(10)}},
+         {{"1", 5}, {"2", 0}, {"3", 10}}},
+        {"hidden rows before every shown row go to the first shown row",
+         {{QStringLiteral("1"), 9, m(2)}, {QStringLiteral("2"), 6, m(3)}, {QStringLiteral("3"), 1, m(10)}, {QStringLiteral("4"), 8, m(1)}},
+         {{"1", 0}, {"2", 0}, {"3", 16}, {"4", 0}}},
+        {"a row without a level heads its own run",
+         {{QStringLiteral("1"), 2, m(1)}, {QStringLiteral("2"), QVariant(), m(2)}, {QStringLiteral("3"), 6, m(4)}},
+         {{"1", 1}, {"2", 6}, {"3", 0}}},
+        {"all hidden", {{QStringLiteral("1"), 6, m(1)}}, {{"1", 0}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GL_Report_Module::rollUp(c.rows, 5);
+        ASSERT_EQ(c.rows.size(), c.expected.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(c.rows[i].accountNo, QString::fromLatin1(c.expected[i].first));
+            EXPECT_EQ(c.rows[i].balances[0], Money::fromWhole(c.expected[i].second));
+            EXPECT_EQ(c.rows[i].balances[1], Money::fromWhole(c.expected[i].second * 10));
+        }
+    }
+}

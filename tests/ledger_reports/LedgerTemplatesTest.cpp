@@ -1,0 +1,97 @@
+// Each ledger template the menu runs, expanded by the report engine over the fixture's data: a template
+// that does not parse, names a missing column or shows the wrong figures fails here.
+#include "LedgerReportsFixture.h"
+#include "frame/MenuDispatch.h"
+#include "ledger/FinancialStatements.h"
+#include "ledger/GL_Module.h"
+#include "ledger/LedgerReportMenuEntries.h"
+#include "ledger/TrialBalanceReports.h"
+#include "platform/db/ResourceFiles.h"
+#include "reports/clsReport.h"
+
+#include <functional>
+
+class LedgerTemplatesTest : public LedgerReportsTest {};
+
+TEST_P(LedgerTemplatesTest, EveryTemplateExpandsWithItsFigures)
+{
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Company Name] = 'Torvik Test Co'"));
+    Database& d = db();
+    using FinancialStatements::BuildBalanceSheet;
+    using FinancialStatements::BuildIncomeStatement;
+    struct Case {
+        const char* file;
+        std::function<void()> build;
+        QStringList shows;
+        QStringList hides;
+    } cases[] = {
+        {"Balance_Sheet.htm", [&] { BuildBalanceSheet(d, StatementVariant::Plain); },
+         {QStringLiteral("Total assets"), QStringLiteral("$18,700.00"), QStringLiteral("($100.00)"), QStringLiteral("Current earnings")}, {}},
+        {"Balance_Sheet_Budget.htm", [&] { BuildBalanceSheet(d, StatementVariant::Budget); },
+         {QStringLiteral("Budget"), QStringLiteral("$18,700.00"), QStringLiteral("$3,000.00")}, {}},
+        {"Balance_Sheet_py.htm", [&] { BuildBalanceSheet(d, StatementVariant::PreviousYear); },
+         {QStringLiteral("Previous Year"), QStringLiteral("$18,700.00"), QStringLiteral("$1,600.00")}, {}},
+        {"Income_Statement.htm", [&] { BuildIncomeStatement(d, StatementVariant::Plain); },
+         {QStringLiteral("Net income (Loss)"), QStringLiteral("$1,200.00"), QStringLiteral("$2,800.00")}, {}},
+        {"Income_Statement_Budget.htm", [&] { BuildIncomeStatement(d, StatementVariant::Budget); },
+         {QStringLiteral("Budget"), QStringLiteral("$1,200.00"), QStringLiteral("$3,000.00")}, {}},
+        {"Income_Statement_py.htm", [&] { BuildIncomeStatement(d, StatementVariant::PreviousYear); },
+         {QStringLiteral("Previous Year"), QStringLiteral("$1,200.00"), QStringLiteral("$900.00")}, {}},
+        {"Trial_Balance_Detail.htm",
+         [&] {
+             GL_Module::PrepareTrialBalanceDetail(d);
+             TrialBalanceReports::FillTrialBalanceDetail(d);
+         },
+         {QStringLiteral("Accumulated Depreciation"), QStringLiteral("$22,850.00"), QStringLiteral("Ending balance <a name=\"$9,150.00\">"),
+          QStringLiteral("1/5/2024")},
+         {QStringLiteral("JE 9")}},
+        {"Trial_Balance_Summary.htm", [&] { TrialBalanceReports::BuildTrialBalanceSummary(d); },
+         {QStringLiteral("Suspense"), QStringLiteral("$20,100.00"), QStringLiteral("$9,150.00")},
+         {QStringLiteral("ASSETS")}},
+        {"Chart_Of_Accounts.htm", [] {}, {QStringLiteral("Petty Cash"), QStringLiteral("17 accounts")}, {}},
+        {"gl_by_acct.htm", [] {}, {QStringLiteral("Owner's Equity"), QStringLiteral("$22,850.00"), QStringLiteral("5/4/2024")},
+         {QStringLiteral("JE 9")}},
+        {"gl_by_Reference.htm", [] {}, {QStringLiteral("Ref JE 4"), QStringLiteral("$22,850.00"), QStringLiteral("2024-03-15")},
+         {QStringLiteral("JE 9")}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(ResourceFiles::exists(QStringLiteral("Reports/") + file));
+        messages.clear();
+        c.build();
+        clsReport report;
+        report.setConnection(&db());
+        report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
+        report.setToday(QDate(2024, 12, 31));
+        report.setPrompt([](const UserParamRequest& r) -> std::optional<QString> {
+            ADD_FAILURE() << "unexpected prompt " << r.name.toStdString();
+            return std::nullopt;
+        });
+        report.Parse();
+        EXPECT_FALSE(report.parseFailed());
+        EXPECT_EQ(messageTexts(), QStringList());
+        const QString main = report.mainHtml();
+        EXPECT_TRUE(main.contains(QStringLiteral("Torvik Test Co")));
+        EXPECT_TRUE(main.contains(QStringLiteral("Tuesday, December 31, 2024")));
+        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
+        EXPECT_FALSE(main.contains(QStringLiteral("<!")));
+        for (const QString& s : c.shows)
+            EXPECT_TRUE(main.contains(s)) << s.toStdString();
+        for (const QString& s : c.hides)
+            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+    }
+}
+
+TEST_P(LedgerTemplatesTest, StatementAndTrialBalanceItemsAreEnabled)
+{
+    MenuDispatch::setReportRunner([](const QString&) {});
+    LedgerReportMenuEntries::Install();
+    for (const char* item : {"mnuBalanceSheet", "mnuBalanceSheetwBudget", "mnuBalanceSheetwPreviousYear", "mnuIncomeStatement",
+                             "mnuIncomeStatementwBudget", "mnuIncomeStatementwPreviousYear", "mnuTrialBalanceDetail",
+                             "mnuTrialBalanceSummary"})
+        EXPECT_TRUE(MenuDispatch::available(QString::fromLatin1(item))) << item;
+    MenuDispatch::setReportRunner({});
+}
+
+TORVIK_ON_EVERY_BACKEND(LedgerTemplatesTest);

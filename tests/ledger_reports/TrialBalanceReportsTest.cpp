@@ -1,0 +1,104 @@
+// The trial balances: which accounts they list, their figures, and that they sum to zero.
+#include "LedgerReportsFixture.h"
+#include "ledger/GL_Module.h"
+#include "ledger/TrialBalanceReports.h"
+
+class TrialBalanceReportsTest : public LedgerReportsTest {
+protected:
+    Money sumOf(const QString& column, const QString& table)
+    {
+        return Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([%1]) FROM [%2]").arg(column, table)));
+    }
+    void buildDetail()
+    {
+        GL_Module::PrepareTrialBalanceDetail(db());
+        TrialBalanceReports::FillTrialBalanceDetail(db());
+    }
+};
+
+TEST_P(TrialBalanceReportsTest, SummaryListsEveryAccountButHeadingsAndBalances)
+{
+    TrialBalanceReports::BuildTrialBalanceSummary(db());
+    QStringList rows;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [Beg Balance], [GL TRANSD Debit Amount], "
+                                                        "[GL TRANSD Credit Amount], [End Balance] FROM [rptTrialBalanceSummary] "
+                                                        "ORDER BY [GL COA Account No]")))
+        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("111000 500.00 8650.00 0.00 8650.00"),
+                        QStringLiteral("111500 0.00 50.00 0.00 50.00"),
+                        QStringLiteral("131000 0.00 2800.00 0.00 2800.00"),
+                        QStringLiteral("141000 0.00 800.00 0.00 800.00"),
+                        QStringLiteral("161000 0.00 0.00 0.00 0.00"),
+                        QStringLiteral("162000 0.00 6000.00 0.00 6000.00"),
+                        QStringLiteral("169000 0.00 0.00 100.00 100.00"),
+                        QStringLiteral("211000 0.00 0.00 2000.00 2000.00"),
+                        QStringLiteral("261000 0.00 0.00 5000.00 5000.00"),
+                        QStringLiteral("311000 -500.00 0.00 10000.00 10000.00"),
+                        QStringLiteral("401000 0.00 0.00 3000.00 3000.00"),
+                        QStringLiteral("407000 0.00 200.00 0.00 200.00"),
+                        QStringLiteral("511000 0.00 1200.00 0.00 1200.00"),
+                        QStringLiteral("531000 0.00 100.00 0.00 100.00"),
+                        QStringLiteral("533000 0.00 300.00 0.00 300.00"),
+                        QStringLiteral("900000 0.00 0.00 0.00 0.00"),
+                    }));
+    const QString t = TrialBalanceReports::kSummary;
+    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), Money::fromWhole(20100));
+    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), sumOf(QStringLiteral("GL TRANSD Credit Amount"), t));
+    EXPECT_EQ(sumOf(QStringLiteral("Beg Balance"), t), Money());
+}
+
+TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmount)
+{
+    setAmount("131000", "GL COA CY Period 2 Amt", 40); // a period amount is no beginning amount
+    buildDetail();
+    const QString t = GL_Module::kTrialBalanceDetail;
+    EXPECT_EQ(count(t), 19 + 2); // the posted lines and one row for each account without any
+    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), Money::fromWhole(22850));
+    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), sumOf(QStringLiteral("GL TRANSD Credit Amount"), t));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '100000'")).toInt(), 0);
+
+    for (const char* account : {"111000", "131000", "311000"}) {
+        SCOPED_TRACE(account);
+        const Money beginning = GL_Module::GetBeginningBalance(db(), QString::fromLatin1(account), 1);
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Beg Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"),
+                                             {QString::fromLatin1(account)}))
+            EXPECT_EQ(Money::fromVariant(r.value(0)), beginning);
+    }
+    EXPECT_EQ(GL_Module::GetBeginningBalance(db(), QStringLiteral("111000"), 1), Money::fromWhole(500));
+
+    QStringList cash;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
+                                                        "[End Balance] FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '111000' "
+                                                        "ORDER BY [GL TRANS Number]")))
+        cash << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)));
+    EXPECT_EQ(cash, (QStringList{QStringLiteral("JE 1 10000.00 0.00 10000.00"), QStringLiteral("JE 2 0.00 1000.00 -1000.00"),
+                                 QStringLiteral("JE 7 0.00 300.00 -300.00"), QStringLiteral("JE 8 0.00 50.00 -50.00")}));
+    // A credit-type account nets the other way; an account without lines has a zero row.
+    EXPECT_EQ(workBalance(t, QStringLiteral("End Balance"), QStringLiteral("169000")), Money::fromWhole(100));
+    const QSqlRecord land = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
+                                                         "[End Balance], [Start Period], [GL TRANSD Number] FROM [rptTrialBalanceDetail] "
+                                                         "WHERE [GL COA Account No] = '161000'"));
+    EXPECT_TRUE(land.isNull(0));
+    EXPECT_EQ(fig(land.value(1)) + fig(land.value(2)) + fig(land.value(3)), QStringLiteral("0.000.000.00"));
+    EXPECT_EQ(land.value(4).toInt(), 0);
+    EXPECT_TRUE(land.isNull(5));
+}
+
+TEST_P(TrialBalanceReportsTest, HandlersBuildAndRunTheirTemplates)
+{
+    QStringList ran;
+    auto runner = [&](const QString& t) { ran << t; };
+    EXPECT_TRUE(TrialBalanceReports::RunTrialBalanceDetail(db(), runner));
+    EXPECT_TRUE(TrialBalanceReports::RunTrialBalanceSummary(db(), runner));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("Trial_Balance_Detail.htm"), QStringLiteral("Trial_Balance_Summary.htm")}));
+    EXPECT_EQ(count(GL_Module::kTrialBalanceDetail), 21);
+    EXPECT_EQ(count(TrialBalanceReports::kSummary), 16);
+    // Another workstation sees neither table.
+    auto other = company_->openSecondConnection();
+    EXPECT_FALSE(other->relationExists(GL_Module::kTrialBalanceDetail));
+    EXPECT_FALSE(other->relationExists(TrialBalanceReports::kSummary));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TORVIK_ON_EVERY_BACKEND(TrialBalanceReportsTest);

@@ -1,0 +1,84 @@
+// The setup checklist shows the 17 flags the module windows record as they close.
+#include "setup/SetupFixture.h"
+
+#include "common/Primary_SUB.h"
+#include "setup/frm_SYS_Setup_Checklist.h"
+#include "setup/frm_SYS_Setup_Tax_Authorities.h"
+
+#include <QCheckBox>
+
+namespace {
+
+class ChecklistTest : public SetupFormTest {
+protected:
+    QStringList ticked(frm_SYS_Setup_Checklist* f)
+    {
+        QStringList out;
+        for (int i = 0; i < 17; ++i)
+            if (f->chkFields(i)->isChecked())
+                out << frm_SYS_Setup_Checklist::Items()[i].column;
+        return out;
+    }
+    QString buttons(frm_SYS_Setup_Checklist* f)
+    {
+        QString out;
+        for (int i = 0; i < 17; ++i)
+            out += f->cmdCheckList(i)->text();
+        return out;
+    }
+};
+
+TEST_P(ChecklistTest, ANewCompanyHasNothingTicked)
+{
+    auto* f = open<frm_SYS_Setup_Checklist>();
+    EXPECT_EQ(ticked(f), QStringList{});
+    EXPECT_EQ(buttons(f), QString(17, QLatin1Char('>')));
+    EXPECT_EQ(usable(f), (QStringList{"cmdRefresh", "cmdClose"}));
+    // Every column of [SYS Setup] has its box.
+    QStringList columns;
+    for (const auto& item : frm_SYS_Setup_Checklist::Items())
+        columns << item.column;
+    QStringList stored = Primary_SUB::SetupColumns();
+    columns.sort();
+    stored.sort();
+    EXPECT_EQ(columns, stored);
+    closeForm(f);
+}
+
+TEST_P(ChecklistTest, ShowsTheSeventeenFlagsTheWindowsRecorded)
+{
+    // The tax authority window records its own flag as it closes.
+    db().exec("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Percent]) VALUES ('CA', 7.25)");
+    closeForm(open<frm_SYS_Setup_Tax_Authorities>());
+    // The other module windows record theirs through the same routine, each with rows in its table.
+    for (const QString& column : Primary_SUB::SetupColumns())
+        if (column != QLatin1String("Tax Authorities"))
+            Primary_SUB::SetChecklistFlag(db(), column, true, 1);
+
+    auto* f = open<frm_SYS_Setup_Checklist>();
+    EXPECT_EQ(ticked(f).size(), 17);
+    EXPECT_EQ(buttons(f), QString(17, QLatin1Char('=')));
+    EXPECT_EQ(f->chkFields(14)->text(), "3.   Tax Authorities:");
+    EXPECT_TRUE(f->chkFields(14)->isChecked());
+
+    // A flag cleared meanwhile shows again on Refresh; the button keeps the state of the load.
+    db().exec("DELETE FROM [SYS Tax]");
+    {
+        MessageScript script;
+        script.expect("Tax Authorities is empty. Creating new Tax Authorities.", "Information");
+        closeForm(open<frm_SYS_Setup_Tax_Authorities>());
+    }
+    EXPECT_EQ(setupFlag("Tax Authorities"), false);
+    click(f, "cmdRefresh");
+    EXPECT_FALSE(f->chkFields(14)->isChecked());
+    EXPECT_EQ(ticked(f).size(), 16);
+    EXPECT_EQ(f->cmdCheckList(14)->text(), "=");
+    QPointer<QWidget> alive(f);
+    UiDriver::press(f, Qt::Key_Escape);
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(alive);
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(ChecklistTest);

@@ -1,0 +1,225 @@
+// The company, purchasing, sales and inventory windows on the one settings row.
+#include "setup/SetupFixture.h"
+
+#include "common/CompanySettings.h"
+#include "setup/frm_SYS_Setup_Company.h"
+#include "setup/frm_SYS_Setup_Inventory.h"
+#include "setup/frm_SYS_Setup_Purchases.h"
+#include "setup/frm_SYS_Setup_Sales.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace {
+
+using C = CompanySettings::Col;
+
+const QString kClosePrompt = QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded.");
+
+class PreferencesTest : public SetupFormTest {
+protected:
+    qlonglong rows() { return db().scalar("SELECT COUNT(*) FROM [SYS Company]").toLongLong(); }
+    QVariant stored(const QString& column)
+    {
+        return db().scalar(QStringLiteral("SELECT [%1] FROM [SYS Company]").arg(column));
+    }
+    void fillPurchases(frm_SYS_Setup_Purchases* f)
+    {
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8})
+            type(f, i, QStringLiteral("10%1").arg(i));
+        type(f, 12, "30");
+        type(f, 13, "60");
+        type(f, 14, "90");
+    }
+};
+
+TEST_P(PreferencesTest, PurchasingNamesTheBoxThatIsReallyEmpty)
+{
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("Purchases is empty. Creating new Purchases.", "Information");
+        script.expect("There is no data for Purchase Payment Terms:", "");
+        script.expect("There is no data for Purchase Payment Method:", "");
+        script.expect("There is no data for Purchase Shipping Method:", "");
+        return open<frm_SYS_Setup_Purchases>();
+    }();
+    EXPECT_FALSE(f->optAgeInvoice(1)->isChecked());
+    EXPECT_FALSE(f->optAgeInvoice(2)->isChecked());
+    QPointer<QWidget> alive(f);
+
+    // Each empty box in turn, top to bottom; the hidden age code is named by its frame.
+    const struct {
+        std::function<void()> fill;
+        const char* named;
+    } steps[] = {
+        {[] {}, "GL Purchase Number:"},
+        {[&] { type(f, 0, "2000"); }, "Period 1"},
+        {[&] { type(f, 12, "30"); type(f, 13, "60"); type(f, 14, "90"); }, "Age Invoices By"},
+        {[&] { f->optAgeInvoice(2)->click(); }, "GL Purchase AP Account:"},
+        {[&] { for (int i = 1; i <= 7; ++i) type(f, i, "100"); }, "GL Purchase Write Off Account:"},
+    };
+    for (const auto& s : steps) {
+        s.fill();
+        EXPECT_EQ(f->firstEmptyBox(), QString::fromLatin1(s.named));
+        MessageScript script;
+        script.expect(QString::fromLatin1(s.named) + " data must be filled" + kClosePrompt, "Error", Messages::Icon::Critical,
+                      Messages::Buttons::YesNo, Messages::Answer::No);
+        click(f, "cmdClose");
+        UiDriver::processDeferredDeletes();
+        ASSERT_TRUE(alive) << s.named;
+    }
+    EXPECT_EQ(box(f, 9)->text(), "2");
+
+    // Closing anyway discards what was not saved.
+    {
+        MessageScript script;
+        script.expect("GL Purchase Write Off Account: data must be filled" + kClosePrompt, "Error", Messages::Answer::Yes);
+        click(f, "cmdClose");
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(setupFlag("Purchasing Preferences"), false);
+}
+
+TEST_P(PreferencesTest, PurchasingSavesAndClosesWhenEveryBoxIsFilled)
+{
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("Purchases is empty. Creating new Purchases.", "Information");
+        return open<frm_SYS_Setup_Purchases>();
+    }();
+    fillPurchases(f);
+    f->optAgeInvoice(1)->click();
+    UiDriver::leave(box(f, 12));
+    EXPECT_EQ(f->lblPeriod(1)->text(), "31 to");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(C::PurchaseAPAcct).toString(), "101");
+    EXPECT_EQ(stored(C::PurchaseAgeInvoicesBy).toInt(), 1);
+    EXPECT_EQ(stored(C::PurchasePaymentTerms).toString(), "Net 30");
+    QPointer<QWidget> alive(f);
+    click(f, "cmdClose");
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(setupFlag("Purchasing Preferences"), true);
+
+    const CompanySettings s = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(s.purchaseAPAcct(), "101");
+    EXPECT_EQ(s.purchaseWriteOffAcct(), "108");
+    EXPECT_EQ(s.purchasePeriod(2), 60);
+    EXPECT_EQ(s.purchaseAgeBy(), CompanySettings::AgeBy::InvoiceDate);
+    EXPECT_EQ(s.purchaseShippingMethod(), "UPS");
+}
+
+TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
+{
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("Company is empty. Creating new Company.", "Information");
+        return open<frm_SYS_Setup_Company>();
+    }();
+    ASSERT_NE(f->chkFields(1), nullptr);
+    EXPECT_EQ(f->chkFields(1)->text(), "Use Passwords (Y/N)");
+    EXPECT_NE(UiDriver::textOf(f, "lblPasswordsNote").indexOf("does not ask for passwords"), -1);
+    EXPECT_FALSE(f->txtFields(11)->isVisibleTo(f));
+    EXPECT_EQ(box(f, 1)->maxLength(), 50);
+    UiDriver::typeInto(f, "txtFields(8)", "(555) 12a-3", UiDriver::Typing::Replace);
+    EXPECT_EQ(box(f, 8)->text(), "(555) 12-3");
+    type(f, 0, "NW");
+    type(f, 1, "Northwind");
+    f->chkFields(1)->click();
+    click(f, "cmdUpdate");
+    EXPECT_EQ(stored(C::CompanyName).toString(), "Northwind");
+    EXPECT_EQ(stored(C::Fax).toString(), " "); // an empty box is stored as one space beside an ID
+    EXPECT_TRUE(DbValue::toFlag(stored(C::UsePasswordsYN)));
+    closeForm(f);
+    EXPECT_EQ(setupFlag("Company"), true);
+    const CompanySettings s = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(s.companyName(), "Northwind");
+    EXPECT_EQ(s.fax(), "");
+    EXPECT_TRUE(s.usePasswords());
+}
+
+TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Sales Acct Default]) VALUES ('NW', 2)");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    EXPECT_TRUE(f->optSalesAccDef(1)->isChecked());
+    EXPECT_FALSE(f->optAgeInv(0)->isChecked());
+    EXPECT_FALSE(f->optAgeInv(1)->isChecked());
+    UiDriver::typeInto(f, "txtFields(16)", "4x5", UiDriver::Typing::Replace);
+    EXPECT_EQ(box(f, 16)->text(), "45");
+    type(f, 1, "1200");
+    f->optSalesAccDef(0)->click();
+    EXPECT_EQ(stored(C::SalesAcctDefault).toInt(), 1);
+    EXPECT_EQ(stored(C::SalesARAcct).toString(), "1200"); // the option saves every pending change
+    f->optAgeInv(1)->click();
+    EXPECT_EQ(stored(C::SalesAgeInvoicesBy).toInt(), 2);
+    type(f, 2, "1000");
+    closeForm(f); // closes with empty boxes, dropping what was not saved
+    EXPECT_TRUE(stored(C::SalesCashAcct).isNull());
+    EXPECT_EQ(setupFlag("Sales Preferences"), true);
+    const CompanySettings s = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(s.salesAccountFrom(), CompanySettings::SalesAccountFrom::Customer);
+    EXPECT_EQ(s.salesAgeBy(), CompanySettings::AgeBy::DueDate);
+    EXPECT_EQ(s.salesPeriod(2), 45); // typed before the option saved the row
+}
+
+TEST_P(PreferencesTest, SalesOnAnEmptyTableStoresTheRowOnAnOptionClick)
+{
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("There is no data for Sales Payment Terms", "");
+        script.expect("There is no data for Sales Shipping Method", "");
+        script.expect("Sales is empty. Creating new Sales.", "Information");
+        return open<frm_SYS_Setup_Sales>();
+    }();
+    EXPECT_FALSE(f->optAgeInv(1)->isChecked());
+    type(f, 1, "1200");
+    EXPECT_EQ(rows(), 0);
+    f->optAgeInv(1)->click();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(C::SalesAgeInvoicesBy).toInt(), 2);
+    EXPECT_EQ(stored(C::SalesARAcct).toString(), "1200");
+    closeForm(f);
+    EXPECT_EQ(setupFlag("Sales Preferences"), true);
+}
+
+TEST_P(PreferencesTest, InventoryBoxesAreNumbers)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    auto* f = open<frm_SYS_Setup_Inventory>();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"007", "7"}, {".5", "0.5"}, {"1.2.3", "1.2"}, {"", "0"}, {"4a2", "42"}};
+    for (const auto& c : cases) {
+        UiDriver::typeInto(f, "txtFields(1)", QStringLiteral("9") + c.typed, UiDriver::Typing::Replace);
+        UiDriver::press(box(f, 1), Qt::Key_Home);
+        UiDriver::press(box(f, 1), Qt::Key_Delete);
+        UiDriver::leave(box(f, 1));
+        EXPECT_EQ(box(f, 1)->text(), c.shown) << c.typed;
+    }
+    type(f, 3, "2");
+    f->chkFields(5)->click();
+    click(f, "cmdUpdate");
+    EXPECT_DOUBLE_EQ(stored(C::InventoryQtyDigits).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(stored(C::InventoryCostDigits).toDouble(), 42.0);
+    type(f, 3, "5");
+    closeForm(f);
+    EXPECT_DOUBLE_EQ(stored(C::InventoryQtyDigits).toDouble(), 2.0);
+    EXPECT_TRUE(CompanySettings::readOrEmpty(db()).lastInFirstOut());
+    // Not a checklist step.
+    EXPECT_EQ(setupFlag("Company"), std::nullopt);
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(PreferencesTest);

@@ -1,0 +1,263 @@
+// Tax authorities and tax groups: a group's rate is the sum of its members' percents; members are
+// existing authorities, once per group; an authority in use stays; a group goes with its members.
+#include "setup/SetupFixture.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "setup/Tax_Module.h"
+#include "setup/frm_SYS_Setup_Tax_Authorities.h"
+#include "setup/frm_SYS_Setup_Tax_Group.h"
+
+namespace {
+
+class TaxTest : public SetupFormTest {
+protected:
+    void authority(const QString& id, double percent, const QString& account = {})
+    {
+        db().exec("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Description], [SYS TAX Percent], [SYS TAX Account]) "
+                  "VALUES (?, ?, ?, ?)",
+                  {id, id + " tax", percent, account.isEmpty() ? QVariant() : QVariant(account)});
+    }
+    void group(const QString& id, const QString& name, const QStringList& members)
+    {
+        db().exec("INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES (?, ?)", {id, name});
+        for (const QString& m : members)
+            Tax_Module::AddMember(db(), id, m);
+    }
+    QStringList members(const QString& groupId)
+    {
+        QStringList out;
+        QSqlQuery q = db().query("SELECT [SYS TAXGRPD Tax ID] FROM [SYS Tax Group Detail] WHERE [SYS TAXGRPD Group ID] = ? "
+                                 "ORDER BY [SYS TAXGRPD Tax ID]",
+                                 {groupId});
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    qlonglong count(const QString& sql) { return db().scalar(sql).toLongLong(); }
+};
+
+TEST_P(TaxTest, AGroupsRateIsTheSumOfItsMembersPercents)
+{
+    authority("CA", 7.25);
+    authority("LA", 2.25);
+    authority("CITY", 0.5);
+    group("G1", "California", {"CA"});
+    group("G2", "Los Angeles", {"CA", "LA"});
+    group("G3", "Downtown", {"CA", "LA", "CITY"});
+    group("G4", "Exempt", {});
+    const struct {
+        const char* id;
+        const char* name;
+        double rate;
+    } cases[] = {{"G1", "California", 7.25}, {"G2", "Los Angeles", 9.5}, {"G3", "Downtown", 10.0}, {"G4", "Exempt", 0.0},
+                 {"NONE", "No such group", 0.0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), c.id), c.rate) << c.id;
+        EXPECT_DOUBLE_EQ(Tax_Module::GroupRateByName(db(), c.name), c.rate) << c.name;
+    }
+    // The stored view the reports read says the same.
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAXGRP Rate] FROM [projSYSTaxGroupRate] WHERE [SYS TAXGRP ID] = 'G3'").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAXGRP Rate] FROM [projSYSTaxGroupRate] WHERE [SYS TAXGRP ID] = 'G4'").toDouble(), 0.0);
+}
+
+TEST_P(TaxTest, AMemberIsAnExistingAuthorityListedOncePerGroup)
+{
+    authority("CA", 7.25);
+    authority("LA", 2.25);
+    group("G1", "California", {"CA"});
+    group("G2", "Other", {"CA"});
+    EXPECT_EQ(Tax_Module::MemberRefusal(db(), "G1", "NV"), Tax_Module::UnknownAuthorityMessage("NV"));
+    EXPECT_EQ(Tax_Module::MemberRefusal(db(), "G1", "  "), Tax_Module::UnknownAuthorityMessage("  "));
+    EXPECT_EQ(Tax_Module::MemberRefusal(db(), "G1", "CA"), QString("Can't insert the same data"));
+    EXPECT_EQ(Tax_Module::MemberRefusal(db(), "G1", "LA"), std::nullopt);
+    EXPECT_THROW(Tax_Module::AddMember(db(), "G1", "CA"), DbError);
+    EXPECT_THROW(Tax_Module::AddMember(db(), "G1", "NV"), DbError);
+    EXPECT_EQ(members("G1"), QStringList{"CA"});
+    EXPECT_EQ(members("G2"), QStringList{"CA"}); // another group may list the same authority
+
+    // The database holds the same rules for writers that skip the module.
+    EXPECT_THROW(db().exec("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('G1', 'CA')"),
+                 DbError);
+    EXPECT_THROW(db().exec("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('G1', 'NV')"),
+                 DbError);
+    EXPECT_EQ(members("G1"), QStringList{"CA"});
+}
+
+TEST_P(TaxTest, TheGroupWindowRefusesAnUnknownOrRepeatedMember)
+{
+    authority("CA", 7.25);
+    authority("LA", 2.25);
+    group("G1", "California", {"CA"});
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    EXPECT_EQ(UiDriver::textOf(f, "txtFields(0)"), "G1");
+    EXPECT_EQ(UiDriver::textOf(f, "txtTax(2)"), "7.25");
+    {
+        MessageScript script;
+        script.expect("Can't insert the same data", "Error");
+        EXPECT_FALSE(f->addMember("CA"));
+    }
+    EXPECT_TRUE(f->addMember("LA"));
+    EXPECT_EQ(members("G1"), (QStringList{"CA", "LA"}));
+    EXPECT_EQ(f->members()->recordCount(), 2);
+
+    // Typed straight into the grid's new row, an unknown authority is refused the same way.
+    Recordset* rs = f->members();
+    {
+        MessageScript script;
+        script.expect(Tax_Module::UnknownAuthorityMessage("NV"), "Error");
+        rs->addNew();
+        rs->setValue("SYS TAXGRPD Tax ID", "NV");
+        EXPECT_THROW(rs->update(), DbError);
+    }
+    UiDriver::processDeferredDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(members("G1"), (QStringList{"CA", "LA"}));
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+    // A typed authority already listed is refused; changing a member to another authority is not.
+    rs->moveFirst();
+    {
+        MessageScript script;
+        script.expect("Can't insert the same data", "Error");
+        rs->setValue("SYS TAXGRPD Tax ID", "LA");
+        EXPECT_THROW(rs->update(), DbError);
+    }
+    QCoreApplication::processEvents();
+    authority("NV", 6.85);
+    rs->moveFirst();
+    rs->setValue("SYS TAXGRPD Tax ID", "NV");
+    rs->update();
+    EXPECT_EQ(members("G1"), (QStringList{"LA", "NV"}));
+    EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), "G1"), 9.1);
+    closeForm(f);
+    EXPECT_EQ(setupFlag("Tax Groups"), true);
+}
+
+TEST_P(TaxTest, DeletingAGroupDeletesItsMembersTogether)
+{
+    authority("CA", 7.25);
+    authority("LA", 2.25);
+    group("G1", "California", {"CA"});
+    group("G2", "Los Angeles", {"CA", "LA"});
+
+    // All or nothing: an unfinished outer transaction takes both deletes back.
+    {
+        Transaction outer(db());
+        Tax_Module::DeleteGroup(db(), "G2");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group Detail] WHERE [SYS TAXGRPD Group ID] = 'G2'"), 0);
+    }
+    EXPECT_EQ(members("G2"), (QStringList{"CA", "LA"}));
+
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    click(f, "cmdLast");
+    EXPECT_EQ(UiDriver::textOf(f, "txtFields(0)"), "G2");
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want delete current Tax Group?", "", Messages::Answer::Yes);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = 'G2'"), 0);
+    EXPECT_EQ(members("G2"), QStringList{});
+    EXPECT_EQ(members("G1"), QStringList{"CA"});
+    EXPECT_EQ(UiDriver::textOf(f, "txtFields(0)"), "G1");
+    EXPECT_EQ(f->members()->recordCount(), 1);
+    closeForm(f);
+}
+
+TEST_P(TaxTest, TheGroupWindowAddsAGroupThenItsMembers)
+{
+    authority("CA", 7.25);
+    MessageScript script;
+    script.expect("Tax Group is empty. Creating new Tax Group.", "Information");
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(UiDriver::textOf(f, "cmdAdd"), "&Save");
+    UiDriver::typeInto(f, "txtFields(0)", "G1", UiDriver::Typing::Replace);
+    script.expect("Name:  must be filled", "Error");
+    click(f, "cmdAdd");
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    UiDriver::typeInto(f, "txtFields(1)", "California", UiDriver::Typing::Replace);
+    click(f, "cmdAdd");
+    EXPECT_FALSE(f->isAdding());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = 'California'"), 1);
+    EXPECT_TRUE(f->addMember("CA"));
+    EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), "G1"), 7.25);
+    closeForm(f);
+}
+
+TEST_P(TaxTest, AnAuthorityAGroupListsIsNotDeleted)
+{
+    authority("CA", 7.25);
+    authority("LA", 2.25);
+    group("G1", "California", {"CA"});
+    auto* f = open<frm_SYS_Setup_Tax_Authorities>();
+    EXPECT_EQ(box(f, 0)->text(), "CA");
+    {
+        MessageScript script;
+        script.expect(Tax_Module::AuthorityInUseMessage("CA", {"G1"}), "Delete Error.");
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax] WHERE [SYS TAX ID] = 'CA'"), 1);
+    EXPECT_NE(Tax_Module::AuthorityInUseMessage("CA", {"G1"}).indexOf("G1"), -1);
+
+    click(f, "cmdNext");
+    EXPECT_EQ(box(f, 0)->text(), "LA");
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax] WHERE [SYS TAX ID] = 'LA'"), 0);
+    closeForm(f);
+    EXPECT_EQ(setupFlag("Tax Authorities"), true);
+}
+
+TEST_P(TaxTest, TheAuthorityWindowTestsPercentThenID)
+{
+    MessageScript script;
+    script.expect("Tax Authorities is empty. Creating new Tax Authorities.", "Information");
+    auto* f = open<frm_SYS_Setup_Tax_Authorities>();
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_FALSE(button(f, "btItemID")->isEnabled());
+    // Letters cannot be typed into the percent box.
+    UiDriver::typeInto(f, "txtFields(7)", "7a.5", UiDriver::Typing::Replace);
+    EXPECT_EQ(box(f, 7)->text(), "7.5");
+    EXPECT_TRUE(box(f, 10)->isReadOnly());
+
+    script.expect("Cannot insert empty TaxID!!!", "WENDREL Team Information!");
+    click(f, "cmdUpdate");
+    script.verify();
+    UiDriver::typeInto(f, "txtFields(7)", "1", UiDriver::Typing::Replace);
+    UiDriver::press(box(f, 7), Qt::Key_Backspace);
+    EXPECT_EQ(box(f, 7)->text(), "");
+    type(f, 0, "CA");
+    script.expect("Please enter number into percent textbox", "Validation Error");
+    click(f, "cmdUpdate");
+    script.verify();
+    type(f, 7, "7.5");
+    type(f, 1, "California");
+    click(f, "cmdUpdate");
+    EXPECT_FALSE(f->isAdding());
+    EXPECT_TRUE(button(f, "btItemID")->isEnabled());
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAX Percent] FROM [SYS Tax] WHERE [SYS TAX ID] = 'CA'").toDouble(), 7.5);
+
+    // The same ID again is the database's duplicate.
+    click(f, "cmdAdd");
+    type(f, 0, "CA");
+    type(f, 7, "1");
+    script.expect("Method with that description already exists, enter different description!", "Information!");
+    click(f, "cmdUpdate");
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(box(f, 0)->text(), "");
+    click(f, "cmdAdd");
+    closeForm(f);
+    EXPECT_EQ(setupFlag("Tax Authorities"), true);
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(TaxTest);
