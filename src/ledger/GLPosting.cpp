@@ -66,6 +66,25 @@ GLPosting::Outcome failed(const DbError& e, int entryNo)
     return out;
 }
 
+GLPosting::Outcome posted(int entryNo, Money amount, const FiscalPeriods::Placement& place)
+{
+    GLPosting::Outcome out;
+    out.ok = true;
+    out.entryNo = entryNo;
+    out.amount = amount;
+    out.period = place.period;
+    out.pastFiscalEnd = place.pastFiscalEnd;
+    return out;
+}
+
+// The entry's header could not be marked posted: it is posted already, or it is not there.
+GLPosting::Outcome headerNotTaken(Database& db, int entryNo)
+{
+    const bool exists =
+        db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}).isValid();
+    return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
+}
+
 } // namespace
 
 void GLPosting::stage(const QString& account, Money debit, Money credit, std::optional<QString> project)
@@ -179,11 +198,8 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
                                "WHERE [GL TRANS Number] = ? AND NOT EXISTS "
                                "(SELECT 1 FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?)"),
                 {QVariant::fromValue(debits), entryNo, entryNo});
-            if (touched != 1) {
-                const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
-                                              {entryNo}).isValid();
-                return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
-            }
+            if (touched != 1)
+                return headerNotTaken(db, entryNo);
         }
 
         if (const QString why = applyBalances(db, nets, place.period); !why.isEmpty())
@@ -197,13 +213,7 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
                                  projectValue(l.project)});
         tx.commit();
 
-        Outcome out;
-        out.ok = true;
-        out.entryNo = entryNo;
-        out.amount = debits;
-        out.period = place.period;
-        out.pastFiscalEnd = place.pastFiscalEnd;
-        return out;
+        return posted(entryNo, debits, place);
     } catch (const DbError& e) {
         return failed(e, entryNo);
     }
@@ -227,11 +237,8 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         const int touched = db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 1 "
                                                    "WHERE [GL TRANS Number] = ? AND COALESCE([GL TRANS Posted YN], 0) = 0"),
                                     {entryNo});
-        if (touched != 1) {
-            const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
-                                          {entryNo}).isValid();
-            return refused(exists ? LedgerMessages::kDuplicate : LedgerMessages::noSuchEntry(entryNo), entryNo);
-        }
+        if (touched != 1)
+            return headerNotTaken(db, entryNo);
 
         const QList<QSqlRecord> rows = db.rows(
             QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
@@ -256,13 +263,7 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
             return refused(why, entryNo);
         tx.commit();
 
-        Outcome out;
-        out.ok = true;
-        out.entryNo = entryNo;
-        out.amount = debits;
-        out.period = place.period;
-        out.pastFiscalEnd = place.pastFiscalEnd;
-        return out;
+        return posted(entryNo, debits, place);
     } catch (const DbError& e) {
         return failed(e, entryNo);
     }

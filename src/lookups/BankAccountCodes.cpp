@@ -8,16 +8,8 @@ namespace {
 
 using T = HandBackTarget;
 
-HandBackRoute box(int code, const QString& form, const QString& control)
-{
-    return {code, form, {T::text(control)}, {}, {}, {}};
-}
-
-// The box receives the number, the label beside it the name.
-HandBackRoute boxAndLabel(int code, const QString& form, const QString& control, const QString& label)
-{
-    return {code, form, {T::text(control), T::text(label, 1)}, {}, {}, {}};
-}
+constexpr auto box = &HandBackRoute::box;
+constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel;
 
 // The opening-balance payments take the account into the Bank column of their grid's current row, but
 // only a cash account; another is refused and the cell emptied.

@@ -6,15 +6,8 @@ namespace {
 
 using T = HandBackTarget;
 
-HandBackRoute box(int code, const QString& form, const QString& control)
-{
-    return {code, form, {T::text(control)}, {}, {}, {}};
-}
-
-HandBackRoute boxAndLabel(int code, const QString& form, const QString& control, const QString& label)
-{
-    return {code, form, {T::text(control), T::text(label, 1)}, {}, {}, {}};
-}
+constexpr auto box = &HandBackRoute::box;
+constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel;
 
 // The account column of the current line of the opener's line grid.
 HandBackRoute line(int code, const QString& form, int column)

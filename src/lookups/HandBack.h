@@ -43,6 +43,17 @@ struct HandBackRoute {
     // A test of the chosen row before writing. A refused row shows `refusal` and writes empty text instead.
     std::function<bool(const PickRow&)> accept;
     Messages::Message refusal;
+
+    // The common routes: the chosen row's first column into one text box of the form, or also its
+    // second column into the label beside the box.
+    static HandBackRoute box(int code, const QString& form, const QString& control)
+    {
+        return {code, form, {HandBackTarget::text(control)}, {}, {}, {}};
+    }
+    static HandBackRoute boxAndLabel(int code, const QString& form, const QString& control, const QString& label)
+    {
+        return {code, form, {HandBackTarget::text(control), HandBackTarget::text(label, 1)}, {}, {}, {}};
+    }
 };
 
 // The contract of a pick list with its openers: which controls of which form receive what, by code.

@@ -35,13 +35,13 @@ const HandBackTable& table()
     static const HandBackTable t{
         {0, QStringLiteral("frm_GL_Entry"), {}, QStringLiteral("GL TRANS Number"), {}, {}},
         {0, QStringLiteral("frm_Bank_Transaction"), {}, QStringLiteral("BANK TRANS ID"), {}, {}},
-        {0, QStringLiteral("frm_PayrollItems"), {T::text(QStringLiteral("txtPyrllItems(0)"))}, {}, {}, {}},
+        HandBackRoute::box(0, QStringLiteral("frm_PayrollItems"), QStringLiteral("txtPyrllItems(0)")),
         // The employee's key, once chosen, is not typed over.
         {0, QStringLiteral("frm_SYS_Setup_Employee"),
          {T::text(QStringLiteral("txtFields(1)")), T::lock(QStringLiteral("txtFields(1)"))}, {}, {}, {}},
-        {0, QStringLiteral("frm_Sales_Commission"), {T::text(QStringLiteral("txtfields(0)"))}, {}, {}, {}},
-        {0, QStringLiteral("frm_Pyrl_Check_Detail"), {T::text(QStringLiteral("Text1"))}, {}, {}, {}},
-        {0, QStringLiteral("frm_Pay_Voids"), {T::text(QStringLiteral("txtFields(1)")), T::text(QStringLiteral("lblEmp"), 1)}, {}, {}, {}},
+        HandBackRoute::box(0, QStringLiteral("frm_Sales_Commission"), QStringLiteral("txtfields(0)")),
+        HandBackRoute::box(0, QStringLiteral("frm_Pyrl_Check_Detail"), QStringLiteral("Text1")),
+        HandBackRoute::boxAndLabel(0, QStringLiteral("frm_Pay_Voids"), QStringLiteral("txtFields(1)"), QStringLiteral("lblEmp")),
     };
     return t;
 }

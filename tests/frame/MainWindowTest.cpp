@@ -3,12 +3,15 @@
 #include "support/MessageScript.h"
 
 #include "frame/FrameGlobals.h"
+#include "frame/MenuDispatch.h"
+#include "platform/db/DbError.h"
 
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlError>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -404,6 +407,18 @@ TEST_F(MainWindowTest, AFailingBuilderDoesNotStopItsReport)
     script.expect("work table is gone", "Error");
     main().menuEntry("mnuAgedPayablesDetail")->trigger();
     EXPECT_EQ(launched, QStringList{"aged_payable_detail.htm"});
+}
+
+TEST_F(MainWindowTest, AFailedStatementIsReportedByTheDatabasesTextAlone)
+{
+    QString reported;
+    MenuDispatch::setErrorReporter([&](const QString&, const QString& text) { reported = text; });
+    MenuDispatch::set("mnuAgedPayablesDetail", MenuAction::frame([] {
+                          throw DbError::fromStatement(QSqlError("driver", "no such table: Aging", QSqlError::StatementError),
+                                                       "SELECT * FROM [Aging]");
+                      }));
+    MenuDispatch::run("mnuAgedPayablesDetail");
+    EXPECT_EQ(reported, "no such table: Aging");
 }
 
 TEST_F(MainWindowTest, StatusPanelsAndTheirWidths)

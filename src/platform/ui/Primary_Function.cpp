@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <functional>
 
 namespace Primary_Function {
 
@@ -111,42 +112,20 @@ bool IsIgnoredGridError(int errorCode)
     return errorCode == 6153 || errorCode == 7007 || errorCode == 7011;
 }
 
-short CloseFormRecordset(Recordset& rs)
-{
-    if (rs.recordCount() != 0 && !gClosingAllForms) {
-        try {
-            rs.update();
-            if (rs.options().lock == Recordset::Lock::BatchOptimistic && rs.hasPendingChanges())
-                rs.updateBatch(Recordset::Affect::All);
-        } catch (const DbError& e) {
-            // Closing would lose the edit: the form stays open with it.
-            Messages::show(e.text());
-            return 1;
-        }
-        rs.close();
-        return 0;
-    }
-    try {
-        if (rs.recordCount() > 0 && rs.editMode() != Recordset::EditMode::None)
-            rs.cancelUpdate();
-    } catch (const DbError&) {
-    }
-    rs.close();
-    return 0;
-}
+namespace {
 
-short CloseFormRecordset(ShapedRecordset& rs)
+// A form closing with rows sends its edit (except while all forms close); a failed save keeps the form
+// open with the edit. Otherwise a pending edit is dropped.
+short closeRecordset(Recordset& header, const std::function<void()>& save, const std::function<void()>& close)
 {
-    Recordset& header = rs.header();
     if (header.recordCount() != 0 && !gClosingAllForms) {
         try {
-            header.update();
-            rs.updateBatch();
+            save();
         } catch (const DbError& e) {
             Messages::show(e.text());
             return 1;
         }
-        rs.close();
+        close();
         return 0;
     }
     try {
@@ -154,8 +133,34 @@ short CloseFormRecordset(ShapedRecordset& rs)
             header.cancelUpdate();
     } catch (const DbError&) {
     }
-    rs.close();
+    close();
     return 0;
+}
+
+} // namespace
+
+short CloseFormRecordset(Recordset& rs)
+{
+    return closeRecordset(
+        rs,
+        [&rs] {
+            rs.update();
+            if (rs.options().lock == Recordset::Lock::BatchOptimistic && rs.hasPendingChanges())
+                rs.updateBatch(Recordset::Affect::All);
+        },
+        [&rs] { rs.close(); });
+}
+
+short CloseFormRecordset(ShapedRecordset& rs)
+{
+    Recordset& header = rs.header();
+    return closeRecordset(
+        header,
+        [&] {
+            header.update();
+            rs.updateBatch();
+        },
+        [&rs] { rs.close(); });
 }
 
 bool FilterKeyAscii(int keyAscii, const QString& allowed)
