@@ -12,20 +12,8 @@ namespace {
 
 bool isNumeric(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return DbValue::isWholeNumberType(v.metaType()) || DbValue::isFractionType(v.metaType())
+           || v.metaType().id() == QMetaType::Bool;
 }
 
 bool isIntegral(const QVariant& v)

@@ -356,18 +356,11 @@ std::optional<double> numberOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
+    if (DbValue::isWholeNumberType(value.metaType()) || DbValue::isFractionType(value.metaType()))
+        return value.toDouble();
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         const QString s = value.toString().trimmed();
@@ -390,14 +383,9 @@ std::optional<Money> moneyOf(const QVariant& value)
         return std::nullopt;
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (DbValue::isWholeNumberType(value.metaType()))
         return Money::fromUnits(value.toLongLong());
+    switch (value.metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         bool ok = false;

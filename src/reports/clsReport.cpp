@@ -1,5 +1,6 @@
 #include "reports/clsReport.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "reports/ReportDataSource.h"
@@ -36,16 +37,11 @@ QString navigationLink(const QString& value)
 
 bool isIntegralValue(const QVariant& v, qint64& out)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
+    if (DbValue::isWholeNumberType(v.metaType()) || v.metaType().id() == QMetaType::Bool) {
         out = v.toLongLong();
         return true;
+    }
+    switch (v.metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QByteArray: {
         bool ok = false;

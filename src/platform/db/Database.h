@@ -99,4 +99,7 @@ namespace DbValue {
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 bool toFlag(const QVariant& v);
+// Whether a value (or a driver's column type) is a whole number of any width, or a binary fraction.
+bool isWholeNumberType(QMetaType type);
+bool isFractionType(QMetaType type);
 }

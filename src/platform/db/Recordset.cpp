@@ -27,17 +27,11 @@ bool isSelect(const QString& source)
 
 ColumnInfo::Kind kindOfMetaType(int id)
 {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    if (DbValue::isWholeNumberType(QMetaType(id)))
         return ColumnInfo::Kind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (DbValue::isFractionType(QMetaType(id)))
         return ColumnInfo::Kind::Real;
+    switch (id) {
     case QMetaType::QDate:
         return ColumnInfo::Kind::Date;
     case QMetaType::QDateTime:
