@@ -12,6 +12,7 @@ namespace ReportFiles {
 namespace {
 
 const QString kFrameset = QStringLiteral("ReportView.htm");
+const QString kStylesheet = QStringLiteral("report.css");
 
 std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -19,6 +20,21 @@ std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return QStringLiteral("The report file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), f.errorString());
     return std::nullopt;
+}
+
+std::optional<QString> copyShipped(const QString& name, const QString& folder)
+{
+    QFile shipped(ResourceFiles::path(QStringLiteral("Reports/") + name));
+    if (!shipped.open(QIODevice::ReadOnly))
+        return QStringLiteral("The report file %1 that comes with the program is missing.")
+            .arg(QDir::toNativeSeparators(shipped.fileName()));
+    const QByteArray bytes = shipped.readAll();
+    const QString target = folder + QLatin1Char('/') + name;
+    QFile current(target);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return std::nullopt;
+    current.close();
+    return writeFile(target, bytes);
 }
 
 } // namespace
@@ -56,16 +72,13 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
         return e;
     if (auto e = writeFile(folder + QStringLiteral("/left.htm"), (leftHtml + QStringLiteral("\r\n")).toUtf8()))
         return e;
-    // The frameset page comes with the program; the viewer needs it beside the pages it frames.
-    QFile shipped(ResourceFiles::path(QStringLiteral("Reports/") + kFrameset));
-    if (!shipped.open(QIODevice::ReadOnly))
-        return QStringLiteral("The report viewer page %1 is missing.").arg(QDir::toNativeSeparators(shipped.fileName()));
-    const QByteArray frameset = shipped.readAll();
-    QFile current(framesetPath());
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == frameset)
-        return std::nullopt;
-    current.close();
-    return writeFile(framesetPath(), frameset);
+    // The frameset page and the shared stylesheet come with the program; the viewer needs them beside
+    // the pages. Each is rewritten only when the shipped copy differs, so open viewers are not disturbed.
+    for (const QString& name : {kFrameset, kStylesheet}) {
+        if (auto e = copyShipped(name, folder))
+            return e;
+    }
+    return std::nullopt;
 }
 
 } // namespace ReportFiles

@@ -12,7 +12,8 @@ QString templatePath(const QString& templateFile);
 bool isBareName(const QString& templateFile);
 QString framesetPath();
 
-// Writes main.htm and left.htm (each its text and CR LF, UTF-8) and puts ReportView.htm beside them.
+// Writes main.htm and left.htm (each its text and CR LF, UTF-8) and puts ReportView.htm and the
+// shared stylesheet report.css beside them.
 // Answers the failure's text, or nothing when all went well.
 std::optional<QString> write(const QString& mainHtml, const QString& leftHtml);
 

@@ -91,11 +91,14 @@ protected:
         insertSample(db(), {QStringLiteral("Zoë"), QStringLiteral("B"), units(10000), 1.0, 1, QDate(2024, 1, 5), 1});
         insertSample(db(), {QStringLiteral("Al"), QStringLiteral("A"), units(20000), 2.0, 2, QDate(2024, 1, 6), 0});
 
-        // The templates come from a Reports folder of the test's own; the frameset is the shipped one.
-        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/ReportView.htm");
-        ASSERT_TRUE(QFile::exists(shipped));
+        // The templates come from a Reports folder of the test's own; the frameset and the stylesheet are
+        // the shipped ones.
         QDir(resources_.path()).mkpath(QStringLiteral("Reports"));
-        ASSERT_TRUE(QFile::copy(shipped, resources_.filePath(QStringLiteral("Reports/ReportView.htm"))));
+        for (const QString name : {QStringLiteral("ReportView.htm"), QStringLiteral("report.css")}) {
+            const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name;
+            ASSERT_TRUE(QFile::exists(shipped)) << name.toStdString();
+            ASSERT_TRUE(QFile::copy(shipped, resources_.filePath(QStringLiteral("Reports/") + name)));
+        }
         writeFile(resources_.filePath(QStringLiteral("Reports/Viewer_Test.htm")), kTemplate);
         writeFile(resources_.filePath(QStringLiteral("Reports/Broken.htm")),
                   "<!report datasource=\"SELECT * FROM [Report Sample]\"!><field type=\"field\" datasource=\"Nope\" format=\"\">");
@@ -149,6 +152,8 @@ TEST_P(ReportRunTest, WritesBothPagesAndShowsThemInTheFrameset)
                          + anchor("Zoë") + "</p><script>document.body.setAttribute('data-js', 'ran');</script></body></html>\r\n";
     EXPECT_EQ(readAll(out("main.htm")), main.toUtf8());
     EXPECT_EQ(readAll(out("left.htm")), (navPage(navLink("A", "A") + navLink("B", "B")) + "\r\n").toUtf8());
+    // The shared stylesheet is beside the pages that link it.
+    EXPECT_EQ(readAll(out("report.css")), readAll(resources_.filePath(QStringLiteral("Reports/report.css"))));
 
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report Viewer"));
     EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString().simplified(),
