@@ -150,7 +150,7 @@ TEST_P(ReportRunTest, WritesBothPagesAndShowsThemInTheFrameset)
     EXPECT_EQ(readAll(out("main.htm")), main.toUtf8());
     EXPECT_EQ(readAll(out("left.htm")), (navPage(navLink("A", "A") + navLink("B", "B")) + "\r\n").toUtf8());
 
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report Viewer"));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("T")); // the report page's title
     EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString().simplified(),
               QStringLiteral("A Al B Zoë"));
     EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['left'].document.links.length")).toInt(), 2);
