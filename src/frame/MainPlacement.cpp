@@ -1,5 +1,7 @@
 #include "frame/MainPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <cmath>
 
@@ -21,10 +23,22 @@ int toPixels(int twips)
 
 } // namespace
 
+QRect firstStart(const QRect& available)
+{
+    // Most of the screen, centred: a new user sees the whole window and room for the child windows.
+    const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+    return QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2),
+                 size);
+}
+
 QRect load()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
+    if (!s.contains(QStringLiteral("MainWidth")) && !s.contains(QStringLiteral("MainHeight"))) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            return firstStart(screen->availableGeometry());
+    }
     const int left = readTwips(s, "MainLeft", 1000);
     const int top = readTwips(s, "MainTop", 1000);
     int width = readTwips(s, "MainWidth", 6500);

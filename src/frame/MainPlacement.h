@@ -7,9 +7,12 @@ namespace MainPlacement {
 
 constexpr int kTwipsPerPixel = 15;
 
-// Left/top of the window frame and the size of the window, in pixels. A value that is missing or no
-// number takes its default (1000, 1000, 6500, 6500 twips).
+// Left/top of the window frame and the size of the window, in pixels. On the first start (no size
+// stored) the window takes most of the screen; otherwise a value that is missing or no number takes its
+// default (1000, 1000, 6500, 6500 twips).
 QRect load();
+// The first start's placement on a screen with the given available area.
+QRect firstStart(const QRect& available);
 void save(const QRect& pixels);
 
 } // namespace MainPlacement

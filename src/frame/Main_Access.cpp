@@ -6,6 +6,7 @@
 #include "frame/ResizeModule.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ReadOnlyLook.h"
 
 #include <QApplication>
 #include <memory>
@@ -20,6 +21,7 @@ int Main()
     gSmallFontName = QStringLiteral("MS Sans Serif");
     gLargeFontName = QStringLiteral("MS Sans Serif");
     ResizeModule::RecordScreen();
+    ReadOnlyLook::install();
 
     if (!ResourceFiles::exists(QStringLiteral("new.sql"))) {
         Messages::show(QString::fromLatin1(kMissingBasicFile), QStringLiteral("Critical Error"),

@@ -207,8 +207,8 @@ void Main_Menu::updateClock()
 
 void Main_Menu::layoutPanels()
 {
-    // Only in the normal state: a maximized window keeps the widths of the last normal resize.
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+    // The panels follow the window's width, maximized as well; a minimized window keeps them.
+    if (windowState() & Qt::WindowMinimized)
         return;
     panels_[2]->setFixedWidth(kDatePanelWidth);
     panels_[3]->setFixedWidth(kDatePanelWidth);

@@ -59,22 +59,26 @@ Totals EntryTotals(Database& db, const QVariant& entryNo)
     return t;
 }
 
-QString DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText)
+Check DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText)
 {
+    auto refused = [](const QString& text) { return Check{false, text}; };
     if (dateText.trimmed().isEmpty())
-        return kNoDate;
+        return refused(kNoDate);
     if (description.trimmed().isEmpty())
-        return kNoReason;
+        return refused(kNoReason);
     const std::optional<Money> debit = DisplayText::parseAmount(debitTotalText, 4);
     if (!debit)
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
                                  QStringLiteral("Type mismatch: \"%1\"").arg(debitTotalText), true);
     if (!debit || debit->isZero())
-        return kNoItem;
+        return refused(kNoItem);
     short period = 0;
     short closed = 0;
-    if (!Validation_Module::GetPeriod(db, dateText, period, closed) || closed != 0)
-        return kClosedPeriod;
+    // A date without a period has had its message: a second one would send the user looking for a closed period.
+    if (!Validation_Module::GetPeriod(db, dateText, period, closed))
+        return refused(QString());
+    if (closed != 0)
+        return refused(kClosedPeriod);
     return {};
 }
 

@@ -46,9 +46,15 @@ Totals EntryTotals(Database& db, const QVariant& entryNo);
 
 // The posting preconditions over the window's texts, in order: the date, the reason, a debit total
 // other than zero (read with its dollar sign and separators; text that is no number counts as zero and is
-// logged), and an open period for the date. Empty when posting may go on, else the refusal's text (shown
-// "Unable To Post"). The period test may show its own fiscal-end warning.
-QString DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText);
+// logged), and an open period for the date. The period test may show its own fiscal-end warning.
+struct Check {
+    bool ok = true;
+    // The refusal's text (shown "Unable To Post"); empty when the period test has told the user already
+    // (a date that does not exist, a company without its settings).
+    QString refusal;
+    explicit operator bool() const { return ok; }
+};
+Check DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText);
 
 struct PostOutcome {
     bool ok = false;

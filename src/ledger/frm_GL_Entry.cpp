@@ -18,9 +18,11 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -306,6 +308,7 @@ void frm_GL_Entry::OpenDocuments()
     });
     lines.attach(grdDataGrid);
     grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, &lines));
+    GridColumns::fitToContents(grdDataGrid);
     connect(&lines, &RecordsetModel::addNewStarted, this, [this](int) { newLine_ = true; });
     connect(&lines, &RecordsetModel::cellUpdated, this, [this](int, int) {
         newLine_ = false;
@@ -664,10 +667,11 @@ bool frm_GL_Entry::DataValidate()
 {
     if (!ready())
         return false;
-    const QString why = GL_Entry_Module::DataValidate(doc_->database(), boxText(0), boxText(5), boxText(9));
-    if (why.isEmpty())
+    const GL_Entry_Module::Check check = GL_Entry_Module::DataValidate(doc_->database(), boxText(0), boxText(5), boxText(9));
+    if (check)
         return true;
-    Messages::show(why, GL_Entry_Module::kUnableToPost, Messages::Icon::None, Messages::Buttons::Ok);
+    if (!check.refusal.isEmpty())
+        Messages::show(check.refusal, GL_Entry_Module::kUnableToPost, Messages::Icon::None, Messages::Buttons::Ok);
     return false;
 }
 
@@ -821,8 +825,21 @@ void frm_GL_Entry::boxLeft(int index)
 {
     if (loading_)
         return;
-    if (index == 0) {
-        setBoxText(0, today());
+    if (index == 0 && !askingDate_) {
+        // Only an empty date takes today's: a typed or stored one is the entry's own.
+        const QString typed = boxText(0).trimmed();
+        if (typed.isEmpty()) {
+            setBoxText(0, today());
+        } else if (const QDate date = DisplayText::parseDate(typed); date.isValid()) {
+            if (DisplayText::formatDate(date) != boxText(0))
+                setBoxText(0, DisplayText::formatDate(date));
+        } else {
+            askingDate_ = true;
+            Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"),
+                           Messages::Icon::Critical, Messages::Buttons::Ok);
+            box(0)->setFocus(Qt::OtherFocusReason);
+            askingDate_ = false;
+        }
     } else if (index == 3) {
         const QString mark = GL_Entry_Module::CreatedByReference(gCreatedByUser);
         if (!boxText(3).contains(mark))
@@ -858,18 +875,42 @@ bool frm_GL_Entry::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool frm_GL_Entry::lockedNow()
+{
+    if (doc_->currentLocked())
+        return true;
+    // Posted from another workstation since the window read it.
+    try {
+        return GL_Entry_Module::IsPosted(doc_->database(), doc_->currentKey());
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool frm_GL_Entry::saveBeforeClose()
+{
+    // A new entry is saved as its Save button saves it, with the same checks; a stored one as Update does.
+    if (adding_ && !CheckEntryFields())
+        return false;
+    try {
+        doc_->save();
+    } catch (const DbError& e) {
+        // Closing would lose the edit: the window stays open with it.
+        Messages::show(e.text());
+        return false;
+    }
+    return true;
+}
+
 void frm_GL_Entry::closeEvent(QCloseEvent* event)
 {
     if (doc_ && doc_->isOpen()) {
-        if (!gClosingAllForms) {
-            try {
-                doc_->save();
-            } catch (const DbError& e) {
-                // Closing would lose the edit: the window stays open with it.
-                Messages::show(e.text());
-                event->ignore();
-                return;
-            }
+        const bool mayClose = SaveOnClose::mayClose(this, {[this] { return doc_->hasPendingChanges(); },
+                                                           [this] { return lockedNow(); },
+                                                           [this] { return saveBeforeClose(); }, [this] { doc_->cancel(); }});
+        if (!mayClose) {
+            event->ignore();
+            return;
         }
         binder_.setRecordset(nullptr);
         doc_->close();

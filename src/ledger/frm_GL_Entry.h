@@ -71,6 +71,10 @@ private:
     void setPostedState(bool posted);
     void updateStatus();
     void startNewEntry();
+    // Yes to "Save changes?"; false when the entry could not be saved.
+    bool saveBeforeClose();
+    // The shown entry is posted, here or elsewhere.
+    bool lockedNow();
     void storeLines();
     // Runs a save of the entry, showing a database error as the window's error.
     void reportingErrors(const std::function<void()>& save);
@@ -88,6 +92,7 @@ private:
     bool newLine_ = false;
     bool storing_ = false;
     bool askingDescription_ = false;
+    bool askingDate_ = false;
     Recordset::Bookmark savedPosition_;
     QString nextNumber_;
 

@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
@@ -96,6 +97,11 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
         boxes->addWidget(new QLabel(captions[i], this), 0, i);
         boxes->addWidget(widgets[i], 1, i);
     }
+    boxes->setColumnStretch(1, 2);
+    boxes->setColumnStretch(2, 1);
+    // Tab goes left to right as the boxes stand.
+    for (int i = 1; i < widgets.size(); ++i)
+        setTabOrder(widgets[i - 1], widgets[i]);
 
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
@@ -116,6 +122,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     }
     model_->setColumns(cols);
     model_->attach(grdDataGrid);
+    GridColumns::fitToContents(grdDataGrid);
     grdDataGrid->horizontalHeader()->setSectionsClickable(true);
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { grdDataGrid_HeadClick(c); });
     connect(model_, &RecordsetModel::addNewStarted, this, [this] {
@@ -413,7 +420,23 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
             return;
         }
         const QString number = adoPrimaryRS_->text(kAccountNo);
-        adoPrimaryRS_->update();
+        try {
+            adoPrimaryRS_->update();
+        } catch (const DbError& e) {
+            // The new row is still pending: the window stays in Adding with what was typed.
+            adding_ = true;
+            addingButtons(true);
+            lblStatus->setText(QStringLiteral("Add record"));
+            if (std::exchange(refusedHere_, false)) {
+            } else if (e.kind() == DbError::Kind::UniqueViolation) {
+                Messages::show(QStringLiteral("Account with that No already exists, enter different No!"), QStringLiteral("Information!"));
+            } else {
+                showError(e.text());
+            }
+            txtCOA0->setFocus();
+            txtCOA0->selectAll();
+            return;
+        }
         adoPrimaryRS_->requery();
         adoPrimaryRS_->find([&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex(kAccountNo)).toString() == number; }, false);
         updateStatus();
@@ -429,11 +452,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdCancel_Click()
     addingButtons(false);
     adding_ = false;
     try {
-        if (adoPrimaryRS_ && adoPrimaryRS_->hasCurrent() && adoPrimaryRS_->text(kAccountNo).trimmed().isEmpty()) {
-            adoPrimaryRS_->cancelUpdate();
-            OpenChart();
-            return;
-        }
+        // The new row goes, numbered or not, and the account shown when Add was pressed comes back.
         if (rows() > 0)
             backToSavedRow(false);
     } catch (const DbError& e) {

@@ -4,11 +4,14 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -40,16 +43,16 @@ PickList::PickList(QWidget* parent) : QDialog(parent)
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSortingEnabled(false);
-    grid_->horizontalHeader()->setStretchLastSection(true);
     model_ = new RecordsetModel(this);
     model_->setAllowUpdate(false);
     model_->attach(grid_);
+    GridColumns::fitToContents(grid_);
 
     select_ = new QPushButton(QStringLiteral("Select"), this);
     select_->setObjectName(QStringLiteral("CmdSelect"));
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("CmdClose"));
-    // Return in the find box finds; it does not press a button.
+    // Enter in the find box or the grid selects (see eventFilter); no button is pressed by it.
     select_->setAutoDefault(false);
     close_->setAutoDefault(false);
 
@@ -68,7 +71,7 @@ PickList::PickList(QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addWidget(grid_, 1);
     layout->addLayout(buttons);
-    resize(560, 380);
+    resize(640, 420);
 
     connect(sort_, &QComboBox::currentIndexChanged, this, [this] {
         if (!configuring_)
@@ -82,6 +85,8 @@ PickList::PickList(QWidget* parent) : QDialog(parent)
     connect(close_, &QPushButton::clicked, this, &PickList::reject);
     // A double-click anywhere on the grid chooses, as on the grid's own rows.
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
+    find_->installEventFilter(this);
 }
 
 PickList::~PickList()
@@ -151,6 +156,7 @@ std::optional<PickRow> PickList::choose()
     sink_ = &result;
     QPointer<PickList> alive(this);
     load();
+    WindowPlacement::keepOver(this);
     exec();
     // A form made by the registry deletes itself when it closes.
     if (alive)
@@ -265,6 +271,15 @@ bool PickList::eventFilter(QObject* watched, QEvent* event)
         const QModelIndex index = grid_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         handBack(index.isValid() ? index.row() : (list_ ? list_->currentRow() : -1));
         return true;
+    }
+    if ((watched == grid_ || watched == find_) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter picks the highlighted row, exactly as Select does.
+            if (select_->isEnabled())
+                onSelect();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,11 @@
 #include "reports/ReportWindows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextDocumentFragment>
 #include <QMainWindow>
 #include <QMdiArea>
 
@@ -27,6 +32,43 @@ QMdiArea* mdiArea()
 QWidget* dialogParent()
 {
     return mainWindow();
+}
+
+QRect viewerGeometry(const QRect& space)
+{
+    const int mx = space.width() / 40;
+    const int my = space.height() / 40;
+    return space.adjusted(mx, my, -mx, -my);
+}
+
+QString reportTitle(const QString& htmlFile)
+{
+    QFile f(htmlFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The title is in the head, near the top.
+    const QString head = QString::fromUtf8(f.read(64 * 1024));
+    static const QRegularExpression title(QStringLiteral("<title[^>]*>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = title.match(head);
+    if (!m.hasMatch())
+        return {};
+    return QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified();
+}
+
+QString pdfPath(const QString& reportName)
+{
+    QString name = reportName.simplified();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(unsafe, QStringLiteral("_"));
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 } // namespace ReportWindows

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QRect>
+#include <QString>
+
 class QMdiArea;
 class QWidget;
 
@@ -8,4 +11,12 @@ namespace ReportWindows {
 QMdiArea* mdiArea();
 // The main window, or none (the dialog is a window of its own).
 QWidget* dialogParent();
+
+// A viewer's place inside the given space: most of it, a small margin all round.
+QRect viewerGeometry(const QRect& space);
+// The title of a report page written to the given file (its <title>), or empty.
+QString reportTitle(const QString& htmlFile);
+// The PDF file Save as PDF proposes for a report: its name, made safe for a file name, in the user's
+// documents folder ("Report.pdf" for a report without a name).
+QString pdfPath(const QString& reportName);
 } // namespace ReportWindows

@@ -7,11 +7,13 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -91,7 +93,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
     resize(800, 600);
 
     connect(WebBrowser1, &QWebEngineView::titleChanged, this, [this](const QString& title) {
-        setWindowTitle(title.isEmpty() ? kCaption : title);
+        // The frameset's own title says nothing about the report: the report's name wins.
+        if (reportName_.isEmpty())
+            setWindowTitle(title.isEmpty() ? kCaption : title);
     });
     connect(cmdPrint, &QAction::triggered, this, &frmReportViewer::cmdPrint_Click);
     connect(cmdSavePdf, &QAction::triggered, this, &frmReportViewer::cmdSavePdf_Click);
@@ -105,8 +109,12 @@ frmReportViewer* frmReportViewer::create()
     if (QMdiArea* area = ReportWindows::mdiArea()) {
         QMdiSubWindow* sub = area->addSubWindow(viewer);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // Most of the main window, so that a report page is readable without resizing first.
+        sub->setGeometry(ReportWindows::viewerGeometry(area->viewport()->rect()));
         sub->show();
     } else {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            viewer->setGeometry(ReportWindows::viewerGeometry(screen->availableGeometry()));
         viewer->show();
     }
     emit ReportViewers::instance().viewerOpened(viewer);
@@ -116,6 +124,9 @@ frmReportViewer* frmReportViewer::create()
 void frmReportViewer::navigate(const QUrl& url)
 {
     url_ = url;
+    reportName_ = ReportWindows::reportTitle(reportUrl().toLocalFile());
+    if (!reportName_.isEmpty())
+        setWindowTitle(reportName_);
     WebBrowser1->load(url);
 }
 
@@ -171,6 +182,16 @@ void frmReportViewer::printTo(QPrinter* printer)
 {
     if (busy_)
         return;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // Printing to a PDF file writes the page as the engine's PDF, so its text stays text.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(this, &frmReportViewer::pdfSaved, this, [this, connection](const QString&, bool success) {
+            QObject::disconnect(*connection);
+            emit printed(success);
+        });
+        writePdf(printer->outputFileName(), printer->pageLayout());
+        return;
+    }
     busy_ = true;
     withReportLoaded([this, printer](bool ok) {
         if (!ok) {
@@ -190,10 +211,16 @@ void frmReportViewer::printTo(QPrinter* printer)
 
 void frmReportViewer::savePdf(const QString& filePath)
 {
+    writePdf(filePath, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                                   QPageLayout::Millimeter));
+}
+
+void frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
+{
     if (busy_)
         return;
     busy_ = true;
-    withReportLoaded([this, filePath](bool ok) {
+    withReportLoaded([this, filePath, layout](bool ok) {
         if (!ok) {
             busy_ = false;
             emit pdfSaved(filePath, false);
@@ -206,8 +233,7 @@ void frmReportViewer::savePdf(const QString& filePath)
                                   busy_ = false;
                                   emit pdfSaved(path, success);
                               });
-        printView_->printToPdf(filePath, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                                     QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
+        printView_->printToPdf(filePath, layout);
     });
 }
 
@@ -222,12 +248,16 @@ void frmReportViewer::cmdPrint_Click()
     printTo(printer_.get());
 }
 
+QString frmReportViewer::suggestedPdfPath() const
+{
+    return ReportWindows::pdfPath(reportName_);
+}
+
 void frmReportViewer::cmdSavePdf_Click()
 {
     if (busy_)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"),
-                                                      QStringLiteral("Report.pdf"),
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), suggestedPdfPath(),
                                                       QStringLiteral("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;

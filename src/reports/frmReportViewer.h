@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QPageLayout;
 class QPrinter;
 class QWebEngineView;
 
@@ -30,6 +31,10 @@ public:
     void printTo(QPrinter* printer);
     // Writes the report page as a PDF file; pdfSaved() tells the outcome.
     void savePdf(const QString& filePath);
+    // The report's name (its page's title), empty before a report is shown.
+    const QString& reportName() const { return reportName_; }
+    // Where Save as PDF proposes to write: the report's name in the documents folder.
+    QString suggestedPdfPath() const;
 
     QWebEngineView* WebBrowser1;
     QAction* cmdPrint;
@@ -47,8 +52,10 @@ private:
     void cmdSavePdf_Click();
     QWebEngineView* printView();
     void withReportLoaded(std::function<void(bool)> then);
+    void writePdf(const QString& filePath, const QPageLayout& layout);
 
     QUrl url_;
+    QString reportName_;
     QWebEngineView* printView_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool busy_ = false;

@@ -12,7 +12,7 @@ namespace FormUnload {
 // (once it is gone there is nothing left to write); a database error is shown over the window.
 void lastWrites(QWidget* form, Database* db, const std::function<void(Database&)>& writes);
 
-// Closing never saves: a pending change or new row goes with the window.
+// What is still pending when the window unloads goes with it (the close has asked about it first).
 void discard(Recordset* rs);
 
 } // namespace FormUnload

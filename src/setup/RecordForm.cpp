@@ -7,6 +7,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
+#include "platform/ui/SaveOnClose.h"
 #include "setup/FormUnload.h"
 #include "setup/NavigationBar.h"
 
@@ -412,8 +413,42 @@ void RecordForm::unload()
     db_ = nullptr;
 }
 
+bool RecordForm::hasPendingChanges() const
+{
+    if (!loaded_ || unloaded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+        return false;
+    switch (adoPrimaryRS_->editMode()) {
+    case Recordset::EditMode::InProgress:
+        return true;
+    case Recordset::EditMode::Add:
+        // A new row nobody typed into is nothing to save.
+        for (const Box& b : std::as_const(config_.boxes))
+            if (!boxText(b.index).trimmed().isEmpty())
+                return true;
+        return false;
+    case Recordset::EditMode::None:
+        break;
+    }
+    return false;
+}
+
+bool RecordForm::saveAsUpdate()
+{
+    if (!cmdUpdate)
+        return false;
+    cmdUpdate_Click();
+    // Update has said why when the row is still pending.
+    return !adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || adoPrimaryRS_->editMode() == Recordset::EditMode::None;
+}
+
 void RecordForm::closeEvent(QCloseEvent* event)
 {
+    const bool mayClose = SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); }, {}, [this] { return saveAsUpdate(); },
+                                                       [] { /* unload drops what is pending */ }});
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     unload();
     event->accept();
 }

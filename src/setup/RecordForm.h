@@ -31,7 +31,7 @@ class QVBoxLayout;
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
-    // Record forms stand on their own, beside the main window (the pop-up lists say otherwise).
+    // Record forms are windows of their own, kept over the main window (the pop-up lists say otherwise).
     static constexpr bool kMdiChild = false;
 
     enum class Variant { Simple, Full, Extended, SingleRecord, Browse };
@@ -90,6 +90,8 @@ public:
     bool isLoaded() const { return loaded_; }
     void setVisible(bool visible) override;
     const Config& config() const { return config_; }
+    // Whether closing would lose something: a changed row, or a new one with something typed.
+    bool hasPendingChanges() const;
 
     // The form members every window built on the template uses.
     Recordset* adoPrimaryRS() const { return adoPrimaryRS_; }
@@ -183,6 +185,8 @@ private:
     void unload();
     void buildWindow();
     void buildBoxes();
+    // Yes to "Save changes?": Update's save; false when the row is still pending.
+    bool saveAsUpdate();
     QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
     template <class F>
     void guarded(F&& step);

@@ -21,13 +21,13 @@ namespace {
 // The whole tree as the user sees it: two blanks of indent per level, name, caption, then the shortcut or
 // a check mark.
 const char* const kExpectedTree[] = {
-    "mnuFile | File",
+    "mnuFile | &File",
     "  mnuFileNew | New Company | Ctrl+N",
     "  mnuFileOpen | Open Company | Ctrl+O",
     "  mnuFileClose | Close Company",
     "  mnuFileBar3 | -",
     "  mnuFileExit | Exit",
-    "mnuSetup | Setup",
+    "mnuSetup | &Setup",
     "  mnuDataSYS_Setup_Checklist | Checklist",
     "  mnuSetupBar0 | -",
     "  mnuDataChartOfAccounts | Chart Of Accounts",
@@ -65,7 +65,7 @@ const char* const kExpectedTree[] = {
     "    mnuDataSYS_Setup_Periods | Periods",
     "  mnuDataSYS_Setup_Purchases | Purchasing",
     "  mnuDataSYS_Setup_Sales | Sales",
-    "mnuSales | Sales",
+    "mnuSales | Sa&les",
     "  mnuSalesQuoteEntry | Quote Entry",
     "  mnuSalesOrderEntry | Order Entry",
     "  mnuSalesSalesEntry | Invoice",
@@ -74,7 +74,7 @@ const char* const kExpectedTree[] = {
     "  mnuSalesMemo | Sales Memo",
     "  mnuSalesCashReceipts | Cash Receipts",
     "  mnuSalesBatchPosting | Batch Posting",
-    "mnuPurchasing | Purchasing",
+    "mnuPurchasing | &Purchasing",
     "  mnuPurchasingPurchases | Purchase Order",
     "  mnuPurchasingReceiving | Receiving",
     "  mnuPurchasingVoucher | Voucher",
@@ -83,23 +83,23 @@ const char* const kExpectedTree[] = {
     "  mnuPurchasingCashPayments | Cash Payments",
     "  mnuPurchasingPayManyVendors | Pay Many Vendors",
     "  mnuPurchasingBatchPosting | Batch Posting",
-    "mnuInventory | Inventory",
+    "mnuInventory | &Inventory",
     "  mnuInventoryInventoryItems | Items",
     "  mnuInventoryInventoryAdjustment | Inventory Adjustment",
     "  mnuInventoryInventoryProduction | Inventory Production",
-    "mnuAccounting | Accounting",
+    "mnuAccounting | &Accounting",
     "  mnuAccountingChartOfAccounts | Chart of Accounts",
     "  mnuAccountingGLEntry | GL Entry",
     "  mnuAccountingBankTransactions | Bank Transactions",
     "  mnuAccountingBankReconsiliation | Bank Reconciliation",
-    "mnuPayroll | Payroll",
+    "mnuPayroll | Pa&yroll",
     "  mnuPayrollPayEmployees | Pay Employees",
     "  mnuPayrollViodChecks | Void Checks",
     "  mnuPayrollEmploeesSetup | Employees Setup",
     "  mnuPayrollPayrollSetup | Payroll Setup",
     "  mnuPayrollYearEnd | Year End",
     "  mnuPayrollTaxTableMaintenance | Tax Table Maintenance",
-    "mnuReports | Reports",
+    "mnuReports | &Reports",
     "  mnuReportsAPReports | AP Reports",
     "    mnu1099Report | 1099 Report",
     "    mnuAgedPayablesDetail | Aged Payables Detail",
@@ -179,11 +179,11 @@ const char* const kExpectedTree[] = {
     "    mnuEmployeeListSummary | Employee List Summary",
     "    mnuPaymentTerms | Payment Terms",
     "    mnuShippingMethods | Shipping Methods",
-    "mnuTools | Tools",
+    "mnuTools | &Tools",
     "  mnuMonthEnd | &Month End",
     "  mnuViewStatusBar | Status Bar | checked",
     "  mnuViewToolbar | Tool Bar | checked",
-    "mnuWindow | Window",
+    "mnuWindow | &Window",
     "  mnuCloseActive | Close Active Form",
     "  mnuCloseAll | Close All",
     "  mnuWindowBar0 | -",
@@ -191,7 +191,7 @@ const char* const kExpectedTree[] = {
     "  mnuWindowTileHorizontal | Tile Horizontal",
     "  mnuWindowTileVertical | Tile Vertical",
     "  mnuWindowArrangeIcons | Arrange Icons",
-    "mnuHelp | Help",
+    "mnuHelp | &Help",
     "  mnuBrowserDocs | On-Line Support",
     "  mnuHelpContents | Contents",
     "  mnuHelpSearchForHelpOn | Search",
@@ -443,10 +443,11 @@ TEST_F(MainWindowTest, StatusPanelsAndTheirWidths)
     EXPECT_EQ(bar->findChild<QLabel*>("Panels(1)")->maximumWidth(), (600 - 192) / 2 - 10);
     EXPECT_EQ(bar->findChild<QLabel*>("Panels(2)")->maximumWidth(), (600 - 192) / 2 - 10);
 
-    // Maximized, the panels keep the widths of the last normal size.
+    // Maximized, the panels follow the wider window.
     main().showMaximized();
     QCoreApplication::processEvents();
-    EXPECT_EQ(bar->findChild<QLabel*>("Panels(1)")->maximumWidth(), (600 - 192) / 2 - 10);
+    ASSERT_GT(main().width(), 600);
+    EXPECT_EQ(bar->findChild<QLabel*>("Panels(1)")->maximumWidth(), (main().width() - 192) / 2 - 10);
     main().showNormal();
     main().resize(800, 500);
     QCoreApplication::processEvents();

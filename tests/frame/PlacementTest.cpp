@@ -1,5 +1,9 @@
 // The main window's placement in the settings, in twips (15 per pixel).
 #include "FrameFixture.h"
+#include "frame/MainPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 class PlacementTest : public FrameFixture {
 protected:
@@ -33,7 +37,8 @@ TEST_F(PlacementTest, ReadsTwipsAndFallsBackPerValue)
         QRect expected;
     };
     const Case cases[] = {
-        {"first run: defaults 1000/1000/6500/6500", nullptr, nullptr, nullptr, nullptr, QRect(67, 67, 433, 433)},
+        {"first run: most of the screen", nullptr, nullptr, nullptr, nullptr,
+         MainPlacement::firstStart(QGuiApplication::primaryScreen()->availableGeometry())},
         {"stored values", "1500", "3000", "9000", "7500", QRect(100, 200, 600, 500)},
         {"a value that is no number takes its default", "abc", "3000", "", "7500x", QRect(67, 200, 433, 433)},
         {"a number with a fraction is a number", "1500.4", "3000", "9000", "7500", QRect(100, 200, 600, 500)},
@@ -46,6 +51,17 @@ TEST_F(PlacementTest, ReadsTwipsAndFallsBackPerValue)
         Main_Menu m;
         EXPECT_EQ(placed(m), c.expected) << c.name;
     }
+}
+
+TEST_F(PlacementTest, TheFirstStartTakesMostOfTheScreenCentred)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect r = MainPlacement::firstStart(screen);
+    EXPECT_GE(r.width(), 1400);
+    EXPECT_GE(r.height(), 850);
+    EXPECT_TRUE(screen.contains(r));
+    EXPECT_EQ(r.center(), screen.center());
+    EXPECT_EQ(MainPlacement::firstStart(QRect(1920, 0, 1280, 800)).center(), QRect(1920, 0, 1280, 800).center());
 }
 
 TEST_F(PlacementTest, ClosingSavesTheNormalPlacement)

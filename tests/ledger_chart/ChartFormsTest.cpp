@@ -9,10 +9,12 @@
 #include "ledger/GLPosting.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
+#include "platform/ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,14 +124,21 @@ TEST_P(ChartForms, ADuplicateNumberIsRefusedAndCanBeCorrected)
         script.expect(QStringLiteral("Account with that No already exists, enter different No!"), QStringLiteral("Information!"));
         click(w.get(), QStringLiteral("cmdAdd"));
     }
-    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QString());
+    // The window stays in Adding with what was typed, ready for another number.
+    EXPECT_TRUE(w->isAdding());
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("lblStatus")), QStringLiteral("Add record"));
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("cmdAdd")), QStringLiteral("&Save"));
+    EXPECT_TRUE(child<QPushButton>(w.get(), QStringLiteral("cmdCancel"))->isVisible());
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QStringLiteral("120000"));
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(1)")), QStringLiteral("Second receivable"));
     EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
 
-    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("125000"));
+    typeInto(w.get(), QStringLiteral("txtCOA(0)"), QStringLiteral("125000"), Typing::Replace);
     {
         MessageScript script; // nothing to say
-        click(w.get(), QStringLiteral("cmdUpdate"));
+        click(w.get(), QStringLiteral("cmdAdd"));
     }
+    EXPECT_FALSE(w->isAdding());
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("125000")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '125000'")).toString(),
               QStringLiteral("Second receivable"));
@@ -145,6 +154,59 @@ TEST_P(ChartForms, SaveWithoutANumberAddsNothing)
     script.verify();
     EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
     EXPECT_EQ(w->adoPrimaryRS()->recordCount(), 7);
+}
+
+TEST_P(ChartForms, CancelAfterAddReturnsToTheAccountShownBefore)
+{
+    for (const char* typed : {"", "131000"}) {
+        SCOPED_TRACE(typed);
+        Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+        moveTo(*w->adoPrimaryRS(), QStringLiteral("210000"));
+        const int position = w->adoPrimaryRS()->absolutePosition();
+        ASSERT_GT(position, 1);
+        click(w.get(), QStringLiteral("cmdAdd"));
+        typeInto(w.get(), QStringLiteral("txtCOA(0)"), QString::fromLatin1(typed));
+        {
+            MessageScript none;
+            click(w.get(), QStringLiteral("cmdCancel"));
+        }
+        EXPECT_FALSE(w->isAdding());
+        EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), QStringLiteral("210000"));
+        EXPECT_EQ(textOf(w.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: %1 of 7").arg(position));
+        EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
+    }
+}
+
+// Tab goes through the boxes as they stand; the grid's columns fit their content and the last text
+// column takes the room that is left, also when the window grows.
+TEST_P(ChartForms, TabFollowsTheScreenAndTheColumnsFitTheirContent)
+{
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    QStringList order;
+    QWidget* box = child<QLineEdit>(w.get(), QStringLiteral("txtCOA(0)"));
+    for (int i = 0; i < 5 && box; ++i) {
+        order << box->objectName();
+        box = box->nextInFocusChain();
+        while (box && box->focusPolicy() == Qt::NoFocus)
+            box = box->nextInFocusChain();
+    }
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"txtCOA(0)", "txtCOA(1)", "txtCOA(3)", "txtCOA(2)"}));
+    EXPECT_TRUE(order.value(4) == QLatin1String("cbCOA(1)") || order.value(4).isEmpty()) << order.value(4).toStdString();
+
+    auto* grid = child<QTableView>(w.get(), QStringLiteral("grdDataGrid"));
+    for (int width : {820, 1400}) {
+        w->resize(width, 520);
+        QCoreApplication::processEvents();
+        QHeaderView* h = grid->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c) {
+            total += h->sectionSize(c);
+            // Nothing is cut: every column is at least as wide as its content wants.
+            EXPECT_GE(h->sectionSize(c), std::min(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c), 420)) << width << " column " << c;
+        }
+        EXPECT_GE(total, grid->viewport()->width() - 1) << width;
+    }
+    EXPECT_EQ(GridColumns::stretchColumn(grid), 4); // the balance type: the balance is a number
 }
 
 TEST_P(ChartForms, TheBalanceIsShownOnlyAndDeleteIsGuarded)

@@ -53,15 +53,17 @@ TEST_P(GLEntryModuleTest, PostingPreconditionsInTheirOrder)
     };
     for (const Case& c : cases) {
         const QString date = QString::fromLatin1(c.date) == QLatin1String("today") ? today : QString::fromLatin1(c.date);
-        EXPECT_EQ(GL_Entry_Module::DataValidate(db(), date, QString::fromLatin1(c.description), QString::fromLatin1(c.debitTotal)),
-                  c.expected)
+        const GL_Entry_Module::Check check =
+            GL_Entry_Module::DataValidate(db(), date, QString::fromLatin1(c.description), QString::fromLatin1(c.debitTotal));
+        EXPECT_EQ(check.ok, c.expected.isEmpty());
+        EXPECT_EQ(check.refusal, c.expected)
             << c.date << " " << c.description << " " << c.debitTotal;
     }
     // Text that is no number is logged silently.
     EXPECT_GE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 1);
 
     openYear({thisPeriod()});
-    EXPECT_EQ(GL_Entry_Module::DataValidate(db(), today, QStringLiteral("reason"), QStringLiteral("$250.00")),
+    EXPECT_EQ(GL_Entry_Module::DataValidate(db(), today, QStringLiteral("reason"), QStringLiteral("$250.00")).refusal,
               GL_Entry_Module::kClosedPeriod);
 }
 

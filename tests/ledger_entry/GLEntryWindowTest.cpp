@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using UiDriver::child;
 using UiDriver::click;
@@ -268,7 +269,7 @@ TEST_P(GLEntryWindowTest, DeleteTakesTheLinesAlongAndNavigationStopsAtTheEnds)
     EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 1 of 1"));
 }
 
-TEST_P(GLEntryWindowTest, CancelDropsTheNewEntryAndLeavingTheDateBoxPutsTodayBack)
+TEST_P(GLEntryWindowTest, CancelDropsTheNewEntry)
 {
     const int first = addEntry(QStringLiteral("GL 1"));
     open();
@@ -279,13 +280,144 @@ TEST_P(GLEntryWindowTest, CancelDropsTheNewEntryAndLeavingTheDateBoxPutsTodayBac
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     EXPECT_EQ(shownEntry(), first);
     EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Add"));
+}
 
-    auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
+// Leaving the date box keeps a valid date (the entry stays in its period), fills an empty box with
+// today's date and refuses a date that does not exist, keeping the focus in the box.
+TEST_P(GLEntryWindowTest, LeavingTheDateBoxKeepsAValidDateAndRefusesAnInvalidOne)
+{
+    const int e = addEntry(QStringLiteral("GL 1"), QStringLiteral("Rent"), QDate::currentDate().addDays(-20));
+    open();
     ASSERT_TRUE(UiDriver::showActive(form.get()));
-    date->setFocus();
-    date->setText(QStringLiteral("01/02/2020"));
-    UiDriver::leave(date);
-    EXPECT_EQ(date->text(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
+    const QString stored = QDate::currentDate().addDays(-20).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    struct Case {
+        const char* name;
+        QString typed;
+        QString shown;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"tabbing through", stored, stored, {}},
+        {"another valid date", QStringLiteral("1/2/2020"), QStringLiteral("01/02/2020"), {}},
+        {"empty", QString(), today, {}},
+        {"no such day", QStringLiteral("02/30/2026"), QStringLiteral("02/30/2026"), QStringLiteral("The date [02/30/2026] is not a valid date.")},
+        {"no date at all", QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("The date [soon] is not a valid date.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        date->setFocus();
+        date->setText(c.typed);
+        {
+            MessageScript script;
+            if (!c.message.isEmpty())
+                script.expect(c.message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            UiDriver::leave(date);
+        }
+        EXPECT_EQ(date->text(), c.shown);
+        EXPECT_EQ(date->hasFocus(), !c.message.isEmpty());
+    }
+    // Nothing was written by leaving the box.
+    EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Date")).toDate(), QDate::currentDate().addDays(-20));
+}
+
+// A date that does not exist is refused by the period test alone: no second, misleading refusal.
+TEST_P(GLEntryWindowTest, PostingWithADateThatDoesNotExistStopsAtTheDateMessage)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(0)"), QStringLiteral("02/30/2026"));
+    messages.clear();
+    click(buttonOf("cmdPost"));
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.first().text, QStringLiteral("The date [02/30/2026] is not a valid date."));
+    EXPECT_FALSE(posted(e));
+}
+
+// Closing with pending changes asks; Yes saves as Update does, No drops, Cancel stays open. Closing all
+// windows at once drops without a question, and a posted entry is never saved.
+TEST_P(GLEntryWindowTest, ClosingWithChangesAsksToSaveThem)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    struct Case {
+        const char* name;
+        std::optional<Messages::Answer> answer; // none: no question
+        bool closingAll;
+        bool stays;
+        QString stored;
+    };
+    const QList<Case> cases{
+        {"yes", Messages::Answer::Yes, false, false, QStringLiteral("Rent for March")},
+        {"no", Messages::Answer::No, false, false, QStringLiteral("Office supplies")},
+        {"cancel", Messages::Answer::Cancel, false, true, QStringLiteral("Office supplies")},
+        {"closing all", std::nullopt, true, false, QStringLiteral("Office supplies")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Description] = 'Office supplies'"));
+        open();
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Rent for March"));
+        bool closed = false;
+        {
+            MessageScript script;
+            if (c.answer)
+                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+            gClosingAllForms = c.closingAll;
+            closed = form->close();
+            gClosingAllForms = false;
+        }
+        EXPECT_EQ(closed, !c.stays);
+        EXPECT_EQ(form->isVisible(), c.stays);
+        EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), c.stored);
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("nothing changed");
+        open();
+        MessageScript none;
+        EXPECT_TRUE(form->close());
+        form.reset();
+    }
+    {
+        SCOPED_TRACE("posted elsewhere");
+        addLine(e, QStringLiteral("600000"), 5, 0);
+        addLine(e, QStringLiteral("210000"), 0, 5);
+        db().exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Description] = 'Office supplies'"));
+        open();
+        UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Changed after posting"));
+        ASSERT_TRUE(GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL 1")));
+        MessageScript none;
+        EXPECT_TRUE(form->close());
+        form.reset();
+        EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
+    }
+}
+
+// A new entry closed with Yes is saved with the checks of its Save button.
+TEST_P(GLEntryWindowTest, ANewEntryClosedWithYesIsCheckedAndSaved)
+{
+    addEntry(QStringLiteral("GL 1"));
+    open();
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    click(buttonOf("cmdAdd"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(QStringLiteral("There is an empty data in Description:"), QStringLiteral("Empty Data"));
+        EXPECT_FALSE(form->close());
+    }
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Bank fees"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
 }
 
 TEST_P(GLEntryWindowTest, PickListsFillTheLineAndFindTheEntry)

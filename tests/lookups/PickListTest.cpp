@@ -144,6 +144,29 @@ TEST_P(PickListTest, SelectAfterAFindWithOneMatchHandsBackThatMatch)
     EXPECT_EQ(list.chosen()->text(1), QStringLiteral("Receivables"));
 }
 
+// Enter in the find box or in the grid is Select: the one highlighted row goes back, several warn.
+TEST_P(PickListTest, EnterSelectsAsSelectDoes)
+{
+    for (const char* control : {"txtFieldFind", "grdDataGrid"}) {
+        SCOPED_TRACE(control);
+        frm_LookupCOA coa;
+        coa.openStandard(3);
+        open(coa);
+        find(coa, QStringLiteral("10"));
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("You should select one vendor"), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+            UiDriver::press(&coa, QString::fromLatin1(control), Qt::Key_Return);
+        }
+        EXPECT_TRUE(coa.isVisible());
+        find(coa, QStringLiteral("11"));
+        UiDriver::press(&coa, QString::fromLatin1(control), Qt::Key_Enter);
+        ASSERT_TRUE(coa.chosen());
+        EXPECT_EQ(coa.chosen()->text(0), QStringLiteral("1100"));
+        EXPECT_FALSE(coa.isVisible());
+    }
+}
+
 TEST_P(PickListTest, CloseHandsBackNothing)
 {
     frm_LookupCOA coa;

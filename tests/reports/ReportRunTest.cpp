@@ -155,7 +155,7 @@ TEST_P(ReportRunTest, WritesBothPagesAndShowsThemInTheFrameset)
     // The shared stylesheet is beside the pages that link it.
     EXPECT_EQ(readAll(out("report.css")), readAll(resources_.filePath(QStringLiteral("Reports/report.css"))));
 
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report Viewer"));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("T")); // the report page's title
     EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.body.innerText")).toString().simplified(),
               QStringLiteral("A Al B Zoë"));
     EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['left'].document.links.length")).toInt(), 2);

@@ -3,6 +3,11 @@
 #include "SetupFixture.h"
 
 #include "setup/frm_LIST_Customer_Types.h"
+#include "platform/ui/FormState.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -286,18 +291,81 @@ TEST_P(RecordFormTest, KeysAreIgnoredWhileAddingAndEscClosesOtherwise)
     EXPECT_FALSE(alive);
 }
 
-TEST_P(RecordFormTest, ClosingDropsAnUnsavedChangeAndTheNextOpeningReadsAfresh)
+// Closing a window with a change asks "Save changes?": Yes saves it as Update does, No drops it, Cancel
+// keeps the window open with it. Closing every window at once drops it without a question, and a window
+// without changes (or with a new row nobody typed into) closes without one.
+TEST_P(RecordFormTest, ClosingWithAChangeAsksToSaveIt)
 {
-    auto* f = openWith({"Retail", "Wholesale"});
-    type(f, 0, "Trade");
-    click(f, "cmdClose");
-    UiDriver::processDeferredDeletes();
-    EXPECT_EQ(Forms::find<frm_LIST_Customer_Types>(), nullptr);
-    EXPECT_EQ(stored(), (QStringList{"Retail", "Wholesale"}));
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> change;
+        std::optional<Messages::Answer> answer; // none: no question
+        bool closingAll;
+        bool stays;
+        QStringList stored;
+    };
+    const auto edit = [](QWidget* f) { type(f, 0, "Trade"); };
+    const auto add = [](QWidget* f) {
+        click(f, "cmdAdd");
+        type(f, 0, "Export");
+    };
+    const QList<Case> cases{
+        {"edit, yes", edit, Messages::Answer::Yes, false, false, {"Trade", "Wholesale"}},
+        {"edit, no", edit, Messages::Answer::No, false, false, {"Retail", "Wholesale"}},
+        {"edit, cancel", edit, Messages::Answer::Cancel, false, true, {"Retail", "Wholesale"}},
+        {"new row, yes", add, Messages::Answer::Yes, false, false, {"Retail", "Wholesale", "Export"}},
+        {"new row, no", add, Messages::Answer::No, false, false, {"Retail", "Wholesale"}},
+        {"edit, closing all", edit, std::nullopt, true, false, {"Retail", "Wholesale"}},
+        {"no change", [](QWidget*) {}, std::nullopt, false, false, {"Retail", "Wholesale"}},
+        {"empty new row", [](QWidget* f) { click(f, "cmdAdd"); }, std::nullopt, false, false, {"Retail", "Wholesale"}},
+    };
+    insert(QStringLiteral("LIST Customer Types"), QStringLiteral("Customer Type"), {"Retail", "Wholesale"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [LIST Customer Types] WHERE [Customer Type] NOT IN ('Retail', 'Wholesale')"));
+        db().exec(QStringLiteral("UPDATE [LIST Customer Types] SET [Customer Type] = 'Retail' WHERE [Customer Type] = 'Trade'"));
+        auto* f = open<frm_LIST_Customer_Types>();
+        QPointer<QWidget> alive(f);
+        c.change(f);
+        {
+            MessageScript script;
+            if (c.answer)
+                script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+            gClosingAllForms = c.closingAll;
+            click(f, "cmdClose");
+            gClosingAllForms = false;
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_EQ(bool(alive), c.stays);
+        EXPECT_EQ(stored(), c.stored);
+        if (alive) {
+            EXPECT_EQ(box(f, 0)->text(), "Trade"); // the change is still there
+            gClosingAllForms = true;
+            closeForm(f);
+            gClosingAllForms = false;
+        }
+    }
+    // The next opening reads afresh.
     auto* again = open<frm_LIST_Customer_Types>();
-    EXPECT_NE(again, nullptr);
     EXPECT_EQ(box(again, 0)->text(), "Retail");
     EXPECT_EQ(caption(again), "&Add");
+}
+
+// A change the database refuses keeps the window open with it after Yes.
+TEST_P(RecordFormTest, AFailedSaveOnClosingKeepsTheWindowOpen)
+{
+    auto* f = openWith({"Retail", "Wholesale"});
+    QPointer<QWidget> alive(f);
+    type(f, 0, "Wholesale");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(kDuplicate, QStringLiteral("Information!"));
+        click(f, "cmdClose");
+    }
+    UiDriver::processDeferredDeletes();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(stored(), (QStringList{"Retail", "Wholesale"}));
 }
 
 TEST_P(RecordFormTest, TheKeyBoxTakesTwentyCharacters)

@@ -1,5 +1,8 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/ui/FormState.h"
+#include "platform/ui/WindowPlacement.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -117,6 +120,7 @@ void Forms::showForm(QWidget* form)
             a->setActiveSubWindow(sub);
         return;
     }
+    WindowPlacement::keepOver(form);
     form->show();
     form->raise();
     form->activateWindow();
@@ -137,6 +141,9 @@ QList<QWidget*> Forms::openForms()
 
 bool Forms::closeAll()
 {
+    // All at once: the forms drop their pending edits instead of asking about them.
+    const bool before = gClosingAllForms;
+    gClosingAllForms = true;
     bool all = true;
     const QList<QWidget*> forms = openForms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
@@ -144,6 +151,7 @@ bool Forms::closeAll()
         if (form && !form->close())
             all = false;
     }
+    gClosingAllForms = before;
     return all;
 }
 

@@ -39,7 +39,8 @@ public:
     }
 
     static void showForm(QWidget* form);
-    // Closes every open form; false when one refused to close (it stays open).
+    // Closes every open form at once (gClosingAllForms is set meanwhile, so pending edits are dropped);
+    // false when one refused to close (it stays open).
     static bool closeAll();
     static QList<QWidget*> openForms();
     // The MDI child window that holds a form, or null for a top-level form.

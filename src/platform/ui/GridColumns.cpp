@@ -1,0 +1,155 @@
+#include "platform/ui/GridColumns.h"
+
+#include <QAbstractItemModel>
+#include <algorithm>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWidestColumn = 420;
+
+bool numeric(const QAbstractItemModel* m, int column)
+{
+    if (m->rowCount() == 0) {
+        const QVariant a = m->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+        return a.isValid() && (Qt::Alignment(a.toInt()) & Qt::AlignRight);
+    }
+    const QModelIndex i = m->index(0, column);
+    const QVariant a = i.data(Qt::TextAlignmentRole);
+    if (a.isValid())
+        return bool(Qt::Alignment(a.toInt()) & Qt::AlignRight);
+    switch (i.data(Qt::DisplayRole).metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Fitter : public QObject {
+public:
+    explicit Fitter(QTableView* view) : QObject(view), view_(view)
+    {
+        setObjectName(QStringLiteral("GridColumnsFitter"));
+        view->installEventFilter(this);
+        watchModel();
+    }
+
+    void fitSoon()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fit();
+        });
+    }
+
+    void fit()
+    {
+        if (!view_ || !view_->model())
+            return;
+        watchModel();
+        QHeaderView* h = view_->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        const int columns = view_->model()->columnCount();
+        content_.assign(size_t(std::max(columns, 0)), 0);
+        for (int c = 0; c < columns; ++c) {
+            if (view_->isColumnHidden(c))
+                continue;
+            view_->resizeColumnToContents(c);
+            const int w = std::min(h->sectionSize(c), kWidestColumn);
+            content_[size_t(c)] = w;
+            h->resizeSection(c, w);
+        }
+        stretch();
+    }
+
+    // The spare width goes to the stretching column, which never gets narrower than its content.
+    void stretch()
+    {
+        if (!view_ || !view_->model())
+            return;
+        const int c = GridColumns::stretchColumn(view_);
+        if (c < 0 || size_t(c) >= content_.size())
+            return;
+        QHeaderView* h = view_->horizontalHeader();
+        int others = 0;
+        for (int i = 0; i < h->count(); ++i)
+            if (i != c && !h->isSectionHidden(i))
+                others += h->sectionSize(i);
+        const int room = view_->viewport()->width() - others;
+        h->resizeSection(c, std::max(content_[size_t(c)], room));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            if (view_->model() != model_)
+                fitSoon();
+            else
+                stretch();
+        }
+        return false;
+    }
+
+private:
+    void watchModel()
+    {
+        QAbstractItemModel* m = view_->model();
+        if (m == model_)
+            return;
+        if (model_)
+            disconnect(model_, nullptr, this, nullptr);
+        model_ = m;
+        if (!m)
+            return;
+        connect(m, &QAbstractItemModel::modelReset, this, &Fitter::fitSoon);
+        connect(m, &QAbstractItemModel::layoutChanged, this, &Fitter::fitSoon);
+        connect(m, &QAbstractItemModel::rowsInserted, this, &Fitter::fitSoon);
+        connect(m, &QAbstractItemModel::columnsInserted, this, &Fitter::fitSoon);
+    }
+
+    QPointer<QTableView> view_;
+    QPointer<QAbstractItemModel> model_;
+    std::vector<int> content_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+namespace GridColumns {
+
+int stretchColumn(const QTableView* view)
+{
+    const QAbstractItemModel* m = view ? view->model() : nullptr;
+    if (!m)
+        return -1;
+    for (int c = m->columnCount() - 1; c >= 0; --c)
+        if (!view->isColumnHidden(c) && !numeric(m, c))
+            return c;
+    return -1;
+}
+
+void fitToContents(QTableView* view)
+{
+    if (!view)
+        return;
+    auto* f = view->findChild<Fitter*>(QStringLiteral("GridColumnsFitter"), Qt::FindDirectChildrenOnly);
+    if (!f)
+        f = new Fitter(view);
+    f->fit();
+}
+
+} // namespace GridColumns

@@ -1,0 +1,30 @@
+#include "platform/ui/SaveOnClose.h"
+
+#include "platform/ui/FormState.h"
+#include "platform/ui/Messages.h"
+
+namespace SaveOnClose {
+
+bool mayClose(QWidget* window, const Window& w)
+{
+    const bool changed = w.hasChanges && w.hasChanges();
+    if (!changed)
+        return true;
+    if (gClosingAllForms || (w.locked && w.locked())) {
+        if (w.discard)
+            w.discard();
+        return true;
+    }
+    switch (Messages::show(kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, window)) {
+    case Messages::Answer::Yes:
+        return w.save && w.save();
+    case Messages::Answer::No:
+        if (w.discard)
+            w.discard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace SaveOnClose

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What a window with pending changes does as it closes: it asks "Save changes?". Yes saves them as the
+// window's Update does (a failed save keeps the window open with them), No drops them, Cancel keeps the
+// window open. While all windows are being closed at once the changes are dropped without a question,
+// and a locked document (posted, say) is never saved.
+namespace SaveOnClose {
+
+inline const QString kQuestion = QStringLiteral("Save changes?");
+
+struct Window {
+    std::function<bool()> hasChanges;
+    std::function<bool()> locked; // may be empty: nothing is ever locked
+    std::function<bool()> save;   // false when the save failed (it has said why)
+    std::function<void()> discard;
+};
+
+// Whether the window may close now; it has saved or dropped its changes when the answer is yes.
+bool mayClose(QWidget* window, const Window& w);
+
+} // namespace SaveOnClose
