@@ -5,6 +5,7 @@
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
+#include "customers/CustomerMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
 #include "reports/RunReport.h"
@@ -31,6 +32,7 @@ void Install()
     ChartMenuEntries::Install();
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
+    CustomerMenuEntries::Install();
 }
 
 } // namespace MenuTable

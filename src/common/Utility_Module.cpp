@@ -101,15 +101,22 @@ double Round(double amount)
 
 double GetBreakQty(const QVariant& item, const QVariant& unit)
 {
+    return GetBreakQty(CompanyDb::db(), item, unit);
+}
+
+double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit)
+{
     if (item.isNull() || !item.isValid() || unit.isNull() || !unit.isValid())
         return 1;
     const QString itemId = item.toString();
     const QString unitName = unit.toString();
     if (itemId.trimmed().isEmpty() || unitName.trimmed().isEmpty())
         return 1;
-    // The row of the line's own unit: an item with several break rows has one per unit.
-    const QVariant qty = CompanyDb::db().scalar(
-        QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE [INV BREAK ID] = ? AND [INV BREAK Unit] = ?"),
+    // The row of the line's own unit: an item with several break rows has one per unit. Item IDs and
+    // units compare without letter case, as the item window keeps them.
+    const QVariant qty = db.scalar(
+        QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(?) "
+                       "AND LOWER([INV BREAK Unit]) = LOWER(?)"),
         {itemId, unitName});
     if (!qty.isValid() || qty.isNull())
         return 1;

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <exception>
 
+class Database;
+
 // Routines every subsystem shares: the error logger, money rounding, unit sizes of items.
 namespace Utility_Module {
 
@@ -28,5 +30,7 @@ double Round(double amount);
 // How many base units one unit of an item holds: the [INV Break Qty] of the item's price-break row for
 // that unit; 1 when the item or unit is blank, when there is no such row, and for a quantity of 0 or none.
 double GetBreakQty(const QVariant& item, const QVariant& unit);
+// The same on a given connection (a posting reads it inside its own transaction).
+double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit);
 
 } // namespace Utility_Module

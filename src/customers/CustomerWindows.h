@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+class Recordset;
+
+// How the customer and project windows open one another, always for the customer or project they show.
+// The sales entry windows and the opening-balance windows belong to other areas: they register here how
+// they are opened.
+namespace CustomerWindows {
+
+void openShipTo(QWidget* owner, const QString& customerId);
+void openDrill(QWidget* owner, const QString& customerId);
+void openProjectDrill(QWidget* owner, const QString& projectId);
+void openFinancials(QWidget* owner, const QString& customerId);
+void openBeginningInvoices(QWidget* owner, Recordset* customers);
+void openBeginningReceipts(QWidget* owner, Recordset* customers);
+
+// Shows a sales document by its type and external number; false when no window serves the type.
+using DocumentOpener = std::function<bool(const QString& documentType, const QString& number)>;
+void setDocumentOpener(DocumentOpener opener);
+bool openDocument(const QString& documentType, const QString& number);
+
+using BeginningOpener = std::function<void(QWidget* owner, Recordset* customers)>;
+void setBeginningOpeners(BeginningOpener invoices, BeginningOpener receipts);
+
+} // namespace CustomerWindows

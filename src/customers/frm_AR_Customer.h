@@ -1,0 +1,76 @@
+#pragma once
+#include "setup/RecordForm.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The customer record (full record form over projARCustomer): name and billing address, phones, terms,
+// type, tax group, salesperson, credit limit, discount, sales account and flags. Every Update keeps the
+// customer's default ship-to address in step, in the same transaction; Delete takes the ship-to addresses
+// with it and refuses a customer that documents, receipts or projects still name. The buttons open the
+// ship-to, transactions, financials and opening-balance windows for the customer shown.
+class frm_AR_Customer : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_AR_Customer(QWidget* parent = nullptr);
+
+    // The customer shown (the Customer ID box).
+    QString customerId() const;
+
+    void Update_Click();
+    void Delete_Click();
+    void btCustID_Click();
+    void btCustSalesAcc_Click();
+    void btcbRefresh_Click(int index);
+    void ShipToBut_Click();
+    void TranBut_Click();
+    void FinBut_Click();
+    void cmdBegInvoices_Click();
+    void cmdBegReceipts_Click();
+
+    QComboBox* cbfields(int index) const;
+    // The name of an account of the chart as read when the window opened (" " when there is none).
+    QString Get_NameGL(const QString& account) const;
+
+protected:
+    void beforeOpen() override;
+    void afterBind() override;
+    void afterAddToggle() override;
+    void afterSave() override;
+
+private:
+    bool needsCustomer() const;
+    void fillList(int index);
+    void setCustomerButtons(bool enabled);
+    void arrangeInTwoColumns();
+    void leaveAverageDays();
+    void leaveDiscount();
+
+    QHash<int, QComboBox*> cb_;
+    QHash<int, QPushButton*> refresh_;
+    QCheckBox* chkStatements = nullptr;
+    QCheckBox* chkFinance = nullptr;
+    QLabel* lblAccountName = nullptr;
+    QLineEdit* txtfieldsCustID = nullptr;
+    QPushButton* ShipToBut = nullptr;
+    QPushButton* TranBut = nullptr;
+    QPushButton* FinBut = nullptr;
+    QPushButton* cmdBegInvoices = nullptr;
+    QPushButton* cmdBegReceipts = nullptr;
+    QPushButton* btCustID = nullptr;
+    QPushButton* btCustSalesAcc = nullptr;
+    QList<QPair<QString, QString>> chart_; // account number, name, in the chart's order
+    bool chartEmpty_ = true;
+    bool discountTyped_ = false;
+    bool daysTyped_ = false;
+    // Set by afterSave for the Update in progress.
+    bool saved_ = false;
+    bool savingNew_ = false;
+    QString shipToError_;
+    QString pendingId_;
+};

@@ -1,0 +1,288 @@
+#include "sales/SalesPostingBuild.h"
+
+#include "ledger/LedgerSources.h"
+
+namespace SalesPosting {
+
+namespace {
+
+const QString kARAcct = QStringLiteral("[SYS COM Sales AR Acct]");
+const QString kDiscountAcct = QStringLiteral("[SYS COM Sales Discount Acct]");
+const QString kFreightAcct = QStringLiteral("[SYS COM Sales Freight Acct]");
+const QString kSalesAcct = QStringLiteral("[SYS COM Sales Sales Acct]");
+const QString kMiscAcct = QStringLiteral("[SYS COM Sales Misc Acct]");
+const QString kReturnAcct = QStringLiteral("[SYS COM Sales Return Acct]");
+const QString kCheckAcct = QStringLiteral("[AR SALE Check Acct ID]");
+
+StagedLine debit(const QString& account, Money amount, const QString& field)
+{
+    return StagedLine{account, amount, Money(), field};
+}
+
+StagedLine credit(const QString& account, Money amount, const QString& field)
+{
+    return StagedLine{account, Money(), amount, field};
+}
+
+QString lineField(qsizetype index)
+{
+    return QStringLiteral("[AR SALED Posting Account] of line %1").arg(index + 1);
+}
+
+const LedgerSources::Source& sourceOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Invoice: return LedgerSources::Invoice;
+    case Kind::SalesMemo: return LedgerSources::SalesMemo;
+    case Kind::CreditMemo: return LedgerSources::CreditMemo;
+    case Kind::Return: return LedgerSources::Return;
+    }
+    return LedgerSources::Invoice;
+}
+
+GLPosting::Header headerOf(const Inputs& in)
+{
+    const Document& d = in.doc;
+    const LedgerSources::Source& src = sourceOf(in.kind);
+    const QString description = d.description.isNull() ? QString() : d.description.toString();
+    GLPosting::Header h = src.header(d.extNumber, d.billTo,
+                                     description.trimmed().isEmpty() ? src.documentNo(d.extNumber) : description);
+    if (in.kind == Kind::Invoice && d.type == QLatin1String("Service Invoice"))
+        h.type = LedgerSources::kServiceInvoiceType;
+    h.systemGenerated = in.kind != Kind::Return;
+    return h;
+}
+
+// A sale raises the customer's figures; what is left open raises the current balance.
+CustomerChange saleChange(const Document& d)
+{
+    CustomerChange c;
+    c.customerId = d.customerId;
+    c.payments = d.amountPaid;
+    c.sales = d.total;
+    c.invoices = 1;
+    const Money open = d.total - d.amountPaid;
+    if (open > Money()) {
+        c.balance = open;
+        c.raiseHighest = true;
+    }
+    return c;
+}
+
+// A payment taken with an invoice or sales memo: born posted and applied whole to the document.
+std::optional<PaymentRecord> paymentAtEntry(const Document& d, const QString& type)
+{
+    if (d.amountPaid <= Money())
+        return std::nullopt;
+    return PaymentRecord{type, d.checkNumber, d.customerId, d.date, d.amountPaid, Money(), d.checkAccount, d.amountPaid};
+}
+
+// An unapplied credit of the customer.
+PaymentRecord creditRecord(const Document& d, const QString& type, const QString& checkPrefix, const QString& bank)
+{
+    return PaymentRecord{type, checkPrefix + d.extNumber, d.customerId, d.date, d.total, d.total, bank, std::nullopt};
+}
+
+// The sales account of an invoice line: its own, else the miscellaneous, the item's or the company's.
+StagedLine invoiceSalesLine(const Inputs& in, qsizetype index)
+{
+    const DocumentLine& line = in.lines[index];
+    const CompanySettings& c = in.company;
+    if (!line.postingAccount.isEmpty())
+        return credit(line.postingAccount, line.itemTotal, lineField(index));
+    if (line.isMisc())
+        return credit(c.salesMiscAcct(), line.itemTotal, kMiscAcct);
+    const Item* item = in.item(line);
+    if (item && !item->salesAccount.isEmpty())
+        return credit(item->salesAccount, line.itemTotal, QStringLiteral("[INV ITEM Sales Account] of item ") + item->id);
+    return credit(c.salesSalesAcct(), line.itemTotal, kSalesAcct);
+}
+
+using Built = std::variant<Plan, QString>;
+
+// What a sale debits: receivables with what is left open, the bank with what was paid, the discount.
+void stageSaleDebits(const Inputs& in, Plan& p)
+{
+    const Document& d = in.doc;
+    const Money open = d.total - d.amountPaid;
+    if (open > Money())
+        p.lines << debit(in.company.salesARAcct(), open, kARAcct);
+    if (d.amountPaid > Money())
+        p.lines << debit(d.checkAccount, d.amountPaid, kCheckAcct);
+    if (d.discount > Money())
+        p.lines << debit(in.company.salesDiscountAcct(), d.discount, kDiscountAcct);
+}
+
+// The tax lines on the given side; why not, when the document's tax has no taxes to go to.
+std::optional<QString> stageTax(const Inputs& in, Plan& p, bool debitSide)
+{
+    auto tax = taxLines(in, debitSide);
+    if (const QString* why = std::get_if<QString>(&tax))
+        return *why;
+    p.lines << std::get<QList<StagedLine>>(tax);
+    return std::nullopt;
+}
+
+Built invoice(const Inputs& in, Plan p)
+{
+    const Document& d = in.doc;
+    const CompanySettings& c = in.company;
+    p.customer = saleChange(d);
+    p.payment = paymentAtEntry(d, QStringLiteral("Payment"));
+    p.lineCosts = stockMovements(in);
+
+    stageSaleDebits(in, p);
+    if (c.integer(CompanySettings::Col::SalesAcctDefault) == 1) {
+        const QString own = in.customerSalesAccount.value_or(QString());
+        p.lines << (own.isEmpty() ? credit(c.salesSalesAcct(), d.subtotal, kSalesAcct)
+                                  : credit(own, d.subtotal, QStringLiteral("[AR CUST Sales Account] of customer ") + d.customerId));
+    } else {
+        for (qsizetype i = 0; i < in.lines.size(); ++i)
+            p.lines << invoiceSalesLine(in, i);
+    }
+    if (auto why = stageTax(in, p, false))
+        return *why;
+    if (d.freight > Money())
+        p.lines << credit(c.salesFreightAcct(), d.freight, kFreightAcct);
+    p.lines << costLines(in, p.lineCosts);
+    return p;
+}
+
+Built salesMemo(const Inputs& in, Plan p)
+{
+    const Document& d = in.doc;
+    const CompanySettings& c = in.company;
+    p.customer = saleChange(d);
+    p.payment = paymentAtEntry(d, QStringLiteral("Payment Invoice"));
+
+    stageSaleDebits(in, p);
+    if (auto why = stageTax(in, p, false))
+        return *why;
+    if (d.freight > Money())
+        p.lines << credit(c.salesFreightAcct(), d.freight, kFreightAcct);
+    for (qsizetype i = 0; i < in.lines.size(); ++i)
+        p.lines << credit(in.lines[i].postingAccount, in.lines[i].itemTotal, lineField(i));
+    if (d.amountPaid > d.total)
+        p.lines << credit(c.salesARAcct(), d.amountPaid - d.total, kARAcct);
+    return p;
+}
+
+Built creditMemo(const Inputs& in, Plan p)
+{
+    const Document& d = in.doc;
+    const CompanySettings& c = in.company;
+    if (d.total > Money())
+        p.payment = creditRecord(d, QStringLiteral("Credit Memo"), QStringLiteral("CM "), d.checkAccount);
+
+    if (d.total > Money())
+        p.lines << credit(c.salesARAcct(), d.total, kARAcct);
+    if (d.discount > Money())
+        p.lines << credit(c.salesDiscountAcct(), d.discount, kDiscountAcct);
+    if (auto why = stageTax(in, p, true))
+        return *why;
+    if (d.freight > Money())
+        p.lines << debit(c.salesFreightAcct(), d.freight, kFreightAcct);
+    for (qsizetype i = 0; i < in.lines.size(); ++i)
+        p.lines << debit(in.lines[i].postingAccount, in.lines[i].itemTotal, lineField(i));
+    return p;
+}
+
+Built salesReturn(const Inputs& in, Plan p)
+{
+    const Document& d = in.doc;
+    const CompanySettings& c = in.company;
+    CustomerChange cust;
+    cust.customerId = d.customerId;
+    cust.sales = -d.total;
+    cust.balance = -d.total;
+    p.customer = cust;
+    p.lineCosts = stockMovements(in);
+    p.payment = creditRecord(d, QStringLiteral("Return"), QStringLiteral("RET "), QStringLiteral("None"));
+
+    p.lines << debit(c.salesReturnAcct(), d.subtotal, kReturnAcct);
+    if (auto why = stageTax(in, p, true))
+        return *why;
+    if (d.freight > Money())
+        p.lines << debit(c.salesFreightAcct(), d.freight, kFreightAcct);
+    if (d.total > Money())
+        p.lines << credit(c.salesARAcct(), d.total, kARAcct);
+    if (d.discount > Money())
+        p.lines << credit(c.salesDiscountAcct(), d.discount, kDiscountAcct);
+    p.lines << costLines(in, p.lineCosts);
+    return p;
+}
+
+} // namespace
+
+Money Plan::debits() const
+{
+    Money sum;
+    for (const StagedLine& l : lines)
+        sum += l.debit;
+    return sum;
+}
+
+Money Plan::credits() const
+{
+    Money sum;
+    for (const StagedLine& l : lines)
+        sum += l.credit;
+    return sum;
+}
+
+namespace {
+std::optional<QDate>& fixedToday()
+{
+    static std::optional<QDate> d;
+    return d;
+}
+} // namespace
+
+QDate today()
+{
+    return fixedToday().value_or(QDate::currentDate());
+}
+
+void setToday(std::optional<QDate> date)
+{
+    fixedToday() = date;
+}
+
+QDate postingDateOf(const CompanySettings& company, const Document& doc)
+{
+    return company.glPostByDate() == 1 ? today() : doc.date;
+}
+
+std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& documentDate)
+{
+    if (!documentDate.isValid())
+        return std::nullopt;
+    if (recurType == QLatin1String("Monthly"))
+        return documentDate.addMonths(1);
+    if (recurType == QLatin1String("Quarterly") || recurType == QLatin1String("Quartely"))
+        return documentDate.addMonths(3);
+    if (recurType == QLatin1String("Annually") || recurType == QLatin1String("Anually"))
+        return documentDate.addYears(1);
+    return std::nullopt;
+}
+
+std::variant<Plan, QString> buildPlan(const Inputs& in)
+{
+    if (in.kind != Kind::CreditMemo && !in.customerSalesAccount)
+        return QStringLiteral("The customer \"%1\" of this document is not in the customer list.").arg(in.doc.customerId);
+    Plan p;
+    p.kind = in.kind;
+    p.documentNumber = in.doc.number;
+    p.postingDate = in.postingDate;
+    p.header = headerOf(in);
+    p.nextRecur = nextRecurrence(in.doc.recurType, in.doc.date);
+    switch (in.kind) {
+    case Kind::Invoice: return invoice(in, std::move(p));
+    case Kind::SalesMemo: return salesMemo(in, std::move(p));
+    case Kind::CreditMemo: return creditMemo(in, std::move(p));
+    case Kind::Return: return salesReturn(in, std::move(p));
+    }
+    return p;
+}
+
+} // namespace SalesPosting

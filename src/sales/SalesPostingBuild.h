@@ -1,0 +1,57 @@
+#pragma once
+#include "common/CompanySettings.h"
+#include "sales/SalesPostingDocument.h"
+#include "sales/SalesPostingPlan.h"
+
+#include <QHash>
+#include <variant>
+
+class Database;
+
+// Working out a sales posting: everything the routine reads, and the plan of what it will write. Building
+// the plan reads nothing from the database, so every rule of it can be tried on given rows.
+namespace SalesPosting {
+
+struct Tax {
+    QString id;
+    double percent = 0;
+    QString account; // "" when the tax has none
+};
+
+struct Inputs {
+    Kind kind = Kind::Invoice;
+    Document doc;
+    CompanySettings company;
+    QDate postingDate;
+    QList<DocumentLine> lines;
+    QList<double> breakQty;                     // per line: stock units in one unit of the line
+    QHash<QString, std::optional<Item>> items;  // by item id, for every line's item
+    std::optional<QString> customerSalesAccount; // no value: the customer is not in [AR Customer]
+    QString taxGroup;                           // the group the tax lines come from
+    QList<Tax> taxes;                           // the group's taxes, in their stored order
+
+    const Item* item(const DocumentLine& line) const;
+};
+
+// Reads the document's lines, items, customer and taxes into the inputs.
+Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate);
+
+// The plan, or why the document cannot be posted.
+std::variant<Plan, QString> buildPlan(const Inputs& in);
+
+// Parts of the plan, by the routine they serve.
+QList<LineCost> stockMovements(const Inputs& in);
+QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements);
+// The sales-tax lines: one per tax of the group, on the given side. A refusal when the document carries
+// sales tax but the group has no taxes.
+std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSide);
+std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& documentDate);
+
+// The date a document posts on: today when the company posts by date ([SYS COM GL Post By Date] 1),
+// else the document's own date.
+QDate postingDateOf(const CompanySettings& company, const Document& doc);
+// Today's date; tests set it (no value: the system clock).
+QDate today();
+void setToday(std::optional<QDate> date);
+
+} // namespace SalesPosting

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// The rows a sales posting reads: the document, its lines, their items and the customer. Empty amounts
+// read as 0 and empty texts as "" (texts trimmed of surrounding blanks, which no code or account carries).
+namespace SalesPosting {
+
+struct Document {
+    int number = 0;
+    QString extNumber;
+    QString type;
+    bool posted = false;
+    QDate date;
+    QString customerId;
+    QString billTo;
+    QVariant description; // as stored: the ledger keeps its blanks
+    QString taxGroup;
+    QString checkNumber;
+    QString checkAccount;
+    QString recurType;
+    QString paymentTerms;
+    bool paymentTermsNull = true;
+    Money subtotal;
+    Money discount;
+    Money taxableSubtotal;
+    Money salesTax;
+    Money freight;
+    Money total;
+    Money amountPaid;
+};
+
+struct DocumentLine {
+    qlonglong id = 0;
+    QString itemId;
+    QString units;
+    QString rowType;
+    QString postingAccount;
+    double qty = 0;
+    Money itemTotal;
+    Money itemCost;
+    // A miscellaneous line: booked on the company's miscellaneous account, its quantity taken as it is.
+    bool isMisc() const { return rowType == QLatin1String("N"); }
+};
+
+struct Item {
+    QString id;
+    Money averageCost;
+    Money standardCost;
+    QString salesAccount;
+    QString inventoryAccount;
+    QString costOfSalesAccount;
+};
+
+std::optional<Document> readDocument(Database& db, int documentNumber);
+QList<DocumentLine> readLines(Database& db, int documentNumber);
+std::optional<Item> readItem(Database& db, const QString& itemId);
+// The customer's [AR CUST Sales Account] ("" when empty); no value when there is no such customer.
+std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId);
+
+// A money value whichever way its column holds it: ten-thousandths (BIGINT) or a fraction (REAL).
+Money moneyValue(const QVariant& v);
+// A trimmed text; "" for null.
+QString textValue(const QVariant& v);
+
+} // namespace SalesPosting

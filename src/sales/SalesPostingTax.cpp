@@ -1,0 +1,40 @@
+#include "common/Utility_Module.h"
+#include "ledger/LedgerMessages.h"
+#include "sales/SalesPostingBuild.h"
+
+namespace SalesPosting {
+
+std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSide)
+{
+    QList<StagedLine> out;
+    const Money stored = in.doc.salesTax;
+    if (stored <= Money())
+        return out;
+    if (in.taxes.isEmpty()) {
+        return QStringLiteral("The document carries sales tax of %1, but its tax group \"%2\" has no taxes.")
+            .arg(LedgerMessages::amountText(stored), in.taxGroup);
+    }
+
+    // Each tax on the taxable subtotal, rounded on its own.
+    Money sum;
+    for (const Tax& t : in.taxes) {
+        const Money amount = Utility_Module::Round(in.doc.taxableSubtotal.times(t.percent / 100.0));
+        sum += amount;
+        QString account = t.account, field = QStringLiteral("[SYS TAX Account] of tax ") + t.id;
+        if (account.isEmpty())
+            account = in.company.salesSalesAcct(), field = QStringLiteral("[SYS COM Sales Sales Acct]");
+        out << StagedLine{account, debitSide ? amount : Money(), debitSide ? Money() : amount, field};
+    }
+
+    // The taxes add up to the stored sales tax, which the document's total carries: a difference of the
+    // per-tax roundings (at most a cent a tax) goes on the last tax. A larger one is left to show as an
+    // entry that does not balance.
+    const Money diff = stored - sum;
+    if (!diff.isZero() && diff.abs() <= Money::fromCents(in.taxes.size())) {
+        StagedLine& last = out.last();
+        (debitSide ? last.debit : last.credit) += diff;
+    }
+    return out;
+}
+
+} // namespace SalesPosting

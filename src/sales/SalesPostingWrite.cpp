@@ -1,0 +1,194 @@
+#include "sales/SalesPostingWrite.h"
+
+#include "ledger/AccountBalances.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/Database.h"
+
+#include <QSet>
+
+namespace SalesPosting {
+
+namespace {
+
+FaultHook& faultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
+
+class WriteCounter {
+public:
+    explicit WriteCounter(Database& db) : db_(db) {}
+    void next()
+    {
+        ++n_;
+        if (faultHook())
+            faultHook()(db_, n_);
+    }
+
+private:
+    Database& db_;
+    int n_ = 0;
+};
+
+const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
+
+// A money value for a column that may hold ten-thousandths or a fraction.
+QVariant moneyFor(Database& db, const QString& table, const QString& column, Money amount)
+{
+    for (const ColumnInfo& c : db.columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0 && c.kind == ColumnInfo::Kind::Real)
+            return amount.toDouble();
+    return QVariant::fromValue(amount);
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+bool claimDocument(Database& db, const Plan& plan)
+{
+    if (plan.nextRecur) {
+        return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Next Recur] = ? "
+                                      "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
+                       {*plan.nextRecur, plan.documentNumber}) == 1;
+    }
+    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 "
+                                  "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
+                   {plan.documentNumber}) == 1;
+}
+
+bool updateCustomer(Database& db, const CustomerChange& c)
+{
+    static const QString sums = QStringLiteral(
+        "UPDATE [AR Customer] SET "
+        "[AR CUST Payments YTD] = COALESCE([AR CUST Payments YTD], 0) + ?, "
+        "[AR CUST Payments Lifetime] = COALESCE([AR CUST Payments Lifetime], 0) + ?, "
+        "[AR CUST Sales YTD] = COALESCE([AR CUST Sales YTD], 0) + ?, "
+        "[AR CUST Sales Lifetime] = COALESCE([AR CUST Sales Lifetime], 0) + ?, "
+        "[AR CUST Invoices YTD] = COALESCE([AR CUST Invoices YTD], 0) + ?, "
+        "[AR CUST Invoices Lifetime] = COALESCE([AR CUST Invoices Lifetime], 0) + ?, "
+        "[AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ?");
+    static const QString highest = QStringLiteral(
+        ", [AR CUST Highest Balance] = CASE WHEN COALESCE([AR CUST Financial Period 1], 0) + ? > "
+        "COALESCE([AR CUST Highest Balance], 0) THEN COALESCE([AR CUST Financial Period 1], 0) + ? "
+        "ELSE [AR CUST Highest Balance] END");
+    static const QString where = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
+    static const QString plain = sums + where;
+    static const QString raising = sums + highest + where;
+
+    const QVariant payments = QVariant::fromValue(c.payments), sales = QVariant::fromValue(c.sales),
+                   balance = QVariant::fromValue(c.balance);
+    QVariantList params{payments, payments, sales, sales, c.invoices, c.invoices, balance};
+    if (c.raiseHighest)
+        params << balance << balance;
+    params << c.customerId;
+    return db.exec(c.raiseHighest ? raising : plain, params) == 1;
+}
+
+void writePayment(Database& db, const Plan& plan, const PaymentRecord& p, WriteCounter& writes)
+{
+    writes.next();
+    const QVariant id = db.insertReturning(
+        QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                       "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
+                       "[AR PAY Status], [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared]) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AR PAY ID]"),
+        {p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount),
+         QVariant::fromValue(p.unapplied), p.bankAccount});
+    if (!p.applied)
+        return;
+    writes.next();
+    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                           "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
+                           "[AR CROSS Cleared]) VALUES (?, ?, 0, 0, ?, 0)"),
+            {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
+}
+
+void writeLineCost(Database& db, const LineCost& m, WriteCounter& writes)
+{
+    writes.next();
+    db.exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ? WHERE [AR SALED ID] = ?"),
+            {moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), m.unitCost), m.lineId});
+    writes.next();
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + ? "
+                           "WHERE [INV ITEM Id] = ?"),
+            {m.stockChange, m.itemId});
+}
+
+WriteResult refused(const QString& message)
+{
+    WriteResult r;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+void setFaultHook(FaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+QString checkPlan(Database& db, const Plan& plan)
+{
+    QSet<QString> seen;
+    for (const StagedLine& l : plan.lines) {
+        if (l.account.isEmpty())
+            return QStringLiteral("No account is set in %1.").arg(l.accountField);
+        if (seen.contains(l.account))
+            continue;
+        seen.insert(l.account);
+        const QVariant type = db.scalar(
+            QStringLiteral("SELECT COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+            {l.account});
+        if (!type.isValid())
+            return QStringLiteral("Account \"%1\" in %2 is not in the chart of accounts.").arg(l.account, l.accountField);
+        if (type.toString() == AccountBalances::kReportTitle)
+            return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
+                .arg(l.account, l.accountField);
+    }
+    if (plan.debits() != plan.credits())
+        return LedgerMessages::unbalanced(plan.debits(), plan.credits());
+    return {};
+}
+
+WriteResult writePlan(Database& db, const Plan& plan)
+{
+    WriteCounter writes(db);
+    if (plan.customer) {
+        writes.next();
+        if (!updateCustomer(db, *plan.customer))
+            return refused(QStringLiteral("The customer \"%1\" of this document is not in the customer list.")
+                               .arg(plan.customer->customerId));
+    }
+    if (plan.payment)
+        writePayment(db, plan, *plan.payment, writes);
+    for (const LineCost& m : plan.lineCosts)
+        writeLineCost(db, m, writes);
+
+    GLPosting entry;
+    for (const StagedLine& l : plan.lines)
+        entry.stage(l.account, l.debit, l.credit);
+    writes.next();
+    const GLPosting::Outcome out = entry.post(db, plan.header, plan.postingDate);
+    if (!out) {
+        WriteResult r;
+        r.fromLedger = true;
+        r.message = out.message;
+        r.databaseError = out.databaseError;
+        return r;
+    }
+    // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
+    // here, once this one has committed, and takes everything of its own back.
+    writes.next();
+    if (!claimDocument(db, plan))
+        return refused(kDuplicatePosting);
+    WriteResult r;
+    r.ok = true;
+    r.entryNo = out.entryNo;
+    return r;
+}
+
+} // namespace SalesPosting

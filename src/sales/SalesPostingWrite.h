@@ -1,0 +1,34 @@
+#pragma once
+#include "sales/SalesPostingPlan.h"
+
+#include <QString>
+#include <functional>
+
+class Database;
+
+// Checking a sales posting's plan against the chart and writing it.
+namespace SalesPosting {
+
+// Why the plan cannot be written: the first account that takes no postings (naming the field it came
+// from), or an entry whose debits and credits differ. Empty when it can be written. Reads only.
+QString checkPlan(Database& db, const Plan& plan);
+
+struct WriteResult {
+    bool ok = false;
+    QString message;           // why not, when not
+    bool fromLedger = false;    // the ledger refused or failed to take the entry
+    bool databaseError = false; // the message is the ledger's report of a database failure
+    int entryNo = 0;
+};
+
+// Writes the plan inside the caller's transaction, which commits it only on ok: the customer, the payment
+// or credit record, line costs and stock, the ledger entry, and last the document's posted flag (refused
+// when the document is posted by then). Database failures throw DbError.
+WriteResult writePlan(Database& db, const Plan& plan);
+
+// Tests: called before each write of writePlan with its number (the ledger entry counts as one write,
+// the posted flag is the last). A hook that throws makes that write fail.
+using FaultHook = std::function<void(Database& db, int writeNo)>;
+void setFaultHook(FaultHook hook);
+
+} // namespace SalesPosting

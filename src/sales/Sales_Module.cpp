@@ -1,0 +1,294 @@
+#include "sales/Sales_Module.h"
+
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "sales/SalesPostingBuild.h"
+#include "sales/SalesPostingWrite.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+
+namespace Sales_Module {
+
+namespace {
+
+using SalesPosting::Kind;
+
+const QString kLabel = QStringLiteral("Sales Module");
+const QString kGLWriteError = QStringLiteral("An error occurred writing GL Transaction!");
+
+// A default account that must be set, with the two halves of its message.
+struct RequiredAccount {
+    QString (CompanySettings::*account)() const; // a member, not a column name: no order of static setup to rely on
+    QString first;
+    QString second;
+};
+
+const RequiredAccount kReturnAcct{&CompanySettings::salesReturnAcct,
+                                  QStringLiteral("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty."),
+                                  QStringLiteral("Please,   set   [GL Sales Return]   in   Sales Setup")};
+const RequiredAccount kDiscountAcct{&CompanySettings::salesDiscountAcct,
+                                    QStringLiteral("Field   [SYS Com Sales Discount Acct]   in   the   table   [SYS Company]   is   empty."),
+                                    QStringLiteral("Please,   set   [GL Sales Discount]   in   Sales Setup")};
+const RequiredAccount kFreightAcct{&CompanySettings::salesFreightAcct,
+                                   QStringLiteral("Field   [SYS Com Sales Freight Acct]   in   the   table   [SYS Company]   is   empty."),
+                                   QStringLiteral("Please,   set   [GL Sales Freight]   in   Sales Setup")};
+const RequiredAccount kCogsAcct{&CompanySettings::salesCOGSAcct,
+                                QStringLiteral("Field   [SYS Com Sales COGS Acct]   in   the   table   [SYS Company]   is   empty."),
+                                QStringLiteral("Please,   set   [GL Sales COGS]   in   Sales Setup")};
+const RequiredAccount kARAcct{&CompanySettings::salesARAcct,
+                              QStringLiteral("Field   [SYS Com Sales AR Acct]   in   the   table   [SYS Company]   is   empty."),
+                              QStringLiteral("Please,   set   [GL Sales AR Account]   in   Sales Setup")};
+
+// The message of the first required account that is not set; empty when all are.
+QString missingAccount(const CompanySettings& company, std::initializer_list<const RequiredAccount*> accounts)
+{
+    for (const RequiredAccount* a : accounts)
+        if ((company.*(a->account))().isEmpty())
+            return a->first + QStringLiteral("\n\n") + a->second;
+    return {};
+}
+
+void showMissingAccount(const QString& message)
+{
+    Messages::show(message, QString(), Messages::Icon::Warning);
+}
+
+struct Routine {
+    Kind kind;
+    QString procName;
+    QString title;          // of its refusals
+    QStringList types;      // the document types it posts
+    QString typeName;
+    const RequiredAccount* required;
+};
+
+const Routine& routineOf(Kind kind)
+{
+    static const Routine routines[] = {
+        {Kind::Invoice, QStringLiteral("PostInvoice"), QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Invoice"), QStringLiteral("Service Invoice")}, QStringLiteral("Invoice"), nullptr},
+        {Kind::SalesMemo, QStringLiteral("PostSalesMemo"), QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Sales Memo")}, QStringLiteral("Sales Memo"), nullptr},
+        {Kind::CreditMemo, QStringLiteral("PostCreditMemo"), QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Credit Memo")}, QStringLiteral("Credit Memo"), &kARAcct},
+        {Kind::Return, QStringLiteral("PostReturn"), QStringLiteral("Post Return Error"),
+         {QStringLiteral("Return")}, QStringLiteral("Return"), &kReturnAcct},
+    };
+    return routines[int(kind)];
+}
+
+void logSilently(const Routine& r, const QString& text)
+{
+    Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
+}
+
+bool refuse(const Routine& r, const QString& message)
+{
+    Messages::show(message, r.title, Messages::Icon::Warning);
+    logSilently(r, message);
+    return false;
+}
+
+bool databaseFailure(const Routine& r, const DbError& e, bool quiet)
+{
+    if (e.kind() == DbError::Kind::UniqueViolation) {
+        Messages::show(LedgerMessages::kDuplicate);
+        Utility_Module::LogError(kLabel, r.procName, e, true);
+    } else {
+        Utility_Module::LogError(kLabel, r.procName, e, quiet);
+    }
+    return false;
+}
+
+QString notFound(int documentNumber)
+{
+    return QStringLiteral("Sales document # %1 was not found.").arg(documentNumber);
+}
+
+// Checks that need no transaction: the document, its type and posted flag, the required account and
+// the period of the posting date. The posting date when the document may be posted.
+std::optional<QDate> precheck(Database& db, const Routine& r, int documentNumber, const CompanySettings& company)
+{
+    const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
+    if (!doc) {
+        refuse(r, notFound(documentNumber));
+        return std::nullopt;
+    }
+    if (!r.types.contains(doc->type)) {
+        refuse(r, QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".")
+                      .arg(doc->extNumber, doc->type, r.typeName));
+        return std::nullopt;
+    }
+    if (doc->posted) {
+        refuse(r, QStringLiteral("Duplicate Posting is not allowed"));
+        return std::nullopt;
+    }
+    if (r.required) {
+        if (const QString why = missingAccount(company, {r.required}); !why.isEmpty()) {
+            showMissingAccount(why);
+            logSilently(r, why);
+            return std::nullopt;
+        }
+    }
+    const QDate postingDate = SalesPosting::postingDateOf(company, *doc);
+    short period = 0, closed = 0;
+    if (!Validation_Module::GetPeriod(db, postingDate.isValid() ? QVariant(postingDate) : QVariant(), period, closed)) {
+        logSilently(r, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc->extNumber));
+        return std::nullopt;
+    }
+    if (closed == -1) {
+        refuse(r, LedgerMessages::kClosedPeriod);
+        return std::nullopt;
+    }
+    return postingDate;
+}
+
+bool post(Database& db, Kind kind, int documentNumber, bool quiet)
+{
+    const Routine& r = routineOf(kind);
+    try {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const std::optional<QDate> postingDate = precheck(db, r, documentNumber, company);
+        if (!postingDate)
+            return false;
+
+        QString refusal;
+        SalesPosting::WriteResult written;
+        {
+            Transaction tx(db, Transaction::Mode::Immediate);
+            // Read afresh under the transaction's lock: the plan is made of what is stored now.
+            const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
+            auto built = doc ? SalesPosting::buildPlan(SalesPosting::readInputs(db, kind, *doc, company, *postingDate))
+                             : std::variant<SalesPosting::Plan, QString>(notFound(documentNumber));
+            if (const QString* why = std::get_if<QString>(&built)) {
+                refusal = *why;
+            } else {
+                const SalesPosting::Plan& plan = std::get<SalesPosting::Plan>(built);
+                refusal = SalesPosting::checkPlan(db, plan);
+                if (refusal.isEmpty()) {
+                    written = SalesPosting::writePlan(db, plan);
+                    if (written.ok)
+                        tx.commit();
+                }
+            }
+        }
+        // Messages come after the transaction has ended, so no lock is held while one is shown.
+        if (!refusal.isEmpty())
+            return refuse(r, refusal);
+        if (written.ok)
+            return true;
+        if (!written.fromLedger)
+            return refuse(r, written.message);
+        if (written.databaseError) {
+            const bool duplicate = written.message == LedgerMessages::kDuplicate;
+            if (duplicate)
+                Messages::show(LedgerMessages::kDuplicate);
+            Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, written.message, quiet || duplicate);
+            return false;
+        }
+        Messages::show(written.message, QStringLiteral("Error"), Messages::Icon::Critical);
+        Messages::show(kGLWriteError, QStringLiteral("Error"));
+        logSilently(r, written.message);
+        return false;
+    } catch (const DbError& e) {
+        return databaseFailure(r, e, quiet);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, r.procName, e, quiet);
+        return false;
+    }
+}
+
+} // namespace
+
+bool PostInvoice(Database& db, int documentNumber, bool quiet)
+{
+    return post(db, Kind::Invoice, documentNumber, quiet);
+}
+
+bool PostInvoice(int documentNumber, bool quiet)
+{
+    return PostInvoice(CompanyDb::db(), documentNumber, quiet);
+}
+
+bool PostSalesMemo(Database& db, int documentNumber, bool quiet)
+{
+    return post(db, Kind::SalesMemo, documentNumber, quiet);
+}
+
+bool PostSalesMemo(int documentNumber, bool quiet)
+{
+    return PostSalesMemo(CompanyDb::db(), documentNumber, quiet);
+}
+
+bool PostCreditMemo(Database& db, int documentNumber, bool quiet)
+{
+    return post(db, Kind::CreditMemo, documentNumber, quiet);
+}
+
+bool PostCreditMemo(int documentNumber, bool quiet)
+{
+    return PostCreditMemo(CompanyDb::db(), documentNumber, quiet);
+}
+
+bool PostReturn(Database& db, int documentNumber, bool quiet)
+{
+    return post(db, Kind::Return, documentNumber, quiet);
+}
+
+bool PostReturn(int documentNumber, bool quiet)
+{
+    return PostReturn(CompanyDb::db(), documentNumber, quiet);
+}
+
+bool CheckSalesGLAccounts(Database& db, bool checkCOGS)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    const QString why = checkCOGS ? missingAccount(company, {&kReturnAcct, &kDiscountAcct, &kFreightAcct, &kCogsAcct})
+                                  : missingAccount(company, {&kReturnAcct, &kDiscountAcct, &kFreightAcct});
+    if (why.isEmpty())
+        return true;
+    showMissingAccount(why);
+    return false;
+}
+
+bool CheckSalesGLAccounts(bool checkCOGS)
+{
+    return CheckSalesGLAccounts(CompanyDb::db(), checkCOGS);
+}
+
+Money GetARInvoiceDiscount(Database& db, int documentNumber, const QVariant& paymentDate)
+{
+    const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
+    if (!doc || !doc->date.isValid())
+        return Money();
+    const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(SalesPosting::today());
+    // A document without terms looks for terms described "0", as the system always has.
+    const QString terms = doc->paymentTermsNull ? QStringLiteral("0") : doc->paymentTerms;
+    const QSqlRecord t = db.recordOf(
+        QStringLiteral("SELECT [LIST PAY Discount], [LIST PAY Discount Days] FROM [LIST Payment Terms] WHERE [LIST PAY Description] = ?"),
+        {terms});
+    if (t.isEmpty())
+        return Money();
+    const double percent = t.isNull(0) ? 0.0 : t.value(0).toDouble();
+    if (percent == 0)
+        return Money();
+    const double days = t.isNull(1) ? 0.0 : t.value(1).toDouble();
+    if (double(doc->date.daysTo(paid)) > days)
+        return Money();
+    return Utility_Module::Round(doc->total.times(percent / 100.0));
+}
+
+Money GetARInvoiceDiscount(int documentNumber, const QVariant& paymentDate, bool)
+{
+    return GetARInvoiceDiscount(CompanyDb::db(), documentNumber, paymentDate);
+}
+
+} // namespace Sales_Module

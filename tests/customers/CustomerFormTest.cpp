@@ -1,0 +1,274 @@
+// The customer window: a new customer with its default ship-to address, edits kept in step with that
+// address only, delete with the addresses (and refused while documents name the customer), the save
+// refusals and their texts, the box formats and key filters, the ship-to window.
+#include "CustomersFixture.h"
+
+#include "customers/frm_AR_Cust_Ship_To.h"
+#include "customers/frm_AR_Customer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+using I = Messages::Icon;
+using B = Messages::Buttons;
+using A = Messages::Answer;
+
+class CustomerFormTest : public CustomersTest {
+protected:
+    QStringList shipTo(const QString& customer)
+    {
+        return column(QStringLiteral("SELECT [AR SHIP ID] || '/' || COALESCE([AR SHIP City], '') || '/' || [AR SHIP Default] "
+                                     "FROM [AR Ship To] WHERE [AR SHIP Customer ID] = '%1' ORDER BY [AR SHIP ID]")
+                          .arg(customer));
+    }
+    frm_AR_Customer* openWith(const QStringList& ids)
+    {
+        for (const QString& id : ids)
+            addCustomer(id);
+        return open<frm_AR_Customer>();
+    }
+};
+
+TEST_P(CustomerFormTest, NewCustomerGetsItsDefaultShipToAddress)
+{
+    MessageScript m;
+    m.expect("Customer is empty. Creating new Customer.", "Information", I::Information, B::Ok);
+    auto* f = open<frm_AR_Customer>();
+    m.verify();
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(caption(f), "&Cancel");
+    type(f, 0, "ACME");
+    type(f, 1, "Acme Ltd");
+    type(f, 2, "1 Main St");
+    type(f, 4, "Bergen");
+    type(f, 9, "555.0100");
+    click(f, "cmdUpdate");
+    EXPECT_FALSE(f->isAdding());
+    EXPECT_EQ(caption(f), "&Add");
+    EXPECT_EQ(box(f, 0)->text(), "ACME");
+    EXPECT_TRUE(box(f, 0)->isReadOnly());
+    // Empty text boxes were stored as one space, the fax and notes among them.
+    EXPECT_EQ(column("SELECT [AR CUST Fax] || '|' || [AR CUST Notes] FROM [AR Customer]"), QStringList{" | "});
+    EXPECT_EQ(shipTo("ACME"), QStringList{"ACME/Bergen/1"});
+    EXPECT_EQ(column("SELECT [AR SHIP Name] || '|' || [AR SHIP Phone] || '|' || [AR SHIP Fax] FROM [AR Ship To]"),
+              QStringList{"Acme Ltd|555.0100| "});
+}
+
+TEST_P(CustomerFormTest, EditRewritesOnlyTheDefaultShipToRow)
+{
+    auto* f = openWith({"ACME"});
+    db().exec("INSERT INTO [AR Ship To] ([AR SHIP ID], [AR SHIP Customer ID], [AR SHIP Default], [AR SHIP City]) VALUES "
+              "('ACME', 'ACME', 1, 'Oslo')");
+    addShipTo("ACME", "DOCK", "Tromso");
+    addShipTo("ACME", "SHOP", "Bodo");
+    type(f, 4, "Stavanger");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(shipTo("ACME"), (QStringList{"ACME/Stavanger/1", "DOCK/Tromso/0", "SHOP/Bodo/0"}));
+}
+
+TEST_P(CustomerFormTest, ACustomerWithoutADefaultRowGetsOneOnUpdate)
+{
+    auto* f = openWith({"ACME"});
+    type(f, 4, "Narvik");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(shipTo("ACME"), QStringList{"ACME/Narvik/1"});
+}
+
+TEST_P(CustomerFormTest, DeleteTakesTheShipToRowsInOneGo)
+{
+    auto* f = openWith({"ACME", "BETA"});
+    for (const char* s : {"A", "B", "C", "D", "E"})
+        addShipTo("ACME", s, "X");
+    addShipTo("BETA", "BETA", "Y");
+    {
+        MessageScript m;
+        m.expect("Are you sure that you want delete current Customer ?", "", I::Question, B::YesNo, A::No);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(shipTo("ACME").size(), 5);
+    {
+        MessageScript m;
+        m.expect("Are you sure that you want delete current Customer ?", "", I::Question, B::YesNo, A::Yes);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(column("SELECT [AR CUST Customer ID] FROM [AR Customer]"), QStringList{"BETA"});
+    EXPECT_TRUE(shipTo("ACME").isEmpty());
+    EXPECT_EQ(shipTo("BETA").size(), 1);
+    EXPECT_EQ(box(f, 0)->text(), "BETA");
+    {
+        MessageScript m;
+        m.expect("Are you sure that you want delete current Customer ?", "", I::Question, B::YesNo, A::Yes);
+        click(f, "cmdDelete");
+    }
+    EXPECT_EQ(usable(f), (QStringList{"cmdAdd", "cmdClose", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast"}));
+    for (const char* b : {"ShipToBut", "FinBut", "TranBut"})
+        EXPECT_FALSE(button(f, b)->isEnabled()) << b;
+}
+
+TEST_P(CustomerFormTest, DeleteIsRefusedWhileDocumentsReceiptsOrProjectsNameTheCustomer)
+{
+    const struct {
+        const char* holder;
+        const char* text;
+    } cases[] = {{"sale", "This customer cannot be deleted: it still has sales documents."},
+                 {"receipt", "This customer cannot be deleted: it still has receipts."},
+                 {"project", "This customer cannot be deleted: it still has projects."}};
+    for (const auto& c : cases) {
+        db().exec("DELETE FROM [AR Sales]");
+        db().exec("DELETE FROM [AR Payment Header]");
+        db().exec("DELETE FROM [PROJ Projects]");
+        db().exec("DELETE FROM [AR Customer]");
+        addCustomer("ACME");
+        addShipTo("ACME", "ACME", "Oslo");
+        if (QLatin1String(c.holder) == QLatin1String("sale"))
+            addSale("acme", "Invoice", QDate(2026, 1, 1), 10, false);
+        else if (QLatin1String(c.holder) == QLatin1String("receipt"))
+            addReceipt("ACME", "Check", QDate(2026, 1, 1), 10, false);
+        else
+            db().exec("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Customer ID]) VALUES ('P1', 'ACME')");
+        auto* f = open<frm_AR_Customer>();
+        MessageScript m;
+        m.expect("Are you sure that you want delete current Customer ?", "", I::Question, B::YesNo, A::Yes);
+        m.expect(c.text, "Delete Error.", I::Critical, B::Ok);
+        click(f, "cmdDelete");
+        m.verify();
+        EXPECT_EQ(column("SELECT [AR CUST Customer ID] FROM [AR Customer]"), QStringList{"ACME"}) << c.holder;
+        EXPECT_EQ(shipTo("ACME").size(), 1) << c.holder;
+        closeForm(f);
+    }
+}
+
+TEST_P(CustomerFormTest, SaveRefusalsShowTheirOwnTexts)
+{
+    auto* f = openWith({"ACME"});
+    click(f, "cmdAdd");
+    type(f, 0, "   ");
+    {
+        MessageScript m;
+        m.expect("Cannot insert empty row / fill Customer ID!!!", "Wendrel Team Information!", I::Information, B::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_TRUE(f->isAdding());
+    // IDs compare without letter case.
+    type(f, 0, "acme");
+    {
+        MessageScript m;
+        m.expect("Customer with that ID already exists, enter different ID!", "Information!", I::None, B::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(box(f, 0)->text(), "");
+    EXPECT_EQ(column("SELECT COUNT(*) FROM [AR Customer]"), QStringList{"1"});
+    EXPECT_EQ(column("SELECT COUNT(*) FROM [AR Ship To]"), QStringList{"0"});
+    // A failure that is no duplicate shows the database's own text, not the duplicate message.
+    type(f, 0, "NEW");
+    db().execDdl("DROP TABLE [AR Ship To]");
+    CapturedMessages captured;
+    click(f, "cmdUpdate");
+    ASSERT_EQ(captured.shown.size(), 1);
+    EXPECT_NE(captured.shown[0].text, "Customer with that ID already exists, enter different ID!");
+    // The customer row went back with its address.
+    EXPECT_EQ(column("SELECT COUNT(*) FROM [AR Customer]"), QStringList{"1"});
+}
+
+TEST_P(CustomerFormTest, DeleteWithAPendingEditIsRefused)
+{
+    auto* f = openWith({"ACME"});
+    addShipTo("ACME", "ACME", "Oslo");
+    type(f, 1, "Changed");
+    MessageScript m;
+    m.expect("Are you sure that you want delete current Customer ?", "", I::Question, B::YesNo, A::Yes);
+    m.expect("Must update or refresh record before deleting.", "Delete Error.", I::Critical, B::Ok);
+    click(f, "cmdDelete");
+    m.verify();
+    EXPECT_EQ(shipTo("ACME").size(), 1);
+}
+
+TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
+{
+    auto* f = openWith({"ACME"});
+    type(f, 14, "1234.5");
+    UiDriver::leave(box(f, 14));
+    EXPECT_EQ(box(f, 14)->text(), "$1,234.50");
+    type(f, 20, "7.5");
+    UiDriver::leave(box(f, 20));
+    EXPECT_EQ(box(f, 20)->text(), "07.50");
+    type(f, 13, "");
+    UiDriver::typeInto(f, "txtFields(13)", "x", UiDriver::Typing::Replace); // refused: the box stays empty
+    EXPECT_EQ(box(f, 13)->text(), "");
+    UiDriver::typeInto(f, "txtFields(13)", "12", UiDriver::Typing::Replace);
+    UiDriver::typeInto(f, "txtFields(13)", "", UiDriver::Typing::Replace);
+    UiDriver::leave(box(f, 13));
+    EXPECT_EQ(box(f, 13)->text(), "0");
+    type(f, 9, "555-0100");
+    EXPECT_EQ(box(f, 9)->text(), "5550100");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(money("SELECT [AR CUST Credit Limit] FROM [AR Customer]"), Money::fromCents(123450));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [AR CUST Discount %] FROM [AR Customer]").toDouble(), 7.5);
+}
+
+TEST_P(CustomerFormTest, SalesAccountShowsItsNameAndListsComeFromTheCodeTables)
+{
+    db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('4000', 'Sales')");
+    db().exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')");
+    db().exec("INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')");
+    db().exec("INSERT INTO [SYS Tax Group] ([SYS TAXGRP Name]) VALUES ('State')");
+    db().exec("INSERT INTO [EMP Employees] ([EMP ID]) VALUES ('BOB')");
+    auto* f = openWith({"ACME"});
+    type(f, 18, "4000");
+    EXPECT_EQ(UiDriver::textOf(f, "lblLabels(27)"), "Sales");
+    type(f, 18, "9999");
+    EXPECT_EQ(UiDriver::textOf(f, "lblLabels(27)"), " ");
+    EXPECT_EQ(f->cbfields(1)->itemText(0), "Net 30");
+    EXPECT_EQ(f->cbfields(4)->itemText(0), "BOB");
+    UiDriver::selectCombo(f, "cbfields(2)", "Retail");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [AR CUST Type] FROM [AR Customer]"), QStringList{"Retail"});
+}
+
+TEST_P(CustomerFormTest, ButtonsNeedACustomer)
+{
+    MessageScript m;
+    m.expect("Customer is empty. Creating new Customer.", "Information", I::Information, B::Ok);
+    auto* f = open<frm_AR_Customer>();
+    m.expect("No customer selected", "", I::Information, B::Ok);
+    f->ShipToBut_Click();
+    m.verify();
+    f->cmdBegInvoices_Click(); // nothing at all
+}
+
+TEST_P(CustomerFormTest, ShipToWindowAddsAndDeletesTheCustomersAddresses)
+{
+    addCustomer("ACME");
+    addShipTo("ACME", "ACME", "Oslo");
+    addShipTo("OTHER", "X", "Elsewhere");
+    auto* c = open<frm_AR_Customer>();
+    c->ShipToBut_Click();
+    auto* s = Forms::find<frm_AR_Cust_Ship_To>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(status(s), "Record: 1 of 1");
+    EXPECT_EQ(box(s, 2)->text(), "ACME");
+    click(s, "cmdAdd");
+    EXPECT_EQ(box(s, 0)->text(), "ACME");
+    EXPECT_FALSE(box(s, 0)->isEnabled());
+    type(s, 2, "DOCK");
+    type(s, 6, "Tromso");
+    type(s, 11, "(555) 01-x2");
+    EXPECT_EQ(box(s, 11)->text(), "(555) 01-2");
+    click(s, "cmdUpdate");
+    EXPECT_EQ(status(s), "Record: 2 of 2");
+    EXPECT_EQ(shipTo("ACME"), (QStringList{"ACME/Oslo/0", "DOCK/Tromso/0"}));
+    {
+        MessageScript m;
+        m.expect("Are you sure that you want delete current record ?", "", I::Question, B::YesNo, A::Yes);
+        click(s, "cmdDelete");
+    }
+    EXPECT_EQ(shipTo("ACME"), QStringList{"ACME/Oslo/0"});
+    EXPECT_EQ(shipTo("OTHER").size(), 1);
+}
+
+TORVIK_ON_EVERY_BACKEND(CustomerFormTest);
+
+} // namespace

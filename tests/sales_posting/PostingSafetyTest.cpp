@@ -1,0 +1,261 @@
+#include "SalesPostingFixture.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "sales/Sales_Module.h"
+
+#include <functional>
+
+// A posting is all or nothing, refuses what it cannot post soundly, and says why.
+class PostingSafetyTest : public SalesPostingTest {
+protected:
+    int errorLogRows() { return count(QStringLiteral("Error Log")); }
+
+    // Makes write n of the next postings fail with a real database error; notes whether it was reached.
+    void failWrite(int n)
+    {
+        reached_ = false;
+        SalesPosting::setFaultHook([this, n](Database& d, int writeNo) {
+            if (writeNo != n)
+                return;
+            reached_ = true;
+            d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
+        });
+    }
+
+    // Fails every write of the posting in turn: each failure leaves nothing behind and is logged; the
+    // document then posts once the fault is gone.
+    void failEachWrite(int doc, const std::function<bool(int)>& postIt)
+    {
+        const QStringList before = world();
+        int n = 1;
+        for (;; ++n) {
+            failWrite(n);
+            const int logged = errorLogRows();
+            MessageScript script;
+            const bool ok = postIt(doc);
+            if (!reached_) {
+                EXPECT_TRUE(ok) << "without a fault at write " << n;
+                break;
+            }
+            EXPECT_FALSE(ok) << "write " << n;
+            EXPECT_EQ(world(), before) << "write " << n;
+            EXPECT_FALSE(posted(doc));
+            EXPECT_EQ(errorLogRows(), logged + 1) << "write " << n;
+            EXPECT_TRUE(script.shown().isEmpty()) << "quiet posting, write " << n; // the window says "Transaction NOT Posted."
+            EXPECT_EQ(db().transactionDepth(), 0);
+        }
+        EXPECT_GT(n, 3);
+        EXPECT_TRUE(posted(doc));
+        SalesPosting::setFaultHook({});
+    }
+
+    bool reached_ = false;
+};
+
+TEST_P(PostingSafetyTest, EveryInvoiceWriteIsUndoneWhenALaterOneFails)
+{
+    failEachWrite(invoiceExample(), [](int doc) { return Sales_Module::PostInvoice(doc, true); });
+    EXPECT_EQ(ledgerLines().size(), 13);
+}
+
+TEST_P(PostingSafetyTest, EveryReturnWriteIsUndoneWhenALaterOneFails)
+{
+    failEachWrite(returnExample(), [](int doc) { return Sales_Module::PostReturn(doc, true); });
+    EXPECT_EQ(onHand(QStringLiteral("BOLTS")), 112);
+}
+
+TEST_P(PostingSafetyTest, EverySalesMemoWriteIsUndoneWhenALaterOneFails)
+{
+    failEachWrite(salesMemoExample(), [](int doc) { return Sales_Module::PostSalesMemo(doc, true); });
+    EXPECT_EQ(payments().size(), 1);
+}
+
+TEST_P(PostingSafetyTest, EveryCreditMemoWriteIsUndoneWhenALaterOneFails)
+{
+    failEachWrite(creditMemoExample(), [](int doc) { return Sales_Module::PostCreditMemo(doc, true); });
+    EXPECT_EQ(payments().size(), 1);
+}
+
+TEST_P(PostingSafetyTest, ADatabaseErrorOfABatchPostingIsShownByTheLogger)
+{
+    const int doc = invoiceExample();
+    SalesPosting::setFaultHook([](Database&, int writeNo) {
+        if (writeNo == 2)
+            throw DbError(DbError::Kind::Other, QStringLiteral("disk I/O error"));
+    });
+    const QStringList before = world();
+    MessageScript script;
+    script.expect(QStringLiteral("The following unexpected error has occurred:\ndisk I/O error\n\nPlease check data and setup parameters."),
+                  QStringLiteral("Error"));
+    EXPECT_FALSE(Sales_Module::PostInvoice(doc, false));
+    script.verify();
+    EXPECT_EQ(world(), before);
+    EXPECT_EQ(valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Sales Module").toString(),
+              QStringLiteral("PostInvoice"));
+}
+
+TEST_P(PostingSafetyTest, ADuplicateKeyRollsBackAndIsNotSuccess)
+{
+    const int doc = invoiceExample();
+    SalesPosting::setFaultHook([](Database& d, int writeNo) {
+        if (writeNo == 3)
+            d.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Percent]) VALUES ('ST1', 1)"));
+    });
+    const QStringList before = world();
+    const int logged = errorLogRows();
+    {
+        MessageScript script;
+        script.expect(LedgerMessages::kDuplicate, QString());
+        EXPECT_FALSE(Sales_Module::PostInvoice(doc, true));
+    }
+    EXPECT_EQ(world(), before);
+    EXPECT_EQ(errorLogRows(), logged + 1);
+    SalesPosting::setFaultHook({});
+    MessageScript script;
+    EXPECT_TRUE(Sales_Module::PostInvoice(doc, true));
+}
+
+TEST_P(PostingSafetyTest, APostedOrForeignDocumentIsRefused)
+{
+    const int doc = invoiceExample();
+    {
+        MessageScript script;
+        ASSERT_TRUE(Sales_Module::PostInvoice(doc, true));
+    }
+    const QStringList after = world();
+    struct Case {
+        std::function<bool()> post;
+        QString message;
+        QString title;
+    };
+    const QList<Case> cases{
+        {[&] { return Sales_Module::PostInvoice(doc, true); }, QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error")},
+        {[&] { return Sales_Module::PostSalesMemo(doc, true); },
+         QStringLiteral("Document 105 is of type \"Invoice\" and cannot be posted as \"Sales Memo\"."), QStringLiteral("Post Invoice Error")},
+        {[&] { return Sales_Module::PostReturn(doc, true); },
+         QStringLiteral("Document 105 is of type \"Invoice\" and cannot be posted as \"Return\"."), QStringLiteral("Post Return Error")},
+        {[&] { return Sales_Module::PostInvoice(99999, true); }, QStringLiteral("Sales document # 99999 was not found."),
+         QStringLiteral("Post Invoice Error")},
+    };
+    for (const Case& c : cases) {
+        MessageScript script;
+        script.expect(c.message, c.title);
+        EXPECT_FALSE(c.post());
+        script.verify();
+        EXPECT_EQ(world(), after);
+    }
+}
+
+TEST_P(PostingSafetyTest, AClosedPeriodIsRefusedWithTheRoutinesTitle)
+{
+    const int doc = returnExample();
+    setPeriods({3});
+    const QStringList before = world();
+    {
+        MessageScript script;
+        script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Post Return Error"));
+        EXPECT_FALSE(Sales_Module::PostReturn(doc, true));
+    }
+    EXPECT_EQ(world(), before);
+
+    // Posting by today's date: the entry is dated today (June, open) and the credit keeps the return's date.
+    setCompany(CompanySettings::Col::GLPostByDate, 1);
+    MessageScript script;
+    ASSERT_TRUE(Sales_Module::PostReturn(doc, true));
+    EXPECT_EQ(DbValue::toDate(header().value("GL TRANS Date")), QDate(2024, 6, 14));
+    EXPECT_EQ(DbValue::toDate(payments()[0].value("AR PAY Transaction Date")), QDate(2024, 3, 15));
+}
+
+TEST_P(PostingSafetyTest, TheRequiredAccountOfACreditMemoOrReturnMustBeSet)
+{
+    const int memo = creditMemoExample();
+    const int ret = addDocument(QStringLiteral("Return"), QStringLiteral("R1"), {{"AR SALE Subtotal", money(10)}, {"AR SALE Total", money(10)}});
+    setCompany(CompanySettings::Col::SalesARAcct, " ");
+    const QStringList before = world();
+    MessageScript script;
+    script.expect(QStringLiteral("Field   [SYS Com Sales AR Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
+                                 "Please,   set   [GL Sales AR Account]   in   Sales Setup"),
+                  QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+    script.expect(QStringLiteral("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
+                                 "Please,   set   [GL Sales Return]   in   Sales Setup"),
+                  QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+    EXPECT_FALSE(Sales_Module::PostCreditMemo(memo, true));
+    EXPECT_FALSE(Sales_Module::PostReturn(ret, true));
+    script.verify();
+    EXPECT_EQ(world(), before);
+}
+
+TEST_P(PostingSafetyTest, EveryAccountIsCheckedBeforeAnythingIsWrittenAndTheMessageNamesItsField)
+{
+    struct Case {
+        std::function<void()> breakIt;
+        QString message;
+    };
+    const QList<Case> cases{
+        {[&] { setCompany(CompanySettings::Col::SalesARAcct, "9999"); },
+         QStringLiteral("Account \"9999\" in [SYS COM Sales AR Acct] is not in the chart of accounts.")},
+        {[&] { db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Inventory Account] = '1000' WHERE [INV ITEM Id] = 'BOLTS'")); },
+         QStringLiteral("Account \"1000\" in [INV ITEM Inventory Account] of item BOLTS is a heading (Report Title) and takes no postings.")},
+        {[&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Check Acct ID] = NULL")); },
+         QStringLiteral("No account is set in [AR SALE Check Acct ID].")},
+        {[&] { db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '4501' WHERE [AR SALED Row Type] = 'N'")); },
+         QStringLiteral("Account \"4501\" in [AR SALED Posting Account] of line 3 is not in the chart of accounts.")},
+        {[&] { setCompany(CompanySettings::Col::SalesCOGSAcct, QVariant()); }, QStringLiteral("No account is set in [SYS COM Sales COGS Acct].")},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        const int doc = invoiceExample();
+        c.breakIt();
+        const QStringList before = world();
+        MessageScript script;
+        script.expect(c.message, QStringLiteral("Post Invoice Error"));
+        EXPECT_FALSE(Sales_Module::PostInvoice(doc, true));
+        script.verify();
+        EXPECT_EQ(world(), before);
+    }
+}
+
+TEST_P(PostingSafetyTest, AnEntryThatDoesNotBalanceIsRefused)
+{
+    const int doc = invoiceExample();
+    // A total that is not subtotal - discount + tax + freight.
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = ?"), {money(135)});
+    const QStringList before = world();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The entry does not balance: debits $198.62, credits $196.12, difference $2.50."),
+                      QStringLiteral("Post Invoice Error"));
+        EXPECT_FALSE(Sales_Module::PostInvoice(doc, true));
+    }
+    EXPECT_EQ(world(), before);
+
+    // Sales tax on the document while its group has no taxes.
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = ?, [AR SALE Tax Group] = 'NONE'"), {money(132.50)});
+    insert(QStringLiteral("SYS Tax Group"), {{"SYS TAXGRP ID", "NONE"}, {"SYS TAXGRP Name", "No taxes"}});
+    const QStringList withoutTaxes = world();
+    MessageScript script;
+    script.expect(QStringLiteral("The document carries sales tax of $7.50, but its tax group \"NONE\" has no taxes."),
+                  QStringLiteral("Post Invoice Error"));
+    EXPECT_FALSE(Sales_Module::PostInvoice(doc, true));
+    script.verify();
+    EXPECT_EQ(world(), withoutTaxes);
+}
+
+TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
+{
+    const int doc = invoiceExample();
+    const QStringList before = world();
+    MessageScript script;
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        ASSERT_TRUE(Sales_Module::PostInvoice(doc, true));
+        outer.rollback();
+    }
+    EXPECT_EQ(world(), before);
+    EXPECT_TRUE(Sales_Module::PostInvoice(doc, true));
+    EXPECT_TRUE(posted(doc));
+}
+
+TORVIK_ON_EVERY_BACKEND(PostingSafetyTest);
