@@ -1,6 +1,7 @@
 #include "MenuTable.h"
 
 #include "frame/MenuDispatch.h"
+#include "inventory/InventoryMenuEntries.h"
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
@@ -31,6 +32,7 @@ void Install()
     ChartMenuEntries::Install();
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
+    InventoryMenuEntries::Install();
 }
 
 } // namespace MenuTable
