@@ -1,6 +1,7 @@
 #include "MenuTable.h"
 
 #include "frame/MenuDispatch.h"
+#include "inventory/InventoryMenuEntries.h"
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
@@ -33,6 +34,7 @@ void Install()
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
     CustomerMenuEntries::Install();
+    InventoryMenuEntries::Install();
 }
 
 } // namespace MenuTable

@@ -1,0 +1,24 @@
+#include "inventory/InventoryMenuEntries.h"
+
+#include "frame/MenuDispatch.h"
+#include "inventory/TransactionHistoryReport.h"
+#include "inventory/frm_SYS_Setup_Items.h"
+#include "platform/db/CompanyDb.h"
+#include "reports/RunReport.h"
+
+namespace InventoryMenuEntries {
+
+void Install()
+{
+    using A = MenuAction;
+    MenuDispatch::set({
+        {QStringLiteral("mnuInventoryItems"), A::showToFront<frm_SYS_Setup_Items>()},
+        {QStringLiteral("mnuInventoryInventoryItems"), A::showToFront<frm_SYS_Setup_Items>()},
+        // Menu reports never wait for their viewer; the engine reads the work table on the company connection.
+        {QStringLiteral("mnuTransactionHistory"), A::reportHandler([] {
+             TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Main_Access::RunReport(t, false); });
+         })},
+    });
+}
+
+} // namespace InventoryMenuEntries

@@ -1,0 +1,203 @@
+// The item window: adding and editing items, the default price from the breaks, the three refusals of
+// the pricing window's close, and the refusals of the window itself.
+#include "InventoryFixture.h"
+#include "inventory/frm_SYS_Setup_Items.h"
+#include "inventory/frm_SYS_Setup_Items_FrPricing.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Forms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString kNoPricing = QStringLiteral("Either this is new item or maybe the Item pricing is empty");
+const QString kSetPrice = QStringLiteral("You have to set the item price, skipping this step might generate an error in the future.");
+
+// Runs the user's part once the pricing window is up modally; a window still open afterwards is closed
+// by force so that a failing test never hangs.
+void whenPricingOpens(const std::function<void(frm_SYS_Setup_Items_FrPricing&)>& user)
+{
+    QTimer::singleShot(0, [user] {
+        auto* w = qobject_cast<frm_SYS_Setup_Items_FrPricing*>(QApplication::activeModalWidget());
+        if (!w) {
+            ADD_FAILURE() << "No pricing window is open";
+            return;
+        }
+        user(*w);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "The pricing window did not close";
+            w->QDialog::done(QDialog::Rejected);
+        }
+    });
+}
+
+} // namespace
+
+class ItemWindowTest : public InventoryTest {
+protected:
+    void TearDown() override
+    {
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        InventoryTest::TearDown();
+    }
+    frm_SYS_Setup_Items* open()
+    {
+        auto* w = Forms::get<frm_SYS_Setup_Items>();
+        w->Show();
+        return w;
+    }
+    void closeWindow(frm_SYS_Setup_Items* w, bool priced)
+    {
+        MessageScript script;
+        if (!priced)
+            script.expect(kSetPrice, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        w->close();
+        UiDriver::processDeferredDeletes();
+    }
+    static QString boxText(QWidget* w, const QString& name) { return UiDriver::textOf(w, name); }
+};
+
+TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
+{
+    db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('4000', 'Sales')"));
+    frm_SYS_Setup_Items* w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Setup Items"));
+    EXPECT_FALSE(w->txtFields(0)->isEnabled());
+    EXPECT_FALSE(w->txtFields(12)->isEnabled()) << "posting keeps the quantities";
+    w->cmdAdd_Click();
+    EXPECT_TRUE(w->txtFields(0)->isEnabled());
+    EXPECT_FALSE(UiDriver::child<QPushButton>(w, QStringLiteral("cmdPricing(0)"))->isEnabled());
+    // Quotes, percent signs and underscores are an item ID like any other.
+    const QString id = QStringLiteral("O'Brien 10%_A");
+    UiDriver::setText(w, QStringLiteral("txtFields(0)"), id);
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Bracket"));
+    UiDriver::selectCombo(w, QStringLiteral("cbfields(1)"), QStringLiteral("Assembly"));
+    EXPECT_TRUE(UiDriver::child<QPushButton>(w, QStringLiteral("cmdSetup"))->isVisibleTo(w));
+    UiDriver::setText(w, QStringLiteral("txtFields(8)"), QStringLiteral("4000"));
+    EXPECT_EQ(boxText(w, QStringLiteral("lblLabels(27)")), QStringLiteral("Sales"));
+    UiDriver::typeInto(w, QStringLiteral("txtFields(16)"), QStringLiteral("12.5x"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtFields(16)")), QStringLiteral("12.5"));
+    UiDriver::leave(w, QStringLiteral("txtFields(16)"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtFields(16)")), QStringLiteral("$12.50"));
+    {
+        MessageScript script;
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        w->cmdUpdate_Click();
+    }
+    EXPECT_FALSE(w->isAdding());
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Bracket"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), 125000);
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Assembly"));
+
+    whenPricingOpens([](frm_SYS_Setup_Items_FrPricing& p) {
+        EXPECT_EQ(UiDriver::textOf(&p, QStringLiteral("TxtItemId")), QStringLiteral("O'Brien 10%_A"));
+        UiDriver::typeInto(&p, QStringLiteral("TxtUnit"), QStringLiteral("Box"), UiDriver::Typing::Replace);
+        UiDriver::typeInto(&p, QStringLiteral("TxtQuantity"), QStringLiteral("12"), UiDriver::Typing::Replace);
+        UiDriver::typeInto(&p, QStringLiteral("TxtAmountUnit"), QStringLiteral("2"), UiDriver::Typing::Replace);
+        UiDriver::selectCombo(&p, QStringLiteral("cbPrice"), QStringLiteral("Yes"));
+        p.cmdBackPricing_Click();
+    });
+    UiDriver::click(w, QStringLiteral("cmdPricing(0)"));
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Unit] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Box"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Price] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), 240000);
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(0)")), QStringLiteral("Box"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(1)")), QStringLiteral("12"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(2)")), QStringLiteral("$2.00"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(3)")), QStringLiteral("$24.00"));
+
+    closeWindow(w, true);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [Items] FROM [SYS Setup]")), 1);
+}
+
+TEST_P(ItemWindowTest, ShowsTheDefaultBreakWhateverTheirOrder)
+{
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 3, 3, false);
+    addBreak(QStringLiteral("A"), QStringLiteral("Case"), 6, -2.5, -15, true);
+    frm_SYS_Setup_Items* w = open();
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(0)")), QStringLiteral("Case"));
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(3)")), QStringLiteral("($15.00)"));
+    EXPECT_FALSE(UiDriver::child<QPushButton>(w, QStringLiteral("cmdSetup"))->isVisibleTo(w));
+    EXPECT_FALSE(UiDriver::child<QPushButton>(w, QStringLiteral("btItemVen"))->isEnabled()) << "no vendor list in this company";
+    closeWindow(w, true);
+}
+
+TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFirstItem)
+{
+    addItem(QStringLiteral("BOLT"), QStringLiteral("Bolt"));
+    addBreak(QStringLiteral("BOLT"), QStringLiteral("Each"), 1, 1, 1, true);
+    addItem(QStringLiteral("NUT"), QStringLiteral("Nut"));
+    addBreak(QStringLiteral("NUT"), QStringLiteral("Each"), 1, 1, 1, true);
+    frm_SYS_Setup_Items* w = open();
+    w->cmdAdd_Click();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Item ID: must be filled. Please try again before Update."), QStringLiteral("Information"));
+        w->cmdUpdate_Click();
+    }
+    UiDriver::setText(w, QStringLiteral("txtFields(0)"), QStringLiteral("bolt"));
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("lower case"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("An item with the Item ID \"bolt\" already exists."), QStringLiteral("Information"));
+        w->cmdUpdate_Click();
+    }
+    EXPECT_TRUE(w->isAdding());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items]")), 2);
+    w->cmdAdd_Click(); // Cancel
+    EXPECT_FALSE(w->isAdding());
+
+    w->cmdFirst_Click();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"), QStringLiteral("Information"));
+        w->cmdDelete_Click();
+    }
+    w->cmdLast_Click();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure that you want delete current Item?"), {}, Messages::Answer::Yes);
+        w->cmdDelete_Click();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items]")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items Break]")), 2) << "the item's breaks stay";
+    closeWindow(w, true);
+}
+
+TEST_P(ItemWindowTest, AnItemWithoutBreaksSaysSoAndClosingAsksForAPrice)
+{
+    addItem(QStringLiteral("W"), QStringLiteral("Widget"));
+    MessageScript script;
+    script.expect(kNoPricing, QStringLiteral("Information"));
+    frm_SYS_Setup_Items* w = open();
+    script.verify();
+    // An unsaved change goes with the window.
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Changed"));
+    closeWindow(w, false);
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items]")), QStringLiteral("Widget"));
+}
+
+TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItem)
+{
+    frm_SYS_Setup_Items* w = open();
+    EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(0)")), QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please select Item ID first before continue or item description is empty"), QStringLiteral("Information"));
+        w->cmdPricing_Click();
+    }
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please select Item ID first before continue"), QStringLiteral("Information"));
+        w->cmdTrx_Click();
+    }
+    closeWindow(w, false);
+}
+
+TORVIK_ON_EVERY_BACKEND(ItemWindowTest);
