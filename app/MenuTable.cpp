@@ -4,6 +4,7 @@
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
+#include "payroll/PayrollMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
@@ -31,6 +32,7 @@ void Install()
     ChartMenuEntries::Install();
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
+    PayrollMenuEntries::Install();
 }
 
 } // namespace MenuTable
