@@ -5,6 +5,7 @@
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
+#include "payroll/PayrollMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
 
@@ -35,6 +36,7 @@ void Install()
     LedgerReportMenuEntries::Install();
     CustomerMenuEntries::Install();
     InventoryMenuEntries::Install();
+    PayrollMenuEntries::Install();
 }
 
 } // namespace MenuTable

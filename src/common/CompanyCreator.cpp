@@ -116,6 +116,12 @@ void CompanyCreator::seed(Database& db)
     for (const char* type : {"Never", "Monthly", "Quarterly", "Annually"})
         db.exec(QStringLiteral("INSERT INTO [RECUR_TYPE] ([RECURR TYPE]) VALUES (?)"), {QString::fromLatin1(type)});
 
+    seedPayrollItems(db, 6);
+    seedPayrollSetup(db);
+}
+
+void CompanyCreator::seedPayrollItems(Database& db, int count)
+{
     struct Item {
         const char* id;
         const char* description;
@@ -131,14 +137,21 @@ void CompanyCreator::seed(Database& db)
         {"LocalTax", "Local Income Taxes", "AGI", "Local Tax", "231600", "Local Income Tax"},
         {"StateTax", "State Income Tax", "AGI", "State Tax", "231500", "State Income Tax"},
         {"Tips", "Tip Income", "Gross", "Addition", "720000", "Tips"},
+        {"TravExp", "Travel Expense Reimbursement", "Net", "Addition", "790000", "User Defined or None"},
+        {"Uniforms", "Warehouse uniforms", "Net", "Deduction", "121500", "User Defined or None"},
     };
-    for (const Item& i : items)
+    for (int n = 0; n < count && n < int(std::size(items)); ++n) {
+        const Item& i = items[n];
         db.exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Basis], [Type], [Account], [Default]) "
                                "VALUES (?, ?, ?, ?, ?, ?)"),
                 {QString::fromLatin1(i.id), QString::fromLatin1(i.description), QString::fromLatin1(i.basis),
                  QString::fromLatin1(i.type), QString::fromLatin1(i.account),
                  i.tracking ? QVariant(QString::fromLatin1(i.tracking)) : QVariant(QMetaType::fromType<QString>())});
+    }
+}
 
+void CompanyCreator::seedPayrollSetup(Database& db)
+{
     db.exec(QStringLiteral(
                 "INSERT INTO [Pyrl - Setup] ([PYRL CASH ACCT], [FIT PAY ACCT], [FICA PAY ACCT], [FICA EXP ACCT], [SUI PAY ACCT], "
                 "[SUI EXP ACCT], [FUTA PAY ACCT], [FUTA EXP ACCT], [SALES EXP ACCT], [OFFICE EXP ACCT], [WHSE EXP ACCT], "

@@ -19,6 +19,10 @@ public:
 
     // The rows every new company starts with.
     static void seed(Database& db);
+    // The payroll defaults, also written by the payroll windows into an empty table: the settings row,
+    // and the first `count` of the eight default payroll items (a new company gets six).
+    static void seedPayrollSetup(Database& db);
+    static void seedPayrollItems(Database& db, int count);
 
 private:
     void build(Database& db, const QString& script) const;

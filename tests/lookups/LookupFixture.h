@@ -27,9 +27,6 @@ protected:
                     QStringLiteral("CREATE TABLE [BANK Transaction] ([BANK TRANS ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "[BANK TRANS Ext Document No] VARCHAR(30), [BANK TRANS Type] VARCHAR(30), "
                                    "[BANK TRANS Date] DATE, [BANK TRANS Reference] VARCHAR(50))"));
-        ensureTable(QStringLiteral("EMP Employees"),
-                    QStringLiteral("CREATE TABLE [EMP Employees] ([EMP ID] VARCHAR(20) NOT NULL PRIMARY KEY, "
-                                   "[EMP Name] VARCHAR(50), [EMP City] VARCHAR(30), [EMP Phone] VARCHAR(20))"));
         ensureTable(QStringLiteral("INV Items"),
                     QStringLiteral("CREATE TABLE [INV Items] ([INV ITEM Id] VARCHAR(30) NOT NULL PRIMARY KEY, "
                                    "[INV ITEM Description] VARCHAR(50), [INV ITEM Qty On Hand] DOUBLE PRECISION, "

@@ -1,0 +1,240 @@
+CREATE TABLE [Pyrl - Setup] (
+  [PYRL Setup ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [PYRL CASH ACCT] VARCHAR(20),
+  [FIT PAY ACCT] VARCHAR(20),
+  [FICA PAY ACCT] VARCHAR(20),
+  [FUTA PAY ACCT] VARCHAR(20),
+  [WAGES PAY ACCT] VARCHAR(20),
+  [SUI PAY ACCT] VARCHAR(20),
+  [FICA EXP ACCT] VARCHAR(20),
+  [FUTA EXP ACCT] VARCHAR(20),
+  [SUI EXP ACCT] VARCHAR(20),
+  [SALES EXP ACCT] VARCHAR(20),
+  [OFFICE EXP ACCT] VARCHAR(20),
+  [WHSE EXP ACCT] VARCHAR(20),
+  [PROD EXP ACCT] VARCHAR(20),
+  [FICASS] DOUBLE PRECISION,
+  [FICAMED] DOUBLE PRECISION,
+  [FICA EMPL PERCENT] DOUBLE PRECISION,
+  [FUTARATE] DOUBLE PRECISION,
+  [SUIRATE] DOUBLE PRECISION,
+  [SSWAGEBASE] BIGINT,
+  [MEDIWAGEBASE] BIGINT,
+  [FUTAWAGEBASE] BIGINT,
+  [SUIWAGEBASE] BIGINT,
+  [OTAfter] DOUBLE PRECISION,
+  [PAYALLCOMMISSIONS] SMALLINT DEFAULT 0,
+  [CREATE PYRL YN] SMALLINT DEFAULT 0,
+  [FederalIDNo] VARCHAR(20),
+  [StateIDNo] VARCHAR(20),
+  [State] VARCHAR(10),
+  [LocalityName] VARCHAR(50)
+)
+GO
+-- Bracket rows and allowance rows (OneAllowance above 0) of the percentage method.
+CREATE TABLE [Pyrl - Withholding] (
+  [Withholding ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Period] VARCHAR(20),
+  [Over] BIGINT,
+  [NotOver] BIGINT,
+  [Bracket] DOUBLE PRECISION,
+  [Cumulative] BIGINT,
+  [Status] VARCHAR(20),
+  [OneAllowance] BIGINT,
+  [Year] VARCHAR(4)
+)
+GO
+-- The item catalogue and the employees' items have the same columns in the same order: rows are copied
+-- whole between them (and into each window's work list).
+CREATE TABLE [Pyrl - Payroll Items] (
+  [PyrlItemID] VARCHAR(20) NOT NULL PRIMARY KEY,
+  [Description] VARCHAR(50),
+  [Type] VARCHAR(20),
+  [Basis] VARCHAR(20),
+  [Default] VARCHAR(50),
+  [WageLow] BIGINT,
+  [WageHigh] BIGINT,
+  [YTDMax] BIGINT,
+  [ItemAmount] BIGINT,
+  [ItemPercent] DOUBLE PRECISION,
+  [Account] VARCHAR(20),
+  [EmployerYN] SMALLINT DEFAULT 0,
+  [EmployerItemAmount] BIGINT,
+  [EmployerItemPercent] DOUBLE PRECISION,
+  [Account2] VARCHAR(20),
+  [Account3] VARCHAR(20),
+  [Minimum] BIGINT,
+  [TotalAmount] BIGINT,
+  [PercentAmount] BIGINT,
+  [EmployerTotalAmount] BIGINT,
+  [EmployerPercentAmount] BIGINT,
+  [ApplyItem] SMALLINT DEFAULT 0,
+  [EMP ID] VARCHAR(20)
+)
+GO
+CREATE UNIQUE INDEX [Pyrl Items Folded ID] ON [Pyrl - Payroll Items] (LOWER([PyrlItemID]))
+GO
+CREATE TABLE [Pyrl - Empl Payroll Items] (
+  [PyrlItemID] VARCHAR(20) NOT NULL,
+  [Description] VARCHAR(50),
+  [Type] VARCHAR(20),
+  [Basis] VARCHAR(20),
+  [Default] VARCHAR(50),
+  [WageLow] BIGINT,
+  [WageHigh] BIGINT,
+  [YTDMax] BIGINT,
+  [ItemAmount] BIGINT,
+  [ItemPercent] DOUBLE PRECISION,
+  [Account] VARCHAR(20),
+  [EmployerYN] SMALLINT DEFAULT 0,
+  [EmployerItemAmount] BIGINT,
+  [EmployerItemPercent] DOUBLE PRECISION,
+  [Account2] VARCHAR(20),
+  [Account3] VARCHAR(20),
+  [Minimum] BIGINT,
+  [TotalAmount] BIGINT,
+  [PercentAmount] BIGINT,
+  [EmployerTotalAmount] BIGINT,
+  [EmployerPercentAmount] BIGINT,
+  [ApplyItem] SMALLINT DEFAULT 0,
+  [EMP ID] VARCHAR(20) NOT NULL,
+  PRIMARY KEY ([EMP ID], [PyrlItemID])
+)
+GO
+CREATE TABLE [EMP Employees] (
+  [EMP ID] VARCHAR(20) NOT NULL PRIMARY KEY,
+  [EMP Name] VARCHAR(50),
+  [EMP Inactive YN] SMALLINT DEFAULT 0,
+  [EMP Address 1] VARCHAR(50),
+  [EMP Address 2] VARCHAR(50),
+  [EMP City] VARCHAR(50),
+  [EMP State] VARCHAR(20),
+  [EMP Postal] VARCHAR(20),
+  [EMP Country] VARCHAR(50),
+  [EMP Phone] VARCHAR(30),
+  [EMP Home Fax] VARCHAR(30),
+  [EMP Hire Date] DATE,
+  [EMP Birthday] DATE,
+  [EMP Percentage] DOUBLE PRECISION,
+  [EMP Method] INTEGER,
+  [EMP Salesperson YN] SMALLINT DEFAULT 0,
+  [EMP Type] VARCHAR(50),
+  [EMP Notes] TEXT
+)
+GO
+-- Employee ids compare without letter case.
+CREATE UNIQUE INDEX [EMP Employees Folded ID] ON [EMP Employees] (LOWER([EMP ID]))
+GO
+CREATE TABLE [Pyrl - Employee Data] (
+  [EMP ID] VARCHAR(20) NOT NULL PRIMARY KEY,
+  [PAYTYPE] VARCHAR(30),
+  [PAYFREQUENCY] VARCHAR(20),
+  [SALARY] BIGINT,
+  [COMMPERCENT] DOUBLE PRECISION,
+  [HOURLYRATE] BIGINT,
+  [OTRATE] BIGINT,
+  [COMMRATE] DOUBLE PRECISION,
+  [DEPARTMENT] VARCHAR(20),
+  [LOCATION] VARCHAR(20),
+  [SS#] VARCHAR(20),
+  [FEDFILINGSTATUS] VARCHAR(20),
+  [FEDALLOW] DOUBLE PRECISION,
+  [FEDWITHHOLDAMT] BIGINT,
+  [FITYN] SMALLINT DEFAULT 0,
+  [FICAYN] SMALLINT DEFAULT 0,
+  [STATEFILINGSTATUS] VARCHAR(20),
+  [LOCALFILINGSTATUS] VARCHAR(20),
+  [MALEFEMALE] VARCHAR(10),
+  [YTDGROSS] BIGINT DEFAULT 0,
+  [YTDFICA] BIGINT DEFAULT 0,
+  [YTDFIT] BIGINT DEFAULT 0,
+  [YTDSTATETAX] BIGINT DEFAULT 0,
+  [YTDLOCAL] BIGINT DEFAULT 0,
+  [YTDREGHOURS] DOUBLE PRECISION DEFAULT 0,
+  [YTDOTHOURS] DOUBLE PRECISION DEFAULT 0,
+  [PAY] SMALLINT DEFAULT 0,
+  [LASTHOURS] DOUBLE PRECISION,
+  [LASTDATE] DATE,
+  [NETCHECK] BIGINT,
+  [LASTGROSS] BIGINT,
+  [LASTAGI] BIGINT,
+  [LASTFIT] BIGINT,
+  [LASTFICA] BIGINT,
+  [LASTSTATETAX] BIGINT,
+  [LASTLOCAL] BIGINT,
+  [LASTCOMMISSION] BIGINT,
+  [ADDITIONS] BIGINT,
+  [DEDUCTIONS] BIGINT,
+  [PRETAXDED] BIGINT,
+  [AMOUNT] BIGINT,
+  [BlankCheckHourlyRate] BIGINT,
+  [BlankCheckOTRate] BIGINT
+)
+GO
+CREATE UNIQUE INDEX [Pyrl Employee Data Folded ID] ON [Pyrl - Employee Data] (LOWER([EMP ID]))
+GO
+-- The payroll register: one row per check, or per quarter of an employee's beginning balances.
+CREATE TABLE [Pyrl - Register] (
+  [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [EMP ID] VARCHAR(20),
+  [NAME] VARCHAR(50),
+  [STARTDATE] DATE,
+  [DATE] DATE,
+  [CHECKDATE] DATE,
+  [CHECKNUMBER] INTEGER,
+  [CHECKTYPE] VARCHAR(20),
+  [PRINTED] SMALLINT DEFAULT 0,
+  [VOIDED] SMALLINT DEFAULT 0,
+  [GROSS] BIGINT,
+  [Commission] BIGINT,
+  [PRETAXDED] BIGINT,
+  [AGI] BIGINT,
+  [FIT] BIGINT,
+  [FICA] BIGINT,
+  [FICAER] BIGINT,
+  [FUTA] BIGINT,
+  [SUI] BIGINT,
+  [STATETAX] BIGINT,
+  [LOCAL] BIGINT,
+  [ADDITIONS] BIGINT,
+  [DEDUCTIONS] BIGINT,
+  [NETPAY] BIGINT,
+  [YTDGROSS] BIGINT,
+  [REGHOURS] DOUBLE PRECISION,
+  [OTHOURS] DOUBLE PRECISION,
+  [HOURLYRATE] BIGINT,
+  [OTRATE] BIGINT,
+  [Amount] BIGINT
+)
+GO
+CREATE TABLE [Pyrl - Register Detail] (
+  [Register Detail ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [ID] INTEGER NOT NULL REFERENCES [Pyrl - Register] ([ID]) ON DELETE CASCADE,
+  [EMP ID] VARCHAR(20),
+  [PyrlItemID] VARCHAR(20),
+  [Description] VARCHAR(50),
+  [Type] VARCHAR(20),
+  [Basis] VARCHAR(20),
+  [ItemAmount] BIGINT,
+  [ItemPercent] DOUBLE PRECISION,
+  [EmployerYN] SMALLINT DEFAULT 0,
+  [EmployerItemAmount] BIGINT,
+  [EmployerItemPercent] DOUBLE PRECISION,
+  [WageLow] BIGINT,
+  [WageHigh] BIGINT,
+  [YTDMax] BIGINT,
+  [Minimum] BIGINT,
+  [TotalAmount] BIGINT,
+  [PercentAmount] BIGINT,
+  [EmployerTotalAmount] BIGINT,
+  [EmployerPercentAmount] BIGINT,
+  [ApplyItem] SMALLINT DEFAULT 0,
+  [Account] VARCHAR(20),
+  [Account2] VARCHAR(20),
+  [Account3] VARCHAR(20)
+)
+GO
+CREATE INDEX [Pyrl Register Detail Check] ON [Pyrl - Register Detail] ([ID])
+GO
+CREATE INDEX [Pyrl Register Employee] ON [Pyrl - Register] ([EMP ID], [CHECKDATE])
+GO

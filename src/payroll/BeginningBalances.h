@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+class Database;
+
+// An employee's beginning balances by calendar quarter of the current year: one register row per
+// quarter with its totals, a detail row per payroll item with a balance, and the totals added to the
+// employee's year-to-date columns.
+namespace BeginningBalances {
+
+// The quarter list's four entries, in order.
+const QStringList& QuarterEntries();
+
+struct Quarter {
+    int digit = 0;
+    QDate first, last;
+};
+// The quarter an entry names (by its first character) in the given year; none for another text.
+std::optional<Quarter> QuarterOf(const QString& entry, int year);
+
+// The beginning-balance register rows of the employee and quarter with their item rows (one row per
+// item, a register row without items once), ordered by item id. Values go in `params`.
+QString PostedRowsSql(const QString& employeeId, const Quarter& q, QVariantList& params);
+// The register row of the quarter, when it is posted.
+std::optional<qlonglong> PostedRegisterId(Database& db, const QString& employeeId, const Quarter& q);
+
+// The work list of the items not yet posted in the quarter: one table per connection, refilled from
+// the catalogue for each quarter chosen.
+QString WorkTable();
+void FillUnposted(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q);
+int UnpostedCount(Database& db);
+
+// The seven totals of a quarter.
+struct Totals {
+    Money gross, fica, fit, stateTax, localTax;
+    double regHours = 0, otHours = 0;
+    bool isZero() const;
+};
+
+enum class PostResult { Posted, NothingToPost };
+// Posts the quarter, all or nothing: a first post writes the register row with the totals and adds
+// them to the employee's year-to-date columns; every post adds a detail row per listed item whose
+// amount is above zero. Nothing to post: no item amount above zero and, for a first post, all totals
+// zero. Throws DbError (the employee has no pay row, the database refused a write).
+PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals);
+
+} // namespace BeginningBalances

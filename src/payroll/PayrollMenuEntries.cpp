@@ -1,0 +1,26 @@
+#include "payroll/PayrollMenuEntries.h"
+
+#include "frame/MenuDispatch.h"
+#include "frame/Menu_Calendar.h"
+#include "payroll/frm_Payroll_Setup.h"
+#include "payroll/frm_Pyrl_Withholding.h"
+#include "payroll/frm_Pyrl_Year_End.h"
+#include "payroll/frm_SYS_Setup_Employee.h"
+
+namespace PayrollMenuEntries {
+
+void Install()
+{
+    using A = MenuAction;
+    MenuDispatch::set({
+        {QStringLiteral("mnuPayrollPayrollSetup"), A::showToFront<frm_Payroll_Setup>()},
+        {QStringLiteral("mnuPayrollTaxTableMaintenance"), A::showToFront<frm_Pyrl_Withholding>()},
+        {QStringLiteral("mnuPayrollEmploeesSetup"), A::showToFront<frm_SYS_Setup_Employee>()},
+        {QStringLiteral("mnuEmployeeSetup"), A::showToFront<frm_SYS_Setup_Employee>()},
+        {QStringLiteral("mnuPayrollYearEnd"), A::showToFront<frm_Pyrl_Year_End>()},
+    });
+    // The hire date comes from the pop-up calendar (caller code 1650).
+    frm_SYS_Setup_Employee::setDatePicker([](frm_SYS_Setup_Employee&) { Menu_Calendar::PickFor(1650); });
+}
+
+} // namespace PayrollMenuEntries

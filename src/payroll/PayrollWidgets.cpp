@@ -1,0 +1,145 @@
+#include "payroll/PayrollWidgets.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Primary_Function.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace PayrollWidgets {
+
+namespace {
+class LeaveWatcher : public QObject {
+public:
+    LeaveWatcher(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut || running_)
+            return false;
+        // A pop-up list or another window taking the focus for a moment is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        running_ = true;
+        action_();
+        running_ = false;
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+    bool running_ = false;
+};
+} // namespace
+
+void onLeave(QWidget* control, std::function<void()> action)
+{
+    // An editable list box gets its focus events in its line edit or itself, by the way it was left.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        new LeaveWatcher(combo->lineEdit(), action);
+    new LeaveWatcher(control, std::move(action));
+}
+
+bool checkComboText(QComboBox* combo)
+{
+    if (!Primary_Function::ValidateComboText(combo))
+        return false;
+    Messages::information(QStringLiteral("There is no such selection"));
+    return true;
+}
+
+QLineEdit* box(QWidget* parent, const QString& name)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* o = new QRadioButton(caption, parent);
+    o->setObjectName(name);
+    return o;
+}
+
+QPushButton* pictureButton(QWidget* parent, const QString& name)
+{
+    auto* b = button(parent, name, QString());
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setFixedWidth(28);
+    return b;
+}
+
+QComboBox* wordList(QWidget* parent, const QString& name, const QStringList& words)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(words);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    KeyFilters::install(c, QString());
+    return c;
+}
+
+QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name)
+{
+    auto* b = box(parent, name);
+    grid->addWidget(new QLabel(caption, parent), row, column, Qt::AlignRight);
+    grid->addWidget(b, row, column + 1);
+    return b;
+}
+
+void showError(const DbError& e)
+{
+    Messages::show(e.text(), {}, Messages::Icon::None);
+}
+
+void showError(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        showError(*db);
+    else
+        Messages::show(QString::fromLocal8Bit(e.what()), {}, Messages::Icon::None);
+}
+
+} // namespace PayrollWidgets

@@ -1,0 +1,120 @@
+#include "payroll/frm_Allowances.h"
+
+#include "payroll/PayrollClock.h"
+#include "payroll/PayrollWidgets.h"
+#include "payroll/PayrollWordList.h"
+#include "payroll/Payroll_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridButtonDelegate.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<QString> pickPeriod()
+{
+    frm_Payroll_Period list;
+    list.OpenPeriod(QStringLiteral("Allowances"));
+    return list.choose();
+}
+
+frm_Allowances::Picker& periodPicker()
+{
+    static frm_Allowances::Picker p = pickPeriod;
+    return p;
+}
+
+} // namespace
+
+void frm_Allowances::setPeriodPicker(Picker picker)
+{
+    periodPicker() = picker ? std::move(picker) : Picker(pickPeriod);
+}
+
+frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frm_Allowances"));
+    setWindowTitle(QStringLiteral("Allowance"));
+    auto* heading = new QLabel(QStringLiteral("Federal Withholding Allowances"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+    grdDataGrid = new QTableView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    model_ = new RecordsetModel(this);
+    model_->setColumns({
+        GridColumn{QStringLiteral("Period"), QStringLiteral("Period"), {}, false, true},
+        GridColumn{QStringLiteral("Allowance"), QStringLiteral("OneAllowance"), DisplayFormat::currency(), false, false,
+                   Qt::AlignRight | Qt::AlignVCenter},
+    });
+    model_->attach(grdDataGrid);
+    grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
+    grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int) { saveCurrentRow(); });
+    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
+    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(heading);
+    v->addWidget(grdDataGrid);
+    v->addLayout(buttons);
+    resize(420, 420);
+
+    try {
+        Database& db = CompanyDb::db();
+        Payroll_Module::EnsureAllowances(db, PayrollClock::today().year());
+        rs_ = new Recordset(db, this);
+        Recordset::Options o;
+        o.source = Payroll_Module::AllowanceRowsSql();
+        o.updateTable = QStringLiteral("Pyrl - Withholding");
+        rs_->open(o);
+        model_->setRecordset(rs_);
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}
+
+frm_Allowances::~frm_Allowances()
+{
+    model_->setRecordset(nullptr);
+}
+
+void frm_Allowances::saveCurrentRow()
+{
+    model_->updateCurrentRow();
+}
+
+void frm_Allowances::grdDataGrid_ButtonClick(int column)
+{
+    if (column != 0 || !rs_ || !rs_->hasCurrent())
+        return;
+    if (const std::optional<QString> period = periodPicker()()) {
+        const QModelIndex cell = model_->currentIndexOf(0);
+        model_->setData(cell, *period);
+    }
+    saveCurrentRow();
+}
+
+void frm_Allowances::done(int result)
+{
+    if (!unloaded_ && rs_ && rs_->isOpen()) {
+        unloaded_ = true;
+        try {
+            rs_->update();
+        } catch (const DbError& e) {
+            PayrollWidgets::showError(e);
+        }
+        model_->setRecordset(nullptr);
+        rs_->close();
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "payroll/AccountNames.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The payroll item catalogue, one item at a time: an item is found (or created) by its id, edited in
+// bound boxes and saved with Update once its five required fields are filled.
+class frm_PayrollItems : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr bool kMdiChild = false;
+
+    explicit frm_PayrollItems(QWidget* parent = nullptr);
+    ~frm_PayrollItems() override;
+
+    // The item and account pick lists; each writes its choice into the window's box. Replaceable (tests).
+    using ItemLookup = std::function<void(frm_PayrollItems& form)>;
+    using AccountLookup = std::function<void(frm_PayrollItems& form, int index)>;
+    static void setItemLookup(ItemLookup lookup);
+    static void setAccountLookup(AccountLookup lookup);
+
+    Recordset* itemRecordset() const { return rs_; }
+    QLineEdit* txtPyrllItems(int index) const { return boxes_.value(index); }
+    QComboBox* cbPyrllItems(int index) const { return combos_.value(index); }
+
+    void FindPayrollItem();
+    void SetPayrollItemLabels();
+    bool ValidatePayrollItem();
+    QString Get_NameGL(const QString& account) const { return chart_.name(account); }
+    void cmdItemID_Click();
+    void cmdAcct_Click(int index);
+    void chkPyrllItem_Click();
+    void cmdPyrlUpdate_Click();
+    void cmdPyrlRefresh_Click();
+    void cmdClosePyrlItem_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildWindow();
+    void openItem(const QString& id);
+    void bindItem();
+    void unbindItem();
+    void setEmployerEnabled(bool on);
+    void showItemState();
+
+    QPointer<Recordset> rs_;
+    FieldBinder binder_;
+    AccountNames chart_;
+    QHash<int, QLineEdit*> boxes_;
+    QHash<int, QComboBox*> combos_;
+    QHash<int, QLabel*> labels_;
+    QList<QLabel*> accountNames_;
+    QList<QWidget*> employerControls_;
+    QCheckBox* chkPyrllItem = nullptr;
+    QGroupBox* frEmployee = nullptr;
+    QPushButton* cmdPyrlUpdate = nullptr;
+    QPushButton* cmdPyrlRefresh = nullptr;
+};

@@ -1,0 +1,239 @@
+#include "payroll/frm_Pyrl_BeginningBalances.h"
+
+#include "payroll/PayrollClock.h"
+#include "payroll/PayrollWidgets.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kTotalCaptions[] = {"Gross", "FICA", "FIT", "State Tax", "Local Tax", "Reg Hours", "OT Hours"};
+const char* const kTotalColumns[] = {"GROSS", "FICA", "FIT", "STATETAX", "LOCAL", "REGHOURS", "OTHOURS"};
+
+QList<GridColumn> itemColumns(const QString& idField)
+{
+    return {GridColumn{QStringLiteral("Item ID"), idField, {}, true},
+            GridColumn{QStringLiteral("Description"), QStringLiteral("Description"), {}, true},
+            GridColumn{QStringLiteral("Beg Bal Amount"), QStringLiteral("TotalAmount"), DisplayFormat::currency(), false, false,
+                       Qt::AlignRight | Qt::AlignVCenter}};
+}
+
+} // namespace
+
+frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Pyrl_BeginningBalances"));
+    setWindowTitle(QStringLiteral("Pyrl - Beginning Balances"));
+    auto* heading = new QLabel(QStringLiteral("Beginning Balances By Quarter"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+
+    auto* top = new QGridLayout;
+    txtEmployee = PayrollWidgets::labelledBox(this, top, 0, 0, QStringLiteral("Employee "), QStringLiteral("txtEmployee"));
+    txtEmployee->setReadOnly(true);
+    top->addWidget(new QLabel(QStringLiteral("Quarter"), this), 1, 0, Qt::AlignRight);
+    cboPeriod = new QComboBox(this);
+    cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
+    cboPeriod->addItems(BeginningBalances::QuarterEntries());
+    cboPeriod->setCurrentIndex(-1);
+    top->addWidget(cboPeriod, 1, 1);
+    connect(cboPeriod, &QComboBox::activated, this, [this] { cboPeriod_Click(); });
+    postDate_ = PayrollWidgets::labelledBox(this, top, 2, 0, QStringLiteral("Post Date"), QStringLiteral("txtFieldsdb(7)"));
+    postDate_->setReadOnly(true);
+
+    auto* totals = new QGroupBox(this);
+    auto* tg = new QGridLayout(totals);
+    for (int i = 0; i < 7; ++i) {
+        totals_[i] = PayrollWidgets::labelledBox(totals, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
+                                                 QStringLiteral("txtFields(%1)").arg(i));
+        totals_[i]->setAlignment(Qt::AlignRight);
+    }
+    chkPostedYN = new QCheckBox(this);
+    chkPostedYN->setObjectName(QStringLiteral("chkPostedYN"));
+    chkPostedYN->setVisible(false);
+
+    const char* captions[] = {"Items not posted", "Posted Items"};
+    auto* grids = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QGroupBox(QString::fromLatin1(captions[i]), this);
+        auto* l = new QVBoxLayout(box);
+        grids_[i] = new QTableView(box);
+        grids_[i]->setObjectName(QStringLiteral("grdDataGrid(%1)").arg(i));
+        grids_[i]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        l->addWidget(grids_[i]);
+        grids->addWidget(box);
+    }
+    itemsModel_ = new RecordsetModel(this);
+    itemsModel_->setColumns(itemColumns(QStringLiteral("ItemID")));
+    itemsModel_->attach(grids_[0]);
+    connect(itemsModel_, &RecordsetModel::cellUpdated, this, [this](int, int) { itemsModel_->updateCurrentRow(); });
+    postedModel_ = new RecordsetModel(this);
+    postedModel_->setColumns(itemColumns(QStringLiteral("PyrlItemID")));
+    postedModel_->setAllowUpdate(false);
+    postedModel_->attach(grids_[1]);
+
+    cmdPost = PayrollWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    connect(cmdPost, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdPost);
+    buttons->addWidget(closeButton);
+
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(top);
+    upper->addWidget(totals);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(heading);
+    v->addLayout(upper);
+    v->addLayout(grids, 1);
+    v->addLayout(buttons);
+    resize(900, 600);
+}
+
+frm_Pyrl_BeginningBalances::~frm_Pyrl_BeginningBalances()
+{
+    itemsModel_->setRecordset(nullptr);
+    postedModel_->setRecordset(nullptr);
+}
+
+void frm_Pyrl_BeginningBalances::OpenBeg(const QString& employeeId, const QString& employeeName)
+{
+    employeeId_ = employeeId;
+    employeeName_ = employeeName;
+    txtEmployee->setText(employeeName);
+    if (quarter_)
+        cboPeriod_Click();
+}
+
+void frm_Pyrl_BeginningBalances::openList()
+{
+    Database& db = CompanyDb::db();
+    itemsModel_->setRecordset(nullptr);
+    if (rsItems_) {
+        rsItems_->close();
+        delete rsItems_;
+    }
+    rsItems_ = new Recordset(db, this);
+    Recordset::Options o;
+    o.source = QStringLiteral("SELECT * FROM %1 ORDER BY [ItemID]").arg(db.dialect().quoteIdentifier(BeginningBalances::WorkTable()));
+    o.updateTable = BeginningBalances::WorkTable();
+    rsItems_->open(o);
+    itemsModel_->setRecordset(rsItems_);
+    cmdPost->setEnabled(rsItems_->recordCount() > 0);
+}
+
+void frm_Pyrl_BeginningBalances::OpenRec()
+{
+    Database& db = CompanyDb::db();
+    postedModel_->setRecordset(nullptr);
+    if (rsPosted_) {
+        rsPosted_->close();
+        delete rsPosted_;
+    }
+    rsPosted_ = new Recordset(db, this);
+    QVariantList params;
+    const QString sql = BeginningBalances::PostedRowsSql(employeeId_, *quarter_, params);
+    rsPosted_->open(sql, Recordset::Lock::ReadOnly, params);
+    postedModel_->setRecordset(rsPosted_);
+    posted_ = rsPosted_->recordCount() > 0 && rsPosted_->flag(QStringLiteral("PRINTED"));
+    chkPostedYN->setChecked(posted_);
+}
+
+void frm_Pyrl_BeginningBalances::showQuarter()
+{
+    cmdPost->setText(posted_ ? QStringLiteral("Update") : QStringLiteral("Post"));
+    const QColor back = posted_ ? QColor(192, 192, 192) : QColor(Qt::white);
+    const bool has = rsPosted_ && rsPosted_->recordCount() > 0;
+    for (int i = 0; i < 7; ++i) {
+        QPalette p = totals_[i]->palette();
+        p.setColor(QPalette::Base, back);
+        totals_[i]->setPalette(p);
+        totals_[i]->setReadOnly(posted_);
+        const QString column = QString::fromLatin1(kTotalColumns[i]);
+        if (i < 5)
+            totals_[i]->setText(has ? rsPosted_->money(column).toCurrencyString() : QStringLiteral("0.00"));
+        else
+            totals_[i]->setText(has ? QString::number(qRound64(rsPosted_->value(column).toDouble())) : QStringLiteral("0"));
+    }
+    postDate_->setText(has ? rsPosted_->date(QStringLiteral("DATE")).toString(QStringLiteral("MM/dd/yy")) : QString());
+}
+
+void frm_Pyrl_BeginningBalances::cboPeriod_Click()
+{
+    quarter_ = BeginningBalances::QuarterOf(cboPeriod->currentText(), PayrollClock::today().year());
+    if (!quarter_)
+        return;
+    BusyCursor busy;
+    try {
+        BeginningBalances::FillUnposted(CompanyDb::db(), employeeId_, employeeName_, *quarter_);
+        openList();
+        OpenRec();
+        showQuarter();
+    } catch (const DbError& e) {
+        busy.restore();
+        PayrollWidgets::showError(e);
+    }
+}
+
+void frm_Pyrl_BeginningBalances::cmdPost_Click()
+{
+    if (!quarter_) {
+        Messages::show(QStringLiteral("Enter a quarter before post transactions."), {}, Messages::Icon::Information);
+        return;
+    }
+    // Every total is a number before anything is written.
+    BeginningBalances::Totals t;
+    if (!posted_) {
+        Money* amounts[] = {&t.gross, &t.fica, &t.fit, &t.stateTax, &t.localTax};
+        for (int i = 0; i < 7; ++i) {
+            const QString text = totals_[i]->text().trimmed();
+            bool ok = false;
+            if (i < 5) {
+                if (const std::optional<Money> m = DisplayText::parseAmount(text, 2)) {
+                    *amounts[i] = *m;
+                    ok = true;
+                }
+            } else if (const std::optional<double> n = DisplayText::parseNumber(text)) {
+                (i == 5 ? t.regHours : t.otHours) = *n;
+                ok = true;
+            }
+            if (!ok) {
+                Messages::show(QStringLiteral("Enter a number in ") + QString::fromLatin1(kTotalCaptions[i]) + QLatin1Char('.'), {},
+                               Messages::Icon::Information);
+                totals_[i]->setFocus();
+                return;
+            }
+        }
+    }
+    try {
+        if (rsItems_ && rsItems_->editMode() != Recordset::EditMode::None)
+            itemsModel_->updateCurrentRow();
+        const BeginningBalances::PostResult r =
+            BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t);
+        if (r == BeginningBalances::PostResult::NothingToPost) {
+            Messages::show(QStringLiteral("Enter a Beg.Bal.Amount  to post this transaction to."), {}, Messages::Icon::Information);
+            return;
+        }
+        cboPeriod_Click();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}

@@ -1,0 +1,242 @@
+#include "payroll/frm_Pyrl_Withholding.h"
+
+#include "common/Utility_Module.h"
+#include "payroll/PayrollClock.h"
+#include "payroll/PayrollWidgets.h"
+#include "payroll/PayrollWordList.h"
+#include "payroll/Payroll_Module.h"
+#include "payroll/frm_Allowances.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridButtonDelegate.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<QString> pickPeriod()
+{
+    frm_Payroll_Period list;
+    list.OpenPeriod(QStringLiteral("Pyrl_Withholding"));
+    return list.choose();
+}
+
+std::optional<QString> pickStatus()
+{
+    frm_Filing_Status list;
+    return list.choose();
+}
+
+frm_Pyrl_Withholding::Picker& periodPicker()
+{
+    static frm_Pyrl_Withholding::Picker p = pickPeriod;
+    return p;
+}
+
+frm_Pyrl_Withholding::Picker& statusPicker()
+{
+    static frm_Pyrl_Withholding::Picker p = pickStatus;
+    return p;
+}
+
+const QString kLabel = QStringLiteral("Tax Table Maintenance");
+
+} // namespace
+
+void frm_Pyrl_Withholding::setPeriodPicker(Picker picker)
+{
+    periodPicker() = picker ? std::move(picker) : Picker(pickPeriod);
+}
+
+void frm_Pyrl_Withholding::setStatusPicker(Picker picker)
+{
+    statusPicker() = picker ? std::move(picker) : Picker(pickStatus);
+}
+
+frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Pyrl_Withholding"));
+    setWindowTitle(QStringLiteral("Federal Income Tax Table"));
+    auto* heading = new QLabel(QStringLiteral("Table for Percentage Method of Federal Withholding"), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    heading->setFont(f);
+
+    auto makeCombo = [this](const QString& name, const QStringList& entries) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->addItems(entries);
+        c->setCurrentIndex(0);
+        connect(c, &QComboBox::activated, this, [this] { cbCombo_Click(); });
+        return c;
+    };
+    cbPeriod = makeCombo(QStringLiteral("cbCombo(0)"),
+                         {QStringLiteral("All"), QStringLiteral("Weekly"), QStringLiteral("Biweekly"), QStringLiteral("SemiMonthly"),
+                          QStringLiteral("Monthly"), QStringLiteral("Quarterly"), QStringLiteral("Semiannually"),
+                          QStringLiteral("Annually"), QStringLiteral("Daily")});
+    cbStatus = makeCombo(QStringLiteral("cbCombo(1)"), {QStringLiteral("All"), QStringLiteral("Married"), QStringLiteral("Single")});
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Payroll Period: "), this));
+    filters->addWidget(cbPeriod);
+    filters->addSpacing(20);
+    filters->addWidget(new QLabel(QStringLiteral("Filing Status: "), this));
+    filters->addWidget(cbStatus);
+    filters->addStretch();
+
+    grdDataGrid = new QTableView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    model_ = new RecordsetModel(this);
+    const auto money = Qt::AlignRight | Qt::AlignVCenter;
+    model_->setColumns({
+        GridColumn{QStringLiteral("Period"), QStringLiteral("Period"), {}, false, true},
+        GridColumn{QStringLiteral("Over"), QStringLiteral("Over"), DisplayFormat::currency(), false, false, money},
+        GridColumn{QStringLiteral("Not Over"), QStringLiteral("NotOver"), DisplayFormat::currency(), false, false, money},
+        GridColumn{QStringLiteral("Cumulative"), QStringLiteral("Cumulative"), DisplayFormat::currency(), false, false, money},
+        GridColumn{QStringLiteral("Bracket"), QStringLiteral("Bracket"), {}, false, false, money},
+        GridColumn{QStringLiteral("Status"), QStringLiteral("Status"), {}, false, true},
+        GridColumn{QStringLiteral("Year"), QStringLiteral("Year"), {}},
+    });
+    model_->setAllowAddNew(true);
+    model_->attach(grdDataGrid);
+    grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
+    grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { grdDataGrid_OnAddNew(); });
+    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
+
+    auto* allowances = PayrollWidgets::button(this, QStringLiteral("cmdAllowances"), QStringLiteral("&Allowances"));
+    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    connect(allowances, &QPushButton::clicked, this, [this] { cmdAllowances_Click(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(allowances);
+    buttons->addWidget(closeButton);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(heading);
+    v->addLayout(filters);
+    v->addWidget(grdDataGrid);
+    v->addLayout(buttons);
+    resize(820, 520);
+
+    try {
+        Database& db = CompanyDb::db();
+        Payroll_Module::EnsureBracketRow(db, PayrollClock::today().year());
+        QVariantList params;
+        openQuery(Payroll_Module::BracketRowsSql(QStringLiteral("All"), QStringLiteral("All"), params), params);
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}
+
+frm_Pyrl_Withholding::~frm_Pyrl_Withholding()
+{
+    model_->setRecordset(nullptr);
+}
+
+void frm_Pyrl_Withholding::openQuery(const QString& sql, const QVariantList& params)
+{
+    model_->setRecordset(nullptr);
+    if (rs_) {
+        rs_->close();
+        delete rs_;
+    }
+    rs_ = new Recordset(CompanyDb::db(), this);
+    Recordset::Options o;
+    o.source = sql;
+    o.params = params;
+    o.updateTable = QStringLiteral("Pyrl - Withholding");
+    rs_->open(o);
+    model_->setRecordset(rs_);
+}
+
+void frm_Pyrl_Withholding::cbCombo_Click()
+{
+    try {
+        QVariantList params;
+        const QString sql = Payroll_Module::BracketRowsSql(cbPeriod->currentText(), cbStatus->currentText(), params);
+        openQuery(sql, params);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("cbCombo_Click"), e, true);
+    }
+}
+
+void frm_Pyrl_Withholding::grdDataGrid_OnAddNew()
+{
+    if (cbPeriod->currentText() != QLatin1String("All"))
+        rs_->setValue(QStringLiteral("Period"), cbPeriod->currentText());
+    if (cbStatus->currentText() != QLatin1String("All"))
+        rs_->setValue(QStringLiteral("Status"), cbStatus->currentText());
+    bNewRow = true;
+}
+
+void frm_Pyrl_Withholding::writeCell(int column, const QString& text)
+{
+    const QModelIndex cell = model_->currentIndexOf(column);
+    if (cell.isValid())
+        model_->setData(cell, text);
+}
+
+void frm_Pyrl_Withholding::grdDataGrid_ButtonClick(int column)
+{
+    if (!rs_ || !rs_->hasCurrent())
+        return;
+    if (column == 0) {
+        if (cbPeriod->currentText() != QLatin1String("All")) {
+            writeCell(0, cbPeriod->currentText());
+        } else {
+            sPayrollPeriod.clear();
+            sPayrollPeriod = periodPicker()().value_or(QString());
+            if (sPayrollPeriod.isEmpty())
+                return;
+            writeCell(0, sPayrollPeriod);
+        }
+    } else if (column == 5) {
+        if (cbStatus->currentText() != QLatin1String("All")) {
+            writeCell(5, cbStatus->currentText());
+        } else {
+            if (const std::optional<QString> status = statusPicker()())
+                writeCell(5, *status);
+            if (model_->currentIndexOf(1).data().toString().isEmpty())
+                return;
+        }
+    }
+    try {
+        if (bNewRow)
+            SaveNewRow();
+        else
+            model_->updateCurrentRow();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}
+
+void frm_Pyrl_Withholding::SaveNewRow()
+{
+    if (!model_->updateCurrentRow())
+        return;
+    rs_->requery();
+    const QString wanted = sPayrollPeriod.trimmed();
+    bool found = false;
+    for (int r = rs_->recordCount(); r >= 1 && !found; --r) {
+        rs_->setAbsolutePosition(r);
+        found = rs_->text(QStringLiteral("Period")).trimmed() == wanted;
+    }
+    if (!found && rs_->recordCount() > 0)
+        rs_->moveFirst();
+    bNewRow = false;
+}
+
+void frm_Pyrl_Withholding::cmdAllowances_Click()
+{
+    frm_Allowances allowances(this);
+    allowances.exec();
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QTableView;
+
+// The bracket rows of the federal withholding table in a grid, narrowed to one pay period and one
+// filing status; new rows take the chosen words. Opens the allowances and the two word lists.
+class frm_Pyrl_Withholding : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr bool kMdiChild = false;
+
+    explicit frm_Pyrl_Withholding(QWidget* parent = nullptr);
+    ~frm_Pyrl_Withholding() override;
+
+    // The word lists: the word chosen, or none when the list was cancelled. Replaceable (tests).
+    using Picker = std::function<std::optional<QString>()>;
+    static void setPeriodPicker(Picker picker);
+    static void setStatusPicker(Picker picker);
+
+    QString sPayrollPeriod; // the period the period list handed back
+    Recordset* rsWithholding() const { return rs_; }
+    RecordsetModel* gridModel() const { return model_; }
+
+    void cbCombo_Click();
+    void grdDataGrid_ButtonClick(int column);
+    void cmdAllowances_Click();
+    bool newRowPending() const { return bNewRow; }
+
+private:
+    void openQuery(const QString& sql, const QVariantList& params);
+    void grdDataGrid_OnAddNew();
+    void SaveNewRow();
+    void writeCell(int column, const QString& text);
+
+    QComboBox* cbPeriod = nullptr;
+    QComboBox* cbStatus = nullptr;
+    QTableView* grdDataGrid = nullptr;
+    RecordsetModel* model_ = nullptr;
+    QPointer<Recordset> rs_;
+    bool bNewRow = false;
+};

@@ -1,0 +1,102 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class EmployeeItemGrid;
+class EmployeeItemList;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+
+// The employees, one at a time: the personal row and the pay row of one id in bound boxes, and beside
+// them the employee's payroll items in a grid (additions on the first tab, deductions and taxes on the
+// second). The item list belongs to the employee it was loaded for and is stored only under that id.
+class frm_SYS_Setup_Employee : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr bool kMdiChild = false;
+
+    explicit frm_SYS_Setup_Employee(QWidget* parent = nullptr);
+    ~frm_SYS_Setup_Employee() override;
+
+    // The employee lookup (it writes the chosen id into txtFields(1)), replaceable (tests); and the date
+    // pick that writes txtFields(10), the pop-up calendar once the menu entries are installed.
+    using Picker = std::function<void(frm_SYS_Setup_Employee& form)>;
+    static void setEmployeeLookup(Picker lookup);
+    static void setDatePicker(Picker picker);
+
+    Recordset* personalRecordset() const { return rsEmp_; }
+    Recordset* payRecordset() const { return rsPay_; }
+    Recordset* itemRecordset() const { return rsItems_; }
+    EmployeeItemList* itemList() const { return items_.get(); }
+    EmployeeItemGrid* itemGrid() const { return grid_; }
+    QLineEdit* txtFields(int index) const { return fields_.value(index); }
+
+    void FindEmployee();
+    void ShowItemList(bool additions);
+    void cmdEmpID_Click();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdRefresh_Click();
+    void cmdCreatePyrll_Click();
+    void cmdBeginning_Click();
+    void cmdDate_Click();
+    void cbAE_Click(int index);
+    void grdDataGrid_ButtonClick(int column);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class State { None, Shown, NewPending };
+
+    void buildWindow();
+    QWidget* buildPersonal();
+    QWidget* buildEarnings();
+    QWidget* buildTaxes();
+    void bindAll();
+    void openEmployee(const QString& personalId, const QString& payId, const QString& newId);
+    void clearEmployee();
+    void saveItems();
+    void showMethod();
+    void applyPayTypeRule(int index, bool write);
+    void setState(State state);
+    void idBoxLeft();
+
+    State state_ = State::None;
+    bool addedByAdd_ = false;
+    QPointer<Recordset> rsEmp_;
+    QPointer<Recordset> rsPay_;
+    QPointer<Recordset> rsItems_;
+    FieldBinder personal_;
+    FieldBinder pay_;
+    std::unique_ptr<EmployeeItemList> items_;
+    EmployeeItemGrid* grid_ = nullptr;
+    QTableView* grdDataGrid = nullptr;
+    QTabWidget* tbEmployee = nullptr;
+    QHash<int, QLineEdit*> fields_;
+    QHash<int, QLineEdit*> txtAE_;
+    QHash<int, QLineEdit*> txtDT_;
+    QHash<int, QComboBox*> cbAE_;
+    QComboBox* cbDT = nullptr;
+    QHash<int, QCheckBox*> chkAE_;
+    QHash<int, QRadioButton*> optAE_;
+    QHash<int, QLabel*> lblAE_;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdCreatePyrll = nullptr;
+    QPushButton* cmdBeginning = nullptr;
+};

@@ -1,0 +1,178 @@
+// An employee's beginning balances by quarter: the register row with the quarter's totals, an item row
+// per item with a balance, the year-to-date additions, all in one unit; and the window over them.
+#include "PayrollFixture.h"
+
+#include "payroll/BeginningBalances.h"
+#include "payroll/frm_Pyrl_BeginningBalances.h"
+#include "platform/db/DbError.h"
+
+#include <QComboBox>
+
+using namespace BeginningBalances;
+
+class BeginningBalancesTest : public PayrollTest {
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        addEmployee(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+        q1 = *QuarterOf(QuarterEntries()[0], 2026);
+    }
+    void setAmount(const QString& item, qlonglong cents)
+    {
+        db().exec(QStringLiteral("UPDATE %1 SET [TotalAmount] = ? WHERE [ItemID] = ?").arg(db().dialect().quoteIdentifier(WorkTable())),
+                  {QVariant::fromValue(Money::fromCents(cents)), item});
+    }
+    QStringList unposted()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [ItemID] FROM %1 ORDER BY [ItemID]")
+                                                 .arg(db().dialect().quoteIdentifier(WorkTable()))))
+            out << r.value(0).toString();
+        return out;
+    }
+    QStringList posted(const Quarter& q)
+    {
+        QVariantList params;
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(PostedRowsSql(QStringLiteral("E1"), q, params), params))
+            out << r.value(QStringLiteral("PyrlItemID")).toString();
+        return out;
+    }
+    Money ytd(const char* column)
+    {
+        return moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'").arg(QLatin1String(column)));
+    }
+    Quarter q1;
+};
+
+TEST_P(BeginningBalancesTest, QuartersAreTheCalendarQuartersOfTheYear)
+{
+    const auto q4 = QuarterOf(QuarterEntries()[3], 2026);
+    EXPECT_EQ(QuarterEntries()[3], QStringLiteral("4  -  Oct1/ Dec 31 "));
+    EXPECT_EQ(q1.first, QDate(2026, 1, 1));
+    EXPECT_EQ(q1.last, QDate(2026, 3, 31));
+    EXPECT_EQ(q4->first, QDate(2026, 10, 1));
+    EXPECT_EQ(q4->last, QDate(2026, 12, 31));
+    EXPECT_FALSE(QuarterOf(QString(), 2026));
+    EXPECT_FALSE(QuarterOf(QStringLiteral("5"), 2026));
+}
+
+TEST_P(BeginningBalancesTest, AFirstPostWritesTheQuarterAndLaterPostsOnlyItsItems)
+{
+    FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    EXPECT_EQ(unposted().size(), 6);
+    setAmount(QStringLiteral("Tips"), 12000);
+    setAmount(QStringLiteral("401k"), 5000);
+    setAmount(QStringLiteral("AEIC"), -300); // skipped
+    Totals t;
+    t.gross = Money::fromWhole(9000);
+    t.fica = Money::fromCents(68850);
+    t.fit = Money::fromWhole(1200);
+    t.regHours = 480;
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+
+    const QSqlRecord reg = db().rows(QStringLiteral("SELECT * FROM [Pyrl - Register]")).first();
+    EXPECT_EQ(reg.value(QStringLiteral("CHECKTYPE")).toString(), QStringLiteral("Beginning Balance"));
+    EXPECT_EQ(reg.value(QStringLiteral("CHECKNUMBER")).toInt(), 9999);
+    EXPECT_EQ(reg.value(QStringLiteral("PRINTED")).toInt(), 1);
+    EXPECT_EQ(DbValue::toDate(reg.value(QStringLiteral("DATE"))), QDate(2026, 1, 1));
+    EXPECT_EQ(reg.value(QStringLiteral("NAME")).toString(), QStringLiteral("Ann Berg"));
+    EXPECT_EQ(posted(q1), (QStringList{"401k", "Tips"}));
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(9000));
+    EXPECT_EQ(ytd("YTDFICA"), Money::fromCents(68850));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [YTDREGHOURS] FROM [Pyrl - Employee Data]")).toDouble(), 480);
+
+    // The quarter is posted now: only the items still listed, no second register row, no second addition.
+    FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    EXPECT_EQ(unposted(), (QStringList{"AEIC", "EntExp", "LocalTax", "StateTax"}));
+    EXPECT_TRUE(PostedRegisterId(db(), QStringLiteral("E1"), q1));
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::NothingToPost);
+    setAmount(QStringLiteral("StateTax"), 4000);
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    EXPECT_EQ(posted(q1), (QStringList{"401k", "StateTax", "Tips"}));
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(9000));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail] WHERE [EMP ID] = 'E1' AND [ApplyItem] = 1")), 3);
+}
+
+// A beginning balance is found by its check type as well as its number.
+TEST_P(BeginningBalancesTest, OnlyBeginningBalanceRowsCountAsPosted)
+{
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [CHECKNUMBER], [CHECKTYPE], [CHECKDATE], [PRINTED]) "
+                             "VALUES ('E1', 9999, 'Computer', ?, 1)"),
+              {QDate(2026, 2, 1)});
+    EXPECT_FALSE(PostedRegisterId(db(), QStringLiteral("E1"), q1));
+    FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    EXPECT_EQ(unposted().size(), 6);
+}
+
+// Totals without any item: an employee without payroll items has a beginning balance all the same.
+TEST_P(BeginningBalancesTest, TotalsPostWithoutItems)
+{
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Payroll Items]"));
+    FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    EXPECT_EQ(UnpostedCount(db()), 0);
+    Totals none;
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, none), PostResult::NothingToPost);
+    Totals t;
+    t.gross = Money::fromWhole(100);
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(100));
+}
+
+TEST_P(BeginningBalancesTest, APostThatFailsLeavesNothing)
+{
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'"));
+    FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    setAmount(QStringLiteral("Tips"), 100);
+    Totals t;
+    t.gross = Money::fromWhole(100);
+    EXPECT_THROW(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail]")), 0);
+}
+
+TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
+{
+    auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    form->show();
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtEmployee")), QStringLiteral("Ann Berg"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Enter a quarter before post transactions."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+    }
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[1]));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Post"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("0.00"));
+    ASSERT_EQ(form->itemList()->recordCount(), 6);
+
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("abc"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Enter a number in Gross."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("2500"));
+    UiDriver::setText(form, QStringLiteral("txtFields(5)"), QStringLiteral("160"));
+    form->itemList()->moveFirst();
+    while (form->itemList()->text(QStringLiteral("ItemID")) != QLatin1String("Tips"))
+        form->itemList()->moveNext();
+    form->itemList()->setValue(QStringLiteral("TotalAmount"), QVariant::fromValue(Money::fromWhole(75)));
+    UiDriver::click(form, QStringLiteral("cmdPost"));
+    EXPECT_TRUE(form->quarterPosted());
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("$2,500.00"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(5)")), QStringLiteral("160"));
+    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isReadOnly());
+    EXPECT_EQ(form->itemList()->recordCount(), 5);
+    EXPECT_EQ(form->postedRows()->text(QStringLiteral("PyrlItemID")), QStringLiteral("Tips"));
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(2500));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QStringLiteral("04/01/26"));
+}
+
+TORVIK_ON_EVERY_BACKEND(BeginningBalancesTest);

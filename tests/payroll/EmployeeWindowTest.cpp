@@ -1,0 +1,209 @@
+// The employee window: the first employee of a company, employees found in any letter case, saved in
+// both rows, and each employee's item list loaded, edited and stored under that employee only.
+#include "PayrollFixture.h"
+
+#include "payroll/EmployeeItemGrid.h"
+#include "payroll/EmployeeItemList.h"
+#include "payroll/frm_SYS_Setup_Employee.h"
+
+#include "support/PickListDriver.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+class EmployeeWindowTest : public PayrollTest {
+protected:
+    void TearDown() override
+    {
+        frm_SYS_Setup_Employee::setEmployeeLookup({});
+        PayrollTest::TearDown();
+    }
+    frm_SYS_Setup_Employee* open()
+    {
+        auto* form = Forms::get<frm_SYS_Setup_Employee>();
+        form->show();
+        return form;
+    }
+    // The lookup hands back this id.
+    static void lookupChooses(const QString& id)
+    {
+        frm_SYS_Setup_Employee::setEmployeeLookup([id](frm_SYS_Setup_Employee& form) {
+            form.txtFields(1)->setText(id);
+            form.txtFields(1)->setReadOnly(true);
+        });
+    }
+    // Clicks the Apply button of the grid row of an item.
+    static void toggle(frm_SYS_Setup_Employee* form, const QString& item)
+    {
+        Recordset* rs = form->itemRecordset();
+        ASSERT_TRUE(rs->find([&](const Recordset& r, int row) { return r.valueAt(row, r.fieldIndex(QStringLiteral("PyrlItemID"))) == item; },
+                             false))
+            << item.toStdString();
+        form->grdDataGrid_ButtonClick(0);
+    }
+    QString applyShown(frm_SYS_Setup_Employee* form, const QString& item)
+    {
+        Recordset* rs = form->itemRecordset();
+        for (int r = 0; r < rs->recordCount(); ++r)
+            if (rs->valueAt(r, rs->fieldIndex(QStringLiteral("PyrlItemID"))) == item)
+                return form->itemGrid()->index(r, 0).data().toString();
+        return QStringLiteral("(none)");
+    }
+};
+
+// The first employee: an id typed into the empty window is offered for creation.
+TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
+{
+    auto* form = open();
+    EXPECT_FALSE(UiDriver::child<QPushButton>(form, QStringLiteral("cmdUpdate"))->isEnabled());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Insert an employee first."), QStringLiteral("Attention"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Select an employee first."), QStringLiteral("Error"), Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdAdd"));
+        UiDriver::click(form, QStringLiteral("cmdBeginning"));
+    }
+    EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("No")); // the catalogue's additions
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E100"));
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+    }
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo Dahl"));
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(2)"), QStringLiteral("Salary")));
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(3)"), QStringLiteral("Monthly")));
+    UiDriver::setText(form, QStringLiteral("txtAE(0)"), QStringLiteral("52000"));
+    toggle(form, QStringLiteral("Tips"));
+    EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("Yes"));
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(), QStringLiteral("Cleo Dahl"));
+    // No text column of the personal row is saved empty.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Address 2] FROM [EMP Employees] WHERE [EMP ID] = 'E100'")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")), Money::fromWhole(52000));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PAYFREQUENCY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'")).toString(),
+              QStringLiteral("Monthly"));
+    EXPECT_EQ(storedItems(QStringLiteral("E100")).keys(), (QStringList{"Tips"}));
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+}
+
+TEST_P(EmployeeWindowTest, IdsAreFoundInAnyLetterCaseAndStayReadOnly)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    auto* form = open();
+    UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("e001"));
+    UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E001"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+    EXPECT_EQ(form->itemList()->employee(), QStringLiteral("E001"));
+
+    // A second employee of the same id in another case is refused by the database.
+    EXPECT_ANY_THROW(db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID]) VALUES ('e001')")));
+}
+
+// Switching employees stores each list under its own employee and loads the next one's.
+TEST_P(EmployeeWindowTest, SwitchingEmployeesNeverMixesTheirLists)
+{
+    addEmployee(QStringLiteral("A1"), QStringLiteral("Ann"));
+    addEmployee(QStringLiteral("B1"), QStringLiteral("Bea"));
+    auto* form = open();
+    lookupChooses(QStringLiteral("A1"));
+    form->cmdEmpID_Click();
+    toggle(form, QStringLiteral("Tips"));
+    lookupChooses(QStringLiteral("B1"));
+    form->cmdEmpID_Click();
+    EXPECT_EQ(form->itemList()->employee(), QStringLiteral("B1"));
+    EXPECT_EQ(storedItems(QStringLiteral("A1")).keys(), (QStringList{"Tips"}));
+    EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("No"));
+    toggle(form, QStringLiteral("AEIC"));
+
+    // Add leaves B1's list stored and starts the new employee from the catalogue.
+    form->cmdAdd_Click();
+    EXPECT_FALSE(form->txtFields(1)->isReadOnly());
+    EXPECT_EQ(storedItems(QStringLiteral("B1")).keys(), (QStringList{"AEIC"}));
+    UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("C1"));
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo"));
+    toggle(form, QStringLiteral("EntExp"));
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(storedItems(QStringLiteral("C1")).keys(), (QStringList{"EntExp"}));
+    EXPECT_EQ(storedItems(QStringLiteral("B1")).keys(), (QStringList{"AEIC"}));
+    EXPECT_EQ(storedItems(QStringLiteral("A1")).keys(), (QStringList{"Tips"}));
+
+    // The deductions tab lists the deductions and taxes.
+    UiDriver::child<QTabWidget>(form, QStringLiteral("tbEmployee"))->setCurrentIndex(1);
+    EXPECT_EQ(form->itemRecordset()->recordCount(), 3);
+    EXPECT_EQ(form->itemGrid()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Credit Account"));
+
+    form->close();
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Employees] FROM [SYS Setup]")).toInt(), 1);
+}
+
+TEST_P(EmployeeWindowTest, AnHourlyEmployeeIsPaidWeeklyOrBiweekly)
+{
+    addEmployee(QStringLiteral("H1"), QStringLiteral("Hal"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAYFREQUENCY] = 'SemiMonthly', [SALARY] = 100000"));
+    auto* form = open();
+    lookupChooses(QStringLiteral("H1"));
+    form->cmdEmpID_Click();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Hourly employees must have 'Weekly' or 'BiWeekly' pay frequency."), {}, Messages::Icon::Warning,
+                      Messages::Buttons::Ok);
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(2)"), QStringLiteral("Hourly")));
+    }
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cbAE(3)")), QStringLiteral("Biweekly"));
+    EXPECT_TRUE(form->payRecordset()->money(QStringLiteral("SALARY")).isZero());
+    EXPECT_FALSE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtAE(0)"))->isVisibleTo(form));
+    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtAE(2)"))->isVisibleTo(form));
+    // The spelling the rule writes is one of the list's: leaving the box keeps it.
+    UiDriver::leave(form, QStringLiteral("cbAE(3)"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cbAE(3)")), QStringLiteral("Biweekly"));
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PAYFREQUENCY] FROM [Pyrl - Employee Data]")).toString(), QStringLiteral("Biweekly"));
+}
+
+// Create Payroll merges the catalogue: the shown employee keeps its amounts.
+TEST_P(EmployeeWindowTest, CreatePayrollKeepsTheEmployeesSettings)
+{
+    addEmployee(QStringLiteral("A1"), QStringLiteral("Ann"));
+    auto* form = open();
+    lookupChooses(QStringLiteral("A1"));
+    form->cmdEmpID_Click();
+    toggle(form, QStringLiteral("Tips"));
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Payroll Items] ([PyrlItemID], [Description], [Type], [Basis], [Account]) "
+                             "VALUES ('Bonus', 'Bonus', 'Addition', 'Gross', '700000')"));
+    form->cmdCreatePyrll_Click();
+    EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("Yes"));
+    EXPECT_EQ(applyShown(form, QStringLiteral("Bonus")), QStringLiteral("N/A"));
+    // N/A, then No, then Yes.
+    toggle(form, QStringLiteral("Bonus"));
+    EXPECT_EQ(applyShown(form, QStringLiteral("Bonus")), QStringLiteral("No"));
+    toggle(form, QStringLiteral("Bonus"));
+    EXPECT_EQ(applyShown(form, QStringLiteral("Bonus")), QStringLiteral("Yes"));
+}
+
+// The employee pick list over the real employee table hands its choice to the real window.
+TEST_P(EmployeeWindowTest, TheEmployeeLookupShowsTheChosenEmployee)
+{
+    addEmployee(QStringLiteral("E002"), QStringLiteral("Bea Lund"));
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    auto* form = open();
+    PickListDriver::whenOpens([](PickList& list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Employee Lookup"));
+        EXPECT_EQ(list.list()->recordCount(), 2);
+        PickListDriver::findAndSelect(list, QStringLiteral("E002"));
+    });
+    form->cmdEmpID_Click();
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E002"));
+    EXPECT_TRUE(form->txtFields(1)->isReadOnly());
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Bea Lund"));
+    EXPECT_EQ(form->itemList()->employee(), QStringLiteral("E002"));
+}
+
+TORVIK_ON_EVERY_BACKEND(EmployeeWindowTest);

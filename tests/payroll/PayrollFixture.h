@@ -1,0 +1,67 @@
+#pragma once
+#include "support/MessageScript.h"
+#include "support/TestCompany.h"
+#include "support/UiDriver.h"
+
+#include "payroll/PayrollClock.h"
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+#include "platform/ui/Forms.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
+
+// A fresh company for each payroll test, today fixed at May 15, 2026. Any message a test does not
+// script fails it; windows still open at the end are closed before the company goes.
+class PayrollTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        PayrollClock::setToday(QDate(2026, 5, 15));
+        unexpected_.emplace();
+    }
+    void TearDown() override
+    {
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        unexpected_.reset();
+        PayrollClock::setToday({});
+        CompanyTest::TearDown();
+    }
+
+    // An employee with both rows.
+    void addEmployee(const QString& id, const QString& name, const QString& payType = QStringLiteral("Salary"))
+    {
+        db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP City], [EMP Phone]) VALUES (?, ?, 'Oslo', '555')"),
+                  {id, name});
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [PAYFREQUENCY], [DEPARTMENT]) "
+                                 "VALUES (?, ?, 'Weekly', 'Office')"),
+                  {id, payType});
+    }
+    void addAccount(const QString& no, const QString& name, const QString& type = QStringLiteral("Expense"))
+    {
+        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
+                                 "VALUES (?, ?, ?)"),
+                  {no, name, type});
+    }
+    // The stored items of an employee: id -> ItemAmount in cents.
+    QMap<QString, qlonglong> storedItems(const QString& employee)
+    {
+        QMap<QString, qlonglong> out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [PyrlItemID], [ItemAmount] FROM [Pyrl - Empl Payroll Items] "
+                                                            "WHERE [EMP ID] = ? ORDER BY [PyrlItemID]"),
+                                             {employee}))
+            out[r.value(0).toString()] = Money::fromVariant(Database::fromDb(r.value(1), ColumnInfo::Kind::Money)).units() / 100;
+        return out;
+    }
+    qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+    Money moneyOf(const QString& sql, const QVariantList& params = {})
+    {
+        return Money::fromVariant(Database::fromDb(db().scalar(sql, params), ColumnInfo::Kind::Money));
+    }
+
+    // Every message must be scripted; tests that expect some make a MessageScript of their own.
+    std::optional<MessageScript> unexpected_;
+};

@@ -1,0 +1,8 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_payroll
+  SOURCES ${dir}/PayrollModuleTest.cpp ${dir}/PayrollRulesTest.cpp ${dir}/EmployeeItemListTest.cpp
+          ${dir}/BeginningBalancesTest.cpp ${dir}/EmployeeWindowTest.cpp ${dir}/PayrollWindowsTest.cpp
+  LINKS torvik_payroll)
+torvik_test(test_payroll_app
+  SOURCES ${dir}/PayrollAppTest.cpp
+  LINKS torvik_payroll_menu torvik_reports)
