@@ -212,7 +212,11 @@ TEST_P(CreditCardsTest, ClosingAfterDeletingEveryCardRecordsNone)
     // The window's close box records it too; an unsaved new card does not count.
     click(f, "cmdAdd");
     type(f, 0, "1000");
-    closeForm(f);
+    {
+        MessageScript script;
+        script.expect("Save changes?", "", Messages::Answer::No);
+        closeForm(f);
+    }
     EXPECT_EQ(setupFlag("Credit Cards Used"), false);
     EXPECT_TRUE(column("SELECT [LIST CC Name] FROM [LIST Credit Cards]").isEmpty());
 }

@@ -322,8 +322,8 @@ TEST_P(RecordFormTest, ClosingWithAChangeAsksToSaveIt)
     insert(QStringLiteral("LIST Customer Types"), QStringLiteral("Customer Type"), {"Retail", "Wholesale"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec(QStringLiteral("DELETE FROM [LIST Customer Types] WHERE [Customer Type] NOT IN ('Retail', 'Wholesale')"));
         db().exec(QStringLiteral("UPDATE [LIST Customer Types] SET [Customer Type] = 'Retail' WHERE [Customer Type] = 'Trade'"));
+        db().exec(QStringLiteral("DELETE FROM [LIST Customer Types] WHERE [Customer Type] NOT IN ('Retail', 'Wholesale')"));
         auto* f = open<frm_LIST_Customer_Types>();
         QPointer<QWidget> alive(f);
         c.change(f);

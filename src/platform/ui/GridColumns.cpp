@@ -39,6 +39,8 @@ public:
     explicit Fitter(QTableView* view) : QObject(view), view_(view)
     {
         setObjectName(QStringLiteral("GridColumnsFitter"));
+        // The viewport's own resize: by then its new width is known.
+        view->viewport()->installEventFilter(this);
         view->installEventFilter(this);
         watchModel();
     }
@@ -95,7 +97,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (view_ && (watched == view_ || watched == view_->viewport())
+            && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
             if (view_->model() != model_)
                 fitSoon();
             else
