@@ -120,6 +120,7 @@ TEST_P(CustomerFormTest, DeleteIsRefusedWhileDocumentsReceiptsOrProjectsNameTheC
         db().exec("DELETE FROM [AR Payment Header]");
         db().exec("DELETE FROM [PROJ Projects]");
         db().exec("DELETE FROM [AR Customer]");
+        db().exec("DELETE FROM [AR Ship To]");
         addCustomer("ACME");
         addShipTo("ACME", "ACME", "Oslo");
         if (QLatin1String(c.holder) == QLatin1String("sale"))
