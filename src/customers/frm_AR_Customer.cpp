@@ -114,6 +114,7 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(makeConfig(), par
         r->setToolTip(QString::fromLatin1(l.refreshTip));
         r->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
         cb_[l.index] = cb;
+        listLabels_[l.index] = label;
         refresh_[l.index] = r;
         lists->addWidget(label, row, 0);
         lists->addWidget(cb, row, 1);
@@ -227,7 +228,7 @@ void frm_AR_Customer::fillList(int index)
         if (l.index != index)
             continue;
         try {
-            Primary_Function::FillComboFromSql(cb_[index], lblLabels(30 + index), QString::fromLatin1(l.sql));
+            Primary_Function::FillComboFromSql(cb_[index], listLabels_[index], QString::fromLatin1(l.sql));
         } catch (const DbError& e) {
             // A list whose table the company does not have yet stays empty.
             Messages::show(e.text());
@@ -246,8 +247,11 @@ void frm_AR_Customer::afterBind()
     // After the binder's own rewrite of the boxes.
     auto* days = qobject_cast<QLineEdit*>(txtFields(13));
     auto* discount = qobject_cast<QLineEdit*>(txtFields(20));
-    connect(days, &QLineEdit::editingFinished, this, [this] { leaveAverageDays(); }, Qt::UniqueConnection);
-    connect(discount, &QLineEdit::editingFinished, this, [this] { leaveDiscount(); }, Qt::UniqueConnection);
+    if (!leaveHandlers_) {
+        leaveHandlers_ = true;
+        connect(days, &QLineEdit::editingFinished, this, [this] { leaveAverageDays(); });
+        connect(discount, &QLineEdit::editingFinished, this, [this] { leaveDiscount(); });
+    }
     const bool any = adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0;
     setCustomerButtons(any);
 }

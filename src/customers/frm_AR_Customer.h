@@ -53,6 +53,8 @@ private:
 
     QHash<int, QComboBox*> cb_;
     QHash<int, QPushButton*> refresh_;
+    QHash<int, QLabel*> listLabels_;
+    bool leaveHandlers_ = false;
     QCheckBox* chkStatements = nullptr;
     QCheckBox* chkFinance = nullptr;
     QLabel* lblAccountName = nullptr;

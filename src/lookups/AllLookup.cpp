@@ -162,6 +162,8 @@ void AllLookup::CmdSelect_Click()
     if (Text1->text().isEmpty() || !shown_)
         return;
     chosen_ = currentRow();
+    if (sink_)
+        *sink_ = chosen_;
     accept();
 }
 
@@ -198,11 +200,14 @@ bool AllLookup::lookup(QWidget* opener, int code, const QString& sql, const QVar
     QPointer<AllLookup> dialog = Forms::get<AllLookup>();
     if (!dialog->GetWhichTable(code, sql, gridName, header, params))
         return false;
+    // A form made by the registry deletes itself when it closes: the choice comes back through the sink.
+    std::optional<PickRow> row;
+    dialog->sink_ = &row;
     dialog->exec();
-    if (!dialog)
-        return false;
-    const std::optional<PickRow> row = dialog->chosen();
-    dialog->close();
+    if (dialog) {
+        dialog->sink_ = nullptr;
+        dialog->close();
+    }
     return row && AllLookupCodes::table().apply(code, *row, opener);
 }
 

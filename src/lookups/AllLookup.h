@@ -69,4 +69,5 @@ private:
     int code_ = 0;
     bool recordMode_ = false;
     std::optional<PickRow> chosen_;
+    std::optional<PickRow>* sink_ = nullptr; // the result of a running lookup()
 };

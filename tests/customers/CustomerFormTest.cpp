@@ -120,6 +120,7 @@ TEST_P(CustomerFormTest, DeleteIsRefusedWhileDocumentsReceiptsOrProjectsNameTheC
         db().exec("DELETE FROM [AR Payment Header]");
         db().exec("DELETE FROM [PROJ Projects]");
         db().exec("DELETE FROM [AR Customer]");
+        db().exec("DELETE FROM [AR Ship To]");
         addCustomer("ACME");
         addShipTo("ACME", "ACME", "Oslo");
         if (QLatin1String(c.holder) == QLatin1String("sale"))
@@ -195,11 +196,10 @@ TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
     type(f, 20, "7.5");
     UiDriver::leave(box(f, 20));
     EXPECT_EQ(box(f, 20)->text(), "07.50");
-    type(f, 13, "");
-    UiDriver::typeInto(f, "txtFields(13)", "x", UiDriver::Typing::Replace); // refused: the box stays empty
-    EXPECT_EQ(box(f, 13)->text(), "");
-    UiDriver::typeInto(f, "txtFields(13)", "12", UiDriver::Typing::Replace);
-    UiDriver::typeInto(f, "txtFields(13)", "", UiDriver::Typing::Replace);
+    type(f, 13, "1x2");
+    EXPECT_EQ(box(f, 13)->text(), "12");
+    QTest::keyClick(box(f, 13), Qt::Key_Backspace);
+    QTest::keyClick(box(f, 13), Qt::Key_Backspace);
     UiDriver::leave(box(f, 13));
     EXPECT_EQ(box(f, 13)->text(), "0");
     type(f, 9, "555-0100");
@@ -212,10 +212,6 @@ TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
 TEST_P(CustomerFormTest, SalesAccountShowsItsNameAndListsComeFromTheCodeTables)
 {
     db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('4000', 'Sales')");
-    db().exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')");
-    db().exec("INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')");
-    db().exec("INSERT INTO [SYS Tax Group] ([SYS TAXGRP Name]) VALUES ('State')");
-    db().exec("INSERT INTO [EMP Employees] ([EMP ID]) VALUES ('BOB')");
     auto* f = openWith({"ACME"});
     type(f, 18, "4000");
     EXPECT_EQ(UiDriver::textOf(f, "lblLabels(27)"), "Sales");

@@ -26,6 +26,12 @@ protected:
                QStringLiteral("CREATE TABLE [INV Adjustment Detail] ([INV ADJD ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
                               "[INV ADJD Document No] INTEGER, [INV ADJD Cost] BIGINT, [INV ADJD Adjusted Qty] DOUBLE PRECISION, "
                               "[INV ADJD Project] VARCHAR(50))"));
+        // The customer window's four lists, so that none of them reports that it is empty.
+        db().exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('Net 30')");
+        db().exec("INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')");
+        db().exec("INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('ST', 'State')");
+        db().exec("INSERT INTO [EMP Employees] ([EMP ID]) VALUES ('BOB')");
+        db().exec("INSERT INTO [LIST Project Types] ([LIST PROJECT Types]) VALUES ('Fixed')");
     }
     void ensure(const QString& name, const QString& ddl)
     {
