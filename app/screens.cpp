@@ -112,7 +112,7 @@ void sampleLedger(Database& db)
         values << (n <= 12 ? QVariant(QDate(year, n, 1)) : QVariant(QMetaType::fromType<QDate>()));
     }
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Company]")).toInt() == 0)
-        db.exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Name]) VALUES ('SAMPLE', 'Sample Books')"));
+        db.exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('SAMPLE')"));
     db.exec(QStringLiteral("UPDATE [SYS Company] SET ") + sets.join(QStringLiteral(", ")), values);
 
     auto account = [&db](const QString& like) {
