@@ -1,6 +1,6 @@
 // The trial balance summary and the balance sheet over a large ledger, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. The ledger (1,000,000 posted lines by default) is filled by bulk inserts
-// with the period balances it adds up to; both reports answer from the period balances, so their time
+// with the period balances and posted totals it adds up to; both reports answer from those, so their time
 // should not grow with the ledger (goal: well under a second). Times the work-table build alone and the
 // build with the template's expansion.
 //
@@ -67,6 +67,7 @@ void fillLedger(Database& db)
                                "[GL COA Balance Type], [GL COA Reporting Level]) VALUES (?, ?, ?, ?, 1)"),
                 {QString::fromLatin1(a.no), QString::fromLatin1(a.name), QString::fromLatin1(a.type), QString::fromLatin1(a.balanceType)});
     std::vector<std::array<qint64, 14>> balance(size_t(kAccounts), std::array<qint64, 14>{});
+    std::vector<std::array<qint64, 14>> debits(size_t(kAccounts), std::array<qint64, 14>{}), credits = debits;
     const int entries = gLines / 2;
     constexpr int kBatch = 200;
     Transaction t(db);
@@ -89,6 +90,8 @@ void fillLedger(Database& db)
                << QVariant::fromValue(amount);
             balance[size_t(debit)][size_t(date.month())] += amount.units();
             balance[size_t(credit)][size_t(date.month())] -= amount.units();
+            debits[size_t(debit)][size_t(date.month())] += amount.units();
+            credits[size_t(credit)][size_t(date.month())] += amount.units();
         }
         db.exec(headers, hv);
         db.exec(lines, lv);
@@ -106,6 +109,12 @@ void fillLedger(Database& db)
         db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET %1, [GL COA Account Balance] = ? WHERE [GL COA Account No] = ?")
                     .arg(sets.join(QStringLiteral(", "))),
                 v);
+        // The posted totals the postings keep beside the period amounts.
+        for (int p = 1; p <= 12; ++p)
+            db.exec(QStringLiteral("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], "
+                                   "[GL ACT Credit Amount]) VALUES (?, ?, ?, ?)"),
+                    {QString::fromLatin1(kChart[a].no), p, QVariant::fromValue(Money::fromUnits(debits[size_t(a)][size_t(p)])),
+                     QVariant::fromValue(Money::fromUnits(credits[size_t(a)][size_t(p)]))});
     }
     t.commit();
 }

@@ -155,3 +155,11 @@ CREATE VIEW [projSYSSetupGL] AS SELECT [SYS COM ID], [SYS COM Post to GL], [SYS 
   [SYS COM Ledger Color], [SYS COM PO Form]
   FROM [SYS Company]
 GO
+CREATE TABLE [GL Account Totals] (
+  [GL ACT Account] VARCHAR(20) NOT NULL,
+  [GL ACT Period] INTEGER NOT NULL,
+  [GL ACT Debit Amount] BIGINT DEFAULT 0,
+  [GL ACT Credit Amount] BIGINT DEFAULT 0,
+  PRIMARY KEY ([GL ACT Account], [GL ACT Period])
+)
+GO

@@ -5,18 +5,25 @@
 
 class Database;
 
-// The running balance and period amounts of the chart of accounts. Amounts are debit-positive: a debit
-// adds to the account, a credit subtracts, whatever the account's balance type.
+// The running balance and period amounts of the chart of accounts, and the posted debit and credit
+// totals beside them (LedgerSchema). Amounts are debit-positive: a debit adds to the account, a credit
+// subtracts, whatever the account's balance type.
 namespace AccountBalances {
 
 inline const QString kReportTitle = QStringLiteral("Report Title");
 
-// Adds an amount to the account's balance and to the amount column of the period (0 = beginning amount)
-// in one statement. False when no postable account of that number exists (missing, or a heading row);
-// nothing is changed then. The number is compared exactly, case and blanks included.
-bool add(Database& db, const QString& account, int period, Money amount);
+enum class Added { Done, NotPostable, OutOfRange };
+
+// Adds debit less credit to the account's balance and to the amount column of the period (0 = beginning
+// amount), and the debit and the credit to the account's totals of that period. NotPostable when no
+// postable account of that number exists (missing, or a heading row); OutOfRange when a balance or
+// total would leave the range of an amount. Nothing is changed then. The number is compared exactly,
+// case and blanks included. The caller holds a transaction and has run LedgerSchema::ensure.
+Added add(Database& db, const QString& account, int period, Money debit, Money credit);
 
 // Why an account takes no postings, as a message for the user; empty when it does.
 QString refusal(Database& db, const QString& account);
+// Why a posting may not add to an account: refusal(), or the amount being out of range.
+QString refusal(Database& db, const QString& account, Added why);
 
 } // namespace AccountBalances

@@ -1,5 +1,6 @@
 #include "ledger/ChartOfAccounts.h"
 
+#include "ledger/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -140,6 +141,8 @@ QString DeleteRefusal(Database& db, const QString& accountNo)
 
 QString RenumberRefusal(Database& db, const QString& accountNo)
 {
+    // The guard in the database holds the rule also for the write that follows this test.
+    LedgerSchema::ensure(db);
     QString refusal = DeleteRefusal(db, accountNo);
     refusal.replace(QStringLiteral("can not be deleted"), QStringLiteral("its number can not be changed"));
     return refusal;
@@ -148,10 +151,19 @@ QString RenumberRefusal(Database& db, const QString& accountNo)
 QString DeleteAccount(Database& db, const QString& accountNo)
 {
     Transaction t(db, Transaction::Mode::Immediate);
+    LedgerSchema::ensure(db);
+    // The row lock first, the same one a posting takes on the accounts it adds to: a posting still open
+    // elsewhere commits before the tests below read its lines, and one that comes later waits and then
+    // finds the account gone.
+    db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = [GL COA Account Balance] "
+                           "WHERE [GL COA Account No] = ?"),
+            {accountNo});
     const QString refusal = DeleteRefusal(db, accountNo);
     if (!refusal.isEmpty())
         return refusal;
     db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {accountNo});
+    // Totals of debits and credits that cancelled out leave no amount behind; they go with the account.
+    db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ?"), {accountNo});
     t.commit();
     return {};
 }

@@ -40,6 +40,22 @@ int FiscalPeriods::periodsInUse() const
     return 13;
 }
 
+QString FiscalPeriods::pastBeginningSql(const QString& dateExpr, QVariantList& params) const
+{
+    if (periodsInUse() == 1)
+        return QStringLiteral("1 = 1");
+    QStringList keep;
+    if (starts_[0].isValid()) {
+        keep << dateExpr + QStringLiteral(" >= ?");
+        params << starts_[0];
+    }
+    if (fiscalEnd_.isValid()) {
+        keep << dateExpr + QStringLiteral(" > ?");
+        params << fiscalEnd_;
+    }
+    return keep.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + keep.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 FiscalPeriods::Placement FiscalPeriods::place(const QDate& date) const
 {
     Placement p;

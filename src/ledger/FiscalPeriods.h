@@ -27,6 +27,9 @@ public:
     Placement place(const QDate& date) const;
     // Period 1 and the unbroken run of filled start dates after it.
     int periodsInUse() const;
+    // A condition on a date expression that holds for the dates place() puts in periods 1 to 13 (not in
+    // the beginning amount); its values are appended to params.
+    QString pastBeginningSql(const QString& dateExpr, QVariantList& params) const;
 
     QDate start(int period) const { return starts_[size_t(period - 1)]; }
     bool isClosed(int period) const { return closed_[size_t(period - 1)]; }

@@ -3,6 +3,7 @@
 #include "ledger/AccountBalances.h"
 #include "ledger/FiscalPeriods.h"
 #include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -10,6 +11,8 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlRecord>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -34,9 +37,27 @@ GLPosting::Outcome refused(const QString& message, int entryNo = 0)
     return out;
 }
 
-// The net change of each account the entry touches, in account order: balance rows are always locked
-// in the same order, so two postings running at once never wait on each other in a circle.
-using AccountNets = QMap<QString, Money>;
+// The debits and credits of each account the entry touches, in account order: balance rows are always
+// locked in the same order, so two postings running at once never wait on each other in a circle.
+struct Sides {
+    Money debit, credit;
+};
+using AccountSides = QMap<QString, Sides>;
+
+// Exact sums: an amount or total out of range stops the posting (refused with kAmountOutOfRange).
+Money sum(Money a, Money b)
+{
+    if (const auto r = a.plus(b))
+        return *r;
+    throw std::overflow_error("amount out of range");
+}
+
+Money difference(Money a, Money b)
+{
+    if (const auto r = a.minus(b))
+        return *r;
+    throw std::overflow_error("amount out of range");
+}
 
 std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
 {
@@ -45,16 +66,36 @@ std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
     return refused(LedgerMessages::unbalanced(debits, credits));
 }
 
-// Adds every account's net change; the refusal message of the first account that takes no postings.
-QString applyBalances(Database& db, const AccountNets& nets, int period)
+// Adds every account's debits and credits; the refusal message of the first account that takes none.
+QString applyBalances(Database& db, const AccountSides& sides, int period)
 {
-    for (auto it = nets.cbegin(); it != nets.cend(); ++it) {
-        if (!AccountBalances::add(db, it.key(), period, it.value())) {
-            const QString why = AccountBalances::refusal(db, it.key());
-            return why.isEmpty() ? LedgerMessages::accountNotUpdated(it.key()) : why;
-        }
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
+        const AccountBalances::Added r = AccountBalances::add(db, it.key(), period, it->debit, it->credit);
+        if (r != AccountBalances::Added::Done)
+            return AccountBalances::refusal(db, it.key(), r);
     }
     return {};
+}
+
+// The entry's lines in as few statements as the drivers take (one for a usual entry): each statement is
+// a round trip to a server. Lines keep their order, so their ids follow it.
+void insertLines(Database& db, int entryNo, const QList<GLPosting::Line>& lines)
+{
+    constexpr qsizetype kPerStatement = 50;
+    for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
+        const qsizetype n = std::min(kPerStatement, lines.size() - first);
+        QString sql = QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                                     "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
+        for (qsizetype i = 1; i < n; ++i)
+            sql += QStringLiteral(", (?, ?, ?, ?, ?)");
+        QVariantList params;
+        params.reserve(n * 5);
+        for (qsizetype i = first; i < first + n; ++i) {
+            const GLPosting::Line& l = lines[i];
+            params << entryNo << l.account << QVariant::fromValue(l.debit) << QVariant::fromValue(l.credit) << projectValue(l.project);
+        }
+        db.exec(sql, params);
+    }
 }
 
 GLPosting::Outcome failed(const DbError& e, int entryNo)
@@ -104,8 +145,8 @@ QList<GLPosting::Line> GLPosting::linesOf(const QString& account, Money debit, M
         return {Line{account, debit, Money(), project}, Line{account, Money(), credit, project ? project : emptyProject()}};
     }
     if (debit > credit)
-        return {Line{account, debit - credit, Money(), project}};
-    return {Line{account, Money(), credit - debit, project}};
+        return {Line{account, difference(debit, credit), Money(), project}};
+    return {Line{account, Money(), difference(credit, debit), project}};
 }
 
 QList<GLPosting::Line> GLPosting::lines() const
@@ -130,9 +171,9 @@ QList<GLPosting::Line> GLPosting::lines() const
             index.insert(key, sums.size());
             sums.append(s);
         } else {
-            Line& sum = sums[*it];
-            sum.debit += s.debit;
-            sum.credit += s.credit;
+            Line& total = sums[*it];
+            total.debit = sum(total.debit, s.debit);
+            total.credit = sum(total.credit, s.credit);
         }
     }
     for (const Line& sum : sums)
@@ -159,21 +200,32 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
     if (staged_.isEmpty())
         return refused(LedgerMessages::kNothingStaged, entryNo);
 
-    const QList<Line> ls = lines();
+    QList<Line> ls;
     Money debits, credits;
-    AccountNets nets;
-    for (const Line& s : staged_)
-        nets.insert(s.account, Money()); // every staged account is checked, also one whose sums cancel out
-    for (const Line& l : ls) {
-        debits += l.debit;
-        credits += l.credit;
-        nets[l.account] += l.debit - l.credit;
+    AccountSides sides;
+    try {
+        for (const Line& s : staged_) {
+            if (!s.debit.inRange() || !s.credit.inRange())
+                throw std::overflow_error("amount out of range");
+            sides.insert(s.account, Sides()); // every staged account is checked, also one whose sums cancel out
+        }
+        ls = lines();
+        for (const Line& l : ls) {
+            debits = sum(debits, l.debit);
+            credits = sum(credits, l.credit);
+            Sides& a = sides[l.account];
+            a.debit = sum(a.debit, l.debit);
+            a.credit = sum(a.credit, l.credit);
+        }
+    } catch (const std::overflow_error&) {
+        return refused(LedgerMessages::kAmountOutOfRange, entryNo);
     }
     if (auto r = checkBalanced(debits, credits))
         return *r;
 
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        LedgerSchema::ensure(db);
         const auto periods = FiscalPeriods::load(db);
         if (!periods)
             return refused(LedgerMessages::kNoCompany, entryNo);
@@ -202,15 +254,10 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
                 return headerNotTaken(db, entryNo);
         }
 
-        if (const QString why = applyBalances(db, nets, place.period); !why.isEmpty())
+        if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
             return refused(why, entryNo);
 
-        static const QString insertLine = QStringLiteral(
-            "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-            "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
-        for (const Line& l : ls)
-            db.exec(insertLine, {entryNo, l.account, QVariant::fromValue(l.debit), QVariant::fromValue(l.credit),
-                                 projectValue(l.project)});
+        insertLines(db, entryNo, ls);
         tx.commit();
 
         return posted(entryNo, debits, place);
@@ -227,6 +274,7 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         return refused(LedgerMessages::kBadDate, entryNo);
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        LedgerSchema::ensure(db);
         const auto periods = FiscalPeriods::load(db);
         if (!periods)
             return refused(LedgerMessages::kNoCompany, entryNo);
@@ -247,19 +295,25 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         if (rows.isEmpty())
             return refused(LedgerMessages::kNoDetail, entryNo);
         Money debits, credits;
-        AccountNets nets;
-        for (const QSqlRecord& r : rows) {
-            const Money d = Money::fromVariant(r.value(1));
-            const Money c = Money::fromVariant(r.value(2));
-            debits += d;
-            credits += c;
-            nets[r.value(0).toString()] += d - c;
+        AccountSides sides;
+        try {
+            for (const QSqlRecord& r : rows) {
+                const Money d = Money::fromVariant(r.value(1));
+                const Money c = Money::fromVariant(r.value(2));
+                debits = sum(debits, d);
+                credits = sum(credits, c);
+                Sides& a = sides[r.value(0).toString()];
+                a.debit = sum(a.debit, d);
+                a.credit = sum(a.credit, c);
+            }
+        } catch (const std::overflow_error&) {
+            return refused(LedgerMessages::kAmountOutOfRange, entryNo);
         }
         if (auto r = checkBalanced(debits, credits)) {
             r->entryNo = entryNo;
             return *r;
         }
-        if (const QString why = applyBalances(db, nets, place.period); !why.isEmpty())
+        if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
             return refused(why, entryNo);
         tx.commit();
 

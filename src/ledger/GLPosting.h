@@ -16,7 +16,8 @@ class Database;
 // Before anything is written the posting is refused, with a message saying why, when: the entry number
 // or the date is missing; nothing is staged; the lines' debits and credits differ; the company settings
 // row is missing; the date lies in a closed period; a staged account is not in the chart or is a heading
-// ("Report Title") row; the entry already has ledger lines (it was posted before).
+// ("Report Title") row; the entry already has ledger lines (it was posted before); an amount, a total
+// of the entry or an account's balance would be beyond the largest amount (nothing wraps).
 //
 // Condensing (the default): the staged lines are summed per project and account, and each sum gives
 //   - no line when its debit and credit sums are equal;
@@ -81,7 +82,8 @@ public:
 
     const QList<Line>& staged() const { return staged_; }
     bool isEmpty() const { return staged_.isEmpty(); }
-    // The ledger lines that post() writes, in order.
+    // The ledger lines that post() writes, in order. Throws std::overflow_error when a sum leaves the
+    // range of an amount (post() refuses such an entry with LedgerMessages::kAmountOutOfRange).
     QList<Line> lines() const;
 
     // Posts to the entry whose header the caller has written.

@@ -12,12 +12,17 @@ QString amountText(Money amount)
 QString unbalanced(Money debits, Money credits)
 {
     return QStringLiteral("The entry does not balance: debits %1, credits %2, difference %3.")
-        .arg(amountText(debits), amountText(credits), amountText((debits - credits).abs()));
+        .arg(amountText(debits), amountText(credits), amountText(debits.minus(credits).value_or(Money::max()).abs()));
 }
 
 QString noSuchEntry(int entryNo)
 {
     return QStringLiteral("Ledger entry %1 does not exist.").arg(entryNo);
+}
+
+QString balanceOutOfRange(const QString& account)
+{
+    return QStringLiteral("The balance of account \"%1\" would be too large for the books to hold. Nothing was posted.").arg(account);
 }
 
 QString accountNotUpdated(const QString& account)

@@ -16,7 +16,13 @@ inline const QString kNothingStaged = QStringLiteral("There are no ledger lines 
 inline const QString kNoCompany =
     QStringLiteral("The company settings are missing, so the fiscal period of the posting date is unknown.");
 
+// An amount, or a sum of the entry's amounts, beyond the largest amount the books hold.
+inline const QString kAmountOutOfRange = QStringLiteral(
+    "An amount or total of this entry is too large for the books to hold. Nothing was posted.");
+
 QString unbalanced(Money debits, Money credits);
+// An account's balance or posted total would grow beyond the largest amount the books hold.
+QString balanceOutOfRange(const QString& account);
 QString noSuchEntry(int entryNo);
 QString accountNotUpdated(const QString& account);
 QString postingFailed(const QString& providerText);

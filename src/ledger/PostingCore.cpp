@@ -5,6 +5,7 @@
 #include "ledger/FiscalPeriods.h"
 #include "ledger/GLPosting.h"
 #include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSchema.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -95,8 +96,9 @@ bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& 
         return false;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        LedgerSchema::ensure(db);
         const auto periods = FiscalPeriods::load(db);
-        if (!periods || !AccountBalances::add(db, account, periods->place(*date).period, debit - credit))
+        if (!periods || AccountBalances::add(db, account, periods->place(*date).period, debit, credit) != AccountBalances::Added::Done)
             return false;
         tx.commit();
         return true;

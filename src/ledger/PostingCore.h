@@ -32,7 +32,7 @@ bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo);
 // Adds one ledger line to its account: debit minus credit to the running balance and to the period
 // column of the date (0: the beginning amount). True when done, or when both amounts are 0 (nothing is
 // looked up then); false, with nothing changed, when the account is missing or a heading row, the date
-// cannot be read or the company settings are missing. Shows no message.
+// cannot be read, the company settings are missing or the balance would be out of range. Shows no message.
 bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& postingDate, Money debit, Money credit);
 bool UpdateAccountBalance(const QString& account, const QVariant& postingDate, Money debit, Money credit);
 

@@ -1,5 +1,6 @@
 #include "ledger/TemplateCharts.h"
 
+#include "ledger/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -102,7 +103,9 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
         return result;
     }
 
+    LedgerSchema::ensure(db);
     db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    db.exec(QStringLiteral("DELETE FROM [GL Account Totals]"));
     QStringList zeroCols{QStringLiteral("[GL COA Account Balance]")};
     for (const char* set : {"CY", "BUD", "PY"}) {
         zeroCols << QStringLiteral("[GL COA %1 Beginning Amt]").arg(QLatin1String(set));

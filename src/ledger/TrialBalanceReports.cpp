@@ -1,7 +1,8 @@
 #include "ledger/TrialBalanceReports.h"
 
 #include "ledger/GL_Module.h"
-#include "ledger/StatementAmounts.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -19,6 +20,11 @@ const QString kListed = QStringLiteral("COALESCE(c.[GL COA Asset Type], '') <> '
 
 void FillTrialBalanceDetail(Database& db)
 {
+    // Lines dated before period 1 are in the beginning amount, which [Beg Balance] shows: listing them
+    // as well would count them twice. They stay out of the join, so their account keeps its row.
+    QVariantList params;
+    const auto periods = FiscalPeriods::load(db);
+    const QString listedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), params) : QStringLiteral("1 = 1");
     // One statement: no row counter, however long the ledger.
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
@@ -35,40 +41,34 @@ void FillTrialBalanceDetail(Database& db)
                 "CASE WHEN c.[GL COA Balance Type] = 'Debit' "
                 "THEN COALESCE(l.[GL TRANSD Debit Amount], 0) - COALESCE(l.[GL TRANSD Credit Amount], 0) "
                 "ELSE COALESCE(l.[GL TRANSD Credit Amount], 0) - COALESCE(l.[GL TRANSD Debit Amount], 0) END "
-                "FROM [GL Chart Of Accounts] c LEFT JOIN [111] l ON c.[GL COA Account No] = l.[GL TRANSD Account] WHERE ")
-            + kListed);
+                "FROM [GL Chart Of Accounts] c LEFT JOIN [111] l ON c.[GL COA Account No] = l.[GL TRANSD Account] AND %1 WHERE %2")
+                .arg(listedLine, kListed),
+            params);
 }
 
 void BuildTrialBalanceSummary(Database& db)
 {
-    using namespace StatementAmounts;
     Transaction tx(db);
+    LedgerSchema::ensure(db);
     db.createTempTable(kSummary, QStringLiteral("[GL COA Account No] VARCHAR(255), [GL COA Balance Type] VARCHAR(255), "
                                                 "[GL COA Account Name] VARCHAR(255), [Beg Balance] BIGINT DEFAULT 0, "
                                                 "[GL TRANSD Debit Amount] BIGINT DEFAULT 0, [GL TRANSD Credit Amount] BIGINT DEFAULT 0, "
                                                 "[End Balance] BIGINT DEFAULT 0"));
-    QSqlQuery q = db.query(QStringLiteral("SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], %1 "
-                                          "FROM [GL Chart Of Accounts] c WHERE %2 ORDER BY c.[GL COA Account No]")
-                               .arg(selectList(), kListed));
-    struct Row {
-        QVariant no, balanceType, name;
-        Money net;
-    };
-    std::vector<Row> rows;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        rows.push_back({r.value(0), r.value(1), r.value(2), read(r, 3).movement(CY, 1, 13)});
-    }
-    for (const Row& r : rows) {
-        const Money beginning = GL_Module::GetBeginningBalance(db, r.no.toString(), 1);
-        const Money debit = r.net.units() > 0 ? r.net : Money();
-        const Money credit = r.net.units() < 0 ? -r.net : Money();
-        const Money end = r.balanceType.toString() == QLatin1String("Debit") ? debit - credit : credit - debit;
-        db.exec(QStringLiteral("INSERT INTO [rptTrialBalanceSummary] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], "
-                               "[Beg Balance], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [End Balance]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {r.no, r.balanceType, r.name, QVariant::fromValue(beginning), QVariant::fromValue(debit), QVariant::fromValue(credit),
-                 QVariant::fromValue(end)});
-    }
+    // The posted debits and credits of periods 1 to 13 from the totals the postings keep: one statement,
+    // however long the ledger.
+    db.exec(QStringLiteral(
+                "INSERT INTO [rptTrialBalanceSummary] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], "
+                "[Beg Balance], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [End Balance]) "
+                "SELECT s.acct_no, s.acct_side, s.acct_name, s.beg_amt, s.dr_amt, s.cr_amt, "
+                "CASE WHEN s.acct_side = 'Debit' THEN s.dr_amt - s.cr_amt ELSE s.cr_amt - s.dr_amt END FROM "
+                "(SELECT c.[GL COA Account No] AS acct_no, c.[GL COA Balance Type] AS acct_side, c.[GL COA Account Name] AS acct_name, "
+                "COALESCE(c.[GL COA CY Beginning Amt], 0) AS beg_amt, "
+                "COALESCE((SELECT SUM(t.[GL ACT Debit Amount]) FROM [GL Account Totals] t WHERE t.[GL ACT Account] = c.[GL COA Account No] "
+                "AND t.[GL ACT Period] BETWEEN 1 AND 13), 0) AS dr_amt, "
+                "COALESCE((SELECT SUM(t.[GL ACT Credit Amount]) FROM [GL Account Totals] t WHERE t.[GL ACT Account] = c.[GL COA Account No] "
+                "AND t.[GL ACT Period] BETWEEN 1 AND 13), 0) AS cr_amt "
+                "FROM [GL Chart Of Accounts] c WHERE %1) s")
+                .arg(kListed));
     tx.commit();
 }
 

@@ -16,15 +16,16 @@ using ReportRunner = ReportBuildRun::ReportRunner;
 
 // Fills rptTrialBalanceDetail (made empty by GL_Module::PrepareTrialBalanceDetail) from the chart and
 // the posted lines of [111]: one row per account and line, or one row with empty ledger columns for an
-// account without lines. [Beg Balance] is the account's beginning amount; [End Balance] the line's net
-// amount in the direction of the account's balance type ("Debit": debit less credit; otherwise credit
-// less debit). Throws DbError.
+// account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those
+// of periods 1 to 13 (a line dated before period 1 is in the beginning amount); [End Balance] the line's
+// net amount in the direction of the account's balance type ("Debit": debit less credit; otherwise
+// credit less debit). Throws DbError.
 void FillTrialBalanceDetail(Database& db);
 
-// Builds rptTrialBalanceSummary from the period balances, one row per account: [Beg Balance] the
-// beginning amount, the debit or credit column the net of its period amounts (a net debit in the debit
-// column, a net credit in the credit column), [End Balance] that net in the direction of the balance
-// type. Reads no ledger line, so it answers at once however long the ledger is. Throws DbError.
+// Builds rptTrialBalanceSummary, one row per account: [Beg Balance] the beginning amount, the debit and
+// credit columns the sums of the debits and of the credits posted to periods 1 to 13 (the rows of the
+// detail), [End Balance] debits less credits in the direction of the balance type. Reads the totals the
+// postings keep, not the ledger lines, so it answers at once however long the ledger is. Throws DbError.
 void BuildTrialBalanceSummary(Database& db);
 
 // The menu handlers: build, then run the template; a failure is shown (and logged) and runs no report.

@@ -219,6 +219,47 @@ TEST_P(GLPostingTest, RefusalsWriteNothing)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_P(GLPostingTest, AmountsAndTotalsBeyondTheRangeAreRefusedNeverWrapped)
+{
+    const Money halfQuadrillion = Money::fromWhole(500'000'000'000'000);
+    GLPosting twoDebits(GLPosting::Condense::None); // the debits total 1,000 trillion
+    twoDebits.debit(QStringLiteral("600000"), halfQuadrillion);
+    twoDebits.debit(QStringLiteral("600000"), halfQuadrillion);
+    twoDebits.credit(QStringLiteral("110000"), halfQuadrillion);
+    twoDebits.credit(QStringLiteral("120000"), halfQuadrillion);
+    GLPosting condensed; // the account's sum is out of range before any total
+    condensed.debit(QStringLiteral("600000"), halfQuadrillion);
+    condensed.debit(QStringLiteral("600000"), halfQuadrillion);
+    condensed.credit(QStringLiteral("110000"), halfQuadrillion);
+    condensed.credit(QStringLiteral("120000"), halfQuadrillion);
+    GLPosting noCount;
+    noCount.debit(QStringLiteral("600000"), Money::fromDouble(1e300));
+    noCount.credit(QStringLiteral("110000"), Money::fromDouble(1e300));
+
+    const QStringList before = balanceSnapshot();
+    for (const auto& [name, posting] : {std::pair{"two debits", twoDebits}, std::pair{"condensed", condensed}, std::pair{"no count", noCount}}) {
+        const GLPosting::Outcome out = posting.post(db(), addHeader(QString::fromLatin1(name)), QDate(2024, 3, 15));
+        EXPECT_FALSE(out) << name;
+        EXPECT_EQ(out.message, LedgerMessages::kAmountOutOfRange) << name;
+        EXPECT_EQ(balanceSnapshot(), before) << name;
+    }
+
+    // One half at a time: the first posts, the second would take the account's balance out of range.
+    GLPosting half;
+    half.debit(QStringLiteral("600000"), halfQuadrillion);
+    half.credit(QStringLiteral("110000"), Money::fromWhole(250'000'000'000'000));
+    half.credit(QStringLiteral("120000"), Money::fromWhole(250'000'000'000'000));
+    ASSERT_TRUE(half.post(db(), addHeader(QStringLiteral("half 1")), QDate(2024, 3, 15)));
+    const QStringList afterOne = balanceSnapshot();
+    const GLPosting::Outcome second = half.post(db(), addHeader(QStringLiteral("half 2")), QDate(2024, 4, 15));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.message, LedgerMessages::balanceOutOfRange(QStringLiteral("600000")));
+    EXPECT_EQ(balanceSnapshot(), afterOne);
+    EXPECT_EQ(amount(QStringLiteral("600000")), halfQuadrillion);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 3);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_P(GLPostingTest, ClosedPeriodAndMissingCompanyAreRefused)
 {
     QList<QDate> monthly;

@@ -1,13 +1,17 @@
 #include "ledger/AccountHistory.h"
 #include "ledger/ChartOfAccounts.h"
 #include "ledger/GLPosting.h"
+#include "ledger/LedgerSchema.h"
 #include "ledger/PeriodSettings.h"
 #include "ledger/TemplateCharts.h"
 #include "ledger/Validation_Module.h"
 #include "ledger/LedgerFixture.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -236,6 +240,98 @@ TEST_P(ChartModules, DeleteIsRefusedWhileAnythingNamesTheAccount)
     }
 }
 
+TEST_P(ChartModules, ARenumberOrDeleteWrittenStraightToTheChartIsRefusedWhileTheAccountIsInUse)
+{
+    addAccount(QStringLiteral("630000"), QStringLiteral("Fees"), QStringLiteral("Expense"), QStringLiteral("Debit"));
+    addAccount(QStringLiteral("640000"), QStringLiteral("Dues"), QStringLiteral("Expense"), QStringLiteral("Debit"));
+    GLPosting p(GLPosting::Condense::None); // debit and credit cancel out: lines, and no balance
+    p.debit(QStringLiteral("630000"), usd(10));
+    p.credit(QStringLiteral("630000"), usd(10));
+    ASSERT_TRUE(p.post(db(), addHeader(), QDate(2024, 3, 15)));
+    GLPosting cash;
+    cash.debit(QStringLiteral("110000"), usd(5));
+    cash.credit(QStringLiteral("120000"), usd(5));
+    ASSERT_TRUE(cash.post(db(), addHeader(QStringLiteral("INV 2")), QDate(2024, 3, 15)));
+    EXPECT_EQ(amount(QStringLiteral("630000")), Money());
+    for (const char* sql : {"UPDATE [GL Chart Of Accounts] SET [GL COA Account No] = '639999' WHERE [GL COA Account No] = '630000'",
+                            "DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '630000'",
+                            "DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '110000'"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db().exec(QString::fromLatin1(sql)), DbError);
+    }
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("630000")));
+    // An account nothing names is renamed and deleted as before; so is a change of its other columns.
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Name] = 'Fees paid' WHERE [GL COA Account No] = '630000'"));
+    EXPECT_EQ(db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account No] = '649999' WHERE [GL COA Account No] = '640000'")), 1);
+    EXPECT_TRUE(ChartOfAccounts::DeleteAccount(db(), QStringLiteral("649999")).isEmpty());
+    EXPECT_FALSE(chartNumbers().contains(QStringLiteral("649999")));
+}
+
+// A posting still open on another workstation holds the account: the delete or renumber waits for it and
+// is then refused. (On SQLite the write lock keeps them apart already.)
+class ChartRaces : public ChartModules {
+protected:
+    void SetUp() override
+    {
+        ChartModules::SetUp();
+        if (GetParam() != Backend::PostgreSQL)
+            GTEST_SKIP() << "needs a server";
+        addAccount(QStringLiteral("630000"), QStringLiteral("Fees"), QStringLiteral("Expense"), QStringLiteral("Debit"));
+        LedgerSchema::ensure(db());
+    }
+
+    // Posts to 630000 on a second connection and keeps its transaction open while `change` runs on a
+    // third; commits once `change` waits for a lock. The outcome of `change`, or its error's text.
+    QString raceWithOpenPosting(const std::function<QString(Database&)>& change)
+    {
+        auto poster = company_->openSecondConnection();
+        Transaction open(*poster);
+        GLPosting p;
+        p.debit(QStringLiteral("630000"), usd(10));
+        p.credit(QStringLiteral("110000"), usd(10));
+        EXPECT_TRUE(p.post(*poster, addHeader(QStringLiteral("INV 9"), QDate(2024, 3, 15), poster.get()), QDate(2024, 3, 15)));
+        QString outcome;
+        std::thread other([&] {
+            auto d = company_->openSecondConnection();
+            try {
+                outcome = change(*d);
+            } catch (const DbError& e) {
+                outcome = QStringLiteral("error: ") + e.text();
+            }
+        });
+        // Until the change waits on the posting's lock.
+        while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock'")).toInt() == 0)
+            std::this_thread::yield();
+        open.commit();
+        other.join();
+        return outcome;
+    }
+};
+
+TEST_P(ChartRaces, DeleteWaitsForTheOpenPostingAndIsRefused)
+{
+    const QString outcome = raceWithOpenPosting([](Database& d) { return ChartOfAccounts::DeleteAccount(d, QStringLiteral("630000")); });
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("The account carries amounts"))) << outcome.toStdString();
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("630000")));
+    EXPECT_EQ(amount(QStringLiteral("630000")), usd(10));
+}
+
+TEST_P(ChartRaces, RenumberWaitsForTheOpenPostingAndIsRefused)
+{
+    // The test the chart window makes, then the window's write of the new number.
+    const QString outcome = raceWithOpenPosting([](Database& d) {
+        const QString refusal = ChartOfAccounts::RenumberRefusal(d, QStringLiteral("630000"));
+        if (!refusal.isEmpty())
+            return refusal;
+        d.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account No] = '639999' WHERE [GL COA Account No] = '630000'"));
+        return QString();
+    });
+    EXPECT_TRUE(outcome.contains(QStringLiteral("its number can not be changed"))) << outcome.toStdString();
+    EXPECT_TRUE(chartNumbers().contains(QStringLiteral("630000")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '630000'")).toInt(), 1);
+}
+
 TEST_P(ChartModules, HistoryListsEveryPostedLineAndAddsUpToTheBalance)
 {
     GLPosting lines(GLPosting::Condense::None);
@@ -310,3 +406,4 @@ TEST_P(ChartModules, PeriodSaveAddsTheCompanyRowWhenThereIsNone)
 } // namespace
 
 TORVIK_ON_EVERY_BACKEND(ChartModules);
+TORVIK_ON_EVERY_BACKEND(ChartRaces);

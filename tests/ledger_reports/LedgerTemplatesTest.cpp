@@ -46,7 +46,7 @@ TEST_P(LedgerTemplatesTest, EveryTemplateExpandsWithItsFigures)
           QStringLiteral("1/5/2024")},
          {QStringLiteral("JE 9")}},
         {"Trial_Balance_Summary.htm", [&] { TrialBalanceReports::BuildTrialBalanceSummary(d); },
-         {QStringLiteral("Suspense"), QStringLiteral("$20,100.00"), QStringLiteral("$9,150.00")},
+         {QStringLiteral("Suspense"), QStringLiteral("$22,850.00"), QStringLiteral("$9,150.00")},
          {QStringLiteral("ASSETS")}},
         {"Chart_Of_Accounts.htm", [] {}, {QStringLiteral("Petty Cash"), QStringLiteral("17 accounts")}, {}},
         {"gl_by_acct.htm", [] {}, {QStringLiteral("Owner's Equity"), QStringLiteral("$22,850.00"), QStringLiteral("5/4/2024")},

@@ -3,8 +3,65 @@
 #include "ledger/GL_Module.h"
 #include "ledger/TrialBalanceReports.h"
 
+#include "frame/FrameGlobals.h"
+#include "ledger/LedgerSchema.h"
+
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
+    // Account, beginning amount, posted debits, posted credits, net in the direction of the balance type.
+    const QStringList kSummaryRows{
+        QStringLiteral("111000 500.00 10000.00 1350.00 8650.00"),
+        QStringLiteral("111500 0.00 50.00 0.00 50.00"),
+        QStringLiteral("131000 0.00 3000.00 200.00 2800.00"),
+        QStringLiteral("141000 0.00 2000.00 1200.00 800.00"),
+        QStringLiteral("161000 0.00 0.00 0.00 0.00"),
+        QStringLiteral("162000 0.00 6000.00 0.00 6000.00"),
+        QStringLiteral("169000 0.00 0.00 100.00 100.00"),
+        QStringLiteral("211000 0.00 0.00 2000.00 2000.00"),
+        QStringLiteral("261000 0.00 0.00 5000.00 5000.00"),
+        QStringLiteral("311000 -500.00 0.00 10000.00 10000.00"),
+        QStringLiteral("401000 0.00 0.00 3000.00 3000.00"),
+        QStringLiteral("407000 0.00 200.00 0.00 200.00"),
+        QStringLiteral("511000 0.00 1200.00 0.00 1200.00"),
+        QStringLiteral("531000 0.00 100.00 0.00 100.00"),
+        QStringLiteral("533000 0.00 300.00 0.00 300.00"),
+        QStringLiteral("900000 0.00 0.00 0.00 0.00"),
+    };
+
+    QStringList summaryRows(Database& on)
+    {
+        TrialBalanceReports::BuildTrialBalanceSummary(on);
+        QStringList rows;
+        for (const QSqlRecord& r : on.rows(QStringLiteral("SELECT [GL COA Account No], [Beg Balance], [GL TRANSD Debit Amount], "
+                                                          "[GL TRANSD Credit Amount], [End Balance] FROM [rptTrialBalanceSummary] "
+                                                          "ORDER BY [GL COA Account No]")))
+            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
+        return rows;
+    }
+
+    // Every listed account's ending figure, as the detail and the summary templates work it out (the
+    // beginning balance plus debits less credits), against its balance.
+    void expectEndingFiguresAreTheBalances()
+    {
+        buildDetail();
+        TrialBalanceReports::BuildTrialBalanceSummary(db());
+        int accounts = 0;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                                                            "WHERE COALESCE([GL COA Asset Type], '') <> 'Report Title'"))) {
+            const QString no = r.value(0).toString();
+            SCOPED_TRACE(no.toStdString());
+            const Money balance = GL_Module::GetAccountBalance(db(), no);
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT MAX([Beg Balance]) + SUM([GL TRANSD Debit Amount] - [GL TRANSD Credit Amount]) "
+                                                                    "FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = ?"), {no})),
+                      balance);
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Beg Balance] + [GL TRANSD Debit Amount] - [GL TRANSD Credit Amount] "
+                                                                    "FROM [rptTrialBalanceSummary] WHERE [GL COA Account No] = ?"), {no})),
+                      balance);
+            ++accounts;
+        }
+        EXPECT_EQ(accounts, 16);
+    }
+
     Money sumOf(const QString& column, const QString& table)
     {
         return Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([%1]) FROM [%2]").arg(column, table)));
@@ -24,26 +81,9 @@ TEST_P(TrialBalanceReportsTest, SummaryListsEveryAccountButHeadingsAndBalances)
                                                         "[GL TRANSD Credit Amount], [End Balance] FROM [rptTrialBalanceSummary] "
                                                         "ORDER BY [GL COA Account No]")))
         rows << QStringLiteral("%1 %2 %3 %4 %5").arg(r.value(0).toString(), fig(r.value(1)), fig(r.value(2)), fig(r.value(3)), fig(r.value(4)));
-    EXPECT_EQ(rows, (QStringList{
-                        QStringLiteral("111000 500.00 8650.00 0.00 8650.00"),
-                        QStringLiteral("111500 0.00 50.00 0.00 50.00"),
-                        QStringLiteral("131000 0.00 2800.00 0.00 2800.00"),
-                        QStringLiteral("141000 0.00 800.00 0.00 800.00"),
-                        QStringLiteral("161000 0.00 0.00 0.00 0.00"),
-                        QStringLiteral("162000 0.00 6000.00 0.00 6000.00"),
-                        QStringLiteral("169000 0.00 0.00 100.00 100.00"),
-                        QStringLiteral("211000 0.00 0.00 2000.00 2000.00"),
-                        QStringLiteral("261000 0.00 0.00 5000.00 5000.00"),
-                        QStringLiteral("311000 -500.00 0.00 10000.00 10000.00"),
-                        QStringLiteral("401000 0.00 0.00 3000.00 3000.00"),
-                        QStringLiteral("407000 0.00 200.00 0.00 200.00"),
-                        QStringLiteral("511000 0.00 1200.00 0.00 1200.00"),
-                        QStringLiteral("531000 0.00 100.00 0.00 100.00"),
-                        QStringLiteral("533000 0.00 300.00 0.00 300.00"),
-                        QStringLiteral("900000 0.00 0.00 0.00 0.00"),
-                    }));
+    EXPECT_EQ(rows, kSummaryRows);
     const QString t = TrialBalanceReports::kSummary;
-    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), Money::fromWhole(20100));
+    EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), Money::fromWhole(22850));
     EXPECT_EQ(sumOf(QStringLiteral("GL TRANSD Debit Amount"), t), sumOf(QStringLiteral("GL TRANSD Credit Amount"), t));
     EXPECT_EQ(sumOf(QStringLiteral("Beg Balance"), t), Money());
 }
@@ -83,6 +123,54 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
     EXPECT_EQ(fig(land.value(1)) + fig(land.value(2)) + fig(land.value(3)), QStringLiteral("0.000.000.00"));
     EXPECT_EQ(land.value(4).toInt(), 0);
     EXPECT_TRUE(land.isNull(5));
+}
+
+TEST_P(TrialBalanceReportsTest, EndingFiguresAreTheBalancesWithEntriesBeforePeriodOneAndPastTheFiscalEnd)
+{
+    post("JE 0", QDate(2023, 12, 20), {{"111000", 400}, {"311000", -400}});   // the beginning amount
+    post("JE 10", QDate(2025, 1, 10), {{"162000", 10}, {"261000", -10}});     // period 13
+    expectEndingFiguresAreTheBalances();
+    EXPECT_EQ(GL_Module::GetAccountBalance(db(), QStringLiteral("111000")), Money::fromWhole(9550));
+    // The entry before period 1 is in the beginning balance and not among the lines.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL TRANS Document #] = 'JE 0'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL TRANS Document #] = 'JE 10'")).toInt(), 2);
+    EXPECT_EQ(workBalance(GL_Module::kTrialBalanceDetail, QStringLiteral("Beg Balance"), QStringLiteral("111000")), Money::fromWhole(900));
+    EXPECT_EQ(summaryRows(db()).first(), QStringLiteral("111000 900.00 10000.00 1350.00 8650.00"));
+}
+
+TEST_P(TrialBalanceReportsTest, AReversedEntryCountsOnBothSidesAndEndsAtTheBalance)
+{
+    const int je7 = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7'")).toInt();
+    gNewDocNumber = QStringLiteral("JE 7-1");
+    ASSERT_EQ(GL_Module::ReverseGLEntry(db(), je7, false), GL_Module::ReverseOutcome::Reversed);
+    const int reversal = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'JE 7-1'")).toInt();
+    ASSERT_TRUE(GLPosting::postStoredLines(db(), reversal, QDate(2024, 6, 3)));
+    expectEndingFiguresAreTheBalances();
+    const QStringList rows = summaryRows(db());
+    EXPECT_TRUE(rows.contains(QStringLiteral("533000 0.00 300.00 300.00 0.00")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("111000 500.00 10300.00 1350.00 8950.00")));
+}
+
+TEST_P(TrialBalanceReportsTest, ACompanyWithoutPostedTotalsGetsThemFromItsLedger)
+{
+    // A company made before the totals were kept: the first summary fills them from the posted lines,
+    // and an amount posted without lines counts on its side.
+    db().exec(QStringLiteral("DROP TABLE [GL Account Totals]"));
+    setAmount("131000", "GL COA CY Period 2 Amt", 40);
+    auto other = company_->openSecondConnection();
+    QStringList expected = kSummaryRows;
+    expected[2] = QStringLiteral("131000 0.00 3040.00 200.00 2840.00");
+    EXPECT_EQ(summaryRows(*other), expected);
+    EXPECT_TRUE(other->relationExists(LedgerSchema::kAccountTotals));
+    // From then on the postings keep them.
+    GLPosting p;
+    p.debit(QStringLiteral("533000"), Money::fromWhole(5));
+    p.credit(QStringLiteral("111000"), Money::fromWhole(5));
+    ASSERT_TRUE(p.post(*other, GLPosting::Header{QStringLiteral("JE 11"), QStringLiteral("General Journal"), {}, {}, {}, false},
+                       QDate(2024, 6, 1)));
+    const QStringList after = summaryRows(*other);
+    EXPECT_EQ(after.first(), QStringLiteral("111000 500.00 10000.00 1355.00 8645.00"));
+    EXPECT_EQ(after[14], QStringLiteral("533000 0.00 305.00 0.00 305.00"));
 }
 
 TEST_P(TrialBalanceReportsTest, HandlersBuildAndRunTheirTemplates)

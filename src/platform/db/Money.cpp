@@ -1,5 +1,7 @@
 #include "platform/db/Money.h"
 
+#include "platform/db/DbError.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,7 +87,11 @@ std::optional<Money> Money::parse(const QString& text)
 
 Money Money::fromDouble(double value)
 {
-    return fromUnits(std::int64_t(std::llround(value * double(kScale))));
+    const double scaled = value * double(kScale);
+    // 2^63 and beyond (and NaN) has no count: the result is out of range rather than a wrapped value.
+    if (!(std::fabs(scaled) < 9223372036854775807.0))
+        return fromUnits(INT64_MIN);
+    return fromUnits(std::int64_t(std::llround(scaled)));
 }
 
 Money Money::fromVariant(const QVariant& v)
@@ -97,7 +103,8 @@ Money Money::fromVariant(const QVariant& v)
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromUnits(std::int64_t(std::llround(v.toDouble())));
+        throw DbError(DbError::Kind::Other,
+                      QStringLiteral("The value %1 is a fraction where an amount of money was expected.").arg(v.toDouble(), 0, 'g', 17));
     case QMetaType::QString: {
         bool ok = false;
         const qlonglong n = v.toString().toLongLong(&ok);
@@ -108,10 +115,28 @@ Money Money::fromVariant(const QVariant& v)
     }
 }
 
+std::optional<Money> Money::plus(Money o) const
+{
+    std::int64_t r = 0;
+    if (!inRange() || !o.inRange() || __builtin_add_overflow(units_, o.units_, &r) || r == INT64_MIN)
+        return std::nullopt;
+    return fromUnits(r);
+}
+
+std::optional<Money> Money::minus(Money o) const
+{
+    std::int64_t r = 0;
+    if (!inRange() || !o.inRange() || __builtin_sub_overflow(units_, o.units_, &r) || r == INT64_MIN)
+        return std::nullopt;
+    return fromUnits(r);
+}
+
 Money Money::times(double factor) const
 {
     // long double keeps a product of a cents-exact amount and a rate exact enough to round correctly.
     const long double product = static_cast<long double>(units_) * static_cast<long double>(factor);
+    if (!inRange() || !(std::fabs(product) < 9223372036854775807.0L))
+        return fromUnits(INT64_MIN);
     return fromUnits(std::int64_t(std::llroundl(product)));
 }
 

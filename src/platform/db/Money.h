@@ -20,9 +20,12 @@ public:
     // Parses "1234.5", "-0.0001", "$1,234.50", "($5.00)", "-$5.00". More than four decimals, or any other
     // character, is no amount. Empty text is no amount either.
     static std::optional<Money> parse(const QString& text);
-    // Nearest ten-thousandth of a double, half away from zero: for products of amounts and rates.
+    // Nearest ten-thousandth of a double in currency units, half away from zero: for products of amounts
+    // and rates. The one way a double becomes money. Out of range (see inRange) when it does not fit.
     static Money fromDouble(double value);
-    // From a database value: integers are ten-thousandths; null is zero.
+    // From a database value: a Money, a whole number or its text counts ten-thousandths; null is zero.
+    // A double or float is refused (DbError): whether it meant units or ten-thousandths cannot be told,
+    // so a caller holding a double in currency units says so with fromDouble().
     static Money fromVariant(const QVariant& v);
 
     constexpr std::int64_t units() const { return units_; }
@@ -46,9 +49,18 @@ public:
     Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
     Money& operator+=(Money o) { units_ += o.units_; return *this; }
     Money& operator-=(Money o) { units_ -= o.units_; return *this; }
-    // Amount times a quantity or rate, to the nearest ten-thousandth.
+    // Amount times a quantity or rate, to the nearest ten-thousandth (out of range when it does not fit).
     Money times(double factor) const;
     Money abs() const { return fromUnits(units_ < 0 ? -units_ : units_); }
+
+    // The largest amount held; its negative is the smallest. Amounts outside (the one count -2^63) are
+    // out of range.
+    static constexpr Money max() { return fromUnits(INT64_MAX); }
+    constexpr bool inRange() const { return units_ != INT64_MIN; }
+    // Sums and differences that stop at the range instead of wrapping: no value when the result, or
+    // either side, is out of range. For totals of amounts that come from outside (postings, imports).
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
     friend constexpr auto operator<=>(Money, Money) = default;
 
 private:

@@ -1,4 +1,7 @@
 #include "platform/db/Money.h"
+#include "platform/db/DbError.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +56,33 @@ TEST(Money, ProductsWithRatesRoundToTenThousandths)
     EXPECT_EQ(Money::fromCents(1999).times(3).units(), 599700);
     EXPECT_EQ(Money::fromWhole(100).times(0.0825).units(), 82500);
     EXPECT_EQ(Money::fromCents(1).times(0.5).units(), 50);
+}
+
+TEST(Money, SumsStopAtTheRangeInsteadOfWrapping)
+{
+    const Money big = Money::fromWhole(500'000'000'000'000);
+    EXPECT_FALSE(big.plus(big).has_value());
+    EXPECT_FALSE((-big).minus(big).has_value());
+    EXPECT_EQ(big.plus(-big), Money());
+    EXPECT_EQ(Money::max().minus(Money::max()), Money());
+    EXPECT_FALSE(Money::max().plus(Money::fromUnits(1)).has_value());
+    EXPECT_FALSE((-Money::max()).minus(Money::fromUnits(1)).has_value()); // -2^63 is out of range too
+    // Doubles and products with no count of ten-thousandths come out of range, not wrapped.
+    for (const Money m : {Money::fromDouble(1e300), Money::fromDouble(-1e15), Money::fromDouble(std::nan("")), big.times(100)}) {
+        EXPECT_FALSE(m.inRange());
+        EXPECT_FALSE(m.plus(Money()).has_value());
+    }
+    EXPECT_TRUE(Money::fromDouble(9e14).inRange());
+}
+
+TEST(Money, ADoubleIsNeverReadAsACountOfTenThousandths)
+{
+    EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(125000))), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("125000"))), Money::fromCents(1250));
+    EXPECT_EQ(Money::fromVariant(QVariant::fromValue(Money::fromCents(7))), Money::fromCents(7));
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+    // 12.5 may mean $12.50 or 12.5 ten-thousandths: it is refused, and the caller says which it is.
+    EXPECT_THROW(Money::fromVariant(QVariant(12.5)), DbError);
+    EXPECT_THROW(Money::fromVariant(QVariant(12.0f)), DbError);
+    EXPECT_EQ(Money::fromDouble(QVariant(12.5).toDouble()), Money::fromCents(1250));
 }
