@@ -76,3 +76,22 @@ CREATE VIEW [projLISTVENDORTypes] AS SELECT [LIST VENDOR Types], [Vendor Type ID
 GO
 CREATE VIEW [projSYSShipMethod] AS SELECT [Shipping Methods] FROM [SYS Setup]
 GO
+-- Names compare without letter case: "TOOLS" is a duplicate of "Tools".
+CREATE UNIQUE INDEX [LIST Item Categories Category folded] ON [LIST Item Categories] (torvik_fold([Category]))
+GO
+CREATE UNIQUE INDEX [LIST Payment Methods LIST PAY Method folded] ON [LIST Payment Methods] (torvik_fold([LIST PAY Method]))
+GO
+CREATE UNIQUE INDEX [LIST Customer Types Customer Type folded] ON [LIST Customer Types] (torvik_fold([Customer Type]))
+GO
+CREATE UNIQUE INDEX [LIST Item Types Type folded] ON [LIST Item Types] (torvik_fold([Type]))
+GO
+CREATE UNIQUE INDEX [LIST Payment Terms LIST PAY Description folded] ON [LIST Payment Terms] (torvik_fold([LIST PAY Description]))
+GO
+CREATE UNIQUE INDEX [LIST Employee Types LIST EMPLOYEE Types folded] ON [LIST Employee Types] (torvik_fold([LIST EMPLOYEE Types]))
+GO
+CREATE UNIQUE INDEX [LIST Project Types LIST PROJECT Types folded] ON [LIST Project Types] (torvik_fold([LIST PROJECT Types]))
+GO
+CREATE UNIQUE INDEX [LIST Shipping Methods LIST SHIP Method folded] ON [LIST Shipping Methods] (torvik_fold([LIST SHIP Method]))
+GO
+CREATE UNIQUE INDEX [LIST Vendor Types LIST VENDOR Types folded] ON [LIST Vendor Types] (torvik_fold([LIST VENDOR Types]))
+GO

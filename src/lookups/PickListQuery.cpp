@@ -63,10 +63,12 @@ Found find(Database& db, const Recordset& list, const QString& table, const QStr
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(col, bracketed(table));
     if (!filter.isEmpty())
         sql += QStringLiteral("(") + filter + QStringLiteral(") AND ");
-    sql += QStringLiteral("LOWER(%1) LIKE ? ESCAPE '\\' ORDER BY %2").arg(searched, col);
+    // Both sides folded by the database, so that non-ASCII letters match alike on every backend.
+    sql += QStringLiteral("%1 LIKE %2 ESCAPE '\\' ORDER BY %3")
+               .arg(Dialect::folded(searched), Dialect::folded(QStringLiteral("?")), col);
 
     QSet<QString> values;
-    QSqlQuery q = db.query(sql, {Dialect::likeStartsWith(text.toLower())});
+    QSqlQuery q = db.query(sql, {Dialect::likeStartsWith(text)});
     while (q.next()) {
         ++found.matchCount;
         if (const auto key = keyOf(Database::fromDb(q.value(0), kind)))

@@ -8,6 +8,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/SaveOnClose.h"
+#include "platform/ui/TextLimit.h"
 #include "setup/FormUnload.h"
 #include "setup/NavigationBar.h"
 
@@ -141,7 +142,7 @@ void RecordForm::buildBoxes()
         } else {
             auto* e = new QLineEdit(this);
             if (b.designMaxLength > 0)
-                e->setMaxLength(b.designMaxLength);
+                TextLimit::apply(e, b.designMaxLength);
             e->setMinimumWidth(220);
             box = e;
         }
@@ -343,7 +344,7 @@ void RecordForm::applyColumnLength(int index)
     // Long text and dates keep the box's own limit; so do columns without a declared size.
     const ColumnInfo& c = adoPrimaryRS_->field(i);
     if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
-        e->setMaxLength(c.definedSize);
+        TextLimit::apply(e, c.definedSize);
 }
 
 void RecordForm::bindBoxes()

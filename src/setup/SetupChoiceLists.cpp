@@ -56,6 +56,12 @@ void SetupChoiceLists::load(int index)
     }
 }
 
+void SetupChoiceLists::chooseFirstWhereNone()
+{
+    for (const Row& r : rows_)
+        Primary_Function::ValidateComboText(r.combo);
+}
+
 void SetupChoiceLists::refresh(int index)
 {
     QComboBox* c = combo(index);

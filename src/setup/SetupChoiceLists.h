@@ -30,6 +30,8 @@ public:
 
     // Fills one list, or all of them (0 or less); a failure is shown, not thrown.
     void load(int index);
+    // Each list whose text is none of its values shows its first value (quietly; a bound list writes it).
+    void chooseFirstWhereNone();
     // Fills the list again; what it showed stays.
     void refresh(int index);
     // A list left with text that is not one of its values is reported.

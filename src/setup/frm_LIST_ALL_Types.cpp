@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Primary_Function.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -138,7 +139,7 @@ void frm_LIST_ALL_Types::OpenList(int index)
                    .arg(QLatin1String(list.column), QLatin1String(list.idColumn), QLatin1String(list.table));
     o.updateTable = QString::fromLatin1(list.table);
     auto* box = static_cast<QLineEdit*>(txtFields(0));
-    box->setMaxLength(32767);
+    TextLimit::apply(box, 0);
     binder().bind(box, QString::fromLatin1(list.column));
     openRecordset(o);
     applyColumnLength(0);

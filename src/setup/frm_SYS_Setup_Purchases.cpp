@@ -109,9 +109,16 @@ void frm_SYS_Setup_Purchases::beforeOpen()
     binder().bind(lists_.combo(3), C::PurchaseShippingMethod);
 }
 
+void frm_SYS_Setup_Purchases::afterBind()
+{
+    // The lists are filled before the empty-table test, so that their messages come first.
+    LoadCombos(0);
+}
+
 void frm_SYS_Setup_Purchases::afterLoad()
 {
-    LoadCombos(0);
+    // A row just begun takes each list's first value, as filling the lists gives a stored row.
+    lists_.chooseFirstWhereNone();
     const QString code = boxText(9).trimmed();
     if (code == QLatin1String("1") || code == QLatin1String("2"))
         age_[code.toInt()]->setChecked(true);

@@ -33,6 +33,7 @@ public:
 
 protected:
     void beforeOpen() override;
+    void afterBind() override;
     void afterLoad() override;
     bool beforeCloseClick() override { return true; }
     void closeEvent(QCloseEvent* event) override;

@@ -70,6 +70,31 @@ TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
     }
 }
 
+// Letters beyond ASCII match without case on every backend, and a NUL in the find text (pasted) cuts
+// nothing off what is searched.
+TEST_P(PickListTest, FindFoldsEveryLetterAndTakesANulLiterally)
+{
+    addAccount(QStringLiteral("ÉCOLE"), QStringLiteral("Upper"), QStringLiteral("Other Assets"));
+    addAccount(QStringLiteral("écru"), QStringLiteral("Lower"), QStringLiteral("Other Assets"));
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    auto* box = child<QLineEdit>(&coa, QStringLiteral("txtFieldFind"));
+    const QList<std::pair<QString, QStringList>> cases{
+        {QStringLiteral("école"), {QStringLiteral("ÉCOLE")}},
+        {QStringLiteral("ÉC"), {QStringLiteral("ÉCOLE"), QStringLiteral("écru")}},
+        {QStringLiteral("ÉCR"), {QStringLiteral("écru")}},
+        {QStringLiteral("10") + QChar(0) + QStringLiteral("00"), {QStringLiteral("1000"), QStringLiteral("10001")}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        box->setText(text);
+        QStringList found = highlighted(coa);
+        found.sort();
+        EXPECT_EQ(found, expected);
+    }
+}
+
 TEST_P(PickListTest, FindWithoutMatchOrClearedLeavesTheCurrentRow)
 {
     frm_LookupCOA coa;

@@ -2,6 +2,8 @@
 // the empty-list button states, the checklist flags its Close writes, the two-box type lists.
 #include "SetupFixture.h"
 
+#include "platform/db/DbError.h"
+#include "setup/frm_LIST_Customer_Types.h"
 #include "setup/frm_LIST_Employee_Types.h"
 #include "setup/frm_LIST_Item_Catagories.h"
 #include "setup/frm_LIST_Item_Types.h"
@@ -9,6 +11,7 @@
 #include "setup/frm_LIST_Project_Types.h"
 #include "setup/frm_LIST_Shipping_Methods.h"
 #include "setup/frm_LIST_Vendor_Types.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QPlainTextEdit>
 
@@ -224,7 +227,7 @@ TEST_P(CodeListsTest, ATypeWithoutDescriptionIsStoredWithASpace)
 {
     insert("LIST Employee Types", "LIST EMPLOYEE Types", {"FT"});
     auto* f = open<frm_LIST_Employee_Types>();
-    EXPECT_EQ(box(f, 0)->maxLength(), 20);
+    EXPECT_EQ(TextLimit::of(box(f, 0)), 20);
     EXPECT_NE(UiDriver::child<QPlainTextEdit>(f, "txtFields(1)"), nullptr);
     click(f, "cmdAdd");
     type(f, 0, "PT");
@@ -268,6 +271,69 @@ TEST_P(CodeListsTest, AfterTheLastRowGoesOnlyTheEmployeeFormEnablesDeleteAgain)
         click(project, "cmdUpdate");
     }
     EXPECT_EQ(column("SELECT [LIST PROJECT Description] FROM [LIST Project Types]"), QStringList{"described"});
+}
+
+TEST_P(CodeListsTest, EveryCodeListRefusesANameDifferingOnlyInLetterCase)
+{
+    const std::pair<const char*, const char*> lists[] = {
+        {"LIST Item Categories", "Category"},       {"LIST Payment Methods", "LIST PAY Method"},
+        {"LIST Customer Types", "Customer Type"},   {"LIST Item Types", "Type"},
+        {"LIST Payment Terms", "LIST PAY Description"}, {"LIST Employee Types", "LIST EMPLOYEE Types"},
+        {"LIST Project Types", "LIST PROJECT Types"}, {"LIST Shipping Methods", "LIST SHIP Method"},
+        {"LIST Vendor Types", "LIST VENDOR Types"},
+    };
+    for (const auto& [table, name] : lists) {
+        const QString insertSql = QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(QLatin1String(table), QLatin1String(name));
+        db().exec(insertSql, {QStringLiteral("Tools")});
+        db().exec(insertSql, {QStringLiteral("école")});
+        for (const QString& twin : {QStringLiteral("TOOLS"), QStringLiteral("tOOLs"), QStringLiteral("ÉCOLE")}) {
+            try {
+                db().exec(insertSql, {twin});
+                ADD_FAILURE() << table << " took " << twin.toStdString();
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << table << ": " << e.text().toStdString();
+            }
+        }
+        // Names that only look alike stay apart.
+        db().exec(insertSql, {QStringLiteral("Tools ")});
+        db().exec(insertSql, {QStringLiteral("ecole")});
+    }
+}
+
+TEST_P(CodeListsTest, ListWindowsShowTheirDuplicateMessageForANameInOtherLetterCase)
+{
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* stored;
+        const char* typed;
+        const char* message;
+        std::function<RecordForm*()> open;
+    };
+    const Case cases[] = {
+        {"LIST Item Categories", "Category", "Tools", "TOOLS", "Item with that description already exists, enter different description!",
+         [this] { return static_cast<RecordForm*>(open<frm_LIST_Item_Catagories>()); }},
+        {"LIST Customer Types", "Customer Type", "école", "ÉCOLE",
+         "Customer type with that description already exists, enter different description!",
+         [this] { return static_cast<RecordForm*>(open<frm_LIST_Customer_Types>()); }},
+        {"LIST Employee Types", "LIST EMPLOYEE Types", "Hourly", "hourly",
+         "Method with that description already exists, enter different description!",
+         [this] { return static_cast<RecordForm*>(open<frm_LIST_Employee_Types>()); }},
+    };
+    for (const Case& c : cases) {
+        insert(QString::fromLatin1(c.table), QString::fromLatin1(c.column), {QString::fromUtf8(c.stored)});
+        RecordForm* f = c.open();
+        click(f, "cmdAdd");
+        type(f, 0, QString::fromUtf8(c.typed));
+        {
+            MessageScript script;
+            script.expect(c.message, "Information!");
+            click(f, "cmdUpdate");
+        }
+        EXPECT_EQ(column(QStringLiteral("SELECT [%1] FROM [%2]").arg(QLatin1String(c.column), QLatin1String(c.table))),
+                  QStringList{QString::fromUtf8(c.stored)}) << c.table;
+        closeForm(f);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "frame/Menu_Calendar.h"
 #include "setup/frm_LIST_Credit_Cards.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QCalendarWidget>
 #include <QTimer>
@@ -65,11 +66,11 @@ TEST_P(CreditCardsTest, BoxLengthsComeFromTheColumnSizes)
 {
     addCard("Visa", "1000");
     auto* f = open<frm_LIST_Credit_Cards>();
-    EXPECT_EQ(box(f, 4)->maxLength(), 30);
-    EXPECT_EQ(box(f, 1)->maxLength(), 50);
-    EXPECT_EQ(box(f, 2)->maxLength(), 25);
-    EXPECT_EQ(box(f, 0)->maxLength(), 20);
-    EXPECT_EQ(box(f, 3)->maxLength(), QLineEdit().maxLength()); // a date keeps the box's own limit
+    EXPECT_EQ(TextLimit::of(box(f, 4)), 30);
+    EXPECT_EQ(TextLimit::of(box(f, 1)), 50);
+    EXPECT_EQ(TextLimit::of(box(f, 2)), 25);
+    EXPECT_EQ(TextLimit::of(box(f, 0)), 20);
+    EXPECT_EQ(TextLimit::of(box(f, 3)), 0); // a date keeps the box's own limit
     const QStringList captions{"Credit Card Type", "Name on Credit Card", "Credit Card Number", "Expiration Date", "GL Account Number"};
     const int order[] = {4, 1, 2, 3, 0};
     for (int i = 0; i < 5; ++i)

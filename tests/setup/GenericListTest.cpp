@@ -3,6 +3,7 @@
 #include "SetupFixture.h"
 
 #include "setup/frm_LIST_ALL_Types.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QRadioButton>
 
@@ -23,7 +24,7 @@ TEST_P(GenericListTest, ListTypeOpensTheNamedListWithItsTexts)
     EXPECT_EQ(f->windowTitle(), "Maintain Vendor Type");
     EXPECT_EQ(UiDriver::textOf(f, "lblLabels"), "Vendor Type:");
     EXPECT_EQ(box(f, 0)->text(), "Supplier");
-    EXPECT_EQ(box(f, 0)->maxLength(), 20);
+    EXPECT_EQ(TextLimit::of(box(f, 0)), 20);
     EXPECT_EQ(status(f), "Record: 1 of 2");
 }
 

@@ -1,6 +1,7 @@
 // The single-record variant on a settings row: a missing row is started at load and made by Update,
 // Refresh drops a pending change, Esc is the only key, closing records the checklist flag.
 #include "SetupFixture.h"
+#include "platform/ui/TextLimit.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_P(SingleRecordTest, AMissingRowIsMadeByTheFirstUpdate)
     }
     EXPECT_EQ(usable(f), (QStringList{"cmdUpdate", "cmdRefresh", "cmdClose"}));
     EXPECT_EQ(f->findChild<QWidget*>("picStatBox"), nullptr);
-    EXPECT_EQ(box(f, 0)->maxLength(), 50);
+    EXPECT_EQ(TextLimit::of(box(f, 0)), 50);
     type(f, 0, "Northwind");
     click(f, "cmdUpdate");
     EXPECT_EQ(column("SELECT [SYS COM Company Name] FROM [SYS Company]"), QStringList{"Northwind"});

@@ -6,6 +6,7 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,10 +39,11 @@ TEST_P(PreferencesTest, PurchasingNamesTheBoxThatIsReallyEmpty)
 {
     auto* f = [&] {
         MessageScript script;
-        script.expect("Purchases is empty. Creating new Purchases.", "Information");
+        // The lists are filled first, as the sales window fills its own.
         script.expect("There is no data for Purchase Payment Terms:", "");
         script.expect("There is no data for Purchase Payment Method:", "");
         script.expect("There is no data for Purchase Shipping Method:", "");
+        script.expect("Purchases is empty. Creating new Purchases.", "Information");
         return open<frm_SYS_Setup_Purchases>();
     }();
     EXPECT_FALSE(f->optAgeInvoice(1)->isChecked());
@@ -127,7 +129,7 @@ TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
     EXPECT_EQ(f->chkFields(1)->text(), "Use Passwords (Y/N)");
     EXPECT_NE(UiDriver::textOf(f, "lblPasswordsNote").indexOf("does not ask for passwords"), -1);
     EXPECT_FALSE(f->txtFields(11)->isVisibleTo(f));
-    EXPECT_EQ(box(f, 1)->maxLength(), 50);
+    EXPECT_EQ(TextLimit::of(box(f, 1)), 50);
     UiDriver::typeInto(f, "txtFields(8)", "(555) 12a-3", UiDriver::Typing::Replace);
     EXPECT_EQ(box(f, 8)->text(), "(555) 12-3");
     type(f, 0, "NW");

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/db/SqliteFunctions.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -100,6 +101,7 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         try {
             // Reading the schema fails at once on a file that is no database.
             d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            SqliteFunctions::registerOn(d->db_);
             d->query(QStringLiteral("PRAGMA journal_mode=WAL"));
             d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
             d->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -462,6 +464,17 @@ bool toFlag(const QVariant& v)
     if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("t"))
         return true;
     return v.toLongLong() != 0;
+}
+
+qsizetype characterCount(QStringView text)
+{
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
 }
 
 bool isWholeNumberType(QMetaType type)

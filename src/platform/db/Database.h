@@ -99,6 +99,9 @@ namespace DbValue {
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 bool toFlag(const QVariant& v);
+// The characters of a text as both databases count them against a declared length: code points, so
+// that an emoji (two UTF-16 units) is one.
+qsizetype characterCount(QStringView text);
 // Whether a value (or a driver's column type) is a whole number of any width, or a binary fraction.
 bool isWholeNumberType(QMetaType type);
 bool isFractionType(QMetaType type);

@@ -5,9 +5,16 @@
 
 namespace {
 
-// Rewrites bracketed and double-quoted identifiers, leaving string literals and comments alone.
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// Rewrites bracketed and double-quoted identifiers, and the fold function to the server's own, leaving
+// string literals and comments alone.
 QString rewriteIdentifiers(const QString& sql)
 {
+    static const QString fold = QString::fromLatin1(Dialect::foldFunction);
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
@@ -44,6 +51,16 @@ QString rewriteIdentifiers(const QString& sql)
             name.replace(QLatin1Char('"'), QLatin1String("\"\""));
             out += QLatin1Char('"') + name + QLatin1Char('"');
             i = j;
+        } else if (isWordChar(c) && (i == 0 || !isWordChar(sql[i - 1]))) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            if (word.compare(fold, Qt::CaseInsensitive) == 0)
+                out += QLatin1String("lower");
+            else
+                out += word;
+            i = j - 1;
         } else {
             out += c;
         }
@@ -167,6 +184,8 @@ QString Dialect::escapeLike(const QString& text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
+        if (c.isNull())
+            continue;
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             out += QLatin1Char('\\');
         out += c;

@@ -26,7 +26,16 @@ public:
     QString createTempTable(const QString& name, const QString& columns) const;
     QString dropTempTable(const QString& name) const;
 
-    // Escapes LIKE wildcards in a user's text; use with "LIKE ? ESCAPE '\'".
+    // Text folded for comparing without letter case, the same way on both backends: "TOOLS" and "Tools",
+    // "ÉCOLE" and "école" fold alike. The function name is portable SQL as it stands (schema files may
+    // write it literally, for instance in a unique index on a name or ID column):
+    //   CREATE UNIQUE INDEX [LIST Item Types Type folded] ON [LIST Item Types] (torvik_fold([Type]))
+    // SQLite runs the program's own function (registered on every connection); PostgreSQL runs lower().
+    static constexpr const char* foldFunction = "torvik_fold";
+    static QString folded(const QString& expr) { return QLatin1String(foldFunction) + QLatin1Char('(') + expr + QLatin1Char(')'); }
+
+    // Escapes LIKE wildcards in a user's text; use with "LIKE ? ESCAPE '\'". A NUL, which no stored text
+    // holds and which would cut the pattern short, is dropped.
     static QString escapeLike(const QString& text);
     static QString likeContains(const QString& text) { return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%'); }
     static QString likeStartsWith(const QString& text) { return escapeLike(text) + QLatin1Char('%'); }

@@ -47,6 +47,24 @@ ColumnInfo::Kind kindOfMetaType(int id)
     }
 }
 
+// The catalog facts of the table column a result column reads directly (the drivers name its table),
+// so that a SELECT without an update table still tells money and dates from the text and whole numbers
+// that SQLite's driver reports them as. Nothing for expressions and renamed columns.
+std::optional<ColumnInfo> sourceColumn(Database& db, const QSqlField& field)
+{
+    const QString table = field.tableName();
+    if (table.isEmpty())
+        return std::nullopt;
+    try {
+        for (const ColumnInfo& c : db.columns(table))
+            if (c.name.compare(field.name(), Qt::CaseInsensitive) == 0)
+                return c;
+    } catch (const DbError&) {
+        // A table the catalog does not show to this connection: the driver's kind stays.
+    }
+    return std::nullopt;
+}
+
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() != b.isNull())
@@ -136,6 +154,13 @@ void Recordset::buildFields(const QSqlRecord& rec)
                 info.name = name;
                 inTable = true;
                 break;
+            }
+        if (!inTable)
+            if (const std::optional<ColumnInfo> source = sourceColumn(db_, rec.field(i))) {
+                info = *source;
+                info.name = name;
+                info.primaryKey = false;
+                info.identity = false;
             }
         const int index = int(fields_.size());
         fields_.push_back(info);
@@ -478,7 +503,8 @@ void Recordset::checkLengths(const Row& row) const
     for (int f : writable_) {
         const ColumnInfo& c = fields_[size_t(f)];
         const QVariant& v = row.values[size_t(f)];
-        if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0 && !v.isNull() && v.toString().size() > c.definedSize)
+        if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0 && !v.isNull()
+            && DbValue::characterCount(v.toString()) > c.definedSize)
             throw DbError(DbError::Kind::TooLong, QStringLiteral("The value of \"%1\" is too long: at most %2 characters.")
                                                       .arg(c.name).arg(c.definedSize));
     }

@@ -18,6 +18,8 @@ struct Plain {
     bool percent = false;
 };
 
+// One sign at most: "-5", "+5", "$-5", "-$5" and "($5)" are amounts; "--5", "-+5", "(-5)" and "$$5" are
+// none (a doubled sign must not cancel out into a positive amount).
 std::optional<Plain> plainNumber(const QString& text, bool allowPercent)
 {
     QString s = text.trimmed();
@@ -27,18 +29,27 @@ std::optional<Plain> plainNumber(const QString& text, bool allowPercent)
         s.chop(1);
         s = s.trimmed();
     }
+    bool signed_ = false;
     if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')'))) {
         p.negative = true;
+        signed_ = true;
         s = s.mid(1, s.size() - 2).trimmed();
     }
-    for (int pass = 0; pass < 2; ++pass) {
+    bool dollar = false;
+    for (;;) {
         if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
-            if (s.startsWith(QLatin1Char('-')))
-                p.negative = !p.negative;
-            s = s.mid(1).trimmed();
+            if (signed_)
+                return std::nullopt;
+            signed_ = true;
+            p.negative = s.startsWith(QLatin1Char('-'));
+        } else if (s.startsWith(QLatin1Char('$'))) {
+            if (dollar)
+                return std::nullopt;
+            dollar = true;
+        } else {
+            break;
         }
-        if (s.startsWith(QLatin1Char('$')))
-            s = s.mid(1).trimmed();
+        s = s.mid(1).trimmed();
     }
     bool point = false;
     bool digit = false;

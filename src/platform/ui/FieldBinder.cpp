@@ -1,6 +1,7 @@
 #include "platform/ui/FieldBinder.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,7 +209,7 @@ void FieldBinder::applyMaxLength(Binding& b)
         return;
     const ColumnInfo& c = recordset_->field(i);
     if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
-        edit->setMaxLength(c.definedSize);
+        TextLimit::apply(edit, c.definedSize);
 }
 
 int FieldBinder::fieldIndex(const Binding& b) const

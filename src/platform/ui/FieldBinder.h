@@ -55,7 +55,8 @@ public:
     bool isReadOnly(const QWidget* box) const;
     void setAllReadOnly(bool readOnly);
 
-    // Line edits bound to a text column take its defined size as their maximum length (on by default).
+    // Line edits bound to a text column take its defined size as their limit in characters (TextLimit; on
+    // by default).
     void setMaxLengthFromFields(bool on);
 
     // Shows the current row again in every box, dropping text that was not written.

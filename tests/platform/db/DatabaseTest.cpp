@@ -90,6 +90,34 @@ TEST_P(DatabaseTest, AFailedStatementStaysOutOfTheUsersText)
     }
 }
 
+TEST_P(DatabaseTest, FoldedTextComparesWithoutLetterCaseAlikeOnBothBackends)
+{
+    // The pattern the schema files use for names and IDs that must differ in more than letter case.
+    db().execDdl(QStringLiteral("CREATE TABLE [Torvik Folded] ([Folded ID] VARCHAR(20) NOT NULL UNIQUE)"));
+    db().execDdl(QStringLiteral("CREATE UNIQUE INDEX [Torvik Folded ID folded] ON [Torvik Folded] (torvik_fold([Folded ID]))"));
+    const QString insertSql = QStringLiteral("INSERT INTO [Torvik Folded] ([Folded ID]) VALUES (?)");
+    for (const char* id : {"Tools", "ÉCOLE", "Straße", "Ωmega"})
+        db().exec(insertSql, {QString::fromUtf8(id)});
+    const QString find = QStringLiteral("SELECT COUNT(*) FROM [Torvik Folded] WHERE %1 = %2")
+                             .arg(Dialect::folded(QStringLiteral("[Folded ID]")), Dialect::folded(QStringLiteral("?")));
+    for (const char* typed : {"tools", "TOOLS", "école", "École", "STRAßE", "ωMEGA"})
+        EXPECT_EQ(db().scalar(find, {QString::fromUtf8(typed)}).toInt(), 1) << typed;
+    EXPECT_EQ(db().scalar(find, {QStringLiteral("ecole")}).toInt(), 0);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT torvik_fold(NULL)")).isNull());
+    // Every connection folds: another workstation's insert meets the same index.
+    auto other = company_->openSecondConnection();
+    for (const char* twin : {"TOOLS", "école", "ωmega"}) {
+        try {
+            other->exec(insertSql, {QString::fromUtf8(twin)});
+            ADD_FAILURE() << "took " << twin;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::UniqueViolation) << e.text().toStdString();
+        }
+    }
+    other->exec(insertSql, {QStringLiteral("Tools2")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Folded]")).toInt(), 5);
+}
+
 TEST_P(DatabaseTest, CatalogGivesKindsAndSizes)
 {
     const auto& cols = db().columns(QStringLiteral("torvik sample")); // any case

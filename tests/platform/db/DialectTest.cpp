@@ -32,3 +32,20 @@ TEST(Dialect, LengthChecksAlsoFollowALeadingComment)
     const QString ddl = QStringLiteral("-- the list of names\nCREATE TABLE [T] ([Name] VARCHAR(5))");
     EXPECT_TRUE(Dialect(Backend::SQLite).adaptDdl(ddl).contains(QStringLiteral("CHECK (length([Name]) <= 5)")));
 }
+
+TEST(Dialect, TheFoldFunctionIsTheServersOwnOnPostgreSql)
+{
+    const QString sql = QStringLiteral("SELECT [torvik_fold] FROM [T] WHERE torvik_fold([Name]) = TORVIK_FOLD (?) "
+                                       "AND x = 'torvik_fold(a)' AND my_torvik_fold(b) = torvik_folder(c)");
+    EXPECT_EQ(Dialect(Backend::PostgreSQL).translate(sql),
+              QStringLiteral("SELECT \"torvik_fold\" FROM \"t\" WHERE lower(\"name\") = lower (?) "
+                             "AND x = 'torvik_fold(a)' AND my_torvik_fold(b) = torvik_folder(c)"));
+    EXPECT_EQ(Dialect(Backend::SQLite).translate(sql), sql);
+    EXPECT_EQ(Dialect::folded(QStringLiteral("[Name]")), QStringLiteral("torvik_fold([Name])"));
+}
+
+TEST(Dialect, ANulInAFindTextIsDropped)
+{
+    const QString typed = QStringLiteral("Al") + QChar(0) + QStringLiteral("pha%");
+    EXPECT_EQ(Dialect::likeStartsWith(typed), QStringLiteral("Alpha\\%%"));
+}

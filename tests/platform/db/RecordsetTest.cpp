@@ -240,6 +240,51 @@ TEST_P(RecordsetTest, TooLongTextIsRefusedBeforeWriting)
     EXPECT_EQ(rs->field(QStringLiteral("Sample Name")).definedSize, 20);
 }
 
+// Lengths count characters as both databases do: twenty emoji (forty UTF-16 units) fit a VARCHAR(20)
+// and come back whole; a twenty-first character is refused.
+TEST_P(RecordsetTest, TextLengthsCountCharactersNotUtf16Units)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, a surrogate pair
+    auto rs = openSamples();
+    rs->addNew();
+    rs->setValue(QStringLiteral("Sample Name"), emoji.repeated(20));
+    rs->update();
+    EXPECT_EQ(nameInDb(rs->value(QStringLiteral("Sample ID"))), emoji.repeated(20));
+    rs->addNew();
+    rs->setValue(QStringLiteral("Sample Name"), emoji.repeated(19) + QStringLiteral("ab"));
+    EXPECT_EQ(kindOf([&] { rs->update(); }), DbError::Kind::TooLong);
+    EXPECT_EQ(DbValue::characterCount(emoji.repeated(3) + QStringLiteral("é")), 4);
+    EXPECT_EQ(DbValue::characterCount(emoji.left(1)), 1); // a broken pair is still one unit
+}
+
+// A SELECT without an update table takes each plain column's kind from the catalog (SQLite's driver
+// reports BIGINT and DATE as text); expressions keep the driver's kind.
+TEST_P(RecordsetTest, ASelectWithoutUpdateTableKnowsItsColumnsKinds)
+{
+    db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Date], [Sample Active YN]) "
+                             "VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("a"), QVariant::fromValue(Money::fromCents(1250)), QDate(2026, 2, 28), true});
+    db().exec(QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Amount]) SELECT [Sample ID], 70000 FROM [Torvik Sample]"));
+    Recordset rs(db());
+    rs.open(QStringLiteral("SELECT s.[Sample Name], s.[Sample Amount], s.[Sample Date], s.[Sample Active YN], s.[Sample Rate], "
+                           "l.[Line Amount], l.[Line ID], COUNT(*) OVER () AS [Rows] "
+                           "FROM [Torvik Sample] s JOIN [Torvik Sample Line] l ON l.[Sample ID] = s.[Sample ID]"),
+            Recordset::Lock::ReadOnly);
+    using K = ColumnInfo::Kind;
+    const std::pair<const char*, K> kinds[] = {
+        {"Sample Name", K::Text}, {"Sample Amount", K::Money}, {"Sample Date", K::Date}, {"Sample Active YN", K::Flag},
+        {"Sample Rate", K::Real}, {"Line Amount", K::Money},   {"Line ID", K::Integer}, {"Rows", K::Integer},
+    };
+    for (const auto& [name, kind] : kinds)
+        EXPECT_EQ(int(rs.field(QString::fromLatin1(name)).kind), int(kind)) << name;
+    EXPECT_EQ(rs.money(QStringLiteral("Sample Amount")), Money::fromCents(1250));
+    EXPECT_EQ(rs.value(QStringLiteral("Sample Date")).metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(rs.money(QStringLiteral("Line Amount")), Money::fromCents(700));
+    EXPECT_EQ(rs.value(QStringLiteral("Sample Active YN")), QVariant(true));
+    EXPECT_EQ(rs.integer(QStringLiteral("Rows")), 1);
+    EXPECT_EQ(rs.field(QStringLiteral("Sample Name")).definedSize, 20);
+}
+
 TEST_P(RecordsetTest, WillChangeRecordCanRefuseAChange)
 {
     seed(1);

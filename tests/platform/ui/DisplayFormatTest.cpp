@@ -77,6 +77,14 @@ TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
     EXPECT_FALSE(currency.parse(QStringLiteral("1.2.3"), K::Money));
     EXPECT_FALSE(currency.parse(QStringLiteral("$"), K::Money));
     EXPECT_EQ(currency.parse(QStringLiteral("$5.00"), K::Integer)->toLongLong(), 50000);
+    // One sign at most: a doubled sign is no amount, not a positive one.
+    for (const char* signedOnce : {"-5", "- 5", "$-5", "-$5", "($5)", "+5"})
+        EXPECT_EQ(std::abs(currency.parse(QString::fromLatin1(signedOnce), K::Money)->value<Money>().units()), 50000) << signedOnce;
+    for (const char* signedTwice : {"--5", "-+5", "+-5", "++5", "-$-5", "$--5", "(-5)", "(+5)", "$$5", "- -5"}) {
+        EXPECT_FALSE(currency.parse(QString::fromLatin1(signedTwice), K::Money)) << signedTwice;
+        EXPECT_FALSE(DisplayText::parseNumber(QString::fromLatin1(signedTwice))) << signedTwice;
+        EXPECT_FALSE(DisplayFormat("0").parse(QString::fromLatin1(signedTwice), K::Integer)) << signedTwice;
+    }
 
     const DisplayFormat date = DisplayFormat::shortDate();
     EXPECT_EQ(date.parse(QStringLiteral("12/15/2026"), K::Date)->toDate(), QDate(2026, 12, 15));

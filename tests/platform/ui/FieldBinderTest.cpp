@@ -2,12 +2,14 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "support/UiDriver.h"
+#include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 using UiDriver::Typing;
 
@@ -117,9 +119,9 @@ TEST_P(FieldBinderTest, LineEditsTakeTheColumnSizeAsMaximumLength)
     binder.bind(&name, QStringLiteral("UI Name"));
     binder.bind(&note, QStringLiteral("ui note")); // fields are found in any case
     binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
-    EXPECT_EQ(name.maxLength(), 20);
-    EXPECT_EQ(note.maxLength(), 255);
-    EXPECT_EQ(amount.maxLength(), QLineEdit().maxLength());
+    EXPECT_EQ(TextLimit::of(&name), 20);
+    EXPECT_EQ(TextLimit::of(&note), 255);
+    EXPECT_EQ(TextLimit::of(&amount), 0);
 
     UiDriver::typeInto(&name, QString(25, QLatin1Char('x')), Typing::Replace);
     EXPECT_EQ(rs->text(QStringLiteral("UI Name")), QString(20, QLatin1Char('x')));
@@ -131,7 +133,55 @@ TEST_P(FieldBinderTest, LineEditsTakeTheColumnSizeAsMaximumLength)
     later.setRecordset(&other);
     later.bind(&box, QStringLiteral("UI Name"));
     other.open(tableOptions());
-    EXPECT_EQ(box.maxLength(), 20);
+    EXPECT_EQ(TextLimit::of(&box), 20);
+}
+
+// A box's limit counts characters as the column does: an emoji is one, and no cut ever leaves half of one.
+TEST_P(FieldBinderTest, TextLimitsCountCharactersAndNeverSplitAPair)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two UTF-16 units
+    QLineEdit name;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name")); // VARCHAR(20)
+    auto typeKey = [&](const QString& text) {
+        QTest::sendKeyEvent(QTest::Press, &name, Qt::Key_unknown, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &name, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+    name.setFocus();
+    name.selectAll();
+    for (int i = 0; i < 21; ++i)
+        typeKey(emoji);
+    EXPECT_EQ(name.text(), emoji.repeated(20)); // twenty fit, the twenty-first is refused
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), emoji.repeated(20));
+
+    struct Case {
+        QString before;
+        QString pasted;
+        QString after;
+    };
+    const Case cases[] = {
+        {QString(19, QLatin1Char('x')), emoji + emoji, QString(19, QLatin1Char('x')) + emoji},
+        {QStringLiteral("x"), emoji.repeated(25), QStringLiteral("x") + emoji.repeated(19)},
+        {emoji.repeated(19), QStringLiteral("ab"), emoji.repeated(19) + QStringLiteral("a")},
+        {QString(20, QLatin1Char('x')), emoji, QString(20, QLatin1Char('x'))},
+    };
+    for (const Case& c : cases) {
+        name.setText(c.before);
+        name.end(false);
+        name.insert(c.pasted); // as a paste inserts
+        EXPECT_EQ(name.text(), c.after) << c.before.size() << "+" << c.pasted.size();
+    }
+    // A paste in the middle keeps what fits of the pasted text and all that was there.
+    name.setText(QStringLiteral("ab") + QString(16, QLatin1Char('y')));
+    name.setCursorPosition(1);
+    name.insert(emoji.repeated(4));
+    EXPECT_EQ(name.text(), QStringLiteral("a") + emoji.repeated(2) + QStringLiteral("b") + QString(16, QLatin1Char('y')));
+    // Text the program sets is held to the limit too.
+    name.setText(emoji.repeated(30));
+    EXPECT_EQ(name.text(), emoji.repeated(20));
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), emoji.repeated(20));
+    for (const QChar c : name.text())
+        EXPECT_TRUE(c.isSurrogate());
 }
 
 TEST_P(FieldBinderTest, ShowingRowsStartsNoEdit)
