@@ -1,9 +1,10 @@
 #include "MenuTable.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
+#include "sales/SalesMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
@@ -31,6 +32,7 @@ void Install()
     ChartMenuEntries::Install();
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
+    SalesMenuEntries::Install();
 }
 
 } // namespace MenuTable
