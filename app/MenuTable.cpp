@@ -1,11 +1,12 @@
 #include "MenuTable.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "inventory/InventoryMenuEntries.h"
 #include "ledger/ChartMenuEntries.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerReportMenuEntries.h"
 #include "payroll/PayrollMenuEntries.h"
+#include "sales/SalesMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
 
@@ -37,6 +38,7 @@ void Install()
     CustomerMenuEntries::Install();
     InventoryMenuEntries::Install();
     PayrollMenuEntries::Install();
+    SalesMenuEntries::Install();
 }
 
 } // namespace MenuTable

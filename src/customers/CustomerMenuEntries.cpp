@@ -2,7 +2,7 @@
 
 #include "customers/frm_AR_Cust_Projects.h"
 #include "customers/frm_AR_Customer.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 
 namespace CustomerMenuEntries {
 

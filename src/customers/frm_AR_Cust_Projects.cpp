@@ -3,7 +3,7 @@
 #include "customers/CustomerWindows.h"
 #include "common/Primary_Function.h"
 #include "customers/Project_Module.h"
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "lookups/AllLookup.h"
 #include "lookups/HandBack.h"
 #include "platform/db/DbError.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include <utility>
 #include <vector>

@@ -3,7 +3,5 @@
 
 Main_Menu* gMainForm = nullptr;
 QString gCompanyText;
-QString gCreatedByUser;
-QString gNewDocNumber;
 QString gHelpFile;
 FrameHooks* gFrameHooks = nullptr;

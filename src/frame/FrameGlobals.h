@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/FormState.h" // gClosingAllForms
+#include "platform/ui/SharedGlobals.h" // gCreatedByUser, gNewDocNumber
 
 #include <QString>
 
@@ -11,11 +12,6 @@ class Main_Menu;
 extern Main_Menu* gMainForm;
 // Status panel 1 after a company was opened or created: "Company database <db> on <server> server".
 extern QString gCompanyText;
-// Put after "-Created by " in default references and descriptions; nothing assigns it.
-extern QString gCreatedByUser;
-// The number made for a generated document (a reversal, a backorder, a recurring copy, a transfer's
-// counter-record), handed from the routine that makes it to the one that saves it.
-extern QString gNewDocNumber;
 // The program's help file: "Wendrel.chm" in the program's folder once the main window loads, then
 // "Torvik.chm" after the first Help > Contents or Search.
 extern QString gHelpFile;

@@ -1,6 +1,6 @@
 #include "frame/Main_About.h"
 
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/ui/Messages.h"
 
 #include <QGridLayout>

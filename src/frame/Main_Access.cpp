@@ -3,7 +3,7 @@
 #include "frame/FrameGlobals.h"
 #include "frame/Main_Login.h"
 #include "frame/Main_Menu.h"
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"

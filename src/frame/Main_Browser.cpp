@@ -1,6 +1,6 @@
 #include "frame/Main_Browser.h"
 
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

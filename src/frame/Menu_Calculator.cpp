@@ -1,6 +1,6 @@
 #include "frame/Menu_Calculator.h"
 
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/ui/Messages.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "frame/frmResolutionInfo.h"
 
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

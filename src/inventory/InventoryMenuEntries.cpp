@@ -1,6 +1,6 @@
 #include "inventory/InventoryMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "inventory/TransactionHistoryReport.h"
 #include "inventory/frm_SYS_Setup_Items.h"
 #include "platform/db/CompanyDb.h"

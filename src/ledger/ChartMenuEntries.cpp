@@ -1,6 +1,6 @@
 #include "ledger/ChartMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"

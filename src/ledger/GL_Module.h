@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/FrameGlobals.h" // gNewDocNumber
+#include "platform/ui/SharedGlobals.h" // gNewDocNumber
 #include "platform/db/Money.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "ledger/JournalMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/frm_GL_Entry.h"
 
 namespace JournalMenuEntries {

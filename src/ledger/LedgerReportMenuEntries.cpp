@@ -1,6 +1,6 @@
 #include "ledger/LedgerReportMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/FinancialStatements.h"
 #include "ledger/TrialBalanceReports.h"
 #include "platform/db/CompanyDb.h"

@@ -1,8 +1,7 @@
 #include "ledger/frm_GL_Entry.h"
 
 #include "common/Utility_Module.h"
-#include "frame/FrameGlobals.h"
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "ledger/GL_Entry_Module.h"
 #include "ledger/GL_Module.h"
 #include "ledger/LedgerButtons.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/SaveOnClose.h"
+#include "platform/ui/SharedGlobals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

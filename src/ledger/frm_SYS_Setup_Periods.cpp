@@ -1,7 +1,7 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 
 #include "common/Primary_SUB.h"
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
 #include "platform/db/CompanyDb.h"

@@ -1,7 +1,7 @@
 #include "payroll/PayrollMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/MenuDispatch.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "payroll/frm_Payroll_Setup.h"
 #include "payroll/frm_Pyrl_Withholding.h"
 #include "payroll/frm_Pyrl_Year_End.h"

@@ -1,7 +1,7 @@
 #include "setup/RecordForm.h"
 
 #include "common/Primary_SUB.h"
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"

@@ -1,6 +1,6 @@
 #include "setup/SetupMenuEntries.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupCreditCards.h"
 #include "setup/frm_LIST_Credit_Cards.h"

@@ -1,6 +1,6 @@
 #include "setup/frm_LIST_Credit_Cards.h"
 
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "platform/db/Database.h"
 #include "platform/ui/KeyFilters.h"
 #include "setup/CardNumber.h"

@@ -1,6 +1,6 @@
 #include "setup/frm_SYS_Setup_Checklist.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
 #include "setup/SetupControls.h"
 

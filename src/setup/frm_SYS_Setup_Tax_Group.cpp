@@ -1,7 +1,7 @@
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
 #include "common/Primary_SUB.h"
-#include "frame/ResizeModule.h"
+#include "platform/ui/ResizeModule.h"
 #include "lookups/HandBack.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"

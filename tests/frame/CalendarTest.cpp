@@ -3,7 +3,7 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "support/UiDriver.h"
 
 #include "frame/Main_Menu.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "frame/Main_Menu.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "frame/MenuTree.h"
 
 #include <QSettings>

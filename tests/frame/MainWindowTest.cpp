@@ -3,7 +3,7 @@
 #include "support/MessageScript.h"
 
 #include "frame/FrameGlobals.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "ledger/GLPosting.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"

@@ -1,6 +1,6 @@
 #include "JournalFixture.h"
-#include "frame/FrameGlobals.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/SharedGlobals.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/GL_Module.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerMessages.h"

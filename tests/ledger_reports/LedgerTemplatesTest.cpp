@@ -1,7 +1,7 @@
 // Each ledger template the menu runs, expanded by the report engine over the fixture's data: a template
 // that does not parse, names a missing column or shows the wrong figures fails here.
 #include "LedgerReportsFixture.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "ledger/FinancialStatements.h"
 #include "ledger/GL_Module.h"
 #include "ledger/LedgerReportMenuEntries.h"

@@ -1,7 +1,7 @@
 // The payroll menu items and the employee list templates.
 #include "PayrollFixture.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "payroll/PayrollMenuEntries.h"
 #include "platform/db/ResourceFiles.h"
 #include "reports/clsReport.h"

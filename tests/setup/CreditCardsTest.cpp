@@ -2,7 +2,7 @@
 // columns, the checklist flag), the account name label, the masked card number, the calendar.
 #include "SetupFixture.h"
 
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "setup/frm_LIST_Credit_Cards.h"
 #include "platform/ui/TextLimit.h"
 

@@ -3,7 +3,7 @@
 #include "SetupFixture.h"
 
 #include "frame/Main_Menu.h"
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "setup/SetupMenuEntries.h"
 #include "setup/frm_LIST_Credit_Cards.h"
 #include "setup/frm_LIST_Payment_Methods.h"

@@ -2,7 +2,7 @@
 // and the checklist's buttons opening the module windows.
 #include "setup/SetupFixture.h"
 
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 #include "lookups/PickList.h"
 #include "setup/SetupMenuEntries.h"
 #include "setup/frm_SYS_Setup_Checklist.h"

@@ -1,14 +1,15 @@
-#include "frame/Menu_Calendar.h"
+#include "platform/ui/Menu_Calendar.h"
 
-#include "frame/FrameGlobals.h"
-#include "frame/Main_Menu.h"
-#include "frame/ResizeModule.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +80,21 @@ const Target kTargets[] = {
     {1652, "frm_INV_Adjust", "txtFields(0)", -1},
     {1653, "frm_FinanceCharges", "txtFields(14)", -1},
 };
+
+// The main window: the window that holds the forms' MDI area.
+QWidget* mainWindow()
+{
+    QMdiArea* area = Forms::mdiArea();
+    return area ? area->window() : nullptr;
+}
+
+// The active child form of the main window; it stays active while a dialog (the calendar) has the focus.
+QWidget* activeChildForm()
+{
+    QMdiArea* area = Forms::mdiArea();
+    QMdiSubWindow* sub = area ? area->currentSubWindow() : nullptr;
+    return sub ? sub->widget() : nullptr;
+}
 
 QPointer<Menu_Calendar>& current()
 {
@@ -151,7 +167,7 @@ Menu_Calendar::~Menu_Calendar() = default;
 Menu_Calendar* Menu_Calendar::instance()
 {
     if (!current())
-        current() = new Menu_Calendar(gMainForm);
+        current() = new Menu_Calendar(mainWindow());
     return current();
 }
 
@@ -196,9 +212,9 @@ void Menu_Calendar::Calendar1_Click()
         if (t.form) {
             form = formNamed(QString::fromLatin1(t.form));
         } else {
-            form = gMainForm ? gMainForm->ActiveForm() : nullptr;
+            form = activeChildForm();
             // A caller outside the main window (a window of its own) is the active form itself.
-            if (!form && callerWindow_ && callerWindow_ != static_cast<QWidget*>(gMainForm))
+            if (!form && callerWindow_ && callerWindow_ != mainWindow())
                 form = callerWindow_;
         }
         writeInto(form, t, text);

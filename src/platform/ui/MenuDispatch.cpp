@@ -1,4 +1,4 @@
-#include "frame/MenuDispatch.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/ResourceFiles.h"

@@ -1,0 +1,142 @@
+#pragma once
+#include "common/DocumentRepository.h"
+#include "platform/db/Money.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class DocumentForm;
+
+// What makes one header/detail document window out of the DocumentForm template.
+//
+// The template owns everything the document windows share: the window's frame (header groups, line grid,
+// totals frame, the button bar PicReport and the navigation bar picStatBox), the states (browsing,
+// adding, held after a failed save, locked, past the end), the keys, navigation with a beep at the ends,
+// Add/Save/Update/Cancel/Delete/Refresh/Calculation/Post/Print, the date buttons and the due date, the
+// finders, proslijedi and GetNumberDoc. A window is a DocumentConfig plus the few hooks below; it writes
+// no handler the template already has.
+//
+// The windows this is made for, and what they set:
+//   invoice, sales memo, credit memo, return   [AR Sales]/[AR Sales Detail], type "Invoice", ..., lock
+//                                              [AR SALE Posted YN], numbering projARSales5
+//   quote, order/backorder                     [AR Order]/[AR Order Detail], type "Quote"/"Order", lock
+//                                              the order's invoiced flag
+//   purchase order, receiving, voucher,        [AP Purchase]/[AP Purchase Detail], type per kind, lock
+//   vendor credit memo, RMA                    [AP PURCH Posted YN]
+//   inventory adjustment, production           their own header and line tables, lock their posted flag
+//   journal entry                              [GL Transaction]/[GL Transaction Detail], no type, lock
+//                                              [GL TRANS Posted YN]
+//
+// Controls keep the system's names: header boxes are named by the config (txtFields(12), cbPurchase(5),
+// ...); the template's own controls are cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose,
+// cmdCalculation, cmdFirst, cmdPrevious, cmdNext, cmdLast, lblStatus, grdDataGrid, cmdSmallBig, frTotal,
+// and the Post/Print buttons under the names the config gives.
+struct DocumentConfig {
+    // --- the window
+    QString formName;   // objectName, the name pick lists and the calendar know it by
+    QString caption;    // window title, also in "No data to publish. Exiting <caption>"
+    QString emptyName;  // "<name> is empty. Creating new <name>." when the kind has no documents
+    bool scaledSizes = true; // the small/large toggle scales by the screen factors
+
+    // --- the data
+    DocumentRepository::Tables tables;
+    QString extNumberField;  // the user's document number, made at Add: number part + today's "MMddyy"
+    QString typeField;       // the kind's column and value; empty: every row of the table
+    QString typeValue;
+    QString linesOrderBy;    // ORDER BY of the lines, program SQL
+    QString lockedMessage = QStringLiteral("This document has been posted and can no longer change.");
+
+    // --- header controls
+    enum class Kind { Text, Date, Money, Percent, Number, Check, Combo };
+    struct Field {
+        QString control;     // objectName, e.g. "txtFields(12)"
+        QString label;       // caption of the label beside it (empty: no label)
+        QString labelName;   // objectName of that label, e.g. "lblfields(5)"
+        QString field;       // bound column; empty: an unbound box
+        Kind kind = Kind::Text;
+        QString group;       // the frame it sits in (a Group's name)
+        int row = 0;
+        int column = 0;      // 0, 1, ...: label and box take two grid cells each
+        bool readOnly = false;     // never typed into (computed, or set by pick lists)
+        QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
+        QString buttonCaption = QStringLiteral("...");
+        QString listSql;           // Combo: its list (first column), filled at load and by refresh
+        QString refreshButton;     // Combo: a refresh button beside it that reloads the list
+    };
+    struct Group {
+        QString name;   // objectName ("Frame1", "frTotal")
+        QString title;  // frame caption; empty: no frame line
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1; // place in the header's grid
+        bool totals = false; // the totals frame: disabled on a locked document
+    };
+    QList<Group> groups;
+    QList<Field> fields;
+
+    // Header boxes that must hold text before a save or a post, in the order they are tested, each with
+    // its message (shown with the title "Empty Data").
+    struct Required {
+        QString control;
+        QString message;
+    };
+    QList<Required> required;
+    // Money boxes a new document's first save sets to zero (never an existing document's).
+    QStringList zeroOnFirstSave;
+    // How money boxes show an amount.
+    std::function<QString(Money)> moneyText = [](Money m) { return m.toCurrencyString(); };
+
+    // --- the line grid
+    struct LineColumn {
+        GridColumn column;            // caption, field, format, alignment
+        bool typed = false;           // the user may type in it
+        bool numericGuard = false;    // an emptied cell, or one above 999999999999999, becomes 0
+        std::function<void(DocumentForm&, int row)> button; // a cell button and what it does
+    };
+    QList<LineColumn> lineColumns;
+    int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
+    bool linesDeletable = true;
+
+    // --- dates: each button opens the pop-up calendar for its box
+    enum class DateRole { DocumentDate, DueDate, Other };
+    struct DateButton {
+        QString button;      // "cmdDate(0)"
+        int calendarCode;    // the caller code the calendar writes by
+        DateRole role;
+        QString box;         // the box it writes ("txtFields(4)")
+        bool focusBoxAfter = false;
+    };
+    QList<DateButton> dateButtons;
+    QString termsCombo;      // the payment terms combo the due date follows; empty: no due date rule
+
+    // --- finders: a button that lets the user choose a document; the template moves to it
+    struct Finder {
+        QString button;
+        QString caption;
+        QString group;       // the header group the button sits in; empty: the button bar
+        // Shows the finder; answers the chosen document's key, or nothing.
+        std::function<std::optional<QVariant>(DocumentForm&)> choose;
+    };
+    QList<Finder> finders;
+
+    // --- the Post and Print buttons (empty names: the window has none)
+    QString postButton;
+    QString postCaption;
+    QString printButton;
+    QString printCaption = QStringLiteral("&Print");
+
+    // --- hooks for the steps that differ between kinds (any may be empty)
+    std::function<void(DocumentForm&)> build;        // adds the kind's own controls after the frame is built
+    std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
+    std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons
+    std::function<bool(DocumentForm&)> preStore;     // before a new document's first save; false stops it
+    std::function<void(DocumentForm&)> beforeUpdate; // before Update stores
+    std::function<void(DocumentForm&)> postUpdate;   // after Update stored
+    std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)
+    std::function<void(DocumentForm&)> totals;       // the totals strategy: Calculation and after line changes
+    std::function<void(DocumentForm&, int row)> lineTotal; // a line's own total after a cell of it changed
+    std::function<void(DocumentForm&)> post;         // the Post button
+    std::function<void(DocumentForm&)> print;        // the Print button
+};

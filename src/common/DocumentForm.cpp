@@ -1,0 +1,1308 @@
+#include "common/DocumentForm.h"
+
+#include "common/Primary_SUB.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Primary_Function.h"
+#include "platform/ui/ResizeModule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QMap>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Move { First, Previous, Next, Last };
+
+// Numbers for the next load of a window that is not open yet, by form name.
+QMap<QString, QString>& pendingNumbers()
+{
+    static QMap<QString, QString> numbers;
+    return numbers;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The largest number a quantity or price cell takes; anything above becomes 0.
+constexpr double kCellLimit = 999999999999999.0;
+
+} // namespace
+
+DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)), repo_(config_.tables)
+{
+    setObjectName(config_.formName);
+    setWindowTitle(config_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+}
+
+void DocumentForm::load()
+{
+    if (config_.build)
+        config_.build(*this);
+    Form_Load();
+}
+
+DocumentForm::~DocumentForm()
+{
+    binder_.setRecordset(nullptr);
+}
+
+// ---------------------------------------------------------------- access
+
+bool DocumentForm::ready() const
+{
+    return doc_ && doc_->isOpen();
+}
+
+Recordset* DocumentForm::adoPrimaryRS() const
+{
+    return ready() ? &doc_->header() : nullptr;
+}
+
+Database& DocumentForm::database() const
+{
+    return doc_ ? doc_->database() : CompanyDb::db();
+}
+
+QVariant DocumentForm::currentKey() const
+{
+    return ready() ? doc_->currentKey() : QVariant();
+}
+
+DocumentForm::State DocumentForm::state() const
+{
+    if (adding_)
+        return doc_ && doc_->header().editMode() == Recordset::EditMode::Add ? State::Adding : State::Held;
+    if (!ready() || !doc_->hasCurrent())
+        return State::PastEnd;
+    return doc_->currentLocked() ? State::Locked : State::Browsing;
+}
+
+QWidget* DocumentForm::control(const QString& name) const
+{
+    auto it = controls_.find(name);
+    if (it != controls_.end() && it->second)
+        return it->second;
+    return findChild<QWidget*>(name);
+}
+
+QLineEdit* DocumentForm::box(const QString& name) const { return qobject_cast<QLineEdit*>(control(name)); }
+QComboBox* DocumentForm::combo(const QString& name) const { return qobject_cast<QComboBox*>(control(name)); }
+QCheckBox* DocumentForm::check(const QString& name) const { return qobject_cast<QCheckBox*>(control(name)); }
+QPushButton* DocumentForm::button(const QString& name) const { return qobject_cast<QPushButton*>(control(name)); }
+QLabel* DocumentForm::label(const QString& name) const { return qobject_cast<QLabel*>(control(name)); }
+QGroupBox* DocumentForm::group(const QString& name) const { return qobject_cast<QGroupBox*>(control(name)); }
+
+QString DocumentForm::text(const QString& name) const
+{
+    QWidget* w = control(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+void DocumentForm::setText(const QString& name, const QString& text)
+{
+    QWidget* w = control(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+        if (const DocumentConfig::Field* f = fieldSpec(name); f && f->kind == DocumentConfig::Kind::Money && !showingMoney_)
+            writeMoney(name);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        c->setEditText(text);
+    }
+}
+
+Money DocumentForm::money(const QString& name) const
+{
+    return DisplayText::parseAmount(text(name)).value_or(Money());
+}
+
+void DocumentForm::setMoney(const QString& name, Money amount)
+{
+    QLineEdit* e = box(name);
+    if (!e)
+        return;
+    const bool was = showingMoney_;
+    showingMoney_ = true;
+    e->setText(config_.moneyText(amount));
+    showingMoney_ = was;
+    // The field receives the amount as shown: to the cent.
+    const DocumentConfig::Field* spec = fieldSpec(name);
+    if (showingMoney_ || !spec || spec->field.isEmpty() || !ready() || !doc_->hasCurrent())
+        return;
+    Recordset& h = doc_->header();
+    const Money shown = amount.roundedHalfUp(2);
+    if (h.money(spec->field) != shown || h.value(spec->field).isNull())
+        h.setValue(spec->field, shown.toVariant());
+}
+
+double DocumentForm::number(const QString& name) const
+{
+    return DisplayText::parseNumber(text(name)).value_or(0.0);
+}
+
+const DocumentConfig::Field* DocumentForm::fieldSpec(const QString& control) const
+{
+    for (const DocumentConfig::Field& f : config_.fields)
+        if (f.control == control)
+            return &f;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the window
+
+void DocumentForm::buildWindow()
+{
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    cmdSmallBig = makeButton(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
+    cmdSmallBig->setToolTip(QStringLiteral("Small / large window"));
+    auto* kind = new QLabel(config_.caption, this);
+    kind->setObjectName(QStringLiteral("Label2"));
+    QFont f = kind->font();
+    f.setBold(true);
+    kind->setFont(f);
+    top->addWidget(cmdSmallBig);
+    top->addWidget(kind);
+    top->addStretch();
+    outer->addLayout(top);
+
+    auto* header = new QGridLayout;
+    outer->addLayout(header);
+    std::map<QString, QGridLayout*> groupLayouts;
+    for (const DocumentConfig::Group& g : config_.groups) {
+        auto* box = new QGroupBox(g.title, this);
+        box->setObjectName(g.name);
+        auto* layout = new QGridLayout(box);
+        layout->setContentsMargins(6, g.title.isEmpty() ? 4 : 10, 6, 4);
+        groupLayouts[g.name] = layout;
+        controls_[g.name] = box;
+        header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
+    }
+    for (const DocumentConfig::Field& spec : config_.fields) {
+        QGridLayout* layout = groupLayouts.count(spec.group) ? groupLayouts[spec.group] : header;
+        QWidget* parentBox = control(spec.group) ? control(spec.group) : this;
+        if (!spec.label.isEmpty()) {
+            auto* l = new QLabel(spec.label, parentBox);
+            if (!spec.labelName.isEmpty()) {
+                l->setObjectName(spec.labelName);
+                controls_[spec.labelName] = l;
+            }
+            layout->addWidget(l, spec.row, spec.column * 3);
+        }
+        QWidget* w = nullptr;
+        if (spec.kind == DocumentConfig::Kind::Check) {
+            auto* c = new QCheckBox(spec.label.isEmpty() ? QString() : QString(), parentBox);
+            w = c;
+        } else if (spec.kind == DocumentConfig::Kind::Combo) {
+            auto* c = new QComboBox(parentBox);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setMinimumContentsLength(12);
+            // No header list takes typed characters: the user chooses from the list.
+            KeyFilters::install(c, QString());
+            w = c;
+        } else {
+            auto* e = new QLineEdit(parentBox);
+            if (spec.kind == DocumentConfig::Kind::Money || spec.kind == DocumentConfig::Kind::Percent ||
+                spec.kind == DocumentConfig::Kind::Number)
+                e->setAlignment(Qt::AlignRight);
+            if (spec.readOnly)
+                e->setReadOnly(true);
+            w = e;
+        }
+        w->setObjectName(spec.control);
+        controls_[spec.control] = w;
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(w, 1);
+        if (!spec.button.isEmpty()) {
+            QPushButton* b = makeButton(parentBox, spec.button, spec.buttonCaption);
+            b->setMaximumWidth(spec.buttonCaption.size() > 3 ? 90 : 28);
+            controls_[spec.button] = b;
+            cell->addWidget(b);
+        }
+        if (!spec.refreshButton.isEmpty()) {
+            QPushButton* b = makeButton(parentBox, spec.refreshButton, QStringLiteral("R"));
+            b->setMaximumWidth(24);
+            b->setToolTip(QStringLiteral("Refresh the list"));
+            controls_[spec.refreshButton] = b;
+            cell->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, name = spec.control] {
+                const DocumentConfig::Field* s = fieldSpec(name);
+                if (s && !s->listSql.isEmpty() && ready())
+                    Primary_Function::FillComboFromSql(combo(name), label(s->labelName), s->listSql);
+            });
+        }
+        layout->addLayout(cell, spec.row, spec.column * 3 + 1, 1, 2);
+        if (spec.kind == DocumentConfig::Kind::Money) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            KeyFilters::install(e, KeyFilters::amount() + QStringLiteral("$,-"));
+            connect(e, &QLineEdit::editingFinished, this, [this, name = spec.control] {
+                if (!showingMoney_ && !box(name)->isReadOnly())
+                    writeMoney(name);
+            });
+        } else if (spec.kind == DocumentConfig::Kind::Percent || spec.kind == DocumentConfig::Kind::Number) {
+            KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));
+        }
+    }
+    for (const DocumentConfig::Finder& finder : config_.finders) {
+        if (control(finder.button))
+            continue; // placed beside a box by its field
+        QWidget* parentBox = control(finder.group) ? control(finder.group) : this;
+        QPushButton* b = makeButton(parentBox, finder.button, finder.caption);
+        controls_[finder.button] = b;
+        if (auto* layout = qobject_cast<QGridLayout*>(parentBox->layout()))
+            layout->addWidget(b, layout->rowCount(), 0, 1, 3);
+    }
+
+    grdDataGrid = new QTableView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid->setMinimumHeight(150);
+    grdDataGrid->horizontalHeader()->setStretchLastSection(true);
+    outer->addWidget(grdDataGrid, 1);
+
+    auto* picReport = new QHBoxLayout;
+    cmdAdd = makeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    cmdUpdate = makeButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
+    cmdDelete = makeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdRefresh = makeButton(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdClose = makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdCalculation = makeButton(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
+    cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
+    // Cancel stands in Update's place while a document is added.
+    for (QPushButton* b : {cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose, cmdCalculation})
+        picReport->addWidget(b);
+    cmdCancel->hide();
+    if (!config_.printButton.isEmpty()) {
+        cmdPrint = makeButton(this, config_.printButton, config_.printCaption);
+        picReport->addWidget(cmdPrint);
+        controls_[config_.printButton] = cmdPrint;
+    }
+    if (!config_.postButton.isEmpty()) {
+        cmdPost = makeButton(this, config_.postButton, config_.postCaption);
+        picReport->addWidget(cmdPost);
+        controls_[config_.postButton] = cmdPost;
+    }
+    picReport->addStretch();
+    outer->addLayout(picReport);
+
+    auto* picStatBox = new QHBoxLayout;
+    cmdFirst = makeButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
+    cmdPrevious = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    cmdNext = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
+    cmdLast = makeButton(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
+    picStatBox->addWidget(cmdFirst);
+    picStatBox->addWidget(cmdPrevious);
+    picStatBox->addWidget(lblStatus, 1);
+    picStatBox->addWidget(cmdNext);
+    picStatBox->addWidget(cmdLast);
+    outer->addLayout(picStatBox);
+
+    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdFirst, cmdPrevious,
+                           cmdNext, cmdLast, cmdSmallBig})
+        controls_[b->objectName()] = b;
+
+    connect(cmdAdd, &QPushButton::clicked, this, &DocumentForm::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &DocumentForm::cmdUpdate_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &DocumentForm::cmdCancel_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &DocumentForm::cmdDelete_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &DocumentForm::cmdRefresh_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &DocumentForm::cmdClose_Click);
+    connect(cmdCalculation, &QPushButton::clicked, this, &DocumentForm::cmdCalculation_Click);
+    connect(cmdFirst, &QPushButton::clicked, this, &DocumentForm::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &DocumentForm::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &DocumentForm::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &DocumentForm::cmdLast_Click);
+    connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
+    if (cmdPost)
+        connect(cmdPost, &QPushButton::clicked, this, &DocumentForm::cmdPost_Click);
+    if (cmdPrint)
+        connect(cmdPrint, &QPushButton::clicked, this, &DocumentForm::cmdPrint_Click);
+    for (const DocumentConfig::DateButton& d : config_.dateButtons)
+        if (QPushButton* b = button(d.button))
+            connect(b, &QPushButton::clicked, this, [this, name = d.button] { cmdDate_Click(name); });
+    for (const DocumentConfig::Finder& finder : config_.finders)
+        if (QPushButton* b = button(finder.button))
+            connect(b, &QPushButton::clicked, this, [this, name = finder.button] { cmdFind_Click(name); });
+    if (!config_.termsCombo.isEmpty())
+        if (QComboBox* terms = combo(config_.termsCombo))
+            connect(terms, &QComboBox::activated, this, [this] {
+                if (adding_)
+                    SetDueDate();
+            });
+    for (const DocumentConfig::Field& spec : config_.fields)
+        if (spec.kind == DocumentConfig::Kind::Combo)
+            control(spec.control)->installEventFilter(this);
+    grdDataGrid->installEventFilter(this);
+    grdDataGrid->viewport()->installEventFilter(this);
+}
+
+void DocumentForm::Form_Load()
+{
+    BusyCursor busy;
+    try {
+        doc_ = new DocumentModel(CompanyDb::db(), this);
+        OpenDocuments();
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.kind() == DbError::Kind::UniqueViolation
+                           ? QStringLiteral("In your database already exist same record or you did try before post this record!!!")
+                           : e.text());
+        return;
+    }
+    if (Primary_Function::CheckEmptyRecordset(doc_->header(), config_.emptyName)) {
+        busy.restore();
+        cmdAdd_Click();
+    } else {
+        binding_ = false;
+        pendingDocNumber_ = pendingNumbers().take(config_.formName);
+        applyPending();
+        onMoved();
+    }
+    ResizeModule::ResizeForm(this);
+    cmdSmallBig_Click();
+}
+
+void DocumentForm::OpenDocuments()
+{
+    binding_ = true;
+    Recordset::Options header;
+    if (config_.typeField.isEmpty()) {
+        header.source = QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]").arg(config_.tables.header, config_.tables.key);
+    } else {
+        header.source = QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
+                            .arg(config_.tables.header, config_.typeField, config_.tables.key);
+        header.params = {config_.typeValue};
+    }
+    header.updateTable = config_.tables.header;
+    header.keyFields = {config_.tables.key};
+    ShapedRecordset::Relation relation{config_.tables.lines, config_.tables.key, config_.tables.lineParent, config_.linesOrderBy};
+    // A posted document is locked: shown read-only, and the store refuses to write it even when another
+    // workstation posted it meanwhile.
+    const DocumentRepository repo = repo_;
+    if (!config_.tables.lockField.isEmpty()) {
+        doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLocked(db, key); }, config_.lockedMessage);
+        doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
+    }
+    connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
+    doc_->open(header, relation);
+
+    binder_.setRecordset(&doc_->header());
+    for (const DocumentConfig::Field& spec : config_.fields) {
+        if (spec.field.isEmpty() || spec.kind == DocumentConfig::Kind::Money)
+            continue;
+        QWidget* w = control(spec.control);
+        if (auto* c = qobject_cast<QCheckBox*>(w))
+            binder_.bind(c, spec.field);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            binder_.bind(c, spec.field);
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            binder_.bind(e, spec.field, spec.kind == DocumentConfig::Kind::Date ? DisplayFormat::shortDate() : DisplayFormat());
+        if (spec.readOnly)
+            binder_.setReadOnly(w, true);
+    }
+    connect(&doc_->header(), &Recordset::moveComplete, this, &DocumentForm::showMoney, Qt::UniqueConnection);
+    LoadCombos();
+    buildGrid();
+    binding_ = false;
+}
+
+void DocumentForm::LoadCombos()
+{
+    for (const DocumentConfig::Field& spec : config_.fields)
+        if (spec.kind == DocumentConfig::Kind::Combo && !spec.listSql.isEmpty())
+            Primary_Function::FillComboFromSql(combo(spec.control), label(spec.labelName), spec.listSql);
+}
+
+void DocumentForm::buildGrid()
+{
+    DocumentLinesModel& lines = doc_->linesModel();
+    QList<GridColumn> columns;
+    for (const DocumentConfig::LineColumn& c : config_.lineColumns) {
+        GridColumn g = c.column;
+        g.readOnly = !c.typed;
+        g.hasButton = bool(c.button);
+        columns << g;
+    }
+    lines.setColumns(columns);
+    lines.setEditing(true, true, config_.linesDeletable);
+    lines.setDeleteConfirmation([](int) {
+        return Messages::show(QStringLiteral("Attempting to delete the data. \rAre you sure?"), QStringLiteral("Deleting Confirmation"),
+                              Messages::Icon::Question, Messages::Buttons::YesNo)
+            != Messages::Answer::Yes;
+    });
+    if (lines.view() != grdDataGrid) {
+        lines.attach(grdDataGrid);
+        grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, &lines));
+        connect(&lines, &RecordsetModel::addNewStarted, this, [this](int) { newLine_ = true; });
+        connect(&lines, &RecordsetModel::cellUpdated, this, &DocumentForm::gridCellUpdated);
+        connect(&lines, &RecordsetModel::buttonClicked, this, &DocumentForm::gridButton);
+        connect(&lines, &RecordsetModel::currentCellChanged, this,
+                [this](int row, int column, int, int) { gridCellMoved(row, column); });
+        connect(&lines, &QAbstractItemModel::rowsRemoved, this, [this] {
+            if (!binding_ && !storing_)
+                afterLineDeleted();
+        });
+        connect(&lines, &RecordsetModel::error, this, [](int code, const QString&, bool* show) {
+            if (Primary_Function::IsIgnoredGridError(code))
+                *show = false;
+        });
+    }
+    for (int i = 0; i < config_.lineColumns.size(); ++i)
+        grdDataGrid->setColumnWidth(i, i == config_.lineColumns.size() - 1 ? 120 : 95);
+}
+
+// ---------------------------------------------------------------- moving
+
+void DocumentForm::onMoved()
+{
+    if (!ready())
+        return;
+    if (doc_->hasCurrent() && doc_->header().editMode() != Recordset::EditMode::Add)
+        SetPostedLock(!doc_->currentLocked());
+    showMoney();
+    updateStatus();
+    if (config_.moved && !binding_)
+        config_.moved(*this);
+    emit documentShown();
+}
+
+void DocumentForm::updateStatus()
+{
+    if (adding_ && doc_->header().editMode() == Recordset::EditMode::Add)
+        return;
+    Recordset& h = doc_->header();
+    lblStatus->setText(QStringLiteral("Record: ") + QString::number(h.absolutePosition()) + QStringLiteral(" of ") +
+                       QString::number(h.recordCount()));
+}
+
+void DocumentForm::showMoneyText(const QString& name, const QString& text)
+{
+    const bool was = showingMoney_;
+    showingMoney_ = true;
+    if (QLineEdit* e = box(name))
+        e->setText(text);
+    showingMoney_ = was;
+}
+
+void DocumentForm::showMoney()
+{
+    if (!ready())
+        return;
+    const bool was = showingMoney_;
+    showingMoney_ = true;
+    Recordset& h = doc_->header();
+    for (const DocumentConfig::Field& spec : config_.fields) {
+        if (spec.kind != DocumentConfig::Kind::Money || spec.field.isEmpty())
+            continue;
+        QLineEdit* e = box(spec.control);
+        if (!h.hasCurrent() || h.isCurrentDeleted())
+            e->clear();
+        else
+            e->setText(config_.moneyText(h.money(spec.field)));
+    }
+    showingMoney_ = was;
+}
+
+void DocumentForm::writeMoney(const QString& name)
+{
+    const DocumentConfig::Field* spec = fieldSpec(name);
+    if (!spec || spec->field.isEmpty() || !ready() || !doc_->hasCurrent())
+        return;
+    Recordset& h = doc_->header();
+    const std::optional<Money> amount = DisplayText::parseAmount(box(name)->text());
+    // Text that is no amount leaves the stored amount as it was; an empty box is zero.
+    const Money value = box(name)->text().trimmed().isEmpty() ? Money() : amount.value_or(h.money(spec->field));
+    if (h.money(spec->field) != value || h.value(spec->field).isNull())
+        h.setValue(spec->field, value.toVariant());
+}
+
+void DocumentForm::move(int how)
+{
+    if (!ready())
+        return;
+    Recordset& h = doc_->header();
+    try {
+        switch (how) {
+        case First:
+            if (h.recordCount() > 0)
+                h.moveFirst();
+            break;
+        case Last:
+            if (h.recordCount() > 0)
+                h.moveLast();
+            break;
+        case Next:
+            if (h.recordCount() == 0)
+                return;
+            if (!h.eof())
+                h.moveNext();
+            if (h.eof()) {
+                ++beeps_;
+                QApplication::beep();
+                h.moveLast();
+            }
+            break;
+        case Previous:
+            if (h.recordCount() == 0)
+                return;
+            if (!h.bof())
+                h.movePrevious();
+            if (h.bof()) {
+                ++beeps_;
+                QApplication::beep();
+                h.moveFirst();
+            }
+            break;
+        }
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    onMoved();
+}
+
+void DocumentForm::cmdFirst_Click() { move(First); }
+void DocumentForm::cmdPrevious_Click() { move(Previous); }
+void DocumentForm::cmdNext_Click() { move(Next); }
+void DocumentForm::cmdLast_Click() { move(Last); }
+
+void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (adding_ || editing_)
+        return;
+    const bool ctrlAlone = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Escape: cmdClose_Click(); break;
+    case Qt::Key_End: cmdLast_Click(); break;
+    case Qt::Key_Home: cmdFirst_Click(); break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click(); break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: ctrlAlone ? cmdLast_Click() : cmdNext_Click(); break;
+    default: break;
+    }
+}
+
+void DocumentForm::keyPressEvent(QKeyEvent* event)
+{
+    Form_KeyDown(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}
+
+bool DocumentForm::moveToKey(const QVariant& key)
+{
+    if (!ready() || doc_->header().recordCount() == 0)
+        return false;
+    Recordset& h = doc_->header();
+    h.moveFirst();
+    const bool found = h.find([&](const Recordset& r, int) { return r.value(config_.tables.key) == key; }, true);
+    onMoved();
+    return found;
+}
+
+bool DocumentForm::proslijedi(const QString& DocNo)
+{
+    if (!ready() || config_.extNumberField.isEmpty())
+        return false;
+    Recordset& h = doc_->header();
+    bool found = false;
+    if (h.recordCount() > 0) {
+        // Wherever the window stands: the search starts at the first document.
+        h.moveFirst();
+        found = h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == DocNo; }, true);
+    }
+    onMoved();
+    if (!found)
+        Messages::show(QStringLiteral("There is no ") + config_.caption + QStringLiteral(" with the number ") + DocNo + QLatin1Char('.'),
+                       QStringLiteral("Information"), Messages::Icon::Information);
+    return found;
+}
+
+void DocumentForm::GetNumberDoc(const QString& NDoc)
+{
+    pendingDocNumber_ = NDoc;
+    if (ready() && !adding_)
+        applyPending();
+}
+
+void DocumentForm::GetNumberDoc(const QString& formName, const QString& NDoc)
+{
+    pendingNumbers()[formName] = NDoc;
+}
+
+void DocumentForm::applyPending()
+{
+    if (pendingDocNumber_.isEmpty() || !ready() || doc_->header().recordCount() == 0)
+        return;
+    Recordset& h = doc_->header();
+    h.moveFirst();
+    h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == pendingDocNumber_; }, true);
+    pendingDocNumber_.clear();
+    onMoved();
+}
+
+// ---------------------------------------------------------------- buttons and lock
+
+void DocumentForm::SetButtons(bool visible)
+{
+    if (adding_) {
+        cmdAdd->setText(QStringLiteral("&Save"));
+        cmdAdd->setVisible(true);
+        cmdCancel->setVisible(true);
+    } else {
+        cmdAdd->setVisible(visible);
+        cmdCancel->setVisible(false);
+    }
+    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdClose, cmdRefresh})
+        b->setVisible(visible);
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdCalculation})
+        b->setEnabled(visible);
+    for (const DocumentConfig::Finder& finder : config_.finders)
+        if (QPushButton* b = button(finder.button))
+            b->setVisible(visible);
+}
+
+void DocumentForm::SetPostedLock(bool enabled)
+{
+    for (const DocumentConfig::Finder& finder : config_.finders)
+        if (QPushButton* b = button(finder.button))
+            b->setEnabled(!adding_);
+    for (const DocumentConfig::Group& g : config_.groups)
+        if (g.totals)
+            control(g.name)->setEnabled(enabled);
+    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh, cmdCalculation})
+        b->setEnabled(enabled && (b != cmdCalculation || !adding_));
+    if (cmdPost && !adding_)
+        cmdPost->setEnabled(enabled);
+    // A posted document cannot change through the window: header boxes, date and pick buttons and the
+    // lines are read-only along with the totals.
+    binder_.setAllReadOnly(!enabled);
+    if (enabled)
+        for (const DocumentConfig::Field& spec : config_.fields)
+            if (spec.readOnly && !spec.field.isEmpty() && spec.kind != DocumentConfig::Kind::Money)
+                binder_.setReadOnly(control(spec.control), true);
+    for (const DocumentConfig::Field& spec : config_.fields) {
+        if (spec.kind == DocumentConfig::Kind::Money)
+            if (QLineEdit* e = box(spec.control))
+                e->setReadOnly(!enabled || spec.readOnly);
+        if (!spec.button.isEmpty() && !config_.finders.isEmpty()) {
+            bool isFinder = false;
+            for (const DocumentConfig::Finder& finder : config_.finders)
+                isFinder = isFinder || finder.button == spec.button;
+            if (!isFinder)
+                if (QPushButton* b = button(spec.button))
+                    b->setEnabled(enabled);
+        }
+    }
+    doc_->linesModel().setLocked(!enabled);
+}
+
+// ---------------------------------------------------------------- adding and saving
+
+void DocumentForm::cmdAdd_Click()
+{
+    if (!ready())
+        return;
+    if (cmdAdd->text() == QLatin1String("&Save"))
+        saveNew();
+    else
+        startNew();
+}
+
+void DocumentForm::startNew()
+{
+    BusyCursor busy;
+    adding_ = true;
+    if (cmdPost)
+        cmdPost->setEnabled(false);
+    nextDocNumber_ = repo_.nextNumber(database());
+    Recordset& h = doc_->header();
+    if (doc_->hasCurrent())
+        savedBookmark_ = h.bookmark();
+    binding_ = true;
+    try {
+        h.addNew();
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text(), QString::number(int(e.kind())), Messages::Icon::Critical);
+        adding_ = false;
+        binding_ = false;
+        return;
+    }
+    SetPostedLock(true);
+    if (config_.addingChanged)
+        config_.addingChanged(*this, true);
+    showMoney();
+    for (const DocumentConfig::Field& spec : config_.fields) {
+        if (spec.field == config_.extNumberField && !spec.field.isEmpty())
+            setText(spec.control, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
+        else if (spec.field == config_.typeField && !spec.field.isEmpty())
+            setText(spec.control, config_.typeValue);
+    }
+    if (config_.addDefaults)
+        config_.addDefaults(*this);
+    lblStatus->setText(QStringLiteral("Add record"));
+    SetButtons(false);
+}
+
+bool DocumentForm::CheckEmptyFields()
+{
+    for (const DocumentConfig::Required& r : config_.required) {
+        QWidget* w = control(r.control);
+        if (w && text(r.control).isEmpty()) {
+            Messages::show(r.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+            return false;
+        }
+    }
+    // Only a document that is new gets zero totals; a document held after a failed Update keeps its own.
+    if (adding_ && ready() && doc_->header().editMode() == Recordset::EditMode::Add)
+        for (const QString& name : config_.zeroOnFirstSave)
+            setMoney(name, Money());
+    return true;
+}
+
+void DocumentForm::saveNew()
+{
+    BusyCursor busy;
+    if (!CheckEmptyFields())
+        return;
+    if (config_.preStore && !config_.preStore(*this))
+        return;
+    Recordset& h = doc_->header();
+    const bool isNew = h.editMode() == Recordset::EditMode::Add;
+    // A number taken meanwhile by another window or workstation is read again and the store retried.
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            doc_->save();
+            break;
+        } catch (const DbError& e) {
+            if (isNew && e.kind() == DbError::Kind::UniqueViolation && attempt < kTries && !config_.extNumberField.isEmpty()) {
+                nextDocNumber_ = repo_.nextNumber(database());
+                const QString number = nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy"));
+                if (h.text(config_.extNumberField) == number)
+                    nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt);
+                h.setValue(config_.extNumberField, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
+                continue;
+            }
+            busy.restore();
+            Messages::show(QStringLiteral("Errors occurred during the update. ") + e.text(), QString(), Messages::Icon::None,
+                           Messages::Buttons::Ok);
+            return; // still adding: the typed values are kept
+        }
+    }
+    const QVariant key = h.value(config_.tables.key);
+    binding_ = false;
+    adding_ = false;
+    editing_ = false;
+    try {
+        doc_->reread();
+        if (!key.isNull())
+            moveToKey(key);
+        else
+            h.moveLast();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    cmdAdd->setText(QStringLiteral("&Add"));
+    if (config_.addingChanged)
+        config_.addingChanged(*this, false);
+    SetButtons(true);
+    if (cmdPost)
+        cmdPost->setEnabled(true);
+    onMoved();
+}
+
+bool DocumentForm::store()
+{
+    if (!ready())
+        return false;
+    try {
+        doc_->save();
+        return true;
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return false;
+    }
+}
+
+void DocumentForm::cmdUpdate_Click()
+{
+    if (!ready())
+        return;
+    if (config_.beforeUpdate)
+        config_.beforeUpdate(*this);
+    const bool wasNew = doc_->header().editMode() == Recordset::EditMode::Add;
+    const bool saved = store();
+    if (saved && wasNew) {
+        const QVariant key = doc_->header().value(config_.tables.key);
+        try {
+            doc_->reread();
+            moveToKey(key);
+        } catch (const DbError& e) {
+            Messages::show(e.text());
+        }
+    }
+    editing_ = !saved;
+    adding_ = !saved;
+    if (saved)
+        cmdAdd->setText(QStringLiteral("&Add"));
+    SetButtons(saved);
+    if (config_.postUpdate)
+        config_.postUpdate(*this);
+    if (saved)
+        onMoved();
+}
+
+void DocumentForm::cmdCancel_Click()
+{
+    if (!ready())
+        return;
+    BusyCursor busy;
+    const bool wasAdding = adding_;
+    adding_ = false;
+    editing_ = false;
+    SetButtons(true);
+    if (config_.addingChanged)
+        config_.addingChanged(*this, false);
+    cmdAdd->setText(QStringLiteral("&Add"));
+    cmdCancel->hide();
+    if (cmdPost)
+        cmdPost->setEnabled(true);
+    try {
+        doc_->cancel();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    binding_ = false;
+    Recordset& h = doc_->header();
+    if (h.recordCount() == 0) {
+        busy.restore();
+        Messages::show(QStringLiteral("No data to publish. Exiting ") + config_.caption, QString(), Messages::Icon::None,
+                       Messages::Buttons::Ok);
+        close();
+        return;
+    }
+    try {
+        h.moveLast();
+        h.resync();
+        if (!wasAdding || !savedBookmark_.isValid() || !h.moveToBookmark(savedBookmark_))
+            h.moveFirst();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    onMoved();
+}
+
+// ---------------------------------------------------------------- delete, refresh, close
+
+void DocumentForm::cmdDelete_Click()
+{
+    if (!ready() || adding_ || !doc_->hasCurrent())
+        return;
+    BusyCursor busy;
+    if (doc_->currentLocked()) {
+        busy.restore();
+        Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
+        return;
+    }
+    if (!store())
+        return;
+    busy.restore();
+    if (Messages::show(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Icon::None,
+                       Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return;
+    BusyCursor again;
+    try {
+        if (!repo_.deleteDocument(database(), doc_->currentKey())) {
+            again.restore();
+            Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
+            doc_->reread();
+            onMoved();
+            return;
+        }
+        binding_ = true;
+        doc_->reread();
+        if (doc_->header().recordCount() > 0)
+            doc_->header().moveFirst();
+        binding_ = false;
+    } catch (const DbError& e) {
+        binding_ = false;
+        again.restore();
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        return;
+    }
+    if (doc_->header().recordCount() == 0) {
+        again.restore();
+        cmdAdd_Click();
+        return;
+    }
+    onMoved();
+}
+
+void DocumentForm::cmdRefresh_Click()
+{
+    if (!ready() || !doc_->hasCurrent())
+        return;
+    BusyCursor busy;
+    binding_ = true;
+    try {
+        doc_->saveAndRebind();
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+    binding_ = false;
+    onMoved();
+}
+
+void DocumentForm::cmdClose_Click()
+{
+    close();
+}
+
+void DocumentForm::closeEvent(QCloseEvent* event)
+{
+    if (ready()) {
+        const bool locked = doc_->currentLocked();
+        if (!gClosingAllForms && !locked && !(adding_ && doc_->header().editMode() == Recordset::EditMode::Add) &&
+            doc_->hasPendingChanges()) {
+            try {
+                doc_->save();
+            } catch (const DbError& e) {
+                // Closing would lose the edit: the window stays open with it.
+                Messages::show(e.text());
+                event->ignore();
+                return;
+            }
+        }
+        binder_.setRecordset(nullptr);
+        doc_->close();
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------- size
+
+void DocumentForm::cmdSmallBig_Click()
+{
+    ResizeModule::ToggleDocumentFormSize(this, config_.scaledSizes);
+}
+
+void DocumentForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ResizeModule::ResizeDocumentForm(this);
+}
+
+void DocumentForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        ResizeModule::ResizeDocumentForm(this);
+}
+
+// ---------------------------------------------------------------- dates and finders
+
+void DocumentForm::cmdDate_Click(const QString& buttonName)
+{
+    for (const DocumentConfig::DateButton& d : config_.dateButtons) {
+        if (d.button != buttonName)
+            continue;
+        if (d.role == DocumentConfig::DateRole::DueDate &&
+            Messages::show(QStringLiteral("Due Date were set automaticly... Are sure you want to change it?"), QStringLiteral("Due Date"),
+                           Messages::Icon::Question, Messages::Buttons::YesNo)
+                != Messages::Answer::Yes)
+            return;
+        Menu_Calendar::PickFor(d.calendarCode);
+        if (d.role == DocumentConfig::DateRole::DocumentDate)
+            SetDueDate();
+        if (d.focusBoxAfter)
+            if (QWidget* w = control(d.box))
+                w->setFocus();
+        return;
+    }
+}
+
+void DocumentForm::SetDueDate()
+{
+    if (config_.termsCombo.isEmpty() || !ready())
+        return;
+    QString dateBox, dueBox;
+    for (const DocumentConfig::DateButton& d : config_.dateButtons) {
+        if (d.role == DocumentConfig::DateRole::DocumentDate)
+            dateBox = d.box;
+        else if (d.role == DocumentConfig::DateRole::DueDate)
+            dueBox = d.box;
+    }
+    if (box(dateBox) && box(dueBox))
+        Primary_SUB::DueDateDay(database(), combo(config_.termsCombo), box(dateBox), box(dueBox));
+}
+
+void DocumentForm::cmdFind_Click(const QString& buttonName)
+{
+    if (!ready() || adding_)
+        return;
+    for (const DocumentConfig::Finder& finder : config_.finders) {
+        if (finder.button != buttonName || !finder.choose)
+            continue;
+        if (!store())
+            return;
+        if (const std::optional<QVariant> key = finder.choose(*this))
+            moveToKey(*key);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- lines and totals
+
+void DocumentForm::gridCellMoved(int row, int column)
+{
+    if (binding_ || !ready() || !doc_->hasCurrent() || row < 0)
+        return;
+    DocumentLinesModel& lines = doc_->linesModel();
+    if (column != config_.keyColumn && row < lines.rowCount()) {
+        const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
+        if (key.trimmed().isEmpty()) {
+            // A line's first cell is filled (through its button) before anything else of it.
+            grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
+            return;
+        }
+    }
+    SumItemTotals();
+}
+
+void DocumentForm::gridCellUpdated(int row, int column)
+{
+    if (binding_ || storing_ || !ready() || row < 0)
+        return;
+    newLine_ = false;
+    DocumentLinesModel& lines = doc_->linesModel();
+    if (column >= 0 && column < config_.lineColumns.size() && config_.lineColumns[column].numericGuard) {
+        const QModelIndex cell = lines.index(row, column);
+        const QVariant v = cell.data(RecordsetModel::ValueRole);
+        const bool tooLarge = !v.isNull() && v.toDouble() > kCellLimit;
+        if (v.isNull() || tooLarge) {
+            storing_ = true;
+            lines.setData(cell, QStringLiteral("0"), Qt::EditRole);
+            storing_ = false;
+        }
+    }
+    if (config_.lineTotal) {
+        storing_ = true;
+        config_.lineTotal(*this, row);
+        storing_ = false;
+    }
+    storeLines();
+}
+
+void DocumentForm::storeLines()
+{
+    if (storing_ || !ready() || !doc_->hasCurrent() || doc_->currentLocked())
+        return;
+    storing_ = true;
+    store();
+    storing_ = false;
+    SumItemTotals();
+}
+
+void DocumentForm::gridButton(int row, int column)
+{
+    if (!ready() || doc_->currentLocked() || column < 0 || column >= config_.lineColumns.size())
+        return;
+    const DocumentConfig::LineColumn& c = config_.lineColumns[column];
+    if (c.button)
+        c.button(*this, row);
+    if (newLine_)
+        SaveAndRebind();
+    gridCellUpdated(doc_->lines().currentRow() >= 0 ? doc_->lines().currentRow() : row, config_.keyColumn);
+}
+
+void DocumentForm::SaveAndRebind()
+{
+    if (!ready() || !doc_->hasCurrent())
+        return;
+    binding_ = true;
+    const int line = doc_->lines().currentRow();
+    try {
+        doc_->saveAndRebind();
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+    if (line >= 0 && line < doc_->lines().recordCount())
+        doc_->lines().setAbsolutePosition(line + 1);
+    newLine_ = false;
+    binding_ = false;
+    onMoved();
+}
+
+void DocumentForm::afterLineDeleted()
+{
+    if (!ready() || !doc_->hasCurrent())
+        return;
+    {
+        BusyCursor busy;
+        storing_ = true;
+        store();
+        storing_ = false;
+    }
+    if (doc_->lines().recordCount() == 0 && config_.totals) {
+        for (const QString& name : config_.zeroOnFirstSave)
+            setMoney(name, Money());
+    }
+    SumItemTotals();
+}
+
+void DocumentForm::SumItemTotals()
+{
+    if (binding_ || !ready() || !doc_->hasCurrent() || adding_ || doc_->currentLocked())
+        return;
+    if (config_.totals)
+        config_.totals(*this);
+}
+
+void DocumentForm::cmdCalculation_Click()
+{
+    SumItemTotals();
+}
+
+// ---------------------------------------------------------------- post and print
+
+void DocumentForm::cmdPost_Click()
+{
+    if (!ready() || adding_ || !doc_->hasCurrent() || postingBusy_)
+        return;
+    postingBusy_ = true;
+    if (config_.post)
+        config_.post(*this);
+    postingBusy_ = false;
+}
+
+bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster, const QVariantMap& postedValues)
+{
+    if (!ready() || !doc_->hasCurrent())
+        return false;
+    BusyCursor busy;
+    // What is posted is what is stored: the totals are computed and stored first.
+    SumItemTotals();
+    if (!store())
+        return false;
+    const QVariant key = doc_->currentKey();
+    Database& db = database();
+    bool posted = false;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (repo_.isLocked(db, key)) {
+            busy.restore();
+            Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
+            return false;
+        }
+        if (poster(db, key)) {
+            QStringList sets;
+            QVariantList values;
+            if (!config_.tables.lockField.isEmpty()) {
+                sets << QStringLiteral("[%1] = ?").arg(config_.tables.lockField);
+                values << 1;
+            }
+            for (auto it = postedValues.begin(); it != postedValues.end(); ++it) {
+                sets << QStringLiteral("[%1] = ?").arg(it.key());
+                values << it.value();
+            }
+            if (!sets.isEmpty()) {
+                values << key;
+                db.exec(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3] = ?").arg(config_.tables.header, sets.join(QStringLiteral(", ")),
+                                                                             config_.tables.key),
+                        values);
+            }
+            tx.commit();
+            posted = true;
+        }
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        posted = false;
+    }
+    try {
+        doc_->reread();
+        moveToKey(key);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    return posted;
+}
+
+void DocumentForm::cmdPrint_Click()
+{
+    if (!ready())
+        return;
+    if (cmdAdd->text() == QLatin1String("&Save")) {
+        Messages::show(QStringLiteral("First save record!"), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+        return;
+    }
+    if (!doc_->currentLocked() && !store())
+        return;
+    if (config_.print)
+        config_.print(*this);
+}
+
+// ---------------------------------------------------------------- events
+
+bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && adding_ && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
+        // Lines need their document's number: entering the grid saves a new document first.
+        cmdAdd->setFocus(Qt::OtherFocusReason);
+        cmdAdd_Click();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* c = qobject_cast<QComboBox*>(watched)) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && c->isEnabled() && c->count() > 0 &&
+                Primary_Function::ValidateComboText(c))
+                Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
+                               Messages::Buttons::Ok);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,190 @@
+#pragma once
+#include "common/DocumentConfig.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+class Database;
+class DocumentModel;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The header/detail document window: one class, made into each document window by a DocumentConfig
+// (see DocumentConfig.h for what a window sets). A window class derives from it only to hand over its
+// configuration and to hold the handlers of its own controls.
+//
+// States: browsing (on a document), adding (a new document until Save or Cancel), held (a failed
+// Update: Save and Cancel are offered on the existing document, whose totals Save never zeroes),
+// locked (the current document is posted: header, lines and totals are read-only and the store refuses
+// to write it), past the end (no current document, after a search that found nothing).
+class DocumentForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Browsing, Adding, Held, Locked, PastEnd };
+
+    explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
+    ~DocumentForm() override;
+
+    const DocumentConfig& config() const { return config_; }
+    State state() const;
+    bool ready() const;
+    DocumentModel* document() const { return doc_; }
+    Recordset* adoPrimaryRS() const;
+    Database& database() const;
+    const DocumentRepository& repository() const { return repo_; }
+    // The current document's key; null while adding or when there is none.
+    QVariant currentKey() const;
+
+    // Controls by objectName.
+    QWidget* control(const QString& name) const;
+    QLineEdit* box(const QString& name) const;
+    QComboBox* combo(const QString& name) const;
+    QCheckBox* check(const QString& name) const;
+    QPushButton* button(const QString& name) const;
+    QLabel* label(const QString& name) const;
+    QGroupBox* group(const QString& name) const;
+    QTableView* grid() const { return grdDataGrid; }
+    // The text of a box or a combo; setting it writes a bound field as typing would.
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& text);
+    // A money box's amount (zero for text that is no amount) and setting it, shown in the window's format.
+    Money money(const QString& name) const;
+    void setMoney(const QString& name, Money amount);
+    // Shows a text in a money box without touching its field.
+    void showMoneyText(const QString& name, const QString& text);
+    // A number typed in a box, "$" and separators allowed; 0 when it is none.
+    double number(const QString& name) const;
+
+    // The flags of the window.
+    bool addingFlag() const { return adding_; }
+    bool editingFlag() const { return editing_; }
+    bool bindingFlag() const { return binding_; }
+    void setBindingFlag(bool on) { binding_ = on; }
+    QString nextDocNumber() const { return nextDocNumber_; }
+    int beeps() const { return beeps_; }
+
+    // The template's handlers, as buttons, keys and tests run them.
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdCancel_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+    void cmdClose_Click();
+    void cmdCalculation_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdSmallBig_Click();
+    void cmdPost_Click();
+    void cmdPrint_Click();
+    void cmdDate_Click(const QString& buttonName);
+    void cmdFind_Click(const QString& buttonName);
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    bool CheckEmptyFields();
+    void SumItemTotals();
+    void SetDueDate();
+    // Stores the lines and the header after a pick list filled a line.
+    void SaveAndRebind();
+    // Moves to the document with this key; false (and the window past its end) when there is none.
+    bool moveToKey(const QVariant& key);
+    // Moves to the document whose external number is DocNo, wherever the window stands; says so when
+    // no document has it.
+    bool proslijedi(const QString& DocNo);
+    // Shows the document with this external number: the next load moves to it, and an open window
+    // moves to it at once.
+    void GetNumberDoc(const QString& NDoc);
+    static void GetNumberDoc(const QString& formName, const QString& NDoc);
+
+    // The posting frame the Post hooks use: recomputes and stores the totals (a failed store is shown
+    // and nothing is posted), then runs `poster` and, when it answers yes, writes the lock flag and
+    // `postedValues` into the document, all in one transaction; a no or a failure undoes everything.
+    // Answers whether the document was posted.
+    bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster,
+                      const QVariantMap& postedValues = {});
+    // Stores every pending change; false after showing the database's refusal.
+    bool store();
+
+    // Whether the window shows the navigation and editing buttons (SetButtons) and the lock of a posted
+    // document (SetPostedLock).
+    void SetButtons(bool visible);
+    void SetPostedLock(bool enabled);
+
+signals:
+    void documentShown();
+
+protected:
+    // The window's load: the kind's own controls, then the documents. A window class calls it at the end
+    // of its constructor, so the hooks see a whole object.
+    void load();
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildGrid();
+    void Form_Load();
+    void OpenDocuments();
+    void LoadCombos();
+    void bindGrid();
+    void onMoved();
+    void showMoney();
+    void writeMoney(const QString& name);
+    void updateStatus();
+    void startNew();
+    void saveNew();
+    void move(int how);
+    void gridCellMoved(int row, int column);
+    void gridCellUpdated(int row, int column);
+    void gridButton(int row, int column);
+    void afterLineDeleted();
+    void storeLines();
+    void applyPending();
+    const DocumentConfig::Field* fieldSpec(const QString& control) const;
+
+    DocumentConfig config_;
+    DocumentRepository repo_;
+    DocumentModel* doc_ = nullptr;
+    FieldBinder binder_;
+    bool adding_ = false;
+    bool editing_ = false;
+    bool binding_ = false;
+    bool newLine_ = false;
+    bool storing_ = false;
+    bool postingBusy_ = false;
+    bool showingMoney_ = false; // the boxes are being shown the record's amounts
+    int beeps_ = 0;
+    Recordset::Bookmark savedBookmark_;
+    QString nextDocNumber_;
+    QString pendingDocNumber_;
+
+    std::map<QString, QPointer<QWidget>> controls_;
+    QTableView* grdDataGrid = nullptr;
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdCalculation = nullptr;
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QPushButton* cmdSmallBig = nullptr;
+    QPushButton* cmdPost = nullptr;
+    QPushButton* cmdPrint = nullptr;
+};

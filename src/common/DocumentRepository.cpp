@@ -1,0 +1,40 @@
+#include "common/DocumentRepository.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+QString DocumentRepository::nextNumber(Database& db) const
+{
+    if (t_.numbering.isEmpty())
+        return QStringLiteral("0");
+    try {
+        const QVariant max = db.scalar(QStringLiteral("SELECT [max_ID] FROM ") + quoted(t_.numbering));
+        if (max.isNull() || !max.isValid())
+            return QStringLiteral("0");
+        return QString::number(max.toLongLong() + 1);
+    } catch (const DbError&) {
+        return QStringLiteral("0");
+    }
+}
+
+bool DocumentRepository::isLocked(Database& db, const QVariant& key) const
+{
+    if (t_.lockField.isEmpty() || key.isNull())
+        return false;
+    const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoted(t_.lockField), quoted(t_.header), quoted(t_.key)),
+                                 {key});
+    return DbValue::toFlag(v);
+}
+
+bool DocumentRepository::deleteDocument(Database& db, const QVariant& key) const
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (isLocked(db, key))
+        return false;
+    if (!t_.lines.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(t_.lines), quoted(t_.lineParent)), {key});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(t_.header), quoted(t_.key)), {key});
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// The SQL a document window runs beside its recordset: the next number, the lock of a stored document,
+// deleting a document with its lines, finding one by its external number. Table and column names come
+// from the window's configuration (the program's own names, never user input); values are bound.
+class DocumentRepository {
+public:
+    struct Tables {
+        QString header;      // "AR Sales"
+        QString key;         // "AR SALE Document #"
+        QString lines;       // "AR Sales Detail"
+        QString lineParent;  // "AR SALED Document #"
+        QString lockField;   // "AR SALE Posted YN"; empty: documents never lock
+        QString numbering;   // a view with one column max_ID; empty: number part "0"
+    };
+
+    explicit DocumentRepository(Tables tables) : t_(std::move(tables)) {}
+    const Tables& tables() const { return t_; }
+
+    // max_ID + 1 of the numbering view as text; "0" when it gives no row, a null, or cannot be read.
+    QString nextNumber(Database& db) const;
+    // The stored document's lock flag (false for a key that is not stored).
+    bool isLocked(Database& db, const QVariant& key) const;
+    // Deletes the lines and then the header, in one transaction. Refuses a locked document (false, nothing
+    // deleted). Throws DbError when the database refuses.
+    bool deleteDocument(Database& db, const QVariant& key) const;
+
+private:
+    QString quoted(const QString& name) const { return QLatin1Char('[') + name + QLatin1Char(']'); }
+    Tables t_;
+};

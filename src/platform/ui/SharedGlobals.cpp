@@ -1,0 +1,4 @@
+#include "platform/ui/SharedGlobals.h"
+
+QString gCreatedByUser;
+QString gNewDocNumber;

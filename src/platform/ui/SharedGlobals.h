@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// Program-wide values that windows of several areas hand to each other; everything runs on the one
+// user-interface thread.
+
+// Put after "-Created by " in default references and descriptions; nothing assigns it.
+extern QString gCreatedByUser;
+// The number made for a generated document (a reversal, a backorder, a recurring copy, a transfer's
+// counter-record), handed from the routine that makes it to the one that saves it.
+extern QString gNewDocNumber;

@@ -1,0 +1,741 @@
+#include "sales/SalesDocumentForm.h"
+
+#include "lookups/frm_AR_CustomerID.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupCOA.h"
+#include "lookups/frm_LookupFind.h"
+#include "lookups/frm_LookupProject.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "common/Primary_Function.h"
+#include "platform/ui/Primary_Function.h"
+#include "reports/RunReport.h"
+#include "sales/SalesLookups.h"
+#include "sales/SalesPosting.h"
+#include "sales/Sales_Entry_Module.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+
+using K = DocumentConfig::Kind;
+namespace SE = Sales_Entry_Module;
+
+namespace {
+
+const QString kKey = QStringLiteral("AR SALE Document #");
+const QString kDate = QStringLiteral("txtFields(4)");
+const QString kMemoDate = QStringLiteral("txtFields(7)");
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
+QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
+QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+
+SalesDocumentForm& sales(DocumentForm& f) { return static_cast<SalesDocumentForm&>(f); }
+
+// The code of a code list item: the text before " : ", the whole text when it has none.
+QString codeOf(const QString& item)
+{
+    const qsizetype at = item.indexOf(QStringLiteral(" : "));
+    return at < 0 ? item : item.left(at);
+}
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
+
+DocumentConfig::Field field(const QString& control, const QString& label, const QString& column, K kind, const QString& group,
+                            int row, int col = 0)
+{
+    DocumentConfig::Field f;
+    f.control = control;
+    f.label = label;
+    f.field = column.isEmpty() ? QString() : QStringLiteral("AR SALE ") + column;
+    f.kind = kind;
+    f.group = group;
+    f.row = row;
+    f.column = col;
+    return f;
+}
+
+} // namespace
+
+DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
+{
+    DocumentConfig c;
+    c.formName = kind.formName;
+    c.caption = kind.caption;
+    c.emptyName = kind.emptyName;
+    c.scaledSizes = !kind.memo;
+    c.tables = {QStringLiteral("AR Sales"), kKey, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Document #"),
+                QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
+    c.extNumberField = QStringLiteral("AR SALE Ext Document #");
+    c.typeField = QStringLiteral("AR SALE Document Type");
+    c.typeValue = kind.typeValue;
+    c.linesOrderBy = QStringLiteral("[AR SALED ID]");
+    c.lockedMessage = QStringLiteral("This document is posted and cannot be changed.");
+    c.moneyText = [](Money m) { return SE::SalesMoney(m); };
+
+    c.groups = {
+        {QStringLiteral("Frame1"), QStringLiteral("Customer"), 0, 0, 2, 1, false},
+        {QStringLiteral("Frame3"), QString(), 0, 1, 1, 1, false},
+        {QStringLiteral("Frame2"), QString(), 1, 1, 1, 1, false},
+        {QStringLiteral("PcData"), QString(), 0, 2, 1, 1, false},
+        {QStringLiteral("frStatus"), QStringLiteral("Status"), 1, 2, 1, 1, false},
+        {QStringLiteral("PicReport"), QString(), 2, 0, 1, 1, false},
+        {QStringLiteral("frTotal"), QString(), 2, 1, 1, 2, true},
+    };
+
+    QList<DocumentConfig::Field>& f = c.fields;
+    const QString g1 = QStringLiteral("Frame1");
+    f << field(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, g1, 0);
+    f.last().readOnly = true;
+    f.last().button = QStringLiteral("cmdLookupAdd");
+    f << field(cust(1), QStringLiteral("Bill To: "), QStringLiteral("Bill To"), K::Text, g1, 1);
+    f << field(cust(2), QStringLiteral("Address: "), QStringLiteral("Billing Address 1"), K::Text, g1, 2);
+    f << field(cust(3), QString(), QStringLiteral("Billing Address 2"), K::Text, g1, 3);
+    f << field(cust(4), QStringLiteral("City,State,Zip: "), QStringLiteral("Billing City"), K::Text, g1, 4);
+    f << field(cust(5), QString(), QStringLiteral("Billing State"), K::Text, g1, 5);
+    f << field(cust(6), QString(), QStringLiteral("Billing Postal"), K::Text, g1, 6);
+    f << field(cust(7), QStringLiteral("Country: "), QStringLiteral("Billing Country"), K::Text, g1, 7);
+    f << field(ship(0), QStringLiteral("Ship To ID: "), QStringLiteral("Shipping ID"), K::Text, g1, 0, 1);
+    f.last().readOnly = true;
+    f.last().button = QStringLiteral("cmdLookupShip");
+    f << field(ship(1), QStringLiteral("Ship To: "), QStringLiteral("Ship To"), K::Text, g1, 1, 1);
+    f << field(ship(2), QStringLiteral("Address: "), QStringLiteral("Shipping Address 1"), K::Text, g1, 2, 1);
+    f << field(ship(3), QString(), QStringLiteral("Shipping Address 2"), K::Text, g1, 3, 1);
+    f << field(ship(4), QStringLiteral("City,State,Zip: "), QStringLiteral("Shipping City"), K::Text, g1, 4, 1);
+    f << field(ship(5), QString(), QStringLiteral("Shipping State"), K::Text, g1, 5, 1);
+    f << field(ship(6), QString(), QStringLiteral("Shipping Postal"), K::Text, g1, 6, 1);
+    f << field(ship(7), QStringLiteral("Country: "), QStringLiteral("Shipping Country"), K::Text, g1, 7, 1);
+
+    const QString g3 = QStringLiteral("Frame3");
+    f << field(cb(244), QStringLiteral("Salesperson"), QString(), K::Combo, g3, 0);
+    f.last().labelName = QStringLiteral("lblfields(244)");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(244)");
+    f << field(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, g3, 1);
+    f.last().readOnly = true;
+    f << field(cb(3), QStringLiteral("Sales Tax"), QString(), K::Combo, g3, 2);
+    f.last().labelName = QStringLiteral("lblfields(1)");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(1)");
+    f << field(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, g3, 3);
+    f.last().readOnly = true;
+    f << field(cb(2), kind.memo ? QStringLiteral("Ship Via") : QStringLiteral(" Ship Via"), QStringLiteral("Shipping Method"), K::Combo, g3, 4);
+    f.last().labelName = QStringLiteral("lblfields(2)");
+    f.last().listSql = QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(2)");
+    f << field(cb(5), QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"), K::Combo, g3, 5);
+    f.last().labelName = QStringLiteral("lblfields(5)");
+    f.last().listSql = QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(5)");
+
+    const QString g2 = QStringLiteral("Frame2");
+    auto dateField = [&](int index, const QString& label, const QString& column, const QString& buttonName, int row) {
+        f << field(tf(index), label, column, K::Date, g2, row);
+        f.last().labelName = QStringLiteral("lblfields(%1)").arg(index);
+        f.last().button = buttonName;
+    };
+    if (kind.memo) {
+        dateField(7, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
+        dateField(4, QStringLiteral("Order Date: "), QStringLiteral("Date"), QString(), 1);
+        dateField(6, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 2);
+        dateField(20, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 3);
+    } else {
+        dateField(4, QStringLiteral("Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
+        dateField(6, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
+        dateField(20, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
+        dateField(7, QStringLiteral(" Date:  "), QString(), QString(), 3);
+    }
+
+    const QString gd = QStringLiteral("PcData");
+    f << field(tf(12), QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), K::Text, gd, 0);
+    f.last().labelName = QStringLiteral("lblfields(12)");
+    f.last().button = QStringLiteral("cmdLookupOrderDoc");
+    f.last().buttonCaption = QStringLiteral("Find");
+    f << field(tf(14), QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), K::Text, gd, 1);
+    f.last().labelName = QStringLiteral("lblfields(14)");
+    f.last().button = QStringLiteral("cmdLookupPurchaseOrder");
+    f.last().buttonCaption = QStringLiteral("Find");
+    f << field(tf(36), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, 2);
+    f << field(tf(34), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, gd, 3);
+    f << field(tf(35), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, 4);
+    f.last().labelName = QStringLiteral("lblLabels(35)");
+    f.last().readOnly = true;
+    f.last().button = QStringLiteral("cmdbankAccount");
+    f << field(tf(33), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, 5);
+    f.last().readOnly = true;
+    f << field(cb(16), QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), K::Combo, gd, 6);
+    f.last().labelName = QStringLiteral("lblfields(16)");
+    f.last().listSql = QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(16)");
+    f << field(cb(15), QStringLiteral("Recurring "), QStringLiteral("Recur Type"), K::Combo, gd, 7);
+    f.last().labelName = QStringLiteral("lblfields(15)");
+    f.last().listSql = QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]");
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(15)");
+
+    f << field(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Posted YN"), K::Check, QStringLiteral("frStatus"), 0);
+    f.last().readOnly = true;
+
+    const QString gr = QStringLiteral("PicReport");
+    f << field(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0);
+    f.last().readOnly = true;
+    f << field(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1);
+    f.last().readOnly = true;
+    f << field(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+
+    const QString gt = QStringLiteral("frTotal");
+    f << field(tf(24), QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0);
+    f.last().readOnly = true;
+    f << field(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
+    f << field(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1);
+    f.last().readOnly = true;
+    f << field(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
+    f << field(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2);
+    f.last().readOnly = true;
+    f << field(tf(26), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1);
+    f.last().readOnly = true;
+    f << field(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
+    f << field(QStringLiteral("chkTaxFreight"), kind.memo ? QStringLiteral("Tax Freight? ") : QStringLiteral("Tax Freight?"),
+               QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
+    f << field(tf(30), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2);
+    f.last().readOnly = true;
+
+    // Required before a save or a post, in this order.
+    const QString empty = QStringLiteral("There is an empty data in ");
+    if (kind.memo) {
+        c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
+                      {tf(14), empty + QStringLiteral("Purchase Order ")},
+                      {cb(2), empty + QStringLiteral("Ship Via")},
+                      {cb(244), empty + QStringLiteral("Salesperson")},
+                      {cb(3), empty + QStringLiteral("Sales Tax")},
+                      {cb(5), empty + QStringLiteral("Payment Terms")},
+                      {cb(15), empty + QStringLiteral("Recurring ")},
+                      {cb(16), empty + QStringLiteral("Payment methods ")},
+                      {kMemoDate, empty + QStringLiteral("Date: ")},
+                      {tf(6), empty + QStringLiteral("Due Date: ")},
+                      {tf(20), empty + QStringLiteral("Ship Date: ")},
+                      {tf(35), empty + QStringLiteral("Bank Account")}};
+    } else {
+        c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
+                      {ship(0), QStringLiteral("There is an empty data either in Shipping ID")},
+                      {tf(35), empty + QStringLiteral("Bank Account")},
+                      {tf(14), empty + QStringLiteral("Purchase Order ")},
+                      {cb(2), empty + QStringLiteral(" Ship Via")},
+                      {cb(244), empty + QStringLiteral("Salesperson")},
+                      {cb(3), empty + QStringLiteral("Sales Tax")},
+                      {cb(5), empty + QStringLiteral("Payment Terms")},
+                      {kDate, empty + QStringLiteral("Date:  ")},
+                      {tf(6), empty + QStringLiteral("Due Date:  ")},
+                      {tf(20), empty + QStringLiteral("Ship Date:  ")}};
+    }
+    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30), tf(33), tf(36)};
+
+    // The line grid.
+    auto col = [](const QString& caption, const QString& column, const DisplayFormat& format = {},
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        DocumentConfig::LineColumn l;
+        l.column.caption = caption;
+        l.column.field = QStringLiteral("AR SALED ") + column;
+        l.column.format = format;
+        l.column.alignment = align;
+        return l;
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    if (kind.memo) {
+        auto account = col(QStringLiteral("Account No"), QStringLiteral("Posting Account"));
+        account.button = [](DocumentForm& w, int row) { sales(w).LookupAccount(row); };
+        auto description = col(QStringLiteral("Description"), QStringLiteral("Description"));
+        description.typed = true;
+        auto amount = col(QStringLiteral("Amount"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
+        amount.typed = true;
+        amount.numericGuard = true;
+        auto project = col(QStringLiteral("Project ID"), QStringLiteral("Project"));
+        project.typed = true;
+        project.button = [](DocumentForm& w, int row) { sales(w).LookupProject(row); };
+        c.lineColumns = {account, description, amount, project};
+    } else {
+        auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item Id"));
+        item.button = [](DocumentForm& w, int row) { sales(w).LookupProduct(row); };
+        auto qty = col(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
+        qty.typed = qty.numericGuard = true;
+        auto cost = col(QStringLiteral("Cost Price"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
+        cost.typed = cost.numericGuard = true;
+        auto price = col(QStringLiteral("Unit Price"), QStringLiteral("Unit Price"), DisplayFormat::currency(), right);
+        price.typed = price.numericGuard = true;
+        auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
+        disc.typed = disc.numericGuard = true;
+        auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), {}, centre);
+        tax.button = [](DocumentForm& w, int row) {
+            // The Tax cell toggles: a taxable line becomes not taxable and the other way round.
+            DocumentLinesModel& lines = w.document()->linesModel();
+            const QModelIndex cell = lines.index(row, 7);
+            const bool taxable = cell.data(RecordsetModel::ValueRole).toInt() == 1;
+            lines.setData(cell, taxable ? 0 : 1, Qt::EditRole);
+        };
+        auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
+        auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
+        account.typed = true;
+        account.button = [](DocumentForm& w, int row) { sales(w).LookupAccount(row); };
+        auto project = col(QStringLiteral("Project"), QStringLiteral("Project"));
+        project.typed = true;
+        project.button = [](DocumentForm& w, int row) { sales(w).LookupProject(row); };
+        c.lineColumns = {item, col(QStringLiteral("Item Desc."), QStringLiteral("Description")), qty,
+                         col(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre), cost, price, disc, tax, total, account, project};
+        c.lineTotal = [](DocumentForm& w, int row) { sales(w).CalcLineTotal(row); };
+    }
+    c.linesDeletable = true;
+
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), kind.dateCodes[0], DocumentConfig::DateRole::DocumentDate, kind.memo ? kMemoDate : kDate, false},
+                     {QStringLiteral("cmdDate(1)"), kind.dateCodes[1], DocumentConfig::DateRole::DueDate, tf(6), kind.memo},
+                     {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(20), kind.memo}};
+    c.termsCombo = cb(5);
+
+    const QString type = kind.typeValue;
+    c.finders = {
+        {QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1,
+         [type](DocumentForm&) { return frm_AR_CustomerID::choose(1, QStringLiteral("AR Sales"), QStringLiteral("AR SALE"), type); }},
+        {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd,
+         [type](DocumentForm&) {
+             return frm_LookupFind::choose(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), kKey, QStringLiteral("AR Sales"),
+                                           QStringLiteral("AR SALE Ext Document #"), QStringLiteral("AR SALE Document Type"), type);
+         }},
+        {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd,
+         [type](DocumentForm&) {
+             return frm_LookupFind::choose(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), kKey, QStringLiteral("AR Sales"),
+                                           QStringLiteral("AR SALE PO ID"), QStringLiteral("AR SALE Document Type"), type);
+         }},
+    };
+
+    c.postButton = QStringLiteral("cmdPostInvoice");
+    c.postCaption = kind.memo ? QStringLiteral("Post") : QStringLiteral("Invoice posting");
+    if (!kind.memo)
+        c.printButton = QStringLiteral("cmdPrint");
+
+    c.build = [](DocumentForm& w) { sales(w).build(); };
+    c.addDefaults = [memo = kind.memo](DocumentForm& w) {
+        SalesDocumentForm& s = sales(w);
+        s.combo(cb(244))->setEditText(QString());
+        s.combo(cb(3))->setEditText(QString());
+        s.setText(cb(15), QStringLiteral("Never"));
+        s.setText(tf(14), s.text(tf(12)));
+        s.setMoney(tf(59), Money());
+        s.setText(kDate, today());
+        s.setText(kMemoDate, today());
+        s.setText(tf(6), QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        if (memo)
+            s.setText(tf(29), QStringLiteral("0"));
+    };
+    c.addingChanged = [](DocumentForm& w, bool adding) {
+        w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
+        w.button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
+        w.button(QStringLiteral("cmdLookupShip"))->setVisible(adding);
+        w.button(QStringLiteral("cmdAddNewCust"))->setVisible(adding);
+    };
+    c.preStore = [memo = kind.memo](DocumentForm& w) {
+        if (memo) {
+            w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
+            w.check(QStringLiteral("chkTaxFreight"))->setChecked(false);
+        }
+        return true;
+    };
+    if (!kind.memo)
+        c.postUpdate = [](DocumentForm& w) { sales(w).GetTaxRate(); };
+    c.moved = [](DocumentForm& w) {
+        sales(w).SelectComboItem(3);
+        sales(w).SelectComboItem(244);
+    };
+    c.totals = [](DocumentForm& w) { sales(w).CalcTotals(); };
+    c.post = [](DocumentForm& w) { sales(w).post(); };
+    if (!kind.memo)
+        c.print = [](DocumentForm& w) { sales(w).print(); };
+    return c;
+}
+
+SalesDocumentForm::SalesDocumentForm(const Kind& kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind)
+{
+    load();
+}
+
+void SalesDocumentForm::build()
+{
+    if (QCheckBox* posted = check(QStringLiteral("chkInvoiced")))
+        posted->setText(QStringLiteral("Post"));
+    if (QCheckBox* taxFreight = check(QStringLiteral("chkTaxFreight"))) {
+        taxFreight->setText(QStringLiteral("No Shipping Tax"));
+        connect(taxFreight, &QCheckBox::clicked, this, [taxFreight](bool on) {
+            taxFreight->setText(on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax"));
+        });
+    }
+    auto* newCustomer = new QPushButton(QStringLiteral("New"), button(QStringLiteral("cmdLookupAdd"))->parentWidget());
+    newCustomer->setObjectName(QStringLiteral("cmdAddNewCust"));
+    newCustomer->setAutoDefault(false);
+    if (auto* layout = button(QStringLiteral("cmdLookupAdd"))->parentWidget()->layout())
+        layout->addWidget(newCustomer);
+    for (const char* name : {"cmdLookupAdd", "cmdLookupShip", "cmdAddNewCust"})
+        button(QString::fromLatin1(name))->hide();
+    connect(button(QStringLiteral("cmdLookupAdd")), &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupAdd_Click);
+    connect(button(QStringLiteral("cmdLookupShip")), &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupShip_Click);
+    connect(button(QStringLiteral("cmdbankAccount")), &QPushButton::clicked, this, &SalesDocumentForm::cmdbankAccount_Click);
+    connect(newCustomer, &QPushButton::clicked, this, &SalesDocumentForm::cmdAddNewCust_Click);
+    for (int i : {2, 3, 5, 15, 16, 244})
+        connect(combo(cb(i)), &QComboBox::activated, this, [this, i] { cbPurchase_Click(i); });
+    // The code lists: reload, and the invoice's tax list reads the percent again.
+    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, [this] { FillCodeCombos(244); });
+    connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] {
+        FillCodeCombos(3);
+        if (!kind_.memo)
+            GetTaxRate();
+    });
+    for (int i : {24, 25, 26, 27, 28, 29, 30, 36})
+        connect(box(tf(i)), &QLineEdit::editingFinished, this, [this] {
+            if (!bindingFlag())
+                SumItemTotals();
+        });
+    FillCodeCombos(3);
+    FillCodeCombos(244);
+}
+
+// ---------------------------------------------------------------- code lists
+
+void SalesDocumentForm::FillCodeCombos(int index)
+{
+    QComboBox* c = combo(cb(index));
+    if (!c)
+        return;
+    const QString view = index == 3 ? QStringLiteral("projARSales3") : QStringLiteral("projARSales4");
+    const QString idField = index == 3 ? QStringLiteral("SYS TAXGRP ID") : QStringLiteral("EMP ID");
+    const QString nameField = index == 3 ? QStringLiteral("SYS TAXGRP Name") : QStringLiteral("EMP Name");
+    const QString code = text(cust(index == 3 ? 9 : 8));
+    const QString shown = c->currentText();
+    c->clear();
+    try {
+        Database& db = database();
+        if (!db.relationExists(view))
+            return;
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [%1]").arg(view))) {
+            const QString id = r.value(idField).toString();
+            const QString item = id + QStringLiteral(" : ") + r.value(nameField).toString();
+            c->addItem(item);
+        }
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    c->setEditText(shown);
+    for (int i = 0; i < c->count(); ++i)
+        if (codeOf(c->itemText(i)) == code && !code.isEmpty())
+            c->setEditText(c->itemText(i));
+}
+
+void SalesDocumentForm::SelectComboItem(int index)
+{
+    QComboBox* c = combo(cb(index));
+    if (!c)
+        return;
+    const QString code = text(cust(index == 3 ? 9 : 8));
+    // The item of the code itself; an empty code takes the first item.
+    for (int i = 0; i < c->count(); ++i) {
+        if (code.isEmpty() || codeOf(c->itemText(i)) == code) {
+            c->setEditText(c->itemText(i));
+            return;
+        }
+    }
+    c->setEditText(code);
+}
+
+void SalesDocumentForm::cbPurchase_Click(int index)
+{
+    QComboBox* c = combo(cb(index));
+    if (index == 3 || index == 244) {
+        const QString chosen = c->currentText();
+        if (!chosen.isEmpty()) {
+            const QString code = codeOf(chosen);
+            setText(cust(index == 3 ? 9 : 8), code);
+        }
+    }
+    if (index == 5 && addingFlag())
+        SetDueDate();
+    if (index == 3) {
+        if (c->currentText().isEmpty())
+            setText(tf(29), QStringLiteral("0"));
+        else
+            GetTaxRate();
+    }
+}
+
+// ---------------------------------------------------------------- customer
+
+void SalesDocumentForm::cmdLookupAdd_Click()
+{
+    SalesLookups::pickCustomer(this);
+    if (!text(cust(0)).isEmpty())
+        FillCustomer();
+}
+
+void SalesDocumentForm::FillCustomer()
+{
+    Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return;
+    Database& db = database();
+    QSqlRecord r;
+    try {
+        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {text(cust(0))});
+    } catch (const DbError&) {
+        r = QSqlRecord();
+    }
+    if (r.isEmpty()) {
+        Messages::show(QStringLiteral("Customer not found."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+        setText(cust(0), QString());
+        h->setValue(QStringLiteral("AR SALE Customer ID"), QVariant());
+        return;
+    }
+    auto textOf = [&](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
+    const QString salesperson = textOf("AR CUST Salesperson");
+    const QString terms = textOf("AR CUST Payment Terms");
+    const QString taxGroupName = textOf("AR CUST Tax Group");
+    const double discount = r.value(QStringLiteral("AR CUST Discount %")).toDouble();
+    setText(cust(8), salesperson);
+    setText(cb(5), terms);
+    setText(cust(9), taxGroupName);
+    setText(tf(28), QString::number(discount));
+    if (h->editMode() != Recordset::EditMode::None) {
+        QString person = salesperson;
+        try {
+            const QVariant name = db.scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {salesperson});
+            if (name.isValid())
+                person += QStringLiteral(" : ") + name.toString();
+        } catch (const DbError&) {
+            // No employee list: the bare id stays.
+        }
+        combo(cb(244))->setEditText(person);
+        const QSqlRecord group =
+            db.recordOf(QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {taxGroupName});
+        if (!group.isEmpty())
+            combo(cb(3))->setEditText(group.value(0).toString() +
+                                      (group.value(1).isNull() ? QString() : QStringLiteral(" : ") + group.value(1).toString()));
+        const QString shipVia = Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Shipping Method]"), QStringLiteral("[SYS COMPANY]")).toString();
+        setText(cb(2), shipVia);
+        const QString cash = Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Cash Acct]"), QStringLiteral("[SYS COMPANY]")).toString();
+        setText(tf(35), cash.trimmed().isEmpty() ? QString() : cash);
+        cbPurchase_Click(3);
+    }
+    GetTaxRate();
+}
+
+void SalesDocumentForm::cmdLookupShip_Click()
+{
+    SalesLookups::pickShipTo(this, text(cust(0)));
+}
+
+void SalesDocumentForm::cmdbankAccount_Click()
+{
+    if (state() == State::Locked)
+        return;
+    frm_LookupBankAccount::lookup(this, kind_.bankCode);
+}
+
+void SalesDocumentForm::cmdAddNewCust_Click()
+{
+    SalesLookups::showNewCustomer(this);
+}
+
+// ---------------------------------------------------------------- tax and totals
+
+void SalesDocumentForm::GetTaxRate()
+{
+    if (!ready())
+        return;
+    try {
+        const double rate = SE::GetTaxRate(database(), text(cust(9)));
+        setText(tf(29), QString::number(rate));
+    } catch (const DbError&) {
+        setText(tf(29), QStringLiteral("0"));
+    }
+}
+
+void SalesDocumentForm::CalcTotals()
+{
+    Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return;
+    SE::TotalsInput in;
+    try {
+        in.lines = SE::SumLines(database(), currentKey());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return;
+    }
+    // A document without lines keeps its totals.
+    if (in.lines.lines == 0)
+        return;
+    in.discountPercent = number(tf(28));
+    in.taxPercent = number(tf(29));
+    in.freight = money(tf(27));
+    in.storedFreight = h->money(QStringLiteral("AR SALE Freight"));
+    in.taxFreight = h->flag(QStringLiteral("AR SALE Tax Freight"));
+    in.amountPaid = money(tf(36));
+    in.storedAmountPaid = h->money(QStringLiteral("AR SALE Amount Paid"));
+    const SE::Totals t = kind_.memo ? SE::MemoTotals(in) : SE::InvoiceTotals(in);
+    if (t.zeroSubtotal) {
+        // Nothing to compute: the boxes show zero, the stored totals stay.
+        for (int i : {25, 26, 30, 33})
+            showMoneyText(tf(i), QStringLiteral("$0.00"));
+        return;
+    }
+    setMoney(tf(24), t.subtotal);
+    setMoney(tf(25), t.discount);
+    setMoney(tf(59), t.taxable);
+    setMoney(tf(26), t.salesTax);
+    setMoney(tf(27), t.freight);
+    setMoney(tf(30), t.total);
+    setMoney(tf(36), t.amountPaid);
+    if (kind_.memo)
+        h->setValue(QStringLiteral("AR SALE Balance Due"), t.balanceDue.toVariant()); // unrounded; its box is left
+    else
+        setMoney(tf(33), t.balanceDue);
+}
+
+// ---------------------------------------------------------------- lines
+
+void SalesDocumentForm::CalcLineTotal(int row)
+{
+    DocumentLinesModel& lines = document()->linesModel();
+    if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
+        return;
+    const double qty = lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble();
+    const Money price = Money::fromVariant(lines.index(row, 5).data(RecordsetModel::ValueRole));
+    const double disc = lines.index(row, 6).data(RecordsetModel::ValueRole).toDouble();
+    const Money total = SE::LineTotal(qty, price, disc);
+    const QModelIndex cell = lines.index(row, 8);
+    if (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull())
+        lines.setData(cell, total.toVariant(), Qt::EditRole);
+}
+
+void SalesDocumentForm::LookupProduct(int row)
+{
+    const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
+    if (!p)
+        return;
+    DocumentLinesModel& lines = document()->linesModel();
+    // One store after the whole row is written, not one per cell.
+    const bool was = bindingFlag();
+    setBindingFlag(true);
+    const QList<std::pair<int, QVariant>> cells = {
+        {0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()}, {5, p->price.toVariant()},
+        {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, p->salesAccount}};
+    for (const auto& [column, value] : cells)
+        lines.setData(lines.index(row, column), value, Qt::EditRole);
+    setBindingFlag(was);
+}
+
+void SalesDocumentForm::LookupAccount(int)
+{
+    frm_LookupCOA::lookup(this, kind_.coaCode);
+}
+
+void SalesDocumentForm::LookupProject(int row)
+{
+    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
+    dialog->OpenLookupForm(objectName());
+    const std::optional<PickRow> chosen = dialog->choose();
+    if (dialog)
+        dialog->close();
+    if (!chosen)
+        return;
+    DocumentLinesModel& lines = document()->linesModel();
+    lines.setData(lines.index(row, kind_.memo ? 3 : 10), chosen->text(0), Qt::EditRole);
+}
+
+// ---------------------------------------------------------------- credit, checks, post, print
+
+bool SalesDocumentForm::CheckCreditLimit(Money request)
+{
+    std::optional<SE::CreditCheck> check;
+    try {
+        check = SE::CheckCreditLimit(database(), text(cust(0)), request);
+    } catch (const DbError&) {
+        return true;
+    }
+    if (!check)
+        return true;
+    return Messages::show(SE::CreditLimitQuestion(*check), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
+                          Messages::Buttons::YesNo)
+        == Messages::Answer::Yes;
+}
+
+bool SalesDocumentForm::ValidatePost()
+{
+    const QString why = kind_.memo
+        ? SE::ValidateMemoPost(money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)))
+        : SE::ValidateInvoicePost(database(), currentKey(), money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)));
+    if (why.isEmpty())
+        return true;
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
+}
+
+void SalesDocumentForm::post()
+{
+    const QString title = kind_.memo ? QStringLiteral("Error Posting") : QStringLiteral("Error Invoice Posting");
+    cmdUpdate_Click();
+    if (addingFlag())
+        return; // the store failed and said why
+    if (money(tf(24)).isZero()) {
+        Messages::show(kind_.memo ? QStringLiteral("No Item to sell... please select the product to Post")
+                                  : QStringLiteral("No Item to sell... please select the product to Invoice"),
+                       title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!CheckEmptyFields())
+        return;
+    if (check(QStringLiteral("chkInvoiced"))->isChecked() || state() == State::Locked) {
+        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!kind_.memo)
+        SumItemTotals();
+    if (!CheckCreditLimit(money(tf(33))))
+        return;
+    if (!ValidatePost())
+        return;
+    const bool yes = kind_.memo
+        ? Messages::show(QStringLiteral("Are you sure you want to Post this Sales Memo?"), QStringLiteral("Confirmation"), Messages::Icon::None,
+                         Messages::Buttons::YesNo) == Messages::Answer::Yes
+        : Messages::show(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Icon::None,
+                         Messages::Buttons::YesNo) == Messages::Answer::Yes;
+    if (!yes)
+        return;
+    const Messages::Icon notPostedIcon = kind_.memo ? Messages::Icon::Information : Messages::Icon::None;
+    if (!SalesPosting::CheckSalesGLAccounts(database(), !kind_.memo)) {
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
+    QVariantMap posted;
+    const QDate date = DisplayText::parseDate(text(kind_.memo ? kMemoDate : kDate));
+    if (const std::optional<QDate> next = SE::NextRecur(text(cb(15)), date))
+        posted[QStringLiteral("AR SALE Next Recur")] = *next;
+    const bool memo = kind_.memo;
+    const bool ok = postDocument(
+        [memo](Database& db, const QVariant& key) {
+            return memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
+        },
+        posted);
+    if (ok)
+        Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+    else
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), notPostedIcon, Messages::Buttons::Ok);
+}
+
+void SalesDocumentForm::print()
+{
+    gReportDocNumber = text(tf(12));
+    Main_Access::RunReport(QStringLiteral("Invoice_entry.htm"), false);
+}

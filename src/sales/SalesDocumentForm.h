@@ -1,0 +1,52 @@
+#pragma once
+#include "common/DocumentForm.h"
+
+// What the sales document windows over [AR Sales] share on top of the document template: the customer
+// header (customer pick, FillCustomer, ship-to and bank account picks, the salesperson and tax group code
+// lists), the tax percent and the totals, the credit-limit question and the caller's side of a posting.
+// The invoice and sales memo windows are configurations of it; the credit memo and return windows will be too.
+class SalesDocumentForm : public DocumentForm {
+    Q_OBJECT
+public:
+    // The kind's differences from the invoice.
+    struct Kind {
+        QString formName, caption, emptyName, typeValue;
+        bool memo = false;           // account lines, memo totals, memo post checks
+        int dateCodes[3] = {1625, 1626, 1627}; // Date, Due Date, Ship Date calendar codes
+        int coaCode = 3;             // the ledger-account pick's caller code
+        int bankCode = 3;            // the bank-account pick's caller code
+    };
+
+    explicit SalesDocumentForm(const Kind& kind, QWidget* parent = nullptr);
+
+    const Kind& kind() const { return kind_; }
+
+    // The header handlers.
+    void cmdLookupAdd_Click();
+    void cmdLookupShip_Click();
+    void cmdbankAccount_Click();
+    void cmdAddNewCust_Click();
+    void cbPurchase_Click(int index);
+    void FillCustomer();
+    void GetTaxRate();
+    void CalcTotals();
+    // True when the customer's credit limit allows the request (asking the user when it does not).
+    bool CheckCreditLimit(Money request);
+    bool ValidatePost();
+    void FillCodeCombos(int index);
+    void SelectComboItem(int index);
+
+    // The grid's pick lists.
+    void LookupProduct(int row);
+    void LookupAccount(int row);
+    void LookupProject(int row);
+    void CalcLineTotal(int row);
+
+private:
+    static DocumentConfig makeConfig(const Kind& kind);
+    void build();
+    void post();
+    void print();
+
+    Kind kind_;
+};

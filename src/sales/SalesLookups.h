@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The pick lists and the customer window the sales document windows open that belong to the customer
+// and item areas. Those areas install them once at start; until then the windows say the list is not
+// there and change nothing.
+namespace SalesLookups {
+
+// The customer pick: writes the chosen customer's id, name and address into txtFieldsCust(0..7) and
+// txtFieldsShip(0..7) of the window; true when a customer was chosen.
+using CustomerPick = std::function<bool(QWidget* window)>;
+// The ship-to pick of a customer: writes the chosen address into txtFieldsShip(0..7).
+using ShipToPick = std::function<bool(QWidget* window, const QString& customerId)>;
+// The new-customer window, shown modally.
+using NewCustomer = std::function<void(QWidget* window)>;
+
+// The item chosen in the product pick list.
+struct Product {
+    QString id, description, unit, salesAccount;
+    Money standardCost, price, newPrice;
+    bool taxable = false;
+};
+using ProductPick = std::function<std::optional<Product>(QWidget* window)>;
+
+void setCustomerPick(CustomerPick pick);
+void setShipToPick(ShipToPick pick);
+void setNewCustomer(NewCustomer show);
+void setProductPick(ProductPick pick);
+
+bool pickCustomer(QWidget* window);
+bool pickShipTo(QWidget* window, const QString& customerId);
+void showNewCustomer(QWidget* window);
+std::optional<Product> pickProduct(QWidget* window);
+
+} // namespace SalesLookups

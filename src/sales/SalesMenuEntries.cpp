@@ -1,0 +1,17 @@
+#include "sales/SalesMenuEntries.h"
+
+#include "platform/ui/MenuDispatch.h"
+#include "sales/frm_AR_Sales_Entry.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
+
+namespace SalesMenuEntries {
+
+void Install()
+{
+    MenuDispatch::set({
+        {QStringLiteral("mnuSalesSalesEntry"), MenuAction::showToFront<frm_AR_Sales_Entry>()},
+        {QStringLiteral("mnuSalesMemo"), MenuAction::showToFront<frm_AR_Sales_Memo_Entry>()},
+    });
+}
+
+} // namespace SalesMenuEntries

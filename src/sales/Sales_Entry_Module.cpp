@@ -1,0 +1,168 @@
+#include "sales/Sales_Entry_Module.h"
+
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace Sales_Entry_Module {
+
+QString SalesMoney(Money amount)
+{
+    QString n = amount.roundedHalfUp(2).toNumberString(2);
+    const bool negative = n.startsWith(QLatin1Char('-'));
+    if (negative)
+        n.remove(0, 1);
+    if (n.startsWith(QLatin1String("0.")))
+        n.remove(0, 1);
+    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + n;
+}
+
+Money LineTotal(double qty, Money unitPrice, double discountPercent)
+{
+    const Money gross = unitPrice.roundedHalfUp(2).times(qty);
+    return (gross - gross.times(discountPercent / 100.0)).roundedHalfUp(2);
+}
+
+LineSums SumLines(Database& db, const QVariant& documentNumber)
+{
+    LineSums s;
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT COUNT(*) AS [n], SUM([AR SALED Item Total]) AS [total], "
+                       "SUM(CASE WHEN [AR SALED Tax] = 1 THEN [AR SALED Item Total] ELSE 0 END) AS [taxable] "
+                       "FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+        {documentNumber});
+    if (r.isEmpty())
+        return s;
+    s.lines = r.value(0).toInt();
+    s.subtotal = Money::fromUnits(r.value(1).toLongLong());
+    s.taxable = Money::fromUnits(r.value(2).toLongLong());
+    return s;
+}
+
+double GetTaxRate(Database& db, const QString& taxGroupId)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT SUM(t.[SYS TAX Percent]) FROM [SYS Tax Group Detail] d "
+                                                "LEFT JOIN [SYS Tax] t ON t.[SYS TAX ID] = d.[SYS TAXGRPD Tax ID] "
+                                                "WHERE d.[SYS TAXGRPD Group ID] = ?"),
+                                 {taxGroupId});
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+Totals InvoiceTotals(const TotalsInput& in)
+{
+    Totals t;
+    t.subtotal = in.lines.subtotal.roundedHalfUp(2);
+    if (t.subtotal.isZero()) {
+        t.zeroSubtotal = true;
+        return t;
+    }
+    t.freight = in.freight.roundedHalfUp(2);
+    t.amountPaid = in.amountPaid.roundedHalfUp(2);
+    const Money discount = in.discountPercent == 0 ? Money() : t.subtotal.times(in.discountPercent / 100.0);
+    Money taxable = in.lines.taxable;
+    if (in.taxFreight)
+        taxable += in.storedFreight;
+    const Money tax = in.taxPercent == 0 ? Money() : taxable.times(in.taxPercent / 100.0);
+    const Money total = t.freight + (tax + (t.subtotal - discount));
+    // Every amount is stored as the window shows it: to the cent.
+    t.discount = discount.roundedHalfUp(2);
+    t.taxable = taxable.roundedHalfUp(2);
+    t.salesTax = tax.roundedHalfUp(2);
+    t.total = total.roundedHalfUp(2);
+    t.balanceDue = (total - t.amountPaid).roundedHalfUp(2);
+    return t;
+}
+
+Totals MemoTotals(const TotalsInput& in)
+{
+    Totals t;
+    t.subtotal = in.lines.subtotal.roundedHalfUp(2);
+    t.freight = in.freight.roundedHalfUp(2);
+    t.amountPaid = in.amountPaid.roundedHalfUp(2);
+    const Money discount = t.subtotal.times(in.discountPercent / 100.0);
+    Money taxable = in.lines.subtotal;
+    if (in.taxFreight)
+        taxable += in.storedFreight;
+    taxable -= discount;
+    const Money tax = taxable.times(in.taxPercent / 100.0);
+    const Money total = t.freight + (tax + (t.subtotal - discount));
+    t.discount = discount.roundedHalfUp(2);
+    t.taxable = taxable.roundedHalfUp(2);
+    t.salesTax = tax.roundedHalfUp(2);
+    t.total = total.roundedHalfUp(2);
+    // The memo's balance keeps the unrounded total.
+    t.balanceDue = total - in.storedAmountPaid;
+    return t;
+}
+
+std::optional<QDate> NextRecur(const QString& recurType, const QDate& documentDate)
+{
+    if (!documentDate.isValid())
+        return std::nullopt;
+    if (recurType == QLatin1String("Monthly"))
+        return documentDate.addMonths(1);
+    if (recurType == QLatin1String("Quarterly") || recurType == QLatin1String("Quartely"))
+        return documentDate.addMonths(3);
+    if (recurType == QLatin1String("Annually") || recurType == QLatin1String("Anually"))
+        return documentDate.addYears(1);
+    return std::nullopt;
+}
+
+std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request)
+{
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AR CUST Credit Limit], [AR CUST Financial Period 1] FROM [AR Customer] "
+                                                    "WHERE [AR CUST Customer ID] = ?"),
+                                     {customerId});
+    if (r.isEmpty() || r.value(0).isNull())
+        return std::nullopt;
+    CreditCheck c;
+    c.limit = Money::fromVariant(r.value(0));
+    if (c.limit <= Money())
+        return std::nullopt;
+    c.previousBalance = Money::fromVariant(r.value(1));
+    c.request = request;
+    c.newBalance = c.previousBalance + request;
+    if (c.newBalance <= c.limit)
+        return std::nullopt;
+    return c;
+}
+
+QString CreditLimitQuestion(const CreditCheck& c)
+{
+    return QStringLiteral("New balance will exceed customers credit limit!\r") + QStringLiteral("Credit Limit            : ") +
+           SalesMoney(c.limit) + QStringLiteral("\rPrevious Balance : ") + SalesMoney(c.newBalance - c.request) +
+           QStringLiteral("\rNew Request       : ") + SalesMoney(c.request) + QStringLiteral("\rCurrent Balance   : ") +
+           SalesMoney(c.newBalance) + QStringLiteral("\r\rWould you like to Continue?");
+}
+
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
+                            Money balanceDue, const QString& checkNumber)
+{
+    if (amountPaid > Money() && bankAccount.isEmpty())
+        return QStringLiteral("Please enter a bank account!");
+    const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR SALED Item Id]) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+                                      {documentNumber})
+                                .toLongLong();
+    if (items <= 0)
+        return QStringLiteral("Must have at least one inventory item! This notification will end the process");
+    if (amountPaid <= Money())
+        return {};
+    if (balanceDue >= Money())
+        return checkNumber.trimmed().isEmpty() ? QStringLiteral("You must enter a check number!") : QString();
+    return QStringLiteral("Amount paid cannot exceed invoice total!");
+}
+
+QString ValidateMemoPost(Money amountPaid, const QString& bankAccount, Money balanceDue, const QString& checkNumber)
+{
+    if (amountPaid > Money()) {
+        if (bankAccount.isEmpty())
+            return QStringLiteral("Please enter a bank account!");
+        if (checkNumber.trimmed().isEmpty())
+            return QStringLiteral("You must enter a check number!");
+    }
+    if (balanceDue > Money())
+        return {};
+    return QStringLiteral("Must have at least one inventory item! This notification will end the Posting process");
+}
+
+} // namespace Sales_Entry_Module

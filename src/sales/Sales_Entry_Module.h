@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// The rules of the invoice and sales memo windows that need no window: money display, line and document
+// totals, the tax percent of a tax group, the credit-limit question, the checks before a posting and
+// the recurrence of a posted document.
+namespace Sales_Entry_Module {
+
+// "$###,###,###.00": thousands grouped, two decimals half away from zero, no digit before the point
+// under one ($.50, $.00); negative amounts "-$.50".
+QString SalesMoney(Money amount);
+
+// A line's total: quantity times the unit price as shown (to the cent), less the line discount,
+// stored to the cent.
+Money LineTotal(double qty, Money unitPrice, double discountPercent);
+
+// The saved lines of a document: their count, the sum of their totals and of the taxable ones.
+struct LineSums {
+    int lines = 0;
+    Money subtotal;
+    Money taxable;
+};
+LineSums SumLines(Database& db, const QVariant& documentNumber);
+
+// The tax percent of a tax group: the sum of its taxes' percents; 0 for a group without taxes.
+double GetTaxRate(Database& db, const QString& taxGroupId);
+
+// What the totals are computed from, as the window's boxes and record hold them.
+struct TotalsInput {
+    LineSums lines;
+    double discountPercent = 0;
+    double taxPercent = 0;
+    Money freight;          // the Freight box
+    Money storedFreight;    // the record's freight (what Tax Freight adds to the taxable subtotal)
+    bool taxFreight = false;
+    Money amountPaid;       // the Amount Paid box
+    Money storedAmountPaid; // the record's amount paid
+};
+struct Totals {
+    bool zeroSubtotal = false; // invoice: nothing to compute, the record is left as it is
+    Money subtotal, discount, taxable, salesTax, freight, total, balanceDue, amountPaid;
+};
+// Invoice: only taxable lines are taxed, the discount does not lower the taxable subtotal, amounts are
+// stored to the cent, the balance due is the total less the Amount Paid box.
+Totals InvoiceTotals(const TotalsInput& in);
+// Sales memo: every line is taxed, after the discount; the balance due is the unrounded total less the
+// stored amount paid.
+Totals MemoTotals(const TotalsInput& in);
+
+// The date of the next copy of a recurring document, or none ("Never" and unknown types).
+std::optional<QDate> NextRecur(const QString& recurType, const QDate& documentDate);
+
+// The credit-limit question: none when the customer has no limit (missing, empty or not above 0) or
+// the new balance stays within it. A missing balance counts as 0.
+struct CreditCheck {
+    Money limit, previousBalance, request, newBalance;
+};
+std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request);
+QString CreditLimitQuestion(const CreditCheck& check);
+
+// The payment-at-entry and line checks before a posting: the message to show, empty when the posting may go on.
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
+                            Money balanceDue, const QString& checkNumber);
+QString ValidateMemoPost(Money amountPaid, const QString& bankAccount, Money balanceDue, const QString& checkNumber);
+
+} // namespace Sales_Entry_Module

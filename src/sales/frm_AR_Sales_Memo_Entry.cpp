@@ -1,0 +1,23 @@
+#include "sales/frm_AR_Sales_Memo_Entry.h"
+
+namespace {
+
+SalesDocumentForm::Kind memo()
+{
+    SalesDocumentForm::Kind k;
+    k.formName = QStringLiteral("frm_AR_Sales_Memo_Entry");
+    k.caption = QStringLiteral("Sales Memo");
+    k.emptyName = QStringLiteral("Sales Memo");
+    k.typeValue = QStringLiteral("Sales Memo");
+    k.memo = true;
+    k.dateCodes[0] = 1633;
+    k.dateCodes[1] = 1634;
+    k.dateCodes[2] = 1635;
+    k.coaCode = 9;
+    k.bankCode = 6;
+    return k;
+}
+
+} // namespace
+
+frm_AR_Sales_Memo_Entry::frm_AR_Sales_Memo_Entry(QWidget* parent) : SalesDocumentForm(memo(), parent) {}

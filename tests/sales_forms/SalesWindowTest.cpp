@@ -1,0 +1,485 @@
+#include "SalesFixture.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ResizeModule.h"
+#include "sales/frm_AR_Sales_Entry.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "support/MessageScript.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using UiDriver::click;
+using UiDriver::textOf;
+
+namespace {
+
+QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+QString shipDate() { return QDate::currentDate().addDays(3).toString(QStringLiteral("MM/dd/yyyy")); }
+
+} // namespace
+
+class SalesWindowTest : public SalesTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        SalesTest::TearDown();
+    }
+    template <class F>
+    F* open()
+    {
+        auto* f = new F();
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        form.reset(f);
+        form->resize(1280, 800);
+        form->show();
+        return f;
+    }
+    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
+    QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
+    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
+    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
+    int shownDocument() { return text("txtFields(2)").toInt(); }
+
+    // Add has begun: the customer is picked and the ship date given, which is all a new invoice lacks.
+    void fillNewInvoice()
+    {
+        click(button("cmdLookupAdd"));
+        setText("txtFields(20)", shipDate());
+    }
+    // Saves the new invoice and adds one line of `qty` widgets through the product pick list.
+    void saveWithLine(double qty)
+    {
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        const int row = lines()->rowCount() - 1;
+        lines()->pressButton(lines()->index(row, 0));
+        ASSERT_EQ(lines()->index(0, 0).data().toString(), QStringLiteral("WIDGET"));
+        ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QString::number(qty)));
+    }
+
+    std::unique_ptr<SalesDocumentForm> form;
+};
+
+TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    // A company without sales documents numbers its first one 0 followed by today.
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(12)"), QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(text("txtFields(14)"), text("txtFields(12)"));
+    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("Invoice"));
+    EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
+    EXPECT_EQ(text("txtFields(6)"), QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));
+
+    MessageScript script;
+    fillNewInvoice();
+    // The customer brings its defaults: salesperson and tax group by code, terms, the company's ship via
+    // and cash account, and the tax percent of the group.
+    EXPECT_EQ(text("txtFieldsCust(8)"), QStringLiteral("E1"));
+    EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
+    EXPECT_EQ(text("txtFieldsCust(9)"), QStringLiteral("T1"));
+    EXPECT_EQ(text("cbPurchase(3)"), QStringLiteral("T1 : Metro"));
+    EXPECT_EQ(text("cbPurchase(5)"), QStringLiteral("Net 10"));
+    EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("UPS"));
+    EXPECT_EQ(text("txtFields(35)"), QStringLiteral("110000"));
+    EXPECT_EQ(text("txtFields(29)"), QStringLiteral("8.25"));
+    EXPECT_EQ(text("txtFieldsShip(0)"), QStringLiteral("C1"));
+
+    saveWithLine(3);
+    const int doc = shownDocument();
+    ASSERT_GT(doc, 0);
+    // Qty 3 at $10.00, taxable: 8.25% tax of 2.475 is shown and stored as $2.48.
+    EXPECT_EQ(lines()->index(0, 8).data().toString(), QStringLiteral("$30.00"));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$30.00"));
+    EXPECT_EQ(text("txtFields(59)"), QStringLiteral("$30.00"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$2.48"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$32.48"));
+    EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$32.48"));
+
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Ext Document #")).toString(), QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Document Type")).toString(), QStringLiteral("Invoice"));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Subtotal")), usd(30));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Sales Tax")), usd(2.48));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(32.48));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(32.48));
+    EXPECT_TRUE(headerValue(doc, QStringLiteral("AR SALE Next Recur")).isNull());
+    const QSqlRecord line = db().recordOf(QStringLiteral("SELECT * FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc});
+    EXPECT_EQ(line.value(QStringLiteral("AR SALED Item Id")).toString(), QStringLiteral("WIDGET"));
+    EXPECT_DOUBLE_EQ(line.value(QStringLiteral("AR SALED Qty")).toDouble(), 3);
+    EXPECT_EQ(Money::fromVariant(line.value(QStringLiteral("AR SALED Item Total"))), usd(30));
+    EXPECT_EQ(line.value(QStringLiteral("AR SALED Posting Account")).toString(), QStringLiteral("400000"));
+    // The ledger entry the posting wrote carries the stored total.
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(32.48));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Credit Amount]) FROM [GL Transaction Detail]"))), usd(32.48));
+
+    // A second Post is refused.
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+}
+
+TEST_P(SalesWindowTest, ButtonsAndCaptionsFollowTheState)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
+    const int posted = addDocument(QStringLiteral("Invoice"), QStringLiteral("A2"), true);
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+
+    // Browsing, on the first invoice.
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 2"));
+    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Add"));
+    for (const char* visible : {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdRefresh", "cmdClose", "cmdLookupOrderDoc", "cmdLookupCust"})
+        EXPECT_TRUE(button(visible)->isVisible()) << visible;
+    for (const char* hidden : {"cmdCancel", "cmdLookupAdd", "cmdLookupShip"})
+        EXPECT_FALSE(button(hidden)->isVisible()) << hidden;
+    for (const char* enabled : {"cmdFirst", "cmdNext", "cmdCalculation", "cmdUpdate", "cmdDelete", "cmdPostInvoice"})
+        EXPECT_TRUE(button(enabled)->isEnabled()) << enabled;
+
+    // Locked: the posted invoice's header, lines and totals cannot change through the window.
+    click(button("cmdNext"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_EQ(shownDocument(), posted);
+    for (const char* disabled : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdPostInvoice", "cmdbankAccount", "cmdDate(0)"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
+    EXPECT_TRUE(form->box(QStringLiteral("txtFieldsCust(1)"))->isReadOnly());
+    EXPECT_TRUE(form->box(QStringLiteral("txtFields(27)"))->isReadOnly());
+    EXPECT_FALSE(lines()->setData(lines()->index(lines()->rowCount() - 1, 2), QStringLiteral("5")));
+    EXPECT_FALSE(lines()->flags(lines()->index(0, 2)).testFlag(Qt::ItemIsEditable));
+
+    // Past the last: a beep, and the window stays on the last invoice.
+    const int beeps = form->beeps();
+    click(button("cmdNext"));
+    EXPECT_EQ(form->beeps(), beeps + 1);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 2 of 2"));
+    click(button("cmdPrevious"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_TRUE(button("cmdUpdate")->isEnabled());
+    click(button("cmdPrevious"));
+    EXPECT_EQ(form->beeps(), beeps + 2);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 2"));
+
+    // Keys: Ctrl+Down to the last, Ctrl+Shift+Down only to the next.
+    form->Form_KeyDown(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 2 of 2"));
+    form->Form_KeyDown(Qt::Key_Home, Qt::NoModifier);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 2"));
+
+    // Adding: Save and Cancel in place of the editing buttons; keys do nothing.
+    click(button("cmdAdd"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(button("cmdCancel")->isVisible());
+    EXPECT_TRUE(button("cmdLookupAdd")->isVisible());
+    EXPECT_TRUE(button("cmdLookupShip")->isVisible());
+    for (const char* hidden : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdClose", "cmdLookupOrderDoc", "cmdLookupCust"})
+        EXPECT_FALSE(button(hidden)->isVisible()) << hidden;
+    for (const char* disabled : {"cmdFirst", "cmdNext", "cmdCalculation", "cmdPostInvoice"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    form->Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(form->isVisible());
+
+    // Cancel goes back to the invoice shown before Add.
+    click(button("cmdCancel"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Add"));
+    EXPECT_FALSE(button("cmdCancel")->isVisible());
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 2"));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
+}
+
+TEST_P(SalesWindowTest, RefusalsSayWhy)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+    open<frm_AR_Sales_Entry>();
+
+    script.expect(QStringLiteral("First save record!"), QString());
+    click(button("cmdPrint"));
+
+    script.expect(QStringLiteral("There is an empty data either in Customer ID"), QStringLiteral("Empty Data"), Messages::Icon::Information,
+                  Messages::Buttons::Ok);
+    click(button("cmdAdd"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+
+    click(button("cmdLookupAdd"));
+    setText("txtFieldsShip(0)", QString());
+    script.expect(QStringLiteral("There is an empty data either in Shipping ID"), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    setText("txtFieldsShip(0)", QStringLiteral("C1"));
+    script.expect(QStringLiteral("There is an empty data in Ship Date:  "), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    setText("txtFields(4)", QString());
+    setText("txtFields(20)", shipDate());
+    script.expect(QStringLiteral("There is an empty data in Date:  "), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+    setText("txtFields(4)", QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    script.verify();
+
+    // Post of an invoice without lines.
+    script.expect(QStringLiteral("No Item to sell... please select the product to Invoice"), QStringLiteral("Error Invoice Posting"),
+                  Messages::Icon::Warning, Messages::Buttons::Ok);
+    click(button("cmdPostInvoice"));
+    script.verify();
+
+    // The credit-limit question, answered No: nothing is posted.
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ?"),
+              {QVariant::fromValue(usd(20)), QVariant::fromValue(usd(0))});
+    lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
+    script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $20.00\rPrevious Balance : $.00\r"
+                                 "New Request       : $32.48\rCurrent Balance   : $32.48\r\rWould you like to Continue?"),
+                  QStringLiteral("Corvane Accounting"), Messages::Answer::No);
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_EQ(posts, 0);
+
+    // A refused posting leaves nothing behind: no ledger rows, not posted.
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = 0"));
+    postAnswer = false;
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction NOT Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
+    EXPECT_FALSE(DbValue::toFlag(headerValue(shownDocument(), QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+
+    // Posted, then a second Post is refused.
+    postAnswer = true;
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Error Invoice Posting"));
+    form->cmdPost_Click();
+    script.verify();
+    EXPECT_EQ(posts, 2);
+}
+
+TEST_P(SalesWindowTest, PostedInvoiceCannotChangeThroughTheRepository)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("P1"), true);
+    addLine(doc, QStringLiteral("WIDGET"), 10, true);
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(form->state(), DocumentForm::State::Locked);
+    form->adoPrimaryRS()->setValue(QStringLiteral("AR SALE Bill To"), QStringLiteral("Changed"));
+    try {
+        form->document()->save();
+        ADD_FAILURE() << "a posted invoice was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ReadOnly);
+    }
+    form->document()->cancel();
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Bill To")).toString(), QStringLiteral("Acme"));
+
+    // Delete is refused too, and leaves the lines.
+    script.expect(QStringLiteral("This document is posted and cannot be changed."), QStringLiteral("Error"));
+    form->cmdDelete_Click();
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 1);
+    EXPECT_EQ(count(QStringLiteral("AR Sales Detail")), 1);
+}
+
+TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("H1"));
+    addLine(doc, QStringLiteral("WIDGET"), 50, false);
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
+                             "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
+                             "[AR SALE PO ID] = 'H1', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?"),
+              {QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)),
+               QDate::currentDate(), QDate::currentDate()});
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+
+    // Another workstation posts the invoice meanwhile: this window's Update is refused.
+    setText("txtFields(32)", QStringLiteral("Rush order"));
+    auto other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
+    script.expect(QStringLiteral("This document is posted and cannot be changed."), QStringLiteral("Error"));
+    click(button("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(form->state(), DocumentForm::State::Held);
+    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(button("cmdCancel")->isVisible());
+
+    // Save from the held state: still refused, and the stored totals are not zeroed.
+    other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {doc});
+    click(button("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(50));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Subtotal")), usd(50));
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Rush order"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$50.00"));
+}
+
+TEST_P(SalesWindowTest, DeleteRemovesHeaderAndLinesTogether)
+{
+    const int first = addDocument(QStringLiteral("Invoice"), QStringLiteral("D1"));
+    const int second = addDocument(QStringLiteral("Invoice"), QStringLiteral("D2"));
+    addLine(second, QStringLiteral("A"), 10, true);
+    addLine(second, QStringLiteral("B"), 10, true);
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    click(button("cmdLast"));
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::No);
+    click(button("cmdDelete"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdDelete"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 1);
+    EXPECT_EQ(count(QStringLiteral("AR Sales Detail")), 0);
+    EXPECT_EQ(shownDocument(), first);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+}
+
+TEST_P(SalesWindowTest, ProslijediFindsADocumentWhereverTheWindowStands)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("F1"));
+    const int second = addDocument(QStringLiteral("Invoice"), QStringLiteral("F2"));
+    addDocument(QStringLiteral("Sales Memo"), QStringLiteral("M1"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    click(button("cmdLast"));
+    EXPECT_TRUE(form->proslijedi(QStringLiteral("F1")));
+    EXPECT_EQ(text("txtFields(12)"), QStringLiteral("F1"));
+    script.expect(QStringLiteral("There is no Invoice with the number M1."), QStringLiteral("Information"));
+    EXPECT_FALSE(form->proslijedi(QStringLiteral("M1")));
+    script.verify();
+    EXPECT_EQ(form->state(), DocumentForm::State::PastEnd);
+    form->GetNumberDoc(QStringLiteral("F2"));
+    EXPECT_EQ(shownDocument(), second);
+}
+
+TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhile)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+    open<frm_AR_Sales_Entry>();
+    fillNewInvoice();
+    // Another workstation stores a document under the number this one was given.
+    addDocument(QStringLiteral("Sales Memo"), text("txtFields(12)"));
+    click(button("cmdAdd"));
+    script.verify();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
+    EXPECT_NE(text("txtFields(12)"), QStringLiteral("0") + todayDigits());
+    EXPECT_TRUE(text("txtFields(12)").endsWith(todayDigits()));
+}
+
+TEST_P(SalesWindowTest, SalesMemoRoundTrip)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Memo is empty. Creating new Sales Memo."), QStringLiteral("Information"));
+    open<frm_AR_Sales_Memo_Entry>();
+    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("Sales Memo"));
+    EXPECT_EQ(button("cmdPostInvoice")->text(), QStringLiteral("Post"));
+    EXPECT_EQ(form->button(QStringLiteral("cmdPrint")), nullptr);
+    click(button("cmdLookupAdd"));
+    setText("txtFields(20)", shipDate());
+    form->combo(QStringLiteral("cbPurchase(16)"))->setEditText(QStringLiteral("Check"));
+    click(button("cmdAdd"));
+    script.verify();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    const int doc = shownDocument();
+
+    // A memo line is an account with a typed amount; every line is taxed.
+    RecordsetModel* m = lines();
+    const int row = m->rowCount() - 1;
+    ASSERT_TRUE(m->setData(m->index(row, 0), QStringLiteral("400000")));
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("100")));
+    click(button("cmdCalculation"));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$100.00"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$8.25"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$108.25"));
+
+    script.expect(QStringLiteral("Are you sure you want to Post this Sales Memo?"), QStringLiteral("Confirmation"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(108.25));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(108.25));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Posting Account] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toString(),
+              QStringLiteral("400000"));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(108.25));
+}
+
+TEST_P(SalesWindowTest, RecurringInvoiceGetsItsNextDateWhenPosted)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("R1"));
+    addLine(doc, QStringLiteral("WIDGET"), 10, false);
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Recur Type] = 'Quartely', [AR SALE Date] = ?, [AR SALE Shipping Method] = 'UPS', "
+                             "[AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', [AR SALE PO ID] = 'R1', "
+                             "[AR SALE Due Date] = ?, [AR SALE Ship Date] = ?, [AR SALE Subtotal] = ?"),
+              {QDate(2023, 11, 30), QDate(2023, 12, 30), QDate(2023, 12, 1), QVariant::fromValue(usd(10))});
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_EQ(DbValue::toDate(headerValue(doc, QStringLiteral("AR SALE Next Recur"))), QDate(2024, 2, 29));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(10));
+}
+
+TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    // The window opens large.
+    EXPECT_EQ(button("cmdSmallBig")->text(), QStringLiteral("<<"));
+    click(button("cmdSmallBig"));
+    EXPECT_EQ(button("cmdSmallBig")->text(), QStringLiteral(">>"));
+    const int smallHeight = int(ResizeModule::kSmallHeight * gScaleY / ResizeModule::kTwipsPerPixel + 0.5);
+    EXPECT_EQ(form->height(), smallHeight);
+    EXPECT_EQ(form->width(), int(ResizeModule::kSmallLaidOutWidth * gScaleX / ResizeModule::kTwipsPerPixel + 0.5));
+    click(button("cmdSmallBig"));
+    EXPECT_EQ(button("cmdSmallBig")->text(), QStringLiteral("<<"));
+    EXPECT_GT(form->height(), smallHeight);
+    // A maximized window has no size button.
+    form->showMaximized();
+    EXPECT_FALSE(button("cmdSmallBig")->isVisible());
+    form->showNormal();
+    EXPECT_TRUE(button("cmdSmallBig")->isVisible());
+}
+
+TORVIK_ON_EVERY_BACKEND(SalesWindowTest);
+
