@@ -1,6 +1,7 @@
 #include "JournalFixture.h"
 #include "platform/ui/SharedGlobals.h"
 #include "platform/ui/MenuDispatch.h"
+#include "platform/ui/FormState.h"
 #include "ledger/GL_Module.h"
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerMessages.h"
