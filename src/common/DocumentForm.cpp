@@ -160,13 +160,13 @@ void DocumentForm::setMoney(const QString& name, Money amount)
     e->setText(config_.moneyText(amount));
     showingMoney_ = was;
     // The field receives the amount as shown: to the cent.
-    const DocumentConfig::Field* spec = fieldSpec(name);
-    if (showingMoney_ || !spec || spec->field.isEmpty() || !ready() || !doc_->hasCurrent())
+    const DocumentConfig::Field* def = fieldSpec(name);
+    if (showingMoney_ || !def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();
     const Money shown = amount.roundedHalfUp(2);
-    if (h.money(spec->field) != shown || h.value(spec->field).isNull())
-        h.setValue(spec->field, shown.toVariant());
+    if (h.money(def->field) != shown || h.value(def->field).isNull())
+        h.setValue(def->field, shown.toVariant());
 }
 
 double DocumentForm::number(const QString& name) const
@@ -213,22 +213,22 @@ void DocumentForm::buildWindow()
         controls_[g.name] = box;
         header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
     }
-    for (const DocumentConfig::Field& spec : config_.fields) {
-        QGridLayout* layout = groupLayouts.count(spec.group) ? groupLayouts[spec.group] : header;
-        QWidget* parentBox = control(spec.group) ? control(spec.group) : this;
-        if (!spec.label.isEmpty()) {
-            auto* l = new QLabel(spec.label, parentBox);
-            if (!spec.labelName.isEmpty()) {
-                l->setObjectName(spec.labelName);
-                controls_[spec.labelName] = l;
+    for (const DocumentConfig::Field& def : config_.fields) {
+        QGridLayout* layout = groupLayouts.count(def.group) ? groupLayouts[def.group] : header;
+        QWidget* parentBox = control(def.group) ? control(def.group) : this;
+        if (!def.label.isEmpty()) {
+            auto* l = new QLabel(def.label, parentBox);
+            if (!def.labelName.isEmpty()) {
+                l->setObjectName(def.labelName);
+                controls_[def.labelName] = l;
             }
-            layout->addWidget(l, spec.row, spec.column * 3);
+            layout->addWidget(l, def.row, def.column * 3);
         }
         QWidget* w = nullptr;
-        if (spec.kind == DocumentConfig::Kind::Check) {
-            auto* c = new QCheckBox(spec.label.isEmpty() ? QString() : QString(), parentBox);
+        if (def.kind == DocumentConfig::Kind::Check) {
+            auto* c = new QCheckBox(def.label.isEmpty() ? QString() : QString(), parentBox);
             w = c;
-        } else if (spec.kind == DocumentConfig::Kind::Combo) {
+        } else if (def.kind == DocumentConfig::Kind::Combo) {
             auto* c = new QComboBox(parentBox);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
@@ -238,45 +238,45 @@ void DocumentForm::buildWindow()
             w = c;
         } else {
             auto* e = new QLineEdit(parentBox);
-            if (spec.kind == DocumentConfig::Kind::Money || spec.kind == DocumentConfig::Kind::Percent ||
-                spec.kind == DocumentConfig::Kind::Number)
+            if (def.kind == DocumentConfig::Kind::Money || def.kind == DocumentConfig::Kind::Percent ||
+                def.kind == DocumentConfig::Kind::Number)
                 e->setAlignment(Qt::AlignRight);
-            if (spec.readOnly)
+            if (def.readOnly)
                 e->setReadOnly(true);
             w = e;
         }
-        w->setObjectName(spec.control);
-        controls_[spec.control] = w;
+        w->setObjectName(def.control);
+        controls_[def.control] = w;
         auto* cell = new QHBoxLayout;
         cell->setSpacing(2);
         cell->addWidget(w, 1);
-        if (!spec.button.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, spec.button, spec.buttonCaption);
-            b->setMaximumWidth(spec.buttonCaption.size() > 3 ? 90 : 28);
-            controls_[spec.button] = b;
+        if (!def.button.isEmpty()) {
+            QPushButton* b = makeButton(parentBox, def.button, def.buttonCaption);
+            b->setMaximumWidth(def.buttonCaption.size() > 3 ? 90 : 28);
+            controls_[def.button] = b;
             cell->addWidget(b);
         }
-        if (!spec.refreshButton.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, spec.refreshButton, QStringLiteral("R"));
+        if (!def.refreshButton.isEmpty()) {
+            QPushButton* b = makeButton(parentBox, def.refreshButton, QStringLiteral("R"));
             b->setMaximumWidth(24);
             b->setToolTip(QStringLiteral("Refresh the list"));
-            controls_[spec.refreshButton] = b;
+            controls_[def.refreshButton] = b;
             cell->addWidget(b);
-            connect(b, &QPushButton::clicked, this, [this, name = spec.control] {
+            connect(b, &QPushButton::clicked, this, [this, name = def.control] {
                 const DocumentConfig::Field* s = fieldSpec(name);
                 if (s && !s->listSql.isEmpty() && ready())
                     Primary_Function::FillComboFromSql(combo(name), label(s->labelName), s->listSql);
             });
         }
-        layout->addLayout(cell, spec.row, spec.column * 3 + 1, 1, 2);
-        if (spec.kind == DocumentConfig::Kind::Money) {
+        layout->addLayout(cell, def.row, def.column * 3 + 1, 1, 2);
+        if (def.kind == DocumentConfig::Kind::Money) {
             auto* e = qobject_cast<QLineEdit*>(w);
             KeyFilters::install(e, KeyFilters::amount() + QStringLiteral("$,-"));
-            connect(e, &QLineEdit::editingFinished, this, [this, name = spec.control] {
+            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control] {
                 if (!showingMoney_ && !box(name)->isReadOnly())
                     writeMoney(name);
             });
-        } else if (spec.kind == DocumentConfig::Kind::Percent || spec.kind == DocumentConfig::Kind::Number) {
+        } else if (def.kind == DocumentConfig::Kind::Percent || def.kind == DocumentConfig::Kind::Number) {
             KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));
         }
     }
@@ -369,9 +369,9 @@ void DocumentForm::buildWindow()
                 if (adding_)
                     SetDueDate();
             });
-    for (const DocumentConfig::Field& spec : config_.fields)
-        if (spec.kind == DocumentConfig::Kind::Combo)
-            control(spec.control)->installEventFilter(this);
+    for (const DocumentConfig::Field& def : config_.fields)
+        if (def.kind == DocumentConfig::Kind::Combo)
+            control(def.control)->installEventFilter(this);
     grdDataGrid->installEventFilter(this);
     grdDataGrid->viewport()->installEventFilter(this);
 }
@@ -427,17 +427,17 @@ void DocumentForm::OpenDocuments()
     doc_->open(header, relation);
 
     binder_.setRecordset(&doc_->header());
-    for (const DocumentConfig::Field& spec : config_.fields) {
-        if (spec.field.isEmpty() || spec.kind == DocumentConfig::Kind::Money)
+    for (const DocumentConfig::Field& def : config_.fields) {
+        if (def.field.isEmpty() || def.kind == DocumentConfig::Kind::Money)
             continue;
-        QWidget* w = control(spec.control);
+        QWidget* w = control(def.control);
         if (auto* c = qobject_cast<QCheckBox*>(w))
-            binder_.bind(c, spec.field);
+            binder_.bind(c, def.field);
         else if (auto* c = qobject_cast<QComboBox*>(w))
-            binder_.bind(c, spec.field);
+            binder_.bind(c, def.field);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
-            binder_.bind(e, spec.field, spec.kind == DocumentConfig::Kind::Date ? DisplayFormat::shortDate() : DisplayFormat());
-        if (spec.readOnly)
+            binder_.bind(e, def.field, def.kind == DocumentConfig::Kind::Date ? DisplayFormat::shortDate() : DisplayFormat());
+        if (def.readOnly)
             binder_.setReadOnly(w, true);
     }
     connect(&doc_->header(), &Recordset::moveComplete, this, &DocumentForm::showMoney, Qt::UniqueConnection);
@@ -448,9 +448,9 @@ void DocumentForm::OpenDocuments()
 
 void DocumentForm::LoadCombos()
 {
-    for (const DocumentConfig::Field& spec : config_.fields)
-        if (spec.kind == DocumentConfig::Kind::Combo && !spec.listSql.isEmpty())
-            Primary_Function::FillComboFromSql(combo(spec.control), label(spec.labelName), spec.listSql);
+    for (const DocumentConfig::Field& def : config_.fields)
+        if (def.kind == DocumentConfig::Kind::Combo && !def.listSql.isEmpty())
+            Primary_Function::FillComboFromSql(combo(def.control), label(def.labelName), def.listSql);
 }
 
 void DocumentForm::buildGrid()
@@ -531,29 +531,29 @@ void DocumentForm::showMoney()
     const bool was = showingMoney_;
     showingMoney_ = true;
     Recordset& h = doc_->header();
-    for (const DocumentConfig::Field& spec : config_.fields) {
-        if (spec.kind != DocumentConfig::Kind::Money || spec.field.isEmpty())
+    for (const DocumentConfig::Field& def : config_.fields) {
+        if (def.kind != DocumentConfig::Kind::Money || def.field.isEmpty())
             continue;
-        QLineEdit* e = box(spec.control);
+        QLineEdit* e = box(def.control);
         if (!h.hasCurrent() || h.isCurrentDeleted())
             e->clear();
         else
-            e->setText(config_.moneyText(h.money(spec.field)));
+            e->setText(config_.moneyText(h.money(def.field)));
     }
     showingMoney_ = was;
 }
 
 void DocumentForm::writeMoney(const QString& name)
 {
-    const DocumentConfig::Field* spec = fieldSpec(name);
-    if (!spec || spec->field.isEmpty() || !ready() || !doc_->hasCurrent())
+    const DocumentConfig::Field* def = fieldSpec(name);
+    if (!def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();
     const std::optional<Money> amount = DisplayText::parseAmount(box(name)->text());
     // Text that is no amount leaves the stored amount as it was; an empty box is zero.
-    const Money value = box(name)->text().trimmed().isEmpty() ? Money() : amount.value_or(h.money(spec->field));
-    if (h.money(spec->field) != value || h.value(spec->field).isNull())
-        h.setValue(spec->field, value.toVariant());
+    const Money value = box(name)->text().trimmed().isEmpty() ? Money() : amount.value_or(h.money(def->field));
+    if (h.money(def->field) != value || h.value(def->field).isNull())
+        h.setValue(def->field, value.toVariant());
 }
 
 void DocumentForm::move(int how)
@@ -717,19 +717,19 @@ void DocumentForm::SetPostedLock(bool enabled)
     // lines are read-only along with the totals.
     binder_.setAllReadOnly(!enabled);
     if (enabled)
-        for (const DocumentConfig::Field& spec : config_.fields)
-            if (spec.readOnly && !spec.field.isEmpty() && spec.kind != DocumentConfig::Kind::Money)
-                binder_.setReadOnly(control(spec.control), true);
-    for (const DocumentConfig::Field& spec : config_.fields) {
-        if (spec.kind == DocumentConfig::Kind::Money)
-            if (QLineEdit* e = box(spec.control))
-                e->setReadOnly(!enabled || spec.readOnly);
-        if (!spec.button.isEmpty() && !config_.finders.isEmpty()) {
+        for (const DocumentConfig::Field& def : config_.fields)
+            if (def.readOnly && !def.field.isEmpty() && def.kind != DocumentConfig::Kind::Money)
+                binder_.setReadOnly(control(def.control), true);
+    for (const DocumentConfig::Field& def : config_.fields) {
+        if (def.kind == DocumentConfig::Kind::Money)
+            if (QLineEdit* e = box(def.control))
+                e->setReadOnly(!enabled || def.readOnly);
+        if (!def.button.isEmpty() && !config_.finders.isEmpty()) {
             bool isFinder = false;
             for (const DocumentConfig::Finder& finder : config_.finders)
-                isFinder = isFinder || finder.button == spec.button;
+                isFinder = isFinder || finder.button == def.button;
             if (!isFinder)
-                if (QPushButton* b = button(spec.button))
+                if (QPushButton* b = button(def.button))
                     b->setEnabled(enabled);
         }
     }
@@ -772,11 +772,11 @@ void DocumentForm::startNew()
     if (config_.addingChanged)
         config_.addingChanged(*this, true);
     showMoney();
-    for (const DocumentConfig::Field& spec : config_.fields) {
-        if (spec.field == config_.extNumberField && !spec.field.isEmpty())
-            setText(spec.control, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
-        else if (spec.field == config_.typeField && !spec.field.isEmpty())
-            setText(spec.control, config_.typeValue);
+    for (const DocumentConfig::Field& def : config_.fields) {
+        if (def.field == config_.extNumberField && !def.field.isEmpty())
+            setText(def.control, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
+        else if (def.field == config_.typeField && !def.field.isEmpty())
+            setText(def.control, config_.typeValue);
     }
     if (config_.addDefaults)
         config_.addDefaults(*this);
