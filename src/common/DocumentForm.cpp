@@ -138,7 +138,7 @@ void DocumentForm::setText(const QString& name, const QString& text)
     QWidget* w = control(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
-        if (const DocumentConfig::Field* f = fieldSpec(name); f && f->kind == DocumentConfig::Kind::Money && !showingMoney_)
+        if (const DocumentConfig::Field* f = fieldDefinition(name); f && f->kind == DocumentConfig::Kind::Money && !showingMoney_)
             writeMoney(name);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setEditText(text);
@@ -160,7 +160,7 @@ void DocumentForm::setMoney(const QString& name, Money amount)
     e->setText(config_.moneyText(amount));
     showingMoney_ = was;
     // The field receives the amount as shown: to the cent.
-    const DocumentConfig::Field* def = fieldSpec(name);
+    const DocumentConfig::Field* def = fieldDefinition(name);
     if (showingMoney_ || !def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();
@@ -174,7 +174,7 @@ double DocumentForm::number(const QString& name) const
     return DisplayText::parseNumber(text(name)).value_or(0.0);
 }
 
-const DocumentConfig::Field* DocumentForm::fieldSpec(const QString& control) const
+const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& control) const
 {
     for (const DocumentConfig::Field& f : config_.fields)
         if (f.control == control)
@@ -263,7 +263,7 @@ void DocumentForm::buildWindow()
             controls_[def.refreshButton] = b;
             cell->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, name = def.control] {
-                const DocumentConfig::Field* s = fieldSpec(name);
+                const DocumentConfig::Field* s = fieldDefinition(name);
                 if (s && !s->listSql.isEmpty() && ready())
                     Primary_Function::FillComboFromSql(combo(name), label(s->labelName), s->listSql);
             });
@@ -545,7 +545,7 @@ void DocumentForm::showMoney()
 
 void DocumentForm::writeMoney(const QString& name)
 {
-    const DocumentConfig::Field* def = fieldSpec(name);
+    const DocumentConfig::Field* def = fieldDefinition(name);
     if (!def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();

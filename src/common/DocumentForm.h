@@ -152,7 +152,7 @@ private:
     void afterLineDeleted();
     void storeLines();
     void applyPending();
-    const DocumentConfig::Field* fieldSpec(const QString& control) const;
+    const DocumentConfig::Field* fieldDefinition(const QString& control) const;
 
     DocumentConfig config_;
     DocumentRepository repo_;
