@@ -416,7 +416,7 @@ void RecordForm::unload()
 
 bool RecordForm::hasPendingChanges() const
 {
-    if (!loaded_ || unloaded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
+    if (!loaded_ || unloaded_ || changesDiscarded_ || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return false;
     switch (adoPrimaryRS_->editMode()) {
     case Recordset::EditMode::InProgress:

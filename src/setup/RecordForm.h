@@ -138,6 +138,8 @@ protected:
 
     // Runs Form_Load unless it ran already.
     void ensureLoaded();
+    // The user has already agreed to lose what is pending: closing asks nothing more.
+    void discardPendingChanges() { changesDiscarded_ = true; }
     // The form's connection (the company connection).
     Database& connection() const;
     FieldBinder& binder() { return binder_; }
@@ -194,6 +196,7 @@ private:
     Config config_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    bool changesDiscarded_ = false;
     Database* db_ = nullptr;
     Recordset* adoPrimaryRS_ = nullptr;
     bool isAdding_ = false;

@@ -175,10 +175,13 @@ bool frm_SYS_Setup_Purchases::mayClose()
         return true;
     // Naming the box is enough to fill it in; a user who would rather not may still leave, without the
     // changes that were not saved.
-    return Messages::show(empty + QStringLiteral(" data must be filled") + QStringLiteral("\n\nClose the window anyway? "
-                                                                                          "Changes not saved are discarded."),
-                          QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::YesNo, this)
+    const bool leave = Messages::show(empty + QStringLiteral(" data must be filled")
+                                          + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
+                                      QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::YesNo, this)
         == Messages::Answer::Yes;
+    if (leave)
+        discardPendingChanges();
+    return leave;
 }
 
 void frm_SYS_Setup_Purchases::closeEvent(QCloseEvent* event)

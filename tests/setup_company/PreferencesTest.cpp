@@ -165,7 +165,11 @@ TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)
     f->optAgeInv(1)->click();
     EXPECT_EQ(stored(C::SalesAgeInvoicesBy).toInt(), 2);
     type(f, 2, "1000");
-    closeForm(f); // closes with empty boxes, dropping what was not saved
+    {
+        MessageScript script; // the change typed after the last option is not saved
+        script.expect("Save changes?", "", Messages::Answer::No);
+        closeForm(f);
+    }
     EXPECT_TRUE(stored(C::SalesCashAcct).isNull());
     EXPECT_EQ(setupFlag("Sales Preferences"), true);
     const CompanySettings s = CompanySettings::readOrEmpty(db());
@@ -215,7 +219,11 @@ TEST_P(PreferencesTest, InventoryBoxesAreNumbers)
     EXPECT_DOUBLE_EQ(stored(C::InventoryQtyDigits).toDouble(), 2.0);
     EXPECT_DOUBLE_EQ(stored(C::InventoryCostDigits).toDouble(), 42.0);
     type(f, 3, "5");
-    closeForm(f);
+    {
+        MessageScript script;
+        script.expect("Save changes?", "", Messages::Answer::No);
+        closeForm(f);
+    }
     EXPECT_DOUBLE_EQ(stored(C::InventoryQtyDigits).toDouble(), 2.0);
     EXPECT_TRUE(CompanySettings::readOrEmpty(db()).lastInFirstOut());
     // Not a checklist step.

@@ -111,7 +111,11 @@ TEST_P(WiringTest, AnAccountButtonFillsItsOwnBox)
     UiDriver::processDeferredDeletes();
     EXPECT_EQ(box(s, 100)->text(), "5100");
     EXPECT_EQ(box(s, 10)->text(), "");
-    closeForm(s);
+    {
+        MessageScript script;
+        script.expect("Save changes?", "", Messages::Answer::No);
+        closeForm(s);
+    }
 }
 
 TEST_P(WiringTest, TheAuthorityAccountComesFromThePickList)
