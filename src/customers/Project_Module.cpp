@@ -53,11 +53,10 @@ Money moneyOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return {};
-    // A product with a quantity comes back fractional: rounded to the money scale.
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (ok && std::floor(d) != d)
-        return Money::fromUnits(std::int64_t(std::llround(d)));
+    // A product with a quantity comes back as a floating-point number of ten-thousandths (whole or
+    // not): rounded to the money scale. Sums of money columns alone come back whole and exact.
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return Money::fromUnits(std::int64_t(std::llround(v.toDouble())));
     return Money::fromVariant(v);
 }
 

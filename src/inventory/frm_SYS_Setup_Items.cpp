@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -277,7 +278,9 @@ void frm_SYS_Setup_Items::afterBind()
     txtFields(0)->setEnabled(false);
     connect(adoPrimaryRS(), &Recordset::moveComplete, this, [this] {
         ItemPrice(kDefaultClause);
-        // A category that is not in the list shows the list's first entry.
+        // A category that is not in the list shows the list's first entry. Only shows: looking at an
+        // item must not change it (nor make closing ask to save it).
+        const QSignalBlocker quiet(cbCategory_);
         Primary_Function::ValidateComboText(cbCategory_);
     });
 }
@@ -296,6 +299,9 @@ void frm_SYS_Setup_Items::afterLoad()
 void frm_SYS_Setup_Items::RefreshCombo(int index)
 {
     if (index == 2) {
+        // Filling the list selects its first entry, and an unknown category shows it: both only show,
+        // neither changes the item.
+        const QSignalBlocker quiet(cbCategory_);
         try {
             Primary_Function::FillComboFromSql(cbCategory_, lblLabels(3), QStringLiteral("select [Category] from [LIST Item Categories]"));
         } catch (const DbError& e) {
@@ -327,7 +333,9 @@ void frm_SYS_Setup_Items::clearPriceBoxes()
 void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
 {
     Recordset* rs = adoPrimaryRS();
-    if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || isAdding() || !rs->hasCurrent()) {
+    // A new row (the recordset adds it before the window counts itself adding) has no prices yet.
+    if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || isAdding() || !rs->hasCurrent()
+        || rs->editMode() == Recordset::EditMode::Add) {
         clearPriceBoxes();
         return;
     }
@@ -485,7 +493,10 @@ void frm_SYS_Setup_Items::btItemVen_Click()
 
 void frm_SYS_Setup_Items::cmdPricing_Click()
 {
-    cmdUpdate_Click();
+    // Saves what is pending first, without Update's "pricing is empty" notice: the pricing window that
+    // follows is where the prices are set.
+    if (saveItem())
+        afterItemButtons();
     if (boxText(0).isEmpty() || boxText(1).isEmpty()) {
         Messages::show(QStringLiteral("Please select Item ID first before continue or item description is empty"),
                        QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);

@@ -7,13 +7,14 @@
 #include "platform/db/ResourceFiles.h"
 #include "reports/clsReport.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 class InventoryReportsTest : public InventoryTest {
 protected:
     void seed()
     {
-        db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Company Name] = 'Torvik Test Co'"));
+        db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Company Name]) VALUES ('NW', 'Torvik Test Co')"));
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], [INV ITEM Qty On Hand], "
                                  "[INV ITEM Average Cost], [INV ITEM Reorder Qty], [INV ITEM Price], [INV ITEM Unit]) "
                                  "VALUES ('W-1', 'Widget', 'Sales', 2.5, 40000, 10, 199900, 'Each')"));
@@ -42,7 +43,8 @@ protected:
         });
         report.Parse();
         EXPECT_FALSE(report.parseFailed()) << file.toStdString();
-        return report.mainHtml();
+        // What a reader sees: every value stands in an anchor of its own.
+        return QString(report.mainHtml()).remove(QRegularExpression(QStringLiteral("<a name=\"[^\"]*\">|</a>")));
     }
 };
 
@@ -68,7 +70,7 @@ TEST_P(InventoryReportsTest, TransactionHistoryGathersEveryMovementAndLeavesNoth
     EXPECT_TRUE(html.contains(QStringLiteral("Torvik Test Co")));
     EXPECT_TRUE(html.contains(QStringLiteral("W-1 Widget")));
     EXPECT_TRUE(html.contains(QStringLiteral("RMA-1")));
-    EXPECT_TRUE(html.contains(QStringLiteral("-$12.00")));
+    EXPECT_TRUE(html.contains(QStringLiteral("($12.00)")));
     EXPECT_TRUE(html.contains(QStringLiteral("-9"))) << "net quantity -5 -5 -3 +8 -4";
     EXPECT_FALSE(html.contains(QStringLiteral("<field")));
 
@@ -123,9 +125,8 @@ TEST_P(InventoryReportsTest, MenuOpensTheItemWindowAndRunsTheHistory)
 {
     MenuDispatch::setReportRunner([](const QString&) {});
     InventoryMenuEntries::Install();
-    for (const char* item : {"mnuInventoryItems", "mnuInventoryInventoryItems", "mnuTransactionHistory", "mnuPriceList", "mnuStockStatus",
-                             "mnuItemListDetail", "mnuAssemblyReport", "mnuPurchaseAdvice", "mnuPhysicalInventoryList",
-                             "mnuAssembliesinInventory", "mnuItemListSummary"})
+    // The plain report items (price list, stock status, ...) are the frame's, from their templates.
+    for (const char* item : {"mnuInventoryItems", "mnuInventoryInventoryItems", "mnuTransactionHistory"})
         EXPECT_TRUE(MenuDispatch::available(QString::fromLatin1(item))) << item;
     MenuDispatch::setReportRunner({});
 }

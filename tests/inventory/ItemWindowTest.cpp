@@ -177,9 +177,15 @@ TEST_P(ItemWindowTest, AnItemWithoutBreaksSaysSoAndClosingAsksForAPrice)
     script.expect(kNoPricing, QStringLiteral("Information"));
     frm_SYS_Setup_Items* w = open();
     script.verify();
-    // An unsaved change goes with the window.
+    // An unsaved change goes with the window when its user says not to save it.
     UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Changed"));
-    closeWindow(w, false);
+    {
+        MessageScript closing;
+        closing.expect(QStringLiteral("Save changes?"), QString(), Messages::Answer::No);
+        closing.expect(kSetPrice, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        w->close();
+        UiDriver::processDeferredDeletes();
+    }
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items]")), QStringLiteral("Widget"));
 }
 

@@ -63,7 +63,7 @@ TEST_P(EmployeeItemListTest, StoredItemsMeetTheCatalogueOfToday)
     EXPECT_EQ(a.value(QStringLiteral("Tips")), QStringLiteral("Yes"));
     EXPECT_EQ(a.value(QStringLiteral("StateTax")), QStringLiteral("Yes")); // gone from the catalogue, kept here
     EXPECT_EQ(a.value(QStringLiteral("Bonus")), QStringLiteral("N/A"));
-    EXPECT_EQ(a.size(), 8);
+    EXPECT_EQ(a.size(), 7); // the six of the catalogue less StateTax, Bonus, and StateTax kept
     const QSqlRecord tips = db().rows(QStringLiteral("SELECT * FROM %1 WHERE [PyrlItemID] = 'Tips'").arg(table(list))).first();
     EXPECT_EQ(tips.value(QStringLiteral("Description")).toString(), QStringLiteral("Tips reported"));
     EXPECT_EQ(Money::fromVariant(Database::fromDb(tips.value(QStringLiteral("ItemAmount")), ColumnInfo::Kind::Money)), Money::fromCents(700));

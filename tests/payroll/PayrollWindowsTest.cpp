@@ -76,7 +76,8 @@ TEST_P(PayrollWindowsTest, SettingsAreSavedByUpdateAndReadBack)
 
     // The commission box saves at once, with the other pending edits; unsaved edits go with the window.
     UiDriver::setText(form, QStringLiteral("txtFields(11)"), QStringLiteral("OK"));
-    UiDriver::click(form, QStringLiteral("chkCheck"));
+    UiDriver::child<QTabWidget>(form, QStringLiteral("TabStrip"))->setCurrentIndex(2); // the box is on the third tab
+    ASSERT_TRUE(UiDriver::click(form, QStringLiteral("chkCheck")));
     EXPECT_EQ(setting("PAYALLCOMMISSIONS").toInt(), 0);
     EXPECT_EQ(setting("State").toString(), QStringLiteral("OK"));
     UiDriver::setText(form, QStringLiteral("txtFields(11)"), QStringLiteral("NM"));

@@ -84,7 +84,20 @@ void FieldBinder::bind(QLineEdit* box, const QString& field, const DisplayFormat
 {
     Binding& b = add(box, Type::Line, field);
     b.format = format;
-    connect(box, &QLineEdit::textChanged, this, [this, box] { edited(box); });
+    // A keystroke is written on textEdited, which comes before textChanged: a window that reacts to the
+    // same keystroke (a price that follows a quantity) then finds the typed value already in the row,
+    // and a program write it makes cannot show the box's old value over what was typed.
+    connect(box, &QLineEdit::textEdited, this, [this, box](const QString& text) {
+        typedBox_ = box;
+        typedText_ = text;
+        edited(box);
+    });
+    connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) {
+        const bool handled = typedBox_ == box && typedText_ == text;
+        typedBox_ = nullptr;
+        if (!handled)
+            edited(box);
+    });
     connect(box, &QLineEdit::editingFinished, this, [this, box] { finished(box); });
     applyMaxLength(b);
     show(b);

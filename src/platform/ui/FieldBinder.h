@@ -108,5 +108,8 @@ private:
     QList<QMetaObject::Connection> connections_;
     bool showing_ = false;      // the binder itself is writing the boxes
     QWidget* writingBox_ = nullptr; // the box whose text is being written
+    // The keystroke textEdited wrote, which the textChanged that follows it must not write (or report) again.
+    const QWidget* typedBox_ = nullptr;
+    QString typedText_;
     bool maxLengthFromFields_ = true;
 };
