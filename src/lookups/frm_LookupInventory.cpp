@@ -42,14 +42,15 @@ void frm_LookupInventory::OpenForm(const QString& Name)
     setConfig(c);
 }
 
-std::optional<QVariant> frm_LookupInventory::chosenKey() const
+std::optional<QVariant> frm_LookupInventory::keyOf(const PickRow& row) const
 {
-    if (!chosen())
+    const QVariant key = row.value(prefix() + QStringLiteral("Document No"));
+    bool whole = false;
+    const qlonglong number = key.toLongLong(&whole);
+    if (key.isNull() || !whole)
         return std::nullopt;
-    const QVariant key = chosen()->value(prefix() + QStringLiteral("Document No"));
-    if (key.isNull() || !key.isValid())
-        return std::nullopt;
-    return key;
+    // As the document tables hold it: a view may hand the number back in another type.
+    return QVariant(number);
 }
 
 std::optional<QVariant> frm_LookupInventory::choose(const QString& callerName)
@@ -59,8 +60,9 @@ std::optional<QVariant> frm_LookupInventory::choose(const QString& callerName)
     const std::optional<PickRow> row = dialog->PickList::choose();
     std::optional<QVariant> key;
     if (dialog) {
-        key = dialog->chosenKey();
+        if (row)
+            key = dialog->keyOf(*row);
         dialog->close();
     }
-    return row ? key : std::nullopt;
+    return key;
 }

@@ -15,8 +15,8 @@ public:
     // Sets the list up for a caller: "frm_INV_Production" lists productions, any other name adjustments.
     void OpenForm(const QString& Name);
     QString callerName() const { return name_; }
-    // The internal number of the chosen document.
-    std::optional<QVariant> chosenKey() const;
+    // The internal number of a listed document.
+    std::optional<QVariant> keyOf(const PickRow& row) const;
 
     // Opens the list for a caller, shows it modally, and answers the chosen document's internal number.
     static std::optional<QVariant> choose(const QString& callerName);

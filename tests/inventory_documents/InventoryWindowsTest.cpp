@@ -4,6 +4,7 @@
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
 #include "ledger/LedgerMessages.h"
+#include "lookups/frm_LookupInventory.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/RecordsetModel.h"
@@ -291,6 +292,22 @@ TEST_P(InventoryWindowsTest, ProductionBuildsFromTheAssemblyList)
     EXPECT_EQ(h.value(0).toString(), QStringLiteral("Ten kits"));
     EXPECT_EQ(h.value(1).toString(), QStringLiteral("Rush order -Created by "));
     EXPECT_EQ(h.value(2).toInt(), 1);
+}
+
+TEST_P(InventoryWindowsTest, FinderListsTheCallersKind)
+{
+    addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
+    addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A2"));
+    addProduction(QDate::currentDate(), QStringLiteral("P9"));
+    for (const auto& [caller, caption, rows] : {std::tuple{"frm_INV_Adjust", "Inventory Adjustment", 2},
+                                               std::tuple{"frm_INV_Production", "Production", 1}}) {
+        SCOPED_TRACE(caller);
+        PickListDriver::whenOpens([caption = caption, rows = rows](PickList& list) {
+            EXPECT_EQ(list.windowTitle(), QString::fromLatin1(caption));
+            EXPECT_EQ(list.list()->recordCount(), rows);
+        });
+        EXPECT_FALSE(frm_LookupInventory::choose(QString::fromLatin1(caller)).has_value());
+    }
 }
 
 TEST_P(InventoryWindowsTest, TheInventoryMenuOpensBothWindows)
