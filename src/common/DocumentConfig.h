@@ -65,6 +65,7 @@ struct DocumentConfig {
         QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
         QString buttonCaption = QStringLiteral("...");
         QString listSql;           // Combo: its list (first column), filled at load and by refresh
+        QStringList listItems;     // Combo: a fixed list, in this order (instead of listSql)
         QString refreshButton;     // Combo: a refresh button beside it that reloads the list
     };
     struct Group {
@@ -81,6 +82,7 @@ struct DocumentConfig {
     struct Required {
         QString control;
         QString message;
+        QString reset;      // set into the box after the message (empty: the box is left as it is)
     };
     QList<Required> required;
     // Money boxes a new document's first save sets to zero (never an existing document's).
@@ -97,6 +99,8 @@ struct DocumentConfig {
     };
     QList<LineColumn> lineColumns;
     int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
+    QString keyFirstMessage;  // shown when another cell of a line without its key is entered (empty: none)
+    QString keyFirstTitle;
     bool linesDeletable = true;
 
     // --- dates: each button opens the pop-up calendar for its box
@@ -127,6 +131,11 @@ struct DocumentConfig {
     QString printButton;
     QString printCaption = QStringLiteral("&Print");
 
+    // Closing while a new document is being added asks "Save changes?": Yes saves it as Save does (its
+    // checks first; a refused save keeps the window open), No drops it, Cancel keeps the window open.
+    // Off: the new document is dropped without a question.
+    bool askBeforeDroppingNew = false;
+
     // --- hooks for the steps that differ between kinds (any may be empty)
     std::function<void(DocumentForm&)> build;        // adds the kind's own controls after the frame is built
     std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
@@ -139,4 +148,8 @@ struct DocumentConfig {
     std::function<void(DocumentForm&, int row)> lineTotal; // a line's own total after a cell of it changed
     std::function<void(DocumentForm&)> post;         // the Post button
     std::function<void(DocumentForm&)> print;        // the Print button
+    // Leaving a combo whose text is not one of its list: true when the hook has dealt with it (its own
+    // message and text); otherwise the template says "There is no such selection".
+    std::function<bool(DocumentForm&, const QString& combo)> comboRefused;
+    std::function<void(DocumentForm&)> closing;      // the window is closing (after its document is closed)
 };

@@ -14,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/ResizeModule.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -448,9 +449,19 @@ void DocumentForm::OpenDocuments()
 
 void DocumentForm::LoadCombos()
 {
-    for (const DocumentConfig::Field& def : config_.fields)
-        if (def.kind == DocumentConfig::Kind::Combo && !def.listSql.isEmpty())
+    for (const DocumentConfig::Field& def : config_.fields) {
+        if (def.kind != DocumentConfig::Kind::Combo)
+            continue;
+        if (!def.listSql.isEmpty()) {
             Primary_Function::FillComboFromSql(combo(def.control), label(def.labelName), def.listSql);
+        } else if (!def.listItems.isEmpty()) {
+            QComboBox* c = combo(def.control);
+            const QString shown = c->currentText();
+            c->clear();
+            c->addItems(def.listItems);
+            c->setEditText(shown);
+        }
+    }
 }
 
 void DocumentForm::buildGrid()
@@ -790,6 +801,8 @@ bool DocumentForm::CheckEmptyFields()
         QWidget* w = control(r.control);
         if (w && text(r.control).isEmpty()) {
             Messages::show(r.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+            if (!r.reset.isEmpty())
+                setText(r.control, r.reset);
             return false;
         }
     }
@@ -1003,6 +1016,23 @@ void DocumentForm::cmdClose_Click()
 
 void DocumentForm::closeEvent(QCloseEvent* event)
 {
+    if (ready() && config_.askBeforeDroppingNew && !gClosingAllForms && adding_ &&
+        doc_->header().editMode() == Recordset::EditMode::Add) {
+        switch (Messages::show(SaveOnClose::kQuestion, config_.caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel)) {
+        case Messages::Answer::Yes:
+            saveNew();
+            if (adding_) {
+                event->ignore(); // refused: the window stays open with the new document
+                return;
+            }
+            break;
+        case Messages::Answer::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
     if (ready()) {
         const bool locked = doc_->currentLocked();
         if (!gClosingAllForms && !locked && !(adding_ && doc_->header().editMode() == Recordset::EditMode::Add) &&
@@ -1018,6 +1048,8 @@ void DocumentForm::closeEvent(QCloseEvent* event)
         }
         binder_.setRecordset(nullptr);
         doc_->close();
+        if (config_.closing)
+            config_.closing(*this);
     }
     event->accept();
 }
@@ -1106,6 +1138,8 @@ void DocumentForm::gridCellMoved(int row, int column)
         if (key.trimmed().isEmpty()) {
             // A line's first cell is filled (through its button) before anything else of it.
             grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
+            if (!config_.keyFirstMessage.isEmpty())
+                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
             return;
         }
     }
@@ -1299,7 +1333,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         if (auto* c = qobject_cast<QComboBox*>(watched)) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && c->isEnabled() && c->count() > 0 &&
-                Primary_Function::ValidateComboText(c))
+                Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
                 Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
                                Messages::Buttons::Ok);
         }

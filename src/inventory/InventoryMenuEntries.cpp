@@ -2,6 +2,8 @@
 
 #include "platform/ui/MenuDispatch.h"
 #include "inventory/TransactionHistoryReport.h"
+#include "inventory/frm_INV_Adjust.h"
+#include "inventory/frm_INV_Production.h"
 #include "inventory/frm_SYS_Setup_Items.h"
 #include "platform/db/CompanyDb.h"
 #include "reports/RunReport.h"
@@ -14,6 +16,8 @@ void Install()
     MenuDispatch::set({
         {QStringLiteral("mnuInventoryItems"), A::showToFront<frm_SYS_Setup_Items>()},
         {QStringLiteral("mnuInventoryInventoryItems"), A::showToFront<frm_SYS_Setup_Items>()},
+        {QStringLiteral("mnuInventoryInventoryAdjustment"), A::showToFront<frm_INV_Adjust>()},
+        {QStringLiteral("mnuInventoryInventoryProduction"), A::showToFront<frm_INV_Production>()},
         // Menu reports never wait for their viewer; the engine reads the work table on the company connection.
         {QStringLiteral("mnuTransactionHistory"), A::reportHandler([] {
              TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Main_Access::RunReport(t, false); });

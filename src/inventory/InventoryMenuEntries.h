@@ -1,7 +1,7 @@
 #pragma once
 
-// The Inventory menu's item window (also Setup > Inventory > Items and the checklist's "Items") and the
-// transaction history report: entered into the main window's dispatch table.
+// The Inventory menu's item window (also Setup > Inventory > Items and the checklist's "Items"), the
+// adjustment and production windows and the transaction history report: entered into the main window's dispatch table.
 namespace InventoryMenuEntries {
 void Install();
 } // namespace InventoryMenuEntries

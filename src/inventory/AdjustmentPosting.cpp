@@ -1,0 +1,151 @@
+#include "inventory/Inventory_Module.h"
+
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "inventory/InventoryCosting.h"
+#include "inventory/InventoryPosting.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSources.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace Inventory_Module {
+
+namespace {
+
+using namespace InventoryPosting;
+
+const QString kLabel = QStringLiteral("Inventory Module");
+const QString kProc = QStringLiteral("PostAdjustment");
+const QString kGLWriteError = QStringLiteral("An error occurred writing GL Transaction!");
+
+QSqlRecord readHeader(Database& db, int documentNo)
+{
+    return db.recordOf(QStringLiteral("SELECT [INV ADJ Ext Document No], [INV ADJ Type], [INV ADJ Date], [INV ADJ Reason], "
+                                      "[INV ADJ Post To GL YN], [INV ADJ Posted YN] FROM [INV Adjustment] WHERE [INV ADJ Document No] = ?"),
+                       {documentNo});
+}
+
+struct Result {
+    QString refusal;             // why nothing was posted, before the ledger was reached
+    std::optional<GLPosting::Outcome> ledger; // the ledger's answer, when an entry was posted
+    bool ok = false;
+};
+
+// The stock changes and the ledger entry, inside the caller's transaction.
+Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate& date, const CompanySettings& company)
+{
+    Result r;
+    Writes writes(db);
+    writes.next();
+    if (!claim(db, QStringLiteral("INV Adjustment"), QStringLiteral("INV ADJ Document No"), QStringLiteral("INV ADJ Posted YN"), documentNo)) {
+        r.refusal = kAlreadyPosted;
+        return r;
+    }
+    const QString ext = header.value(0).toString();
+    // Only the exact word is an increase; any other type takes stock out.
+    const bool increase = header.value(1).toString() == QLatin1String("Increase");
+    const bool toLedger = DbValue::toFlag(header.value(4));
+    GLPosting entry;
+    const QList<QSqlRecord> lines = db.rows(QStringLiteral("SELECT [INV ADJD Item ID], [INV ADJD Adjusted Qty], [INV ADJD Cost], "
+                                                           "[INV ADJD Posting Account] FROM [INV Adjustment Detail] "
+                                                           "WHERE [INV ADJD Document No] = ? ORDER BY [INV ADJD ID]"),
+                                            {documentNo});
+    for (const QSqlRecord& line : lines) {
+        const QString itemId = line.value(0).toString();
+        if (itemId.trimmed().isEmpty())
+            continue;
+        const double q = line.isNull(1) ? 0.0 : line.value(1).toDouble();
+        const Money c = Money::fromVariant(line.value(2));
+        const std::optional<Stock> stock = takeStock(db, itemId);
+        if (!stock) {
+            r.refusal = QStringLiteral("The item \"%1\" of this adjustment is not in the item list.").arg(itemId.trimmed());
+            return r;
+        }
+        const Money average = increase ? InventoryCosting::averageAfterIncrease(stock->onHand, stock->average, q, c)
+                                       : InventoryCosting::averageAfterDecrease(stock->onHand, stock->average, q, c);
+        writes.next();
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
+                               "WHERE [INV ITEM Id] = ?"),
+                {increase ? stock->onHand + q : stock->onHand - q, average.toVariant(), c.toVariant(), stock->id});
+        const Money value = c.times(q);
+        if (!value.inRange())
+            throw std::overflow_error("amount out of range");
+        if (!toLedger || value.isZero())
+            continue;
+        const QString account = line.value(3).toString();
+        const QString cogs = stock->cogsAccount.isEmpty() ? company.salesCOGSAcct() : stock->cogsAccount;
+        if (increase) {
+            entry.debit(account, value);
+            entry.credit(cogs, value);
+        } else {
+            entry.debit(cogs, value);
+            entry.credit(account, value);
+        }
+    }
+    if (toLedger) {
+        GLPosting::Header h = LedgerSources::InventoryAdjustment.header(ext, header.value(3).toString(), QStringLiteral("INVADJ ") + ext);
+        h.source = h.description;
+        writes.next();
+        r.ledger = entry.post(db, h, date);
+        if (!*r.ledger)
+            return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace
+
+bool PostAdjustment(Database& db, int documentNo)
+{
+    try {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const QSqlRecord header = readHeader(db, documentNo);
+        if (header.isEmpty())
+            return refuse(QStringLiteral("Inventory adjustment # %1 was not found.").arg(documentNo));
+        if (DbValue::toFlag(header.value(5)))
+            return refuse(kAlreadyPosted);
+        const QDate date = postingDate(company, header.value(2));
+        if (!periodOpen(db, date))
+            return false;
+
+        Result r;
+        {
+            Transaction tx(db, Transaction::Mode::Immediate);
+            // Read again under the transaction: what is posted is what is stored now.
+            const QSqlRecord current = readHeader(db, documentNo);
+            r = current.isEmpty() ? Result{QStringLiteral("Inventory adjustment # %1 was not found.").arg(documentNo), {}, false}
+                                  : write(db, documentNo, current, postingDate(company, current.value(2)), company);
+            if (r.ok)
+                tx.commit();
+        }
+        // Messages come after the transaction has ended, so no lock is held while one is shown.
+        if (r.ok)
+            return true;
+        if (!r.refusal.isEmpty())
+            return refuse(r.refusal);
+        Messages::show(r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(kGLWriteError, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+        return false;
+    } catch (const std::overflow_error&) {
+        return refuse(LedgerMessages::kAmountOutOfRange);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, kProc, e, false);
+        return false;
+    }
+}
+
+bool PostAdjustment(int documentNo)
+{
+    return PostAdjustment(CompanyDb::db(), documentNo);
+}
+
+} // namespace Inventory_Module

@@ -1,0 +1,57 @@
+#pragma once
+#include "common/DocumentForm.h"
+#include "inventory/InventoryDocuments.h"
+
+#include <functional>
+
+// What the adjustment and production windows share on top of the document template: a header of
+// number, date, type, memo and notes with the creator mark, the totals of the stored lines, the
+// document finder, the posting checks and the caller's side of a posting, and the number list
+// refilled when the window closes. Each window is a Kind of it.
+class InventoryDocumentForm : public DocumentForm {
+    Q_OBJECT
+public:
+    struct Kind {
+        QString formName, caption, emptyName;
+        const InventoryDocuments::Tables* tables = nullptr;
+        QString numbering;           // the view of max_ID
+        QString prefix;              // of the header's columns: "INV ADJ " / "INV PRO "
+        QString typeLabel;           // "Adjustment Type:"
+        QStringList types;
+        QString defaultType;         // of a new document, and what an invalid type becomes
+        QString memoLabel, memoColumn, memoName; // "Reason:", "Reason", "Reason" (in the empty-data message)
+        QString memoBlankMessage;    // leaving the memo box blank
+        int calendarCode = 0;
+        bool postToGL = false;       // the "Post To GL YN:" box
+        QString finderTip;
+        QList<DocumentConfig::LineColumn> lineColumns;
+        std::function<void(DocumentForm&, int row)> lineTotal;
+        bool quantityRequired = false; // posting needs a line with a quantity ("No Item to post!")
+        std::function<bool(Database&, int documentNo)> poster;
+    };
+
+    explicit InventoryDocumentForm(const Kind& kind, QWidget* parent = nullptr);
+
+    const Kind& kind() const { return kind_; }
+
+    // The totals of the stored lines into "Total Cost:" and "Total Adjusted Qty:", and the type list
+    // usable only while the document has no stored lines.
+    void ShowTotals();
+    // The posting checks after the header check: a line with a quantity (where the kind needs one) and an
+    // open period of the document's date.
+    bool DataValidate();
+
+protected:
+    // Calls the template's load, then shows the last document's number and the first document.
+    void loadDocuments();
+
+private:
+    static DocumentConfig makeConfig(const Kind& kind);
+    void build();
+    void addDefaults();
+    void post();
+    void notesLeft();
+    void memoLeft();
+
+    Kind kind_;
+};

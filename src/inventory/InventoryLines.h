@@ -1,0 +1,18 @@
+#pragma once
+#include "common/DocumentConfig.h"
+
+#include <functional>
+
+class DocumentForm;
+
+// Helpers of the inventory windows' line grids.
+namespace InventoryLines {
+
+// A grid column of a line field.
+DocumentConfig::LineColumn column(const QString& caption, const QString& field, const DisplayFormat& format = {},
+                                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// Runs a pick list that writes into the grid's current line with that line made current first; the
+// cells it writes are stored once, after it closes.
+void pickInto(DocumentForm& form, int row, const std::function<void()>& pick);
+
+} // namespace InventoryLines

@@ -1,0 +1,88 @@
+#include "inventory/InventoryPosting.h"
+
+#include "common/CompanySettings.h"
+#include "inventory/Inventory_Module.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Messages.h"
+
+#include <QSqlRecord>
+
+namespace Inventory_Module {
+
+namespace {
+PostingFaultHook& faultHook()
+{
+    static PostingFaultHook hook;
+    return hook;
+}
+} // namespace
+
+void setPostingFaultHook(PostingFaultHook hook)
+{
+    faultHook() = std::move(hook);
+}
+
+} // namespace Inventory_Module
+
+namespace InventoryPosting {
+
+QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
+{
+    if (company.glPostByDate() == 1)
+        return QDate::currentDate();
+    return DbValue::toDate(documentDate);
+}
+
+bool periodOpen(Database& db, const QDate& date)
+{
+    short period = 0, closed = 0;
+    if (!Validation_Module::GetPeriod(db, date.isValid() ? QVariant(date) : QVariant(), period, closed))
+        return false;
+    if (closed == -1)
+        return refuse(LedgerMessages::kClosedPeriod);
+    return true;
+}
+
+std::optional<Stock> takeStock(Database& db, const QString& itemId)
+{
+    if (itemId.trimmed().isEmpty())
+        return std::nullopt;
+    // Touching the row first holds it for the rest of the transaction: a posting on another connection
+    // waits here instead of reading figures this one is about to change.
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+            {itemId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
+                                                    "[INV ITEM Cost of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                                     {itemId});
+    if (r.isEmpty())
+        return std::nullopt;
+    Stock s;
+    s.id = r.value(0).toString();
+    s.onHand = r.isNull(1) ? 0.0 : r.value(1).toDouble();
+    s.average = Money::fromVariant(r.value(2));
+    s.cogsAccount = r.value(3).toString().trimmed();
+    return s;
+}
+
+void Writes::next()
+{
+    ++n_;
+    if (const Inventory_Module::PostingFaultHook& hook = Inventory_Module::faultHook(); hook)
+        hook(db_, n_);
+}
+
+bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)
+{
+    return db.exec(QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ? AND COALESCE([%2], 0) = 0").arg(table, postedField, keyField),
+                   {documentNo}) == 1;
+}
+
+bool refuse(const QString& message)
+{
+    Messages::show(message, kTitle, Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
+}
+
+} // namespace InventoryPosting

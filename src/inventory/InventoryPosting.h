@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class CompanySettings;
+class Database;
+
+// What the adjustment and production postings share: the posting date and its period, the items they
+// rewrite, the claim of the document and the numbered writes that tests can make fail.
+namespace InventoryPosting {
+
+// The title of the postings' refusals.
+inline const QString kTitle = QStringLiteral("Post Invoice Error");
+inline const QString kAlreadyPosted = QStringLiteral("Duplicate Posting is not allowed");
+
+// Today when the company posts by today's date ([SYS COM GL Post By Date] 1), else the document's date.
+QDate postingDate(const CompanySettings& company, const QVariant& documentDate);
+// Whether the period of the date takes postings. A closed period says so; a date whose period cannot
+// be found has been reported by the period lookup.
+bool periodOpen(Database& db, const QDate& date);
+
+// An item's stock figures as posting reads them (empty counts as 0), the row held until the
+// transaction ends; nothing for an empty ID or an item not in the list.
+struct Stock {
+    QString id;      // as stored
+    double onHand = 0;
+    Money average;
+    QString cogsAccount;
+};
+std::optional<Stock> takeStock(Database& db, const QString& itemId);
+
+// Numbers the writes of one posting and runs the test hook before each.
+class Writes {
+public:
+    explicit Writes(Database& db) : db_(db) {}
+    void next();
+
+private:
+    Database& db_;
+    int n_ = 0;
+};
+
+// Marks the document posted unless it is posted already; false when it was (or is gone).
+bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo);
+
+// Shows a refusal with the postings' title and answers false.
+bool refuse(const QString& message);
+
+} // namespace InventoryPosting

@@ -1,0 +1,125 @@
+#include "inventory/Inventory_Module.h"
+
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "inventory/InventoryCosting.h"
+#include "inventory/InventoryPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace Inventory_Module {
+
+namespace {
+
+using namespace InventoryPosting;
+
+const QString kLabel = QStringLiteral("Inventory Module");
+const QString kProc = QStringLiteral("PostProduction2");
+
+QSqlRecord readHeader(Database& db, int documentNo)
+{
+    return db.recordOf(QStringLiteral("SELECT [INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN] FROM [INV Production] "
+                                      "WHERE [INV PRO Document No] = ?"),
+                       {documentNo});
+}
+
+QString notFound(int documentNo)
+{
+    return QStringLiteral("Production document # %1 was not found.").arg(documentNo);
+}
+
+QString missingItem(const QString& id)
+{
+    return QStringLiteral("The item \"%1\" of this production is not in the item list.").arg(id.trimmed());
+}
+
+// The assemblies up and their components down, with a history row per component; inside the caller's
+// transaction. Empty when done, else why nothing may be posted.
+QString write(Database& db, int documentNo, const QSqlRecord& header)
+{
+    Writes writes(db);
+    writes.next();
+    if (!claim(db, QStringLiteral("INV Production"), QStringLiteral("INV PRO Document No"), QStringLiteral("INV PRO Posted YN"), documentNo))
+        return kAlreadyPosted;
+    const QString ext = header.value(0).toString();
+    const QVariant date = header.value(1);
+    const QList<QSqlRecord> lines = db.rows(QStringLiteral("SELECT [INV PROD Item ID], [INV PROD Quantity], [INV PROD Cost], "
+                                                           "[INV PROD Ext Cost] FROM [INV Production Detail] "
+                                                           "WHERE [INV PROD Document No] = ? ORDER BY [INV PROD ID]"),
+                                            {documentNo});
+    for (const QSqlRecord& line : lines) {
+        const QString assemblyId = line.value(0).toString();
+        if (assemblyId.trimmed().isEmpty())
+            continue;
+        const double n = line.isNull(1) ? 0.0 : line.value(1).toDouble();
+        const Money cost = Money::fromVariant(line.value(2));
+        // A line stored without its extended cost is worth its unit cost times its quantity.
+        const Money extended = line.isNull(3) ? cost.times(n) : Money::fromVariant(line.value(3));
+        const std::optional<Stock> assembly = takeStock(db, assemblyId);
+        if (!assembly)
+            return missingItem(assemblyId);
+        const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
+        writes.next();
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
+                {assembly->onHand + n, average.toVariant(), assembly->id});
+        // The bill of materials as it stands now, not as the production window last saw it.
+        for (const KitRow& k : FlattenAssembly(db, assembly->id)) {
+            const std::optional<Stock> component = takeStock(db, k.component);
+            if (!component)
+                return missingItem(k.component);
+            const double used = n * k.quantity;
+            writes.next();
+            db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ? WHERE [INV ITEM Id] = ?"),
+                    {component->onHand - used, component->id});
+            writes.next();
+            db.exec(QStringLiteral("INSERT INTO [INV History] ([INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
+                                   "[INV HIST Quantity], [INV HIST Cost]) VALUES (?, 'Production', ?, ?, ?, ?)"),
+                    {ext, date, component->id, -used, component->average.toVariant()});
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool PostProduction2(Database& db, int documentNo)
+{
+    try {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const QSqlRecord header = readHeader(db, documentNo);
+        if (header.isEmpty())
+            return refuse(notFound(documentNo));
+        if (DbValue::toFlag(header.value(2)))
+            return refuse(kAlreadyPosted);
+        if (!periodOpen(db, postingDate(company, header.value(1))))
+            return false;
+
+        QString refusal;
+        {
+            Transaction tx(db, Transaction::Mode::Immediate);
+            const QSqlRecord current = readHeader(db, documentNo);
+            refusal = current.isEmpty() ? notFound(documentNo) : write(db, documentNo, current);
+            if (refusal.isEmpty())
+                tx.commit();
+        }
+        return refusal.isEmpty() || refuse(refusal);
+    } catch (const std::overflow_error&) {
+        return refuse(LedgerMessages::kAmountOutOfRange);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, kProc, e, false);
+        return false;
+    }
+}
+
+bool PostProduction2(int documentNo)
+{
+    return PostProduction2(CompanyDb::db(), documentNo);
+}
+
+} // namespace Inventory_Module

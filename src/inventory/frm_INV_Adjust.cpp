@@ -1,0 +1,82 @@
+#include "inventory/frm_INV_Adjust.h"
+
+#include "inventory/InventoryLines.h"
+#include "inventory/Inventory_Module.h"
+#include "lookups/AllLookup.h"
+#include "lookups/frm_LookupProduct.h"
+
+namespace {
+
+frm_INV_Adjust& adjust(DocumentForm& f) { return static_cast<frm_INV_Adjust&>(f); }
+
+InventoryDocumentForm::Kind adjustment()
+{
+    using InventoryLines::column;
+    InventoryDocumentForm::Kind k;
+    k.formName = QStringLiteral("frm_INV_Adjust");
+    k.caption = QStringLiteral("Inventory Adjustment");
+    k.emptyName = QStringLiteral("Inventory Adjustment");
+    k.tables = &InventoryDocuments::Adjustment();
+    k.numbering = QStringLiteral("projInvAdjNumber");
+    k.prefix = QStringLiteral("INV ADJ ");
+    k.typeLabel = QStringLiteral("Adjustment Type:");
+    k.types = {QStringLiteral("Increase"), QStringLiteral("Decrease")};
+    k.defaultType = QStringLiteral("Decrease");
+    k.memoLabel = QStringLiteral("Reason:");
+    k.memoColumn = QStringLiteral("Reason");
+    k.memoName = QStringLiteral("Reason");
+    k.memoBlankMessage = QStringLiteral("Please enter the reason for the adjusment");
+    k.calendarCode = 1652;
+    k.postToGL = true;
+    k.finderTip = QStringLiteral("Open inventory adjustment lookup form");
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto item = column(QStringLiteral("Item ID"), QStringLiteral("INV ADJD Item ID"));
+    item.button = [](DocumentForm& w, int row) { adjust(w).LookupProduct(row); };
+    auto account = column(QStringLiteral("GL  Acct."), QStringLiteral("INV ADJD Posting Account"));
+    account.button = [](DocumentForm& w, int row) { adjust(w).LookupAccount(row); };
+    auto adjusted = column(QStringLiteral("Adj Qty"), QStringLiteral("INV ADJD Adjusted Qty"), {}, right);
+    adjusted.typed = adjusted.numericGuard = true;
+    auto project = column(QStringLiteral("Project"), QStringLiteral("INV ADJD Project"));
+    project.typed = true;
+    project.button = [](DocumentForm& w, int row) { adjust(w).LookupProject(row); };
+    k.lineColumns = {item,
+                     column(QStringLiteral("Description"), QStringLiteral("INV ADJD Description")),
+                     account,
+                     column(QStringLiteral("Orig Qty"), QStringLiteral("INV ADJD Original Qty"), {}, right),
+                     adjusted,
+                     column(QStringLiteral("Unit Cost"), QStringLiteral("INV ADJD Cost"), DisplayFormat::currency(), right),
+                     project};
+    k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostAdjustment(db, documentNo); };
+    return k;
+}
+
+} // namespace
+
+frm_INV_Adjust::frm_INV_Adjust(QWidget* parent) : InventoryDocumentForm(adjustment(), parent)
+{
+    loadDocuments();
+}
+
+void frm_INV_Adjust::LookupProduct(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
+}
+
+void frm_INV_Adjust::LookupAccount(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] {
+        AllLookup::lookup(this, 1410,
+                          QStringLiteral("Select [GL COA Account No],[GL COA Account Name],[GL COA Asset Type] From [GL Chart Of Accounts] "
+                                         "ORDER BY [GL COA Account No] "),
+                          {}, QStringLiteral("GL Accounts"), QStringLiteral("Account No//Account Name//Account Type"));
+    });
+}
+
+void frm_INV_Adjust::LookupProject(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] {
+        AllLookup::lookup(this, 1302, QStringLiteral("Select [PROJ ID],[PROJ Name], [PROJ Description] From [PROJ Projects] ORDER BY [PROJ ID] "), {},
+                          QStringLiteral("Project"), QStringLiteral("Project ID//Project Name//Description"));
+    });
+}

@@ -1,0 +1,91 @@
+#include "inventory/frm_INV_Production.h"
+
+#include "inventory/InventoryLines.h"
+#include "inventory/Inventory_Module.h"
+#include "lookups/frm_LookupProduct.h"
+#include "lookups/frm_LookupProject.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+frm_INV_Production& production(DocumentForm& f) { return static_cast<frm_INV_Production&>(f); }
+
+InventoryDocumentForm::Kind productionKind()
+{
+    using InventoryLines::column;
+    InventoryDocumentForm::Kind k;
+    k.formName = QStringLiteral("frm_INV_Production");
+    k.caption = QStringLiteral("Inventory Production");
+    k.emptyName = QStringLiteral("Inventory Production");
+    k.tables = &InventoryDocuments::Production();
+    k.numbering = QStringLiteral("projInvProdNumber");
+    k.prefix = QStringLiteral("INV PRO ");
+    k.typeLabel = QStringLiteral("Production Type:");
+    k.types = {QStringLiteral("Assembly"), QStringLiteral("System")};
+    k.defaultType = QStringLiteral("System");
+    k.memoLabel = QStringLiteral("Description:");
+    k.memoColumn = QStringLiteral("Memo");
+    k.memoName = QStringLiteral("Description");
+    k.memoBlankMessage = QStringLiteral("Please enter the Notes for the Production");
+    k.calendarCode = 1302;
+    k.finderTip = QStringLiteral("Open inventory production  lookup form");
+    k.quantityRequired = true;
+
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    auto item = column(QStringLiteral("Item ID"), QStringLiteral("INV PROD Item ID"));
+    item.button = [](DocumentForm& w, int row) { production(w).LookupProduct(row); };
+    auto qty = column(QStringLiteral("Prod Qty."), QStringLiteral("INV PROD Quantity"), {}, right);
+    qty.typed = qty.numericGuard = true;
+    auto project = column(QStringLiteral("Project"), QStringLiteral("INV PROD Project"));
+    project.typed = true;
+    project.button = [](DocumentForm& w, int row) { production(w).LookupProject(row); };
+    k.lineColumns = {item,
+                     column(QStringLiteral("Description"), QStringLiteral("INV PROD Description")),
+                     qty,
+                     column(QStringLiteral("Prod. Cost"), QStringLiteral("INV PROD Cost"), DisplayFormat::currency(), right),
+                     column(QStringLiteral("Ext. Cost"), QStringLiteral("INV PROD Ext Cost"), DisplayFormat::currency(), right),
+                     project};
+    k.lineTotal = [](DocumentForm& w, int row) { production(w).CalcLineTotal(row); };
+    k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostProduction2(db, documentNo); };
+    return k;
+}
+
+} // namespace
+
+frm_INV_Production::frm_INV_Production(QWidget* parent) : InventoryDocumentForm(productionKind(), parent)
+{
+    // The stored flattening serves readers of [INV Kit Items 2]; posting flattens afresh, so a failure
+    // here is reported and the window opens all the same.
+    try {
+        Inventory_Module::FlattenAssemblies(CompanyDb::db());
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+    }
+    loadDocuments();
+}
+
+void frm_INV_Production::LookupProduct(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
+}
+
+void frm_INV_Production::LookupProject(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] { frm_LookupProject::lookup(this); });
+}
+
+void frm_INV_Production::CalcLineTotal(int row)
+{
+    DocumentLinesModel& lines = document()->linesModel();
+    if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
+        return;
+    const double qty = lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble();
+    const Money total = Money::fromVariant(lines.index(row, 3).data(RecordsetModel::ValueRole)).times(qty);
+    const QModelIndex cell = lines.index(row, 4);
+    if (total.inRange() && (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull()))
+        lines.setData(cell, total.toVariant(), Qt::EditRole);
+}

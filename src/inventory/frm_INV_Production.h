@@ -1,0 +1,15 @@
+#pragma once
+#include "inventory/InventoryDocumentForm.h"
+
+// "Inventory Production": assemblies built, by line, with the assembly and project pick lists; posted
+// to the assemblies' stock and cost and out of their components' stock.
+class frm_INV_Production : public InventoryDocumentForm {
+    Q_OBJECT
+public:
+    explicit frm_INV_Production(QWidget* parent = nullptr);
+
+    void LookupProduct(int row);
+    void LookupProject(int row);
+    // "Ext. Cost" = "Prod. Cost" x "Prod Qty." of one line.
+    void CalcLineTotal(int row);
+};

@@ -1,0 +1,161 @@
+#pragma once
+#include "common/CompanySettings.h"
+#include "inventory/Inventory_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+#include "platform/db/Transaction.h"
+#include "support/MessageScript.h"
+#include "support/TestCompany.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <stdexcept>
+
+inline Money usd(double amount)
+{
+    return Money::fromDouble(amount);
+}
+
+// A company with accounts, the monthly periods of 2024 and helpers to enter items, bills of materials,
+// adjustments and productions, and to read back what a posting left.
+class InventoryDocumentsTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const char* no : {"1400", "4000", "5000", "5100", "6000"})
+            db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
+                                     "[GL COA Balance Type]) VALUES (?, ?, 'Other Asset', 'Debit')"),
+                      {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
+        using C = CompanySettings::Col;
+        for (int n = 1; n <= 13; ++n) {
+            setCompany(C::PeriodDate(n), n <= 12 ? QVariant(QDate(2024, n, 1)) : QVariant());
+            setCompany(C::PeriodClosed(n), 0);
+        }
+        setCompany(C::FiscalStartDate, QDate(2024, 1, 1));
+        setCompany(C::FiscalEndDate, QDate(2024, 12, 31));
+        setCompany(C::SalesCOGSAcct, QStringLiteral("5000"));
+        setCompany(C::GLPostByDate, 0);
+    }
+    void TearDown() override
+    {
+        Inventory_Module::setPostingFaultHook({});
+        CompanyTest::TearDown();
+    }
+
+    void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
+
+    void addItem(const QString& id, double onHand = 0, Money average = {}, const QVariant& type = QStringLiteral("Stock"),
+                 const QVariant& cogs = QVariant())
+    {
+        db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], [INV ITEM Qty On Hand], "
+                                 "[INV ITEM Average Cost], [INV ITEM Last Cost], [INV ITEM Sales Account], [INV ITEM Cost of Sales Account]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, '4000', ?)"),
+                  {id, QStringLiteral("Item ") + id, type, onHand, average.toVariant(), average.toVariant(), cogs});
+    }
+    void addContent(const QString& parent, const QString& component, double qty)
+    {
+        db().exec(QStringLiteral("INSERT INTO [INV KIT Items] ([INV KIT Item ID], [INV KIT Sub Item ID], [INV KIT Qty]) VALUES (?, ?, ?)"),
+                  {parent, component, qty});
+    }
+
+    int addAdjustment(const QString& type, bool toLedger, const QDate& date = QDate(2024, 3, 15), const QString& ext = QStringLiteral("7031524"))
+    {
+        return db().insertReturning(QStringLiteral("INSERT INTO [INV Adjustment] ([INV ADJ Ext Document No], [INV ADJ Date], [INV ADJ Type], "
+                                                   "[INV ADJ Reason], [INV ADJ Notes], [INV ADJ Posted YN], [INV ADJ Post To GL YN]) "
+                                                   "VALUES (?, ?, ?, 'Count', '-Created by ', 0, ?) RETURNING [INV ADJ Document No]"),
+                                    {ext, date, type, toLedger ? 1 : 0})
+            .toInt();
+    }
+    void addAdjustmentLine(int doc, const QString& item, double qty, Money cost, const QString& account = QStringLiteral("6000"))
+    {
+        db().exec(QStringLiteral("INSERT INTO [INV Adjustment Detail] ([INV ADJD Document No], [INV ADJD Item ID], [INV ADJD Adjusted Qty], "
+                                 "[INV ADJD Cost], [INV ADJD Posting Account]) VALUES (?, ?, ?, ?, ?)"),
+                  {doc, item, qty, cost.toVariant(), account});
+    }
+
+    int addProduction(const QDate& date = QDate(2024, 3, 15), const QString& ext = QStringLiteral("5031524"))
+    {
+        return db().insertReturning(QStringLiteral("INSERT INTO [INV Production] ([INV PRO Ext Document No], [INV PRO Date], [INV PRO Type], "
+                                                   "[INV PRO Memo], [INV PRO Posted YN]) VALUES (?, ?, 'System', 'Build', 0) "
+                                                   "RETURNING [INV PRO Document No]"),
+                                    {ext, date})
+            .toInt();
+    }
+    void addProductionLine(int doc, const QString& item, double qty, Money cost, Money extended)
+    {
+        db().exec(QStringLiteral("INSERT INTO [INV Production Detail] ([INV PROD Document No], [INV PROD Item ID], [INV PROD Quantity], "
+                                 "[INV PROD Cost], [INV PROD Ext Cost]) VALUES (?, ?, ?, ?, ?)"),
+                  {doc, item, qty, cost.toVariant(), extended.toVariant()});
+    }
+
+    struct Stock {
+        double onHand;
+        Money average;
+        Money last;
+        bool operator==(const Stock&) const = default;
+    };
+    Stock stock(const QString& id)
+    {
+        const QSqlRecord r = db().recordOf(QStringLiteral("SELECT [INV ITEM Qty On Hand], [INV ITEM Average Cost], [INV ITEM Last Cost] "
+                                                          "FROM [INV Items] WHERE [INV ITEM Id] = ?"),
+                                           {id});
+        return {r.value(0).toDouble(), Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))};
+    }
+    qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+    // How many writes a successful posting makes; what it wrote is taken back.
+    int countWrites(const std::function<bool()>& post)
+    {
+        int writes = 0;
+        Inventory_Module::setPostingFaultHook([&](Database&, int n) { writes = n; });
+        {
+            Transaction outer(db());
+            EXPECT_TRUE(post());
+        }
+        Inventory_Module::setPostingFaultHook({});
+        return writes;
+    }
+    // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
+    // nothing has changed.
+    void expectEveryFailureUndone(int writes, const std::function<bool()>& post)
+    {
+        const QString before = snapshot();
+        for (int failAt = 1; failAt <= writes; ++failAt) {
+            SCOPED_TRACE(failAt);
+            Inventory_Module::setPostingFaultHook([failAt](Database&, int n) {
+                if (n == failAt)
+                    throw std::runtime_error("injected failure");
+            });
+            MessageScript script;
+            script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
+                          QStringLiteral("Error"));
+            EXPECT_FALSE(post());
+            script.verify();
+            EXPECT_EQ(snapshot(), before);
+        }
+        Inventory_Module::setPostingFaultHook({});
+    }
+
+    // Everything a posting may change, as text, to compare before and after a refused posting.
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], [INV ITEM Last Cost] FROM [INV Items] ORDER BY 1",
+              "SELECT [GL COA Account No], [GL COA Account Balance], [GL COA CY Period 3 Amt] FROM [GL Chart Of Accounts] ORDER BY 1",
+              "SELECT COUNT(*) FROM [GL Transaction]", "SELECT COUNT(*) FROM [GL Transaction Detail]", "SELECT COUNT(*) FROM [INV History]",
+              "SELECT [INV ADJ Document No], [INV ADJ Posted YN] FROM [INV Adjustment] ORDER BY 1",
+              "SELECT [INV PRO Document No], [INV PRO Posted YN] FROM [INV Production] ORDER BY 1"}) {
+            QSqlQuery q = db().query(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i).toString();
+                out << row.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+};

@@ -1,0 +1,322 @@
+#include "InventoryDocumentsFixture.h"
+
+#include "inventory/InventoryMenuEntries.h"
+#include "inventory/frm_INV_Adjust.h"
+#include "inventory/frm_INV_Production.h"
+#include "ledger/LedgerMessages.h"
+#include "lookups/frm_LookupInventory.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/MenuDispatch.h"
+#include "platform/ui/RecordsetModel.h"
+#include "support/PickListDriver.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <memory>
+
+using UiDriver::click;
+using UiDriver::textOf;
+
+namespace {
+
+QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
+
+class InventoryWindowsTest : public InventoryDocumentsTest {
+protected:
+    void SetUp() override
+    {
+        InventoryDocumentsTest::SetUp();
+        // The windows post on the document's date: this year's periods.
+        const int year = QDate::currentDate().year();
+        for (int n = 1; n <= 12; ++n)
+            setCompany(CompanySettings::Col::PeriodDate(n), QDate(year, n, 1));
+        setCompany(CompanySettings::Col::FiscalStartDate, QDate(year, 1, 1));
+        setCompany(CompanySettings::Col::FiscalEndDate, QDate(year, 12, 31));
+        addItem(QStringLiteral("BOLT"), 10, usd(2.00));
+        db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Last Cost] = ? WHERE [INV ITEM Id] = 'BOLT'"), {usd(3.50).toVariant()});
+    }
+    void TearDown() override
+    {
+        if (form) {
+            MessageScript quiet; // a window still adding is dropped
+            gClosingAllForms = true;
+            form->close();
+            gClosingAllForms = false;
+        }
+        form.reset();
+        InventoryDocumentsTest::TearDown();
+    }
+    template <class F>
+    F* open(const QString& emptyNotice = {})
+    {
+        MessageScript script;
+        if (!emptyNotice.isEmpty())
+            script.expect(emptyNotice + QStringLiteral(" is empty. Creating new ") + emptyNotice + QLatin1Char('.'), QStringLiteral("Information"));
+        auto* f = new F();
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        form.reset(f);
+        form->resize(1280, 800);
+        form->show();
+        return f;
+    }
+    QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
+    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
+    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
+    QCheckBox* checkBox(const char* name) { return form->check(QString::fromLatin1(name)); }
+    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
+    QString cell(int row, int column) { return lines()->index(row, column).data().toString(); }
+    // Picks an item for the grid's new line through the product pick list.
+    void pickItem(const QString& id)
+    {
+        PickListDriver::whenOpens([id](PickList& list) { PickListDriver::findAndSelect(list, id); });
+        lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    }
+
+    std::unique_ptr<InventoryDocumentForm> form;
+};
+
+TEST_P(InventoryWindowsTest, AdjustmentOpensEmptyOnANewDocumentWithItsDefaults)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Inventory Adjustment"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(2)"), QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(text("txtFields(0)"), today());
+    EXPECT_EQ(text("cbfields(6)"), QStringLiteral("Decrease"));
+    EXPECT_TRUE(checkBox("chkFields(4)")->isChecked());
+    EXPECT_FALSE(checkBox("chkFields(5)")->isChecked());
+    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("-Created by "));
+    EXPECT_EQ(text("txtFields(8)"), QStringLiteral("$0.00"));
+    EXPECT_EQ(text("txtFields(9)"), QStringLiteral("0"));
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));
+    EXPECT_EQ(text("cmdAdd"), QStringLiteral("&Save"));
+}
+
+TEST_P(InventoryWindowsTest, SaveNamesTheFirstMissingHeaderField)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    setText("txtFields(2)", QString());
+    setText("txtFields(0)", QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data  in Document ID"), QStringLiteral("Empty Data"));
+        click(button("cmdAdd"));
+    }
+    setText("txtFields(2)", QStringLiteral("77"));
+    setText("txtFields(0)", today());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data  in Reason"), QStringLiteral("Empty Data"));
+        click(button("cmdAdd"));
+    }
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment]")), 0);
+}
+
+TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    UiDriver::selectCombo(form.get(), QStringLiteral("cbfields(6)"), QStringLiteral("Increase"));
+    setText("txtFields(5)", QStringLiteral("Stock count"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment] WHERE [INV ADJ Post To GL YN] = 1")), 1);
+
+    // The item brings its description, sales account, stock and, for an increase, its last cost.
+    pickItem(QStringLiteral("BOLT"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("BOLT"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Item BOLT"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("4000"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("10"));
+    EXPECT_EQ(cell(0, 5), QStringLiteral("$3.50"));
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 4), QStringLiteral("0.5")));
+    pickItem(QStringLiteral("BOLT"));
+    ASSERT_TRUE(lines()->setData(lines()->index(1, 4), QStringLiteral("0.5")));
+    // Quantities add up exactly; the type is fixed once lines are stored.
+    EXPECT_EQ(text("txtFields(9)"), QStringLiteral("1"));
+    EXPECT_EQ(text("txtFields(8)"), QStringLiteral("$3.50"));
+    EXPECT_FALSE(form->combo(QStringLiteral("cbfields(6)"))->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment Detail]")), 2);
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    EXPECT_EQ(stock(QStringLiteral("BOLT")), (Stock{11, usd(2.1363), usd(3.50)}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")), 2);
+    EXPECT_TRUE(checkBox("chkFields(5)")->isChecked());
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_FALSE(button("cmdPost")->isEnabled());
+    EXPECT_FALSE(button("cmdDelete")->isEnabled());
+}
+
+TEST_P(InventoryWindowsTest, PostRefusesAClosedPeriodAndLeavesTheDocument)
+{
+    const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+    setCompany(CompanySettings::Col::PeriodClosed(QDate::currentDate().month()), 1);
+    open<frm_INV_Adjust>();
+    const QString before = snapshot();
+    MessageScript script;
+    script.expect(QStringLiteral("Unable to post to a closed period!"), QStringLiteral("Unable To Post"));
+    click(button("cmdPost"));
+    script.verify();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    QComboBox* type = form->combo(QStringLiteral("cbfields(6)"));
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    type->setFocus();
+    type->setEditText(QStringLiteral("Sideways"));
+    MessageScript script;
+    script.expect(QStringLiteral("Attempting to alter the selection! Please make your selection"), QStringLiteral("Error"));
+    UiDriver::leave(type);
+    script.verify();
+    EXPECT_EQ(type->currentText(), QStringLiteral("Decrease"));
+}
+
+TEST_P(InventoryWindowsTest, ClosingANewDocumentAsksAndNeverStoresItUnchecked)
+{
+    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QStringLiteral("Inventory Adjustment"), Messages::Answer::Cancel);
+        form->close();
+    }
+    EXPECT_TRUE(form->isVisible());
+    {
+        // Yes runs the header checks: the empty reason keeps the window open with the document.
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QStringLiteral("Inventory Adjustment"), Messages::Answer::Yes)
+            .expect(QStringLiteral("There is an empty data  in Reason"), QStringLiteral("Empty Data"));
+        form->close();
+    }
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment]")), 0);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Save changes?"), QStringLiteral("Inventory Adjustment"), Messages::Answer::No);
+        form->close();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment]")), 0);
+    form.reset();
+}
+
+TEST_P(InventoryWindowsTest, ClosingRefillsTheNumberList)
+{
+    addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
+    addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A2"));
+    db().exec(QStringLiteral("INSERT INTO [Adjustment Numbers] ([Document ID]) VALUES ('stale')"));
+    open<frm_INV_Adjust>();
+    EXPECT_EQ(text("txtLastNumber"), QStringLiteral("A2"));
+    EXPECT_EQ(text("txtFields(2)"), QStringLiteral("A1"));
+    form->close();
+    QStringList numbers;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Document ID] FROM [Adjustment Numbers] ORDER BY 1")))
+        numbers << r.value(0).toString();
+    EXPECT_EQ(numbers, (QStringList{"A1", "A2"}));
+    form.reset();
+}
+
+TEST_P(InventoryWindowsTest, DeleteRemovesTheDocumentWithItsLines)
+{
+    const int first = addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
+    const int second = addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A2"));
+    addAdjustmentLine(second, QStringLiteral("BOLT"), 1, usd(1.00));
+    open<frm_INV_Adjust>();
+    click(button("cmdLast"));
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdDelete"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment Detail]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT [INV ADJ Document No] FROM [INV Adjustment]")), first);
+}
+
+TEST_P(InventoryWindowsTest, ProductionBuildsFromTheAssemblyList)
+{
+    addItem(QStringLiteral("KIT"), 0, usd(0), QStringLiteral("Assembly"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Last Cost] = ? WHERE [INV ITEM Id] = 'KIT'"), {usd(4.00).toVariant()});
+    addContent(QStringLiteral("KIT"), QStringLiteral("BOLT"), 2);
+    open<frm_INV_Production>(QStringLiteral("Inventory Production"));
+    EXPECT_EQ(text("cbfields(6)"), QStringLiteral("System"));
+    EXPECT_EQ(text("txtFields(2)"), QStringLiteral("0") + todayDigits());
+    setText("txtFields(5)", QStringLiteral("Ten kits"));
+    setText("txtFields(3)", QStringLiteral("Rush order -Created by "));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    // The window opened with the stored flattening brought up to date.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Kit Items 2] WHERE [INV KIT Item ID] = 'KIT'")), 1);
+
+    // The pick list offers assemblies only: BOLT is not found, KIT is.
+    PickListDriver::whenOpens([](PickList& list) {
+        EXPECT_EQ(list.list()->recordCount(), 1);
+        PickListDriver::findAndSelect(list, QStringLiteral("KIT"));
+    });
+    lines()->pressButton(lines()->index(0, 0));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("KIT"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("$4.00"));
+    {
+        // No quantity yet: nothing to post.
+        MessageScript script;
+        script.expect(QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post"));
+        click(button("cmdPost"));
+    }
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("$12.00"));
+    EXPECT_EQ(text("txtFields(8)"), QStringLiteral("$12.00"));
+    EXPECT_EQ(text("txtFields(9)"), QStringLiteral("3"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    EXPECT_EQ(stock(QStringLiteral("KIT")).onHand, 3);
+    EXPECT_EQ(stock(QStringLiteral("KIT")).average, usd(4.00));
+    EXPECT_EQ(stock(QStringLiteral("BOLT")).onHand, 4);
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    // The notes are the Notes box's, the memo the Description's.
+    const QSqlRecord h = db().recordOf(QStringLiteral("SELECT [INV PRO Memo], [INV PRO Notes], [INV PRO Posted YN] FROM [INV Production]"));
+    EXPECT_EQ(h.value(0).toString(), QStringLiteral("Ten kits"));
+    EXPECT_EQ(h.value(1).toString(), QStringLiteral("Rush order -Created by "));
+    EXPECT_EQ(h.value(2).toInt(), 1);
+}
+
+TEST_P(InventoryWindowsTest, FinderListsTheCallersKind)
+{
+    addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
+    addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A2"));
+    addProduction(QDate::currentDate(), QStringLiteral("P9"));
+    for (const auto& [caller, caption, rows] : {std::tuple{"frm_INV_Adjust", "Inventory Adjustment", 2},
+                                               std::tuple{"frm_INV_Production", "Production", 1}}) {
+        SCOPED_TRACE(caller);
+        PickListDriver::whenOpens([caption = caption, rows = rows](PickList& list) {
+            EXPECT_EQ(list.windowTitle(), QString::fromLatin1(caption));
+            EXPECT_EQ(list.list()->recordCount(), rows);
+        });
+        EXPECT_FALSE(frm_LookupInventory::choose(QString::fromLatin1(caller)).has_value());
+    }
+}
+
+TEST_P(InventoryWindowsTest, TheInventoryMenuOpensBothWindows)
+{
+    InventoryMenuEntries::Install();
+    EXPECT_NE(MenuDispatch::find(QStringLiteral("mnuInventoryInventoryAdjustment")), nullptr);
+    EXPECT_NE(MenuDispatch::find(QStringLiteral("mnuInventoryInventoryProduction")), nullptr);
+}
+
+TORVIK_ON_EVERY_BACKEND(InventoryWindowsTest);
+
+} // namespace

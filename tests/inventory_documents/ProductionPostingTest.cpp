@@ -1,0 +1,169 @@
+#include "InventoryDocumentsFixture.h"
+
+#include "ledger/LedgerMessages.h"
+
+namespace {
+
+class ProductionPostingTest : public InventoryDocumentsTest {
+protected:
+    // An assembly of 3 P and 2 of the sub-assembly S, which holds 4 Q: a two-level bill.
+    void twoLevelAssembly()
+    {
+        addItem(QStringLiteral("A"), 4, usd(10.00), QStringLiteral("Assembly"));
+        addItem(QStringLiteral("S"), 5, usd(7.00), QStringLiteral("Assembly"));
+        addItem(QStringLiteral("P"), 50, usd(1.50));
+        addItem(QStringLiteral("Q"), 20, usd(0.25));
+        addContent(QStringLiteral("A"), QStringLiteral("P"), 3);
+        addContent(QStringLiteral("A"), QStringLiteral("S"), 2);
+        addContent(QStringLiteral("S"), QStringLiteral("Q"), 4);
+    }
+    QStringList history()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
+                                                            "[INV HIST Quantity], [INV HIST Cost] FROM [INV History] ORDER BY [INV HIST ID]")))
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(r.value(0).toString(), r.value(1).toString(), DbValue::toDate(r.value(2)).toString(Qt::ISODate),
+                            r.value(3).toString(), QString::number(r.value(4).toDouble()), Money::fromVariant(r.value(5)).toPlainString(2));
+        return out;
+    }
+};
+
+TEST_P(ProductionPostingTest, BuildsTheAssemblyAndConsumesItsComponentsThroughTheLevels)
+{
+    twoLevelAssembly();
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+
+    // (25.00 + 4 x 10.00) / 6 = 10.8333..., kept in cents; the last cost is not production's.
+    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{6, usd(10.83), usd(10.00)}));
+    EXPECT_EQ(stock(QStringLiteral("P")), (Stock{44, usd(1.50), usd(1.50)}));
+    EXPECT_EQ(stock(QStringLiteral("Q")), (Stock{4, usd(0.25), usd(0.25)}));
+    EXPECT_EQ(stock(QStringLiteral("S")), (Stock{5, usd(7.00), usd(7.00)})) << "a sub-assembly is built through, not consumed";
+    EXPECT_EQ(history(), (QStringList{"5031524 Production 2024-03-15 P -6 1.50", "5031524 Production 2024-03-15 Q -16 0.25"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT [INV PRO Posted YN] FROM [INV Production]")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+}
+
+TEST_P(ProductionPostingTest, AverageCostRules)
+{
+    struct Case {
+        const char* name;
+        double onHand;
+        double average;
+        double n;
+        double cost;
+        double extended;
+        double newOnHand;
+        double newAverage;
+    };
+    const Case cases[] = {
+        {"no stock: the extended cost over the quantity", 0, 9.00, 3, 3.3333, 10.00, 3, 3.33},
+        {"negative stock counts as none", -2, 9.00, 4, 2.50, 10.00, 2, 2.50},
+        {"nothing built on no stock takes the unit cost", 0, 9.00, 0, 4.125, 0, 0, 4.12},
+        {"a half cent goes to the even cent", 1, 1.00, 1, 1.03, 1.03, 2, 1.02},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString item = QStringLiteral("KIT%1").arg(++n);
+        addItem(item, c.onHand, usd(c.average), QStringLiteral("Assembly"));
+        const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("P%1").arg(n));
+        addProductionLine(doc, item, c.n, usd(c.cost), usd(c.extended));
+        ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+        EXPECT_DOUBLE_EQ(stock(item).onHand, c.newOnHand);
+        EXPECT_EQ(stock(item).average, usd(c.newAverage));
+    }
+}
+
+TEST_P(ProductionPostingTest, ConsumesTheBillAsItStandsAtPosting)
+{
+    twoLevelAssembly();
+    Inventory_Module::FlattenAssemblies(db());
+    // Edited after the production window last flattened: posting takes the new contents.
+    db().exec(QStringLiteral("UPDATE [INV KIT Items] SET [INV KIT Qty] = 1 WHERE [INV KIT Sub Item ID] = 'P'"));
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("P")).onHand, 48);
+}
+
+TEST_P(ProductionPostingTest, RefusalsChangeNothing)
+{
+    twoLevelAssembly();
+    const QString title = QStringLiteral("Post Invoice Error");
+    struct Refusal {
+        const char* name;
+        std::function<int()> make;
+        QString message;
+        QString title;
+    };
+    const QList<Refusal> refusals = {
+        {"closed period",
+         [&] {
+             setCompany(CompanySettings::Col::PeriodClosed(3), 1);
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R1"));
+             addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+             return doc;
+         },
+         LedgerMessages::kClosedPeriod, title},
+        {"no date",
+         [&] {
+             setCompany(CompanySettings::Col::PeriodClosed(3), 0);
+             const int doc = addProduction(QDate(), QStringLiteral("R2"));
+             addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+             return doc;
+         },
+         QStringLiteral("The date [] is not a valid date."), QStringLiteral("Error")},
+        {"an assembly not in the list",
+         [&] {
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R3"));
+             addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+             addProductionLine(doc, QStringLiteral("NOPE"), 1, usd(1.00), usd(1.00));
+             return doc;
+         },
+         QStringLiteral("The item \"NOPE\" of this production is not in the item list."), title},
+        {"missing document", [] { return 999; }, QStringLiteral("Production document # 999 was not found."), title},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const int doc = r.make();
+        const QString before = snapshot();
+        MessageScript script;
+        script.expect(r.message, r.title);
+        EXPECT_FALSE(Inventory_Module::PostProduction2(db(), doc));
+        script.verify();
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_P(ProductionPostingTest, APostedDocumentIsNotPostedAgain)
+{
+    twoLevelAssembly();
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 1, usd(12.50), usd(12.50));
+    ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+    const QString once = snapshot();
+    MessageScript script;
+    script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error"));
+    EXPECT_FALSE(Inventory_Module::PostProduction2(db(), doc));
+    EXPECT_EQ(snapshot(), once);
+}
+
+TEST_P(ProductionPostingTest, AFailureAtAnyWriteUndoesThePosting)
+{
+    twoLevelAssembly();
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    addProductionLine(doc, QStringLiteral("S"), 1, usd(7.00), usd(7.00));
+    const int writes = countWrites([&] { return Inventory_Module::PostProduction2(db(), doc); });
+    EXPECT_EQ(writes, 1 + (1 + 2 * 2) + (1 + 2)); // the claim; each assembly, then each component and its history row
+    expectEveryFailureUndone(writes, [&] { return Inventory_Module::PostProduction2(db(), doc); });
+    EXPECT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("Q")).onHand, 0);
+}
+
+TORVIK_ON_EVERY_BACKEND(ProductionPostingTest);
+
+} // namespace
