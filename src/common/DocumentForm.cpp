@@ -254,6 +254,9 @@ void DocumentForm::buildWindow()
                 e->setAlignment(Qt::AlignRight);
             if (def.readOnly)
                 e->setReadOnly(true);
+            // Room for a name or an address line; a layout squeezed narrow would cut the text off.
+            if (def.kind == DocumentConfig::Kind::Text)
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
             w = e;
         }
         w->setObjectName(def.control);
