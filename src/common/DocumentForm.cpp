@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -187,7 +188,17 @@ const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& contro
 
 void DocumentForm::buildWindow()
 {
-    auto* outer = new QVBoxLayout(this);
+    // The contents scroll, so the window takes its small size however much a kind puts in it.
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pcMajor"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    root->addWidget(scroll);
+    auto* outer = new QVBoxLayout(body);
 
     auto* top = new QHBoxLayout;
     cmdSmallBig = makeButton(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
@@ -244,6 +255,9 @@ void DocumentForm::buildWindow()
                 e->setAlignment(Qt::AlignRight);
             if (def.readOnly)
                 e->setReadOnly(true);
+            // Room for a name or an address line; a layout squeezed narrow would cut the text off.
+            if (def.kind == DocumentConfig::Kind::Text)
+                e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 14);
             w = e;
         }
         w->setObjectName(def.control);
@@ -427,6 +441,9 @@ void DocumentForm::OpenDocuments()
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     doc_->open(header, relation);
 
+    // The lists are filled before the boxes are bound: a stored value the list lacks stays shown and
+    // stored, instead of the list's first item being written over it.
+    LoadCombos();
     binder_.setRecordset(&doc_->header());
     for (const DocumentConfig::Field& def : config_.fields) {
         if (def.field.isEmpty() || def.kind == DocumentConfig::Kind::Money)
@@ -442,7 +459,6 @@ void DocumentForm::OpenDocuments()
             binder_.setReadOnly(w, true);
     }
     connect(&doc_->header(), &Recordset::moveComplete, this, &DocumentForm::showMoney, Qt::UniqueConnection);
-    LoadCombos();
     buildGrid();
     binding_ = false;
 }
@@ -639,13 +655,26 @@ void DocumentForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool DocumentForm::seek(const QString& field, const QVariant& value)
+{
+    Recordset& h = doc_->header();
+    const int f = h.fieldIndex(field);
+    if (h.recordCount() == 0 || f < 0)
+        return false;
+    // From the first document, wherever the window stands; past the last when none has the value.
+    h.moveFirst();
+    if (h.find([&](const Recordset& r, int row) { return r.valueAt(row, f) == value; }, false))
+        return true;
+    h.moveLast();
+    h.moveNext();
+    return false;
+}
+
 bool DocumentForm::moveToKey(const QVariant& key)
 {
-    if (!ready() || doc_->header().recordCount() == 0)
+    if (!ready())
         return false;
-    Recordset& h = doc_->header();
-    h.moveFirst();
-    const bool found = h.find([&](const Recordset& r, int) { return r.value(config_.tables.key) == key; }, true);
+    const bool found = seek(config_.tables.key, key);
     onMoved();
     return found;
 }
@@ -654,13 +683,7 @@ bool DocumentForm::proslijedi(const QString& DocNo)
 {
     if (!ready() || config_.extNumberField.isEmpty())
         return false;
-    Recordset& h = doc_->header();
-    bool found = false;
-    if (h.recordCount() > 0) {
-        // Wherever the window stands: the search starts at the first document.
-        h.moveFirst();
-        found = h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == DocNo; }, true);
-    }
+    const bool found = seek(config_.extNumberField, DocNo);
     onMoved();
     if (!found)
         Messages::show(QStringLiteral("There is no ") + config_.caption + QStringLiteral(" with the number ") + DocNo + QLatin1Char('.'),
@@ -684,9 +707,7 @@ void DocumentForm::applyPending()
 {
     if (pendingDocNumber_.isEmpty() || !ready() || doc_->header().recordCount() == 0)
         return;
-    Recordset& h = doc_->header();
-    h.moveFirst();
-    h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == pendingDocNumber_; }, true);
+    seek(config_.extNumberField, pendingDocNumber_);
     pendingDocNumber_.clear();
     onMoved();
 }

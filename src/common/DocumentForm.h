@@ -153,6 +153,8 @@ private:
     void storeLines();
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
+    // Moves to the first document whose field holds the value; past the last document when none does.
+    bool seek(const QString& field, const QVariant& value);
 
     DocumentConfig config_;
     DocumentRepository repo_;

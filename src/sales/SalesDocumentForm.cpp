@@ -719,8 +719,9 @@ void SalesDocumentForm::post()
         return;
     }
     QVariantMap posted;
-    const QDate date = DisplayText::parseDate(text(kind_.memo ? kMemoDate : kDate));
-    if (const std::optional<QDate> next = SE::NextRecur(text(cb(15)), date))
+    // The next copy follows the stored document, which the store before the posting made what is shown.
+    const Recordset& h = *adoPrimaryRS();
+    if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
         posted[QStringLiteral("AR SALE Next Recur")] = *next;
     const bool memo = kind_.memo;
     const bool ok = postDocument(

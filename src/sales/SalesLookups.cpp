@@ -1,5 +1,9 @@
 #include "sales/SalesLookups.h"
 
+#include "lookups/HandBack.h"
+#include "lookups/frm_LookupCustomer.h"
+#include "lookups/frm_LookupProduct.h"
+#include "lookups/frm_LookupShipping.h"
 #include "platform/ui/Messages.h"
 
 namespace SalesLookups {
@@ -33,20 +37,12 @@ void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
 
 bool pickCustomer(QWidget* window)
 {
-    if (!installed().customer) {
-        missing(QStringLiteral("customer list"));
-        return false;
-    }
-    return installed().customer(window);
+    return installed().customer ? installed().customer(window) : frm_LookupCustomer::lookup(window);
 }
 
 bool pickShipTo(QWidget* window, const QString& customerId)
 {
-    if (!installed().shipTo) {
-        missing(QStringLiteral("ship-to list"));
-        return false;
-    }
-    return installed().shipTo(window, customerId);
+    return installed().shipTo ? installed().shipTo(window, customerId) : frm_LookupShipping::lookup(window, customerId);
 }
 
 void showNewCustomer(QWidget* window)
@@ -60,11 +56,13 @@ void showNewCustomer(QWidget* window)
 
 std::optional<Product> pickProduct(QWidget* window)
 {
-    if (!installed().product) {
-        missing(QStringLiteral("product list"));
+    if (installed().product)
+        return installed().product(window);
+    // The window writes the line itself, in one store: the list fills no cell.
+    const std::optional<ProductChoice> c = frm_LookupProduct::lookup(window, HandBack::formName(window), ProductColumnMap());
+    if (!c)
         return std::nullopt;
-    }
-    return installed().product(window);
+    return Product{c->itemId, c->description, c->unit, c->salesAccount, c->standardCost, c->price, c->newPrice, c->taxable.value_or(false)};
 }
 
 } // namespace SalesLookups

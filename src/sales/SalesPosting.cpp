@@ -1,6 +1,6 @@
 #include "sales/SalesPosting.h"
 
-#include "platform/ui/Messages.h"
+#include "sales/Sales_Module.h"
 
 namespace SalesPosting {
 namespace {
@@ -17,27 +17,28 @@ Installed& installed()
     return services;
 }
 
-bool run(const Poster& poster, Database& db, int documentNumber, bool quiet)
-{
-    if (!poster) {
-        Messages::show(QStringLiteral("Sales posting is not available."), QStringLiteral("Posting"), Messages::Icon::Critical);
-        return false;
-    }
-    return poster(db, documentNumber, quiet);
-}
-
 } // namespace
 
 void setInvoicePoster(Poster poster) { installed().invoice = std::move(poster); }
 void setSalesMemoPoster(Poster poster) { installed().memo = std::move(poster); }
 void setAccountCheck(AccountCheck check) { installed().accounts = std::move(check); }
 
-bool PostInvoice(Database& db, int documentNumber, bool quiet) { return run(installed().invoice, db, documentNumber, quiet); }
-bool PostSalesMemo(Database& db, int documentNumber, bool quiet) { return run(installed().memo, db, documentNumber, quiet); }
+bool PostInvoice(Database& db, int documentNumber, bool quiet)
+{
+    const Poster& p = installed().invoice;
+    return p ? p(db, documentNumber, quiet) : Sales_Module::PostInvoice(db, documentNumber, quiet);
+}
+
+bool PostSalesMemo(Database& db, int documentNumber, bool quiet)
+{
+    const Poster& p = installed().memo;
+    return p ? p(db, documentNumber, quiet) : Sales_Module::PostSalesMemo(db, documentNumber, quiet);
+}
 
 bool CheckSalesGLAccounts(Database& db, bool checkCogs)
 {
-    return !installed().accounts || installed().accounts(db, checkCogs);
+    const AccountCheck& c = installed().accounts;
+    return c ? c(db, checkCogs) : Sales_Module::CheckSalesGLAccounts(db, checkCogs);
 }
 
 } // namespace SalesPosting

@@ -3,14 +3,14 @@
 
 class Database;
 
-// The sales posting service as the document windows call it. The posting routines themselves
-// (Sales_Module::PostInvoice, Sales_Module::PostSalesMemo, Sales_Module::CheckSalesGLAccounts) belong to
-// the sales posting; whoever links both installs them here once at start.
+// The sales posting service as the document windows call it: Sales_Module's routines, unless a stand-in
+// is installed here (tests install one; an empty one puts the real routine back).
 //
 // Contract: a poster runs on the company connection inside the window's transaction (its writes are
-// savepoints of it), answers yes or no and shows its own messages (Quiet: no summary of its own). It never
-// sets the document's posted flag; the window writes that, with the next recurrence date, in the same
-// transaction after a yes. A no or an exception undoes the whole posting.
+// savepoints of it), answers yes or no and shows its own messages (Quiet: no summary of its own). The
+// window then writes the posted flag and the next recurrence date, in the same transaction after a yes
+// (the real routine has written them already; the values are the same). A no or an exception undoes
+// the whole posting.
 namespace SalesPosting {
 
 using Poster = std::function<bool(Database& db, int documentNumber, bool quiet)>;
@@ -22,10 +22,8 @@ void setInvoicePoster(Poster poster);
 void setSalesMemoPoster(Poster poster);
 void setAccountCheck(AccountCheck check);
 
-// Not installed: "Sales posting is not available." and no.
 bool PostInvoice(Database& db, int documentNumber, bool quiet);
 bool PostSalesMemo(Database& db, int documentNumber, bool quiet);
-// Not installed: yes (nothing to check against).
 bool CheckSalesGLAccounts(Database& db, bool checkCogs);
 
 } // namespace SalesPosting

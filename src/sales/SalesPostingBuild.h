@@ -45,6 +45,8 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements);
 // The sales-tax lines: one per tax of the group, on the given side. A refusal when the document carries
 // sales tax but the group has no taxes.
 std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSide);
+// The date of the next copy of a recurring document, or none ("Never" and unknown types); both spellings
+// a company may have seeded ("Quartely"/"Quarterly", "Anually"/"Annually") count.
 std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& documentDate);
 
 // The date a document posts on: today when the company posts by date ([SYS COM GL Post By Date] 1),

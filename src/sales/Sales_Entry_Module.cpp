@@ -1,6 +1,7 @@
 #include "sales/Sales_Entry_Module.h"
 
 #include "platform/db/Database.h"
+#include "sales/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 
@@ -97,15 +98,7 @@ Totals MemoTotals(const TotalsInput& in)
 
 std::optional<QDate> NextRecur(const QString& recurType, const QDate& documentDate)
 {
-    if (!documentDate.isValid())
-        return std::nullopt;
-    if (recurType == QLatin1String("Monthly"))
-        return documentDate.addMonths(1);
-    if (recurType == QLatin1String("Quarterly") || recurType == QLatin1String("Quartely"))
-        return documentDate.addMonths(3);
-    if (recurType == QLatin1String("Annually") || recurType == QLatin1String("Anually"))
-        return documentDate.addYears(1);
-    return std::nullopt;
+    return SalesPosting::nextRecurrence(recurType, documentDate);
 }
 
 std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request)

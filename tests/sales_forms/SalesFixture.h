@@ -55,7 +55,7 @@ protected:
         SalesLookups::setProductPick([this](QWidget*) { return product; });
         SalesPosting::setInvoicePoster([this](Database& d, int doc, bool) { return fakePost(d, doc); });
         SalesPosting::setSalesMemoPoster([this](Database& d, int doc, bool) { return fakePost(d, doc); });
-        SalesPosting::setAccountCheck({});
+        SalesPosting::setAccountCheck([](Database&, bool) { return true; });
     }
     void TearDown() override
     {
@@ -63,6 +63,7 @@ protected:
         SalesLookups::setProductPick({});
         SalesPosting::setInvoicePoster({});
         SalesPosting::setSalesMemoPoster({});
+        SalesPosting::setAccountCheck({});
         CompanyTest::TearDown();
     }
 

@@ -369,7 +369,7 @@ TEST_P(SalesWindowTest, DeleteRemovesHeaderAndLinesTogether)
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
 }
 
-TEST_P(SalesWindowTest, ProslijediFindsADocumentWhereverTheWindowStands)
+TEST_P(SalesWindowTest, FindFindsADocumentWhereverTheWindowStands)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("F1"));
     const int second = addDocument(QStringLiteral("Invoice"), QStringLiteral("F2"));
