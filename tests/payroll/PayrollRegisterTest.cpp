@@ -4,6 +4,11 @@
 
 #include "payroll/PayRunInputs.h"
 #include "payroll/PayrollRegister.h"
+#include "payroll/frm_Pay_Employees.h"
+#include "platform/ui/Messages.h"
+
+#include <QLabel>
+#include <QTableView>
 #include "platform/db/DbError.h"
 
 using PayrollRegister::RunResult;
@@ -254,6 +259,73 @@ TEST_P(PayrollRegisterTest, ARunIsNotPreparedWithoutSettingsTaxTableOrCompany)
         EXPECT_EQ(r.messages[0].text, c.message);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     }
+}
+
+namespace {
+int gridRowOf(RecordsetModel* model, const QString& id)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 1).data().toString() == id)
+            return r;
+    return -1;
+}
+} // namespace
+
+TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->headerData(4, Qt::Horizontal).toString(), QStringLiteral(" Pay Period"));
+    EXPECT_EQ(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(0)"))->text(), QStringLiteral("05/15/2026"));
+
+    UiDriver::click(form, QStringLiteral("CmdClear"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
+
+    // Marking an employee calculates the check at once; typing the hours calculates it again.
+    int row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 0));
+    grid->pressButton(grid->index(row, 0));
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    EXPECT_EQ(grid->index(row, 0).data().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("579.47"));
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("lblName"))->text(), QStringLiteral("Ann Hourly"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
+    // 600.00 less FIT 59.97 (0.15 x 309.16 + 13.60) and FICA 45.90.
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("494.13"));
+    row = gridRowOf(grid, QStringLiteral("E2"));
+    view->setCurrentIndex(grid->index(row, 0));
+    grid->pressButton(grid->index(row, 0));
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Enter a pay period starting date."), Messages::programTitle());
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), Messages::programTitle());
+        UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/03/2026"));
+    }
+    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text().isEmpty());
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 2);
+    EXPECT_EQ(registerMoney("E1", "NETPAY"), $("494.13"));
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("lblCheckPrints"))->text(), QStringLiteral("$1,594.13"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    if (qEnvironmentVariableIsSet("TORVIK_PAY_SCREEN_PNG"))
+        form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollRegisterTest);
