@@ -1,6 +1,8 @@
 #include "payroll/PayrollRegister.h"
 
 #include "payroll/PayRunInputs.h"
+#include "payroll/PayrollCommissions.h"
+#include "payroll/Payroll_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -17,6 +19,7 @@ QVariant money(Money m)
 
 struct EmployeeCheck {
     QSqlRecord row;
+    std::vector<PayrollCommissions::Line> commissions;
     Outcome outcome;
 };
 
@@ -31,7 +34,8 @@ EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& se
     in.setup = setup;
     in.withholding = withholding;
     in.items = PayRunInputs::EmployeeItems(db, employeeId, year);
-    // Commission sums are not kept yet: a check pays no commission.
+    c.commissions = PayrollCommissions::DueLines(db, employeeId);
+    in.commission = PayrollCommissions::Total(c.commissions);
     c.outcome = Calculate(in);
     return c;
 }
@@ -59,6 +63,9 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
     const std::vector<WithholdingRow> withholding = RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear);
     const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db);
     Transaction t(db, Transaction::Mode::Immediate);
+    // Under the pay-all setting every unpaid sale is due before the commissions are read.
+    if (db.scalar(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toInt() == 1)
+        Payroll_Module::SelectUnpaidCommissions(db);
     for (const QString& id : employees) {
         const EmployeeCheck c = calculate(db, id, setup, withholding, year);
         for (const QString& w : c.outcome.warnings)
@@ -177,6 +184,10 @@ RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& pe
                                "WHERE LOWER([EMP ID]) = LOWER(?) AND [ApplyItem] = 1 AND [TotalAmount] > 0 "
                                "ORDER BY [Type], [PyrlItemID]"),
                 {registerId, id});
+        for (const PayrollCommissions::Line& l : c.commissions)
+            db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {registerId, l.docType, l.extDocNo, money(l.commission)});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "PayrollFixture.h"
 
 #include "payroll/PayRunInputs.h"
+#include "payroll/PayrollCommissions.h"
 #include "payroll/PayrollRegister.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/ui/Messages.h"
@@ -259,6 +260,71 @@ TEST_P(PayrollRegisterTest, ARunIsNotPreparedWithoutSettingsTaxTableOrCompany)
         EXPECT_EQ(r.messages[0].text, c.message);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     }
+}
+
+TEST(PayrollCommissionsTest, ALineEarnsOnTheSaleOrOnItsProfit)
+{
+    const struct {
+        bool isReturn;
+        int method;
+        const char* commission;
+    } cases[] = {{false, 2, "1.50"}, {false, 1, "0.60"}, {true, 2, "-1.50"}, {true, 1, "-0.60"}, {false, 0, "1.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.method) + (c.isReturn ? " return" : " invoice"));
+        EXPECT_EQ(PayrollCommissions::LineCommission(c.isReturn, 3, $("10"), $("6"), c.method, 5), $(c.commission));
+    }
+}
+
+TEST_P(PayrollRegisterTest, CommissionsOfEveryDueLineArePaidOnceWithTheCheck)
+{
+    db().exec(QStringLiteral("UPDATE [EMP Employees] SET [EMP Salesperson YN] = 1, [EMP Method] = 2 WHERE [EMP ID] = 'E2'"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [COMMPERCENT] = 5 WHERE [EMP ID] = 'E2'"));
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('WIDGET', 1)"));
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('PLAIN', 0)"));
+    auto sale = [&](const char* no, const char* type, int posted, int selected, const char* item, int lines) {
+        const qlonglong doc = db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
+                                                                  "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
+                                                                  "[AR SALE Salesperson]) VALUES (?, ?, ?, ?, 0, 'E2') "
+                                                                  "RETURNING [AR SALE Document #]"),
+                                                   {QString::fromLatin1(no), QString::fromLatin1(type), posted, selected})
+                                  .toLongLong();
+        for (int i = 0; i < lines; ++i)
+            db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], "
+                                     "[AR SALED Unit Price], [AR SALED Item Cost]) VALUES (?, ?, 3, ?, ?)"),
+                      {doc, QString::fromLatin1(item), m("10"), m("6")});
+    };
+    sale("INV-1", "Invoice", 1, 1, "WIDGET", 2); // two identical lines: both count
+    sale("INV-2", "Invoice", 1, 1, "WIDGET", 1);
+    sale("RET-1", "Return", 1, 1, "WIDGET", 1);
+    sale("INV-3", "Invoice", 1, 0, "WIDGET", 1); // not selected for payment
+    sale("INV-4", "Invoice", 1, 1, "PLAIN", 1);  // nothing commissionable
+    sale("INV-5", "Invoice", 0, 1, "WIDGET", 1); // not posted
+    sale("MEMO-1", "Sales Memo", 1, 1, "WIDGET", 1);
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E2'"));
+
+    RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(registerMoney("E2", "Commission"), $("3.00"));
+    EXPECT_EQ(registerMoney("E2", "GROSS"), $("1103.00"));
+    QStringList paid;
+    for (const QSqlRecord& c : db().rows(QStringLiteral("SELECT [ExtDocNo], [DocType], [Commission] FROM [Pyrl - Register Detail Commissions] "
+                                                        "ORDER BY [Register Commission ID]")))
+        paid << c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString() + QLatin1Char(' ') +
+                    Money::fromVariant(c.value(2)).toPlainString(2);
+    EXPECT_EQ(paid, (QStringList{"INV-1 Invoice 1.50", "INV-1 Invoice 1.50", "INV-2 Invoice 1.50", "RET-1 Return -1.50"}));
+
+    // The documents are on a check now: the next run pays none of them again, printed or not.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E2'"));
+    r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 11), QDate(2026, 5, 17), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail Commissions]")), 4);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [Commission] FROM [Pyrl - Register] WHERE [STARTDATE] = ?"), {QDate(2026, 5, 11)}), Money());
+
+    // Under the pay-all setting the sale not selected by hand is due too.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = 1"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E2'"));
+    r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 18), QDate(2026, 5, 24), 2026);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [Commission] FROM [Pyrl - Register] WHERE [STARTDATE] = ?"), {QDate(2026, 5, 18)}), $("1.50"));
 }
 
 namespace {
