@@ -133,9 +133,10 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
         if (employees.isEmpty()) {
             // The employee is not selected: nothing to calculate, which is no failure.
             RunResult r;
-            r.ok = !Unprepared(db).has_value();
-            if (!r.ok)
-                r.messages << *Unprepared(db);
+            if (std::optional<Message> why = Unprepared(db))
+                r.messages << *why;
+            else
+                r.ok = true;
             return r;
         }
     }
