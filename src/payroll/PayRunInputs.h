@@ -1,0 +1,44 @@
+#pragma once
+#include "payroll/PayCalculation.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// What the pay calculation is fed from the company database: the payroll settings, the withholding
+// table, the employees selected for payment with their pay data, and their payroll items with what the
+// year's checks already carried of each.
+namespace PayRunInputs {
+
+// The first settings row; none when payroll has not been set up.
+std::optional<PayCalculation::Setup> LoadSetup(Database& db);
+// Every withholding row, in the table's order.
+std::vector<PayCalculation::WithholdingRow> LoadWithholding(Database& db);
+
+// The current fiscal year of the company settings. No value when the company has no settings row; a
+// value with empty days when the year is not set.
+struct FiscalYear {
+    QDate first, last;
+};
+std::optional<FiscalYear> LoadFiscalYear(Database& db);
+
+// The ids of the employees marked for payment (never the template employee), by id.
+QStringList SelectedEmployees(Database& db);
+
+// The employee's pay data and personal row, joined; empty when the employee has no pay data.
+QSqlRecord EmployeeRow(Database& db, const QString& employeeId);
+// The calculation's view of that row. The manual check takes the rates and amount typed for it.
+PayCalculation::Employee EmployeeOf(Database& db, const QSqlRecord& row, PayCalculation::Mode mode);
+
+// The employee's applied items, ordered by type, each with what the non-void checks of the fiscal year
+// carried of it (nothing when the year is not set).
+std::vector<PayCalculation::Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year);
+
+// Money and numbers of a row; an empty column counts as 0.
+Money MoneyOf(const QSqlRecord& r, const QString& column);
+double NumberOf(const QSqlRecord& r, const QString& column);
+
+} // namespace PayRunInputs

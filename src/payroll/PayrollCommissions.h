@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <vector>
+
+class Database;
+
+// The sales commissions due to a salesperson: every line of the posted, commissionable invoices and
+// returns that name the employee as salesperson, whose commission is selected for payment, not yet paid
+// and on no check yet. Each document line counts, also two identical ones.
+namespace PayrollCommissions {
+
+struct Line {
+    QString extDocNo;
+    QString docType;
+    Money commission; // negative for a return; not rounded
+};
+
+std::vector<Line> DueLines(Database& db, const QString& employeeId);
+Money Total(const std::vector<Line>& lines);
+
+// The commission of one line: on the sale, or on its profit (method 1).
+Money LineCommission(bool isReturn, double qty, Money unitPrice, Money unitCost, int method, double percent);
+
+} // namespace PayrollCommissions

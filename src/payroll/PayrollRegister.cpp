@@ -1,0 +1,195 @@
+#include "payroll/PayrollRegister.h"
+
+#include "payroll/PayRunInputs.h"
+#include "payroll/PayrollCommissions.h"
+#include "payroll/Payroll_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+namespace PayrollRegister {
+
+using namespace PayCalculation;
+
+namespace {
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+struct EmployeeCheck {
+    QSqlRecord row;
+    std::vector<PayrollCommissions::Line> commissions;
+    Outcome outcome;
+};
+
+EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& setup,
+                        const std::vector<WithholdingRow>& withholding, const std::optional<PayRunInputs::FiscalYear>& year)
+{
+    EmployeeCheck c;
+    c.row = PayRunInputs::EmployeeRow(db, employeeId);
+    Input in;
+    in.mode = Mode::PayRun;
+    in.employee = PayRunInputs::EmployeeOf(db, c.row, Mode::PayRun);
+    in.setup = setup;
+    in.withholding = withholding;
+    in.items = PayRunInputs::EmployeeItems(db, employeeId, year);
+    c.commissions = PayrollCommissions::DueLines(db, employeeId);
+    in.commission = PayrollCommissions::Total(c.commissions);
+    c.outcome = Calculate(in);
+    return c;
+}
+
+void saveItems(Database& db, const QString& employeeId, const std::vector<Item>& items)
+{
+    for (const Item& it : items)
+        db.exec(QStringLiteral("UPDATE [Pyrl - Empl Payroll Items] SET [TotalAmount] = ?, [PercentAmount] = ?, "
+                               "[EmployerTotalAmount] = ?, [EmployerPercentAmount] = ?, [ApplyItem] = ? "
+                               "WHERE LOWER([EMP ID]) = LOWER(?) AND [PyrlItemID] = ?"),
+                {money(it.totalAmount), money(it.percentAmount), money(it.employerTotalAmount), money(it.employerPercentAmount),
+                 it.applyItem ? 1 : 0, employeeId, it.id});
+}
+
+// Prepares a run and walks its employees; `each` stores one calculated employee.
+template <typename Store>
+RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each)
+{
+    RunResult result;
+    if (std::optional<Message> why = Unprepared(db)) {
+        result.messages << *why;
+        return result;
+    }
+    const Setup setup = *PayRunInputs::LoadSetup(db);
+    const std::vector<WithholdingRow> withholding = RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear);
+    const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db);
+    Transaction t(db, Transaction::Mode::Immediate);
+    // Under the pay-all setting every unpaid sale is due before the commissions are read.
+    if (db.scalar(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toInt() == 1)
+        Payroll_Module::SelectUnpaidCommissions(db);
+    for (const QString& id : employees) {
+        const EmployeeCheck c = calculate(db, id, setup, withholding, year);
+        for (const QString& w : c.outcome.warnings)
+            result.messages << Message{w, Message::Icon::Warning};
+        if (c.outcome.refused()) {
+            result.refused << id;
+            result.messages << Message{*c.outcome.refusal, Message::Icon::Exclamation};
+            continue;
+        }
+        saveItems(db, id, c.outcome.items);
+        each(c);
+        ++result.calculated;
+    }
+    t.commit();
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+QString NoEmployeesText()
+{
+    return QStringLiteral("There are no Employees Selected For Payment");
+}
+QString NoSetupText()
+{
+    return QStringLiteral("Please enter Payroll Setup before calculating payroll checks.");
+}
+QString NoTaxTableText()
+{
+    return QStringLiteral("Please enter Tax Table Maintenance before calculating payroll checks");
+}
+QString NoFiscalYearText()
+{
+    return QStringLiteral("There is an empty data in Setup Accounting Periods (First Day Of Fiscal Year,Last Day Of Fiscal Year).");
+}
+
+std::optional<Message> Unprepared(Database& db)
+{
+    if (PayRunInputs::SelectedEmployees(db).isEmpty())
+        return Message{NoEmployeesText(), Message::Icon::Information};
+    if (!PayRunInputs::LoadSetup(db))
+        return Message{NoSetupText(), Message::Icon::Information};
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Withholding] LIMIT 1")).isValid())
+        return Message{NoTaxTableText(), Message::Icon::Exclamation};
+    if (!PayRunInputs::LoadFiscalYear(db))
+        return Message{NoFiscalYearText(), Message::Icon::Warning};
+    return std::nullopt;
+}
+
+Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear)
+{
+    const std::optional<Setup> setup = PayRunInputs::LoadSetup(db);
+    return calculate(db, employeeId, setup.value_or(Setup()), RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear),
+                     PayRunInputs::LoadFiscalYear(db))
+        .outcome;
+}
+
+RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear)
+{
+    QStringList employees = PayRunInputs::SelectedEmployees(db);
+    if (onlyEmployee && !employees.isEmpty()) {
+        const QString wanted = onlyEmployee->toLower();
+        employees.removeIf([&](const QString& id) { return id.toLower() != wanted; });
+        if (employees.isEmpty()) {
+            // The employee is not selected: nothing to calculate, which is no failure.
+            RunResult r;
+            if (std::optional<Message> why = Unprepared(db))
+                r.messages << *why;
+            else
+                r.ok = true;
+            return r;
+        }
+    }
+    return walk(db, employees, checkYear, [&](const EmployeeCheck& c) {
+        const Figures& f = c.outcome.figures;
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [LASTGROSS] = ?, [LASTAGI] = ?, [LASTFIT] = ?, "
+                               "[LASTSTATETAX] = ?, [LASTLOCAL] = ?, [LASTFICA] = ?, [ADDITIONS] = ?, [DEDUCTIONS] = ?, "
+                               "[PRETAXDED] = ?, [LASTCOMMISSION] = ? WHERE LOWER([EMP ID]) = LOWER(?)"),
+                {money(f.netPay), money(f.gross), money(f.agi), money(f.fit), money(f.stateTax), money(f.localTax), money(f.fica),
+                 money(f.additions), money(f.deductions), money(f.preTaxDeductions), money(f.commission),
+                 c.row.value(QStringLiteral("EMP ID"))});
+    });
+}
+
+RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear)
+{
+    return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
+        const Figures& f = c.outcome.figures;
+        const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
+                {money(f.netPay), id});
+        const Money ytdGross = PayRunInputs::MoneyOf(c.row, QStringLiteral("YTDGROSS")) + f.gross;
+        const qlonglong registerId =
+            db.insertReturning(
+                  QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
+                                 "[AGI], [FIT], [FICA], [FICAER], [FUTA], [SUI], [STATETAX], [LOCAL], [NETPAY], [ADDITIONS], "
+                                 "[DEDUCTIONS], [Commission], [OTHOURS], [REGHOURS], [YTDGROSS], [Amount], [OTRATE], [HOURLYRATE], "
+                                 "[PRINTED], [VOIDED]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
+                                 "RETURNING [ID]"),
+                  {id, c.row.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
+                   money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui),
+                   money(f.stateTax), money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions),
+                   money(f.commission), f.otHours, f.regHours, money(ytdGross),
+                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT"))),
+                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE"))),
+                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE")))})
+                .toLongLong();
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [Description], [Basis], [Type], "
+                               "[YTDMax], [Minimum], [WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], "
+                               "[EmployerTotalAmount], [PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], "
+                               "[Account3], [EmployerItemPercent], [EmployerItemAmount], [EmployerYN]) "
+                               "SELECT CAST(? AS INTEGER), [EMP ID], [PyrlItemID], [Description], [Basis], [Type], [YTDMax], [Minimum], "
+                               "[WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], [EmployerTotalAmount], "
+                               "[PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], [Account3], "
+                               "[EmployerItemPercent], [EmployerItemAmount], [EmployerYN] FROM [Pyrl - Empl Payroll Items] "
+                               "WHERE LOWER([EMP ID]) = LOWER(?) AND [ApplyItem] = 1 AND [TotalAmount] > 0 "
+                               "ORDER BY [Type], [PyrlItemID]"),
+                {registerId, id});
+        for (const PayrollCommissions::Line& l : c.commissions)
+            db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {registerId, l.docType, l.extDocNo, money(l.commission)});
+    });
+}
+
+} // namespace PayrollRegister

@@ -1,0 +1,50 @@
+#pragma once
+#include "payroll/PayCalculation.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The pay run's writers: the last-check figures of the selected employees, and the run's checks in the
+// payroll register. Each run is one transaction: all of it is written, or nothing.
+namespace PayrollRegister {
+
+struct Message {
+    enum class Icon { Information, Exclamation, Warning };
+    QString text;
+    Icon icon = Icon::Information;
+};
+
+struct RunResult {
+    bool ok = false;              // the run could be prepared and was written
+    int calculated = 0;           // employees whose check was calculated (and, posting, written)
+    QStringList refused;          // employees left out of the run; the messages say why
+    QList<Message> messages;      // for the caller to show, in order
+};
+
+// Why a run cannot be prepared: no employee selected, no payroll settings, no tax table, no company
+// settings row. None when it can.
+std::optional<Message> Unprepared(Database& db);
+
+// The pay calculation of one employee as the pay run makes it; the check's year chooses the tax table.
+PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear);
+
+// Stores the last-check figures of every selected employee, or only of `onlyEmployee` when it is
+// given (and selected), with the item amounts of the calculation in the employee's item rows.
+RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear);
+
+// Calculates every selected employee and writes one unprinted register row per check, its item rows
+// and its commission rows; a written employee is no longer selected. A refused employee gets no check
+// and stays selected. Throws DbError when the database refuses a write (nothing is then written).
+RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear);
+
+// The texts of preparing a run.
+QString NoEmployeesText();
+QString NoSetupText();
+QString NoTaxTableText();
+QString NoFiscalYearText();
+
+} // namespace PayrollRegister

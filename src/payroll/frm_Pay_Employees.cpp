@@ -1,0 +1,371 @@
+#include "payroll/frm_Pay_Employees.h"
+
+#include "payroll/AccountNames.h"
+#include "payroll/PayrollClock.h"
+#include "payroll/PayrollRegister.h"
+#include "payroll/PayrollWidgets.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+const QString kAll = QStringLiteral("All");
+
+QDate dateOf(const QLineEdit* box)
+{
+    return QDate::fromString(box->text().trimmed(), kDateFormat);
+}
+
+Messages::Icon iconOf(PayrollRegister::Message::Icon icon)
+{
+    switch (icon) {
+    case PayrollRegister::Message::Icon::Information: return Messages::Icon::Information;
+    case PayrollRegister::Message::Icon::Exclamation:
+    case PayrollRegister::Message::Icon::Warning: return Messages::Icon::Warning;
+    }
+    return Messages::Icon::None;
+}
+
+void tell(const PayrollRegister::RunResult& r)
+{
+    for (const PayrollRegister::Message& m : r.messages)
+        Messages::show(m.text, {}, iconOf(m.icon));
+}
+
+} // namespace
+
+frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Pay_Employees"));
+    setWindowTitle(QStringLiteral("Pay Employees"));
+
+    auto* top = new QGridLayout;
+    const char* dateCaptions[] = {"Check Date:", "Pay Period Starts:", "Pay Period Ends:"};
+    for (int i = 0; i < 3; ++i)
+        txtFieldsDate[i] = PayrollWidgets::labelledBox(this, top, i, 0, QString::fromLatin1(dateCaptions[i]),
+                                                       QStringLiteral("txtFieldsDate(%1)").arg(i));
+    txtFields = PayrollWidgets::labelledBox(this, top, 0, 2, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
+    txtFields->setMaximumWidth(180);
+    lblNameBank = PayrollWidgets::label(this, QStringLiteral("lblNameBank"), {});
+    top->addWidget(lblNameBank, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("Account Balance:"), this), 2, 2);
+    lblAcctBal = PayrollWidgets::label(this, QStringLiteral("lblAcctBal"), {});
+    top->addWidget(lblAcctBal, 2, 3);
+    top->addWidget(new QLabel(QStringLiteral("Checks to Print:"), this), 3, 2);
+    lblCheckPrints = PayrollWidgets::label(this, QStringLiteral("lblCheckPrints"), {});
+    top->addWidget(lblCheckPrints, 3, 3);
+    optCheck[0] = PayrollWidgets::option(this, QStringLiteral("optCheck(0)"), QStringLiteral("Computer Checks"));
+    optCheck[1] = PayrollWidgets::option(this, QStringLiteral("optCheck(1)"), QStringLiteral("Manual Checks"));
+    optCheck[1]->setChecked(true);
+    top->addWidget(optCheck[0], 0, 4);
+    top->addWidget(optCheck[1], 1, 4);
+    top->setColumnStretch(4, 1);
+
+    Combo1 = PayrollWidgets::wordList(this, QStringLiteral("Combo1"),
+                                      {QStringLiteral("Weekly"), QStringLiteral("Biweekly"), QStringLiteral("SemiMonthly"),
+                                       QStringLiteral("Monthly"), kAll});
+    Combo2 = PayrollWidgets::wordList(this, QStringLiteral("Combo2"),
+                                      {QStringLiteral("Salary"), QStringLiteral("Hourly"), QStringLiteral("Salary + Commission"),
+                                       QStringLiteral("Commission"), QStringLiteral("PieceRate"), kAll});
+    Combo1->setCurrentText(kAll);
+    Combo2->setCurrentText(kAll);
+    auto* select = PayrollWidgets::button(this, QStringLiteral("cmdSelect"), QStringLiteral("Select"));
+    auto* clear = PayrollWidgets::button(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
+    auto* paySelect = new QGroupBox(QStringLiteral("Pay Select"), this);
+    auto* ps = new QHBoxLayout(paySelect);
+    ps->addWidget(select);
+    ps->addWidget(clear);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Pay Peiod:"), this));
+    filters->addWidget(Combo1);
+    filters->addWidget(new QLabel(QStringLiteral("Type:"), this));
+    filters->addWidget(Combo2);
+    filters->addWidget(paySelect);
+    filters->addStretch();
+    lblID = PayrollWidgets::label(this, QStringLiteral("lblID"), {});
+    lblName = PayrollWidgets::label(this, QStringLiteral("lblName"), {});
+    filters->addWidget(new QLabel(QStringLiteral("Emp ID:"), this));
+    filters->addWidget(lblID);
+    filters->addWidget(new QLabel(QStringLiteral("Name:"), this));
+    filters->addWidget(lblName);
+
+    grdDataGrid = new QTableView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    model_ = new RecordsetModel(this);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    model_->setColumns({
+        GridColumn{QStringLiteral("PAY"), QStringLiteral("PAYSHOWN"), {}, true, true},
+        GridColumn{QStringLiteral("Emp ID"), QStringLiteral("EMP ID"), {}, true},
+        GridColumn{QStringLiteral("Hours"), QStringLiteral("LASTHOURS"), DisplayFormat::number(2), false, false, right},
+        GridColumn{QStringLiteral("Check Amount"), QStringLiteral("NETCHECK"), DisplayFormat::currency(), true, false, right},
+        GridColumn{QStringLiteral(" Pay Period"), QStringLiteral("PAYFREQUENCY"), {}, true},
+        GridColumn{QStringLiteral("Type"), QStringLiteral("PAYTYPE"), {}, true},
+        GridColumn{QStringLiteral("Paid Thru"), QStringLiteral("LASTDATE"), DisplayFormat::shortDate(), true, true},
+    });
+    model_->attach(grdDataGrid);
+    grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
+    grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int) { grdDataGrid_ButtonClick(); });
+    connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int column) {
+        if (column == 2)
+            hoursChanged();
+    });
+    connect(model_, &RecordsetModel::currentCellChanged, this, [this] { showCurrentEmployee(); });
+
+    auto* create = PayrollWidgets::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
+    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(create);
+    buttons->addWidget(closeButton);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(filters);
+    v->addWidget(grdDataGrid, 1);
+    v->addLayout(buttons);
+    resize(1000, 620);
+
+    connect(select, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(clear, &QPushButton::clicked, this, [this] { CmdClear_Click(); });
+    connect(create, &QPushButton::clicked, this, [this] { cmdCreatePayroll_Click(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
+    connect(Combo2, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
+    for (int i : {1, 2})
+        connect(txtFieldsDate[i], &QLineEdit::textChanged, this, [this] { checkPeriodOrder(); });
+    connect(txtFields, &QLineEdit::textChanged, this, [this] { showBank(); });
+
+    // Every step of the load runs even when an earlier one fails.
+    txtFieldsDate[0]->setText(PayrollClock::today().toString(kDateFormat));
+    try {
+        FillEmployeeGrid();
+    } catch (const DbError&) {
+    }
+    try {
+        showChecksToPrint();
+    } catch (const DbError&) {
+    }
+    try {
+        txtFields->setText(CompanyDb::db().scalar(QStringLiteral("SELECT [PYRL CASH ACCT] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toString());
+    } catch (const DbError&) {
+    }
+}
+
+frm_Pay_Employees::~frm_Pay_Employees()
+{
+    model_->setRecordset(nullptr);
+}
+
+int frm_Pay_Employees::checkYear() const
+{
+    const QDate d = dateOf(txtFieldsDate[0]);
+    return d.isValid() ? d.year() : PayrollClock::today().year();
+}
+
+QString frm_Pay_Employees::currentEmployee() const
+{
+    return rs_ && rs_->hasCurrent() ? rs_->text(QStringLiteral("EMP ID")) : QString();
+}
+
+void frm_Pay_Employees::FillEmployeeGrid()
+{
+    QString sql = QStringLiteral("SELECT CASE WHEN [PAY] = 1 THEN 'Yes' WHEN [PAY] = 0 THEN 'No' ELSE 'N/A' END AS [PAYSHOWN], * "
+                                 "FROM [Pyrl - Employee Data]");
+    QStringList where;
+    QVariantList params;
+    if (Combo1->currentText() != kAll) {
+        where << QStringLiteral("[PAYFREQUENCY] = ?");
+        params << Combo1->currentText();
+    }
+    if (Combo2->currentText() != kAll) {
+        where << QStringLiteral("[PAYTYPE] = ?");
+        params << Combo2->currentText();
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY [EMP ID]");
+    const QString keep = currentEmployee();
+    model_->setRecordset(nullptr);
+    if (rs_) {
+        rs_->close();
+        delete rs_;
+    }
+    rs_ = new Recordset(CompanyDb::db(), this);
+    Recordset::Options o;
+    o.source = sql;
+    o.params = params;
+    o.updateTable = QStringLiteral("Pyrl - Employee Data");
+    rs_->open(o);
+    model_->setRecordset(rs_);
+    for (int r = 1; !keep.isEmpty() && r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        if (rs_->text(QStringLiteral("EMP ID")) == keep)
+            break;
+        if (r == rs_->recordCount())
+            rs_->moveFirst();
+    }
+    showCurrentEmployee();
+}
+
+void frm_Pay_Employees::showCurrentEmployee()
+{
+    const QString id = currentEmployee();
+    if (id.isEmpty())
+        return;
+    lblID->setText(id);
+    const QVariant name = CompanyDb::db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {id});
+    lblName->setText(name.isValid() && !name.isNull() ? name.toString() : QStringLiteral(" "));
+}
+
+void frm_Pay_Employees::showChecksToPrint()
+{
+    const QVariant sum = CompanyDb::db().scalar(QStringLiteral("SELECT SUM([NETPAY]) FROM [Pyrl - Register] WHERE [PRINTED] = 0"));
+    if (sum.isValid() && !sum.isNull())
+        lblCheckPrints->setText(Money::fromVariant(sum).toCurrencyString());
+}
+
+void frm_Pay_Employees::showBank()
+{
+    AccountNames chart;
+    chart.load(CompanyDb::db());
+    lblNameBank->setText(chart.isEmpty() ? QString() : chart.name(txtFields->text()));
+    const QVariant balance = CompanyDb::db().scalar(
+        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {txtFields->text()});
+    lblAcctBal->setText(balance.isValid() && !balance.isNull() ? Money::fromVariant(balance).toNumberString() : QStringLiteral(" "));
+}
+
+void frm_Pay_Employees::checkPeriodOrder()
+{
+    if (txtFieldsDate[1]->text().trimmed().isEmpty() || txtFieldsDate[2]->text().trimmed().isEmpty())
+        return;
+    const QDate start = dateOf(txtFieldsDate[1]);
+    const QDate end = dateOf(txtFieldsDate[2]);
+    if (start.isValid() && end.isValid() && end < start) {
+        Messages::show(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), {}, Messages::Icon::Warning);
+        txtFieldsDate[2]->clear();
+    }
+}
+
+bool frm_Pay_Employees::calcPayroll(bool allEmployees)
+{
+    try {
+        const std::optional<QString> only = allEmployees ? std::nullopt : std::optional<QString>(currentEmployee());
+        const PayrollRegister::RunResult r = PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear());
+        tell(r);
+        if (!r.ok && !allEmployees && !currentEmployee().isEmpty())
+            CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = ?"), {currentEmployee()});
+        FillEmployeeGrid();
+        return r.ok;
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return false;
+    }
+}
+
+void frm_Pay_Employees::cmdSelect_Click()
+{
+    if (!rs_ || !rs_->hasCurrent())
+        return;
+    BusyCursor busy;
+    Database& db = CompanyDb::db();
+    for (int r = 1; r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = ?"), {rs_->text(QStringLiteral("EMP ID"))});
+    }
+    rs_->moveFirst();
+    calcPayroll(true);
+}
+
+void frm_Pay_Employees::CmdClear_Click()
+{
+    if (!rs_ || !rs_->hasCurrent())
+        return;
+    Database& db = CompanyDb::db();
+    for (int r = 1; r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0, [NETCHECK] = 0 WHERE [EMP ID] = ?"),
+                {rs_->text(QStringLiteral("EMP ID"))});
+    }
+    rs_->moveFirst();
+    FillEmployeeGrid();
+    rs_->moveFirst();
+}
+
+void frm_Pay_Employees::grdDataGrid_ButtonClick()
+{
+    const QString id = currentEmployee();
+    if (id.isEmpty())
+        return;
+    Database& db = CompanyDb::db();
+    if (rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("No")) {
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = ?"), {id});
+        calcPayroll(false);
+    } else {
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0, [NETCHECK] = 0 WHERE [EMP ID] = ?"), {id});
+        FillEmployeeGrid();
+    }
+}
+
+void frm_Pay_Employees::hoursChanged()
+{
+    try {
+        model_->updateCurrentRow();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return;
+    }
+    if (rs_ && rs_->hasCurrent() && rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("Yes"))
+        calcPayroll(false);
+}
+
+void frm_Pay_Employees::cmdCreatePayroll_Click()
+{
+    if (txtFieldsDate[1]->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Enter a pay period starting date."), {}, Messages::Icon::Information);
+        return;
+    }
+    if (txtFieldsDate[2]->text().trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Enter a pay period ending date."), {}, Messages::Icon::Information);
+        return;
+    }
+    const QDate start = dateOf(txtFieldsDate[1]);
+    const QDate end = dateOf(txtFieldsDate[2]);
+    if (!start.isValid() || !end.isValid()) {
+        Messages::show(QStringLiteral("The pay period dates must be given as MM/dd/yyyy."), {}, Messages::Icon::Information);
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
+        return;
+    BusyCursor busy;
+    if (!calcPayroll(false))
+        return;
+    try {
+        const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear());
+        tell(r);
+        if (r.ok) {
+            FillEmployeeGrid();
+            showChecksToPrint();
+        }
+    } catch (const DbError& e) {
+        // The run is one transaction: nothing of it was written.
+        PayrollWidgets::showError(e);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+
+// The pay run: the employees' pay records in a grid, marked for payment with their hours, the pay
+// period and the bank account; Create Payroll calculates every marked employee and writes the checks
+// into the payroll register.
+class frm_Pay_Employees : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Pay_Employees(QWidget* parent = nullptr);
+    ~frm_Pay_Employees() override;
+
+    RecordsetModel* gridModel() const { return model_; }
+    Recordset* gridRecordset() const { return rs_; }
+
+    void FillEmployeeGrid();
+    void cmdSelect_Click();
+    void CmdClear_Click();
+    void cmdCreatePayroll_Click();
+    void grdDataGrid_ButtonClick();
+    // The current row's hours were typed in.
+    void hoursChanged();
+
+private:
+    int checkYear() const;
+    QString currentEmployee() const;
+    // Calculates the current employee, or every selected one, and shows what the run had to say.
+    bool calcPayroll(bool allEmployees);
+    void showCurrentEmployee();
+    void showChecksToPrint();
+    void checkPeriodOrder();
+    void showBank();
+
+    QLineEdit* txtFieldsDate[3] = {};
+    QRadioButton* optCheck[2] = {};
+    QLineEdit* txtFields = nullptr;
+    QLabel* lblNameBank = nullptr;
+    QLabel* lblAcctBal = nullptr;
+    QLabel* lblCheckPrints = nullptr;
+    QLabel* lblID = nullptr;
+    QLabel* lblName = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QTableView* grdDataGrid = nullptr;
+    RecordsetModel* model_ = nullptr;
+    QPointer<Recordset> rs_;
+};

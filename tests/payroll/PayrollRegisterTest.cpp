@@ -1,0 +1,397 @@
+// A pay run from the database: the selected employees calculated, their checks written into the payroll
+// register as one transaction, and what the calculation reads back from the register.
+#include "PayrollFixture.h"
+
+#include "payroll/PayRunInputs.h"
+#include "payroll/PayrollCommissions.h"
+#include "payroll/PayrollRegister.h"
+#include "payroll/frm_Pay_Employees.h"
+#include "platform/ui/Messages.h"
+
+#include <QLabel>
+#include <QTableView>
+#include "platform/db/DbError.h"
+
+using PayrollRegister::RunResult;
+
+namespace {
+QVariant m(const char* text)
+{
+    return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
+}
+Money $(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+} // namespace
+
+class PayrollRegisterTest : public PayrollTest {
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [OTAfter] = 40, [FICASS] = 12.4, [FICAMED] = 2.9, [FICA EMPL PERCENT] = 50, "
+                                 "[SSWAGEBASE] = ?, [MEDIWAGEBASE] = 0, [FUTARATE] = 0.8, [FUTAWAGEBASE] = ?, [SUIRATE] = 2.7, "
+                                 "[SUIWAGEBASE] = ?, [PAYALLCOMMISSIONS] = 0"),
+                  {m("65400"), m("7000"), m("9000")});
+        if (count(QStringLiteral("SELECT COUNT(*) FROM [SYS Company]")) == 0)
+            db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('')"));
+        db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Start Date] = ?, [SYS COM Fiscal End Date] = ?"),
+                  {QDate(2026, 1, 1), QDate(2026, 12, 31)});
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Withholding]"));
+        withholding("Weekly", "", QVariant(), QVariant(), 0, "0", "51.92", "2026");
+        withholding("Weekly", "Single", m("51"), m("187"), 0.10, "0", "0", "2026");
+        withholding("Weekly", "Single", m("187"), m("592"), 0.15, "13.60", "0", "2026");
+        withholding("Weekly", "Single", m("592"), m("1317"), 0.25, "74.35", "0", "2026");
+        // Last year's allowance was larger; it must not be used for a check of this year.
+        withholding("Weekly", "", QVariant(), QVariant(), 0, "0", "99", "2025");
+
+        addEmployee(QStringLiteral("E1"), QStringLiteral("Ann Hourly"), QStringLiteral("Hourly"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [LASTHOURS] = 45, [HOURLYRATE] = ?, [OTRATE] = ?, "
+                                 "[FITYN] = 1, [FICAYN] = 1, [FEDALLOW] = 2, [FEDFILINGSTATUS] = 'Single', [YTDGROSS] = 0 "
+                                 "WHERE [EMP ID] = 'E1'"),
+                  {m("15"), m("22.50")});
+        addEmployee(QStringLiteral("E2"), QStringLiteral("Bo Salaried"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [SALARY] = ?, [YTDGROSS] = ?, [AMOUNT] = ? "
+                                 "WHERE [EMP ID] = 'E2'"),
+                  {m("52000"), m("2000"), m("12.34")});
+        employeeItem("E2", "Tips", "Addition", "Gross", "100", 1);
+        employeeItem("E2", "Uniforms", "Deduction", "Net", "2000", 1);
+        employeeItem("E2", "Stale", "Deduction", "Gross", "5", 0, "999");
+        addEmployee(QStringLiteral("TEMPLATE"), QStringLiteral("Template"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [SALARY] = ? WHERE [EMP ID] = 'TEMPLATE'"), {m("52000")});
+    }
+
+    void withholding(const char* period, const char* status, const QVariant& over, const QVariant& notOver, double rate,
+                     const char* cumulative, const char* allowance, const char* year)
+    {
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Withholding] ([Period], [Status], [Over], [NotOver], [Bracket], [Cumulative], "
+                                 "[OneAllowance], [Year]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {QString::fromLatin1(period), QString::fromLatin1(status), over, notOver, rate, m(cumulative), m(allowance),
+                   QString::fromLatin1(year)});
+    }
+    void employeeItem(const char* emp, const char* id, const char* type, const char* basis, const char* amount, int apply,
+                      const char* staleTotal = "0", const char* ytdMax = "0")
+    {
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Empl Payroll Items] ([EMP ID], [PyrlItemID], [Description], [Type], [Basis], "
+                                 "[ItemAmount], [ItemPercent], [YTDMax], [ApplyItem], [TotalAmount], [Account]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, '200100')"),
+                  {QString::fromLatin1(emp), QString::fromLatin1(id), QString::fromLatin1(id), QString::fromLatin1(type),
+                   QString::fromLatin1(basis), m(amount), m(ytdMax), apply, m(staleTotal)});
+    }
+    // A register row of the year with one item line.
+    void pastCheck(const char* emp, const char* item, const char* amount, int printed, int voided)
+    {
+        const qlonglong id = db().insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [PRINTED], "
+                                                                 "[VOIDED]) VALUES (?, ?, ?, ?, ?) RETURNING [ID]"),
+                                                  {QString::fromLatin1(emp), QDate(2026, 3, 1), m("300"), printed, voided})
+                                   .toLongLong();
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [TotalAmount]) VALUES (?, ?, ?, ?)"),
+                  {id, QString::fromLatin1(emp), QString::fromLatin1(item), m(amount)});
+    }
+    Money registerMoney(const char* emp, const char* column)
+    {
+        return moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Register] WHERE [EMP ID] = ?").arg(QLatin1String(column)),
+                       {QString::fromLatin1(emp)});
+    }
+    QSqlRecord employeeItemRow(const char* emp, const char* id)
+    {
+        return db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE [EMP ID] = ? AND [PyrlItemID] = ?"),
+                             {QString::fromLatin1(emp), QString::fromLatin1(id)});
+    }
+};
+
+TEST_P(PayrollRegisterTest, ARunWritesOneUnprintedCheckPerSelectedEmployee)
+{
+    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.calculated, 2);
+    EXPECT_TRUE(r.messages.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0 AND [VOIDED] = 0 "
+                                   "AND [CHECKNUMBER] IS NULL AND [CHECKDATE] IS NULL")),
+              2);
+
+    // The weekly hourly check, figure by figure: this year's allowance, the FICA halves each rounded up.
+    const QSqlRecord e1 = db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [EMP ID] = 'E1'"));
+    EXPECT_EQ(e1.value(QStringLiteral("NAME")).toString(), QStringLiteral("Ann Hourly"));
+    EXPECT_EQ(DbValue::toDate(e1.value(QStringLiteral("STARTDATE"))), QDate(2026, 5, 4));
+    EXPECT_EQ(DbValue::toDate(e1.value(QStringLiteral("DATE"))), QDate(2026, 5, 10));
+    EXPECT_DOUBLE_EQ(e1.value(QStringLiteral("REGHOURS")).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(e1.value(QStringLiteral("OTHOURS")).toDouble(), 5);
+    const std::pair<const char*, const char*> figures[] = {
+        {"GROSS", "712.50"}, {"AGI", "712.50"},   {"FIT", "78.52"},   {"FICA", "54.51"},       {"FICAER", "54.51"},
+        {"FUTA", "5.70"},    {"SUI", "19.24"},    {"NETPAY", "579.47"}, {"DEDUCTIONS", "133.03"}, {"YTDGROSS", "712.50"},
+        {"HOURLYRATE", "15"}, {"OTRATE", "22.50"}, {"PRETAXDED", "0"}};
+    for (const auto& [column, value] : figures)
+        EXPECT_EQ(registerMoney("E1", column), $(value)) << column;
+
+    // The salaried check: the uncovered uniforms leave the check and the item, the unapplied item is not
+    // copied, the applied addition is.
+    EXPECT_EQ(registerMoney("E2", "GROSS"), $("1100"));
+    EXPECT_EQ(registerMoney("E2", "NETPAY"), $("1100"));
+    EXPECT_EQ(registerMoney("E2", "YTDGROSS"), $("3100"));
+    EXPECT_EQ(registerMoney("E2", "Amount"), $("12.34"));
+    const QList<QSqlRecord> detail = db().rows(QStringLiteral("SELECT d.[PyrlItemID], d.[TotalAmount], d.[Account], d.[ApplyItem] "
+                                                              "FROM [Pyrl - Register Detail] d JOIN [Pyrl - Register] r ON r.[ID] = d.[ID] "
+                                                              "WHERE r.[EMP ID] = 'E2'"));
+    ASSERT_EQ(detail.size(), 1);
+    EXPECT_EQ(detail[0].value(0).toString(), QStringLiteral("Tips"));
+    EXPECT_EQ(Money::fromVariant(detail[0].value(1)), $("100"));
+    EXPECT_EQ(detail[0].value(2).toString(), QStringLiteral("200100"));
+    const QSqlRecord uniforms = employeeItemRow("E2", "Uniforms");
+    EXPECT_EQ(uniforms.value(QStringLiteral("ApplyItem")).toInt(), 0);
+    EXPECT_EQ(Money::fromVariant(uniforms.value(QStringLiteral("TotalAmount"))), Money());
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 1); // the template only
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("579.47"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'TEMPLATE'")), 0);
+
+    // The ledger's view: one row per item, one for a check without items, the wage additions sixth.
+    const QList<QSqlRecord> view = db().rows(QStringLiteral("SELECT * FROM [Pyrl - Register Query]"));
+    ASSERT_EQ(view.size(), 2);
+    EXPECT_EQ(view[1].value(QStringLiteral("PyrlItemID")).toString(), QStringLiteral("Tips"));
+    EXPECT_EQ(Money::fromVariant(view[1].value(5)), $("100"));
+    EXPECT_TRUE(view[0].value(QStringLiteral("PyrlItemID")).isNull());
+
+    // Nobody is selected any more.
+    const RunResult again = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    EXPECT_FALSE(again.ok);
+    ASSERT_EQ(again.messages.size(), 1);
+    EXPECT_EQ(again.messages[0].text, PayrollRegister::NoEmployeesText());
+}
+
+TEST_P(PayrollRegisterTest, ARefusedEmployeeGetsNoCheckAndStaysSelected)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [FITYN] = 1, [FEDWITHHOLDAMT] = ? WHERE [EMP ID] = 'E2'"), {m("5000")});
+    addEmployee(QStringLiteral("E3"), QStringLiteral("Cy Odd"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [PAYFREQUENCY] = 'Fortnightly', [SALARY] = ? "
+                             "WHERE [EMP ID] = 'E3'"),
+              {m("52000")});
+    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.calculated, 1);
+    EXPECT_EQ(r.refused, (QStringList{"E2", "E3"}));
+    ASSERT_EQ(r.messages.size(), 2);
+    EXPECT_EQ(r.messages[0].text, PayCalculation::NegativeNetText(QStringLiteral("E2"), $("-3900")));
+    EXPECT_EQ(r.messages[1].text, PayCalculation::UnknownFrequencyText(QStringLiteral("E3"), QStringLiteral("Fortnightly")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1 AND [EMP ID] IN ('E2', 'E3')")), 2);
+    // The refused employee's items keep what they had.
+    EXPECT_EQ(employeeItemRow("E2", "Uniforms").value(QStringLiteral("ApplyItem")).toInt(), 1);
+}
+
+TEST_P(PayrollRegisterTest, ARunThatFailsHalfwayWritesNothing)
+{
+    // The database refuses the second check.
+    if (GetParam() == Backend::SQLite) {
+        db().exec(QStringLiteral("CREATE TRIGGER [refuse E2] BEFORE INSERT ON [Pyrl - Register] WHEN NEW.[EMP ID] = 'E2' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    } else {
+        const Dialect& d = db().dialect();
+        db().execRaw(QStringLiteral("CREATE FUNCTION refuse_e2() RETURNS trigger AS $$ BEGIN IF NEW.%1 = 'E2' THEN "
+                                    "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                         .arg(d.quoteIdentifier(QStringLiteral("EMP ID"))));
+        db().execRaw(QStringLiteral("CREATE TRIGGER refuse_e2 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_e2()")
+                         .arg(d.quoteIdentifier(QStringLiteral("Pyrl - Register"))));
+    }
+    EXPECT_THROW(PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")).isNull());
+}
+
+TEST_P(PayrollRegisterTest, VoidedChecksDoNotUseUpAnAnnualMaximumAndUnprintedOnesCountForWageBases)
+{
+    employeeItem("E2", "Loan", "Deduction", "Net", "50", 1, "0", "100");
+    pastCheck("E2", "Loan", "60", 1, 1); // voided
+    pastCheck("E2", "loan", "30", 0, 0); // unprinted, the item named in other letters
+    const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db());
+    ASSERT_TRUE(year);
+    Money loanSum;
+    for (const PayCalculation::Item& it : PayRunInputs::EmployeeItems(db(), QStringLiteral("E2"), year))
+        if (it.id == QLatin1String("Loan"))
+            loanSum = it.yearToDate;
+    EXPECT_EQ(loanSum, $("30"));
+    const PayCalculation::Employee e =
+        PayRunInputs::EmployeeOf(db(), PayRunInputs::EmployeeRow(db(), QStringLiteral("E2")), PayCalculation::Mode::PayRun);
+    EXPECT_EQ(e.unprintedGross, $("300"));
+
+    const PayCalculation::Outcome o = PayrollRegister::CalculateEmployee(db(), QStringLiteral("E2"), 2026);
+    ASSERT_FALSE(o.refused());
+    for (const PayCalculation::Item& it : o.items)
+        if (it.id == QLatin1String("Loan"))
+            EXPECT_EQ(it.totalAmount, $("50"));
+}
+
+TEST_P(PayrollRegisterTest, CalcPayrollStoresTheLastCheckOfOneOrAllEmployees)
+{
+    RunResult r = PayrollRegister::CalcPayroll(db(), QStringLiteral("e1"), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.calculated, 1);
+    const QSqlRecord e1 = db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'"));
+    EXPECT_EQ(Money::fromVariant(e1.value(QStringLiteral("NETCHECK"))), $("579.47"));
+    EXPECT_EQ(Money::fromVariant(e1.value(QStringLiteral("LASTFIT"))), $("78.52"));
+    EXPECT_EQ(Money::fromVariant(e1.value(QStringLiteral("LASTFICA"))), $("54.51"));
+    EXPECT_EQ(Money::fromVariant(e1.value(QStringLiteral("DEDUCTIONS"))), $("133.03"));
+    EXPECT_EQ(e1.value(QStringLiteral("PAY")).toInt(), 1);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")).isNull());
+
+    r = PayrollRegister::CalcPayroll(db(), std::nullopt, 2026);
+    EXPECT_EQ(r.calculated, 2);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [LASTGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")), $("1100"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+}
+
+TEST_P(PayrollRegisterTest, ARunIsNotPreparedWithoutSettingsTaxTableOrCompany)
+{
+    const struct {
+        const char* removes;
+        QString message;
+    } cases[] = {{"DELETE FROM [SYS Company]", PayrollRegister::NoFiscalYearText()},
+                 {"DELETE FROM [Pyrl - Withholding]", PayrollRegister::NoTaxTableText()},
+                 {"DELETE FROM [Pyrl - Setup]", PayrollRegister::NoSetupText()},
+                 {"UPDATE [Pyrl - Employee Data] SET [PAY] = 0", PayrollRegister::NoEmployeesText()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removes);
+        db().exec(QString::fromLatin1(c.removes));
+        const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_EQ(r.messages[0].text, c.message);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    }
+}
+
+TEST(PayrollCommissionsTest, ALineEarnsOnTheSaleOrOnItsProfit)
+{
+    const struct {
+        bool isReturn;
+        int method;
+        const char* commission;
+    } cases[] = {{false, 2, "1.50"}, {false, 1, "0.60"}, {true, 2, "-1.50"}, {true, 1, "-0.60"}, {false, 0, "1.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.method) + (c.isReturn ? " return" : " invoice"));
+        EXPECT_EQ(PayrollCommissions::LineCommission(c.isReturn, 3, $("10"), $("6"), c.method, 5), $(c.commission));
+    }
+}
+
+TEST_P(PayrollRegisterTest, CommissionsOfEveryDueLineArePaidOnceWithTheCheck)
+{
+    db().exec(QStringLiteral("UPDATE [EMP Employees] SET [EMP Salesperson YN] = 1, [EMP Method] = 2 WHERE [EMP ID] = 'E2'"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [COMMPERCENT] = 5 WHERE [EMP ID] = 'E2'"));
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('WIDGET', 1)"));
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Commissionable YN]) VALUES ('PLAIN', 0)"));
+    auto sale = [&](const char* no, const char* type, int posted, int selected, const char* item, int lines) {
+        const qlonglong doc = db().insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], "
+                                                                  "[AR SALE Posted YN], [AR SALE Select To Pay], [AR SALE Commission Paid], "
+                                                                  "[AR SALE Salesperson]) VALUES (?, ?, ?, ?, 0, 'E2') "
+                                                                  "RETURNING [AR SALE Document #]"),
+                                                   {QString::fromLatin1(no), QString::fromLatin1(type), posted, selected})
+                                  .toLongLong();
+        for (int i = 0; i < lines; ++i)
+            db().exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], "
+                                     "[AR SALED Unit Price], [AR SALED Item Cost]) VALUES (?, ?, 3, ?, ?)"),
+                      {doc, QString::fromLatin1(item), m("10"), m("6")});
+    };
+    sale("INV-1", "Invoice", 1, 1, "WIDGET", 2); // two identical lines: both count
+    sale("INV-2", "Invoice", 1, 1, "WIDGET", 1);
+    sale("RET-1", "Return", 1, 1, "WIDGET", 1);
+    sale("INV-3", "Invoice", 1, 0, "WIDGET", 1); // not selected for payment
+    sale("INV-4", "Invoice", 1, 1, "PLAIN", 1);  // nothing commissionable
+    sale("INV-5", "Invoice", 0, 1, "WIDGET", 1); // not posted
+    sale("MEMO-1", "Sales Memo", 1, 1, "WIDGET", 1);
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E2'"));
+
+    RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(registerMoney("E2", "Commission"), $("3.00"));
+    EXPECT_EQ(registerMoney("E2", "GROSS"), $("1103.00"));
+    QStringList paid;
+    for (const QSqlRecord& c : db().rows(QStringLiteral("SELECT [ExtDocNo], [DocType], [Commission] FROM [Pyrl - Register Detail Commissions] "
+                                                        "ORDER BY [Register Commission ID]")))
+        paid << c.value(0).toString() + QLatin1Char(' ') + c.value(1).toString() + QLatin1Char(' ') +
+                    Money::fromVariant(c.value(2)).toPlainString(2);
+    EXPECT_EQ(paid, (QStringList{"INV-1 Invoice 1.50", "INV-1 Invoice 1.50", "INV-2 Invoice 1.50", "RET-1 Return -1.50"}));
+
+    // The documents are on a check now: the next run pays none of them again, printed or not.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E2'"));
+    r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 11), QDate(2026, 5, 17), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail Commissions]")), 4);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [Commission] FROM [Pyrl - Register] WHERE [STARTDATE] = ?"), {QDate(2026, 5, 11)}), Money());
+
+    // Under the pay-all setting the sale not selected by hand is due too.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = 1"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E2'"));
+    r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 18), QDate(2026, 5, 24), 2026);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [Commission] FROM [Pyrl - Register] WHERE [STARTDATE] = ?"), {QDate(2026, 5, 18)}), $("1.50"));
+}
+
+namespace {
+int gridRowOf(RecordsetModel* model, const QString& id)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 1).data().toString() == id)
+            return r;
+    return -1;
+}
+} // namespace
+
+TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->headerData(4, Qt::Horizontal).toString(), QStringLiteral(" Pay Period"));
+    EXPECT_EQ(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(0)"))->text(), QStringLiteral("05/15/2026"));
+
+    UiDriver::click(form, QStringLiteral("CmdClear"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
+
+    // Marking an employee calculates the check at once; typing the hours calculates it again.
+    int row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 0));
+    grid->pressButton(grid->index(row, 0));
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    EXPECT_EQ(grid->index(row, 0).data().toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("579.47"));
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("lblName"))->text(), QStringLiteral("Ann Hourly"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
+    // 600.00 less FIT 59.97 (0.15 x 309.16 + 13.60) and FICA 45.90.
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("494.13"));
+    row = gridRowOf(grid, QStringLiteral("E2"));
+    view->setCurrentIndex(grid->index(row, 0));
+    grid->pressButton(grid->index(row, 0));
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Enter a pay period starting date."), Messages::programTitle());
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), Messages::programTitle());
+        UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/03/2026"));
+    }
+    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text().isEmpty());
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 2);
+    EXPECT_EQ(registerMoney("E1", "NETPAY"), $("494.13"));
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("lblCheckPrints"))->text(), QStringLiteral("$1,594.13"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    if (qEnvironmentVariableIsSet("TORVIK_PAY_SCREEN_PNG"))
+        form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
+}
+
+TORVIK_ON_EVERY_BACKEND(PayrollRegisterTest);
