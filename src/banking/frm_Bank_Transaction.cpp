@@ -69,6 +69,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     b->setAutoDefault(false);
     if (!tip.isEmpty())
         b->setToolTip(tip);
+    if (caption == QLatin1String("..."))
+        b->setMaximumWidth(32);
     return b;
 }
 
@@ -210,7 +212,9 @@ void frm_Bank_Transaction::build()
     lblStatus_ = nav.status;
     cmdNext_ = nav.next;
     cmdLast_ = nav.last;
+    statBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(statBox);
+    outer->addStretch(); // the space the hidden receipt grid leaves
 
     connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
