@@ -1,5 +1,6 @@
 #include "banking/frm_Bank_Transaction.h"
 
+#include "banking/BankWidgets.h"
 #include "banking/Bank_Module.h"
 #include "common/Utility_Module.h"
 #include "lookups/frm_LookupCOA.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/SharedGlobals.h"
-#include "setup/NavigationBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,18 +62,6 @@ QString createdByMarker()
     return QStringLiteral("-Created by ") + gCreatedByUser;
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    if (caption == QLatin1String("..."))
-        b->setMaximumWidth(32);
-    return b;
-}
-
 QLabel* label(QWidget* parent, int index, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
@@ -115,7 +103,7 @@ void frm_Bank_Transaction::build()
     txtLastNumber_->setMaximumWidth(140);
     kinds->addWidget(lastLabel);
     kinds->addWidget(txtLastNumber_);
-    cmdLookupBT_ = button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
+    cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
     kinds->addWidget(cmdLookupBT_);
     outer->addLayout(kinds);
 
@@ -136,18 +124,18 @@ void frm_Bank_Transaction::build()
     lblLabels_[0]->setVisible(false);
     addBox(1, QStringLiteral("Document #:"), 1, 0);
     addBox(3, QStringLiteral("Transaction Date:"), 2, 0);
-    cmdDate_ = button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
+    cmdDate_ = BankWidgets::button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
     grid->addWidget(cmdDate_, 2, 2);
     addBox(5, QStringLiteral("Reference:"), 3, 0);
     addBox(2, QStringLiteral("Amount:"), 4, 0);
     addBox(4, QStringLiteral("Deposit To:"), 5, 0);
-    cmdLookupDepo_ = button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    cmdLookupDepo_ = BankWidgets::button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdLookupDepo_, 5, 2);
     addBox(7, QString(), 5, 2, true);
     grid->removeWidget(txtFields_[7]);
     grid->addWidget(txtFields_[7], 5, 3);
     addBox(12, QStringLiteral("Receipt Account:"), 6, 0);
-    cmdlookupReceipt_ = button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    cmdlookupReceipt_ = BankWidgets::button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdlookupReceipt_, 6, 2);
     addBox(6, QString(), 6, 2, true);
     grid->removeWidget(txtFields_[6]);
@@ -188,32 +176,27 @@ void frm_Bank_Transaction::build()
     outer->addWidget(grdDataGrid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    cmdPost_ = button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
-    cmdAdd_ = button(this, QStringLiteral("cmdAdd"), kAdd);
-    cmdUpdate_ = button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    cmdCancel_ = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
-    cmdDelete_ = button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdRefresh_ = button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdClose_ = button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    cmdAdd_ = BankWidgets::button(this, QStringLiteral("cmdAdd"), kAdd);
+    cmdUpdate_ = BankWidgets::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel_ = BankWidgets::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
+    cmdDelete_ = BankWidgets::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdRefresh_ = BankWidgets::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdClose_ = BankWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     cmdCancel_->setVisible(false);
     for (QPushButton* b : {cmdPost_, cmdAdd_, cmdUpdate_, cmdCancel_, cmdDelete_, cmdRefresh_, cmdClose_})
         buttons->addWidget(b);
     buttons->addStretch();
     outer->addLayout(buttons);
 
-    auto* statBox = new QFrame(this);
-    statBox->setObjectName(QStringLiteral("picStatBox"));
-    statBox->setFrameShape(QFrame::StyledPanel);
-    auto* stat = new QHBoxLayout(statBox);
-    stat->setContentsMargins(2, 2, 2, 2);
-    const NavigationBar nav = NavigationBar::build(this, statBox, stat);
+    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, this, QStringLiteral("picStatBox"));
+    const NavigationBar& nav = statBox.nav;
     cmdFirst_ = nav.first;
     cmdPrevious_ = nav.previous;
     lblStatus_ = nav.status;
     cmdNext_ = nav.next;
     cmdLast_ = nav.last;
-    statBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    outer->addWidget(statBox);
+    outer->addWidget(statBox.frame);
     outer->addStretch(); // the space the hidden receipt grid leaves
 
     connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
