@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -173,6 +174,20 @@ void frm_Bank_Transaction::build()
     grdDataGrid_ = new QTableView(this);
     grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid_->setVisible(false);
+    slipModel_ = new QStandardItemModel(0, 7, this);
+    slipModel_->setHorizontalHeaderLabels({QStringLiteral("Post"), QStringLiteral("Type"), QStringLiteral("Customer No"),
+                                           QStringLiteral("Check No"), QStringLiteral("Trans. Date"), QStringLiteral("Amount"),
+                                           QStringLiteral("NSF")});
+    grdDataGrid_->setModel(slipModel_);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataGrid_->horizontalHeader()->setStretchLastSection(true);
+    grdDataGrid_->setMinimumHeight(160);
+    grdDataGrid_->setToolTip(QStringLiteral("Click a Post cell to put the receipt on the slip or take it off"));
+    connect(grdDataGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 0)
+            grdDataGrid_ButtonClick(i.row());
+    });
     outer->addWidget(grdDataGrid_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -316,7 +331,58 @@ void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
     if (slip) {
         lblLabels_[4]->setText(QStringLiteral("Deposit To"));
         lblLabels_[12]->setText(QStringLiteral("Receipt Acct"));
+        // A saved slip keeps no list of its receipts: only an open slip offers receipts to tick.
+        if (currentPosted()) {
+            slip_.clear();
+            showReceipts();
+        } else if (!box(12)->text().isEmpty()) {
+            LoadReceipts(box(12)->text());
+        }
+    } else {
+        slip_.clear();
+        showReceipts();
     }
+}
+
+void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
+{
+    try {
+        slip_.load(CompanyDb::db(), receiptAccount);
+    } catch (const DbError& e) {
+        slip_.clear();
+        showError(e.text());
+    }
+    showReceipts();
+}
+
+void frm_Bank_Transaction::showReceipts()
+{
+    slipModel_->removeRows(0, slipModel_->rowCount());
+    const auto yesNo = [](bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    for (const DepositSlipReceipts::Receipt& r : slip_.receipts()) {
+        QList<QStandardItem*> row;
+        for (const QString& text : {yesNo(r.ticked), r.type, r.customerNo, r.checkNo, r.date.toString(QStringLiteral("M/d/yyyy")),
+                                    r.amount.toCurrencyString(), yesNo(r.nsf)})
+            row << new QStandardItem(text);
+        row[5]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        slipModel_->appendRow(row);
+    }
+    grdDataGrid_->setEnabled(!currentPosted());
+    grdDataGrid_->resizeColumnsToContents();
+}
+
+void frm_Bank_Transaction::grdDataGrid_ButtonClick(int row)
+{
+    if (row < 0 || row >= slip_.receipts().size() || currentPosted())
+        return;
+    slip_.toggle(row);
+    slipModel_->item(row, 0)->setText(slip_.receipts()[row].ticked ? QStringLiteral("Yes") : QStringLiteral("No"));
+    SumSlipAmount();
+}
+
+void frm_Bank_Transaction::SumSlipAmount()
+{
+    box(2)->setText(slip_.total().toCurrencyString());
 }
 
 void frm_Bank_Transaction::SetTypeLayout(const QString& type)
@@ -659,6 +725,8 @@ void frm_Bank_Transaction::cmdlookupReceipt_Click()
 {
     frm_LookupCOA::lookup(this, 19);
     box(12)->setFocus();
+    if (kind_ == BankTypes::Kind::DepositSlip)
+        applyKind(kind_); // a slip lists the receipts of the account just chosen
 }
 
 void frm_Bank_Transaction::cmdDate_Click()
@@ -669,14 +737,12 @@ void frm_Bank_Transaction::cmdDate_Click()
 
 bool frm_Bank_Transaction::postDepositSlip(int id)
 {
-    Transaction tx(CompanyDb::db(), Transaction::Mode::Immediate);
-    const int touched = CompanyDb::db().exec(
-        QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
-                       "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
-        {id});
-    if (touched != 1)
+    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance));
+    if (!why.isEmpty()) {
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
-    tx.commit();
+    }
+    slip_.clear();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "banking/BankTypes.h"
+#include "banking/DepositSlipReceipts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 
@@ -15,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QStandardItemModel;
 class QTableView;
 
 // Withdrawals, deposits, transfers between banks and deposit slips: entered, browsed, found and posted
@@ -50,6 +52,13 @@ public:
     void cmdlookupReceipt_Click();
     void cmdDate_Click();
 
+    // The deposit slip's receipts: loaded for a receipt account, ticked in the grid (pending until the
+    // slip is saved), and summed into the amount box.
+    void LoadReceipts(const QString& receiptAccount);
+    void grdDataGrid_ButtonClick(int row);
+    void SumSlipAmount();
+    const DepositSlipReceipts& slipReceipts() const { return slip_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,6 +81,7 @@ private:
     // Writes the stored type of the chosen kind into an unposted row.
     void storeKind();
     bool postDepositSlip(int id);
+    void showReceipts();
 
     QPointer<Recordset> rs_;
     FieldBinder binder_;
@@ -91,6 +101,8 @@ private:
     QComboBox* cbfields_ = nullptr;
     QLineEdit* txtLastNumber_ = nullptr;
     QTableView* grdDataGrid_ = nullptr;
+    QStandardItemModel* slipModel_ = nullptr;
+    DepositSlipReceipts slip_;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;

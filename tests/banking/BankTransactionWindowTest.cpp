@@ -147,4 +147,100 @@ TEST_P(BankTransactionWindowTest, TheChosenKindIsStoredAndPicksThePosting)
     EXPECT_EQ(UiDriver::textOf(form, "lblLabels(4)"), "Bank Account");
 }
 
+// Receipts of account 1200 (and one of 1010): only the posted 'Payment' receipts of the slip's receipt
+// account are offered, oldest first; ticks are written only when the slip is saved.
+class DepositSlipWindowTest : public BankTransactionWindowTest {
+protected:
+    void SetUp() override
+    {
+        BankTransactionWindowTest::SetUp();
+        addAccount(QStringLiteral("1200"), QStringLiteral("Other Asset"), QStringLiteral("Undeposited Funds"));
+        addReceipt("C1", "101", QDate(2024, 12, 2), 10000);
+        addReceipt("C2", "202", QDate(2024, 12, 1), 25000);
+        addReceipt("C3", "303", QDate(2024, 12, 3), 4000, "Payment", 0);             // not posted
+        addReceipt("C4", "404", QDate(2024, 12, 3), 5000, "Beg Balance Receipt");   // an opening receipt
+        addReceipt("C5", "505", QDate(2024, 12, 3), 6000, "Payment", 1, "1010");     // another account
+        addReceipt("C6", "606", QDate(2024, 12, 4), 7000, "Payment", 1, "1200", 1); // a returned check
+        addTransaction({});
+    }
+    void addReceipt(const char* customer, const char* check, const QDate& date, qint64 cents, const char* type = "Payment",
+                    int posted = 1, const char* account = "1200", int nsf = 0)
+    {
+        db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Customer No], [AR PAY Check No], [AR PAY Transaction Date], "
+                                 "[AR PAY Amount], [AR PAY Type], [AR PAY Posted YN], [AR PAY Bank Account], [AR PAY NSF]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {customer, check, date, QVariant::fromValue(Money::fromCents(cents)), type, posted, account, nsf});
+    }
+    int reconciled() { return db().scalar("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY Reconciled] = 1").toInt(); }
+    frm_Bank_Transaction* newSlip()
+    {
+        auto* form = open();
+        UiDriver::click(button(form, "cmdAdd"));
+        UiDriver::setText(form, "txtFields(12)", "1200");
+        UiDriver::click(child<QRadioButton>(form, "optSelect(3)"));
+        return form;
+    }
+};
+
+TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
+{
+    auto* form = newSlip();
+    const auto& receipts = form->slipReceipts().receipts();
+    ASSERT_EQ(receipts.size(), 3);
+    EXPECT_EQ(receipts[0].checkNo, "202");
+    EXPECT_EQ(receipts[1].checkNo, "101");
+    EXPECT_TRUE(receipts[2].nsf);
+    EXPECT_EQ(UiDriver::textOf(form, "cmdPost"), "&Save");
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(12)"), "Receipt Acct");
+
+    form->grdDataGrid_ButtonClick(1);
+    EXPECT_EQ(box(form, 2)->text(), "$100.00");
+    form->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(box(form, 2)->text(), "$350.00");
+    EXPECT_EQ(reconciled(), 0); // pending until the slip is saved
+
+    UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+    UiDriver::setText(form, "txtFields(4)", "1010");
+    UiDriver::click(button(form, "cmdAdd"));
+    ASSERT_FALSE(form->isAdding());
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Deposit Slip");
+    // Saving the row is not saving the slip: the ticks are still the window's.
+    EXPECT_EQ(reconciled(), 0);
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(1);
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        UiDriver::click(button(form, "cmdPost"));
+    }
+    EXPECT_EQ(reconciled(), 2);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip'")),
+              Money::fromWhole(350));
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+    EXPECT_EQ(count("GL Transaction"), 0);
+    EXPECT_TRUE(form->slipReceipts().receipts().isEmpty());
+    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
+}
+
+TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)
+{
+    auto* form = newSlip();
+    form->grdDataGrid_ButtonClick(0);
+    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
+    UiDriver::click(button(form, "cmdCancel"));
+    EXPECT_EQ(reconciled(), 0);
+
+    // A slip saved with nothing ticked is refused.
+    auto* again = newSlip();
+    UiDriver::setText(again, "txtFields(5)", "Empty slip");
+    UiDriver::setText(again, "txtFields(4)", "1010");
+    UiDriver::click(button(again, "cmdAdd"));
+    MessageScript script;
+    script.expect("Tick the receipts that go on this deposit slip.", "Error");
+    script.expect("Transaction NOT Posted.", "");
+    UiDriver::click(button(again, "cmdPost"));
+    EXPECT_FALSE(child<QCheckBox>(again, "chkFields(9)")->isChecked());
+}
+
 TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);
+TORVIK_ON_EVERY_BACKEND(DepositSlipWindowTest);
