@@ -2,6 +2,7 @@
 
 #include "banking/Bank_Module.h"
 #include "ledger/LedgerMessages.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
 
 #include <functional>
@@ -213,6 +214,23 @@ TEST_P(BankPostingTest, AFailureAtAnyWriteOfATransferLeavesNothingBehind)
     EXPECT_TRUE(Bank_Module::PostTransfer(db(), id));
     EXPECT_EQ(count("BANK Transaction"), 2);
     EXPECT_EQ(count("GL Transaction Detail"), 2);
+}
+
+// Inside a caller's transaction the posting is part of it: the caller's rollback takes it all back.
+TEST_P(BankPostingTest, APostingInsideTheCallersTransactionGoesWithIt)
+{
+    Entry e;
+    e.type = BankTypes::TransferFrom;
+    e.bank2 = QStringLiteral("1020");
+    const int id = addTransaction(e);
+    const QStringList before = world();
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(Bank_Module::PostTransfer(db(), id));
+        EXPECT_EQ(count("BANK Transaction"), 2);
+        tx.rollback();
+    }
+    EXPECT_EQ(world(), before);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankPostingTest);

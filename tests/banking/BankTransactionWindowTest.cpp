@@ -37,8 +37,9 @@ protected:
     // A new transaction of the kind, entered and saved through the window.
     void enter(frm_Bank_Transaction* form, int option, const QString& bank1, const QString& bank2, const QString& amount)
     {
-        if (!form->isAdding())
+        if (!form->isAdding()) {
             ASSERT_TRUE(UiDriver::click(button(form, "cmdAdd")));
+        }
         ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(%1)").arg(option))));
         UiDriver::setText(form, "txtFields(5)", "Moved funds");
         UiDriver::setText(form, "txtFields(3)", "03/15/2024");
