@@ -112,14 +112,15 @@ void frm_SYS_Setup_Banks::buildBankSide()
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("txtBank(%1)").arg(b.index));
         txtBank_[b.index] = box;
-        // Two columns: the address on the left, numbers and amounts on the right.
-        const int row = b.index <= 11 ? b.index : b.index - 12;
-        const int col = b.index <= 11 ? 0 : 2;
+        // Three columns of six: the bank and its address, its contacts, its numbers and amounts.
+        const int row = b.index % 6;
+        const int col = (b.index / 6) * 2;
         grid->addWidget(label, row, col);
         grid->addWidget(box, row, col + 1);
     }
-    grid->setColumnMinimumWidth(1, 220);
+    grid->setColumnMinimumWidth(1, 200);
     grid->setColumnMinimumWidth(3, 160);
+    grid->setColumnMinimumWidth(5, 140);
     layout->addLayout(grid);
     KeyFilters::install(txtBank_[1], QStringLiteral("0123456789-"));
     for (int i : {12, 13})
