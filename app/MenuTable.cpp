@@ -9,6 +9,7 @@
 #include "sales/SalesMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
+#include "banking/BankingMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
 #include "reports/RunReport.h"
@@ -39,6 +40,7 @@ void Install()
     InventoryMenuEntries::Install();
     PayrollMenuEntries::Install();
     SalesMenuEntries::Install();
+    BankingMenuEntries::Install();
 }
 
 } // namespace MenuTable

@@ -19,3 +19,33 @@ CREATE TABLE [BANK Accounts] (
   [BANK ACCT GL Cash Acct] VARCHAR(20)
 )
 GO
+CREATE TABLE [BANK Transaction] (
+  [BANK TRANS ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [BANK TRANS Ext Document No] VARCHAR(50),
+  [BANK TRANS Type] VARCHAR(20),
+  [BANK TRANS Date] DATE,
+  [BANK TRANS Reference] VARCHAR(100),
+  [BANK TRANS Amount] BIGINT DEFAULT 0,
+  [BANK TRANS Bank Acct 1] VARCHAR(20),
+  [BANK TRANS Bank Acct 2] VARCHAR(20),
+  [BANK TRANS Beg Balance] SMALLINT DEFAULT 0,
+  [BANK TRANS Posted YN] SMALLINT DEFAULT 0,
+  [BANK TRANS Notes] TEXT,
+  [BANK TRANS Cleared YN] SMALLINT DEFAULT 0
+)
+GO
+CREATE INDEX [BANK Transaction Ext Document No] ON [BANK Transaction] ([BANK TRANS Ext Document No])
+GO
+CREATE INDEX [BANK Transaction Bank Acct 1] ON [BANK Transaction] ([BANK TRANS Bank Acct 1])
+GO
+CREATE VIEW [projBankTransaction] AS SELECT [BANK TRANS ID], [BANK TRANS Ext Document No], [BANK TRANS Type],
+  [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2],
+  [BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes]
+  FROM [BANK Transaction]
+GO
+CREATE VIEW [projSYSCompany] AS SELECT [SYS COM ID], [SYS COM Bank Interest Earned Acct], [SYS COM Bank Misc Deposit Acct],
+  [SYS COM Bank Misc Withdrawl Acct], [SYS COM Bank Other Charges Acct], [SYS COM Bank Service Charges Acct],
+  [SYS COM Finance Charge Acct], [SYS COM Annual Charge], [SYS COM Minimum Balance], [SYS COM Minimum Finance Charge],
+  [SYS COM Monthly Charge], [SYS COM Finance Charges YN], [SYS COM Interest YN]
+  FROM [SYS Company]
+GO

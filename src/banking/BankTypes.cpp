@@ -1,0 +1,30 @@
+#include "banking/BankTypes.h"
+
+namespace BankTypes {
+
+QString typeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Withdrawal: return Withdrawal;
+    case Kind::Deposit: return Deposit;
+    case Kind::Transfer: return TransferFrom;
+    case Kind::DepositSlip: return DepositSlip;
+    case Kind::None: break;
+    }
+    return {};
+}
+
+Kind kindOf(const QString& type)
+{
+    if (type == Withdrawal)
+        return Kind::Withdrawal;
+    if (type == Deposit)
+        return Kind::Deposit;
+    if (type == TransferFrom || type == TransferTo)
+        return Kind::Transfer;
+    if (type == DepositSlip)
+        return Kind::DepositSlip;
+    return Kind::None;
+}
+
+} // namespace BankTypes

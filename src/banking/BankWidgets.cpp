@@ -1,0 +1,36 @@
+#include "banking/BankWidgets.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace BankWidgets {
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    if (caption == QLatin1String("..."))
+        b->setMaximumWidth(32);
+    return b;
+}
+
+StatusBox statusBox(QWidget* form, QWidget* parent, const QString& frameName)
+{
+    StatusBox s;
+    s.frame = new QFrame(parent);
+    s.frame->setObjectName(frameName);
+    s.frame->setFrameShape(QFrame::StyledPanel);
+    s.frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(s.frame);
+    row->setContentsMargins(2, 2, 2, 2);
+    s.nav = NavigationBar::build(form, s.frame, row);
+    s.nav.status->setMinimumWidth(160);
+    return s;
+}
+
+} // namespace BankWidgets

@@ -1,0 +1,23 @@
+#pragma once
+#include "setup/NavigationBar.h"
+
+#include <QString>
+
+class QFrame;
+class QPushButton;
+class QWidget;
+
+// The controls both banking windows make alike.
+namespace BankWidgets {
+
+// A push button that is never the default button; a "..." lookup button is kept narrow.
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {});
+
+// The navigation row in a framed status box of its own.
+struct StatusBox {
+    QFrame* frame = nullptr;
+    NavigationBar nav;
+};
+StatusBox statusBox(QWidget* form, QWidget* parent, const QString& frameName);
+
+} // namespace BankWidgets

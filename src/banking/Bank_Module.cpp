@@ -1,0 +1,282 @@
+#include "banking/Bank_Module.h"
+
+#include "banking/BankTypes.h"
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "ledger/AccountBalances.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSources.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SharedGlobals.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <optional>
+
+namespace Bank_Module {
+
+namespace {
+
+enum class Kind { Deposit, Withdrawal, Transfer };
+
+const QString kLabel = QStringLiteral("Bank Module");
+const QString kPeriodTitle = QStringLiteral("Post Invoice Error");
+const QString kDuplicate = QStringLiteral("Duplicate Posting is not allowed");
+
+struct Routine {
+    QString procName;
+    QString type;        // the stored type it posts
+    LedgerSources::Source source;
+    QString failure;     // shown when the ledger refuses the entry
+    bool bankIsDebited;  // Bank Acct 1 takes the debit line (a deposit)
+};
+
+const Routine& routineOf(Kind kind)
+{
+    static const Routine routines[] = {
+        {QStringLiteral("PostDeposit"), BankTypes::Deposit, LedgerSources::MiscDeposit,
+         QStringLiteral("An error occurred posting the transaction to the GL!"), true},
+        {QStringLiteral("PostWithdrawal"), BankTypes::Withdrawal, LedgerSources::Withdrawal,
+         QStringLiteral("An error occurred posting to the GL!"), false},
+        {QStringLiteral("PostTransfer"), BankTypes::TransferFrom, LedgerSources::Transfer,
+         QStringLiteral("An error occurred posting the transaction to the GL!"), false},
+    };
+    return routines[int(kind)];
+}
+
+FaultHook& faultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
+
+void faultPoint(Database& db, int writeNo)
+{
+    if (faultHook())
+        faultHook()(db, writeNo);
+}
+
+struct BankRow {
+    QString extNo, type, reference, bank1, bank2;
+    QDate date;
+    Money amount;
+    bool begBalance = false, posted = false;
+};
+
+std::optional<BankRow> readRow(Database& db, int id)
+{
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [BANK TRANS Ext Document No], COALESCE([BANK TRANS Type], ''), [BANK TRANS Reference], "
+                       "COALESCE([BANK TRANS Bank Acct 1], ''), COALESCE([BANK TRANS Bank Acct 2], ''), [BANK TRANS Date], "
+                       "COALESCE([BANK TRANS Amount], 0), COALESCE([BANK TRANS Beg Balance], 0), "
+                       "COALESCE([BANK TRANS Posted YN], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+        {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QSqlRecord& r = rows.first();
+    BankRow b;
+    b.extNo = r.value(0).toString();
+    b.type = r.value(1).toString();
+    b.reference = r.value(2).toString();
+    b.bank1 = r.value(3).toString();
+    b.bank2 = r.value(4).toString();
+    b.date = DbValue::toDate(r.value(5));
+    b.amount = Money::fromVariant(r.value(6));
+    b.begBalance = r.value(7).toLongLong() != 0;
+    b.posted = r.value(8).toLongLong() != 0;
+    return b;
+}
+
+void logSilently(const Routine& r, const QString& text)
+{
+    Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
+}
+
+bool refuse(const Routine& r, const QString& message, const QString& title = QStringLiteral("Error"))
+{
+    Messages::show(message, title, Messages::Icon::Warning);
+    logSilently(r, message);
+    return false;
+}
+
+// The ledger would not take the entry: its reason, then the routine's own failure text.
+bool ledgerRefused(const Routine& r, const QString& why)
+{
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical);
+    Messages::show(r.failure, QStringLiteral("Error"));
+    logSilently(r, why);
+    return false;
+}
+
+QString accountRefusal(Database& db, const BankRow& row)
+{
+    for (const QString& account : {row.bank1, row.bank2})
+        if (const QString why = AccountBalances::refusal(db, account); !why.isEmpty())
+            return why;
+    return {};
+}
+
+// The first "<number>-n" (n from 1) that no bank transaction carries yet.
+QString counterRecordNumber(Database& db, const QString& extNo)
+{
+    for (int n = 1; n <= 32767; ++n) {
+        const QString candidate = extNo + QLatin1Char('-') + QString::number(n);
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
+                       {candidate})
+                 .isValid())
+            return candidate;
+    }
+    throw DbError(DbError::Kind::Other, QStringLiteral("No free number is left for the counter-record of transfer %1.").arg(extNo));
+}
+
+// The receiving bank's side of a transfer: a posted copy of the row with the accounts exchanged.
+void writeCounterRecord(Database& db, int id, const BankRow& row)
+{
+    gNewDocNumber = counterRecordNumber(db, row.extNo);
+    db.exec(QStringLiteral(
+                "INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Date], "
+                "[BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+                "[BANK TRANS Beg Balance], [BANK TRANS Posted YN], [BANK TRANS Notes], [BANK TRANS Cleared YN]) "
+                "SELECT ?, ?, [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 2], "
+                "[BANK TRANS Bank Acct 1], COALESCE([BANK TRANS Beg Balance], 0), 1, [BANK TRANS Notes], "
+                "COALESCE([BANK TRANS Cleared YN], 0) FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"),
+            {gNewDocNumber, BankTypes::TransferTo, id});
+}
+
+GLPosting entryOf(const Routine& r, Kind kind, const BankRow& row)
+{
+    GLPosting gl(GLPosting::Condense::None);
+    if (kind == Kind::Transfer) {
+        gl.debit(row.bank2, row.amount);
+        gl.credit(row.bank1, row.amount);
+    } else if (r.bankIsDebited) {
+        gl.debit(row.bank1, row.amount);
+        gl.credit(row.bank2, row.amount);
+    } else {
+        gl.credit(row.bank1, row.amount);
+        gl.debit(row.bank2, row.amount);
+    }
+    return gl;
+}
+
+// The posting date of the row; shows and logs why when the row may not be posted on it.
+std::optional<QDate> postingDate(Database& db, const Routine& r, const BankRow& row)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    const QDate date = company.glPostByDate() == 1 ? QDate::currentDate() : row.date;
+    if (!date.isValid()) {
+        refuse(r, LedgerMessages::kBadDate);
+        return std::nullopt;
+    }
+    short period = 0, closed = 0;
+    if (!Validation_Module::GetPeriod(db, date, period, closed)) {
+        logSilently(r, QStringLiteral("No fiscal period for the date of bank transaction %1.").arg(row.extNo));
+        return std::nullopt;
+    }
+    if (closed == -1) {
+        refuse(r, LedgerMessages::kClosedPeriod, kPeriodTitle);
+        return std::nullopt;
+    }
+    return date;
+}
+
+// Checks that need no transaction. The posting date when the row may be posted (an invalid date for a
+// beginning-balance deposit, which gets no ledger entry).
+std::optional<QDate> precheck(Database& db, const Routine& r, Kind kind, int id)
+{
+    const std::optional<BankRow> row = readRow(db, id);
+    if (!row) {
+        refuse(r, QStringLiteral("Bank transaction %1 was not found.").arg(id));
+        return std::nullopt;
+    }
+    if (row->posted) {
+        refuse(r, kDuplicate);
+        return std::nullopt;
+    }
+    if (row->type != r.type) {
+        refuse(r, QStringLiteral("Bank transaction %1 is of type \"%2\" and cannot be posted as \"%3\".")
+                      .arg(row->extNo, row->type, r.type));
+        return std::nullopt;
+    }
+    if (kind == Kind::Deposit && row->begBalance)
+        return QDate();
+    if (const QString why = accountRefusal(db, *row); !why.isEmpty()) {
+        ledgerRefused(r, why);
+        return std::nullopt;
+    }
+    return postingDate(db, r, *row);
+}
+
+bool post(Database& db, Kind kind, int id)
+{
+    const Routine& r = routineOf(kind);
+    try {
+        const std::optional<QDate> date = precheck(db, r, kind, id);
+        if (!date)
+            return false;
+
+        QString ledgerWhy;
+        {
+            Transaction tx(db, Transaction::Mode::Immediate);
+            // Claiming the row first: a second posting of it waits here and then finds it posted.
+            const bool claimed =
+                db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
+                                       "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
+                        {id}) == 1;
+            if (claimed)
+                faultPoint(db, 1);
+            // Read again under the lock: the entry is made of what is stored now.
+            const std::optional<BankRow> row = claimed ? readRow(db, id) : std::nullopt;
+            if (!row || row->type != r.type) {
+                ledgerWhy = kDuplicate;
+            } else if (!date->isValid()) {
+                tx.commit();
+                return true;
+            } else {
+                const QString documentNo = r.source.documentNo(row->extNo);
+                const QString description = row->reference.trimmed().isEmpty() ? documentNo : row->reference;
+                const GLPosting::Outcome written =
+                    entryOf(r, kind, *row).post(db, r.source.header(row->extNo, row->reference, description), *date);
+                if (written) {
+                    faultPoint(db, 2);
+                    if (kind == Kind::Transfer) {
+                        writeCounterRecord(db, id, *row);
+                        faultPoint(db, 3);
+                    }
+                    tx.commit();
+                    return true;
+                }
+                ledgerWhy = written.message;
+            }
+        }
+        // Messages come after the transaction has ended, so no lock is held while one is shown.
+        if (ledgerWhy == kDuplicate)
+            return refuse(r, kDuplicate);
+        return ledgerRefused(r, ledgerWhy);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, r.procName, e, true);
+        return false;
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, r.procName, e, true);
+        return false;
+    }
+}
+
+} // namespace
+
+bool PostDeposit(Database& db, int transactionId) { return post(db, Kind::Deposit, transactionId); }
+bool PostDeposit(int transactionId) { return PostDeposit(CompanyDb::db(), transactionId); }
+bool PostWithdrawal(Database& db, int transactionId) { return post(db, Kind::Withdrawal, transactionId); }
+bool PostWithdrawal(int transactionId) { return PostWithdrawal(CompanyDb::db(), transactionId); }
+bool PostTransfer(Database& db, int transactionId) { return post(db, Kind::Transfer, transactionId); }
+bool PostTransfer(int transactionId) { return PostTransfer(CompanyDb::db(), transactionId); }
+
+void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+
+} // namespace Bank_Module

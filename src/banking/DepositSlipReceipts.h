@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// The customer receipts a deposit slip can take: posted 'Payment' receipts recorded to the slip's
+// receipt account that no slip or reconciliation has ticked. Ticks stay here, pending, until the slip is
+// saved through its button; a slip cancelled, deleted or left unsaved writes none.
+class DepositSlipReceipts {
+public:
+    struct Receipt {
+        int id = 0;
+        bool ticked = false;
+        QString type, customerNo, checkNo;
+        QDate date;
+        Money amount;
+        bool nsf = false;
+    };
+
+    // Replaces the list (and drops its ticks) with the receipts of the account, oldest first.
+    void load(Database& db, const QString& receiptAccount);
+    void clear() { receipts_.clear(); }
+    const QList<Receipt>& receipts() const { return receipts_; }
+    void toggle(int row);
+    // The sum of the ticked receipts, to the ten-thousandth.
+    Money total() const;
+    QList<int> tickedIds() const;
+
+    // Saves the slip: ticks its receipts, sets its amount to their sum and marks it posted, all in one
+    // transaction. Refused, with nothing written, when nothing is ticked (unless the slip is a beginning
+    // balance), when the slip is posted already or when a receipt was taken meanwhile. Answers why it was
+    // refused; empty when saved.
+    static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance);
+
+private:
+    QList<Receipt> receipts_;
+};

@@ -1,0 +1,781 @@
+#include "banking/frm_Bank_Transaction.h"
+
+#include "banking/BankWidgets.h"
+#include "banking/Bank_Module.h"
+#include "common/Utility_Module.h"
+#include "lookups/frm_LookupCOA.h"
+#include "lookups/frm_LookupGL.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Primary_Function.h"
+#include "platform/ui/SharedGlobals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("BANK Transaction");
+const QString kCaption = QStringLiteral("Bank Transaction");
+const QString kAdd = QStringLiteral("&Add");
+const QString kSave = QStringLiteral("&Save");
+const QString kEmptyTitle = QStringLiteral("Empty Data");
+const QString kLogLabel = QStringLiteral("Bank Transactions");
+
+namespace F {
+const QString ID = QStringLiteral("BANK TRANS ID");
+const QString ExtNo = QStringLiteral("BANK TRANS Ext Document No");
+const QString Type = QStringLiteral("BANK TRANS Type");
+const QString Date = QStringLiteral("BANK TRANS Date");
+const QString Reference = QStringLiteral("BANK TRANS Reference");
+const QString Amount = QStringLiteral("BANK TRANS Amount");
+const QString Bank1 = QStringLiteral("BANK TRANS Bank Acct 1");
+const QString Bank2 = QStringLiteral("BANK TRANS Bank Acct 2");
+const QString BegBalance = QStringLiteral("BANK TRANS Beg Balance");
+const QString Posted = QStringLiteral("BANK TRANS Posted YN");
+const QString Notes = QStringLiteral("BANK TRANS Notes");
+} // namespace F
+
+QString createdByMarker()
+{
+    return QStringLiteral("-Created by ") + gCreatedByUser;
+}
+
+QLabel* label(QWidget* parent, int index, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QStringLiteral("lblLabels(%1)").arg(index));
+    return l;
+}
+
+} // namespace
+
+frm_Bank_Transaction::frm_Bank_Transaction(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Bank_Transaction"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    load();
+}
+
+frm_Bank_Transaction::~frm_Bank_Transaction() = default;
+
+void frm_Bank_Transaction::build()
+{
+    auto* outer = new QVBoxLayout(this);
+
+    auto* kinds = new QHBoxLayout;
+    const char* kindCaptions[] = {"Withdrawal", "Deposit", "Transfer", "Deposit Slip"};
+    for (int i = 0; i < 4; ++i) {
+        optSelect_[i] = new QRadioButton(QString::fromLatin1(kindCaptions[i]), this);
+        optSelect_[i]->setObjectName(QStringLiteral("optSelect(%1)").arg(i));
+        kinds->addWidget(optSelect_[i]);
+        connect(optSelect_[i], &QRadioButton::clicked, this, [this, i] { optSelect_Click(i); });
+    }
+    kinds->addStretch();
+    auto* lastLabel = new QLabel(QStringLiteral("Last Doc#::"), this);
+    lastLabel->setObjectName(QStringLiteral("lblLastNumber(6)"));
+    txtLastNumber_ = new QLineEdit(this);
+    txtLastNumber_->setObjectName(QStringLiteral("txtLastNumber"));
+    txtLastNumber_->setReadOnly(true);
+    txtLastNumber_->setMaximumWidth(140);
+    kinds->addWidget(lastLabel);
+    kinds->addWidget(txtLastNumber_);
+    cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
+    kinds->addWidget(cmdLookupBT_);
+    outer->addLayout(kinds);
+
+    auto* grid = new QGridLayout;
+    auto addBox = [&](int index, const QString& caption, int row, int col, bool readOnly = false) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("txtFields(%1)").arg(index));
+        e->setReadOnly(readOnly);
+        txtFields_[index] = e;
+        if (!caption.isNull()) {
+            lblLabels_[index] = label(this, index, caption);
+            grid->addWidget(lblLabels_[index], row, col);
+        }
+        grid->addWidget(e, row, col + 1);
+        return e;
+    };
+    addBox(0, QStringLiteral("Transaction ID:"), 0, 0)->setVisible(false);
+    lblLabels_[0]->setVisible(false);
+    addBox(1, QStringLiteral("Document #:"), 1, 0);
+    addBox(3, QStringLiteral("Transaction Date:"), 2, 0);
+    cmdDate_ = BankWidgets::button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
+    grid->addWidget(cmdDate_, 2, 2);
+    addBox(5, QStringLiteral("Reference:"), 3, 0);
+    addBox(2, QStringLiteral("Amount:"), 4, 0);
+    addBox(4, QStringLiteral("Deposit To:"), 5, 0);
+    cmdLookupDepo_ = BankWidgets::button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    grid->addWidget(cmdLookupDepo_, 5, 2);
+    addBox(7, QString(), 5, 2, true);
+    grid->removeWidget(txtFields_[7]);
+    grid->addWidget(txtFields_[7], 5, 3);
+    addBox(12, QStringLiteral("Receipt Account:"), 6, 0);
+    cmdlookupReceipt_ = BankWidgets::button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    grid->addWidget(cmdlookupReceipt_, 6, 2);
+    addBox(6, QString(), 6, 2, true);
+    grid->removeWidget(txtFields_[6]);
+    grid->addWidget(txtFields_[6], 6, 3);
+    for (int i : {6, 7}) {
+        txtFields_[i]->setFocusPolicy(Qt::NoFocus);
+        txtFields_[i]->setMinimumWidth(260);
+    }
+
+    chkBegBalance_ = new QCheckBox(QStringLiteral("This is a beginning balance:"), this);
+    chkBegBalance_->setObjectName(QStringLiteral("chkFields(0)"));
+    grid->addWidget(chkBegBalance_, 7, 1);
+    chkPosted_ = new QCheckBox(QStringLiteral("Posted :"), this);
+    chkPosted_->setObjectName(QStringLiteral("chkFields(9)"));
+    chkPosted_->setEnabled(false);
+    grid->addWidget(chkPosted_, 7, 3);
+
+    lblLabels_[14] = label(this, 14, QStringLiteral("Notes:"));
+    grid->addWidget(lblLabels_[14], 8, 0, Qt::AlignTop);
+    notes_ = new QPlainTextEdit(this);
+    notes_->setObjectName(QStringLiteral("txtFields(14)"));
+    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notes_->setFixedHeight(70);
+    notes_->installEventFilter(this);
+    grid->addWidget(notes_, 8, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 200);
+    outer->addLayout(grid);
+
+    cbfields_ = new QComboBox(this);
+    cbfields_->setObjectName(QStringLiteral("cbfields"));
+    cbfields_->addItems(BankTypes::all());
+    cbfields_->setVisible(false);
+
+    grdDataGrid_ = new QTableView(this);
+    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid_->setVisible(false);
+    slipModel_ = new QStandardItemModel(0, 7, this);
+    slipModel_->setHorizontalHeaderLabels({QStringLiteral("Post"), QStringLiteral("Type"), QStringLiteral("Customer No"),
+                                           QStringLiteral("Check No"), QStringLiteral("Trans. Date"), QStringLiteral("Amount"),
+                                           QStringLiteral("NSF")});
+    grdDataGrid_->setModel(slipModel_);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataGrid_->horizontalHeader()->setStretchLastSection(true);
+    grdDataGrid_->setMinimumHeight(160);
+    grdDataGrid_->setToolTip(QStringLiteral("Click a Post cell to put the receipt on the slip or take it off"));
+    connect(grdDataGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 0)
+            grdDataGrid_ButtonClick(i.row());
+    });
+    outer->addWidget(grdDataGrid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    cmdAdd_ = BankWidgets::button(this, QStringLiteral("cmdAdd"), kAdd);
+    cmdUpdate_ = BankWidgets::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel_ = BankWidgets::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Ca&ncel"));
+    cmdDelete_ = BankWidgets::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdRefresh_ = BankWidgets::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdClose_ = BankWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdCancel_->setVisible(false);
+    for (QPushButton* b : {cmdPost_, cmdAdd_, cmdUpdate_, cmdCancel_, cmdDelete_, cmdRefresh_, cmdClose_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    outer->addLayout(buttons);
+
+    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, this, QStringLiteral("picStatBox"));
+    const NavigationBar& nav = statBox.nav;
+    cmdFirst_ = nav.first;
+    cmdPrevious_ = nav.previous;
+    lblStatus_ = nav.status;
+    cmdNext_ = nav.next;
+    cmdLast_ = nav.last;
+    outer->addWidget(statBox.frame);
+    outer->addStretch(); // the space the hidden receipt grid leaves
+
+    connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
+    connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdUpdate_, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdRefresh_, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdFirst_, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
+    connect(cmdPrevious_, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
+    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdLast_, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    connect(cmdLookupBT_, &QPushButton::clicked, this, [this] { cmdLookupBT_Click(); });
+    connect(cmdLookupDepo_, &QPushButton::clicked, this, [this] { cmdLookupDepo_Click(); });
+    connect(cmdlookupReceipt_, &QPushButton::clicked, this, [this] { cmdlookupReceipt_Click(); });
+    connect(cmdDate_, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
+    connect(txtFields_[4], &QLineEdit::textChanged, this, [this](const QString& t) { txtFields_[7]->setText(Get_NameGL(t)); });
+    connect(txtFields_[12], &QLineEdit::textChanged, this, [this](const QString& t) { txtFields_[6]->setText(Get_NameGL(t)); });
+    connect(cbfields_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!adding_)
+            SetTypeLayout(t);
+    });
+    resize(760, 520);
+}
+
+QLineEdit* frm_Bank_Transaction::box(int index) const
+{
+    auto it = txtFields_.find(index);
+    return it == txtFields_.end() ? nullptr : it->second;
+}
+
+void frm_Bank_Transaction::showError(const QString& text)
+{
+    Messages::show(text, QString(), Messages::Icon::Critical);
+}
+
+void frm_Bank_Transaction::load()
+{
+    try {
+        Database& db = CompanyDb::db();
+        for (const QSqlRecord& r :
+             db.rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
+            chart_.insert(r.value(0).toString(), r.value(1).toString());
+
+        rs_ = new Recordset(db, this);
+        Recordset::Options o;
+        o.source = QStringLiteral("SELECT * FROM [BANK Transaction] ORDER BY [BANK TRANS ID]");
+        o.updateTable = kTable;
+        rs_->open(o);
+
+        binder_.bind(box(0), F::ID);
+        binder_.bind(box(1), F::ExtNo);
+        binder_.bind(box(2), F::Amount, DisplayFormat::currency());
+        binder_.bind(box(3), F::Date, DisplayFormat::shortDate());
+        binder_.bind(box(4), F::Bank1);
+        binder_.bind(box(5), F::Reference);
+        binder_.bind(box(12), F::Bank2);
+        binder_.bind(notes_, F::Notes);
+        binder_.bind(chkBegBalance_, F::BegBalance);
+        binder_.bind(chkPosted_, F::Posted);
+        binder_.bind(cbfields_, F::Type);
+        binder_.setRecordset(rs_);
+        connect(rs_, &Recordset::moveComplete, this, [this] { afterMove(); });
+
+        if (Primary_Function::CheckEmptyRecordset(*rs_, kCaption)) {
+            cmdAdd_Click();
+        } else {
+            rs_->moveLast();
+            txtLastNumber_->setText(rs_->text(F::ExtNo));
+            rs_->moveFirst();
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+QString frm_Bank_Transaction::Get_NameGL(const QString& accountNo) const
+{
+    const auto it = chart_.constFind(accountNo);
+    return it == chart_.cend() ? QStringLiteral(" ") : *it;
+}
+
+bool frm_Bank_Transaction::currentPosted() const
+{
+    return rs_ && rs_->hasCurrent() && rs_->flag(F::Posted);
+}
+
+void frm_Bank_Transaction::resetCaptions()
+{
+    captionsReset_ = true;
+    lblLabels_[5]->setText(QStringLiteral("Reference"));
+    lblLabels_[4]->setText(QStringLiteral("Bank Account"));
+    lblLabels_[2]->setText(QStringLiteral("Amount"));
+    lblLabels_[12]->setText(QStringLiteral("GL Account"));
+}
+
+void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
+{
+    using K = BankTypes::Kind;
+    resetCaptions();
+    if (kind == K::None)
+        return;
+    kind_ = kind;
+    optSelect_[int(kind) - 1]->setChecked(true);
+    const bool slip = kind == K::DepositSlip;
+    chkBegBalance_->setVisible(kind == K::Deposit || slip);
+    grdDataGrid_->setVisible(slip);
+    cmdPost_->setText(slip ? kSave : QStringLiteral("&Post"));
+    switch (kind) {
+    case K::Withdrawal: cmdPost_->setToolTip(QStringLiteral("Post Bank Withdrawal")); break;
+    case K::Deposit: cmdPost_->setToolTip(QStringLiteral("Post Bank Deposit")); break;
+    case K::Transfer: cmdPost_->setToolTip(QStringLiteral("Post Bank Transfer")); break;
+    case K::DepositSlip: cmdPost_->setToolTip(QStringLiteral("Save Deposit Slip")); break;
+    case K::None: break;
+    }
+    if (slip) {
+        lblLabels_[4]->setText(QStringLiteral("Deposit To"));
+        lblLabels_[12]->setText(QStringLiteral("Receipt Acct"));
+        // A saved slip keeps no list of its receipts: only an open slip offers receipts to tick.
+        if (currentPosted()) {
+            slip_.clear();
+            showReceipts();
+        } else if (!box(12)->text().isEmpty()) {
+            LoadReceipts(box(12)->text());
+        }
+    } else {
+        slip_.clear();
+        showReceipts();
+    }
+}
+
+void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
+{
+    try {
+        slip_.load(CompanyDb::db(), receiptAccount);
+    } catch (const DbError& e) {
+        slip_.clear();
+        showError(e.text());
+    }
+    showReceipts();
+}
+
+void frm_Bank_Transaction::showReceipts()
+{
+    slipModel_->removeRows(0, slipModel_->rowCount());
+    const auto yesNo = [](bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    for (const DepositSlipReceipts::Receipt& r : slip_.receipts()) {
+        QList<QStandardItem*> row;
+        for (const QString& text : {yesNo(r.ticked), r.type, r.customerNo, r.checkNo, r.date.toString(QStringLiteral("M/d/yyyy")),
+                                    r.amount.toCurrencyString(), yesNo(r.nsf)})
+            row << new QStandardItem(text);
+        row[5]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        slipModel_->appendRow(row);
+    }
+    grdDataGrid_->setEnabled(!currentPosted());
+    grdDataGrid_->resizeColumnsToContents();
+}
+
+void frm_Bank_Transaction::grdDataGrid_ButtonClick(int row)
+{
+    if (row < 0 || row >= slip_.receipts().size() || currentPosted())
+        return;
+    slip_.toggle(row);
+    slipModel_->item(row, 0)->setText(slip_.receipts()[row].ticked ? QStringLiteral("Yes") : QStringLiteral("No"));
+    SumSlipAmount();
+}
+
+void frm_Bank_Transaction::SumSlipAmount()
+{
+    box(2)->setText(slip_.total().toCurrencyString());
+}
+
+void frm_Bank_Transaction::SetTypeLayout(const QString& type)
+{
+    applyKind(BankTypes::kindOf(type));
+}
+
+void frm_Bank_Transaction::storeKind()
+{
+    if (!rs_ || !rs_->hasCurrent() || currentPosted() || kind_ == BankTypes::Kind::None)
+        return;
+    const QString type = BankTypes::typeOf(kind_);
+    // A counter-record stays what it is; any other row takes the kind chosen.
+    if (rs_->text(F::Type) != type && rs_->text(F::Type) != BankTypes::TransferTo)
+        rs_->setValue(F::Type, type);
+}
+
+void frm_Bank_Transaction::optSelect_Click(int index)
+{
+    if (index < 0 || index > 3)
+        return;
+    applyKind(BankTypes::Kind(index + 1));
+    storeKind();
+}
+
+void frm_Bank_Transaction::afterMove()
+{
+    if (!rs_ || rs_->bof() || rs_->eof() || adding_)
+        return;
+    SetTypeLayout(rs_->text(F::Type));
+    const bool posted = currentPosted();
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdLookupDepo_, cmdlookupReceipt_, cmdPost_, cmdDelete_, cmdUpdate_,
+                                                       cmdRefresh_, cmdDate_})
+        w->setEnabled(!posted);
+    for (QRadioButton* o : optSelect_)
+        o->setEnabled(!posted);
+    // A posted transaction is read-only: its ledger entry stands as posted.
+    binder_.setAllReadOnly(posted);
+    chkPosted_->setEnabled(false);
+    lblStatus_->setText(QStringLiteral("Record: %1 of %2").arg(rs_->absolutePosition()).arg(rs_->recordCount()));
+}
+
+void frm_Bank_Transaction::SetButtons(bool visible)
+{
+    if (adding_) {
+        cmdAdd_->setText(kSave);
+        cmdAdd_->setVisible(true);
+        cmdCancel_->setVisible(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdLookupDepo_, cmdlookupReceipt_, cmdDate_})
+            w->setEnabled(true);
+        for (QRadioButton* o : optSelect_)
+            o->setEnabled(true);
+        binder_.setAllReadOnly(false);
+        chkPosted_->setEnabled(false);
+    } else {
+        cmdAdd_->setVisible(visible);
+        cmdCancel_->setVisible(false);
+    }
+    for (QPushButton* b : {cmdUpdate_, cmdDelete_, cmdClose_, cmdRefresh_})
+        b->setVisible(visible);
+    for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
+        b->setEnabled(visible);
+}
+
+bool frm_Bank_Transaction::ValidateHeader()
+{
+    const auto empty = [this](const QString& what) {
+        Messages::show(QStringLiteral("There is an empty data in ") + what, kEmptyTitle, Messages::Icon::Information);
+        return false;
+    };
+    if (box(1)->text().isEmpty())
+        return empty(QStringLiteral("Document #"));
+    if (box(5)->text().isEmpty())
+        return empty(QStringLiteral("Reference"));
+    if (box(3)->text().isEmpty())
+        return empty(lblLabels_[3]->text());
+    if (box(4)->text().isEmpty())
+        return empty(lblLabels_[4]->text());
+    if (box(12)->text().isEmpty())
+        return empty(lblLabels_[12]->text());
+    // The kind is the stored type, which picks the posting: none chosen, nothing to store.
+    if (kind_ == BankTypes::Kind::None)
+        return empty(QStringLiteral("Type (choose Withdrawal, Deposit, Transfer or Deposit Slip)"));
+    storeKind();
+    return true;
+}
+
+void frm_Bank_Transaction::cmdAdd_Click()
+{
+    if (!rs_ || !rs_->isOpen())
+        return;
+    BusyCursor busy;
+    try {
+        if (cmdAdd_->text() == kAdd) {
+            const QVariant highest = CompanyDb::db().scalar(QStringLiteral("SELECT MAX([BANK TRANS ID]) FROM [BANK Transaction]"));
+            const QString number = highest.isNull() ? QStringLiteral("0") : QString::number(highest.toLongLong() + 1);
+            if (rs_->recordCount() > 0 && rs_->hasCurrent())
+                saved_ = rs_->bookmark();
+            adding_ = true;
+            rs_->addNew();
+            lblStatus_->setText(QStringLiteral("Add record"));
+            cmdPost_->setEnabled(false);
+            const QDate today = QDate::currentDate();
+            box(1)->setText(number + today.toString(QStringLiteral("MMddyy")));
+            notes_->setPlainText(createdByMarker());
+            box(2)->setText(QStringLiteral("$0.00"));
+            rs_->setValue(F::Posted, 0);
+            rs_->setValue(F::BegBalance, 0);
+            box(3)->setText(today.toString(QStringLiteral("MM/dd/yyyy")));
+            storeKind();
+            SetButtons(false);
+            cmdAdd_->setText(kSave);
+            return;
+        }
+        if (!ValidateHeader())
+            return;
+        rs_->update();
+        rs_->requery();
+        cmdAdd_->setText(kAdd);
+        adding_ = false;
+        editing_ = false;
+        SetButtons(true);
+        cmdPost_->setEnabled(true);
+        rs_->moveLast();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void frm_Bank_Transaction::cmdCancel_Click()
+{
+    BusyCursor busy;
+    adding_ = false;
+    editing_ = false;
+    SetButtons(true);
+    cmdAdd_->setText(kAdd);
+    cmdCancel_->setVisible(false);
+    cmdPost_->setEnabled(true);
+    try {
+        if (rs_->editMode() != Recordset::EditMode::None)
+            rs_->cancelUpdate();
+        rs_->cancelBatch();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+    if (rs_->recordCount() > 0) {
+        try {
+            rs_->moveLast();
+            rs_->resync();
+            if (!(saved_.isValid() && rs_->moveToBookmark(saved_)))
+                rs_->moveFirst();
+        } catch (const DbError& e) {
+            showError(e.text());
+        }
+        return;
+    }
+    Messages::show(QStringLiteral("No data to publish. Exiting ") + kCaption);
+    close();
+}
+
+void frm_Bank_Transaction::cmdUpdate_Click()
+{
+    if (!rs_ || rs_->recordCount() == 0)
+        return;
+    try {
+        if (!adding_)
+            storeKind();
+        rs_->updateBatch();
+        adding_ = false;
+        editing_ = false;
+        SetButtons(true);
+        afterMove();
+    } catch (const DbError& e) {
+        showError(e.text());
+        adding_ = true;
+        editing_ = true;
+        SetButtons(false);
+    }
+}
+
+void frm_Bank_Transaction::cmdDelete_Click()
+{
+    if (!rs_ || rs_->recordCount() == 0 || !rs_->hasCurrent())
+        return;
+    if (!Messages::confirm(QStringLiteral("Are you sure that you want to delete current record?"), QStringLiteral("Confirm Delete")))
+        return;
+    if (rs_->editMode() != Recordset::EditMode::None || rs_->hasPendingChanges()) {
+        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
+                       Messages::Icon::Critical);
+        return;
+    }
+    if (currentPosted())
+        return; // a posted transaction stays with its ledger entry
+    try {
+        rs_->deleteCurrent();
+        rs_->moveNext();
+        if (rs_->recordCount() == 0) {
+            cmdUpdate_->setEnabled(false);
+            cmdDelete_->setEnabled(false);
+            cmdRefresh_->setEnabled(false);
+            rs_->requery();
+            lblStatus_->setText(QStringLiteral("Record: 0 of 0"));
+            return;
+        }
+        if (rs_->eof())
+            rs_->moveLast();
+        saved_ = rs_->bookmark();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void frm_Bank_Transaction::cmdRefresh_Click()
+{
+    if (!rs_)
+        return;
+    try {
+        const Recordset::Bookmark here = rs_->hasCurrent() ? rs_->bookmark() : Recordset::Bookmark();
+        if (rs_->hasPendingChanges() || rs_->editMode() != Recordset::EditMode::None)
+            rs_->updateBatch();
+        rs_->requery();
+        if (!(here.isValid() && rs_->moveToBookmark(here)) && rs_->recordCount() > 0)
+            rs_->moveFirst();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void frm_Bank_Transaction::cmdClose_Click()
+{
+    close();
+}
+
+void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
+{
+    if (rs_ && rs_->isOpen()) {
+        try {
+            if (Primary_Function::CloseFormRecordset(*rs_) != 0) {
+                event->ignore();
+                return;
+            }
+        } catch (const DbError& e) {
+            showError(e.text());
+        }
+    }
+    event->accept();
+}
+
+void frm_Bank_Transaction::cmdFirst_Click()
+{
+    if (rs_ && rs_->recordCount() > 0)
+        rs_->moveFirst();
+}
+
+void frm_Bank_Transaction::cmdLast_Click()
+{
+    if (rs_ && rs_->recordCount() > 0)
+        rs_->moveLast();
+}
+
+void frm_Bank_Transaction::cmdNext_Click()
+{
+    if (!rs_ || rs_->eof())
+        return;
+    try {
+        rs_->moveNext();
+        if (rs_->eof() && rs_->recordCount() > 0) {
+            QApplication::beep();
+            rs_->moveLast();
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void frm_Bank_Transaction::cmdPrevious_Click()
+{
+    if (!rs_ || rs_->bof())
+        return;
+    try {
+        rs_->movePrevious();
+        if (rs_->bof() && rs_->recordCount() > 0) {
+            QApplication::beep();
+            rs_->moveFirst();
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
+void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
+{
+    if (adding_ || editing_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers() == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Home: cmdFirst_Click(); return;
+    case Qt::Key_End: cmdLast_Click(); return;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: ctrl ? cmdFirst_Click() : cmdPrevious_Click(); return;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: ctrl ? cmdLast_Click() : cmdNext_Click(); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+bool frm_Bank_Transaction::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == notes_ && event->type() == QEvent::FocusOut)
+        keepNotesMarker();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_Bank_Transaction::keepNotesMarker()
+{
+    if (notes_->isReadOnly())
+        return;
+    const QString marker = createdByMarker();
+    if (!notes_->toPlainText().contains(marker, Qt::CaseInsensitive))
+        notes_->setPlainText(notes_->toPlainText() + marker);
+}
+
+void frm_Bank_Transaction::cmdLookupBT_Click()
+{
+    if (adding_ || !rs_)
+        return;
+    frm_LookupGL::lookup(this, rs_);
+}
+
+void frm_Bank_Transaction::cmdLookupDepo_Click()
+{
+    frm_LookupCOA::lookup(this, 17);
+    box(4)->setFocus();
+}
+
+void frm_Bank_Transaction::cmdlookupReceipt_Click()
+{
+    frm_LookupCOA::lookup(this, 19);
+    box(12)->setFocus();
+    if (kind_ == BankTypes::Kind::DepositSlip)
+        applyKind(kind_); // a slip lists the receipts of the account just chosen
+}
+
+void frm_Bank_Transaction::cmdDate_Click()
+{
+    Menu_Calendar::PickFor(1651);
+    box(3)->setFocus();
+}
+
+bool frm_Bank_Transaction::postDepositSlip(int id)
+{
+    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance));
+    if (!why.isEmpty()) {
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
+        return false;
+    }
+    slip_.clear();
+    return true;
+}
+
+void frm_Bank_Transaction::cmdPost_Click()
+{
+    using K = BankTypes::Kind;
+    if (!rs_ || !rs_->hasCurrent() || adding_ || currentPosted())
+        return;
+    if (!ValidateHeader())
+        return;
+    bool ok = false;
+    try {
+        if (rs_->hasPendingChanges() || rs_->editMode() != Recordset::EditMode::None)
+            rs_->updateBatch();
+        const int id = int(rs_->integer(F::ID));
+        // The stored type picks the posting; every routine writes all or nothing.
+        switch (BankTypes::kindOf(rs_->text(F::Type))) {
+        case K::Withdrawal: ok = Bank_Module::PostWithdrawal(id); break;
+        case K::Deposit: ok = Bank_Module::PostDeposit(id); break;
+        case K::Transfer: ok = rs_->text(F::Type) == BankTypes::TransferFrom && Bank_Module::PostTransfer(id); break;
+        case K::DepositSlip: ok = postDepositSlip(id); break;
+        case K::None: ok = false; break;
+        }
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
+        ok = false;
+    }
+    Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));
+    try {
+        rs_->resync();
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
+    }
+    // The buttons follow the row's real state, posted or not.
+    afterMove();
+}

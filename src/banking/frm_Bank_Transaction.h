@@ -1,0 +1,122 @@
+#pragma once
+#include "banking/BankTypes.h"
+#include "banking/DepositSlipReceipts.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTableView;
+
+// Withdrawals, deposits, transfers between banks and deposit slips: entered, browsed, found and posted
+// one at a time. The kind chosen with the option buttons is the stored type and decides the posting; a
+// posted transaction is read-only.
+class frm_Bank_Transaction : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Bank_Transaction(QWidget* parent = nullptr);
+    ~frm_Bank_Transaction() override;
+
+    // The account's name from the chart read at opening; one blank when the number is not in it.
+    QString Get_NameGL(const QString& accountNo) const;
+
+    Recordset* adoPrimaryRS() const { return rs_; }
+    BankTypes::Kind selectedKind() const { return kind_; }
+    bool isAdding() const { return adding_; }
+
+    void optSelect_Click(int index);
+    void cmdAdd_Click();
+    void cmdCancel_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+    void cmdClose_Click();
+    void cmdPost_Click();
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdLookupBT_Click();
+    void cmdLookupDepo_Click();
+    void cmdlookupReceipt_Click();
+    void cmdDate_Click();
+
+    // The deposit slip's receipts: loaded for a receipt account, ticked in the grid (pending until the
+    // slip is saved), and summed into the amount box.
+    void LoadReceipts(const QString& receiptAccount);
+    void grdDataGrid_ButtonClick(int row);
+    void SumSlipAmount();
+    const DepositSlipReceipts& slipReceipts() const { return slip_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    QLineEdit* box(int index) const;
+    void SetTypeLayout(const QString& type);
+    void applyKind(BankTypes::Kind kind);
+    void resetCaptions();
+    bool ValidateHeader();
+    void SetButtons(bool visible);
+    // The buttons and boxes as the shown row's posted state allows, and the status line.
+    void afterMove();
+    void showError(const QString& text);
+    void keepNotesMarker();
+    bool currentPosted() const;
+    // Writes the stored type of the chosen kind into an unposted row.
+    void storeKind();
+    bool postDepositSlip(int id);
+    void showReceipts();
+
+    QPointer<Recordset> rs_;
+    FieldBinder binder_;
+    QHash<QString, QString> chart_; // account number -> name
+    BankTypes::Kind kind_ = BankTypes::Kind::None;
+    bool adding_ = false;
+    bool editing_ = false;
+    bool captionsReset_ = false;
+    Recordset::Bookmark saved_;
+
+    std::map<int, QLineEdit*> txtFields_;
+    std::map<int, QLabel*> lblLabels_;
+    QPlainTextEdit* notes_ = nullptr;
+    QRadioButton* optSelect_[4] = {};
+    QCheckBox* chkBegBalance_ = nullptr;
+    QCheckBox* chkPosted_ = nullptr;
+    QComboBox* cbfields_ = nullptr;
+    QLineEdit* txtLastNumber_ = nullptr;
+    QTableView* grdDataGrid_ = nullptr;
+    QStandardItemModel* slipModel_ = nullptr;
+    DepositSlipReceipts slip_;
+    QPushButton* cmdPost_ = nullptr;
+    QPushButton* cmdLookupBT_ = nullptr;
+    QPushButton* cmdLookupDepo_ = nullptr;
+    QPushButton* cmdlookupReceipt_ = nullptr;
+    QPushButton* cmdDate_ = nullptr;
+    QPushButton* cmdAdd_ = nullptr;
+    QPushButton* cmdUpdate_ = nullptr;
+    QPushButton* cmdDelete_ = nullptr;
+    QPushButton* cmdRefresh_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QPushButton* cmdFirst_ = nullptr;
+    QPushButton* cmdPrevious_ = nullptr;
+    QPushButton* cmdNext_ = nullptr;
+    QPushButton* cmdLast_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+};

@@ -1,0 +1,386 @@
+#include "banking/frm_SYS_Setup_Banks.h"
+
+#include "banking/BankWidgets.h"
+#include "common/CompanySettings.h"
+#include "lookups/AllLookup.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Primary_Function.h"
+#include "setup/NavigationBar.h"
+#include "setup/SettingsConfig.h"
+#include "setup/SetupControls.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using C = CompanySettings::Col;
+
+const SetupControls::AccountButton kAccounts[] = {
+    {0, "btGLInterestEarned", 10}, {1, "btGLMiscDeposit", 11},    {2, "btGLMiscWithdrawal", 12},
+    {3, "btGLOtherChanges", 13},   {4, "btGLServiceCharges", 14}, {5, "btGLFinanceCharge", 15}};
+
+const QString kCashAccounts =
+    QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'");
+
+RecordForm::Config makeConfig()
+{
+    RecordForm::Config c =
+        SettingsConfig(QStringLiteral("frm_SYS_Setup_Banks"), QStringLiteral("Bank Setup"), QStringLiteral("projSYSCompany"));
+    c.boxes = {{0, C::BankInterestEarnedAcct, QStringLiteral("GL Bank Interest Earned Account")},
+               {1, C::BankMiscDepositAcct, QStringLiteral("GL Bank Misc Deposit Account")},
+               {2, C::BankMiscWithdrawlAcct, QStringLiteral("GL Bank Misc Withdrawal Account")},
+               {3, C::BankOtherChargesAcct, QStringLiteral("GL Bank Other Charges Acct:")},
+               {4, C::BankServiceChargesAcct, QStringLiteral("GL Bank Service Charges Acct:")},
+               {5, C::FinanceChargeAcct, QStringLiteral("GL Bank Finance Charge Acct:")},
+               {6, C::AnnualCharge, QStringLiteral("Bank Annual Charge"), DisplayFormat::number(2)},
+               {7, C::MinimumBalance, QStringLiteral("Bank Minimum Balance:"), DisplayFormat::currency()},
+               {8, C::MinimumFinanceCharge, QStringLiteral("Bank Minimum Finance Charge:"), DisplayFormat::number(2)},
+               {9, C::MonthlyCharge, QStringLiteral("Bank Monthly Charge:"), DisplayFormat::number(2)}};
+    c.maxLengthFromColumns = true;
+    c.displayName = QStringLiteral("Banks");
+    return c;
+}
+
+struct BankBox {
+    int index;
+    const char* field;
+    const char* caption;
+};
+
+const BankBox kBankBoxes[] = {
+    {0, "BANK ACCT ID", "COA Number:"},          {1, "BANK ACCT Number", "Account Number:"},
+    {2, "BANK ACCT Name", "Bank Name:"},         {3, "BANK ACCT Address 1", "Address 1:"},
+    {4, "BANK ACCT Address 2", "Address 2:"},    {5, "BANK ACCT City", "City:"},
+    {6, "BANK ACCT State", "State:"},            {7, "BANK ACCT Postal", "Postal:"},
+    {8, "BANK ACCT Country", "Country:"},        {9, "BANK ACCT Phone", "Phone Number:"},
+    {10, "BANK ACCT Fax", "Fax Number:"},        {11, "BANK ACCT Officer", "Officer Name:"},
+    {12, "BANK ACCT Next Check No", "Next Check No:"}, {13, "BANK ACCT Next Deposit No", "Next Deposit No:"},
+    {14, "BANK ACCT Notes", "Notes"},            {15, "BANK ACCT Balance", "Bank Balance:"},
+    {16, "BANK ACCT Unposted Deposits", "Unposted Deposits:"}};
+
+} // namespace
+
+frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(makeConfig(), parent)
+{
+    auto* finance = SetupControls::check(this, QStringLiteral("chkFields(10)"), QStringLiteral("Finance Charge "));
+    auto* interest = SetupControls::check(this, QStringLiteral("chkFields(11)"), QStringLiteral("Interest"));
+    placeUnder(9, finance);
+    placeUnder(9, interest);
+    for (int i : {6, 7, 8, 9})
+        KeyFilters::install(txtFields(i), KeyFilters::amount());
+    SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
+                                  [this](int code) { accountButton_Click(code); });
+    buildBankSide();
+}
+
+void frm_SYS_Setup_Banks::buildBankSide()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Bank"), this);
+    frame->setObjectName(QStringLiteral("fraBank"));
+    auto* layout = new QVBoxLayout(frame);
+
+    auto* top = new QHBoxLayout;
+    auto* bankLabel = new QLabel(QStringLiteral("Bank"), frame);
+    bankLabel->setObjectName(QStringLiteral("lblBank(1)"));
+    cbBank_ = SetupControls::choiceList(frame, QStringLiteral("cbBank"));
+    cbBank_->setMinimumWidth(260);
+    QPushButton* cmdBank = SetupControls::pictureButton(frame, QStringLiteral("cmdBank"));
+    top->addWidget(bankLabel);
+    top->addWidget(cbBank_, 1);
+    top->addWidget(cmdBank);
+    layout->addLayout(top);
+
+    auto* grid = new QGridLayout;
+    for (const BankBox& b : kBankBoxes) {
+        auto* label = new QLabel(QString::fromLatin1(b.caption), frame);
+        label->setObjectName(QStringLiteral("lblBank(%1)").arg(b.index));
+        if (b.index == 0)
+            lblBank0_ = label;
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QStringLiteral("txtBank(%1)").arg(b.index));
+        txtBank_[b.index] = box;
+        // Three columns of six: the bank and its address, its contacts, its numbers and amounts.
+        const int row = b.index % 6;
+        const int col = (b.index / 6) * 2;
+        grid->addWidget(label, row, col);
+        grid->addWidget(box, row, col + 1);
+    }
+    grid->setColumnMinimumWidth(1, 200);
+    grid->setColumnMinimumWidth(3, 160);
+    grid->setColumnMinimumWidth(5, 140);
+    layout->addLayout(grid);
+    KeyFilters::install(txtBank_[1], QStringLiteral("0123456789-"));
+    for (int i : {12, 13})
+        KeyFilters::install(txtBank_[i], KeyFilters::wholeNumber());
+    for (int i : {15, 16})
+        KeyFilters::install(txtBank_[i], KeyFilters::amount());
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* add = BankWidgets::button(frame, QStringLiteral("cmdAdd_BP"), QStringLiteral("&Add"));
+    QPushButton* update = BankWidgets::button(frame, QStringLiteral("Update_BP"), QStringLiteral("&Update"));
+    QPushButton* del = BankWidgets::button(frame, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    QPushButton* refresh = BankWidgets::button(frame, QStringLiteral("Refresh_BP"), QStringLiteral("&Refresh"));
+    for (QPushButton* b : {add, update, del, refresh})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    const BankWidgets::StatusBox stat = BankWidgets::statusBox(this, frame, QStringLiteral("picBankStatus"));
+    const NavigationBar& nav = stat.nav;
+    lblBankStatus_ = nav.status;
+    layout->addWidget(stat.frame);
+    bankButtons_ = {add, update, del, refresh, nav.first, nav.previous, nav.next, nav.last};
+    for (QPushButton* b : bankButtons_)
+        b->setEnabled(false);
+
+    contentLayout()->addWidget(frame);
+
+    connect(cbBank_, qOverload<int>(&QComboBox::activated), this, [this] { cbBank_Click(); });
+    connect(cmdBank, &QPushButton::clicked, this, [this] { cmdBank_Click(); });
+    connect(add, &QPushButton::clicked, this, [this] { cmdAdd_BP_Click(); });
+    connect(update, &QPushButton::clicked, this, [this] { Update_BP_Click(); });
+    connect(del, &QPushButton::clicked, this, [this] { cmdDelete_BP_Click(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { Refresh_BP_Click(); });
+    connect(nav.first, &QPushButton::clicked, this, [this] { bankFirst(); });
+    connect(nav.previous, &QPushButton::clicked, this, [this] { bankPrevious(); });
+    connect(nav.next, &QPushButton::clicked, this, [this] { bankNext(); });
+    connect(nav.last, &QPushButton::clicked, this, [this] { bankLast(); });
+}
+
+QLineEdit* frm_SYS_Setup_Banks::txtBank(int index) const
+{
+    const auto it = txtBank_.find(index);
+    return it == txtBank_.end() ? nullptr : it->second;
+}
+
+template <class F>
+void frm_SYS_Setup_Banks::trapped(F&& step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+}
+
+void frm_SYS_Setup_Banks::beforeOpen()
+{
+    binder().bind(findChild<QCheckBox*>(QStringLiteral("chkFields(10)")), C::FinanceChargesYN);
+    binder().bind(findChild<QCheckBox*>(QStringLiteral("chkFields(11)")), C::InterestYN);
+}
+
+void frm_SYS_Setup_Banks::afterLoad()
+{
+    trapped([this] {
+        LoadCashAccounts();
+        OpenBankAccounts();
+    });
+}
+
+void frm_SYS_Setup_Banks::LoadCashAccounts()
+{
+    Primary_Function::FillComboFromSql(cbBank_, lblBank0_, kCashAccounts);
+}
+
+void frm_SYS_Setup_Banks::OpenBankAccounts()
+{
+    if (cbBank_->count() == 0)
+        return;
+    cbBank_->setCurrentIndex(0);
+    closeBankAccounts();
+    bankRs_ = new Recordset(connection(), this);
+    Recordset::Options o;
+    o.source = QStringLiteral("SELECT * FROM [BANK Accounts]");
+    o.updateTable = QStringLiteral("BANK Accounts");
+    bankRs_->open(o);
+    const QStringList money{QStringLiteral("BANK ACCT Balance"), QStringLiteral("BANK ACCT Unposted Deposits")};
+    for (const BankBox& b : kBankBoxes) {
+        const QString field = QString::fromLatin1(b.field);
+        bankBinder_.bind(txtBank_[b.index], field, money.contains(field) ? DisplayFormat::currency() : DisplayFormat{});
+    }
+    bankBinder_.setRecordset(bankRs_);
+    connect(bankRs_, &Recordset::moveComplete, this, [this] { bankMoved(); });
+    for (QPushButton* b : bankButtons_)
+        b->setEnabled(true);
+    bankMoved();
+}
+
+void frm_SYS_Setup_Banks::closeBankAccounts()
+{
+    if (!bankRs_)
+        return;
+    bankBinder_.setRecordset(nullptr);
+    if (bankRs_->isOpen()) {
+        if (bankRs_->editMode() != Recordset::EditMode::None)
+            bankRs_->cancelUpdate();
+        bankRs_->cancelBatch();
+        bankRs_->close();
+    }
+    delete bankRs_.data();
+}
+
+void frm_SYS_Setup_Banks::bankMoved()
+{
+    if (!bankRs_)
+        return;
+    const bool empty = bankRs_->recordCount() == 0;
+    lblBankStatus_->setText(empty ? QString()
+                                  : QStringLiteral("Record: %1 of %2").arg(bankRs_->absolutePosition()).arg(bankRs_->recordCount()));
+}
+
+void frm_SYS_Setup_Banks::ShowBankInCombo()
+{
+    const int i = cbBank_->findText(txtBank_[2]->text(), Qt::MatchExactly);
+    if (i >= 0)
+        cbBank_->setCurrentIndex(i);
+}
+
+void frm_SYS_Setup_Banks::cbBank_Click()
+{
+    if (!bankRs_ || bankRs_->recordCount() == 0)
+        return;
+    trapped([this] {
+        const QString name = cbBank_->currentText();
+        const int field = bankRs_->fieldIndex(QStringLiteral("BANK ACCT Name"));
+        bankRs_->moveFirst();
+        bankRs_->find([&](const Recordset& r, int row) { return r.valueAt(row, field).toString() == name; }, true);
+        if (bankRs_->eof())
+            bankRs_->moveLast(); // a cash account without a bank row: the last row stays shown
+    });
+}
+
+void frm_SYS_Setup_Banks::cmdBank_Click()
+{
+    trapped([this] {
+        LoadCashAccounts();
+        if (cbBank_->count() > 0)
+            OpenBankAccounts();
+    });
+}
+
+void frm_SYS_Setup_Banks::cmdAdd_BP_Click()
+{
+    if (!bankRs_)
+        return;
+    trapped([this] {
+        bankRs_->addNew();
+        cbBank_->setCurrentIndex(-1);
+        lblBankStatus_->setText(QStringLiteral("Add record"));
+        txtBank_[0]->setFocus();
+    });
+}
+
+void frm_SYS_Setup_Banks::Update_BP_Click()
+{
+    if (!bankRs_)
+        return;
+    trapped([this] {
+        bankRs_->update();
+        bankMoved();
+    });
+}
+
+void frm_SYS_Setup_Banks::cmdDelete_BP_Click()
+{
+    if (!bankRs_ || bankRs_->recordCount() == 0)
+        return;
+    if (bankRs_->editMode() != Recordset::EditMode::None) {
+        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
+                       Messages::Icon::Critical);
+        return;
+    }
+    trapped([this] {
+        bankRs_->deleteCurrent();
+        bankRs_->moveNext();
+        if (bankRs_->recordCount() == 0) {
+            bankMoved();
+            return;
+        }
+        if (bankRs_->eof())
+            bankRs_->moveLast();
+        ShowBankInCombo();
+    });
+}
+
+void frm_SYS_Setup_Banks::Refresh_BP_Click()
+{
+    trapped([this] { OpenBankAccounts(); });
+}
+
+void frm_SYS_Setup_Banks::bankFirst()
+{
+    if (bankRs_ && bankRs_->recordCount() > 0)
+        trapped([this] { bankRs_->moveFirst(); ShowBankInCombo(); });
+}
+
+void frm_SYS_Setup_Banks::bankLast()
+{
+    if (bankRs_ && bankRs_->recordCount() > 0)
+        trapped([this] { bankRs_->moveLast(); ShowBankInCombo(); });
+}
+
+void frm_SYS_Setup_Banks::bankNext()
+{
+    if (!bankRs_ || bankRs_->recordCount() == 0)
+        return;
+    trapped([this] {
+        bankRs_->moveNext();
+        if (bankRs_->eof())
+            bankRs_->moveLast();
+        ShowBankInCombo();
+    });
+}
+
+void frm_SYS_Setup_Banks::bankPrevious()
+{
+    if (!bankRs_ || bankRs_->recordCount() == 0)
+        return;
+    trapped([this] {
+        bankRs_->movePrevious();
+        if (bankRs_->bof())
+            bankRs_->moveFirst();
+        ShowBankInCombo();
+    });
+}
+
+void frm_SYS_Setup_Banks::accountButton_Click(int code)
+{
+    if (AllLookup::lookup(this, code,
+                          QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]"), {},
+                          QStringLiteral("Account Description"), QStringLiteral("Account No//Description")))
+        txtFields(code - 10)->setFocus();
+}
+
+void frm_SYS_Setup_Banks::unloading()
+{
+    closeBankAccounts();
+}
+
+void frm_SYS_Setup_Banks::closeEvent(QCloseEvent* event)
+{
+    // Unsaved edits on either side are dropped without a question.
+    BusyCursor busy;
+    closeBankAccounts();
+    if (Recordset* rs = adoPrimaryRS(); rs && rs->isOpen()) {
+        try {
+            if (rs->editMode() != Recordset::EditMode::None)
+                rs->cancelUpdate();
+            rs->cancelBatch();
+        } catch (const DbError&) {
+        }
+    }
+    RecordForm::closeEvent(event);
+}

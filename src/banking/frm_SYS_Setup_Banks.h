@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/ui/FieldBinder.h"
+#include "setup/RecordForm.h"
+
+#include <QPointer>
+#include <map>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The banking settings of the company row (six ledger accounts, two switches, four finance-charge
+// terms) and, on the same screen, the company's bank accounts, each side with its own buttons. Closing
+// drops what was not saved on either side.
+class frm_SYS_Setup_Banks : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_SYS_Setup_Banks(QWidget* parent = nullptr);
+
+    Recordset* ADOsecondaryRS() const { return bankRs_; }
+    QLineEdit* txtBank(int index) const;
+    QComboBox* cbBank() const { return cbBank_; }
+
+    void cbBank_Click();
+    void cmdBank_Click();
+    void cmdAdd_BP_Click();
+    void Update_BP_Click();
+    void cmdDelete_BP_Click();
+    void Refresh_BP_Click();
+    void bankFirst();
+    void bankPrevious();
+    void bankNext();
+    void bankLast();
+    void accountButton_Click(int code);
+
+protected:
+    void beforeOpen() override;
+    void afterLoad() override;
+    void unloading() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildBankSide();
+    void LoadCashAccounts();
+    void OpenBankAccounts();
+    void closeBankAccounts();
+    void ShowBankInCombo();
+    void bankMoved();
+    template <class F>
+    void trapped(F&& step);
+
+    QPointer<Recordset> bankRs_;
+    FieldBinder bankBinder_;
+    std::map<int, QLineEdit*> txtBank_;
+    QComboBox* cbBank_ = nullptr;
+    QLabel* lblBank0_ = nullptr;
+    QLabel* lblBankStatus_ = nullptr;
+    QList<QPushButton*> bankButtons_;
+};

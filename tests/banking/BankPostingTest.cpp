@@ -1,0 +1,236 @@
+#include "BankFixture.h"
+
+#include "banking/Bank_Module.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/SharedGlobals.h"
+
+#include <functional>
+
+class BankPostingTest : public BankTest {
+protected:
+    void TearDown() override
+    {
+        Bank_Module::setFaultHook({});
+        BankTest::TearDown();
+    }
+
+    QSqlRecord header()
+    {
+        const QList<QSqlRecord> rows = db().rows(QStringLiteral(
+            "SELECT [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], [GL TRANS Description], "
+            "[GL TRANS Source], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS System Generated] FROM [GL Transaction]"));
+        EXPECT_EQ(rows.size(), 1);
+        return rows.value(0);
+    }
+};
+
+TEST_P(BankPostingTest, ADepositDebitsTheBankAndCreditsTheOffsetAccount)
+{
+    const int id = addTransaction({});
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), id));
+
+    const QSqlRecord h = header();
+    EXPECT_EQ(h.value(0).toString(), "MDEP 7121524");
+    EXPECT_EQ(h.value(1).toString(), "Misc Deposit");
+    EXPECT_EQ(DbValue::toDate(h.value(2)), QDate(2024, 3, 15));
+    EXPECT_EQ(h.value(3).toString(), "Interest refund");
+    EXPECT_EQ(h.value(4).toString(), "Interest refund");
+    EXPECT_EQ(h.value(5).toString(), "MDEP 7121524");
+    EXPECT_EQ(Money::fromVariant(h.value(6)), Money::fromWhole(100));
+    EXPECT_EQ(h.value(7).toInt(), 1);
+    EXPECT_EQ(h.value(8).toInt(), 1);
+    EXPECT_EQ(ledgerLines(), (QStringList{"1010 100.00 0.00", "4900 0.00 100.00"}));
+    EXPECT_EQ(balance("1010"), Money::fromWhole(100));
+    EXPECT_EQ(balance("4900"), Money::fromWhole(-100));
+    EXPECT_EQ(periodAmount("1010", 3), Money::fromWhole(100));
+    EXPECT_EQ(periodAmount("4900", 3), Money::fromWhole(-100));
+    EXPECT_TRUE(posted(id));
+}
+
+TEST_P(BankPostingTest, AWithdrawalCreditsTheBankAndDebitsTheOffsetAccount)
+{
+    Entry e;
+    e.type = BankTypes::Withdrawal;
+    e.amount = Money::fromCents(12345);
+    const int id = addTransaction(e);
+    ASSERT_TRUE(Bank_Module::PostWithdrawal(db(), id));
+
+    const QSqlRecord h = header();
+    EXPECT_EQ(h.value(0).toString(), "WDRL 7121524");
+    EXPECT_EQ(h.value(1).toString(), "Withdrawal");
+    EXPECT_EQ(ledgerLines(), (QStringList{"1010 0.00 123.45", "4900 123.45 0.00"}));
+    EXPECT_EQ(balance("1010"), Money::fromCents(-12345));
+    EXPECT_EQ(balance("4900"), Money::fromCents(12345));
+    EXPECT_TRUE(posted(id));
+}
+
+TEST_P(BankPostingTest, ATransferMovesTheMoneyAndWritesTheReceivingBanksCounterRecord)
+{
+    Entry e;
+    e.type = BankTypes::TransferFrom;
+    e.extNo = QStringLiteral("9");
+    e.amount = Money::fromWhole(50);
+    e.bank2 = QStringLiteral("1020");
+    e.reference = QStringLiteral("  ");
+    Entry taken = e;
+    taken.extNo = QStringLiteral("9-1"); // an earlier counter-record holds the first number
+    taken.type = BankTypes::TransferTo;
+    addTransaction(taken);
+    const int id = addTransaction(e);
+    ASSERT_TRUE(Bank_Module::PostTransfer(db(), id));
+
+    const QSqlRecord h = header();
+    EXPECT_EQ(h.value(0).toString(), "TRFR 9");
+    EXPECT_EQ(h.value(1).toString(), "Transfer");
+    EXPECT_EQ(h.value(4).toString(), "TRFR 9"); // a blank reference: the document number describes it
+    EXPECT_EQ(ledgerLines(), (QStringList{"1020 50.00 0.00", "1010 0.00 50.00"}));
+    EXPECT_EQ(balance("1020"), Money::fromWhole(50));
+    EXPECT_EQ(balance("1010"), Money::fromWhole(-50));
+    EXPECT_TRUE(posted(id));
+
+    const QList<QSqlRecord> counter = db().rows(QStringLiteral(
+        "SELECT [BANK TRANS Type], [BANK TRANS Posted YN], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], "
+        "[BANK TRANS Amount], [BANK TRANS Date] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '9-2'"));
+    ASSERT_EQ(counter.size(), 1);
+    EXPECT_EQ(counter[0].value(0).toString(), "Transfer To");
+    EXPECT_EQ(counter[0].value(1).toInt(), 1);
+    EXPECT_EQ(counter[0].value(2).toString(), "1020");
+    EXPECT_EQ(counter[0].value(3).toString(), "1010");
+    EXPECT_EQ(Money::fromVariant(counter[0].value(4)), Money::fromWhole(50));
+    EXPECT_EQ(DbValue::toDate(counter[0].value(5)), QDate(2024, 3, 15));
+    EXPECT_EQ(gNewDocNumber, "9-2");
+    EXPECT_EQ(count("BANK Transaction"), 3);
+}
+
+TEST_P(BankPostingTest, ABeginningBalanceDepositIsMarkedPostedWithoutALedgerEntry)
+{
+    Entry e;
+    e.begBalance = true;
+    const int deposit = addTransaction(e);
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), deposit));
+    EXPECT_TRUE(posted(deposit));
+    EXPECT_EQ(count("GL Transaction"), 0);
+
+    e.type = BankTypes::Withdrawal; // only a deposit is spared its entry
+    const int withdrawal = addTransaction(e);
+    ASSERT_TRUE(Bank_Module::PostWithdrawal(db(), withdrawal));
+    EXPECT_EQ(count("GL Transaction Detail"), 2);
+}
+
+TEST_P(BankPostingTest, PostingByTodayDatesTheEntryTodayAndTestsTodaysPeriod)
+{
+    const QDate today = QDate::currentDate();
+    const int other = today.month() == 1 ? 2 : 1;
+    setPeriods(today.year(), {other});
+    setCompany(CompanySettings::Col::GLPostByDate, 1);
+    Entry e;
+    e.date = QDate(today.year(), other, 10); // in a closed period
+    const int id = addTransaction(e);
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), id));
+    EXPECT_EQ(DbValue::toDate(header().value(2)), today);
+    EXPECT_EQ(periodAmount("1010", today.month()), Money::fromWhole(100));
+
+    setCompany(CompanySettings::Col::GLPostByDate, 0);
+    e.extNo = QStringLiteral("2");
+    const int byDate = addTransaction(e);
+    MessageScript script;
+    script.expect(LedgerMessages::kClosedPeriod, "Post Invoice Error");
+    EXPECT_FALSE(Bank_Module::PostDeposit(db(), byDate));
+    EXPECT_FALSE(posted(byDate));
+}
+
+// Every refusal is said, writes nothing and leaves the row unposted.
+TEST_P(BankPostingTest, AnUnpostableTransactionIsRefusedWithNothingWritten)
+{
+    const QString glFailure = QStringLiteral("An error occurred posting the transaction to the GL!");
+    struct Case {
+        const char* name;
+        std::function<void(Entry&)> change;
+        QStringList texts; // the messages, each with its title after a '|'
+    } cases[] = {
+        {"closed period", [this](Entry&) { setPeriods(2024, {3}); }, {LedgerMessages::kClosedPeriod + "|Post Invoice Error"}},
+        {"offset account not in the chart", [](Entry& e) { e.bank2 = "9999"; },
+         {"Account \"9999\" is not in the chart of accounts.|Error", glFailure + "|Error"}},
+        {"bank account a heading", [](Entry& e) { e.bank1 = "1000"; },
+         {"Account \"1000\" is a heading (Report Title) and takes no postings.|Error", glFailure + "|Error"}},
+        {"bank account empty", [](Entry& e) { e.bank1.clear(); }, {"A ledger line has no account.|Error", glFailure + "|Error"}},
+        {"type of another kind", [](Entry& e) { e.type = BankTypes::DepositSlip; },
+         {"Bank transaction 7121524 is of type \"Deposit Slip\" and cannot be posted as \"Deposit\".|Error"}},
+        {"no date", [](Entry& e) { e.date = QDate(); }, {LedgerMessages::kBadDate + "|Error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setPeriods(2024);
+        Entry e;
+        c.change(e);
+        const int id = addTransaction(e);
+        const QStringList before = world();
+        {
+            MessageScript script;
+            for (const QString& t : c.texts)
+                script.expect(t.section('|', 0, 0), t.section('|', 1));
+            EXPECT_FALSE(Bank_Module::PostDeposit(db(), id));
+        }
+        EXPECT_EQ(world(), before);
+        EXPECT_FALSE(posted(id));
+        db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
+    }
+}
+
+TEST_P(BankPostingTest, APostedTransactionIsNotPostedTwice)
+{
+    const int id = addTransaction({});
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), id));
+    const QStringList before = world();
+    MessageScript script;
+    script.expect("Duplicate Posting is not allowed", "Error");
+    EXPECT_FALSE(Bank_Module::PostDeposit(db(), id));
+    EXPECT_EQ(world(), before);
+}
+
+// A database failure at any write undoes every earlier one, is logged, and the transfer then posts.
+TEST_P(BankPostingTest, AFailureAtAnyWriteOfATransferLeavesNothingBehind)
+{
+    Entry e;
+    e.type = BankTypes::TransferFrom;
+    e.bank2 = QStringLiteral("1020");
+    const int id = addTransaction(e);
+    const QStringList before = world();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        Bank_Module::setFaultHook([n](Database& d, int writeNo) {
+            if (writeNo == n)
+                d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
+        });
+        const int logged = count("Error Log");
+        MessageScript script; // logged silently: the window says "Transaction NOT Posted."
+        EXPECT_FALSE(Bank_Module::PostTransfer(db(), id));
+        EXPECT_EQ(world(), before);
+        EXPECT_EQ(count("Error Log"), logged + 1);
+        EXPECT_EQ(db().transactionDepth(), 0);
+    }
+    Bank_Module::setFaultHook({});
+    EXPECT_TRUE(Bank_Module::PostTransfer(db(), id));
+    EXPECT_EQ(count("BANK Transaction"), 2);
+    EXPECT_EQ(count("GL Transaction Detail"), 2);
+}
+
+// Inside a caller's transaction the posting is part of it: the caller's rollback takes it all back.
+TEST_P(BankPostingTest, APostingInsideTheCallersTransactionGoesWithIt)
+{
+    Entry e;
+    e.type = BankTypes::TransferFrom;
+    e.bank2 = QStringLiteral("1020");
+    const int id = addTransaction(e);
+    const QStringList before = world();
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(Bank_Module::PostTransfer(db(), id));
+        EXPECT_EQ(count("BANK Transaction"), 2);
+        tx.rollback();
+    }
+    EXPECT_EQ(world(), before);
+}
+
+TORVIK_ON_EVERY_BACKEND(BankPostingTest);

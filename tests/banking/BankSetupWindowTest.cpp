@@ -1,0 +1,102 @@
+#include "BankFixture.h"
+
+#include "banking/frm_SYS_Setup_Banks.h"
+#include "platform/ui/Forms.h"
+#include "support/UiDriver.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using UiDriver::child;
+
+// Three banks on the Cash accounts 1010, 1020 and 1030, in that order.
+class BankSetupWindowTest : public BankTest {
+protected:
+    void SetUp() override
+    {
+        BankTest::SetUp();
+        addAccount(QStringLiteral("1030"), QStringLiteral("Cash"), QStringLiteral("Payroll"));
+        for (const char* id : {"1010", "1020", "1030"})
+            db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) "
+                                     "SELECT [GL COA Account No], [GL COA Account Name], '0' FROM [GL Chart Of Accounts] "
+                                     "WHERE [GL COA Account No] = ?"),
+                      {QString::fromLatin1(id)});
+    }
+    void TearDown() override
+    {
+        if (auto* f = Forms::find<frm_SYS_Setup_Banks>())
+            f->close();
+        BankTest::TearDown();
+    }
+    frm_SYS_Setup_Banks* open()
+    {
+        auto* form = Forms::get<frm_SYS_Setup_Banks>();
+        form->Show();
+        return form;
+    }
+    static QString status(QWidget* form) { return UiDriver::textOf(form, "lblStatus"); }
+};
+
+TEST_P(BankSetupWindowTest, ChoosingABankByNameShowsItsRow)
+{
+    auto* form = open();
+    EXPECT_EQ(form->txtBank(2)->text(), "Checking");
+    EXPECT_EQ(status(form), "Record: 1 of 3");
+    QComboBox* list = form->cbBank();
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentIndex(list->findText("Savings"));
+    form->cbBank_Click();
+    EXPECT_EQ(form->txtBank(0)->text(), "1020");
+    EXPECT_EQ(status(form), "Record: 2 of 3");
+
+    UiDriver::click(form, "cmdLast");
+    EXPECT_EQ(list->currentText(), "Payroll");
+    form->grab().save("/tmp/frm_SYS_Setup_Banks.png");
+}
+
+TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)
+{
+    MessageScript quiet; // nothing else is said
+    auto* form = open();
+    UiDriver::click(form, "cmdAdd_BP");
+    {
+        MessageScript script;
+        script.expect("Must update or refresh record before deleting.", "Delete Error.");
+        UiDriver::click(form, "cmdDelete");
+    }
+    form->txtBank(0)->setText("4900");
+    form->txtBank(2)->setText("Other Income");
+    UiDriver::setText(form, "txtBank(15)", "1234.5");
+    UiDriver::leave(form, "txtBank(15)");
+    EXPECT_EQ(form->txtBank(15)->text(), "$1,234.50");
+    UiDriver::click(form, "Update_BP");
+    EXPECT_EQ(count("BANK Accounts"), 4);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [BANK ACCT Balance] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '4900'")),
+              Money::fromCents(123450));
+
+    UiDriver::click(form, "cmdLast");
+    UiDriver::click(form, "cmdDelete");
+    EXPECT_EQ(count("BANK Accounts"), 3);
+    EXPECT_EQ(status(form), "Record: 3 of 3");
+}
+
+TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
+{
+    auto* form = open();
+    UiDriver::setText(form, "txtFields(4)", "4900");
+    UiDriver::setText(form, "txtFields(7)", "250");
+    UiDriver::click(form, "cmdUpdate");
+    const CompanySettings company = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(db().scalar("SELECT [SYS COM Bank Service Charges Acct] FROM [SYS Company]").toString(), "4900");
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [SYS COM Minimum Balance] FROM [SYS Company]")), Money::fromWhole(250));
+
+    // A bank edit left unsaved is dropped on closing, without a question.
+    form->txtBank(2)->setText("Renamed");
+    MessageScript script;
+    form->close();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Name] = 'Renamed'").toInt(), 0);
+}
+
+TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);

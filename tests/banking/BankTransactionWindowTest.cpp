@@ -1,0 +1,247 @@
+#include "BankFixture.h"
+
+#include "banking/frm_Bank_Transaction.h"
+#include "platform/ui/Forms.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using UiDriver::child;
+
+class BankTransactionWindowTest : public BankTest {
+protected:
+    void TearDown() override
+    {
+        if (auto* f = Forms::find<frm_Bank_Transaction>()) {
+            f->adoPrimaryRS()->cancelBatch();
+            delete f;
+        }
+        BankTest::TearDown();
+    }
+
+    frm_Bank_Transaction* open()
+    {
+        auto* form = Forms::get<frm_Bank_Transaction>();
+        form->resize(1280, 800);
+        form->show();
+        return form;
+    }
+
+    static QLineEdit* box(QWidget* form, int i) { return child<QLineEdit>(form, QStringLiteral("txtFields(%1)").arg(i)); }
+    static QPushButton* button(QWidget* form, const char* name) { return child<QPushButton>(form, QString::fromLatin1(name)); }
+
+    // A new transaction of the kind, entered and saved through the window.
+    void enter(frm_Bank_Transaction* form, int option, const QString& bank1, const QString& bank2, const QString& amount)
+    {
+        if (!form->isAdding()) {
+            ASSERT_TRUE(UiDriver::click(button(form, "cmdAdd")));
+        }
+        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(%1)").arg(option))));
+        UiDriver::setText(form, "txtFields(5)", "Moved funds");
+        UiDriver::setText(form, "txtFields(3)", "03/15/2024");
+        UiDriver::setText(form, "txtFields(2)", amount);
+        UiDriver::setText(form, "txtFields(4)", bank1);
+        UiDriver::setText(form, "txtFields(12)", bank2);
+        ASSERT_TRUE(UiDriver::click(button(form, "cmdAdd")));
+        ASSERT_FALSE(form->isAdding());
+    }
+};
+
+TEST_P(BankTransactionWindowTest, AnEmptyTableStartsANewTransaction)
+{
+    frm_Bank_Transaction* form;
+    {
+        MessageScript script;
+        script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
+        form = open();
+    }
+    EXPECT_TRUE(form->isAdding());
+    EXPECT_EQ(box(form, 1)->text(), "0" + QDate::currentDate().toString("MMddyy"));
+    EXPECT_EQ(box(form, 2)->text(), "$0.00");
+    EXPECT_EQ(box(form, 3)->text(), QDate::currentDate().toString("MM/dd/yyyy"));
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(14)"), "-Created by ");
+    EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Add record");
+    EXPECT_FALSE(button(form, "cmdPost")->isEnabled());
+    EXPECT_TRUE(button(form, "cmdCancel")->isVisible());
+
+    // Save runs the header check first.
+    MessageScript script;
+    script.expect("There is an empty data in Reference", "Empty Data");
+    UiDriver::click(button(form, "cmdAdd"));
+    EXPECT_TRUE(form->isAdding());
+    EXPECT_EQ(count("BANK Transaction"), 0);
+}
+
+TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOnly)
+{
+    addTransaction({});
+    auto* form = open();
+    enter(form, 1, "1010", "4900", "250.5");
+    EXPECT_EQ(box(form, 7)->text(), "Checking");
+    EXPECT_EQ(box(form, 6)->text(), "Other Income");
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Deposit");
+    EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Record: 2 of 2");
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        UiDriver::click(button(form, "cmdPost"));
+    }
+    EXPECT_EQ(ledgerLines(), (QStringList{"1010 250.50 0.00", "4900 0.00 250.50"}));
+    EXPECT_EQ(balance("1010"), Money::fromCents(25050));
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+    for (const char* b : {"cmdPost", "cmdDelete", "cmdUpdate", "cmdRefresh", "cmdLookupDepo", "cmdDate(0)"})
+        EXPECT_FALSE(button(form, b)->isEnabled()) << b;
+    EXPECT_TRUE(box(form, 2)->isReadOnly());
+    EXPECT_FALSE(child<QRadioButton>(form, "optSelect(0)")->isEnabled());
+
+    form->grab().save("/tmp/frm_Bank_Transaction.png");
+}
+
+TEST_P(BankTransactionWindowTest, AFailedPostSaysSoAndLeavesTheTransactionOpenToCorrect)
+{
+    addTransaction({});
+    auto* form = open();
+    enter(form, 0, "1010", "9999", "10");
+    {
+        MessageScript script;
+        script.expect("Account \"9999\" is not in the chart of accounts.", "Error");
+        script.expect("An error occurred posting to the GL!", "Error");
+        script.expect("Transaction NOT Posted.", "");
+        UiDriver::click(button(form, "cmdPost"));
+    }
+    EXPECT_EQ(count("GL Transaction"), 0);
+    EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+    EXPECT_TRUE(button(form, "cmdPost")->isEnabled());
+    EXPECT_FALSE(box(form, 12)->isReadOnly());
+
+    UiDriver::setText(form, "txtFields(12)", "4900");
+    MessageScript script;
+    script.expect("Transaction Posted.", "");
+    UiDriver::click(button(form, "cmdPost"));
+    EXPECT_EQ(ledgerLines(), (QStringList{"1010 0.00 10.00", "4900 10.00 0.00"}));
+}
+
+// The option chosen is the stored type, and the type picks the posting.
+TEST_P(BankTransactionWindowTest, TheChosenKindIsStoredAndPicksThePosting)
+{
+    addTransaction({});
+    auto* form = open();
+    enter(form, 2, "1010", "1020", "75");
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Transfer From");
+    EXPECT_EQ(UiDriver::textOf(form, "cmdPost"), "&Post");
+    EXPECT_EQ(child<QPushButton>(form, "cmdPost")->toolTip(), "Post Bank Transfer");
+    MessageScript script;
+    script.expect("Transaction Posted.", "");
+    UiDriver::click(button(form, "cmdPost"));
+    EXPECT_EQ(ledgerLines(), (QStringList{"1020 75.00 0.00", "1010 0.00 75.00"}));
+    EXPECT_EQ(db().scalar("SELECT [BANK TRANS Type] FROM [BANK Transaction] WHERE [BANK TRANS Bank Acct 1] = '1020'").toString(),
+              "Transfer To");
+
+    // The first row, a stored deposit, shows as one.
+    UiDriver::click(button(form, "cmdFirst"));
+    EXPECT_TRUE(child<QRadioButton>(form, "optSelect(1)")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(0)")->isVisible());
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(4)"), "Bank Account");
+}
+
+// Receipts of account 1200 (and one of 1010): only the posted 'Payment' receipts of the slip's receipt
+// account are offered, oldest first; ticks are written only when the slip is saved.
+class DepositSlipWindowTest : public BankTransactionWindowTest {
+protected:
+    void SetUp() override
+    {
+        BankTransactionWindowTest::SetUp();
+        addAccount(QStringLiteral("1200"), QStringLiteral("Other Asset"), QStringLiteral("Undeposited Funds"));
+        addReceipt("C1", "101", QDate(2024, 12, 2), 10000);
+        addReceipt("C2", "202", QDate(2024, 12, 1), 25000);
+        addReceipt("C3", "303", QDate(2024, 12, 3), 4000, "Payment", 0);             // not posted
+        addReceipt("C4", "404", QDate(2024, 12, 3), 5000, "Beg Balance Receipt");   // an opening receipt
+        addReceipt("C5", "505", QDate(2024, 12, 3), 6000, "Payment", 1, "1010");     // another account
+        addReceipt("C6", "606", QDate(2024, 12, 4), 7000, "Payment", 1, "1200", 1); // a returned check
+        addTransaction({});
+    }
+    void addReceipt(const char* customer, const char* check, const QDate& date, qint64 cents, const char* type = "Payment",
+                    int posted = 1, const char* account = "1200", int nsf = 0)
+    {
+        db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Customer No], [AR PAY Check No], [AR PAY Transaction Date], "
+                                 "[AR PAY Amount], [AR PAY Type], [AR PAY Posted YN], [AR PAY Bank Account], [AR PAY NSF]) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {customer, check, date, QVariant::fromValue(Money::fromCents(cents)), type, posted, account, nsf});
+    }
+    int reconciled() { return db().scalar("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY Reconciled] = 1").toInt(); }
+    frm_Bank_Transaction* newSlip()
+    {
+        auto* form = open();
+        UiDriver::click(button(form, "cmdAdd"));
+        UiDriver::setText(form, "txtFields(12)", "1200");
+        UiDriver::click(child<QRadioButton>(form, "optSelect(3)"));
+        return form;
+    }
+};
+
+TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
+{
+    auto* form = newSlip();
+    const auto& receipts = form->slipReceipts().receipts();
+    ASSERT_EQ(receipts.size(), 3);
+    EXPECT_EQ(receipts[0].checkNo, "202");
+    EXPECT_EQ(receipts[1].checkNo, "101");
+    EXPECT_TRUE(receipts[2].nsf);
+    EXPECT_EQ(UiDriver::textOf(form, "cmdPost"), "&Save");
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(12)"), "Receipt Acct");
+
+    form->grdDataGrid_ButtonClick(1);
+    EXPECT_EQ(box(form, 2)->text(), "$100.00");
+    form->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(box(form, 2)->text(), "$350.00");
+    EXPECT_EQ(reconciled(), 0); // pending until the slip is saved
+
+    UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+    UiDriver::setText(form, "txtFields(4)", "1010");
+    UiDriver::click(button(form, "cmdAdd"));
+    ASSERT_FALSE(form->isAdding());
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Deposit Slip");
+    // Saving the row is not saving the slip: the ticks are still the window's.
+    EXPECT_EQ(reconciled(), 0);
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(1);
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        UiDriver::click(button(form, "cmdPost"));
+    }
+    EXPECT_EQ(reconciled(), 2);
+    EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip'")),
+              Money::fromWhole(350));
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+    EXPECT_EQ(count("GL Transaction"), 0);
+    EXPECT_TRUE(form->slipReceipts().receipts().isEmpty());
+    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
+}
+
+TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)
+{
+    auto* form = newSlip();
+    form->grdDataGrid_ButtonClick(0);
+    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
+    UiDriver::click(button(form, "cmdCancel"));
+    EXPECT_EQ(reconciled(), 0);
+
+    // A slip saved with nothing ticked is refused.
+    auto* again = newSlip();
+    UiDriver::setText(again, "txtFields(5)", "Empty slip");
+    UiDriver::setText(again, "txtFields(4)", "1010");
+    UiDriver::click(button(again, "cmdAdd"));
+    MessageScript script;
+    script.expect("Tick the receipts that go on this deposit slip.", "Error");
+    script.expect("Transaction NOT Posted.", "");
+    UiDriver::click(button(again, "cmdPost"));
+    EXPECT_FALSE(child<QCheckBox>(again, "chkFields(9)")->isChecked());
+}
+
+TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);
+TORVIK_ON_EVERY_BACKEND(DepositSlipWindowTest);
