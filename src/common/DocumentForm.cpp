@@ -1086,6 +1086,10 @@ void DocumentForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     ResizeModule::ResizeDocumentForm(this);
+    // The window may have been sized again from inside this resize; the contents take the size the form
+    // ends with, not the one this event began with.
+    if (QLayout* l = layout())
+        l->setGeometry(rect());
 }
 
 void DocumentForm::changeEvent(QEvent* event)

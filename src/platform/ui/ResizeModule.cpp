@@ -49,6 +49,10 @@ QWidget* windowOf(QWidget* form)
 {
     if (QMdiSubWindow* sub = Forms::subWindowOf(form))
         return sub;
+    // A form the frame put in a child window itself: sizing the form alone would leave it a corner of
+    // its child window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
     return form;
 }
 
