@@ -55,6 +55,15 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 // The largest number a quantity or price cell takes; anything above becomes 0.
 constexpr double kCellLimit = 999999999999999.0;
 
+// Moves the header to its first document whose field passes the test, each document tested by its own
+// value; with none, it stays on the first.
+bool moveToFirst(Recordset& h, const QString& field, const std::function<bool(const QVariant&)>& matches)
+{
+    h.moveFirst();
+    const int f = h.fieldIndex(field);
+    return f >= 0 && h.find([&](const Recordset& r, int row) { return matches(r.valueAt(row, f)); }, true);
+}
+
 } // namespace
 
 DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
@@ -643,9 +652,7 @@ bool DocumentForm::moveToKey(const QVariant& key)
 {
     if (!ready() || doc_->header().recordCount() == 0)
         return false;
-    Recordset& h = doc_->header();
-    h.moveFirst();
-    const bool found = h.find([&](const Recordset& r, int) { return r.value(config_.tables.key) == key; }, true);
+    const bool found = moveToFirst(doc_->header(), config_.tables.key, [&](const QVariant& v) { return v == key; });
     onMoved();
     return found;
 }
@@ -658,8 +665,7 @@ bool DocumentForm::proslijedi(const QString& DocNo)
     bool found = false;
     if (h.recordCount() > 0) {
         // Wherever the window stands: the search starts at the first document.
-        h.moveFirst();
-        found = h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == DocNo; }, true);
+        found = moveToFirst(h, config_.extNumberField, [&](const QVariant& v) { return v.toString() == DocNo; });
     }
     onMoved();
     if (!found)
@@ -684,9 +690,7 @@ void DocumentForm::applyPending()
 {
     if (pendingDocNumber_.isEmpty() || !ready() || doc_->header().recordCount() == 0)
         return;
-    Recordset& h = doc_->header();
-    h.moveFirst();
-    h.find([&](const Recordset& r, int) { return r.text(config_.extNumberField) == pendingDocNumber_; }, true);
+    moveToFirst(doc_->header(), config_.extNumberField, [&](const QVariant& v) { return v.toString() == pendingDocNumber_; });
     pendingDocNumber_.clear();
     onMoved();
 }
