@@ -15,16 +15,16 @@ frm_LookupInventory::frm_LookupInventory(QWidget* parent) : PickList(parent)
     resize(760, 420);
 }
 
-QString frm_LookupInventory::prefix() const
+QString frm_LookupInventory::prefixFor(const QString& callerName)
 {
-    return name_ == kProduction ? QStringLiteral("INV PRO ") : QStringLiteral("INV ADJ ");
+    return callerName == kProduction ? QStringLiteral("INV PRO ") : QStringLiteral("INV ADJ ");
 }
 
 void frm_LookupInventory::OpenForm(const QString& Name)
 {
     name_ = Name;
     const bool production = name_ == kProduction;
-    const QString p = prefix();
+    const QString p = prefixFor(name_);
     PickListConfig c;
     c.caption = production ? QStringLiteral("Production") : QStringLiteral("Inventory Adjustment");
     // The finder views show the posted flag as "Yes" or "No".
@@ -42,9 +42,9 @@ void frm_LookupInventory::OpenForm(const QString& Name)
     setConfig(c);
 }
 
-std::optional<QVariant> frm_LookupInventory::keyOf(const PickRow& row) const
+std::optional<QVariant> frm_LookupInventory::keyOf(const QString& callerName, const PickRow& row)
 {
-    const QVariant key = row.value(prefix() + QStringLiteral("Document No"));
+    const QVariant key = row.value(prefixFor(callerName) + QStringLiteral("Document No"));
     bool whole = false;
     const qlonglong number = key.toLongLong(&whole);
     if (key.isNull() || !whole)
@@ -58,11 +58,8 @@ std::optional<QVariant> frm_LookupInventory::choose(const QString& callerName)
     QPointer<frm_LookupInventory> dialog = Forms::get<frm_LookupInventory>();
     dialog->OpenForm(callerName);
     const std::optional<PickRow> row = dialog->PickList::choose();
-    std::optional<QVariant> key;
-    if (dialog) {
-        if (row)
-            key = dialog->keyOf(*row);
+    // The key is read from the row alone: a choice closes the list, which deletes itself on closing.
+    if (dialog)
         dialog->close();
-    }
-    return key;
+    return row ? keyOf(callerName, *row) : std::nullopt;
 }

@@ -15,13 +15,13 @@ public:
     // Sets the list up for a caller: "frm_INV_Production" lists productions, any other name adjustments.
     void OpenForm(const QString& Name);
     QString callerName() const { return name_; }
-    // The internal number of a listed document.
-    std::optional<QVariant> keyOf(const PickRow& row) const;
+    // The internal number of a document listed for that caller.
+    static std::optional<QVariant> keyOf(const QString& callerName, const PickRow& row);
 
     // Opens the list for a caller, shows it modally, and answers the chosen document's internal number.
     static std::optional<QVariant> choose(const QString& callerName);
 
 private:
-    QString prefix() const;
+    static QString prefixFor(const QString& callerName);
     QString name_;
 };

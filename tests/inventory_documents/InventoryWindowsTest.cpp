@@ -310,6 +310,30 @@ TEST_P(InventoryWindowsTest, FinderListsTheCallersKind)
     }
 }
 
+TEST_P(InventoryWindowsTest, FindMovesTheWindowToTheChosenDocument)
+{
+    addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));
+    addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A2"));
+    addAdjustment(QStringLiteral("Decrease"), false, QDate::currentDate(), QStringLiteral("A3"));
+    addProduction(QDate::currentDate(), QStringLiteral("P1"));
+    addProduction(QDate::currentDate(), QStringLiteral("P2"));
+    addProduction(QDate::currentDate(), QStringLiteral("P3"));
+    const auto find = [this](const QString& ext) {
+        SCOPED_TRACE(ext.toStdString());
+        PickListDriver::whenOpens([ext](PickList& list) { PickListDriver::findAndSelect(list, ext); });
+        click(button("cmdLookupCust"));
+        EXPECT_EQ(text("txtFields(2)"), ext);
+    };
+    open<frm_INV_Adjust>();
+    // Away from where the window opens, and back to either end.
+    for (const char* ext : {"A2", "A1", "A3"})
+        find(QString::fromLatin1(ext));
+    form.reset();
+    open<frm_INV_Production>();
+    for (const char* ext : {"P2", "P1", "P3"})
+        find(QString::fromLatin1(ext));
+}
+
 TEST_P(InventoryWindowsTest, TheInventoryMenuOpensBothWindows)
 {
     InventoryMenuEntries::Install();
