@@ -3,6 +3,7 @@
 #include "payroll/AccountNames.h"
 #include "payroll/PayrollClock.h"
 #include "payroll/PayrollRegister.h"
+#include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
@@ -203,18 +204,11 @@ void frm_Pay_Employees::FillEmployeeGrid()
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY [EMP ID]");
     const QString keep = currentEmployee();
-    model_->setRecordset(nullptr);
-    if (rs_) {
-        rs_->close();
-        delete rs_;
-    }
-    rs_ = new Recordset(CompanyDb::db(), this);
     Recordset::Options o;
     o.source = sql;
     o.params = params;
     o.updateTable = QStringLiteral("Pyrl - Employee Data");
-    rs_->open(o);
-    model_->setRecordset(rs_);
+    GridRecordset::reopen(rs_, model_, CompanyDb::db(), this, o);
     for (int r = 1; !keep.isEmpty() && r <= rs_->recordCount(); ++r) {
         rs_->setAbsolutePosition(r);
         if (rs_->text(QStringLiteral("EMP ID")) == keep)

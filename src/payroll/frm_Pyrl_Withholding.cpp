@@ -2,6 +2,7 @@
 
 #include "common/Utility_Module.h"
 #include "payroll/PayrollClock.h"
+#include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
 #include "payroll/Payroll_Module.h"
@@ -144,18 +145,11 @@ frm_Pyrl_Withholding::~frm_Pyrl_Withholding()
 
 void frm_Pyrl_Withholding::openQuery(const QString& sql, const QVariantList& params)
 {
-    model_->setRecordset(nullptr);
-    if (rs_) {
-        rs_->close();
-        delete rs_;
-    }
-    rs_ = new Recordset(CompanyDb::db(), this);
     Recordset::Options o;
     o.source = sql;
     o.params = params;
     o.updateTable = QStringLiteral("Pyrl - Withholding");
-    rs_->open(o);
-    model_->setRecordset(rs_);
+    GridRecordset::reopen(rs_, model_, CompanyDb::db(), this, o);
 }
 
 void frm_Pyrl_Withholding::cbCombo_Click()
