@@ -9,6 +9,8 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -479,6 +481,30 @@ TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)
     EXPECT_FALSE(button("cmdSmallBig")->isVisible());
     form->showNormal();
     EXPECT_TRUE(button("cmdSmallBig")->isVisible());
+}
+
+// In a child window of the main window the contents fill the window at either size, also after the
+// window sized itself from inside its own resize.
+TEST_P(SalesWindowTest, ContentsFillTheirChildWindowAtEitherSize)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    QMdiArea area;
+    area.resize(1280, 760);
+    area.show();
+    QMdiSubWindow* sub = area.addSubWindow(form.get());
+    sub->show();
+    auto* contents = UiDriver::child<QWidget>(form.get(), QStringLiteral("pcMajor"));
+    for (int i = 0; i < 2; ++i) {
+        click(button("cmdSmallBig"));
+        SCOPED_TRACE(button("cmdSmallBig")->text().toStdString());
+        EXPECT_EQ(form->size(), sub->contentsRect().size());
+        EXPECT_EQ(contents->geometry(), form->rect());
+    }
+    // The form goes back to the fixture, which closes it.
+    sub->setWidget(nullptr);
+    form->setParent(nullptr);
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);
