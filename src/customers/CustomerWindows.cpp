@@ -3,6 +3,7 @@
 #include "customers/frm_AR_Cust_Drill.h"
 #include "customers/frm_AR_Cust_Financials.h"
 #include "customers/frm_AR_Cust_Ship_To.h"
+#include "customers/frm_Customer_Beginning_Balances.h"
 #include "platform/ui/Forms.h"
 
 namespace CustomerWindows {
@@ -12,16 +13,6 @@ namespace {
 DocumentOpener& documentOpener()
 {
     static DocumentOpener o;
-    return o;
-}
-BeginningOpener& invoicesOpener()
-{
-    static BeginningOpener o;
-    return o;
-}
-BeginningOpener& receiptsOpener()
-{
-    static BeginningOpener o;
     return o;
 }
 
@@ -66,16 +57,22 @@ void openFinancials(QWidget*, const QString& customerId)
     showModal(w);
 }
 
-void openBeginningInvoices(QWidget* owner, Recordset* customers)
+template <class Window>
+void openBeginning(Recordset* customers)
 {
-    if (invoicesOpener())
-        invoicesOpener()(owner, customers);
+    auto* w = Forms::get<Window>();
+    w->OpenForm(customers);
+    showModal(w);
 }
 
-void openBeginningReceipts(QWidget* owner, Recordset* customers)
+void openBeginningInvoices(QWidget*, Recordset* customers)
 {
-    if (receiptsOpener())
-        receiptsOpener()(owner, customers);
+    openBeginning<frm_Customer_Beginning_Balances>(customers);
+}
+
+void openBeginningReceipts(QWidget*, Recordset* customers)
+{
+    openBeginning<frm_Customer_Beginning_Balances_Payment>(customers);
 }
 
 void setDocumentOpener(DocumentOpener opener)
@@ -86,12 +83,6 @@ void setDocumentOpener(DocumentOpener opener)
 bool openDocument(const QString& documentType, const QString& number)
 {
     return documentOpener() && documentOpener()(documentType, number);
-}
-
-void setBeginningOpeners(BeginningOpener invoices, BeginningOpener receipts)
-{
-    invoicesOpener() = std::move(invoices);
-    receiptsOpener() = std::move(receipts);
 }
 
 } // namespace CustomerWindows

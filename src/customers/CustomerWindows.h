@@ -6,8 +6,7 @@ class QWidget;
 class Recordset;
 
 // How the customer and project windows open one another, always for the customer or project they show.
-// The sales entry windows and the opening-balance windows belong to other areas: they register here how
-// they are opened.
+// The sales entry windows belong to another area: it registers here how they are opened.
 namespace CustomerWindows {
 
 void openShipTo(QWidget* owner, const QString& customerId);
@@ -21,8 +20,5 @@ void openBeginningReceipts(QWidget* owner, Recordset* customers);
 using DocumentOpener = std::function<bool(const QString& documentType, const QString& number)>;
 void setDocumentOpener(DocumentOpener opener);
 bool openDocument(const QString& documentType, const QString& number);
-
-using BeginningOpener = std::function<void(QWidget* owner, Recordset* customers)>;
-void setBeginningOpeners(BeginningOpener invoices, BeginningOpener receipts);
 
 } // namespace CustomerWindows

@@ -37,6 +37,15 @@ void GridButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, w);
 }
 
+QSize GridButtonDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Room for the button beside the value, so that sizing a column to its contents never hides it.
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (index.isValid() && index.data(RecordsetModel::HasButtonRole).toBool())
+        s.rwidth() += buttonRect(QRect(0, 0, s.width(), std::max(s.height(), option.rect.height()))).width() + 2;
+    return s;
+}
+
 bool GridButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                      const QModelIndex& index)
 {

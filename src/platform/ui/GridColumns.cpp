@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
@@ -122,6 +125,35 @@ private:
         connect(m, &QAbstractItemModel::layoutChanged, this, &Fitter::fitSoon);
         connect(m, &QAbstractItemModel::rowsInserted, this, &Fitter::fitSoon);
         connect(m, &QAbstractItemModel::columnsInserted, this, &Fitter::fitSoon);
+        connect(m, &QAbstractItemModel::dataChanged, this, &Fitter::grow);
+    }
+
+    // A value written into a cell (typed or picked) that is wider than its column widens the column; a
+    // column never narrows while its grid is being edited.
+    void grow(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+    {
+        // A change of many rows at once is a reread or a column's setting, which the fit covers.
+        if (!view_ || !topLeft.isValid() || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+            || bottomRight.row() - topLeft.row() > 50)
+            return;
+        QHeaderView* h = view_->horizontalHeader();
+        bool grew = false;
+        for (int c = topLeft.column(); c <= bottomRight.column() && size_t(c) < content_.size(); ++c) {
+            if (view_->isColumnHidden(c))
+                continue;
+            int w = 0;
+            for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+                w = std::max(w, view_->itemDelegateForIndex(view_->model()->index(r, c))
+                                    ->sizeHint(QStyleOptionViewItem(), view_->model()->index(r, c)).width());
+            w = std::min(w + 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin), kWidestColumn);
+            if (w > h->sectionSize(c)) {
+                content_[size_t(c)] = w;
+                h->resizeSection(c, w);
+                grew = true;
+            }
+        }
+        if (grew)
+            stretch();
     }
 
     QPointer<QTableView> view_;
