@@ -272,7 +272,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         price.typed = price.numericGuard = true;
         auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
         disc.typed = disc.numericGuard = true;
-        auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), {}, centre);
+        auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
         tax.button = [](DocumentForm& w, int row) {
             // The Tax cell toggles: a taxable line becomes not taxable and the other way round.
             DocumentLinesModel& lines = w.document()->linesModel();

@@ -1,10 +1,11 @@
 #include "sales/SalesLookups.h"
 
+#include "customers/frm_AR_Customer.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_LookupProduct.h"
 #include "lookups/frm_LookupShipping.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/Forms.h"
 
 namespace SalesLookups {
 namespace {
@@ -20,12 +21,6 @@ Installed& installed()
 {
     static Installed lookups;
     return lookups;
-}
-
-void missing(const QString& what)
-{
-    Messages::show(QStringLiteral("The ") + what + QStringLiteral(" is not available."), QStringLiteral("Information"),
-                   Messages::Icon::Information);
 }
 
 } // namespace
@@ -47,11 +42,12 @@ bool pickShipTo(QWidget* window, const QString& customerId)
 
 void showNewCustomer(QWidget* window)
 {
-    if (!installed().newCustomer) {
-        missing(QStringLiteral("customer window"));
+    if (installed().newCustomer) {
+        installed().newCustomer(window);
         return;
     }
-    installed().newCustomer(window);
+    // Nothing is preset or read back: the new customer is then picked with the customer pick.
+    Forms::show<frm_AR_Customer>();
 }
 
 std::optional<Product> pickProduct(QWidget* window)

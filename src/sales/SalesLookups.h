@@ -8,9 +8,8 @@
 class QWidget;
 
 // The pick lists and the customer window the sales document windows open. The customer, ship-to and
-// product lists are the lookups' own unless a stand-in is installed here (tests install one; an empty
-// one puts the list back). The new-customer window belongs to the customer area, which installs it;
-// until then the window says it is not there and changes nothing.
+// product lists are the lookups' own and the new-customer window the customer area's, unless a stand-in
+// is installed here (tests install one; an empty one puts the real one back).
 namespace SalesLookups {
 
 // The customer pick: writes the chosen customer's id, name and address into txtFieldsCust(0..7) and

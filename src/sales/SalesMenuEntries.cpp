@@ -2,6 +2,7 @@
 
 #include "platform/ui/MenuDispatch.h"
 #include "sales/frm_AR_Sales_Entry.h"
+#include "sales/SalesWindows.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
 
 namespace SalesMenuEntries {
@@ -12,6 +13,7 @@ void Install()
         {QStringLiteral("mnuSalesSalesEntry"), MenuAction::showToFront<frm_AR_Sales_Entry>()},
         {QStringLiteral("mnuSalesMemo"), MenuAction::showToFront<frm_AR_Sales_Memo_Entry>()},
     });
+    SalesWindows::Install();
 }
 
 } // namespace SalesMenuEntries

@@ -1,7 +1,12 @@
 #include "SalesFixture.h"
 #include "common/CompanySettings.h"
 #include "lookups/PickList.h"
+#include "customers/CustomerWindows.h"
+#include "customers/frm_AR_Customer.h"
+#include "platform/ui/Forms.h"
+#include "sales/SalesWindows.h"
 #include "sales/frm_AR_Sales_Entry.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
@@ -120,6 +125,41 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
     form->cmdPost_Click();
     script.verify();
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+}
+
+TEST_P(SalesWiringTest, NewCustomerButtonShowsTheCustomerWindow)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+    open();
+    script.verify();
+    db().exec(QStringLiteral("INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Retail')"));
+    click(form->button(QStringLiteral("cmdAddNewCust")));
+    auto* customers = Forms::find<frm_AR_Customer>();
+    ASSERT_NE(customers, nullptr);
+    EXPECT_TRUE(customers->isVisible());
+    customers->close();
+    UiDriver::processDeferredDeletes();
+}
+
+TEST_P(SalesWiringTest, ADrillDownOpensTheInvoiceOrMemoItNames)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("INV1"));
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("INV2"));
+    addDocument(QStringLiteral("Sales Memo"), QStringLiteral("SM1"));
+    SalesWindows::Install();
+    ASSERT_TRUE(CustomerWindows::openDocument(QStringLiteral("Invoice"), QStringLiteral("INV2")));
+    auto* invoices = Forms::find<frm_AR_Sales_Entry>();
+    ASSERT_NE(invoices, nullptr);
+    EXPECT_EQ(invoices->text(QStringLiteral("txtFields(12)")), QStringLiteral("INV2"));
+    ASSERT_TRUE(CustomerWindows::openDocument(QStringLiteral("Sales Memo"), QStringLiteral("SM1")));
+    auto* memos = Forms::find<frm_AR_Sales_Memo_Entry>();
+    ASSERT_NE(memos, nullptr);
+    EXPECT_EQ(memos->text(QStringLiteral("txtFields(12)")), QStringLiteral("SM1"));
+    // A type no window keeps opens nothing.
+    EXPECT_FALSE(CustomerWindows::openDocument(QStringLiteral("Quote"), QStringLiteral("Q1")));
+    Forms::closeAll();
+    UiDriver::processDeferredDeletes();
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesWiringTest);

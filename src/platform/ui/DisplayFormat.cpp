@@ -265,6 +265,8 @@ DisplayFormat DisplayFormat::fromPattern(const QString& pattern)
         return shortDate();
     if (p.compare(QLatin1String("percent"), Qt::CaseInsensitive) == 0)
         return percent();
+    if (p.compare(QLatin1String("yes/no"), Qt::CaseInsensitive) == 0)
+        return yesNo();
     static const QRegularExpression numberPattern(QStringLiteral("^([#,]*0)(?:\\.(0+))?$"));
     if (const auto m = numberPattern.match(p); m.hasMatch())
         return number(int(m.captured(2).size()), m.captured(1).contains(QLatin1Char(',')));
@@ -273,6 +275,11 @@ DisplayFormat DisplayFormat::fromPattern(const QString& pattern)
 
 QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) const
 {
+    if (kind_ == Kind::YesNo) {
+        if (!value.isValid() || value.isNull())
+            return QStringLiteral("NA");
+        return DbValue::toFlag(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
     if (!value.isValid() || value.isNull())
         return {};
     switch (kind_) {
@@ -293,6 +300,8 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
         if (column == ColumnInfo::Kind::Text)
             return value.toString();
         return fixed(toNumber(value) * 100.0, decimals_, false) + QLatin1Char('%');
+    case Kind::YesNo:
+        break;
     case Kind::Number:
         if (column == ColumnInfo::Kind::Text)
             return value.toString();
@@ -311,6 +320,14 @@ std::optional<QVariant> DisplayFormat::parse(const QString& text, ColumnInfo::Ki
         return QVariant(text);
     if (text.trimmed().isEmpty())
         return QVariant();
+    if (kind_ == Kind::YesNo) {
+        if (text.trimmed().compare(QLatin1String("NA"), Qt::CaseInsensitive) == 0)
+            return QVariant();
+        const std::optional<QVariant> flag = parseFlag(text);
+        if (!flag || column == ColumnInfo::Kind::Flag)
+            return flag;
+        return QVariant(qlonglong(flag->toBool() ? 1 : 0));
+    }
     // A percent box reads "5" as 5%, as it shows it; a typed percent sign means the same anywhere.
     const bool percent = kind_ == Kind::Percent && !text.trimmed().endsWith(QLatin1Char('%'));
     switch (column) {

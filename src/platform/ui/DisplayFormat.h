@@ -9,10 +9,11 @@
 // How a bound box or grid cell shows a field's value, and how typed text becomes a value again.
 // Patterns as the forms name them: "currency" (or any pattern starting with "$", shown "$###,###,##0.00"),
 // "shortdate" (MM/dd/yyyy), "percent" (0.05 shows "5.00%"), "0", "0.00" ... (fixed decimals),
-// "#,##0.00" (fixed decimals with thousands separators); anything else, and "", is plain.
+// "#,##0.00" (fixed decimals with thousands separators), "yes/no" (a flag: "Yes", "No", and "NA" when
+// empty); anything else, and "", is plain.
 class DisplayFormat {
 public:
-    enum class Kind { Plain, Currency, ShortDate, Percent, Number };
+    enum class Kind { Plain, Currency, ShortDate, Percent, Number, YesNo };
 
     DisplayFormat() = default;
     DisplayFormat(const QString& pattern) { *this = fromPattern(pattern); } // NOLINT: columns name formats by text
@@ -24,6 +25,7 @@ public:
     static DisplayFormat shortDate() { return make(Kind::ShortDate, 0, false); }
     static DisplayFormat percent(int decimals = 2) { return make(Kind::Percent, decimals, false); }
     static DisplayFormat number(int decimals, bool grouped = false) { return make(Kind::Number, decimals, grouped); }
+    static DisplayFormat yesNo() { return make(Kind::YesNo, 0, false); }
 
     Kind kind() const { return kind_; }
     int decimals() const { return decimals_; }

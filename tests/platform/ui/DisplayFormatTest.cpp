@@ -23,6 +23,7 @@ TEST(DisplayFormatTest, PatternsNameTheFormats)
     EXPECT_EQ(DisplayFormat("0.00"), DisplayFormat::number(2));
     EXPECT_EQ(DisplayFormat("#,##0.000"), DisplayFormat::number(3, true));
     EXPECT_EQ(DisplayFormat("percent"), DisplayFormat::percent());
+    EXPECT_EQ(DisplayFormat("Yes/No"), DisplayFormat::yesNo());
     EXPECT_TRUE(DisplayFormat("General").isPlain());
     EXPECT_TRUE(DisplayFormat("").isPlain());
 }
@@ -58,6 +59,10 @@ TEST(DisplayFormatTest, FormatsValuesByColumnKind)
         {"", QVariant(0.0825), K::Real, "0.0825"},
         {"", QVariant(QDate(2026, 2, 28)), K::Date, "02/28/2026"},
         {"", QVariant(true), K::Flag, "True"},
+        {"yes/no", QVariant(qlonglong(1)), K::Integer, "Yes"},
+        {"yes/no", QVariant(qlonglong(0)), K::Integer, "No"},
+        {"yes/no", QVariant(true), K::Flag, "Yes"},
+        {"yes/no", QVariant(), K::Integer, "NA"},
         {"", QVariant(QStringLiteral(" as typed ")), K::Text, " as typed "},
     };
     for (const Case& c : cases)
@@ -102,6 +107,11 @@ TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
     EXPECT_FALSE(DisplayFormat("0").parse(QStringLiteral("4x"), K::Integer));
     EXPECT_EQ(DisplayFormat().parse(QStringLiteral("yes"), K::Flag)->toBool(), true);
     EXPECT_FALSE(DisplayFormat().parse(QStringLiteral("maybe"), K::Flag));
+    const DisplayFormat yesNo = DisplayFormat::yesNo();
+    EXPECT_EQ(yesNo.parse(QStringLiteral("Yes"), K::Integer)->toLongLong(), 1);
+    EXPECT_EQ(yesNo.parse(QStringLiteral("no"), K::Integer)->toLongLong(), 0);
+    EXPECT_TRUE(yesNo.parse(QStringLiteral("NA"), K::Integer)->isNull());
+    EXPECT_FALSE(yesNo.parse(QStringLiteral("maybe"), K::Integer));
     // Text is kept exactly as typed, empty text included.
     EXPECT_EQ(DisplayFormat().parse(QStringLiteral("  x "), K::Text)->toString(), "  x ");
     EXPECT_FALSE(DisplayFormat().parse(QString(), K::Text)->isNull());

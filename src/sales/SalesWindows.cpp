@@ -1,0 +1,36 @@
+#include "sales/SalesWindows.h"
+
+#include "customers/CustomerWindows.h"
+#include "platform/ui/Forms.h"
+#include "sales/frm_AR_Sales_Entry.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
+
+namespace SalesWindows {
+
+namespace {
+
+template <class Window>
+bool showIn(const QString& number)
+{
+    auto* w = Forms::show<Window>();
+    w->proslijedi(number);
+    return true;
+}
+
+} // namespace
+
+void Install()
+{
+    CustomerWindows::setDocumentOpener(&OpenDocument);
+}
+
+bool OpenDocument(const QString& documentType, const QString& number)
+{
+    if (documentType == QLatin1String("Invoice"))
+        return showIn<frm_AR_Sales_Entry>(number);
+    if (documentType == QLatin1String("Sales Memo"))
+        return showIn<frm_AR_Sales_Memo_Entry>(number);
+    return false;
+}
+
+} // namespace SalesWindows
