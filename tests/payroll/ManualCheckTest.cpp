@@ -264,6 +264,14 @@ TEST_P(ManualCheckTest, TheCheckWindowCalculatesAndCreatesACheckForThePayRun)
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("Label_doll")), QStringLiteral("$539.00"));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [ItemAmount] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = 'Union'")), $("10"));
 
+    // The item's account for this check comes from the chart's pick list.
+    addAccount(QStringLiteral("500200"), QStringLiteral("Union Dues"), QStringLiteral("Liability"));
+    row = rowOf(grid, 1, QStringLiteral("Union"));
+    grid->view()->setCurrentIndex(grid->index(row, 8));
+    PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("500200")); });
+    grid->pressButton(grid->index(row, 8));
+    EXPECT_EQ(grid->index(rowOf(grid, 1, QStringLiteral("Union")), 8).data().toString(), QStringLiteral("500200"));
+
     {
         MessageScript script;
         script.expect(QStringLiteral("The box \"Hours\" holds \"lots\", which is not a number. Nothing was calculated."), QString());
@@ -286,6 +294,8 @@ TEST_P(ManualCheckTest, TheCheckWindowCalculatesAndCreatesACheckForThePayRun)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail] WHERE [PyrlItemID] = 'Union' AND [TotalAmount] = ?"),
                     {m("30")}),
               1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Account] FROM [Pyrl - Register Detail] WHERE [PyrlItemID] = 'Union'")).toString(),
+              QStringLiteral("500200"));
     EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblCheckPrints")), QStringLiteral("$539.00"));
     expectPayRunUntouched();
     // A fresh check for the same employee.
