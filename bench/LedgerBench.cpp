@@ -1,15 +1,15 @@
 // The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
-//   - Post: N entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
+//   - Post: --single entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
 //   - Raw: the same header and 4 lines per entry by prepared inserts, one transaction per entry.
-//   - PostBatched / RawBatched: the same, 1000 entries per transaction (a batch posting run).
+//   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
 //   - TrialBalanceDetail: both work tables as the report builds them, then the same through its template
 //     to HTML (the peak memory of the process is printed after it).
 // Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed).
 //
-//   build/bin/bench_ledger [--entries=N] [--lines=N] [--batch=N] [benchmark flags]
+//   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "ledger/GLPosting.h"
 #include "ledger/GL_Module.h"
@@ -33,6 +33,7 @@
 namespace {
 
 int gEntries = 100000;
+int gSingle = 5000; // entries posted one per transaction: each commit waits for the disk
 int gLedgerLines = 1000000;
 int gBatch = 1000;
 std::map<std::string, double> gSeconds;
@@ -97,11 +98,11 @@ void rawEntry(Database& db, int i, const QString& prefix)
 
 // Entries in transactions of `perTransaction` entries each.
 template <typename F>
-void inTransactions(Database& db, int perTransaction, F&& entry)
+void inTransactions(Database& db, int entries, int perTransaction, F&& entry)
 {
-    for (int first = 0; first < gEntries; first += perTransaction) {
+    for (int first = 0; first < entries; first += perTransaction) {
         Transaction t(db, Transaction::Mode::Immediate);
-        for (int i = first; i < std::min(gEntries, first + perTransaction); ++i)
+        for (int i = first; i < std::min(entries, first + perTransaction); ++i)
             entry(i);
         t.commit();
     }
@@ -189,6 +190,8 @@ int main(int argc, char** argv)
             gEntries = a.mid(10).toInt();
         else if (a.startsWith("--lines="))
             gLedgerLines = a.mid(8).toInt();
+        else if (a.startsWith("--single="))
+            gSingle = a.mid(9).toInt();
         else if (a.startsWith("--batch="))
             gBatch = std::max(1, a.mid(8).toInt());
     }
@@ -210,16 +213,16 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/Post", [db, be](benchmark::State& s) {
-            timed(s, be + "/Post", gEntries, [db] { inTransactions(*db, 1, [db](int i) { postEntry(*db, i); }); });
+            timed(s, be + "/Post", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { postEntry(*db, i); }); });
         });
         reg(be + "/Raw", [db, be](benchmark::State& s) {
-            timed(s, be + "/Raw", gEntries, [db] { inTransactions(*db, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });
+            timed(s, be + "/Raw", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });
         });
         reg(be + "/PostBatched", [db, be](benchmark::State& s) {
-            timed(s, be + "/PostBatched", gEntries, [db] { inTransactions(*db, gBatch, [db](int i) { postEntry(*db, i); }); });
+            timed(s, be + "/PostBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { postEntry(*db, i); }); });
         });
         reg(be + "/RawBatched", [db, be](benchmark::State& s) {
-            timed(s, be + "/RawBatched", gEntries, [db] { inTransactions(*db, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); }); });
+            timed(s, be + "/RawBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); }); });
         });
         reg(be + "/PrepareTrialBalanceDetail", [db, be](benchmark::State& s) {
             fillLedger(*db); // before the measured loop
@@ -257,7 +260,7 @@ int main(int argc, char** argv)
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
         const double bpost = gSeconds[be + "/PostBatched"], braw = gSeconds[be + "/RawBatched"];
         if (post > 0 && raw > 0 && bpost > 0 && braw > 0)
-            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gEntries / post, gEntries / raw, raw / post,
+            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
                         gEntries / bpost, gEntries / braw, braw / bpost);
     }
     std::printf("\n%-12s %14s %14s %14s %16s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
@@ -268,6 +271,6 @@ int main(int argc, char** argv)
                     gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"], gSeconds[be + "/DetailReport"],
                     (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/PeakMB"]);
     }
-    std::printf("(%d entries per run, %d per batch; %d ledger lines; %d accounts)\n", gEntries, gBatch, gLedgerLines, kAccounts);
+    std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }
