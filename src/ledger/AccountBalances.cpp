@@ -74,6 +74,13 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
 
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
 {
+    if (db.backend() == Backend::SQLite) {
+        // In process a statement is no round trip, and the keyed updates of add() beat a join.
+        for (const Change& c : changes)
+            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
+                return Refused{c.account, r};
+        return std::nullopt;
+    }
     // What add() refuses before it sends anything: no account, an amount out of range.
     std::vector<std::optional<Added>> early(changes.size());
     std::vector<Money> nets(changes.size());
@@ -101,7 +108,7 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
     }
     QSet<QString> balanced;
     if (!rows.isEmpty()) {
-        QSqlQuery q = db.query(QStringLiteral(
+        QSqlQuery& q = db.execCached(QStringLiteral(
                                    "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.column2, "
                                    "[%1] = COALESCE([%1], 0) + v.column2 FROM (VALUES %2) AS v WHERE [GL COA Account No] = v.column1 "
                                    "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
@@ -111,6 +118,7 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
                                params);
         while (q.next())
             balanced.insert(q.value(0).toString());
+        q.finish();
     }
 
     // The totals of the accounts with a debit or a credit, each kept in range.
@@ -126,7 +134,7 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
     QSet<QString> totalled;
     if (!rows.isEmpty()) {
         // The room for the amounts added, as bounds() gives it, from the amounts themselves.
-        QSqlQuery q = db.query(QStringLiteral(
+        QSqlQuery& q = db.execCached(QStringLiteral(
                                    "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
                                    "SELECT v.column1, v.column2, v.column3, v.column4 FROM (VALUES %1) AS v WHERE 1 = 1 "
                                    "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
@@ -143,6 +151,7 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
                                params + QVariantList(8, QVariant::fromValue(Money::max())));
         while (q.next())
             totalled.insert(q.value(0).toString());
+        q.finish();
     }
 
     // The first account, in order, that add() would have stopped at.

@@ -33,8 +33,8 @@ struct Refused {
     Added why;
 };
 
-// add() for every change of one entry (one change per account, in account order) in two statements,
-// whatever the number of accounts: each statement is a round trip to a server. Answers the first change
+// add() for every change of one entry (one change per account, in account order); on a server in two
+// statements, whatever the number of accounts, as each statement is a round trip. Answers the first change
 // that add() would refuse, with why; then other accounts may have changed, and the caller rolls back.
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
 
