@@ -52,9 +52,15 @@ void FillTrialBalanceDetail(Database& db)
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
                 "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %2 AND c.[GL COA Account No] NOT IN "
-                "(SELECT l.[GL TRANSD Account] FROM [111] l WHERE l.[GL TRANSD Account] IS NOT NULL AND %1)")
-                          .arg(unlistedLine, kListed),
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %2 AND %3")
+                          .arg(kListed,
+                               // SQLite reads the accounts of [111] into one lookup; the server plans an anti-join,
+                               // where NOT IN over a table without statistics may scan it once per account.
+                               db.backend() == Backend::SQLite
+                                   ? QStringLiteral("c.[GL COA Account No] NOT IN (SELECT l.[GL TRANSD Account] FROM [111] l "
+                                                    "WHERE l.[GL TRANSD Account] IS NOT NULL AND %1)").arg(unlistedLine)
+                                   : QStringLiteral("NOT EXISTS (SELECT 1 FROM [111] l WHERE l.[GL TRANSD Account] = c.[GL COA Account No] "
+                                                    "AND %1)").arg(unlistedLine)),
             accountParams);
 }
 
