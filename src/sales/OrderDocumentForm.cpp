@@ -89,11 +89,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         {g1, QStringLiteral("Customer"), 0, 0, 2, 1, false},
         {g3, QString(), 0, 1, 1, 1, false},
         {QStringLiteral("Frame2"), QString(), 1, 1, 1, 1, false},
-        {QStringLiteral("PcData"), QString(), 0, 2, 1, 1, false},
-        {QStringLiteral("frStatus"), quote ? QString() : QStringLiteral("Status"), 1, 2, 1, 1, false},
+        {QStringLiteral("PcData"), QString(), 0, 2, quote ? 2 : 1, 1, false},
         {QStringLiteral("PicReport"), QString(), 2, 0, 1, 1, false},
         {QStringLiteral("frTotal"), QString(), 2, 1, 1, 2, true},
     };
+    if (!quote)
+        c.groups << DocumentConfig::Group{QStringLiteral("frStatus"), QStringLiteral("Status"), 1, 2, 1, 1, false};
 
     QList<DocumentConfig::Field>& f = c.fields;
     f << field(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, g1, 0);

@@ -78,6 +78,13 @@ void frm_AR_Order_Entry::applyMode()
     }
     button(QStringLiteral("cmdCreateInvoice"))->setVisible(sales);
     button(QStringLiteral("cmdInvoiceBackOrder"))->setVisible(!sales);
+    // An empty backorder list has nothing to edit.
+    if (!addingFlag() && !adoPrimaryRS()->hasCurrent()) {
+        for (const char* name : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdCalculation"})
+            button(QString::fromLatin1(name))->setEnabled(false);
+        if (adoPrimaryRS()->recordCount() == 0)
+            label(QStringLiteral("lblStatus"))->setText(QStringLiteral("Record: 0 of 0"));
+    }
     const bool canInvoice = !addingFlag() && state() == State::Browsing;
     button(QStringLiteral("cmdCreateInvoice"))->setEnabled(canInvoice);
     button(QStringLiteral("cmdInvoiceBackOrder"))->setEnabled(canInvoice);
@@ -122,7 +129,9 @@ bool frm_AR_Order_Entry::CheckCreditLimit(Money request)
         check = SE::CheckCreditLimit(database(), text(QStringLiteral("txtFieldsCust(0)")), request);
     } catch (const DbError& e) {
         // Only a missing limit or balance counts as none; anything else stops the invoice.
-        Messages::show(e.text(), kCreation, Messages::Icon::Critical, Messages::Buttons::Ok);
+        Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("CheckCreditLimit"), e, true);
+        Messages::show(QStringLiteral("The customer's credit limit could not be read. The invoice was not created."), kCreation,
+                       Messages::Icon::Critical, Messages::Buttons::Ok);
         return false;
     }
     if (!check)

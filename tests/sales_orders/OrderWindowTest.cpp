@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include "platform/ui/Menu_Calendar.h"
+#include <QCalendarWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -324,7 +327,9 @@ TEST_P(OrderWindowTest, BackOrderModeWithoutBackorders)
     mode(1);
     EXPECT_EQ(form->state(), DocumentForm::State::PastEnd);
     EXPECT_EQ(lines()->rowCount() <= 1, true);
-    EXPECT_FALSE(button("cmdAdd")->isEnabled());
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 0 of 0"));
+    for (const char* disabled : {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdInvoiceBackOrder"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
     mode(0);
     EXPECT_EQ(text("txtFields(12)"), QStringLiteral("1"));
     EXPECT_TRUE(button("cmdAdd")->isEnabled());
@@ -335,6 +340,48 @@ TEST_P(OrderWindowTest, BackOrderModeWithoutBackorders)
     EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
     click(button("cmdCancel"));
     EXPECT_TRUE(form->findChild<QRadioButton*>(QStringLiteral("optOrderType(1)"))->isEnabled());
+}
+
+// The button beside the order date sets the order date, and the due date follows the new date.
+TEST_P(OrderWindowTest, OrderDateButtonSetsTheDateAndTheDueDate)
+{
+    addOrder(QStringLiteral("Order"), QStringLiteral("300"));
+    open<frm_AR_Order_Entry>();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    ASSERT_EQ(text("txtFields(7)"), QStringLiteral("03/02/2026"));
+    QTimer::singleShot(0, [] {
+        Menu_Calendar* cal = Menu_Calendar::instance();
+        cal->calendar()->setSelectedDate(QDate(2026, 5, 1));
+        cal->Calendar1_Click();
+    });
+    click(button("cmdDate(0)"));
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(text("txtFields(7)"), QStringLiteral("05/01/2026"));
+    EXPECT_EQ(text("txtFields(6)"), QStringLiteral("05/11/2026")); // Net 10 from the new date
+    EXPECT_EQ(text("txtFields(20)"), QString());
+}
+
+// A credit limit that cannot be read stops Create Invoice: the check is never skipped.
+TEST_P(OrderWindowTest, AnUnreadableCreditLimitStopsTheInvoice)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("400"));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', "
+                             "[AR ORDER Payment Method] = 'Check', [AR ORDER Ship Date] = ?, [AR ORDER Check Acct ID] = '110000'"),
+              {QDate(2026, 3, 5)});
+    addOrderLine(order, QStringLiteral("A"), 5, 5, 50);
+    open<frm_AR_Order_Entry>();
+    // The customer table is gone (with the view that reads it).
+    if (db().relationExists(QStringLiteral("projARCustomer")))
+        db().exec(QStringLiteral("DROP VIEW [projARCustomer]"));
+    db().exec(QStringLiteral("DROP TABLE [AR Customer]"));
+    db().forgetCatalog();
+    MessageScript script;
+    script.expect(QStringLiteral("The customer's credit limit could not be read. The invoice was not created."),
+                  QStringLiteral("Error Invoice Creation"), Messages::Icon::Critical, Messages::Buttons::Ok);
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+    EXPECT_FALSE(DbValue::toFlag(orderRow(order).value(QStringLiteral("AR ORDER Invoiced"))));
 }
 
 TORVIK_ON_EVERY_BACKEND(OrderWindowTest);

@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "common/DocumentRepository.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ResourceFiles.h"
 #include "reports/clsReport.h"
@@ -156,6 +157,30 @@ TEST_P(SalesOrdersTest, BackorderWithoutANumberOrAnOrderMakesNothing)
         EXPECT_EQ(CreateBackorder(db(), order + 1000, false), BackorderOutcome::Failed);
     }
     EXPECT_EQ(count(QStringLiteral("AR Order")), before + 1);
+}
+
+TEST_P(SalesOrdersTest, AFailedBackorderLeavesNothing)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("850"));
+    // The lines cannot be read: the header was written before them.
+    db().exec(QStringLiteral("DROP TABLE [AR Order Detail]"));
+    db().forgetCatalog();
+    EXPECT_EQ(CreateBackorder(db(), order, false), BackorderOutcome::Failed);
+    EXPECT_EQ(count(QStringLiteral("AR Order")), 1);
+}
+
+TEST_P(SalesOrdersTest, AnInvoicedOrderIsLockedInTheRepository)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("860"));
+    const DocumentRepository repo({QStringLiteral("AR Order"), QStringLiteral("AR ORDER Document #"), QStringLiteral("AR Order Detail"),
+                                   QStringLiteral("AR ORDERD Document #"), QStringLiteral("AR ORDER Invoiced"), QStringLiteral("projARSales7")});
+    EXPECT_FALSE(repo.isLocked(db(), order));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Invoiced] = 1"));
+    EXPECT_TRUE(repo.isLocked(db(), order));
+    EXPECT_FALSE(repo.deleteDocument(db(), order));
+    EXPECT_EQ(count(QStringLiteral("AR Order")), 1);
+    // The next number follows the highest document of the order tables.
+    EXPECT_EQ(repo.nextNumber(db()), QString::number(order + 1));
 }
 
 TEST_P(SalesOrdersTest, InvoiceNumbersPassOverNumbersInUse)
