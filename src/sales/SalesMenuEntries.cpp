@@ -3,6 +3,8 @@
 #include "platform/ui/MenuDispatch.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "sales/frm_AR_Credit_Entry.h"
+#include "sales/frm_AR_Return_Entry.h"
 
 namespace SalesMenuEntries {
 
@@ -11,6 +13,8 @@ void Install()
     MenuDispatch::set({
         {QStringLiteral("mnuSalesSalesEntry"), MenuAction::showToFront<frm_AR_Sales_Entry>()},
         {QStringLiteral("mnuSalesMemo"), MenuAction::showToFront<frm_AR_Sales_Memo_Entry>()},
+        {QStringLiteral("mnuSalesCreditMemo"), MenuAction::showToFront<frm_AR_Credit_Entry>()},
+        {QStringLiteral("mnuSalesReturnEntry"), MenuAction::showToFront<frm_AR_Return_Entry>()},
     });
 }
 
