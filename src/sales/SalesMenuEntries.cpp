@@ -5,6 +5,8 @@
 #include "sales/frm_AR_Sales_Memo_Entry.h"
 #include "sales/frm_AR_Order_Entry.h"
 #include "sales/frm_AR_Quote_Entry.h"
+#include "sales/frm_AR_Credit_Entry.h"
+#include "sales/frm_AR_Return_Entry.h"
 
 namespace SalesMenuEntries {
 
@@ -15,6 +17,8 @@ void Install()
         {QStringLiteral("mnuSalesMemo"), MenuAction::showToFront<frm_AR_Sales_Memo_Entry>()},
         {QStringLiteral("mnuSalesQuoteEntry"), MenuAction::showToFront<frm_AR_Quote_Entry>()},
         {QStringLiteral("mnuSalesOrderEntry"), MenuAction::showToFront<frm_AR_Order_Entry>()},
+        {QStringLiteral("mnuSalesCreditMemo"), MenuAction::showToFront<frm_AR_Credit_Entry>()},
+        {QStringLiteral("mnuSalesReturnEntry"), MenuAction::showToFront<frm_AR_Return_Entry>()},
     });
 }
 
