@@ -10,6 +10,7 @@
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
 #include "banking/BankingMenuEntries.h"
+#include "receivables/ReceivablesMenuEntries.h"
 
 #ifdef TORVIK_HAS_REPORTS
 #include "reports/RunReport.h"
@@ -41,6 +42,7 @@ void Install()
     PayrollMenuEntries::Install();
     SalesMenuEntries::Install();
     BankingMenuEntries::Install();
+    ReceivablesMenuEntries::Install();
 }
 
 } // namespace MenuTable

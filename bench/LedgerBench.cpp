@@ -1,16 +1,23 @@
-// The posting core against raw prepared inserts of the same rows, and the trial balance preparation over
-// a large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL.
-//   - Post: N entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
+// The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
+// large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
+//   - Post: --single entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
 //   - Raw: the same header and 4 lines per entry by prepared inserts, one transaction per entry.
+//   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
-// Prints entries/s of each and the ratio Post/Raw (the goal: at least a third of raw speed).
+//   - TrialBalanceDetail: both work tables as the report builds them, then the same through its template
+//     to HTML (the peak memory of the process is printed after it).
+// Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed).
 //
-//   build/bin/bench_ledger [--entries=N] [--lines=N] [benchmark flags]
+//   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "ledger/GLPosting.h"
 #include "ledger/GL_Module.h"
 #include "ledger/LedgerSources.h"
+#include "ledger/TrialBalanceReports.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/ui/Messages.h"
+#include "reports/clsReport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
@@ -21,13 +28,17 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <sys/resource.h>
 
 namespace {
 
 int gEntries = 100000;
+int gSingle = 5000; // entries posted one per transaction: each commit waits for the disk
 int gLedgerLines = 1000000;
+int gBatch = 1000;
 std::map<std::string, double> gSeconds;
-constexpr int kAccounts = 40;
+std::map<std::string, qint64> gSizes;
+constexpr int kAccounts = 500;
 
 QString accountNo(int i)
 {
@@ -53,21 +64,19 @@ Money amountOf(int i)
     return Money::fromCents(100 + i % 9973);
 }
 
-void postEntries(Database& db)
+void postEntry(Database& db, int i)
 {
-    for (int i = 0; i < gEntries; ++i) {
-        GLPosting p;
-        const Money a = amountOf(i), b = amountOf(i + 17);
-        p.debit(accountNo(i % kAccounts), a);
-        p.debit(accountNo((i + 7) % kAccounts), b);
-        p.credit(accountNo((i + 13) % kAccounts), a + b - Money::fromCents(5));
-        p.credit(accountNo((i + 29) % kAccounts), Money::fromCents(5));
-        if (!p.post(db, LedgerSources::Invoice.header(QString::number(i)), dateOf(i)))
-            std::abort();
-    }
+    GLPosting p;
+    const Money a = amountOf(i), b = amountOf(i + 17);
+    p.debit(accountNo(i % kAccounts), a);
+    p.debit(accountNo((i + 7) % kAccounts), b);
+    p.credit(accountNo((i + 13) % kAccounts), a + b - Money::fromCents(5));
+    p.credit(accountNo((i + 29) % kAccounts), Money::fromCents(5));
+    if (!p.post(db, LedgerSources::Invoice.header(QString::number(i)), dateOf(i)))
+        std::abort();
 }
 
-void rawEntries(Database& db)
+void rawEntry(Database& db, int i, const QString& prefix)
 {
     static const QString header = QStringLiteral(
         "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
@@ -76,37 +85,87 @@ void rawEntries(Database& db)
     static const QString line = QStringLiteral(
         "INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
         "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, ?)");
-    const QString empty = QStringLiteral("");
-    for (int i = 0; i < gEntries; ++i) {
+    static const QString empty = QStringLiteral("");
+    const Money a = amountOf(i), b = amountOf(i + 17);
+    const QString doc = prefix + QString::number(i);
+    const int n = db.insertReturning(header, {doc, QStringLiteral("Invoice"), dateOf(i), QString(), QString(),
+                                              QVariant::fromValue(a + b), doc, true}).toInt();
+    db.exec(line, {n, accountNo(i % kAccounts), QVariant::fromValue(a), QVariant::fromValue(Money()), empty});
+    db.exec(line, {n, accountNo((i + 7) % kAccounts), QVariant::fromValue(b), QVariant::fromValue(Money()), empty});
+    db.exec(line, {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
+    db.exec(line, {n, accountNo((i + 29) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(Money::fromCents(5)), empty});
+}
+
+// Entries in transactions of `perTransaction` entries each.
+template <typename F>
+void inTransactions(Database& db, int entries, int perTransaction, F&& entry)
+{
+    for (int first = 0; first < entries; first += perTransaction) {
         Transaction t(db, Transaction::Mode::Immediate);
-        const Money a = amountOf(i), b = amountOf(i + 17);
-        const QString doc = QStringLiteral("RAW %1").arg(i);
-        const int n = db.insertReturning(header, {doc, QStringLiteral("Invoice"), dateOf(i), QString(), QString(),
-                                                  QVariant::fromValue(a + b), doc, true}).toInt();
-        db.exec(line, {n, accountNo(i % kAccounts), QVariant::fromValue(a), QVariant::fromValue(Money()), empty});
-        db.exec(line, {n, accountNo((i + 7) % kAccounts), QVariant::fromValue(b), QVariant::fromValue(Money()), empty});
-        db.exec(line, {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
-        db.exec(line, {n, accountNo((i + 29) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(Money::fromCents(5)), empty});
+        for (int i = first; i < std::min(entries, first + perTransaction); ++i)
+            entry(i);
         t.commit();
     }
 }
 
-// Tops the ledger up to the wanted number of lines, in one transaction (the timing is not of this).
+// Tops the ledger up to the wanted number of lines, in one transaction and multi-row inserts (the timing
+// is not of this).
 void fillLedger(Database& db)
 {
     const int have = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")).toInt();
+    const int firstNo = db.scalar(QStringLiteral("SELECT COALESCE(MAX([GL TRANS Number]), 0) FROM [GL Transaction]")).toInt() + 1;
+    const int entries = std::max(0, (gLedgerLines - have + 3) / 4);
+    constexpr int kPerStatement = 200;
     Transaction t(db);
-    for (int i = 0; have + 4 * i < gLedgerLines; ++i) {
-        const int n = db.insertReturning(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Date], [GL TRANS Posted YN]) "
-                                                        "VALUES (?, ?, 1) RETURNING [GL TRANS Number]"),
-                                         {QStringLiteral("FILL %1").arg(i), dateOf(i)}).toInt();
-        for (int k = 0; k < 4; ++k)
-            db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
-                                   "[GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
-                    {n, accountNo((i + k) % kAccounts), QVariant::fromValue(k < 2 ? Money::fromCents(50) : Money()),
-                     QVariant::fromValue(k < 2 ? Money() : Money::fromCents(50))});
+    for (int first = 0; first < entries; first += kPerStatement) {
+        const int n = std::min(kPerStatement, entries - first);
+        QString headers = QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Number], [GL TRANS Document #], [GL TRANS Date], "
+                                         "[GL TRANS Posted YN]) VALUES ");
+        QString lines = QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                       "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount]) VALUES ");
+        QVariantList hv, lv;
+        for (int k = 0; k < n; ++k) {
+            const int i = first + k;
+            headers += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, 1)");
+            hv << firstNo + i << QStringLiteral("FILL %1").arg(i) << dateOf(i);
+            for (int j = 0; j < 4; ++j) {
+                lines += (k || j ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?)");
+                lv << firstNo + i << accountNo((i + j * 97) % kAccounts) << QVariant::fromValue(j < 2 ? Money::fromCents(50) : Money())
+                   << QVariant::fromValue(j < 2 ? Money() : Money::fromCents(50));
+            }
+        }
+        db.exec(headers, hv);
+        db.exec(lines, lv);
     }
     t.commit();
+    if (db.backend() == Backend::PostgreSQL)
+        db.execRaw(QStringLiteral("ANALYZE")); // the planner knows the tables' sizes
+}
+
+void buildDetail(Database& db)
+{
+    Transaction tx(db);
+    GL_Module::PrepareTrialBalanceDetail(db);
+    TrialBalanceReports::FillTrialBalanceDetail(db);
+    tx.commit();
+}
+
+qint64 expandDetail(Database& db)
+{
+    clsReport report;
+    report.setConnection(&db);
+    report.setFilename(ResourceFiles::path(QStringLiteral("Reports/Trial_Balance_Detail.htm")));
+    report.Parse();
+    if (report.parseFailed())
+        std::abort();
+    return report.mainHtml().size();
+}
+
+long peakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
 }
 
 template <typename F>
@@ -131,8 +190,16 @@ int main(int argc, char** argv)
             gEntries = a.mid(10).toInt();
         else if (a.startsWith("--lines="))
             gLedgerLines = a.mid(8).toInt();
+        else if (a.startsWith("--single="))
+            gSingle = a.mid(9).toInt();
+        else if (a.startsWith("--batch="))
+            gBatch = std::max(1, a.mid(8).toInt());
     }
     benchmark::Initialize(&argc, argv);
+    Messages::setHandler([](const Messages::Message& m) {
+        std::fprintf(stderr, "%s\n", qPrintable(m.text));
+        return Messages::Answer::Ok;
+    });
 
     QTemporaryDir folder;
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_ledger"), folder.path());
@@ -145,14 +212,34 @@ int main(int argc, char** argv)
         auto reg = [](const std::string& key, auto fn) {
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
-        reg(be + "/Post", [db, be](benchmark::State& s) { timed(s, be + "/Post", gEntries, [db] { postEntries(*db); }); });
-        reg(be + "/Raw", [db, be](benchmark::State& s) { timed(s, be + "/Raw", gEntries, [db] { rawEntries(*db); }); });
+        reg(be + "/Post", [db, be](benchmark::State& s) {
+            timed(s, be + "/Post", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { postEntry(*db, i); }); });
+        });
+        reg(be + "/Raw", [db, be](benchmark::State& s) {
+            timed(s, be + "/Raw", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });
+        });
+        reg(be + "/PostBatched", [db, be](benchmark::State& s) {
+            timed(s, be + "/PostBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { postEntry(*db, i); }); });
+        });
+        reg(be + "/RawBatched", [db, be](benchmark::State& s) {
+            timed(s, be + "/RawBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); }); });
+        });
         reg(be + "/PrepareTrialBalanceDetail", [db, be](benchmark::State& s) {
             fillLedger(*db); // before the measured loop
             timed(s, be + "/Prepare", gLedgerLines, [db] { GL_Module::PrepareTrialBalanceDetail(*db); });
         });
         reg(be + "/PrepareTrialBalanceDetail/OneMonth", [db, be](benchmark::State& s) {
             timed(s, be + "/PrepareMonth", 1, [db] { GL_Module::PrepareTrialBalanceDetail(*db, QDate(2024, 3, 1), QDate(2024, 3, 31)); });
+        });
+        reg(be + "/TrialBalanceDetail/WorkTables", [db, be](benchmark::State& s) {
+            timed(s, be + "/Detail", gLedgerLines, [db] { buildDetail(*db); });
+        });
+        reg(be + "/TrialBalanceDetail/WithTemplate", [db, be](benchmark::State& s) {
+            timed(s, be + "/DetailReport", gLedgerLines, [db, be] {
+                buildDetail(*db);
+                gSizes[be + "/DetailHtml"] = expandDetail(*db);
+            });
+            gSizes[be + "/PeakMB"] = peakMegabytes();
         });
         reg(be + "/GetAccountBalance/AllAccounts", [db, be](benchmark::State& s) {
             timed(s, be + "/Balances", kAccounts, [db] {
@@ -166,13 +253,24 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %16s %16s %8s %18s %18s\n", "backend", "post entries/s", "raw entries/s", "ratio", "prepare 1M lines", "prepare 1 month");
+    std::printf("\n%-12s %14s %14s %7s %16s %16s %7s\n", "backend", "post entry/s", "raw entry/s", "ratio", "batched post/s",
+                "batched raw/s", "ratio");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
-        if (post > 0 && raw > 0)
-            std::printf("%-12s %16.0f %16.0f %8.2f %17.2fs %17.3fs\n", be.c_str(), gEntries / post, gEntries / raw, raw / post,
-                        gSeconds[be + "/Prepare"], gSeconds[be + "/PrepareMonth"]);
+        const double bpost = gSeconds[be + "/PostBatched"], braw = gSeconds[be + "/RawBatched"];
+        if (post > 0 && raw > 0 && bpost > 0 && braw > 0)
+            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
+                        gEntries / bpost, gEntries / braw, braw / bpost);
     }
+    std::printf("\n%-12s %14s %14s %14s %16s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
+                "detail + HTML", "HTML chars", "peak MB");
+    for (auto& b : dbs) {
+        const std::string be = b->backendName();
+        std::printf("%-12s %13.2fs %13.3fs %13.2fs %15.2fs %12lld %9lld\n", be.c_str(), gSeconds[be + "/Prepare"],
+                    gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"], gSeconds[be + "/DetailReport"],
+                    (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/PeakMB"]);
+    }
+    std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -56,16 +57,31 @@ const Account kChart[] = {
     {"533000", "General and Administrative", "Expense", "Debit"},
     {"552000", "Interest Expense", "Expense", "Debit"},
 };
-constexpr int kAccounts = int(sizeof(kChart) / sizeof(kChart[0]));
+constexpr int kStatementAccounts = int(sizeof(kChart) / sizeof(kChart[0]));
+constexpr int kAccounts = 500;
+
+// The statement accounts, then expense accounts up to a chart of 500.
+Account accountAt(int i)
+{
+    if (i < kStatementAccounts)
+        return kChart[i];
+    static std::vector<QByteArray> numbers;
+    if (numbers.empty())
+        for (int k = kStatementAccounts; k < kAccounts; ++k)
+            numbers.push_back(QByteArray::number(600000 + k * 100));
+    return {numbers[size_t(i - kStatementAccounts)].constData(), "Other Expense", "Expense", "Debit"};
+}
 
 // Fills the chart, then the ledger: entries of two lines (a debit and a credit of the same amount) in
 // multi-row inserts, one transaction; then writes the period balances the lines add up to.
 void fillLedger(Database& db)
 {
-    for (const Account& a : kChart)
+    for (int i = 0; i < kAccounts; ++i) {
+        const Account a = accountAt(i);
         db.exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
                                "[GL COA Balance Type], [GL COA Reporting Level]) VALUES (?, ?, ?, ?, 1)"),
                 {QString::fromLatin1(a.no), QString::fromLatin1(a.name), QString::fromLatin1(a.type), QString::fromLatin1(a.balanceType)});
+    }
     std::vector<std::array<qint64, 14>> balance(size_t(kAccounts), std::array<qint64, 14>{});
     std::vector<std::array<qint64, 14>> debits(size_t(kAccounts), std::array<qint64, 14>{}), credits = debits;
     const int entries = gLines / 2;
@@ -86,7 +102,7 @@ void fillLedger(Database& db)
             headers += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, 'General Journal', ?, 1)");
             hv << e << QStringLiteral("JE %1").arg(e) << date;
             lines += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, 0), (?, ?, 0, ?)");
-            lv << e << QString::fromLatin1(kChart[debit].no) << QVariant::fromValue(amount) << e << QString::fromLatin1(kChart[credit].no)
+            lv << e << QString::fromLatin1(accountAt(debit).no) << QVariant::fromValue(amount) << e << QString::fromLatin1(accountAt(credit).no)
                << QVariant::fromValue(amount);
             balance[size_t(debit)][size_t(date.month())] += amount.units();
             balance[size_t(credit)][size_t(date.month())] -= amount.units();
@@ -105,7 +121,7 @@ void fillLedger(Database& db)
             v << QVariant::fromValue(Money::fromUnits(balance[size_t(a)][size_t(p)]));
             total += balance[size_t(a)][size_t(p)];
         }
-        v << QVariant::fromValue(Money::fromUnits(total)) << QString::fromLatin1(kChart[a].no);
+        v << QVariant::fromValue(Money::fromUnits(total)) << QString::fromLatin1(accountAt(a).no);
         db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET %1, [GL COA Account Balance] = ? WHERE [GL COA Account No] = ?")
                     .arg(sets.join(QStringLiteral(", "))),
                 v);
@@ -113,7 +129,7 @@ void fillLedger(Database& db)
         for (int p = 1; p <= 12; ++p)
             db.exec(QStringLiteral("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], "
                                    "[GL ACT Credit Amount]) VALUES (?, ?, ?, ?)"),
-                    {QString::fromLatin1(kChart[a].no), p, QVariant::fromValue(Money::fromUnits(debits[size_t(a)][size_t(p)])),
+                    {QString::fromLatin1(accountAt(a).no), p, QVariant::fromValue(Money::fromUnits(debits[size_t(a)][size_t(p)])),
                      QVariant::fromValue(Money::fromUnits(credits[size_t(a)][size_t(p)]))});
     }
     t.commit();

@@ -48,3 +48,13 @@ CREATE VIEW [qryCustomerPayments2] AS SELECT [AR PAY ID], [AR PAY Type], [AR PAY
   [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared], [AR PAY Reconciled], [AR PAY Deposited YN]
   FROM [AR Payment Header]
 GO
+-- The cash receipts window's list of documents, [Cash Receipts Work], is a work table private to each
+-- connection (made by the receivables module), so two workstations never post from each other's list.
+-- The check lookup's list of receipts: every column, with the posted and NSF flags as "Yes" or "No".
+CREATE VIEW [qryLookupCheckAR] AS SELECT p.[AR PAY ID], p.[AR PAY Type], p.[AR PAY Check No], p.[AR PAY Customer No],
+  p.[AR PAY Transaction Date], p.[AR PAY Amount], p.[AR PAY UnApplied Amount], p.[AR PAY Bank Account], p.[AR PAY Status],
+  p.[AR PAY Posted YN], p.[AR PAY NSF], p.[AR PAY Cleared], p.[AR PAY Reconciled], p.[AR PAY Deposited YN], p.[AR PAY Notes],
+  CASE WHEN p.[AR PAY Posted YN] = 1 THEN 'Yes' ELSE 'No' END AS [AR PAY Posted Shown],
+  CASE WHEN p.[AR PAY NSF] = 1 THEN 'Yes' ELSE 'No' END AS [AR PAY NSF Shown]
+  FROM [AR Payment Header] p
+GO

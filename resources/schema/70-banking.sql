@@ -49,3 +49,18 @@ CREATE VIEW [projSYSCompany] AS SELECT [SYS COM ID], [SYS COM Bank Interest Earn
   [SYS COM Monthly Charge], [SYS COM Finance Charges YN], [SYS COM Interest YN]
   FROM [SYS Company]
 GO
+CREATE TABLE [BANK Reconciliation Detail] (
+  [BANK RECD ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [BANK RECD Bank Acct] VARCHAR(20),
+  [BANK RECD Cutoff Date] DATE,
+  [BANK RECD Source ID] INTEGER,
+  [BANK RECD Doc #] VARCHAR(50),
+  [BANK RECD Cleared] SMALLINT DEFAULT 0,
+  [BANK RECD Date] DATE,
+  [BANK RECD Description] VARCHAR(100),
+  [BANK RECD Type] VARCHAR(20),
+  [BANK RECD Amount] BIGINT DEFAULT 0
+)
+GO
+CREATE INDEX [BANK Reconciliation Detail Bank] ON [BANK Reconciliation Detail] ([BANK RECD Bank Acct], [BANK RECD Cutoff Date])
+GO

@@ -3,7 +3,7 @@ CREATE TABLE [Pyrl - Register Detail Commissions] (
   [Register Commission ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [ID] INTEGER NOT NULL REFERENCES [Pyrl - Register] ([ID]) ON DELETE CASCADE,
   [DocType] VARCHAR(20),
-  [ExtDocNo] VARCHAR(20),
+  [ExtDocNo] VARCHAR(50),
   [Commission] BIGINT
 )
 GO

@@ -146,6 +146,8 @@ struct DocumentConfig {
     std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)
     std::function<void(DocumentForm&)> totals;       // the totals strategy: Calculation and after line changes
     std::function<void(DocumentForm&, int row)> lineTotal; // a line's own total after a cell of it changed
+    // A cell of a line was typed in, before the line's total (quantities that follow another, ...).
+    std::function<void(DocumentForm&, int row, int column)> cellUpdated;
     std::function<void(DocumentForm&)> post;         // the Post button
     std::function<void(DocumentForm&)> print;        // the Print button
     // Leaving a combo whose text is not one of its list: true when the hook has dealt with it (its own

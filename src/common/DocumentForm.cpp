@@ -768,6 +768,26 @@ void DocumentForm::SetPostedLock(bool enabled)
     doc_->linesModel().setLocked(!enabled);
 }
 
+bool DocumentForm::showType(const QString& typeValue)
+{
+    if (!ready())
+        return false;
+    BusyCursor busy;
+    config_.typeValue = typeValue;
+    try {
+        OpenDocuments();
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text());
+        return false;
+    }
+    const bool any = doc_->header().recordCount() > 0;
+    if (any)
+        doc_->header().moveFirst();
+    onMoved();
+    return any;
+}
+
 // ---------------------------------------------------------------- adding and saving
 
 void DocumentForm::cmdAdd_Click()
@@ -1186,6 +1206,11 @@ void DocumentForm::gridCellUpdated(int row, int column)
             lines.setData(cell, QStringLiteral("0"), Qt::EditRole);
             storing_ = false;
         }
+    }
+    if (config_.cellUpdated) {
+        storing_ = true;
+        config_.cellUpdated(*this, row, column);
+        storing_ = false;
     }
     if (config_.lineTotal) {
         storing_ = true;

@@ -119,6 +119,10 @@ public:
     void SetButtons(bool visible);
     void SetPostedLock(bool enabled);
 
+    // Shows the documents of another kind of the same tables (a window with modes): the list is opened
+    // again for the type value, on its first document; false when it has none.
+    bool showType(const QString& typeValue);
+
 signals:
     void documentShown();
 

@@ -4,6 +4,9 @@
 #include "ledger/LedgerMessages.h"
 #include "platform/db/Database.h"
 
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
 #include <array>
 
 namespace AccountBalances {
@@ -67,6 +70,101 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
         != 1)
         return Added::OutOfRange; // the caller rolls the balance change back with the rest
     return Added::Done;
+}
+
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
+{
+    if (db.backend() == Backend::SQLite) {
+        // In process a statement is no round trip, and the keyed updates of add() beat a join.
+        for (const Change& c : changes)
+            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
+                return Refused{c.account, r};
+        return std::nullopt;
+    }
+    // What add() refuses before it sends anything: no account, an amount out of range.
+    std::vector<std::optional<Added>> early(changes.size());
+    std::vector<Money> nets(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        const std::optional<Money> net = c.debit.minus(c.credit);
+        if (c.account.isEmpty())
+            early[i] = Added::NotPostable;
+        else if (!c.debit.inRange() || !c.credit.inRange() || !net)
+            early[i] = Added::OutOfRange;
+        else
+            nets[i] = *net;
+    }
+
+    // The balances: each row adds its net amount when the account takes postings and both sums stay
+    // in range (the bounds travel with the row).
+    const QString col = FiscalPeriods::amountColumn(period);
+    QStringList rows;
+    QVariantList params;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (early[i])
+            continue;
+        rows << QStringLiteral("(?, CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        params << changes[i].account << QVariant::fromValue(nets[i]) << bounds(nets[i]);
+    }
+    QSet<QString> balanced;
+    if (!rows.isEmpty()) {
+        QSqlQuery& q = db.execCached(QStringLiteral(
+                                   "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.column2, "
+                                   "[%1] = COALESCE([%1], 0) + v.column2 FROM (VALUES %2) AS v WHERE [GL COA Account No] = v.column1 "
+                                   "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
+                                   "AND COALESCE([GL COA Account Balance], 0) BETWEEN v.column3 AND v.column4 "
+                                   "AND COALESCE([%1], 0) BETWEEN v.column3 AND v.column4 RETURNING [GL COA Account No]")
+                                   .arg(col, rows.join(QStringLiteral(", "))),
+                               params);
+        while (q.next())
+            balanced.insert(q.value(0).toString());
+        q.finish();
+    }
+
+    // The totals of the accounts with a debit or a credit, each kept in range.
+    rows.clear();
+    params.clear();
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        if (early[i] || (c.debit.isZero() && c.credit.isZero()))
+            continue;
+        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
+    }
+    QSet<QString> totalled;
+    if (!rows.isEmpty()) {
+        // The room for the amounts added, as bounds() gives it, from the amounts themselves.
+        QSqlQuery& q = db.execCached(QStringLiteral(
+                                   "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+                                   "SELECT v.column1, v.column2, v.column3, v.column4 FROM (VALUES %1) AS v WHERE 1 = 1 "
+                                   "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+                                   "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+                                   "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
+                                   "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
+                                   "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
+                                   "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
+                                   "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
+                                   "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
+                                   "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
+                                   "RETURNING [GL ACT Account]")
+                                   .arg(rows.join(QStringLiteral(", "))),
+                               params + QVariantList(8, QVariant::fromValue(Money::max())));
+        while (q.next())
+            totalled.insert(q.value(0).toString());
+        q.finish();
+    }
+
+    // The first account, in order, that add() would have stopped at.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        if (early[i])
+            return Refused{c.account, *early[i]};
+        if (!balanced.contains(c.account))
+            return Refused{c.account, refusal(db, c.account).isEmpty() ? Added::OutOfRange : Added::NotPostable};
+        if (!(c.debit.isZero() && c.credit.isZero()) && !totalled.contains(c.account))
+            return Refused{c.account, Added::OutOfRange};
+    }
+    return std::nullopt;
 }
 
 QString refusal(Database& db, const QString& account)

@@ -2,6 +2,8 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 class Database;
 
@@ -20,6 +22,21 @@ enum class Added { Done, NotPostable, OutOfRange };
 // total would leave the range of an amount. Nothing is changed then. The number is compared exactly,
 // case and blanks included. The caller holds a transaction and has run LedgerSchema::ensure.
 Added add(Database& db, const QString& account, int period, Money debit, Money credit);
+
+// One account's share of a posting.
+struct Change {
+    QString account;
+    Money debit, credit;
+};
+struct Refused {
+    QString account;
+    Added why;
+};
+
+// add() for every change of one entry (one change per account, in account order); on a server in two
+// statements, whatever the number of accounts, as each statement is a round trip. Answers the first change
+// that add() would refuse, with why; then other accounts may have changed, and the caller rolls back.
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
 
 // Why an account takes no postings, as a message for the user; empty when it does.
 QString refusal(Database& db, const QString& account);

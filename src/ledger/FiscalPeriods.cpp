@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 FiscalPeriods::FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed,
@@ -20,16 +21,22 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
         cols << QStringLiteral("[SYS COM Fiscal End Date]");
         return QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", ")));
     }();
-    const QSqlRecord r = db.recordOf(sql);
-    if (r.isEmpty())
+    // Read by position from the cached statement: every posting asks, and a record of the row (its
+    // names and types) would cost more than the values.
+    QSqlQuery& q = db.execCached(sql);
+    if (!q.next()) {
+        q.finish();
         return std::nullopt;
+    }
     std::array<QDate, 13> starts;
     std::array<bool, 13> closed{};
     for (int n = 0; n < 13; ++n) {
-        starts[size_t(n)] = DbValue::toDate(r.value(2 * n));
-        closed[size_t(n)] = DbValue::toFlag(r.value(2 * n + 1));
+        starts[size_t(n)] = DbValue::toDate(q.value(2 * n));
+        closed[size_t(n)] = DbValue::toFlag(q.value(2 * n + 1));
     }
-    return FiscalPeriods(starts, closed, DbValue::toDate(r.value(26)));
+    const QDate fiscalEnd = DbValue::toDate(q.value(26));
+    q.finish();
+    return FiscalPeriods(starts, closed, fiscalEnd);
 }
 
 int FiscalPeriods::periodsInUse() const

@@ -69,11 +69,12 @@ std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
 // Adds every account's debits and credits; the refusal message of the first account that takes none.
 QString applyBalances(Database& db, const AccountSides& sides, int period)
 {
-    for (auto it = sides.cbegin(); it != sides.cend(); ++it) {
-        const AccountBalances::Added r = AccountBalances::add(db, it.key(), period, it->debit, it->credit);
-        if (r != AccountBalances::Added::Done)
-            return AccountBalances::refusal(db, it.key(), r);
-    }
+    std::vector<AccountBalances::Change> changes;
+    changes.reserve(size_t(sides.size()));
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+        changes.push_back({it.key(), it->debit, it->credit});
+    if (const auto r = AccountBalances::addAll(db, changes, period))
+        return AccountBalances::refusal(db, r->account, r->why);
     return {};
 }
 

@@ -103,6 +103,26 @@ const QStringList kCopied = {QStringLiteral("GL COA Account No"), QStringLiteral
                              QStringLiteral("GL COA Reporting Level"), QStringLiteral("GL COA Balance Type"),
                              QStringLiteral("GL COA Asset Type")};
 
+// Writes the rows in multi-row inserts: on a server each statement is a round trip.
+void insertRows(Database& db, const QString& table, const QStringList& cols, const std::vector<QVariantList>& rows)
+{
+    constexpr size_t kPerStatement = 50;
+    const QString one = QStringLiteral("(") + placeholders(int(cols.size())) + QStringLiteral(")");
+    for (size_t first = 0; first < rows.size(); first += kPerStatement) {
+        const size_t n = std::min(kPerStatement, rows.size() - first);
+        QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES ").arg(table, bracketed(cols));
+        QVariantList params;
+        params.reserve(qsizetype(n) * cols.size());
+        for (size_t i = first; i < first + n; ++i) {
+            if (i > first)
+                sql += QStringLiteral(", ");
+            sql += one;
+            params += rows[i];
+        }
+        db.exec(sql, params);
+    }
+}
+
 bool isHidden(const QVariant& level, int reportingLevel)
 {
     return !level.isNull() && level.toInt() > reportingLevel;
@@ -150,8 +170,8 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
     WorkRow earnings;
     earnings.account = {kCurrentEarningsAccount, QStringLiteral("Current Earnings"), 1, QStringLiteral("Credit"), QStringLiteral("Equity"), {}};
     earnings.visible = true;
-    for (const char* kind : {"CY", "PY", "Budget"})
-        earnings.balances.push_back(Year_End_Module::GetCurrentEarnings(db, QString::fromLatin1(kind), throughPeriod));
+    for (Money m : Year_End_Module::GetCurrentEarningsAll(db, throughPeriod))
+        earnings.balances.push_back(m);
     rows.push_back(std::move(earnings));
 
     // Group totals over every row, before the roll-up: exact sums of the amounts.
@@ -183,7 +203,8 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
 
     Transaction tx(db);
     db.createTempTable(kWorkBalanceSheet, defs);
-    const QString insert = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(kWorkBalanceSheet, bracketed(cols), placeholders(int(cols.size())));
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
     for (const WorkRow& w : rows) {
         QVariantList v{w.visible, money(w.balances[0]), money(w.balances[1]), money(w.balances[2]), w.account.no, w.account.name,
                        w.account.level, w.account.balanceType, w.account.assetType};
@@ -192,8 +213,9 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
         for (int g = 0; g < 3; ++g)
             for (int s = 0; s < 3; ++s)
                 v << money(totals[g][s]);
-        db.exec(insert, v);
+        values.push_back(std::move(v));
     }
+    insertRows(db, kWorkBalanceSheet, cols, values);
     tx.commit();
 }
 
@@ -250,7 +272,8 @@ void BuildWorkIncomeStatement(Database& db, int reportingLevel, int fromPeriod, 
 
     Transaction tx(db);
     db.createTempTable(kWorkIncomeStatement, defs);
-    const QString insert = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(kWorkIncomeStatement, bracketed(cols), placeholders(int(cols.size())));
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
     for (const WorkRow& w : rows) {
         QVariantList v{w.visible};
         for (int k = 0; k < 6; ++k)
@@ -261,8 +284,9 @@ void BuildWorkIncomeStatement(Database& db, int reportingLevel, int fromPeriod, 
         for (int k = 0; k < 6; ++k)
             for (int g = 0; g < 3; ++g)
                 v << money(totals[g][k]);
-        db.exec(insert, v);
+        values.push_back(std::move(v));
     }
+    insertRows(db, kWorkIncomeStatement, cols, values);
     tx.commit();
 }
 

@@ -21,17 +21,19 @@ const QString kListed = QStringLiteral("COALESCE(c.[GL COA Asset Type], '') <> '
 void FillTrialBalanceDetail(Database& db)
 {
     // Lines dated before period 1 are in the beginning amount, which [Beg Balance] shows: listing them
-    // as well would count them twice. They stay out of the join, so their account keeps its row.
-    QVariantList params;
+    // as well would count them twice. They are left out, and their account keeps its row.
+    QVariantList lineParams;
     const auto periods = FiscalPeriods::load(db);
-    const QString listedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), params) : QStringLiteral("1 = 1");
-    // One statement: no row counter, however long the ledger.
-    db.exec(QStringLiteral(
-                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
-                "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
-                "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
-                "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], [GL TRANSD Department], "
-                "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], [Beg Balance], [End Balance]) "
+    const QString listedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), lineParams) : QStringLiteral("1 = 1");
+    const QString columns = QStringLiteral(
+        "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+        "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
+        "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
+        "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], [GL TRANSD Department], "
+        "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], [Beg Balance], [End Balance]) ");
+    // The lines in one pass over [111], each finding its account by the chart's key (no ledger-sized
+    // join or sort), then the accounts without a listed line, with empty ledger columns.
+    db.exec(columns + QStringLiteral(
                 "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, l.[GL TRANS Number], "
                 "l.[GL TRANS Document #], l.[GL TRANS Type], l.[GL TRANS Description], l.[GL TRANS Reference], l.[GL TRANS Amount], "
                 "l.[GL TRANS Undistributed], l.[GL TRANS Balance], l.[GL TRANS Posted YN], l.[GL TRANS Source], "
@@ -41,9 +43,25 @@ void FillTrialBalanceDetail(Database& db)
                 "CASE WHEN c.[GL COA Balance Type] = 'Debit' "
                 "THEN COALESCE(l.[GL TRANSD Debit Amount], 0) - COALESCE(l.[GL TRANSD Credit Amount], 0) "
                 "ELSE COALESCE(l.[GL TRANSD Credit Amount], 0) - COALESCE(l.[GL TRANSD Debit Amount], 0) END "
-                "FROM [GL Chart Of Accounts] c LEFT JOIN [111] l ON c.[GL COA Account No] = l.[GL TRANSD Account] AND %1 WHERE %2")
-                .arg(listedLine, kListed),
-            params);
+                "FROM [111] l INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = l.[GL TRANSD Account] WHERE %1 AND %2")
+                          .arg(listedLine, kListed),
+            lineParams);
+    QVariantList accountParams;
+    const QString unlistedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), accountParams) : QStringLiteral("1 = 1");
+    db.exec(QStringLiteral(
+                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+                "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
+                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %2 AND %3")
+                          .arg(kListed,
+                               // SQLite reads the accounts of [111] into one lookup; the server plans an anti-join,
+                               // where NOT IN over a table without statistics may scan it once per account.
+                               db.backend() == Backend::SQLite
+                                   ? QStringLiteral("c.[GL COA Account No] NOT IN (SELECT l.[GL TRANSD Account] FROM [111] l "
+                                                    "WHERE l.[GL TRANSD Account] IS NOT NULL AND %1)").arg(unlistedLine)
+                                   : QStringLiteral("NOT EXISTS (SELECT 1 FROM [111] l WHERE l.[GL TRANSD Account] = c.[GL COA Account No] "
+                                                    "AND %1)").arg(unlistedLine)),
+            accountParams);
 }
 
 void BuildTrialBalanceSummary(Database& db)

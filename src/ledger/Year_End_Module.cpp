@@ -21,11 +21,23 @@ Money GetCurrentEarnings(Database& db, const QString& kind, int throughPeriod)
         set = BUD;
     else
         return {};
-    Money total;
+    return GetCurrentEarningsAll(db, throughPeriod)[set];
+}
+
+std::array<Money, 3> GetCurrentEarningsAll(Database& db, int throughPeriod)
+{
+    using namespace StatementAmounts;
+    requirePeriod(throughPeriod);
+    std::array<Money, 3> total{};
     QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM [projYearEnd]").arg(selectList()));
-    while (q.next())
-        total += read(q.record(), 0).balance(set, throughPeriod);
-    return -total;
+    while (q.next()) {
+        const Amounts a = read(q.record(), 0);
+        for (Set s : {CY, PY, BUD})
+            total[s] += a.balance(s, throughPeriod);
+    }
+    for (Money& m : total)
+        m = -m;
+    return total;
 }
 
 } // namespace Year_End_Module

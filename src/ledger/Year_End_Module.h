@@ -2,6 +2,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <array>
 
 class Database;
 
@@ -12,5 +13,7 @@ namespace Year_End_Module {
 // `kind` is "CY", "PY" or "Budget" (any other gives 0). A missing amount counts as 0; no such accounts
 // give 0. Throws std::invalid_argument for a period above 13, DbError when the database fails.
 Money GetCurrentEarnings(Database& db, const QString& kind, int throughPeriod);
+// The same for "CY", "PY" and "Budget" at once, from one reading of the accounts.
+std::array<Money, 3> GetCurrentEarningsAll(Database& db, int throughPeriod);
 
 } // namespace Year_End_Module

@@ -36,7 +36,7 @@ QVariant EmployeeItemGrid::data(const QModelIndex& index, int role) const
         const Recordset* rs = recordset();
         const QVariant v = rs->valueAt(index.row(), rs->fieldIndex(QStringLiteral("ApplyItem")));
         if (!v.isValid() || v.isNull())
-            return QStringLiteral("N/A");
+            return emptyApply_;
         return v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
     }
     return RecordsetModel::data(index, role);

@@ -9,7 +9,12 @@ public:
     explicit EmployeeItemGrid(QObject* parent = nullptr);
     // Column 8's caption: "Debit Account" for the additions, "Credit Account" for the others.
     void showAdditions(bool additions);
+    // What the Apply column reads while empty ("N/A" unless told).
+    void setEmptyApplyText(const QString& text) { emptyApply_ = text; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The Apply button: "No" becomes "Yes", anything else "No". False when there is no current row.
     bool toggleApply();
+
+private:
+    QString emptyApply_ = QStringLiteral("N/A");
 };

@@ -140,6 +140,14 @@ Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode)
 
 std::vector<Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year)
 {
+    return ItemsOf(db, QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE LOWER([EMP ID]) = LOWER(?) "
+                                      "AND [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]"),
+                   {employeeId}, employeeId, year);
+}
+
+std::vector<Item> ItemsOf(Database& db, const QString& itemsSql, const QVariantList& params, const QString& employeeId,
+                          const std::optional<FiscalYear>& year)
+{
     QHash<QString, Money> sums;
     if (year && year->first.isValid() && year->last.isValid()) {
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT LOWER(d.[PyrlItemID]), SUM(d.[TotalAmount]) "
@@ -150,9 +158,7 @@ std::vector<Item> EmployeeItems(Database& db, const QString& employeeId, const s
             sums.insert(r.value(0).toString(), Money::fromVariant(r.value(1)));
     }
     std::vector<Item> items;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE LOWER([EMP ID]) = LOWER(?) "
-                                                      "AND [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]"),
-                                       {employeeId})) {
+    for (const QSqlRecord& r : db.rows(itemsSql, params)) {
         Item it;
         it.id = r.value(QStringLiteral("PyrlItemID")).toString();
         it.basis = r.value(QStringLiteral("Basis")).toString();

@@ -36,6 +36,10 @@ PayCalculation::Employee EmployeeOf(Database& db, const QSqlRecord& row, PayCalc
 // The employee's applied items, ordered by type, each with what the non-void checks of the fiscal year
 // carried of it (nothing when the year is not set).
 std::vector<PayCalculation::Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year);
+// The item rows a statement selects (every column of an item table), each with what the employee's
+// non-void checks of the fiscal year carried of it.
+std::vector<PayCalculation::Item> ItemsOf(Database& db, const QString& itemsSql, const QVariantList& params,
+                                          const QString& employeeId, const std::optional<FiscalYear>& year);
 
 // Money and numbers of a row; an empty column counts as 0.
 Money MoneyOf(const QSqlRecord& r, const QString& column);

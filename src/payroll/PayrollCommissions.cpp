@@ -12,23 +12,29 @@ Money LineCommission(bool isReturn, double qty, Money unitPrice, Money unitCost,
     return (method == 1 ? price - cost : price).times(percent / 100.0);
 }
 
+QString UnpaidLinesSql()
+{
+    return QStringLiteral("FROM [EMP Employees] e "
+                          "JOIN [AR Sales] s ON LOWER(s.[AR SALE Salesperson]) = LOWER(e.[EMP ID]) "
+                          "JOIN [Pyrl - Employee Data] p ON LOWER(p.[EMP ID]) = LOWER(e.[EMP ID]) "
+                          "JOIN [AR Sales Detail] d ON d.[AR SALED Document #] = s.[AR SALE Document #] "
+                          "JOIN [INV Items] i ON LOWER(i.[INV ITEM Id]) = LOWER(d.[AR SALED Item Id]) "
+                          "WHERE e.[EMP Salesperson YN] = 1 "
+                          "AND s.[AR SALE Document Type] IN ('Invoice', 'Return') AND s.[AR SALE Posted YN] = 1 "
+                          "AND i.[INV ITEM Commissionable YN] = 1 AND s.[AR SALE Commission Paid] = 0");
+}
+
 std::vector<Line> DueLines(Database& db, const QString& employeeId)
 {
     std::vector<Line> out;
     const QList<QSqlRecord> rows = db.rows(
         QStringLiteral("SELECT s.[AR SALE Ext Document #], s.[AR SALE Document Type], d.[AR SALED Qty], d.[AR SALED Unit Price], "
-                       "d.[AR SALED Item Cost], e.[EMP Method], p.[COMMPERCENT] "
-                       "FROM [EMP Employees] e "
-                       "JOIN [AR Sales] s ON LOWER(s.[AR SALE Salesperson]) = LOWER(e.[EMP ID]) "
-                       "JOIN [Pyrl - Employee Data] p ON LOWER(p.[EMP ID]) = LOWER(e.[EMP ID]) "
-                       "JOIN [AR Sales Detail] d ON d.[AR SALED Document #] = s.[AR SALE Document #] "
-                       "JOIN [INV Items] i ON LOWER(i.[INV ITEM Id]) = LOWER(d.[AR SALED Item Id]) "
-                       "WHERE LOWER(e.[EMP ID]) = LOWER(?) AND e.[EMP Salesperson YN] = 1 "
-                       "AND s.[AR SALE Document Type] IN ('Invoice', 'Return') AND s.[AR SALE Posted YN] = 1 "
-                       "AND i.[INV ITEM Commissionable YN] = 1 AND s.[AR SALE Commission Paid] = 0 AND s.[AR SALE Select To Pay] = 1 "
-                       "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] c "
-                       "WHERE c.[ExtDocNo] = s.[AR SALE Ext Document #]) "
-                       "ORDER BY s.[AR SALE Document #], d.[AR SALED ID]"),
+                       "d.[AR SALED Item Cost], e.[EMP Method], p.[COMMPERCENT] ") +
+            UnpaidLinesSql() +
+            QStringLiteral(" AND LOWER(e.[EMP ID]) = LOWER(?) AND s.[AR SALE Select To Pay] = 1 "
+                           "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] c "
+                           "WHERE c.[ExtDocNo] = s.[AR SALE Ext Document #]) "
+                           "ORDER BY s.[AR SALE Document #], d.[AR SALED ID]"),
         {employeeId});
     for (const QSqlRecord& r : rows) {
         Line l;

@@ -17,6 +17,10 @@ struct Line {
     Money commission; // negative for a return; not rounded
 };
 
+// The FROM and WHERE of every unpaid commission line of posted, commissionable invoices and returns of
+// salespeople with pay data, due or not: employee e, sale s, pay data p, line d, item i.
+QString UnpaidLinesSql();
+
 std::vector<Line> DueLines(Database& db, const QString& employeeId);
 Money Total(const std::vector<Line>& lines);
 

@@ -40,16 +40,6 @@ EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& se
     return c;
 }
 
-void saveItems(Database& db, const QString& employeeId, const std::vector<Item>& items)
-{
-    for (const Item& it : items)
-        db.exec(QStringLiteral("UPDATE [Pyrl - Empl Payroll Items] SET [TotalAmount] = ?, [PercentAmount] = ?, "
-                               "[EmployerTotalAmount] = ?, [EmployerPercentAmount] = ?, [ApplyItem] = ? "
-                               "WHERE LOWER([EMP ID]) = LOWER(?) AND [PyrlItemID] = ?"),
-                {money(it.totalAmount), money(it.percentAmount), money(it.employerTotalAmount), money(it.employerPercentAmount),
-                 it.applyItem ? 1 : 0, employeeId, it.id});
-}
-
 // Prepares a run and walks its employees; `each` stores one calculated employee.
 template <typename Store>
 RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each)
@@ -63,9 +53,7 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
     const std::vector<WithholdingRow> withholding = RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear);
     const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db);
     Transaction t(db, Transaction::Mode::Immediate);
-    // Under the pay-all setting every unpaid sale is due before the commissions are read.
-    if (db.scalar(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toInt() == 1)
-        Payroll_Module::SelectUnpaidCommissions(db);
+    SelectCommissionsIfAllArePaid(db);
     for (const QString& id : employees) {
         const EmployeeCheck c = calculate(db, id, setup, withholding, year);
         for (const QString& w : c.outcome.warnings)
@@ -75,7 +63,7 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
             result.messages << Message{*c.outcome.refusal, Message::Icon::Exclamation};
             continue;
         }
-        saveItems(db, id, c.outcome.items);
+        SaveItemAmounts(db, QStringLiteral("Pyrl - Empl Payroll Items"), id, c.outcome.items);
         each(c);
         ++result.calculated;
     }
@@ -107,13 +95,83 @@ std::optional<Message> Unprepared(Database& db)
 {
     if (PayRunInputs::SelectedEmployees(db).isEmpty())
         return Message{NoEmployeesText(), Message::Icon::Information};
+    return UnpreparedSettings(db, Message::Icon::Information);
+}
+
+std::optional<Message> UnpreparedSettings(Database& db, Message::Icon noSetupIcon)
+{
     if (!PayRunInputs::LoadSetup(db))
-        return Message{NoSetupText(), Message::Icon::Information};
+        return Message{NoSetupText(), noSetupIcon};
     if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Withholding] LIMIT 1")).isValid())
         return Message{NoTaxTableText(), Message::Icon::Exclamation};
     if (!PayRunInputs::LoadFiscalYear(db))
         return Message{NoFiscalYearText(), Message::Icon::Warning};
     return std::nullopt;
+}
+
+void SelectCommissionsIfAllArePaid(Database& db)
+{
+    // Under the pay-all setting every unpaid sale is due before the commissions are read.
+    if (db.scalar(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toInt() == 1)
+        Payroll_Module::SelectUnpaidCommissions(db);
+}
+
+void SaveItemAmounts(Database& db, const QString& itemTable, const QString& employeeId, const std::vector<Item>& items)
+{
+    const bool byEmployee = itemTable.compare(QLatin1String("Pyrl - Empl Payroll Items"), Qt::CaseInsensitive) == 0;
+    const QString sql = QStringLiteral("UPDATE %1 SET [TotalAmount] = ?, [PercentAmount] = ?, [EmployerTotalAmount] = ?, "
+                                       "[EmployerPercentAmount] = ?, [ApplyItem] = ? WHERE [PyrlItemID] = ?%2")
+                            .arg(db.dialect().quoteIdentifier(itemTable),
+                                 byEmployee ? QStringLiteral(" AND LOWER([EMP ID]) = LOWER(?)") : QString());
+    for (const Item& it : items) {
+        QVariantList params{money(it.totalAmount), money(it.percentAmount), money(it.employerTotalAmount),
+                            money(it.employerPercentAmount), it.applyItem ? 1 : 0, it.id};
+        if (byEmployee)
+            params << employeeId;
+        db.exec(sql, params);
+    }
+}
+
+qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures& f, const CheckPay& pay,
+                     const std::vector<PayrollCommissions::Line>& commissions, const QDate& periodStart, const QDate& periodEnd,
+                     const QString& itemTable)
+{
+    const QString id = employeeRow.value(QStringLiteral("EMP ID")).toString();
+    const bool byEmployee = itemTable.compare(QLatin1String("Pyrl - Empl Payroll Items"), Qt::CaseInsensitive) == 0;
+    const Money ytdGross = PayRunInputs::MoneyOf(employeeRow, QStringLiteral("YTDGROSS")) + f.gross;
+    const qlonglong registerId =
+        db.insertReturning(
+              QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
+                             "[AGI], [FIT], [FICA], [FICAER], [FUTA], [SUI], [STATETAX], [LOCAL], [NETPAY], [ADDITIONS], "
+                             "[DEDUCTIONS], [Commission], [OTHOURS], [REGHOURS], [YTDGROSS], [Amount], [OTRATE], [HOURLYRATE], "
+                             "[PRINTED], [VOIDED]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
+                             "RETURNING [ID]"),
+              {id, employeeRow.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
+               money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui), money(f.stateTax),
+               money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions), money(f.commission), f.otHours,
+               f.regHours, money(ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
+            .toLongLong();
+    // The check's items are those it carries an amount of, under the check's employee.
+    QVariantList params{registerId, id};
+    if (byEmployee)
+        params << id;
+    db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [Description], [Basis], [Type], "
+                           "[YTDMax], [Minimum], [WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], "
+                           "[EmployerTotalAmount], [PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], "
+                           "[Account3], [EmployerItemPercent], [EmployerItemAmount], [EmployerYN]) "
+                           "SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(20)), [PyrlItemID], [Description], [Basis], [Type], [YTDMax], "
+                           "[Minimum], [WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], [EmployerTotalAmount], "
+                           "[PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], [Account3], "
+                           "[EmployerItemPercent], [EmployerItemAmount], [EmployerYN] FROM %1 "
+                           "WHERE [ApplyItem] = 1 AND [TotalAmount] > 0%2 ORDER BY [Type], [PyrlItemID]")
+                .arg(db.dialect().quoteIdentifier(itemTable),
+                     byEmployee ? QStringLiteral(" AND LOWER([EMP ID]) = LOWER(?)") : QString()),
+            params);
+    for (const PayrollCommissions::Line& l : commissions)
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) "
+                               "VALUES (?, ?, ?, ?)"),
+                {registerId, l.docType, l.extDocNo, money(l.commission)});
+    return registerId;
 }
 
 Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear)
@@ -158,37 +216,10 @@ RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& pe
         const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
         db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
                 {money(f.netPay), id});
-        const Money ytdGross = PayRunInputs::MoneyOf(c.row, QStringLiteral("YTDGROSS")) + f.gross;
-        const qlonglong registerId =
-            db.insertReturning(
-                  QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
-                                 "[AGI], [FIT], [FICA], [FICAER], [FUTA], [SUI], [STATETAX], [LOCAL], [NETPAY], [ADDITIONS], "
-                                 "[DEDUCTIONS], [Commission], [OTHOURS], [REGHOURS], [YTDGROSS], [Amount], [OTRATE], [HOURLYRATE], "
-                                 "[PRINTED], [VOIDED]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
-                                 "RETURNING [ID]"),
-                  {id, c.row.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
-                   money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui),
-                   money(f.stateTax), money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions),
-                   money(f.commission), f.otHours, f.regHours, money(ytdGross),
-                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT"))),
-                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE"))),
-                   money(PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE")))})
-                .toLongLong();
-        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [Description], [Basis], [Type], "
-                               "[YTDMax], [Minimum], [WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], "
-                               "[EmployerTotalAmount], [PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], "
-                               "[Account3], [EmployerItemPercent], [EmployerItemAmount], [EmployerYN]) "
-                               "SELECT CAST(? AS INTEGER), [EMP ID], [PyrlItemID], [Description], [Basis], [Type], [YTDMax], [Minimum], "
-                               "[WageHigh], [WageLow], [ItemAmount], [ItemPercent], [TotalAmount], [EmployerTotalAmount], "
-                               "[PercentAmount], [EmployerPercentAmount], [ApplyItem], [Account], [Account2], [Account3], "
-                               "[EmployerItemPercent], [EmployerItemAmount], [EmployerYN] FROM [Pyrl - Empl Payroll Items] "
-                               "WHERE LOWER([EMP ID]) = LOWER(?) AND [ApplyItem] = 1 AND [TotalAmount] > 0 "
-                               "ORDER BY [Type], [PyrlItemID]"),
-                {registerId, id});
-        for (const PayrollCommissions::Line& l : c.commissions)
-            db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {registerId, l.docType, l.extDocNo, money(l.commission)});
+        WriteCheck(db, c.row, f,
+                   CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
+                            PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
+                   c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
     });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include "payroll/PayCalculation.h"
+#include "payroll/PayrollCommissions.h"
 
 #include <QDate>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -28,6 +30,28 @@ struct RunResult {
 // Why a run cannot be prepared: no employee selected, no payroll settings, no tax table, no company
 // settings row. None when it can.
 std::optional<Message> Unprepared(Database& db);
+
+// Why no check can be calculated, whoever is paid: no payroll settings, no tax table, no company
+// settings row. The manual check tells a missing setup with its own icon.
+std::optional<Message> UnpreparedSettings(Database& db, Message::Icon noSetupIcon);
+
+// Under the payroll setting that pays every commission, every unpaid sale becomes due.
+void SelectCommissionsIfAllArePaid(Database& db);
+
+// Stores a calculation's item amounts in the rows of an item table: the employee's rows of the
+// employee item table, every row of a work table.
+void SaveItemAmounts(Database& db, const QString& itemTable, const QString& employeeId, const std::vector<PayCalculation::Item>& items);
+
+// What a check pays beyond its figures: the fixed amount and the rates.
+struct CheckPay {
+    Money amount, otRate, hourlyRate;
+};
+// Writes one unprinted check: its register row, an item row for every applied item of the item table
+// that carries an amount (the employee's rows of the employee item table, every row of a work table), and
+// its commission lines. Returns the register row's id.
+qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const PayCalculation::Figures& figures, const CheckPay& pay,
+                     const std::vector<PayrollCommissions::Line>& commissions, const QDate& periodStart, const QDate& periodEnd,
+                     const QString& itemTable);
 
 // The pay calculation of one employee as the pay run makes it; the check's year chooses the tax table.
 PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear);

@@ -129,6 +129,35 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, 
     return b;
 }
 
+void tell(const QList<PayrollRegister::Message>& messages)
+{
+    for (const PayrollRegister::Message& m : messages) {
+        Messages::Icon icon = Messages::Icon::Warning;
+        if (m.icon == PayrollRegister::Message::Icon::Information)
+            icon = Messages::Icon::Information;
+        Messages::show(m.text, {}, icon);
+    }
+}
+
+std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QString& end, Messages::Icon icon)
+{
+    if (start.trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Enter a pay period starting date."), {}, icon);
+        return std::nullopt;
+    }
+    if (end.trimmed().isEmpty()) {
+        Messages::show(QStringLiteral("Enter a pay period ending date."), {}, icon);
+        return std::nullopt;
+    }
+    const QDate first = QDate::fromString(start.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    const QDate last = QDate::fromString(end.trimmed(), QStringLiteral("MM/dd/yyyy"));
+    if (!first.isValid() || !last.isValid()) {
+        Messages::show(QStringLiteral("The pay period dates must be given as MM/dd/yyyy."), {}, Messages::Icon::Information);
+        return std::nullopt;
+    }
+    return std::make_pair(first, last);
+}
+
 void showError(const DbError& e)
 {
     Messages::show(e.text(), {}, Messages::Icon::None);

@@ -1,6 +1,12 @@
 #pragma once
+#include "payroll/PayrollRegister.h"
+#include "platform/ui/Messages.h"
+
+#include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class DbError;
 class QCheckBox;
@@ -30,6 +36,12 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, 
 // A database failure told the way these windows tell one: its text, no title of its own.
 void showError(const DbError& e);
 void showError(const std::exception& e);
+
+// Shows what a pay run or a manual check had to say, in order.
+void tell(const QList<PayrollRegister::Message>& messages);
+// The pay period typed in its two boxes; none, after the message (with the icon given), when a date is
+// missing or is no date.
+std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QString& end, Messages::Icon icon);
 
 // Runs the action whenever the control loses the keyboard focus (its lost-focus work).
 void onLeave(QWidget* control, std::function<void()> action);

@@ -5,11 +5,19 @@
 #include "payroll/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
+#include "payroll/Payroll_Module.h"
+#include "payroll/frm_PayrollItems.h"
+#include "payroll/frm_Payroll_Preview.h"
+#include "payroll/frm_Pyrl_Check_Detail.h"
+#include "payroll/frm_Sales_Commission.h"
+#include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 
 #include <QComboBox>
@@ -34,23 +42,23 @@ QDate dateOf(const QLineEdit* box)
     return QDate::fromString(box->text().trimmed(), kDateFormat);
 }
 
-Messages::Icon iconOf(PayrollRegister::Message::Icon icon)
+frm_Pay_Employees::PrintRun& printRunHook()
 {
-    switch (icon) {
-    case PayrollRegister::Message::Icon::Information: return Messages::Icon::Information;
-    case PayrollRegister::Message::Icon::Exclamation:
-    case PayrollRegister::Message::Icon::Warning: return Messages::Icon::Warning;
-    }
-    return Messages::Icon::None;
-}
-
-void tell(const PayrollRegister::RunResult& r)
-{
-    for (const PayrollRegister::Message& m : r.messages)
-        Messages::show(m.text, {}, iconOf(m.icon));
+    static frm_Pay_Employees::PrintRun run;
+    return run;
 }
 
 } // namespace
+
+void frm_Pay_Employees::setPrintRun(PrintRun run)
+{
+    printRunHook() = std::move(run);
+}
+
+const frm_Pay_Employees::PrintRun& frm_Pay_Employees::printRun()
+{
+    return printRunHook();
+}
 
 frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
 {
@@ -59,25 +67,36 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
 
     auto* top = new QGridLayout;
     const char* dateCaptions[] = {"Check Date:", "Pay Period Starts:", "Pay Period Ends:"};
-    for (int i = 0; i < 3; ++i)
+    QPushButton* cmdDate[3] = {};
+    for (int i = 0; i < 3; ++i) {
         txtFieldsDate[i] = PayrollWidgets::labelledBox(this, top, i, 0, QString::fromLatin1(dateCaptions[i]),
                                                        QStringLiteral("txtFieldsDate(%1)").arg(i));
-    txtFields = PayrollWidgets::labelledBox(this, top, 0, 2, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
+        txtFieldsDate[i]->setMaximumWidth(120);
+        cmdDate[i] = PayrollWidgets::pictureButton(this, QStringLiteral("cmdDate(%1)").arg(i));
+        top->addWidget(cmdDate[i], i, 2);
+        // The calendar writes the picked day into the box of its caller code.
+        connect(cmdDate[i], &QPushButton::clicked, this, [i] { Menu_Calendar::PickFor(1612 + i); });
+    }
+    top->setColumnMinimumWidth(3, 24);
+    txtFields = PayrollWidgets::labelledBox(this, top, 0, 4, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
     txtFields->setMaximumWidth(180);
+    auto* cmdLookup = PayrollWidgets::pictureButton(this, QStringLiteral("cmdLookup"));
+    top->addWidget(cmdLookup, 0, 6);
+    connect(cmdLookup, &QPushButton::clicked, this, [this] { cmdLookup_Click(); });
     lblNameBank = PayrollWidgets::label(this, QStringLiteral("lblNameBank"), {});
-    top->addWidget(lblNameBank, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Account Balance:"), this), 2, 2);
+    top->addWidget(lblNameBank, 1, 5, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Account Balance:"), this), 2, 4, Qt::AlignRight);
     lblAcctBal = PayrollWidgets::label(this, QStringLiteral("lblAcctBal"), {});
-    top->addWidget(lblAcctBal, 2, 3);
-    top->addWidget(new QLabel(QStringLiteral("Checks to Print:"), this), 3, 2);
+    top->addWidget(lblAcctBal, 2, 5, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Checks to Print:"), this), 3, 4, Qt::AlignRight);
     lblCheckPrints = PayrollWidgets::label(this, QStringLiteral("lblCheckPrints"), {});
-    top->addWidget(lblCheckPrints, 3, 3);
+    top->addWidget(lblCheckPrints, 3, 5, 1, 2);
     optCheck[0] = PayrollWidgets::option(this, QStringLiteral("optCheck(0)"), QStringLiteral("Computer Checks"));
     optCheck[1] = PayrollWidgets::option(this, QStringLiteral("optCheck(1)"), QStringLiteral("Manual Checks"));
     optCheck[1]->setChecked(true);
-    top->addWidget(optCheck[0], 0, 4);
-    top->addWidget(optCheck[1], 1, 4);
-    top->setColumnStretch(4, 1);
+    top->addWidget(optCheck[0], 0, 7);
+    top->addWidget(optCheck[1], 1, 7);
+    top->setColumnStretch(7, 1);
 
     Combo1 = PayrollWidgets::wordList(this, QStringLiteral("Combo1"),
                                       {QStringLiteral("Weekly"), QStringLiteral("Biweekly"), QStringLiteral("SemiMonthly"),
@@ -131,11 +150,22 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { showCurrentEmployee(); });
 
     auto* create = PayrollWidgets::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
+    cmdPrintChecks = PayrollWidgets::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
+    cmdPrintChecks->setEnabled(bool(printRun()));
+    auto* manual = PayrollWidgets::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("Manual Check"));
+    auto* items = PayrollWidgets::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll Items"));
+    cmdCommissions = PayrollWidgets::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("Commissions"));
+    auto* preview = PayrollWidgets::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Preview"));
     auto* closeButton = PayrollWidgets::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(create);
-    buttons->addWidget(closeButton);
+    for (QPushButton* b : {create, cmdPrintChecks, manual, items, cmdCommissions, preview, closeButton})
+        buttons->addWidget(b);
+    connect(cmdPrintChecks, &QPushButton::clicked, this, [this] { cmdPrintChecks_Click(); });
+    connect(manual, &QPushButton::clicked, this, [this] { cmdManualChecks_Click(); });
+    connect(items, &QPushButton::clicked, this, [] { Forms::show<frm_PayrollItems>(); });
+    connect(cmdCommissions, &QPushButton::clicked, this, [] { Forms::show<frm_Sales_Commission>(); });
+    connect(preview, &QPushButton::clicked, this, [] { Forms::show<frm_Payroll_Preview>(); });
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
@@ -216,7 +246,68 @@ void frm_Pay_Employees::FillEmployeeGrid()
         if (r == rs_->recordCount())
             rs_->moveFirst();
     }
+    applyCommissionSetting();
     showCurrentEmployee();
+}
+
+void frm_Pay_Employees::applyCommissionSetting()
+{
+    Database& db = CompanyDb::db();
+    const QList<QSqlRecord> setup = db.rows(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+    if (setup.isEmpty())
+        return;
+    const QVariant payAll = setup.first().value(0);
+    // Commissions are chosen by hand only when the setup does not pay them all.
+    const bool byHand = !payAll.isNull() && payAll.toInt() == 0;
+    cmdCommissions->setEnabled(byHand);
+    if (!byHand)
+        Payroll_Module::SelectUnpaidCommissions(db);
+}
+
+QString frm_Pay_Employees::periodStartText() const
+{
+    return txtFieldsDate[1]->text();
+}
+
+QString frm_Pay_Employees::periodEndText() const
+{
+    return txtFieldsDate[2]->text();
+}
+
+void frm_Pay_Employees::RefreshChecksToPrint()
+{
+    try {
+        showChecksToPrint();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}
+
+void frm_Pay_Employees::cmdPrintChecks_Click()
+{
+    if (printRun())
+        printRun()(*this);
+}
+
+void frm_Pay_Employees::cmdManualChecks_Click()
+{
+    if (!PayrollWidgets::payPeriod(txtFieldsDate[1]->text(), txtFieldsDate[2]->text(), Messages::Icon::None))
+        return;
+    Forms::show<frm_Pyrl_Check_Detail>();
+}
+
+void frm_Pay_Employees::cmdLookup_Click()
+{
+    if (!frm_LookupBankAccount::lookup(this, 42) || txtFields->text().trimmed().isEmpty())
+        return;
+    try {
+        // The chosen account becomes the payroll's cash account; a typed number does not.
+        CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PYRL CASH ACCT] = ? WHERE [PYRL Setup ID] = "
+                                            "(SELECT MIN([PYRL Setup ID]) FROM [Pyrl - Setup])"),
+                             {txtFields->text()});
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
 }
 
 void frm_Pay_Employees::showCurrentEmployee()
@@ -263,7 +354,7 @@ bool frm_Pay_Employees::calcPayroll(bool allEmployees)
     try {
         const std::optional<QString> only = allEmployees ? std::nullopt : std::optional<QString>(currentEmployee());
         const PayrollRegister::RunResult r = PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear());
-        tell(r);
+        PayrollWidgets::tell(r.messages);
         if (!r.ok && !allEmployees && !currentEmployee().isEmpty())
             CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = ?"), {currentEmployee()});
         FillEmployeeGrid();
@@ -332,20 +423,10 @@ void frm_Pay_Employees::hoursChanged()
 
 void frm_Pay_Employees::cmdCreatePayroll_Click()
 {
-    if (txtFieldsDate[1]->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Enter a pay period starting date."), {}, Messages::Icon::Information);
+    const auto period = PayrollWidgets::payPeriod(txtFieldsDate[1]->text(), txtFieldsDate[2]->text(), Messages::Icon::Information);
+    if (!period)
         return;
-    }
-    if (txtFieldsDate[2]->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Enter a pay period ending date."), {}, Messages::Icon::Information);
-        return;
-    }
-    const QDate start = dateOf(txtFieldsDate[1]);
-    const QDate end = dateOf(txtFieldsDate[2]);
-    if (!start.isValid() || !end.isValid()) {
-        Messages::show(QStringLiteral("The pay period dates must be given as MM/dd/yyyy."), {}, Messages::Icon::Information);
-        return;
-    }
+    const auto [start, end] = *period;
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
     BusyCursor busy;
@@ -353,7 +434,7 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         return;
     try {
         const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear());
-        tell(r);
+        PayrollWidgets::tell(r.messages);
         if (r.ok) {
             FillEmployeeGrid();
             showChecksToPrint();

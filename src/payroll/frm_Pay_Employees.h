@@ -4,10 +4,12 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTableView;
 
@@ -20,7 +22,17 @@ public:
     explicit frm_Pay_Employees(QWidget* parent = nullptr);
     ~frm_Pay_Employees() override;
 
+    // The check print run that Print Checks starts; without one the button is disabled.
+    using PrintRun = std::function<void(frm_Pay_Employees&)>;
+    static void setPrintRun(PrintRun run);
+    static const PrintRun& printRun();
+
     RecordsetModel* gridModel() const { return model_; }
+    // The pay period as typed, for the manual check.
+    QString periodStartText() const;
+    QString periodEndText() const;
+    // Shows the net pay of the unprinted checks again (a manual check added one).
+    void RefreshChecksToPrint();
     Recordset* gridRecordset() const { return rs_; }
 
     void FillEmployeeGrid();
@@ -28,6 +40,9 @@ public:
     void CmdClear_Click();
     void cmdCreatePayroll_Click();
     void grdDataGrid_ButtonClick();
+    void cmdPrintChecks_Click();
+    void cmdManualChecks_Click();
+    void cmdLookup_Click();
     // The current row's hours were typed in.
     void hoursChanged();
 
@@ -37,6 +52,7 @@ private:
     // Calculates the current employee, or every selected one, and shows what the run had to say.
     bool calcPayroll(bool allEmployees);
     void showCurrentEmployee();
+    void applyCommissionSetting();
     void showChecksToPrint();
     void checkPeriodOrder();
     void showBank();
@@ -52,6 +68,8 @@ private:
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QTableView* grdDataGrid = nullptr;
+    QPushButton* cmdPrintChecks = nullptr;
+    QPushButton* cmdCommissions = nullptr;
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
 };

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -174,6 +175,58 @@ void ReportData::filterEquals(int column, const QVariant& value)
             keep.push_back(i);
     }
     visible_ = std::move(keep);
+    filtered_ = true;
+    pos_ = 0;
+}
+
+std::vector<std::vector<int>> ReportData::groupsBy(int column) const
+{
+    const int n = recordCount();
+    std::vector<int> order;
+    order.reserve(size_t(n));
+    bool allText = true, allWhole = true;
+    for (int i = 0; i < n; ++i) {
+        const int row = rowIndex(i);
+        const QVariant& v = rows_[size_t(row)][size_t(column)];
+        if (v.isNull())
+            continue;
+        order.push_back(row);
+        allText = allText && v.metaType().id() == QMetaType::QString;
+        allWhole = allWhole && isIntegral(v);
+    }
+    const auto cell = [&](int row) -> const QVariant& { return rows_[size_t(row)][size_t(column)]; };
+    // The same order as compare(), without its conversions when the column holds one kind of value.
+    std::function<bool(int, int)> less;
+    if (allText)
+        less = [&](int a, int b) {
+            const QString& x = *static_cast<const QString*>(cell(a).constData());
+            const QString& y = *static_cast<const QString*>(cell(b).constData());
+            const int ci = QString::compare(x, y, Qt::CaseInsensitive);
+            return ci != 0 ? ci < 0 : QString::compare(x, y, Qt::CaseSensitive) < 0;
+        };
+    else if (allWhole)
+        less = [&](int a, int b) { return cell(a).toLongLong() < cell(b).toLongLong(); };
+    else
+        less = [&](int a, int b) { return compare(cell(a), cell(b)) < 0; };
+    // A data source usually comes ordered by the group column already.
+    if (!std::is_sorted(order.begin(), order.end(), less))
+        std::stable_sort(order.begin(), order.end(), less);
+
+    std::vector<std::vector<int>> groups;
+    size_t first = 0;
+    for (size_t i = 1; i <= order.size(); ++i) {
+        if (i < order.size() && !less(order[first], order[i]))
+            continue;
+        groups.emplace_back(order.begin() + qsizetype(first), order.begin() + qsizetype(i));
+        first = i;
+    }
+    return groups;
+}
+
+void ReportData::showRows(std::vector<int> rows)
+{
+    requireOpen();
+    visible_ = std::move(rows);
     filtered_ = true;
     pos_ = 0;
 }

@@ -35,6 +35,17 @@ QString navigationLink(const QString& value)
            + value.toHtmlEscaped() + QStringLiteral("</a></b></font><BR>");
 }
 
+// The repeated part of a detail section: from its marker to the next marker.
+QString detailBody(const QString& section)
+{
+    const qsizetype open = section.indexOf(QStringLiteral("!>"));
+    const qsizetype bodyStart = open < 0 ? section.size() : open + 2;
+    qsizetype bodyEnd = section.indexOf(QStringLiteral("<!"), bodyStart);
+    if (bodyEnd < 0)
+        bodyEnd = section.size();
+    return section.mid(bodyStart, bodyEnd - bodyStart);
+}
+
 bool isIntegralValue(const QVariant& v, qint64& out)
 {
     if (DbValue::isWholeNumberType(v.metaType()) || v.metaType().id() == QMetaType::Bool) {
@@ -450,43 +461,15 @@ QString clsReport::compute(const QString& column, const QString& format, const Q
     return plainNumber(total);
 }
 
-QString clsReport::expandOutput(QStringView piece, const std::vector<QString>& rendered) const
-{
-    QString out;
-    out.reserve(piece.size() + 16);
-    for (qsizetype i = 0; i < piece.size();) {
-        const char16_t c = piece[i].unicode();
-        if (c == ReportPlaceholders::kTokenOpen) {
-            qsizetype p = i;
-            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
-            if (index >= 0) {
-                out += values_.at(index).text.toHtmlEscaped();
-                i = p;
-                continue;
-            }
-        } else if (c == ReportPlaceholders::kMaskOpen) {
-            qsizetype p = i;
-            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose);
-            if (index >= 0 && index < int(rendered.size())) {
-                out += rendered[size_t(index)];
-                i = p;
-                continue;
-            }
-        }
-        out += piece[i++];
-    }
-    return out;
-}
-
-void clsReport::RenderFields(QString piece)
+clsReport::CompiledPiece clsReport::compile(QString piece) const
 {
     // Rendered values stand in the piece as masks until the piece is complete, so that no value is ever
-    // read as a tag or an attribute, and the piece is walked once from left to right.
-    std::vector<QString> rendered;
-    auto mask = [&rendered](const QString& text) {
-        rendered.push_back(text);
-        return ReportPlaceholders::encode(int(rendered.size()) - 1, ReportPlaceholders::kMaskOpen,
-                                          ReportPlaceholders::kMaskClose);
+    // read as a tag or an attribute, and the piece is walked once from left to right. Where the masks go
+    // does not depend on the row, so the walk is done once and each row only renders the values.
+    CompiledPiece out;
+    int masks = 0;
+    auto mask = [&masks] {
+        return ReportPlaceholders::encode(masks++, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose);
     };
     const QString fieldStart = QStringLiteral("<field");
     qsizetype from = 0;
@@ -494,55 +477,122 @@ void clsReport::RenderFields(QString piece)
         const qsizetype start = piece.indexOf(fieldStart, from);
         if (start < 0)
             break;
+        CompiledPiece::Tag t;
         const QString type = GetAttribute(piece, start, QStringLiteral("type")).value;
-        const QString datasource = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("datasource")).value);
-        const QString format = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("format")).value);
-        const QString computetype = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("computetype")).value);
-        yieldSometimes();
-
-        QVariant value;
-        if (type != QLatin1String("date")) {
-            if (data_.eof() && data_.recordCount() > 0)
-                data_.moveLast();
-            if (!data_.bof() && !data_.eof())
-                value = data_.value(RemoveBrackets(datasource));
-        }
+        t.kind = type == QLatin1String("field")     ? CompiledPiece::Tag::Field
+                 : type == QLatin1String("date")    ? CompiledPiece::Tag::Date
+                 : type == QLatin1String("compute") ? CompiledPiece::Tag::Compute
+                                                    : CompiledPiece::Tag::Other;
+        t.datasource = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("datasource")).value);
+        t.format = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("format")).value);
+        t.computetype = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("computetype")).value);
+        if (t.kind == CompiledPiece::Tag::Field)
+            t.format = t.format.toLower();
         const qsizetype end = piece.indexOf(QLatin1Char('>'), start);
-        if (end < 0)
-            throw ReportError{ReportErrors::invalidCall()};
+        if (end < 0) {
+            t.unclosed = true;
+            out.tags.push_back(std::move(t));
+            return out;
+        }
         const QString tag = piece.mid(start, end - start + 1);
 
         QString replacement;
-        if (type == QLatin1String("field")) {
-            const QString m = mask(formatField(value, format.toLower()).toHtmlEscaped());
+        if (t.kind == CompiledPiece::Tag::Field) {
+            const QString m = mask();
             replacement = QStringLiteral("<a name=\"") + m + QStringLiteral("\">") + m + QStringLiteral("</a>");
-        } else if (type == QLatin1String("date")) {
-            replacement = mask(ReportFormat::dateTag(date_, format).toHtmlEscaped());
-        } else if (type == QLatin1String("compute")) {
-            replacement = mask(compute(datasource, format, computetype).toHtmlEscaped());
+        } else if (t.kind != CompiledPiece::Tag::Other) {
+            replacement = mask();
         }
         // A tag of any other type is removed.
+        out.tags.push_back(std::move(t));
         piece.replace(tag, replacement);
         from = start;
     }
-    mainHtml_ += expandOutput(piece, rendered);
+
+    QString literal;
+    auto flush = [&] {
+        if (!literal.isEmpty())
+            out.output.push_back({std::move(literal), -1});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < piece.size();) {
+        const char16_t c = piece[i].unicode();
+        if (c == ReportPlaceholders::kTokenOpen) {
+            qsizetype p = i;
+            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kTokenOpen, ReportPlaceholders::kTokenClose);
+            if (index >= 0) {
+                literal += values_.at(index).text.toHtmlEscaped();
+                i = p;
+                continue;
+            }
+        } else if (c == ReportPlaceholders::kMaskOpen) {
+            qsizetype p = i;
+            const int index = ReportPlaceholders::read(piece, p, ReportPlaceholders::kMaskOpen, ReportPlaceholders::kMaskClose);
+            if (index >= 0) {
+                flush();
+                out.output.push_back({piece.mid(i, p - i), index});
+                i = p;
+                continue;
+            }
+        }
+        literal += piece[i++];
+    }
+    flush();
+    return out;
+}
+
+void clsReport::render(const CompiledPiece& piece)
+{
+    std::vector<QString> rendered;
+    rendered.reserve(piece.tags.size());
+    for (const CompiledPiece::Tag& t : piece.tags) {
+        yieldSometimes();
+        QVariant value;
+        if (t.kind != CompiledPiece::Tag::Date) {
+            if (data_.eof() && data_.recordCount() > 0)
+                data_.moveLast();
+            if (!data_.bof() && !data_.eof())
+                value = data_.value(RemoveBrackets(t.datasource));
+        }
+        if (t.unclosed)
+            throw ReportError{ReportErrors::invalidCall()};
+        switch (t.kind) {
+        case CompiledPiece::Tag::Field:
+            rendered.push_back(formatField(value, t.format).toHtmlEscaped());
+            break;
+        case CompiledPiece::Tag::Date:
+            rendered.push_back(ReportFormat::dateTag(date_, t.format).toHtmlEscaped());
+            break;
+        case CompiledPiece::Tag::Compute:
+            rendered.push_back(compute(t.datasource, t.format, t.computetype).toHtmlEscaped());
+            break;
+        case CompiledPiece::Tag::Other:
+            break;
+        }
+    }
+    for (const CompiledPiece::Segment& s : piece.output)
+        mainHtml_ += s.mask >= 0 && s.mask < int(rendered.size()) ? rendered[size_t(s.mask)] : s.text;
+}
+
+void clsReport::RenderFields(const QString& piece)
+{
+    render(compile(piece));
 }
 
 void clsReport::RenderDetail(const QString& section)
 {
-    const qsizetype open = section.indexOf(QStringLiteral("!>"));
-    const qsizetype bodyStart = open < 0 ? section.size() : open + 2;
-    qsizetype bodyEnd = section.indexOf(QStringLiteral("<!"), bodyStart);
-    if (bodyEnd < 0)
-        bodyEnd = section.size();
-    const QString body = section.mid(bodyStart, bodyEnd - bodyStart);
+    RenderDetail(compile(detailBody(section)));
+}
+
+void clsReport::RenderDetail(const CompiledPiece& body)
+{
     const int rows = data_.recordCount();
     if (rows <= 0)
         return;
     // Walks by its own row number: a compute tag in the body moves the data back to its first row.
     for (int r = 0; r < rows; ++r) {
         data_.setPosition(r);
-        RenderFields(body);
+        render(body);
     }
     data_.setPosition(rows);
 }
@@ -562,8 +612,8 @@ void clsReport::RenderGroup(const QString& section)
     const int col = data_.columnIndex(column);
     if (col < 0)
         throw ReportError{ReportErrors::noItem()};
-    const std::vector<QVariant> sorted = data_.sortedValues(col);
-    if (sorted.empty())
+    std::vector<std::vector<int>> groups = data_.groupsBy(col);
+    if (groups.empty())
         return;
 
     const qsizetype detailAt = body.indexOf(kNestedDetailOpener, 0, Qt::CaseInsensitive);
@@ -574,24 +624,20 @@ void clsReport::RenderGroup(const QString& section)
             throw ReportError{ReportErrors::expected(kDetailCloser)};
         detailEnd = closer + kDetailCloser.size();
     }
+    const CompiledPiece whole = compile(detailAt < 0 ? body : QString());
+    const CompiledPiece before = compile(detailAt < 0 ? QString() : body.left(detailAt));
+    const CompiledPiece after = compile(detailAt < 0 ? QString() : body.mid(detailEnd));
+    const CompiledPiece detail = compile(detailAt < 0 ? QString() : detailBody(body.mid(detailAt, detailEnd - detailAt)));
 
-    QVariant last;
-    bool started = false;
-    for (const QVariant& v : sorted) {
-        if (v.isNull())
-            continue;
-        if (started && ReportData::compare(v, last) == 0)
-            continue;
-        started = true;
-        last = v;
-        links_ += navigationLink(ReportFormat::plainText(v));
-        data_.filterEquals(col, v);
+    for (std::vector<int>& rows : groups) {
+        links_ += navigationLink(ReportFormat::plainText(data_.cell(rows.front(), col)));
+        data_.showRows(std::move(rows));
         if (detailAt < 0) {
-            RenderFields(body);
+            render(whole);
         } else {
-            RenderFields(body.left(detailAt));
-            RenderDetail(body.mid(detailAt, detailEnd - detailAt));
-            RenderFields(body.mid(detailEnd));
+            render(before);
+            RenderDetail(detail);
+            render(after);
         }
         yieldSometimes();
     }

@@ -77,7 +77,27 @@ private:
     void cut();
     void AddSectionFromMarker(const QString& marker, qsizetype& parsePos);
     void RenderSections();
-    void RenderFields(QString piece);
+    // A piece of template with its field tags found once: the tags in the order they are evaluated and
+    // the output around them. Rendering it per row gives what expanding the piece's text gives.
+    struct CompiledPiece {
+        struct Tag {
+            enum Kind { Field, Date, Compute, Other } kind = Other;
+            QString datasource;
+            QString format;
+            QString computetype;
+            bool unclosed = false; // no '>' after the tag: rendering stops here with an error
+        };
+        struct Segment {
+            QString text;  // literal output, or the mask as written when it names no rendered value
+            int mask = -1; // the rendered value of this index
+        };
+        std::vector<Tag> tags;
+        std::vector<Segment> output;
+    };
+    CompiledPiece compile(QString piece) const;
+    void render(const CompiledPiece& piece);
+    void RenderFields(const QString& piece);
+    void RenderDetail(const CompiledPiece& body);
     void RenderDetail(const QString& section);
     void RenderGroup(const QString& section);
 
@@ -85,7 +105,6 @@ private:
     void blankMarker(qsizetype start);
     QString formatField(const QVariant& value, const QString& format) const;
     QString compute(const QString& column, const QString& format, const QString& computetype);
-    QString expandOutput(QStringView piece, const std::vector<QString>& rendered) const;
     void yieldNow();
     void yieldSometimes();
 

@@ -117,9 +117,9 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     f << field(ship(7), QStringLiteral("Country: "), QStringLiteral("Shipping Country"), K::Text, g1, 7, 1);
 
     const QString g3 = QStringLiteral("Frame3");
-    f << field(cb(244), QStringLiteral("Salesperson"), QString(), K::Combo, g3, 0);
-    f.last().labelName = QStringLiteral("lblfields(244)");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(244)");
+    f << field(cb(kind.salesperson), QStringLiteral("Salesperson"), QString(), K::Combo, g3, 0);
+    f.last().labelName = QStringLiteral("lblfields(%1)").arg(kind.salesperson);
+    f.last().refreshButton = QStringLiteral("cmdUpdatedua(%1)").arg(kind.salesperson);
     f << field(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, g3, 1);
     f.last().readOnly = true;
     f << field(cb(3), QStringLiteral("Sales Tax"), QString(), K::Combo, g3, 2);
@@ -213,7 +213,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                       {tf(14), empty + QStringLiteral("Purchase Order ")},
                       {cb(2), empty + QStringLiteral("Ship Via")},
-                      {cb(244), empty + QStringLiteral("Salesperson")},
+                      {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
                       {cb(3), empty + QStringLiteral("Sales Tax")},
                       {cb(5), empty + QStringLiteral("Payment Terms")},
                       {cb(15), empty + QStringLiteral("Recurring ")},
@@ -228,7 +228,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {tf(35), empty + QStringLiteral("Bank Account")},
                       {tf(14), empty + QStringLiteral("Purchase Order ")},
                       {cb(2), empty + QStringLiteral(" Ship Via")},
-                      {cb(244), empty + QStringLiteral("Salesperson")},
+                      {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
                       {cb(3), empty + QStringLiteral("Sales Tax")},
                       {cb(5), empty + QStringLiteral("Payment Terms")},
                       {kDate, empty + QStringLiteral("Date:  ")},
@@ -320,9 +320,9 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         c.printButton = QStringLiteral("cmdPrint");
 
     c.build = [](DocumentForm& w) { sales(w).build(); };
-    c.addDefaults = [memo = kind.memo](DocumentForm& w) {
+    c.addDefaults = [memo = kind.memo, person = kind.salesperson](DocumentForm& w) {
         SalesDocumentForm& s = sales(w);
-        s.combo(cb(244))->setEditText(QString());
+        s.combo(cb(person))->setEditText(QString());
         s.combo(cb(3))->setEditText(QString());
         s.setText(cb(15), QStringLiteral("Never"));
         s.setText(tf(14), s.text(tf(12)));
@@ -336,8 +336,9 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.addingChanged = [](DocumentForm& w, bool adding) {
         w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
         w.button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
-        w.button(QStringLiteral("cmdLookupShip"))->setVisible(adding);
-        w.button(QStringLiteral("cmdAddNewCust"))->setVisible(adding);
+        for (const char* name : {"cmdLookupShip", "cmdAddNewCust"})
+            if (QPushButton* b = w.button(QString::fromLatin1(name)))
+                b->setVisible(adding);
     };
     c.preStore = [memo = kind.memo](DocumentForm& w) {
         if (memo) {
@@ -348,14 +349,16 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     };
     if (!kind.memo)
         c.postUpdate = [](DocumentForm& w) { sales(w).GetTaxRate(); };
-    c.moved = [](DocumentForm& w) {
+    c.moved = [person = kind.salesperson](DocumentForm& w) {
         sales(w).SelectComboItem(3);
-        sales(w).SelectComboItem(244);
+        sales(w).SelectComboItem(person);
     };
     c.totals = [](DocumentForm& w) { sales(w).CalcTotals(); };
     c.post = [](DocumentForm& w) { sales(w).post(); };
     if (!kind.memo)
         c.print = [](DocumentForm& w) { sales(w).print(); };
+    if (kind.shape)
+        kind.shape(c);
     return c;
 }
 
@@ -379,28 +382,35 @@ void SalesDocumentForm::build()
     newCustomer->setAutoDefault(false);
     if (auto* layout = button(QStringLiteral("cmdLookupAdd"))->parentWidget()->layout())
         layout->addWidget(newCustomer);
+    // A kind without ship-to or payment boxes has no buttons for them either.
     for (const char* name : {"cmdLookupAdd", "cmdLookupShip", "cmdAddNewCust"})
-        button(QString::fromLatin1(name))->hide();
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            b->hide();
     connect(button(QStringLiteral("cmdLookupAdd")), &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupAdd_Click);
-    connect(button(QStringLiteral("cmdLookupShip")), &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupShip_Click);
-    connect(button(QStringLiteral("cmdbankAccount")), &QPushButton::clicked, this, &SalesDocumentForm::cmdbankAccount_Click);
+    if (QPushButton* b = button(QStringLiteral("cmdLookupShip")))
+        connect(b, &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupShip_Click);
+    if (QPushButton* b = button(QStringLiteral("cmdbankAccount")))
+        connect(b, &QPushButton::clicked, this, &SalesDocumentForm::cmdbankAccount_Click);
     connect(newCustomer, &QPushButton::clicked, this, &SalesDocumentForm::cmdAddNewCust_Click);
-    for (int i : {2, 3, 5, 15, 16, 244})
-        connect(combo(cb(i)), &QComboBox::activated, this, [this, i] { cbPurchase_Click(i); });
+    for (int i : {2, 3, 5, 15, 16, kind_.salesperson})
+        if (QComboBox* list = combo(cb(i)))
+            connect(list, &QComboBox::activated, this, [this, i] { cbPurchase_Click(i); });
     // The code lists: reload, and the invoice's tax list reads the percent again.
-    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, [this] { FillCodeCombos(244); });
+    const int person = kind_.salesperson;
+    connect(button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, this, [this, person] { FillCodeCombos(person); });
     connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] {
         FillCodeCombos(3);
         if (!kind_.memo)
             GetTaxRate();
     });
     for (int i : {24, 25, 26, 27, 28, 29, 30, 36})
-        connect(box(tf(i)), &QLineEdit::editingFinished, this, [this] {
-            if (!bindingFlag())
-                SumItemTotals();
-        });
+        if (QLineEdit* amount = box(tf(i)))
+            connect(amount, &QLineEdit::editingFinished, this, [this] {
+                if (!bindingFlag())
+                    SumItemTotals();
+            });
     FillCodeCombos(3);
-    FillCodeCombos(244);
+    FillCodeCombos(kind_.salesperson);
 }
 
 // ---------------------------------------------------------------- code lists
@@ -453,7 +463,7 @@ void SalesDocumentForm::SelectComboItem(int index)
 void SalesDocumentForm::cbPurchase_Click(int index)
 {
     QComboBox* c = combo(cb(index));
-    if (index == 3 || index == 244) {
+    if (index == 3 || index == kind_.salesperson) {
         const QString chosen = c->currentText();
         if (!chosen.isEmpty()) {
             const QString code = codeOf(chosen);
@@ -515,7 +525,7 @@ void SalesDocumentForm::FillCustomer()
         } catch (const DbError&) {
             // No employee list: the bare id stays.
         }
-        combo(cb(244))->setEditText(person);
+        combo(cb(kind_.salesperson))->setEditText(person);
         const QSqlRecord group =
             db.recordOf(QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {taxGroupName});
         if (!group.isEmpty())

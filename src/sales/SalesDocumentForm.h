@@ -1,6 +1,8 @@
 #pragma once
 #include "common/DocumentForm.h"
 
+#include <functional>
+
 // What the sales document windows over [AR Sales] share on top of the document template: the customer
 // header (customer pick, FillCustomer, ship-to and bank account picks, the salesperson and tax group code
 // lists), the tax percent and the totals, the credit-limit question and the caller's side of a posting.
@@ -15,6 +17,9 @@ public:
         int dateCodes[3] = {1625, 1626, 1627}; // Date, Due Date, Ship Date calendar codes
         int coaCode = 3;             // the ledger-account pick's caller code
         int bankCode = 3;            // the bank-account pick's caller code
+        int salesperson = 244;       // the index of the salesperson list, cbPurchase(<n>)
+        // The kind's own changes to the configuration made for it (fields it lacks, its checks, hooks).
+        std::function<void(DocumentConfig&)> shape;
     };
 
     explicit SalesDocumentForm(const Kind& kind, QWidget* parent = nullptr);

@@ -20,10 +20,14 @@ using AccountCheck = std::function<bool(Database& db, bool checkCogs)>;
 
 void setInvoicePoster(Poster poster);
 void setSalesMemoPoster(Poster poster);
+void setCreditMemoPoster(Poster poster);
+void setReturnPoster(Poster poster);
 void setAccountCheck(AccountCheck check);
 
 bool PostInvoice(Database& db, int documentNumber, bool quiet);
 bool PostSalesMemo(Database& db, int documentNumber, bool quiet);
+bool PostCreditMemo(Database& db, int documentNumber, bool quiet);
+bool PostReturn(Database& db, int documentNumber, bool quiet);
 bool CheckSalesGLAccounts(Database& db, bool checkCogs);
 
 } // namespace SalesPosting

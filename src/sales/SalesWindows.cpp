@@ -2,6 +2,8 @@
 
 #include "customers/CustomerWindows.h"
 #include "platform/ui/Forms.h"
+#include "sales/frm_AR_Credit_Entry.h"
+#include "sales/frm_AR_Return_Entry.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
 
@@ -30,6 +32,10 @@ bool OpenDocument(const QString& documentType, const QString& number)
         return showIn<frm_AR_Sales_Entry>(number);
     if (documentType == QLatin1String("Sales Memo"))
         return showIn<frm_AR_Sales_Memo_Entry>(number);
+    if (documentType == QLatin1String("Credit Memo"))
+        return showIn<frm_AR_Credit_Entry>(number);
+    if (documentType == QLatin1String("Return"))
+        return showIn<frm_AR_Return_Entry>(number);
     return false;
 }
 

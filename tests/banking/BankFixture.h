@@ -104,12 +104,12 @@ protected:
     int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(); }
 
     // Every row the postings may touch, as text: equal before and after means nothing changed.
-    QStringList world()
+    QStringList world(const QStringList& moreTables = {})
     {
         QStringList out;
-        for (const char* t : {"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"}) {
-            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [%1]").arg(QString::fromLatin1(t)))) {
-                QStringList v{QString::fromLatin1(t)};
+        for (const QString& t : QStringList{"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"} + moreTables) {
+            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [%1]").arg(t))) {
+                QStringList v{t};
                 for (int i = 0; i < r.count(); ++i)
                     v << r.value(i).toString();
                 out << v.join(QLatin1Char('|'));

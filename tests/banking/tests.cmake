@@ -1,4 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_banking
   SOURCES ${dir}/BankPostingTest.cpp ${dir}/BankTransactionWindowTest.cpp ${dir}/BankSetupWindowTest.cpp
-  LINKS torvik_banking)
+          ${dir}/BankReconciliationTest.cpp ${dir}/BankReconciliationWindowTest.cpp ${dir}/BankReportsTest.cpp
+  LINKS torvik_banking torvik_reports)

@@ -12,6 +12,16 @@
 #include <QPushButton>
 #include <optional>
 
+// Amounts as the tests write them: "12.50" as money, and as a value to bind.
+inline Money $(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+inline QVariant m(const char* text)
+{
+    return QVariant::fromValue($(text));
+}
+
 // A fresh company for each payroll test, today fixed at May 15, 2026. Any message a test does not
 // script fails it; windows still open at the end are closed before the company goes.
 class PayrollTest : public CompanyTest {

@@ -14,17 +14,6 @@
 
 using PayrollRegister::RunResult;
 
-namespace {
-QVariant m(const char* text)
-{
-    return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
-}
-Money $(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
-} // namespace
-
 class PayrollRegisterTest : public PayrollTest {
 protected:
     void SetUp() override

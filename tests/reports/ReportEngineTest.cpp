@@ -304,6 +304,23 @@ TEST_P(ReportEngineTest, GroupsOrderValuesAndSkipNull)
     EXPECT_EQ(e.left, navPage(navLink("A", "A") + navLink("B", "B")));
 }
 
+TEST_P(ReportEngineTest, GroupsTellLetterCaseApartAndKeepRowOrder)
+{
+    // Out of order and mixed in case: a group per exact text, ordered by letters then by case, each
+    // with its rows in data-source order.
+    int n = 0;
+    for (const char* g : std::initializer_list<const char*>{"b", "A", nullptr, "a", "B", "a"})
+        insertSample(db(), {QStringLiteral("n%1").arg(++n), g ? QVariant(QString::fromLatin1(g)) : QVariant(), units(10000), 1.0, n,
+                            QVariant(), 0});
+    const QString all = reportMarker(kAll);
+    const Expansion e = runner->run(all + group("Sample Group", field("Sample Group", "") + ":" + detail(field("Sample Name", ""))
+                                                                    + computeTag("Sample Count", "", "sum") + ";"));
+    EXPECT_FALSE(e.failed);
+    EXPECT_EQ(e.main, blanks(all) + anchor("A") + ":" + anchor("n2") + "2;" + anchor("a") + ":" + anchor("n4") + anchor("n6") + "10;"
+                          + anchor("B") + ":" + anchor("n5") + "5;" + anchor("b") + ":" + anchor("n1") + "1;");
+    EXPECT_EQ(e.left, navPage(navLink("A", "A") + navLink("a", "a") + navLink("B", "B") + navLink("b", "b")));
+}
+
 TEST_P(ReportEngineTest, GroupValuesOfEveryKind)
 {
     insertSample(db(), {QStringLiteral("O'Neil & Co"), QStringLiteral("O'Neil"), units(0), 0.0, 0, QDate(2024, 5, 1), 0});

@@ -5,6 +5,7 @@
 #include "customers/frm_AR_Customer.h"
 #include "platform/ui/Forms.h"
 #include "sales/SalesWindows.h"
+#include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
 #include "support/MessageScript.h"
@@ -147,6 +148,7 @@ TEST_P(SalesWiringTest, ADrillDownOpensTheInvoiceOrMemoItNames)
     addDocument(QStringLiteral("Invoice"), QStringLiteral("INV1"));
     addDocument(QStringLiteral("Invoice"), QStringLiteral("INV2"));
     addDocument(QStringLiteral("Sales Memo"), QStringLiteral("SM1"));
+    addDocument(QStringLiteral("Credit Memo"), QStringLiteral("CM1"));
     SalesWindows::Install();
     ASSERT_TRUE(CustomerWindows::openDocument(QStringLiteral("Invoice"), QStringLiteral("INV2")));
     auto* invoices = Forms::find<frm_AR_Sales_Entry>();
@@ -156,6 +158,10 @@ TEST_P(SalesWiringTest, ADrillDownOpensTheInvoiceOrMemoItNames)
     auto* memos = Forms::find<frm_AR_Sales_Memo_Entry>();
     ASSERT_NE(memos, nullptr);
     EXPECT_EQ(memos->text(QStringLiteral("txtFields(12)")), QStringLiteral("SM1"));
+    ASSERT_TRUE(CustomerWindows::openDocument(QStringLiteral("Credit Memo"), QStringLiteral("CM1")));
+    auto* credits = Forms::find<frm_AR_Credit_Entry>();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->text(QStringLiteral("txtFields(12)")), QStringLiteral("CM1"));
     // A type no window keeps opens nothing.
     EXPECT_FALSE(CustomerWindows::openDocument(QStringLiteral("Quote"), QStringLiteral("Q1")));
     Forms::closeAll();

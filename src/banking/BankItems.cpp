@@ -1,0 +1,107 @@
+#include "banking/BankItems.h"
+
+#include "banking/BankTypes.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace BankItems {
+
+const QStringList& CreditTypes()
+{
+    static const QStringList t{BankTypes::Deposit, BankTypes::DepositSlip, QStringLiteral("Cash Receipt"), BankTypes::TransferTo,
+                               QStringLiteral("Refund")};
+    return t;
+}
+
+const QStringList& DebitTypes()
+{
+    static const QStringList t{QStringLiteral("Payment"), QStringLiteral("Payroll"), BankTypes::Withdrawal, BankTypes::TransferFrom};
+    return t;
+}
+
+const QStringList& CountingDebitTypes()
+{
+    static const QStringList t{QStringLiteral("Payment"), BankTypes::TransferFrom, BankTypes::Withdrawal};
+    return t;
+}
+
+bool isCredit(const QString& type) { return CreditTypes().contains(type); }
+bool isDebit(const QString& type) { return DebitTypes().contains(type); }
+bool counts(const QString& type) { return isCredit(type) || CountingDebitTypes().contains(type); }
+
+namespace {
+
+struct Query {
+    Source source;
+    const char* sql;
+};
+
+// Each statement answers: key, doc #, date, description, type, amount, bank, cleared. "?" is the bank
+// (NULL: every bank).
+const Query kQueries[] = {
+    {Source::BankTransaction,
+     "SELECT [BANK TRANS ID], [BANK TRANS Ext Document No], [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Type], "
+     "[BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Cleared YN] FROM [BANK Transaction] "
+     "WHERE [BANK TRANS Posted YN] = 1 AND (CAST(? AS VARCHAR(20)) IS NULL OR [BANK TRANS Bank Acct 1] = CAST(? AS VARCHAR(20))) "
+     "ORDER BY [BANK TRANS ID]"},
+    {Source::CustomerReceipt,
+     "SELECT [AR PAY ID], [AR PAY Check No], [AR PAY Transaction Date], [AR PAY Customer No], 'Cash Receipt', "
+     "[AR PAY Amount], [AR PAY Bank Account], [AR PAY Reconciled] FROM [AR Payment Header] "
+     "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt' "
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AR PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AR PAY ID]"},
+    {Source::VendorPayment,
+     "SELECT [AP PAY ID], [AP PAY Check No], [AP PAY Transaction Date], [AP PAY Vendor No], 'Payment', "
+     "[AP PAY Amount], [AP PAY Bank Account], [AP PAY Reconciled] FROM [AP Payment Header] "
+     "WHERE [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Type], '') NOT IN ('Beg Balance Payment', 'Credit Memo') "
+     "AND COALESCE([AP PAY Void], 0) = 0 "
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AP PAY ID]"},
+    {Source::VendorPayment,
+     "SELECT [AP PAY ID], [AP PAY Check No], [AP PAY Transaction Date], [AP PAY Vendor No], 'Refund', "
+     "[AP PAY Amount], [AP PAY Bank Account], [AP PAY Reconciled] FROM [AP Payment Header] "
+     "WHERE [AP PAY Posted YN] = 1 AND [AP PAY Type] = 'Credit Memo' AND COALESCE([AP PAY Credit YN], 0) = 0 "
+     "AND COALESCE([AP PAY Void], 0) = 0 "
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AP PAY ID]"},
+};
+
+} // namespace
+
+QList<Item> Gather(Database& db, const QString& bank)
+{
+    const QVariant b = bank.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(bank);
+    QList<Item> items;
+    for (const Query& q : kQueries) {
+        for (const QSqlRecord& r : db.rows(QString::fromLatin1(q.sql), {b, b})) {
+            Item i;
+            i.source = q.source;
+            i.sourceId = r.value(0).toInt();
+            i.docNo = r.value(1).toString();
+            i.date = DbValue::toDate(r.value(2));
+            i.description = r.value(3).toString();
+            i.type = r.value(4).toString();
+            i.amount = Money::fromVariant(r.value(5));
+            i.bankId = r.value(6).toString();
+            i.cleared = r.value(7).toLongLong() != 0;
+            items << i;
+        }
+    }
+    return items;
+}
+
+bool MarkCleared(Database& db, const Item& item)
+{
+    switch (item.source) {
+    case Source::BankTransaction:
+        return db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Cleared YN] = 1 WHERE [BANK TRANS ID] = ?"),
+                       {item.sourceId}) == 1;
+    case Source::CustomerReceipt:
+        return db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ?"),
+                       {item.sourceId}) == 1;
+    case Source::VendorPayment:
+        return db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE [AP PAY ID] = ?"),
+                       {item.sourceId}) == 1;
+    }
+    return false;
+}
+
+} // namespace BankItems

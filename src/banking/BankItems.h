@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Everything posted that moves money in or out of a bank account: bank transactions, customer receipts,
+// vendor payments (payroll checks among them) and untaken vendor credit memos (refunds). Each item keeps
+// the table and key of the row it came from, so marking it cleared touches that row alone.
+namespace BankItems {
+
+enum class Source { BankTransaction, CustomerReceipt, VendorPayment };
+
+struct Item {
+    Source source = Source::BankTransaction;
+    int sourceId = 0;
+    QString docNo;
+    QDate date;
+    QString description;
+    QString type;
+    Money amount;
+    QString bankId;
+    bool cleared = false;
+};
+
+// Money in; every type counts in the book figures and the cleared sum.
+const QStringList& CreditTypes();
+// Money out, as listed; "Payroll" is listed but counts nowhere.
+const QStringList& DebitTypes();
+// The debit types that count in the book figures and the cleared sum.
+const QStringList& CountingDebitTypes();
+bool isCredit(const QString& type);
+bool isDebit(const QString& type);
+bool counts(const QString& type);
+
+// The items of one bank (every bank when `bank` is null), bank transactions first, then receipts,
+// payments and refunds, each in the order of its table's key.
+QList<Item> Gather(Database& db, const QString& bank = QString());
+
+// Sets the cleared flag of the item's own row; false when that row is gone.
+bool MarkCleared(Database& db, const Item& item);
+
+} // namespace BankItems

@@ -1,0 +1,128 @@
+#include "banking/BankRecWorksheet.h"
+
+#include "common/CompanySettings.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+void BankRecWorksheet::Start(Database& db, const QString& bank, const QDate& today)
+{
+    header_ = Header();
+    header_.bank = bank;
+    if (header_.bank.isEmpty()) {
+        // One blank when the chart has no cash account: the lists then say the bank is not valid.
+        const QVariant first = db.scalar(QStringLiteral(
+            "SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash' ORDER BY [GL COA Account No] LIMIT 1"));
+        header_.bank = first.isValid() && !first.isNull() ? first.toString() : QStringLiteral(" ");
+    }
+    header_.cutoffDate = today;
+    header_.startDate = today.addDays(-30);
+    InitAccounts(db);
+    credits_.clear();
+    debits_.clear();
+    totals_ = Totals();
+    loaded_ = false;
+}
+
+void BankRecWorksheet::InitAccounts(Database& db)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    const auto account = [&](const QString& column) {
+        const QVariant v = company.value(column);
+        return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("0");
+    };
+    header_.interestAcct = account(CompanySettings::Col::BankInterestEarnedAcct);
+    header_.serviceAcct = account(CompanySettings::Col::BankServiceChargesAcct);
+}
+
+BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
+{
+    Notices notices;
+    Totals t;
+    const QList<QSqlRecord> coa = db.rows(
+        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {header_.bank});
+    if (coa.isEmpty())
+        notices.bankNotValid = true;
+    else
+        t.ledgerBalance = Money::fromVariant(coa.first().value(0));
+    t.book = t.ledgerBalance;
+
+    const QList<BankItems::Item> items = BankItems::Gather(db, header_.bank);
+    credits_.clear();
+    debits_.clear();
+    bool anyCredit = false, anyDebit = false;
+    for (const BankItems::Item& i : items) {
+        const bool credit = BankItems::isCredit(i.type);
+        if (!credit && !BankItems::isDebit(i.type))
+            continue;
+        (credit ? anyCredit : anyDebit) = true;
+        const bool open = i.date.isValid() && i.date <= header_.cutoffDate && !i.cleared;
+        const bool inPeriod = i.date.isValid() && i.date >= header_.startDate;
+        if (open)
+            (credit ? credits_ : debits_) << Row{i, false};
+        if (!inPeriod || !BankItems::counts(i.type))
+            continue;
+        // The book figure is the ledger balance with the period's items taken back out.
+        if (credit) {
+            t.book -= i.amount;
+            if (open) {
+                t.period += i.amount;
+                t.totalCredit += i.amount;
+            }
+        } else {
+            t.book += i.amount;
+            if (open) {
+                t.period -= i.amount;
+                t.totalDebit += i.amount;
+            }
+        }
+    }
+    notices.noCredits = !anyCredit;
+    notices.noDebits = !anyDebit;
+    t.adjustedBook = t.ledgerBalance;
+    totals_ = t;
+    loaded_ = true;
+    return notices;
+}
+
+void BankRecWorksheet::CalcRecTotals()
+{
+    Totals& t = totals_;
+    const auto sums = [](const QList<Row>& rows, Money& cleared, Money& open) {
+        cleared = Money();
+        open = Money();
+        for (const Row& r : rows) {
+            if (!BankItems::counts(r.item.type))
+                continue;
+            (r.cleared ? cleared : open) += r.item.amount;
+        }
+    };
+    sums(credits_, t.creditsCleared, t.creditOS);
+    sums(debits_, t.debitsCleared, t.debitOS);
+    t.adjustedBook = t.book - t.totalDebit + t.totalCredit + header_.interest - header_.serviceCharge;
+    t.bankBalance = t.adjustedBook + t.debitOS - t.creditOS;
+    t.statement = header_.statementBalance;
+    t.difference = t.statement ? std::optional<Money>((t.bankBalance - *t.statement).abs()) : std::nullopt;
+    t.endBook = t.book + t.period + header_.interest - header_.serviceCharge;
+    t.bankStart = t.book - ((t.totalCredit - t.totalDebit) - t.period);
+}
+
+bool BankRecWorksheet::ToggleCleared(bool debitSide, int row)
+{
+    QList<Row>& rows = debitSide ? debits_ : credits_;
+    if (row < 0 || row >= rows.size())
+        return false;
+    rows[row].cleared = !rows[row].cleared;
+    CalcRecTotals();
+    return true;
+}
+
+QList<BankItems::Item> BankRecWorksheet::ClearedItems() const
+{
+    QList<BankItems::Item> out;
+    for (const QList<Row>* rows : {&credits_, &debits_})
+        for (const Row& r : *rows)
+            if (r.cleared)
+                out << r.item;
+    return out;
+}

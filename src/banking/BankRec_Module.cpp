@@ -1,0 +1,173 @@
+#include "banking/BankRec_Module.h"
+
+#include "banking/BankRecWorksheet.h"
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "ledger/LedgerSources.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+
+#include <QDateTime>
+
+namespace BankRec_Module {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Bank Module");
+const QString kProc = QStringLiteral("PostReconciliation");
+const QString kGLError = QStringLiteral("An error occurred posting to the GL!");
+const QString kDuplicate = QStringLiteral("In your database already exist same record or you did try before post this record!!!");
+
+FaultHook& faultHook()
+{
+    static FaultHook hook;
+    return hook;
+}
+
+void faultPoint(Database& db, int writeNo)
+{
+    if (faultHook())
+        faultHook()(db, writeNo);
+}
+
+struct Entry {
+    QString description;
+    QString reference;
+    QString debitAcct, creditAcct;
+    Money amount;
+};
+
+// The ledger's next entry number as the posting's connection sees it: 0 for an empty ledger.
+int nextEntryNumber(Database& db)
+{
+    const QVariant max = db.scalar(QStringLiteral("SELECT MAX([GL TRANS Number]) FROM [GL Transaction]"));
+    return max.isValid() && !max.isNull() ? max.toInt() + 1 : 0;
+}
+
+// Writes one entry; the ledger's reason when it refused it.
+QString postEntry(Database& db, const Entry& e, const QDate& date)
+{
+    GLPosting gl(GLPosting::Condense::None);
+    gl.debit(e.debitAcct, e.amount);
+    gl.credit(e.creditAcct, e.amount);
+    GLPosting::Header h = LedgerSources::BankReconciliation.header(QString::number(nextEntryNumber(db)), e.reference, e.description);
+    h.source = QStringLiteral("Bank Reconciliation");
+    const GLPosting::Outcome out = gl.post(db, h, date);
+    return out ? QString() : out.message;
+}
+
+void recordDetail(Database& db, const BankRecWorksheet::Header& h, const BankItems::Item& i)
+{
+    db.exec(QStringLiteral("INSERT INTO [BANK Reconciliation Detail] ([BANK RECD Bank Acct], [BANK RECD Cutoff Date], "
+                           "[BANK RECD Source ID], [BANK RECD Doc #], [BANK RECD Cleared], [BANK RECD Date], "
+                           "[BANK RECD Description], [BANK RECD Type], [BANK RECD Amount]) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+            {h.bank, h.cutoffDate, i.sourceId, i.docNo, i.date, i.description, i.type, QVariant::fromValue(i.amount)});
+}
+
+std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    const QDate date = company.glPostByDate() == 1 || !h.cutoffDate.isValid() ? today : h.cutoffDate;
+    short period = 0, closed = 0;
+    if (!Validation_Module::GetPeriod(db, date, period, closed)) {
+        Utility_Module::LogError(kLabel, kProc, QDateTime::currentDateTime(), 0,
+                                 QStringLiteral("No fiscal period for the reconciliation's posting date."), true);
+        return std::nullopt;
+    }
+    if (closed == -1) {
+        Messages::show(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning);
+        return std::nullopt;
+    }
+    return date;
+}
+
+} // namespace
+
+bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
+{
+    if (!worksheet.Balanced()) {
+        Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
+        return false;
+    }
+    const BankRecWorksheet::Header& h = worksheet.header();
+    QString ledgerWhy;
+    try {
+        const std::optional<QDate> date = postingDate(db, h, today);
+        if (!date)
+            return false;
+        {
+            Transaction tx(db, Transaction::Mode::Immediate);
+            for (const BankItems::Item& i : worksheet.ClearedItems()) {
+                recordDetail(db, h, i);
+                // A row deleted since the list was made is recorded here and marks nothing.
+                BankItems::MarkCleared(db, i);
+            }
+            faultPoint(db, 1);
+            const Entry entries[] = {
+                {QStringLiteral("Interest Earned"), h.interestAcct, h.bank, h.interestAcct, h.interest},
+                {QStringLiteral("Service Charge"), h.serviceAcct, h.serviceAcct, h.bank, h.serviceCharge},
+            };
+            for (int n = 0; n < 2 && ledgerWhy.isEmpty(); ++n) {
+                if (entries[n].amount.isZero())
+                    continue;
+                ledgerWhy = postEntry(db, entries[n], *date);
+                if (ledgerWhy.isEmpty())
+                    faultPoint(db, 2 + n);
+            }
+            if (ledgerWhy.isEmpty()) {
+                tx.commit();
+                return true;
+            }
+        }
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::UniqueViolation)
+            Messages::show(kDuplicate);
+        Utility_Module::LogError(kLabel, kProc, e, true);
+        return false;
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, kProc, e, true);
+        return false;
+    }
+    // Messages come after the transaction has ended, so no lock is held while one is shown.
+    Messages::show(ledgerWhy, QStringLiteral("Error"), Messages::Icon::Critical);
+    Messages::show(kGLError, QStringLiteral("Error"));
+    return false;
+}
+
+void WriteSummary(Database& db, const BankRecWorksheet& worksheet)
+{
+    static const QStringList columns{
+        QStringLiteral("[BANK REC Bank Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Cutoff Date] DATE"),
+        QStringLiteral("[BANK REC Ending Balance] BIGINT"), QStringLiteral("[BANK REC Service Charge] BIGINT"),
+        QStringLiteral("[BANK REC Service Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Interest] BIGINT"),
+        QStringLiteral("[BANK REC Interest Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Credit Total] BIGINT"),
+        QStringLiteral("[BANK REC Debit Total] BIGINT"), QStringLiteral("[BANK REC Credit OS] BIGINT"),
+        QStringLiteral("[BANK REC Debit OS] BIGINT"), QStringLiteral("[BANK REC Starting Balance] BIGINT"),
+        QStringLiteral("[BANK REC Book Balance] BIGINT"), QStringLiteral("[BANK REC Diff] BIGINT"),
+        QStringLiteral("[BANK REC Ending Book Balance] BIGINT"), QStringLiteral("[BANK REC Starting Bank Balance] BIGINT"),
+        QStringLiteral("[BANK REC Statement Balance] BIGINT"), QStringLiteral("[BANK REC Start Date] DATE")};
+    db.createTempTable(QStringLiteral("Bank Reconciliation Summary"), columns.join(QStringLiteral(", ")));
+    const BankRecWorksheet::Header& h = worksheet.header();
+    const BankRecWorksheet::Totals& t = worksheet.totals();
+    const auto money = [](const std::optional<Money>& m) { return m ? QVariant::fromValue(*m) : QVariant(); };
+    QStringList names, marks;
+    for (const QString& c : columns) {
+        names << c.left(c.indexOf(QLatin1Char(']')) + 1);
+        marks << QStringLiteral("?");
+    }
+    db.exec(QStringLiteral("INSERT INTO [Bank Reconciliation Summary] (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            {h.bank, h.cutoffDate, QVariant::fromValue(t.bankBalance), QVariant::fromValue(h.serviceCharge), h.serviceAcct,
+             QVariant::fromValue(h.interest), h.interestAcct, QVariant::fromValue(t.totalCredit), QVariant::fromValue(t.totalDebit),
+             QVariant::fromValue(t.creditOS), QVariant::fromValue(t.debitOS), QVariant::fromValue(t.book),
+             QVariant::fromValue(t.adjustedBook), money(t.difference), QVariant::fromValue(t.endBook),
+             QVariant::fromValue(t.bankStart), money(h.statementBalance), h.startDate});
+}
+
+void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+
+} // namespace BankRec_Module

@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <functional>
+
+class BankRecWorksheet;
+class Database;
+
+// Posting and printing a bank reconciliation.
+namespace BankRec_Module {
+
+// Posts a balanced worksheet as ONE transaction on the connection (a savepoint of the caller's when one
+// is open): a [BANK Reconciliation Detail] row per cleared item, the cleared flag of each item's own row
+// (found by its key), and the statement's interest ("Interest Earned": debit the bank, credit the
+// interest account) and service charge ("Service Charge": debit the charges account, credit the bank) as
+// ledger entries "BANK REC n" with their account balances, each only when its amount is not 0. Refuses a
+// worksheet whose difference is not zero and a closed period. true: posted. false: nothing was written;
+// the routine has said why (a database error is logged silently under "Bank Module").
+bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today = QDate::currentDate());
+
+// The one row the reconciliation report prints, in the connection's work table
+// [Bank Reconciliation Summary] (made afresh each time).
+void WriteSummary(Database& db, const BankRecWorksheet& worksheet);
+
+// Tests only: called after each write of a posting (1 the detail rows and marks, 2 the interest entry,
+// 3 the service-charge entry), inside its transaction, so a test can make that step fail.
+using FaultHook = std::function<void(Database& db, int writeNo)>;
+void setFaultHook(FaultHook hook);
+
+} // namespace BankRec_Module

@@ -1,0 +1,110 @@
+#include "banking/BankReports.h"
+
+#include "banking/BankItems.h"
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <map>
+
+namespace BankReports {
+
+void BuildBankRegister(Database& db)
+{
+    Transaction tx(db);
+    db.createTempTable(kRegisterTable, QStringLiteral("[Bank] TEXT, [Bank Name] TEXT, [Date] DATE, [Doc #] TEXT, [Description] TEXT, "
+                                                      "[Type] TEXT, [Deposit] BIGINT, [Payment] BIGINT, [Cleared] TEXT"));
+    QList<BankItems::Item> items = BankItems::Gather(db);
+    std::stable_sort(items.begin(), items.end(), [](const BankItems::Item& a, const BankItems::Item& b) {
+        if (a.bankId != b.bankId)
+            return a.bankId < b.bankId;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.docNo < b.docNo;
+    });
+    for (const BankItems::Item& i : items) {
+        if (!BankItems::isCredit(i.type) && !BankItems::isDebit(i.type))
+            continue;
+        const bool in = BankItems::isCredit(i.type);
+        db.exec(QStringLiteral("INSERT INTO [Bank Register] ([Bank], [Bank Name], [Date], [Doc #], [Description], [Type], [Deposit], "
+                               "[Payment], [Cleared]) VALUES (?, (SELECT MAX([GL COA Account Name]) FROM [GL Chart Of Accounts] "
+                               "WHERE [GL COA Account No] = ?), ?, ?, ?, ?, ?, ?, ?)"),
+                {i.bankId, i.bankId, i.date, i.docNo, i.description, i.type, QVariant::fromValue(in ? i.amount : Money()),
+                 QVariant::fromValue(in ? Money() : i.amount), i.cleared ? QStringLiteral("Yes") : QStringLiteral("No")});
+    }
+    tx.commit();
+}
+
+QDate bucketStart(Bucket bucket, const QDate& date)
+{
+    switch (bucket) {
+    case Bucket::Day: return date;
+    case Bucket::Week: return date.addDays(1 - date.dayOfWeek());
+    case Bucket::Month: return QDate(date.year(), date.month(), 1);
+    case Bucket::Year: return QDate(date.year(), 1, 1);
+    }
+    return date;
+}
+
+namespace {
+
+QString bucketLabel(Bucket bucket, const QDate& start)
+{
+    switch (bucket) {
+    case Bucket::Day: return start.toString(QStringLiteral("MM/dd/yyyy"));
+    case Bucket::Week: return QStringLiteral("Week of ") + start.toString(QStringLiteral("MM/dd/yyyy"));
+    case Bucket::Month: return start.toString(QStringLiteral("MMMM yyyy"));
+    case Bucket::Year: return QString::number(start.year());
+    }
+    return {};
+}
+
+struct Flow {
+    Money in, out;
+};
+
+void addDue(Database& db, const QString& sql, Bucket bucket, const QDate& today, std::map<QDate, Flow>& flows, bool in)
+{
+    const QDate first = bucketStart(bucket, today);
+    for (const QSqlRecord& r : db.rows(sql)) {
+        const QDate due = DbValue::toDate(r.value(0));
+        const QDate start = due.isValid() && due > today ? bucketStart(bucket, due) : first;
+        Flow& f = flows[start];
+        (in ? f.in : f.out) += Money::fromVariant(r.value(1));
+    }
+}
+
+} // namespace
+
+void BuildCashForecast(Database& db, Bucket bucket, const QDate& today)
+{
+    Transaction tx(db);
+    db.createTempTable(kForecastTable, QStringLiteral("[Row] INTEGER, [Period Start] DATE, [Period] TEXT, [Receipts Due] BIGINT, "
+                                                      "[Payments Due] BIGINT, [Net] BIGINT, [Projected Cash] BIGINT"));
+    Money cash = Money::fromVariant(db.scalar(QStringLiteral(
+        "SELECT COALESCE(SUM([GL COA Account Balance]), 0) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'")));
+    std::map<QDate, Flow> flows;
+    addDue(db,
+           QStringLiteral("SELECT [AR SALE Due Date], [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 "
+                          "AND [AR SALE Document Type] IN ('Invoice', 'Service Invoice') AND [AR SALE Balance Due] > 0"),
+           bucket, today, flows, true);
+    addDue(db,
+           QStringLiteral("SELECT [AP PO Due Date], [AP PO Balance Due] FROM [AP Purchase] WHERE [AP PO Posted YN] = 1 "
+                          "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance') AND [AP PO Balance Due] > 0"),
+           bucket, today, flows, false);
+    const QString insert = QStringLiteral("INSERT INTO [Cash Forecast] ([Row], [Period Start], [Period], [Receipts Due], [Payments Due], "
+                                          "[Net], [Projected Cash]) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    int row = 0;
+    db.exec(insert, {row++, today, QStringLiteral("Cash on hand"), QVariant::fromValue(Money()), QVariant::fromValue(Money()),
+                     QVariant::fromValue(Money()), QVariant::fromValue(cash)});
+    for (const auto& [start, f] : flows) {
+        cash += f.in - f.out;
+        db.exec(insert, {row++, start, bucketLabel(bucket, start), QVariant::fromValue(f.in), QVariant::fromValue(f.out),
+                         QVariant::fromValue(f.in - f.out), QVariant::fromValue(cash)});
+    }
+    tx.commit();
+}
+
+} // namespace BankReports

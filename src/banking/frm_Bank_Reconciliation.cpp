@@ -1,0 +1,542 @@
+#include "banking/frm_Bank_Reconciliation.h"
+
+#include "banking/BankRec_Module.h"
+#include "banking/BankWidgets.h"
+#include "common/Utility_Module.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupCOA.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "reports/RunReport.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Bank Reconciliation");
+const QString kReport = QStringLiteral("Bank_Reconciliation.htm");
+
+frm_Bank_Reconciliation::ReportRunner& reportRunner()
+{
+    static frm_Bank_Reconciliation::ReportRunner runner;
+    return runner;
+}
+
+QString money(const Money& m) { return m.toCurrencyString(); }
+QString money(const std::optional<Money>& m) { return m ? m->toCurrencyString() : QString(); }
+
+// An amount box as typed: empty counts as 0; text that is no amount gives nothing.
+std::optional<Money> typedAmount(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return Money();
+    return DisplayText::parseAmount(text, 2);
+}
+
+} // namespace
+
+frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Bank_Reconciliation"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    try {
+        for (const QSqlRecord& r : CompanyDb::db().rows(
+                 QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]")))
+            chart_.insert(r.value(0).toString(), r.value(1).toString());
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QString(), Messages::Icon::Critical);
+    }
+    LoadWorksheet();
+}
+
+frm_Bank_Reconciliation::~frm_Bank_Reconciliation() = default;
+
+void frm_Bank_Reconciliation::setReportRunner(ReportRunner runner) { reportRunner() = std::move(runner); }
+
+void frm_Bank_Reconciliation::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+
+    const auto label = [this](int index, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("lblLabels(%1)").arg(index));
+        lblLabels_[index] = l;
+        return l;
+    };
+    const auto field = [this](int index) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("txtFields(%1)").arg(index));
+        txtFields_[index] = e;
+        return e;
+    };
+
+    auto* head = new QGridLayout;
+    head->addWidget(label(1, QStringLiteral("Bank Account:")), 0, 0);
+    head->addWidget(field(1), 0, 1);
+    auto* cmdBankAcct = BankWidgets::button(this, QStringLiteral("cmdBankAcct"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    head->addWidget(cmdBankAcct, 0, 2);
+    head->addWidget(label(27, QString()), 0, 3);
+    head->addWidget(label(3, QStringLiteral("Statement Balance:")), 1, 0);
+    head->addWidget(field(3), 1, 1);
+    head->addWidget(label(5, QStringLiteral("Stmt Start Date:")), 2, 0);
+    head->addWidget(field(5), 2, 1);
+    auto* cmdDate0 = BankWidgets::button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
+    head->addWidget(cmdDate0, 2, 2);
+    head->addWidget(label(4, QStringLiteral("Stmt End Date:")), 3, 0);
+    head->addWidget(field(4), 3, 1);
+    auto* cmdDate1 = BankWidgets::button(this, QStringLiteral("cmdDate(1)"), QStringLiteral("..."));
+    head->addWidget(cmdDate1, 3, 2);
+    head->setColumnStretch(3, 1);
+    left->addLayout(head);
+
+    // The statement's interest and charges: account, its name, pick button, amount.
+    const auto statementLine = [&](const QString& caption, const QString& frameName, int acctBox, int nameLabel,
+                                   const QString& buttonName, int amountBox) {
+        auto* g = new QGroupBox(caption, this);
+        g->setObjectName(frameName);
+        auto* row = new QGridLayout(g);
+        row->addWidget(new QLabel(QStringLiteral("Account:"), g), 0, 0);
+        row->addWidget(field(acctBox), 0, 1);
+        auto* b = BankWidgets::button(this, buttonName, QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+        row->addWidget(b, 0, 2);
+        row->addWidget(label(nameLabel, QString()), 0, 3);
+        row->addWidget(new QLabel(QStringLiteral("Amount:"), g), 0, 4);
+        row->addWidget(field(amountBox), 0, 5);
+        row->setColumnStretch(3, 1);
+        left->addWidget(g);
+        return b;
+    };
+    auto* cmdEarned = statementLine(QStringLiteral("+ Interest Earned"), QStringLiteral("fraInterest"), 2, 6,
+                                    QStringLiteral("cmdbankAcctEarned"), 6);
+    auto* cmdCharges = statementLine(QStringLiteral("Bank Charges"), QStringLiteral("fraCharges"), 12, 12,
+                                     QStringLiteral("cmdBankAcctCharges"), 8);
+
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* opts = new QHBoxLayout(frame1);
+    const char* sides[] = {"Credit", "Debit"};
+    for (int i = 0; i < 2; ++i) {
+        optType_[i] = new QRadioButton(QString::fromLatin1(sides[i]), frame1);
+        optType_[i]->setObjectName(QStringLiteral("optType(%1)").arg(i));
+        opts->addWidget(optType_[i]);
+        connect(optType_[i], &QRadioButton::clicked, this, [this, i] { optType_Click(i); });
+    }
+    opts->addStretch();
+    left->addWidget(frame1);
+
+    grdDataGrid_ = new QTableView(this);
+    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
+    model_ = new QStandardItemModel(0, 6, this);
+    model_->setHorizontalHeaderLabels({QStringLiteral("Doc #"), QStringLiteral("Cleared"), QStringLiteral("Date"),
+                                       QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Amount")});
+    grdDataGrid_->setModel(model_);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDataGrid_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    grdDataGrid_->setToolTip(QStringLiteral("Click a Cleared cell to mark the item cleared or open"));
+    grdDataGrid_->setMinimumHeight(260);
+    connect(grdDataGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() == 1)
+            grdDataGrid_ButtonClick(i.row());
+    });
+    left->addWidget(grdDataGrid_, 1);
+    columns->addLayout(left, 1);
+
+    // The computed boxes, in the order the eye follows them.
+    auto* figures = new QGroupBox(this);
+    figures->setObjectName(QStringLiteral("fraTotals"));
+    auto* fig = new QGridLayout(figures);
+    int row = 0;
+    const auto heading = [&](const QString& text) {
+        auto* l = new QLabel(QStringLiteral("<b>%1</b>").arg(text), figures);
+        fig->addWidget(l, row++, 0, 1, 2);
+    };
+    const auto figure = [&](int index, const QString& caption) {
+        auto* l = new QLabel(caption, figures);
+        l->setObjectName(QStringLiteral("lblTotals(%1)").arg(index));
+        auto* e = new QLineEdit(figures);
+        e->setObjectName(QStringLiteral("txtLabels(%1)").arg(index));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(130);
+        txtLabels_[index] = e;
+        fig->addWidget(l, row, 0);
+        fig->addWidget(e, row++, 1);
+    };
+    heading(QStringLiteral("Starting Balance"));
+    figure(0, QStringLiteral("Book:"));
+    figure(1, QStringLiteral("Bank:"));
+    figure(2, QStringLiteral("+ Total Credit:"));
+    figure(3, QStringLiteral("-  Total Debit:"));
+    figure(11, QStringLiteral("Period Balace:"));
+    figure(4, QStringLiteral("Adj. Book Balance"));
+    figure(10, QStringLiteral("End Book Balance"));
+    figure(5, QStringLiteral("+ Debit O/S"));
+    figure(6, QStringLiteral("-  Credit O/S"));
+    figure(7, QStringLiteral("Bank Balance"));
+    figure(8, QStringLiteral("Stmt Balance"));
+    figure(9, QStringLiteral("Unreconciled"));
+    figure(12, QStringLiteral("Credits Cleared"));
+    figure(13, QStringLiteral("Debits Cleared"));
+    fig->setRowStretch(row, 1);
+    columns->addWidget(figures);
+    outer->addLayout(columns, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdPrint_ = BankWidgets::button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print this form"));
+    auto* cmdRecalc = BankWidgets::button(this, QStringLiteral("cmdRecalc"), QStringLiteral("Recalc"), QStringLiteral("Recalculate this form"));
+    cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("Post"), QStringLiteral("Post this transaction"));
+    cmdPost_->setEnabled(false);
+    auto* cmdExit = BankWidgets::button(this, QStringLiteral("cmdExit"), QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdPrint_, cmdRecalc, cmdPost_, cmdExit})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* picButtons = new QWidget(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    auto* bar = new QHBoxLayout(picButtons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto* cmdAdd = BankWidgets::button(picButtons, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    auto* cmdUpdate = BankWidgets::button(picButtons, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    auto* cmdDelete = BankWidgets::button(picButtons, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    auto* cmdRefresh = BankWidgets::button(picButtons, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    auto* cmdClose = BankWidgets::button(picButtons, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdClose})
+        bar->addWidget(b);
+    buttons->addWidget(picButtons);
+    outer->addLayout(buttons);
+
+    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, this, QStringLiteral("picStatBox"));
+    lblStatus_ = statBox.nav.status;
+    lblStatus_->setText(QStringLiteral("Record: 1 of 1"));
+    outer->addWidget(statBox.frame);
+
+    connect(cmdBankAcct, &QPushButton::clicked, this, [this] { cmdBankAcct_Click(); });
+    connect(cmdEarned, &QPushButton::clicked, this, [this] { cmdbankAcctEarned_Click(); });
+    connect(cmdCharges, &QPushButton::clicked, this, [this] { cmdBankAcctCharges_Click(); });
+    connect(cmdDate0, &QPushButton::clicked, this, [this] { cmdDate_Click(0); });
+    connect(cmdDate1, &QPushButton::clicked, this, [this] { cmdDate_Click(1); });
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdRecalc, &QPushButton::clicked, this, [this] { cmdRecalc_Click(); });
+    connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    // One header row: the navigation has nowhere to go.
+    for (QPushButton* b : {statBox.nav.first, statBox.nav.previous, statBox.nav.next, statBox.nav.last})
+        connect(b, &QPushButton::clicked, this, [this] { lblStatus_->setText(QStringLiteral("Record: 1 of 1")); });
+
+    // The names under the account boxes follow what is typed; the lists are not rebuilt for it.
+    for (const auto& [boxNo, labelNo] : {std::pair{1, 27}, std::pair{2, 6}, std::pair{12, 12}})
+        connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
+    for (int i : {3, 6, 8}) {
+        KeyFilters::install(box(i), KeyFilters::amount());
+        connect(box(i), &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
+    }
+    for (int i : {4, 5})
+        connect(box(i), &QLineEdit::editingFinished, this, [this, i] { dateLeft(i); });
+    resize(1100, 700);
+}
+
+QString frm_Bank_Reconciliation::Get_NameGL(const QString& accountNo) const
+{
+    const auto it = chart_.constFind(accountNo);
+    return it == chart_.cend() ? QStringLiteral(" ") : *it;
+}
+
+void frm_Bank_Reconciliation::readHeader()
+{
+    BankRecWorksheet::Header& h = ws_.header();
+    h.bank = box(1)->text();
+    h.interestAcct = box(2)->text();
+    h.serviceAcct = box(12)->text();
+    if (const QDate d = DisplayText::parseDate(box(5)->text()); d.isValid())
+        h.startDate = d;
+    if (const QDate d = DisplayText::parseDate(box(4)->text()); d.isValid())
+        h.cutoffDate = d;
+    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : DisplayText::parseAmount(box(3)->text(), 2);
+    h.interest = typedAmount(box(6)->text()).value_or(h.interest);
+    h.serviceCharge = typedAmount(box(8)->text()).value_or(h.serviceCharge);
+}
+
+void frm_Bank_Reconciliation::showHeader()
+{
+    showing_ = true;
+    const BankRecWorksheet::Header& h = ws_.header();
+    box(1)->setText(h.bank);
+    box(2)->setText(h.interestAcct);
+    box(12)->setText(h.serviceAcct);
+    box(5)->setText(h.startDate.toString(QStringLiteral("M/d/yyyy")));
+    box(4)->setText(h.cutoffDate.toString(QStringLiteral("M/d/yyyy")));
+    box(3)->setText(money(h.statementBalance));
+    box(6)->setText(money(h.interest));
+    box(8)->setText(money(h.serviceCharge));
+    showing_ = false;
+}
+
+void frm_Bank_Reconciliation::showTotals()
+{
+    const BankRecWorksheet::Totals& t = ws_.totals();
+    const std::pair<int, QString> shown[] = {
+        {0, money(t.book)}, {1, money(t.bankStart)}, {2, money(t.totalCredit)}, {3, money(t.totalDebit)},
+        {4, money(t.adjustedBook)}, {5, money(t.debitOS)}, {6, money(t.creditOS)}, {7, money(t.bankBalance)},
+        {8, money(t.statement)}, {9, money(t.difference)}, {10, money(t.endBook)}, {11, money(t.period)},
+        {12, money(t.creditsCleared)}, {13, money(t.debitsCleared)}};
+    for (const auto& [i, text] : shown)
+        txtLabels_[i]->setText(text);
+}
+
+void frm_Bank_Reconciliation::showList()
+{
+    model_->removeRows(0, model_->rowCount());
+    for (const BankRecWorksheet::Row& r : debitShown_ ? ws_.debits() : ws_.credits()) {
+        QList<QStandardItem*> row;
+        for (const QString& text : {r.item.docNo, r.cleared ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                    r.item.date.toString(QStringLiteral("MM/dd/yyyy")), r.item.description, r.item.type,
+                                    r.item.amount.toCurrencyString()})
+            row << new QStandardItem(text);
+        row[5]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        model_->appendRow(row);
+    }
+    for (int c : {0, 1, 2, 4, 5})
+        grdDataGrid_->resizeColumnToContents(c);
+}
+
+void frm_Bank_Reconciliation::LoadDetail()
+{
+    try {
+        const BankRecWorksheet::Notices n = ws_.LoadDetail(CompanyDb::db());
+        if (n.bankNotValid)
+            Messages::show(QStringLiteral("Bank account not valid!"), QStringLiteral("Error"));
+        if (n.noCredits)
+            Messages::show(QStringLiteral("No open credit transactions for this bank!"));
+        if (n.noDebits)
+            Messages::show(QStringLiteral("No open debit transactions for this bank!"));
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kCaption, QStringLiteral("LoadDetail"), e, true);
+    }
+    txtLabels_[4]->setText(money(ws_.totals().ledgerBalance));
+}
+
+void frm_Bank_Reconciliation::CalcRecTotals()
+{
+    ws_.CalcRecTotals();
+    showTotals();
+}
+
+void frm_Bank_Reconciliation::LoadWorksheet()
+{
+    BusyCursor busy;
+    try {
+        ws_.Start(CompanyDb::db(), box(1)->text(), QDate::currentDate());
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kCaption, QStringLiteral("Form_Open"), e, true);
+    }
+    showHeader();
+    LoadDetail();
+    CalcRecTotals();
+    // The side shown changes at every load; the first load shows the debits.
+    optType_Click(optType_[1]->isChecked() ? 0 : 1);
+}
+
+void frm_Bank_Reconciliation::RefreshWorksheet()
+{
+    readHeader();
+    try {
+        ws_.InitAccounts(CompanyDb::db());
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kCaption, QStringLiteral("InitForm"), e, true);
+    }
+    showHeader();
+    LoadDetail();
+    CalcRecTotals();
+    showList();
+}
+
+void frm_Bank_Reconciliation::optType_Click(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    optType_[index]->setChecked(true);
+    debitShown_ = index == 1;
+    showList();
+}
+
+void frm_Bank_Reconciliation::grdDataGrid_ButtonClick(int row)
+{
+    if (!ws_.ToggleCleared(debitShown_, row))
+        return;
+    const auto& rows = debitShown_ ? ws_.debits() : ws_.credits();
+    model_->item(row, 1)->setText(rows[row].cleared ? QStringLiteral("Yes") : QStringLiteral("No"));
+    showTotals();
+}
+
+void frm_Bank_Reconciliation::amountLeft(int index)
+{
+    if (showing_)
+        return;
+    readHeader();
+    const std::optional<Money> typed = typedAmount(box(index)->text());
+    if (typed && !(index == 3 && box(3)->text().trimmed().isEmpty()))
+        box(index)->setText(money(*typed));
+    CalcRecTotals();
+}
+
+void frm_Bank_Reconciliation::dateLeft(int index)
+{
+    if (showing_ || !box(index)->isModified())
+        return;
+    box(index)->setModified(false);
+    RefreshWorksheet();
+}
+
+void frm_Bank_Reconciliation::cmdBankAcct_Click()
+{
+    for (const auto& [i, b] : txtFields_)
+        b->clear();
+    frm_LookupBankAccount::lookup(this, 41);
+    box(1)->setFocus();
+    LoadWorksheet();
+}
+
+void frm_Bank_Reconciliation::cmdbankAcctEarned_Click()
+{
+    frm_LookupCOA::lookup(this, 16);
+    box(2)->setFocus();
+    readHeader();
+}
+
+void frm_Bank_Reconciliation::cmdBankAcctCharges_Click()
+{
+    frm_LookupCOA::lookup(this, 17);
+    box(12)->setFocus();
+    readHeader();
+}
+
+void frm_Bank_Reconciliation::cmdDate_Click(int index)
+{
+    if (index == 0) {
+        // The end date follows the start date shown before the pick, a month on.
+        if (const QDate start = DisplayText::parseDate(box(5)->text()); start.isValid())
+            box(4)->setText(start.addMonths(1).toString(QStringLiteral("MM/dd/yyyy")));
+        Menu_Calendar::PickFor(1422);
+    } else {
+        Menu_Calendar::PickFor(1432);
+    }
+    box(4)->setFocus();
+    RefreshWorksheet();
+}
+
+void frm_Bank_Reconciliation::cmdRecalc_Click()
+{
+    BusyCursor busy;
+    readHeader();
+    LoadDetail();
+    CalcRecTotals();
+    showList();
+}
+
+void frm_Bank_Reconciliation::cmdPrint_Click()
+{
+    readHeader();
+    CalcRecTotals();
+    try {
+        BankRec_Module::WriteSummary(CompanyDb::db(), ws_);
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QString(), Messages::Icon::Critical);
+        return;
+    }
+    if (reportRunner())
+        reportRunner()(kReport);
+    else
+        Main_Access::RunReport(kReport, false);
+    cmdPost_->setEnabled(true);
+}
+
+void frm_Bank_Reconciliation::cmdPost_Click()
+{
+    readHeader();
+    CalcRecTotals();
+    if (!ws_.Balanced()) {
+        Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
+        return;
+    }
+    bool ok = false;
+    {
+        BusyCursor busy;
+        ok = BankRec_Module::PostReconciliation(CompanyDb::db(), ws_);
+    }
+    if (!ok) {
+        Messages::show(QStringLiteral("Transaction NOT Posted."));
+        return;
+    }
+    Messages::show(QStringLiteral("Transaction Posted."));
+    // The interest and charges are booked and the cleared items marked: the worksheet goes on from
+    // what is left, and cannot be posted again until it is printed again.
+    ws_.header().interest = Money();
+    ws_.header().serviceCharge = Money();
+    showHeader();
+    LoadDetail();
+    CalcRecTotals();
+    showList();
+    cmdPost_->setEnabled(false);
+}
+
+void frm_Bank_Reconciliation::cmdAdd_Click()
+{
+    // A fresh header for the same bank: the typed figures and marks start over.
+    LoadWorksheet();
+    lblStatus_->setText(QStringLiteral("Record: 1 of 1"));
+}
+
+void frm_Bank_Reconciliation::cmdUpdate_Click()
+{
+    readHeader();
+    CalcRecTotals();
+}
+
+void frm_Bank_Reconciliation::cmdDelete_Click()
+{
+    Messages::show(QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled"),
+                   QStringLiteral("Information"), Messages::Icon::Information);
+}
+
+void frm_Bank_Reconciliation::cmdRefresh_Click()
+{
+    showList();
+}
+
+void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "banking/BankRecWorksheet.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTableView;
+
+// The bank reconciliation: one bank account against its statement. The user picks the bank and the
+// statement dates, types the statement's balance, interest and charges, and ticks the listed items that
+// cleared; the balances on the right follow each change. Print stores the summary and shows the report;
+// Post (once the difference is zero) records the cleared items and books the interest and charges.
+// The worksheet belongs to this window alone: nothing is written until it is posted.
+class frm_Bank_Reconciliation : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Bank_Reconciliation(QWidget* parent = nullptr);
+    ~frm_Bank_Reconciliation() override;
+
+    // The account's name from the chart read at opening; one blank when the number is not in it.
+    QString Get_NameGL(const QString& accountNo) const;
+
+    const BankRecWorksheet& worksheet() const { return ws_; }
+    bool debitSideShown() const { return debitShown_; }
+
+    void LoadWorksheet();
+    void RefreshWorksheet();
+    void LoadDetail();
+    void CalcRecTotals();
+    void optType_Click(int index);
+    void grdDataGrid_ButtonClick(int row);
+    void cmdBankAcct_Click();
+    void cmdbankAcctEarned_Click();
+    void cmdBankAcctCharges_Click();
+    void cmdDate_Click(int index);
+    void cmdRecalc_Click();
+    void cmdPrint_Click();
+    void cmdPost_Click();
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+
+    // How Print shows its report (tests replace it; an empty function puts the viewer back).
+    using ReportRunner = std::function<void(const QString& templateFile)>;
+    static void setReportRunner(ReportRunner runner);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    QLineEdit* box(int index) const { return txtFields_.at(index); }
+    // The typed boxes into the worksheet's header, and the header back into the boxes.
+    void readHeader();
+    void showHeader();
+    void showTotals();
+    void showList();
+    void amountLeft(int index);
+    void dateLeft(int index);
+
+    BankRecWorksheet ws_;
+    QHash<QString, QString> chart_;
+    bool debitShown_ = false;
+    bool showing_ = false; // the boxes are being filled, not typed into
+
+    std::map<int, QLineEdit*> txtFields_;
+    std::map<int, QLineEdit*> txtLabels_;
+    std::map<int, QLabel*> lblLabels_;
+    QRadioButton* optType_[2] = {};
+    QTableView* grdDataGrid_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    QPushButton* cmdPost_ = nullptr;
+    QPushButton* cmdPrint_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/db/Recordset.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class RecordsetModel;
+
+// The checks created and not yet printed, by the employee's name, to look over before Print Checks.
+// Read once when the window opens; it changes nothing.
+class frm_Payroll_Preview : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_Payroll_Preview(QWidget* parent = nullptr);
+    ~frm_Payroll_Preview() override;
+
+    RecordsetModel* gridModel() const { return model_; }
+
+private:
+    RecordsetModel* model_ = nullptr;
+    QPointer<Recordset> rs_;
+};

@@ -1,0 +1,346 @@
+#include "receivables/Receipt_Module.h"
+
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/GLPosting.h"
+#include "ledger/LedgerMessages.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "sales/SalesPostingBuild.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <stdexcept>
+
+namespace Receipt_Module {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Cash Receipts");
+const QString kPostTitle = QStringLiteral("Post Payment Error");
+const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a Closed Period.");
+
+// An application of the receipt to one document.
+struct Application {
+    int documentNo = 0;
+    QString reference;
+    Money applied;
+    Money discount;
+    Money writeOff;
+    Money taken() const { return applied + discount + writeOff; }
+};
+
+// What both routines refuse on before they write.
+struct Refused : std::runtime_error {
+    Refused(const QString& text, const QString& title = QStringLiteral("Error"))
+        : std::runtime_error(text.toStdString()), message(text), heading(title) {}
+    QString message;
+    QString heading;
+};
+
+Outcome refusal(const QString& message, const QString& title = QStringLiteral("Error"))
+{
+    Outcome o;
+    o.message = message;
+    o.title = title;
+    return o;
+}
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+// The posting date of the receipt, refused when it is no date, falls in a closed period or outside the
+// fiscal periods.
+QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r)
+{
+    const QDate date = company.glPostByDate() == 1 ? today() : r.date;
+    if (!date.isValid())
+        throw Refused(LedgerMessages::kBadDate, kPostTitle);
+    const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
+    if (!periods)
+        throw Refused(LedgerMessages::kNoCompany, kPostTitle);
+    const FiscalPeriods::Placement at = periods->place(date);
+    if (at.period == 0 || at.pastFiscalEnd)
+        throw Refused(QStringLiteral("The date %1 is outside the fiscal periods. Nothing was posted.")
+                          .arg(date.toString(QStringLiteral("MM/dd/yyyy"))),
+                      kPostTitle);
+    if (at.closed)
+        throw Refused(kClosedPeriod, kPostTitle);
+    return date;
+}
+
+QString requiredAccount(const QString& account, const QString& what)
+{
+    if (account.isEmpty())
+        throw Refused(QStringLiteral("No %1 account is set in the sales setup. Nothing was posted.").arg(what));
+    return account;
+}
+
+QString customerName(Database& db, const QString& customerId)
+{
+    const QVariant name = db.scalar(QStringLiteral("SELECT [AR CUST Name] FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+                                    {customerId});
+    return name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("Unknown");
+}
+
+// Moves the customer's figures: payments by `payments`, the open balance by `balance`.
+void moveCustomer(Database& db, const QString& customerId, Money payments, Money balance)
+{
+    const int n = db.exec(
+        QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = COALESCE([AR CUST Payments YTD], 0) + ?, "
+                       "[AR CUST Payments Lifetime] = COALESCE([AR CUST Payments Lifetime], 0) + ?, "
+                       "[AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ? "
+                       "WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+        {money(payments), money(payments), money(balance), customerId});
+    if (n != 1)
+        throw Refused(QStringLiteral("The customer \"%1\" of this receipt is not in the customer list. Nothing was posted.")
+                          .arg(customerId));
+}
+
+// Moves a document's paid and due amounts by `paid` (its balance due by the opposite); refused unless
+// the document is the customer's posted document and keeps a balance due of at least 0.
+void moveDocument(Database& db, const Receipt& r, const Application& a, Money paid)
+{
+    const int n = db.exec(
+        QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = COALESCE([AR SALE Amount Paid], 0) + ?, "
+                       "[AR SALE Balance Due] = COALESCE([AR SALE Balance Due], 0) - ? "
+                       "WHERE [AR SALE Document #] = ? AND [AR SALE Posted YN] = 1 "
+                       "AND LOWER([AR SALE Customer ID]) = LOWER(?) AND COALESCE([AR SALE Balance Due], 0) - ? >= 0"),
+        {money(paid), money(paid), a.documentNo, r.customerId, money(paid)});
+    if (n != 1)
+        throw Refused(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
+                                     "meanwhile. Choose the customer again to list its documents afresh. Nothing was posted.")
+                          .arg(a.reference, paid.toCurrencyString()));
+}
+
+struct Accounts {
+    QString bank, receivable, discount, writeOff;
+};
+
+Accounts accountsFor(const CompanySettings& company, const Receipt& r, const QList<Application>& apps)
+{
+    Accounts a;
+    if (r.bankAccount.trimmed().isEmpty() || r.bankAccount == QLatin1String("None"))
+        throw Refused(QStringLiteral("Not a valid Bank Account!"));
+    a.bank = r.bankAccount;
+    a.receivable = requiredAccount(company.salesARAcct(), QStringLiteral("receivables (AR)"));
+    for (const Application& x : apps) {
+        if (x.discount > Money())
+            a.discount = requiredAccount(company.salesDiscountAcct(), QStringLiteral("sales discount"));
+        if (x.writeOff > Money())
+            a.writeOff = requiredAccount(company.salesWriteOffAcct(), QStringLiteral("write-off"));
+    }
+    return a;
+}
+
+// The entry's lines: per application its applied, discount and write-off pairs, then the unapplied
+// rest (the whole amount when nothing is applied). `reverse` swaps every pair (the NSF entry).
+GLPosting stageLines(const Accounts& acc, const QList<Application>& apps, Money unapplied, bool reverse)
+{
+    GLPosting entry;
+    auto pair = [&](const QString& debit, const QString& credit, Money amount) {
+        if (amount <= Money())
+            return;
+        entry.debit(reverse ? credit : debit, amount);
+        entry.credit(reverse ? debit : credit, amount);
+    };
+    for (const Application& a : apps) {
+        pair(acc.bank, acc.receivable, a.applied);
+        pair(acc.discount, acc.receivable, a.discount);
+        pair(acc.writeOff, acc.receivable, a.writeOff);
+    }
+    pair(acc.bank, acc.receivable, unapplied);
+    return entry;
+}
+
+Money sumApplied(const QList<Application>& apps)
+{
+    Money s;
+    for (const Application& a : apps)
+        s += a.applied;
+    return s;
+}
+
+Money sumTaken(const QList<Application>& apps)
+{
+    Money s;
+    for (const Application& a : apps)
+        s += a.taken();
+    return s;
+}
+
+QList<Application> applicationsOf(Database& db, int paymentId)
+{
+    QList<Application> out;
+    for (const QSqlRecord& x : db.rows(
+             QStringLiteral("SELECT x.[AR CROSS Payed ID], s.[AR SALE Ext Document #], x.[AR CROSS Applied Amount], "
+                            "x.[AR CROSS Discount Taken], x.[AR CROSS Write Off Amount] FROM [AR Payment Invoice Cross Reference] x "
+                            "LEFT JOIN [AR Sales] s ON s.[AR SALE Document #] = x.[AR CROSS Payed ID] "
+                            "WHERE x.[AR CROSS Payment ID] = ? ORDER BY x.[AR CROSS ID]"),
+             {paymentId})) {
+        Application a;
+        a.documentNo = x.value(0).toInt();
+        a.reference = x.isNull(1) ? QString::number(a.documentNo) : x.value(1).toString();
+        a.applied = Money::fromVariant(x.value(2));
+        a.discount = Money::fromVariant(x.value(3));
+        a.writeOff = Money::fromVariant(x.value(4));
+        out << a;
+    }
+    return out;
+}
+
+Outcome ledgerFailure(const GLPosting::Outcome& out)
+{
+    return refusal(out.message.isEmpty() ? QStringLiteral("An error occurred writing GL Transaction!") : out.message);
+}
+
+// Writes the entry's header (the customer's name as its reference) and lines, and commits the whole
+// posting when the ledger took them.
+Outcome writeEntry(Database& db, Transaction& tx, const Receipt& r, const QString& documentNo, const QString& type,
+                   const QString& description, const GLPosting& entry, const QDate& date)
+{
+    GLPosting::Header h;
+    h.documentNo = documentNo;
+    h.type = type;
+    h.reference = customerName(db, r.customerId);
+    h.description = description;
+    h.source = description;
+    const GLPosting::Outcome out = entry.post(db, h, date);
+    if (!out)
+        return ledgerFailure(out);
+    tx.commit();
+    Outcome ok;
+    ok.ok = true;
+    ok.entryNo = out.entryNo;
+    return ok;
+}
+
+template <class Body>
+Outcome guarded(const QString& procName, Body&& body)
+{
+    try {
+        return body();
+    } catch (const Refused& r) {
+        Utility_Module::LogError(kLabel, procName, QDateTime::currentDateTime(), 0, r.message, true);
+        return refusal(r.message, r.heading);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, procName, e, true);
+        return refusal(e.text());
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, procName, e, true);
+        return refusal(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace
+
+QDate today()
+{
+    return SalesPosting::today();
+}
+
+QString ReceiptDocumentNo(const Receipt& r)
+{
+    return QStringLiteral("CASH REC ") + r.checkNo + QLatin1Char('-') + r.customerId;
+}
+
+QString NSFDocumentNo(const Receipt& r)
+{
+    return QStringLiteral("NSF ") + r.checkNo;
+}
+
+Outcome PostReceipt(Database& db, int paymentId)
+{
+    return guarded(QStringLiteral("PostReceipt"), [&]() -> Outcome {
+        const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
+        if (!stored || stored->posted)
+            return refusal(QString()); // nothing saved to post, or posted already
+        const Receipt& r = *stored;
+        if (r.amount <= Money())
+            throw Refused(QStringLiteral("Nothing to pay!"));
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const QDate date = postingDate(db, company, r);
+
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db, true);
+        if (const QString why = CashReceipts::CheckRows(rows, r.amount); !why.isEmpty())
+            throw Refused(why);
+        QList<Application> apps;
+        for (const ReceiptWorkRow& w : rows)
+            if (w.applied > Money())
+                apps << Application{w.documentNo, w.reference, w.applied, w.discount, w.writeOff};
+        const Money unapplied = r.amount - sumApplied(apps);
+        const Accounts acc = accountsFor(company, r, apps);
+
+        // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
+        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted', "
+                                   "[AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
+                    {money(unapplied), paymentId}) != 1)
+            return refusal(QString());
+        db.exec(QStringLiteral("DELETE FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {paymentId});
+        for (const Application& a : apps) {
+            moveDocument(db, r, a, a.taken());
+            db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                                   "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
+                                   "[AR CROSS Cleared]) VALUES (?, ?, ?, ?, ?, 0)"),
+                    {paymentId, a.documentNo, money(a.discount), money(a.writeOff), money(a.applied)});
+        }
+        moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
+
+        return writeEntry(db, tx, r, ReceiptDocumentNo(r), QStringLiteral("Cash Receipt"), QStringLiteral("CASH REC ") + r.checkNo,
+                          stageLines(acc, apps, unapplied, false), date);
+    });
+}
+
+Outcome NSFRefusal(const Receipt& r)
+{
+    if (r.type == QLatin1String("Credit Memo"))
+        return refusal(QStringLiteral("Can't mark a credit memo NSF!"));
+    if (!r.posted)
+        return refusal(QStringLiteral("This is not a posted transaction"), QStringLiteral("Information"));
+    if (r.nsf)
+        return refusal(QStringLiteral("This receipt is marked NSF already."), QStringLiteral("Information"));
+    if (r.type != QLatin1String("Payment") && r.type != QLatin1String("Payment Invoice"))
+        return refusal(QStringLiteral("Only a customer's check can be marked NSF; this record is a \"%1\".").arg(r.type));
+    Outcome fine;
+    fine.ok = true;
+    return fine;
+}
+
+Outcome PostNSF(Database& db, int paymentId)
+{
+    return guarded(QStringLiteral("PostNSF"), [&]() -> Outcome {
+        const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
+        if (!stored)
+            return refusal(QStringLiteral("This is not a posted transaction"), QStringLiteral("Information"));
+        const Receipt& r = *stored;
+        if (Outcome why = NSFRefusal(r); !why)
+            return why;
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const QDate date = postingDate(db, company, r);
+
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
+                                   "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
+                    {paymentId}) != 1)
+            return refusal(QStringLiteral("This receipt is marked NSF already."), QStringLiteral("Information"));
+        const QList<Application> apps = applicationsOf(db, paymentId);
+        const Money unapplied = r.amount - sumApplied(apps);
+        if (unapplied < Money())
+            throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
+        const Accounts acc = accountsFor(company, r, apps);
+        for (const Application& a : apps)
+            if (a.taken() > Money())
+                moveDocument(db, r, a, -a.taken());
+        moveCustomer(db, r.customerId, -r.amount, r.amount + sumTaken(apps) - sumApplied(apps));
+
+        return writeEntry(db, tx, r, NSFDocumentNo(r), QStringLiteral("NSF "), NSFDocumentNo(r),
+                          stageLines(acc, apps, unapplied, true), date);
+    });
+}
+
+} // namespace Receipt_Module

@@ -1,0 +1,46 @@
+#pragma once
+#include "receivables/CashReceipts.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// Posting a customer receipt and reversing it when its check comes back unpaid (NSF).
+//
+// Each routine is ONE transaction on the connection given (a savepoint of the caller's transaction when
+// one is open): the sales documents, the application rows, the customer's figures, the ledger entry with
+// its lines and account balances, and the receipt's own flags are written together or not at all. A
+// refusal or failure writes nothing and answers why; the window shows it.
+namespace Receipt_Module {
+
+struct Outcome {
+    bool ok = false;
+    QString message; // why not; empty when there is nothing to say beyond "not posted"
+    QString title;
+    int entryNo = 0; // the ledger entry written
+    explicit operator bool() const { return ok; }
+};
+
+// The ledger entry numbers the routines write.
+QString ReceiptDocumentNo(const Receipt& r); // "CASH REC <check>-<customer>"
+QString NSFDocumentNo(const Receipt& r);     // "NSF <check>"
+
+// Posts the saved, unposted receipt with the documents listed in [Cash Receipts Work] on this connection:
+// each listed row with an applied amount above 0 pays its document (applied, discount and write-off), the
+// bank account is debited with the receipt amount, receivables credited with it plus the discounts and
+// write-offs taken (which debit the company's discount and write-off accounts), the customer's payments
+// rise by the amount and open balance drops by the amount plus the discounts and write-offs.
+Outcome PostReceipt(Database& db, int paymentId);
+
+// Why the receipt cannot be marked NSF (empty: it can): only a posted customer check that is not NSF yet.
+Outcome NSFRefusal(const Receipt& r);
+// Reverses the posted receipt: its documents get back what it took off them, the reversing ledger entry
+// "NSF <check>" is written, the customer's payments drop by the amount and open balance rises by the
+// amount plus the discounts and write-offs, and the receipt is flagged NSF. Its application rows stay.
+Outcome PostNSF(Database& db, int paymentId);
+
+// The day the routines take as today (tests set it).
+QDate today();
+
+} // namespace Receipt_Module

@@ -1,0 +1,133 @@
+#include "sales/CreditReturnHooks.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+#include "sales/CreditReturnTotals.h"
+#include "sales/SalesDocumentForm.h"
+#include "sales/SalesPosting.h"
+
+#include <QCheckBox>
+
+namespace CreditReturnHooks {
+
+namespace SE = Sales_Entry_Module;
+
+namespace {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+
+const QString kAmountPaid = QStringLiteral("AR SALE Amount Paid");
+const QString kBalanceDue = QStringLiteral("AR SALE Balance Due");
+
+} // namespace
+
+void dropFields(DocumentConfig& c, const QStringList& controls)
+{
+    c.fields.removeIf([&](const DocumentConfig::Field& f) { return controls.contains(f.control); });
+    c.required.removeIf([&](const DocumentConfig::Required& r) { return controls.contains(r.control); });
+    c.zeroOnFirstSave.removeIf([&](const QString& name) { return controls.contains(name); });
+}
+
+DocumentConfig::Field& fieldOf(DocumentConfig& c, const QString& control)
+{
+    for (DocumentConfig::Field& f : c.fields)
+        if (f.control == control)
+            return f;
+    Q_ASSERT_X(false, "CreditReturnHooks::fieldOf", qPrintable(control));
+    return c.fields.first();
+}
+
+QStringList shipToAndPayment()
+{
+    QStringList out;
+    for (int i = 0; i < 8; ++i)
+        out << QStringLiteral("txtFieldsShip(%1)").arg(i);
+    out << tf(33) << tf(34) << tf(35) << tf(36) << QStringLiteral("cbPurchase(16)");
+    return out;
+}
+
+void zeroPayment(DocumentForm& w)
+{
+    if (Recordset* h = w.adoPrimaryRS()) {
+        h->setValue(kAmountPaid, Money().toVariant());
+        h->setValue(kBalanceDue, Money().toVariant());
+    }
+}
+
+void applyTotals(SalesDocumentForm& w, bool creditMemo)
+{
+    Recordset* h = w.adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return;
+    SE::TotalsInput in;
+    try {
+        in.lines = SE::SumLines(w.database(), w.currentKey());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return;
+    }
+    if (in.lines.lines == 0)
+        return;
+    in.discountPercent = w.number(tf(28));
+    in.taxPercent = w.number(tf(29));
+    in.freight = w.money(tf(27));
+    in.storedFreight = h->money(QStringLiteral("AR SALE Freight"));
+    in.taxFreight = h->flag(QStringLiteral("AR SALE Tax Freight"));
+    in.storedAmountPaid = h->money(kAmountPaid);
+    const SE::Totals t = creditMemo ? CreditReturnTotals::CreditMemoTotals(in) : CreditReturnTotals::ReturnTotals(in);
+    // Lines that sum to zero zero the stored totals too, not only the boxes.
+    w.setMoney(tf(24), t.subtotal);
+    w.setMoney(tf(25), t.discount);
+    w.setMoney(tf(59), t.taxable);
+    w.setMoney(tf(26), t.salesTax);
+    w.setMoney(tf(27), t.freight);
+    w.setMoney(tf(30), t.total);
+    if (h->value(kAmountPaid).isNull())
+        h->setValue(kAmountPaid, Money().toVariant());
+    if (h->money(kBalanceDue) != t.balanceDue || h->value(kBalanceDue).isNull())
+        h->setValue(kBalanceDue, t.balanceDue.toVariant());
+}
+
+bool ValidateAmount(SalesDocumentForm& w, const QString& box)
+{
+    if (w.money(box) > Money())
+        return true;
+    Messages::show(QStringLiteral("Must have at least one inventory item! This notification will end the process"), QStringLiteral("Error"),
+                   Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
+}
+
+void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool()>& validate)
+{
+    w.cmdUpdate_Click();
+    if (w.addingFlag())
+        return; // the store failed and said why
+    if (w.money(tf(24)).isZero()) {
+        Messages::show(texts.noLines, texts.title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!w.CheckEmptyFields())
+        return;
+    if (w.check(QStringLiteral("chkInvoiced"))->isChecked() || w.state() == DocumentForm::State::Locked) {
+        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), texts.title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!validate())
+        return;
+    if (Messages::show(texts.question, texts.questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
+        return;
+    if (!SalesPosting::CheckSalesGLAccounts(w.database(), false)) {
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
+    QVariantMap posted;
+    const Recordset& h = *w.adoPrimaryRS();
+    if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
+        posted[QStringLiteral("AR SALE Next Recur")] = *next;
+    const auto poster = texts.poster;
+    const bool ok = w.postDocument([&poster](Database& db, const QVariant& key) { return poster(db, key.toInt(), true); }, posted);
+    Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information,
+                   Messages::Buttons::Ok);
+}
+
+} // namespace CreditReturnHooks

@@ -1,0 +1,56 @@
+#include "sales/CreditReturnTotals.h"
+
+namespace CreditReturnTotals {
+
+using Sales_Entry_Module::Totals;
+using Sales_Entry_Module::TotalsInput;
+
+namespace {
+
+Money percentOf(Money amount, double percent)
+{
+    return percent == 0 ? Money() : amount.times(percent / 100.0).roundedHalfUp(2);
+}
+
+// The parts every kind shares once its taxable subtotal is known. An empty amount paid counts as 0.
+void finish(const TotalsInput& in, Totals& t)
+{
+    t.salesTax = percentOf(t.taxable, in.taxPercent);
+    t.total = t.freight + t.salesTax + t.subtotal - t.discount;
+    t.amountPaid = in.storedAmountPaid.roundedHalfUp(2);
+    t.balanceDue = t.total - t.amountPaid;
+}
+
+} // namespace
+
+Totals CreditMemoTotals(const TotalsInput& in)
+{
+    Totals t;
+    t.subtotal = in.lines.subtotal.roundedHalfUp(2);
+    t.freight = in.freight.roundedHalfUp(2);
+    t.discount = percentOf(t.subtotal, in.discountPercent);
+    t.taxable = in.lines.subtotal + (in.taxFreight ? in.storedFreight : Money());
+    t.taxable = t.taxable.roundedHalfUp(2);
+    finish(in, t);
+    return t;
+}
+
+Totals ReturnTotals(const TotalsInput& in)
+{
+    Totals t;
+    t.subtotal = in.lines.subtotal.roundedHalfUp(2);
+    t.freight = in.freight.roundedHalfUp(2);
+    if (t.subtotal.isZero()) {
+        t.zeroSubtotal = true;
+        t.amountPaid = in.storedAmountPaid.roundedHalfUp(2);
+        t.balanceDue = -t.amountPaid;
+        return t;
+    }
+    t.discount = percentOf(t.subtotal, in.discountPercent);
+    t.taxable = in.lines.taxable + (in.taxFreight ? in.storedFreight : Money()) - t.discount;
+    t.taxable = t.taxable.roundedHalfUp(2);
+    finish(in, t);
+    return t;
+}
+
+} // namespace CreditReturnTotals

@@ -1,0 +1,16 @@
+#pragma once
+#include "sales/Sales_Entry_Module.h"
+
+// The totals of the credit memo and return windows. Both store every amount to the cent and make the
+// total of those cent amounts, so the entry their posting writes balances to the cent.
+namespace CreditReturnTotals {
+
+// Credit memo: every line is taxed, the discount does not lower the taxable subtotal, lines that sum to
+// zero still carry the freight and its tax.
+Sales_Entry_Module::Totals CreditMemoTotals(const Sales_Entry_Module::TotalsInput& in);
+
+// Return: only taxable lines are taxed, after the whole discount. Lines that sum to zero make every
+// total zero (zeroSubtotal is set), stored as well as shown; the freight stays.
+Sales_Entry_Module::Totals ReturnTotals(const Sales_Entry_Module::TotalsInput& in);
+
+} // namespace CreditReturnTotals

@@ -1,0 +1,53 @@
+#pragma once
+#include "common/DocumentForm.h"
+#include "sales/SalesOrders.h"
+
+class QRadioButton;
+
+// What the quote and order windows over [AR Order] share on top of the document template: the customer
+// header and its code lists, the line grid with its quantity rules, the tax percent and the totals. The
+// quote and order windows are configurations of it; their own buttons (Create Order, Create Invoice and
+// the order's two modes) are their handlers.
+class OrderDocumentForm : public DocumentForm {
+    Q_OBJECT
+public:
+    using OrderKind = Sales_Module::OrderKind;
+
+    explicit OrderDocumentForm(OrderKind kind, QWidget* parent = nullptr);
+
+    OrderKind kind() const { return kind_; }
+
+    // The header handlers.
+    void cmdLookupAdd_Click();
+    void cmdLookupShip_Click();
+    void cmdbankAccount_Click();
+    void AR_ORDER_Customer_ID_AfterUpdate();
+    void cbPurchase_Click(int index);
+    void FillCodeCombos(int index);
+    void SelectComboItem(int index);
+    void CalcSalesTaxPercent();
+    void CalcTotals();
+
+    // The grid.
+    void LookupProduct(int row);
+    void LookupAccount(int row);
+    void LookupProject(int row);
+    void CalcLineTotal(int row);
+    void QtyEdited(int row, int column);
+
+    // Grid column numbers of this kind.
+    int qtyColumn() const { return 2; }
+    int qtyToInvoiceColumn() const { return kind_ == OrderKind::Quote ? 11 : 3; }
+    int priceColumn() const { return kind_ == OrderKind::Quote ? 4 : 5; }
+    int totalColumn() const { return kind_ == OrderKind::Quote ? 5 : 8; }
+
+protected:
+    // Adds a button to the button bar.
+    QPushButton* addBarButton(const QString& name, const QString& caption);
+
+private:
+    static DocumentConfig makeConfig(OrderKind kind);
+    void build();
+
+    OrderKind kind_;
+};

@@ -1,0 +1,407 @@
+#include "sales/SalesOrders.h"
+
+#include "common/Utility_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SharedGlobals.h"
+
+#include <QDate>
+#include <QInputDialog>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace Sales_Module {
+
+namespace {
+
+const QString kOrderTransactions = QStringLiteral("Order Transactions");
+
+// How many times a number taken meanwhile by another workstation is chosen again.
+constexpr int kNumberTries = 5;
+
+std::function<QString()>& numberPrompt()
+{
+    static std::function<QString()> prompt;
+    return prompt;
+}
+
+int& lastBackorder()
+{
+    static int key = 0;
+    return key;
+}
+
+bool isEmptyValue(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+// An INSERT naming its columns, with the values bound.
+struct Row {
+    QStringList columns;
+    QVariantList values;
+    void set(const QString& column, const QVariant& value)
+    {
+        // Catalogs may spell a name in another case (PostgreSQL folds it).
+        for (qsizetype at = 0; at < columns.size(); ++at) {
+            if (columns[at].compare(column, Qt::CaseInsensitive) == 0) {
+                values[at] = value;
+                return;
+            }
+        }
+        columns << column;
+        values << value;
+    }
+    QString insertSql(const QString& table) const
+    {
+        QStringList quoted, marks;
+        for (const QString& c : columns) {
+            quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+};
+
+// Every column of a table but its key, which the database assigns, each copied from the source row when it
+// holds a value.
+Row copyOf(Database& db, const QString& table, const QString& key, const QSqlRecord& source)
+{
+    Row row;
+    for (const ColumnInfo& c : db.columns(table)) {
+        if (c.identity || c.primaryKey || c.name.compare(key, Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant v = source.value(c.name);
+        if (!isEmptyValue(v))
+            row.set(c.name, v);
+    }
+    return row;
+}
+
+// [AR ORDER X] -> [AR SALE X], for the header columns an invoice takes from its order.
+const QStringList& storedHeaderColumns()
+{
+    static const QStringList c = {
+        QStringLiteral("Date"), QStringLiteral("Due Date"), QStringLiteral("Ship Date"), QStringLiteral("Check Date"),
+        QStringLiteral("Discount Percent"), QStringLiteral("Tax Percent"), QStringLiteral("Freight"), QStringLiteral("Amount Paid"),
+        QStringLiteral("Balance Due"), QStringLiteral("Undistributed Amt"), QStringLiteral("Commission"), QStringLiteral("Commissionable Sales"),
+        QStringLiteral("Quote Document #"), QStringLiteral("Taxable Subtotal"), QStringLiteral("Tax Freight")};
+    return c;
+}
+const QStringList& textHeaderColumns()
+{
+    static const QStringList c = {
+        QStringLiteral("PO ID"), QStringLiteral("Tax Exempt ID"), QStringLiteral("Tax Group"), QStringLiteral("Customer ID"),
+        QStringLiteral("Bill To"), QStringLiteral("Billing Customer"), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
+        QStringLiteral("Billing City"), QStringLiteral("Billing State"), QStringLiteral("Billing Postal"), QStringLiteral("Billing Country"),
+        QStringLiteral("Shipping Method"), QStringLiteral("Shipping ID"), QStringLiteral("Ship To"), QStringLiteral("Shipping Customer"),
+        QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"), QStringLiteral("Shipping City"),
+        QStringLiteral("Shipping State"), QStringLiteral("Shipping Postal"), QStringLiteral("Shipping Country"), QStringLiteral("Salesperson"),
+        QStringLiteral("Payment Terms"), QStringLiteral("Payment Method"), QStringLiteral("Description"), QStringLiteral("Message"),
+        QStringLiteral("Apply To Number"), QStringLiteral("Check Number"), QStringLiteral("Check Acct ID"), QStringLiteral("Notes"),
+        QStringLiteral("Department")};
+    return c;
+}
+// [AR Sales] spells one of them differently.
+QString saleColumn(const QString& suffix)
+{
+    return QStringLiteral("AR SALE ") + (suffix == QLatin1String("Apply To Number") ? QStringLiteral("Apply to Number") : suffix);
+}
+
+const QStringList& storedLineColumns()
+{
+    static const QStringList c = {QStringLiteral("Date"), QStringLiteral("Discount %"), QStringLiteral("Tax"), QStringLiteral("Tax Rate"),
+                                  QStringLiteral("Unit Price"), QStringLiteral("Item Total")};
+    return c;
+}
+const QStringList& textLineColumns()
+{
+    static const QStringList c = {QStringLiteral("Units"), QStringLiteral("Description"), QStringLiteral("Row Type"),
+                                  QStringLiteral("Posting Account"), QStringLiteral("Department"), QStringLiteral("Project"),
+                                  QStringLiteral("Account Type")};
+    return c;
+}
+
+// Inserts a row whose number another workstation may take at the same moment: a refusal by the unique
+// index chooses the number again, a bounded number of times. Answers the new row's key.
+QVariant insertNumbered(Database& db, Row& row, const QString& table, const QString& numberColumn, const QString& keyColumn,
+                        const std::function<QString()>& chooseNumber)
+{
+    for (int attempt = 1;; ++attempt) {
+        row.set(numberColumn, chooseNumber());
+        Transaction attemptTx(db); // a savepoint: a refused insert leaves the outer transaction usable
+        try {
+            const QVariant key = db.insertReturning(row.insertSql(table) + QStringLiteral(" RETURNING [%1]").arg(keyColumn), row.values);
+            attemptTx.commit();
+            return key;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::UniqueViolation || attempt >= kNumberTries)
+                throw;
+        }
+    }
+}
+
+bool numberTaken(Database& db, const QString& table, const QString& column, const QString& number)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = ?").arg(table, column), {number}).toInt() > 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lines and totals
+
+double QtyToInvoiceAfterQtyEdit(OrderKind kind, double qty, double qtyToInvoice)
+{
+    if (kind == OrderKind::Quote)
+        return qty;
+    return qtyToInvoice == 0 ? qty : qtyToInvoice;
+}
+
+double LineTotalQty(OrderKind kind, double qty, double qtyToInvoice)
+{
+    return kind == OrderKind::Quote ? qty : qtyToInvoice;
+}
+
+OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
+{
+    OrderTotals t;
+    t.subtotal = in.subtotal.roundedHalfUp(2);
+    t.freight = in.freight.roundedHalfUp(2);
+    t.amountPaid = kind == OrderKind::Order ? in.amountPaid.roundedHalfUp(2) : Money();
+    if (kind == OrderKind::Order && t.subtotal.isZero()) {
+        t.zeroSubtotal = true;
+        return t;
+    }
+    const Money discount = in.discountPercent == 0 ? Money() : t.subtotal.times(in.discountPercent / 100.0);
+    Money taxable = in.taxableLines;
+    if (in.taxFreight)
+        taxable += in.storedFreight;
+    taxable -= discount;
+    // The tax in ten-thousandths: the order keeps it to that precision; the quote carries the
+    // unrounded product into its total.
+    const long double taxUnits = in.taxPercent == 0 ? 0.0L : (long double)taxable.units() * in.taxPercent / 100.0L;
+    const long double roundedTax = std::round(taxUnits);
+    const long double usedTax = kind == OrderKind::Order ? roundedTax : taxUnits;
+    const long double totalUnits = (long double)(t.subtotal - discount + t.freight).units() + usedTax;
+    auto toCents = [](long double units) { return Money::fromCents(std::int64_t(std::round(units / 100.0L))); };
+    t.discount = discount.roundedHalfUp(2);
+    t.taxable = taxable.roundedHalfUp(2);
+    t.salesTax = toCents(usedTax);
+    t.total = toCents(totalUnits);
+    t.balanceDue = kind == OrderKind::Order ? toCents(totalUnits - (long double)t.amountPaid.units()) : Money();
+    return t;
+}
+
+OrderLineSums SumOrderLines(Database& db, int documentNumber)
+{
+    OrderLineSums s;
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT COUNT(*) AS [n], SUM([AR ORDERD Item Total]) AS [total], "
+                       "SUM(CASE WHEN [AR ORDERD Tax] = 1 THEN [AR ORDERD Item Total] ELSE 0 END) AS [taxable] "
+                       "FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
+        {documentNumber});
+    if (r.isEmpty())
+        return s;
+    s.lines = r.value(0).toInt();
+    s.subtotal = Money::fromUnits(r.value(1).toLongLong());
+    s.taxable = Money::fromUnits(r.value(2).toLongLong());
+    return s;
+}
+
+// ---------------------------------------------------------------- numbers
+
+QString NextBackorderNumber(Database& db, const QString& orderNumber)
+{
+    for (int k = 1;; ++k) {
+        const QString candidate = orderNumber + QLatin1Char('-') + QString::number(k);
+        if (!numberTaken(db, QStringLiteral("AR Order"), QStringLiteral("AR ORDER Ext Document #"), candidate))
+            return candidate;
+    }
+}
+
+QString NextOrderInvoiceNumber(Database& db, int orderDocumentNumber, const QString& orderNumber)
+{
+    int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Order Tracking] WHERE [Order ID] = ?"), {orderDocumentNumber}).toInt();
+    for (;; ++n) {
+        const QString candidate = n == 0 ? orderNumber : orderNumber + QLatin1Char('-') + QString::number(n);
+        if (!numberTaken(db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Ext Document #"), candidate))
+            return candidate;
+    }
+}
+
+void RedoSalesNumbers(Database& db)
+{
+    try {
+        db.exec(QStringLiteral("DELETE FROM [Order Numbers]"));
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kOrderTransactions, QStringLiteral("RedoSalesNumbers"), e, true);
+    }
+    try {
+        db.exec(QStringLiteral("INSERT INTO [Order Numbers] ([Document ID]) SELECT DISTINCT [AR ORDER Ext Document #] FROM [AR Order]"));
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kOrderTransactions, QStringLiteral("RedoSalesNumbers"), e, true);
+    }
+}
+
+// ---------------------------------------------------------------- quote to order
+
+bool CreateOrderFromQuote(Database& db, int documentNumber)
+{
+    return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order' "
+                                  "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
+                   {documentNumber})
+        > 0;
+}
+
+// ---------------------------------------------------------------- backorder
+
+void setBackorderNumberPrompt(std::function<QString()> prompt)
+{
+    numberPrompt() = std::move(prompt);
+}
+
+int lastBackorderDocument()
+{
+    return lastBackorder();
+}
+
+BackorderOutcome CreateBackorder(int OrderDocumentNumber, bool AskNumber)
+{
+    return CreateBackorder(CompanyDb::db(), OrderDocumentNumber, AskNumber);
+}
+
+BackorderOutcome CreateBackorder(Database& db, int OrderDocumentNumber, bool AskNumber)
+{
+    lastBackorder() = 0;
+    try {
+        const QSqlRecord order = db.recordOf(QStringLiteral("SELECT * FROM [AR Order] WHERE [AR ORDER Document #] = ?"), {OrderDocumentNumber});
+        if (order.isEmpty()) {
+            Messages::show(QStringLiteral("Data Not Found"), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            return BackorderOutcome::Failed;
+        }
+        QString typed;
+        if (AskNumber) {
+            typed = numberPrompt() ? numberPrompt()()
+                                   : QInputDialog::getText(nullptr, QStringLiteral("Corvane Accounting"), QStringLiteral("Enter new order #"));
+            if (typed.isEmpty())
+                return BackorderOutcome::NoNumber;
+        }
+        Transaction tx(db, Transaction::Mode::Immediate);
+        Row header = copyOf(db, QStringLiteral("AR Order"), QStringLiteral("AR ORDER Document #"), order);
+        header.set(QStringLiteral("AR ORDER Document Type"), QStringLiteral("Backorder"));
+        header.set(QStringLiteral("AR ORDER Invoiced"), 0);
+        header.set(QStringLiteral("AR ORDER Date"), QDate::currentDate());
+        header.set(QStringLiteral("AR ORDER Recurring YN"), 0);
+        header.set(QStringLiteral("AR ORDER Recur Type"), QStringLiteral("Never"));
+        header.set(QStringLiteral("AR ORDER Posted YN"), 0);
+        header.set(QStringLiteral("AR ORDER Amount Paid"), Money().toVariant());
+        header.set(QStringLiteral("AR ORDER Check Number"), QString(""));
+        for (const char* column : {"AR ORDER Subtotal", "AR ORDER Sales Tax", "AR ORDER Discount Amount", "AR ORDER Total"})
+            header.set(QString::fromLatin1(column), Money().toVariant());
+        const QString orderNumber = order.value(QStringLiteral("AR ORDER Ext Document #")).toString();
+        const int key = insertNumbered(db, header, QStringLiteral("AR Order"), QStringLiteral("AR ORDER Ext Document #"),
+                                       QStringLiteral("AR ORDER Document #"),
+                                       [&] {
+                                           gNewDocNumber = AskNumber ? typed : NextBackorderNumber(db, orderNumber);
+                                           return gNewDocNumber;
+                                       })
+                            .toInt();
+        const QList<QSqlRecord> lines =
+            db.rows(QStringLiteral("SELECT * FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ? ORDER BY [AR ORDERD ID]"), {OrderDocumentNumber});
+        for (const QSqlRecord& l : lines) {
+            const QVariant qty = l.value(QStringLiteral("AR ORDERD Qty"));
+            const QVariant toInvoice = l.value(QStringLiteral("AR ORDERD Qty To Invoice"));
+            if (qty.isNull() || toInvoice.isNull())
+                continue;
+            const double left = qty.toDouble() - toInvoice.toDouble();
+            if (!(left > 0))
+                continue;
+            Row line = copyOf(db, QStringLiteral("AR Order Detail"), QStringLiteral("AR ORDERD ID"), l);
+            line.set(QStringLiteral("AR ORDERD Document #"), key);
+            line.set(QStringLiteral("AR ORDERD Qty"), left);
+            line.set(QStringLiteral("AR ORDERD Qty To Invoice"), 0.0);
+            line.set(QStringLiteral("AR ORDERD Item Total"), Money().toVariant());
+            db.exec(line.insertSql(QStringLiteral("AR Order Detail")), line.values);
+        }
+        tx.commit();
+        lastBackorder() = key;
+        return BackorderOutcome::Created;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kOrderTransactions, QStringLiteral("CreateBackorder"), e, true);
+        return BackorderOutcome::Failed;
+    }
+}
+
+// ---------------------------------------------------------------- invoice from an order
+
+std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QSqlRecord order = db.recordOf(QStringLiteral("SELECT * FROM [AR Order] WHERE [AR ORDER Document #] = ?"), {orderDocumentNumber});
+    if (order.isEmpty())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Data Not Found"));
+    if (DbValue::toFlag(order.value(QStringLiteral("AR ORDER Invoiced"))))
+        throw DbError(DbError::Kind::Conflict, QStringLiteral("Duplicate Invoice is not allowed"));
+    const QList<QSqlRecord> taken = db.rows(QStringLiteral("SELECT * FROM [AR Order Detail] WHERE [AR ORDERD Qty To Invoice] > 0 "
+                                                           "AND [AR ORDERD Document #] = ? ORDER BY [AR ORDERD ID]"),
+                                            {orderDocumentNumber});
+    if (taken.isEmpty())
+        return std::nullopt;
+
+    OrderInvoice result;
+    Row header;
+    header.set(QStringLiteral("AR SALE Document Type"), QStringLiteral("Invoice"));
+    for (const char* flag : {"AR SALE Saved YN", "AR SALE Posted YN", "AR SALE Service YN", "AR SALE Recurring YN", "AR SALE Cleared"})
+        header.set(QString::fromLatin1(flag), 0);
+    header.set(QStringLiteral("AR SALE Recur Type"), QStringLiteral("Never"));
+    for (const char* amount : {"Subtotal", "Discount Amount", "Sales Tax", "Total"})
+        header.set(QStringLiteral("AR SALE ") + QString::fromLatin1(amount),
+                   Money::fromVariant(order.value(QStringLiteral("AR ORDER ") + QString::fromLatin1(amount))).toVariant());
+    for (const QString& suffix : storedHeaderColumns())
+        header.set(saleColumn(suffix), order.value(QStringLiteral("AR ORDER ") + suffix));
+    for (const QString& suffix : textHeaderColumns()) {
+        const QVariant v = order.value(QStringLiteral("AR ORDER ") + suffix);
+        if (!isEmptyValue(v))
+            header.set(saleColumn(suffix), v.toString());
+    }
+    const QString orderNumber = order.value(QStringLiteral("AR ORDER Ext Document #")).toString();
+    result.invoiceDocument = insertNumbered(db, header, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Ext Document #"),
+                                            QStringLiteral("AR SALE Document #"),
+                                            [&] {
+                                                result.invoiceNumber = NextOrderInvoiceNumber(db, orderDocumentNumber, orderNumber);
+                                                return result.invoiceNumber;
+                                            })
+                                 .toInt();
+
+    for (const QSqlRecord& l : taken) {
+        Row line;
+        line.set(QStringLiteral("AR SALED Document #"), result.invoiceDocument);
+        line.set(QStringLiteral("AR SALED Qty"), l.value(QStringLiteral("AR ORDERD Qty To Invoice")).toDouble());
+        const QString item = l.value(QStringLiteral("AR ORDERD Item ID")).toString();
+        const QVariant cost = db.scalar(QStringLiteral("SELECT [INV ITEM New Price] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item});
+        if (cost.isValid() && !cost.isNull())
+            line.set(QStringLiteral("AR SALED Item Cost"), cost);
+        for (const QString& suffix : storedLineColumns())
+            line.set(QStringLiteral("AR SALED ") + suffix, l.value(QStringLiteral("AR ORDERD ") + suffix));
+        if (!item.isEmpty())
+            line.set(QStringLiteral("AR SALED Item Id"), item);
+        for (const QString& suffix : textLineColumns()) {
+            const QVariant v = l.value(QStringLiteral("AR ORDERD ") + suffix);
+            if (!isEmptyValue(v))
+                line.set(QStringLiteral("AR SALED ") + suffix, v.toString());
+        }
+        db.exec(line.insertSql(QStringLiteral("AR Sales Detail")), line.values);
+        if (l.value(QStringLiteral("AR ORDERD Qty")).toDouble() > l.value(QStringLiteral("AR ORDERD Qty To Invoice")).toDouble())
+            result.leftOver = true;
+    }
+    db.exec(QStringLiteral("INSERT INTO [AR Order Tracking] ([Order ID], [Invoice ID]) VALUES (?, ?)"),
+            {orderDocumentNumber, result.invoiceDocument});
+    db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Invoiced] = 1 WHERE [AR ORDER Document #] = ?"), {orderDocumentNumber});
+    tx.commit();
+    return result;
+}
+
+} // namespace Sales_Module

@@ -1,0 +1,98 @@
+#include "sales/frm_AR_Credit_Entry.h"
+
+#include "sales/CreditReturnHooks.h"
+#include "sales/SalesPosting.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace H = CreditReturnHooks;
+
+namespace {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+
+frm_AR_Credit_Entry& credit(DocumentForm& w) { return static_cast<frm_AR_Credit_Entry&>(w); }
+
+void shape(DocumentConfig& c)
+{
+    H::dropFields(c, H::shipToAndPayment() << tf(20));
+
+    // The box captioned "Due Date" keeps the terms' due date in the ship date column; the second box on
+    // the document date is the one posting reads, and is not shown.
+    DocumentConfig::Field& due = H::fieldOf(c, tf(6));
+    due.field = QStringLiteral("AR SALE Ship Date");
+    due.label = QStringLiteral("Due Date");
+    H::fieldOf(c, tf(4)).label.clear();
+    DocumentConfig::Field& recur = H::fieldOf(c, cb(15));
+    recur.label = QStringLiteral("Recuring ");
+    recur.labelName = QStringLiteral("lblLabels(15)");
+    H::fieldOf(c, QStringLiteral("txtFieldsCust(2)")).label = QStringLiteral("Address 1:");
+    H::fieldOf(c, QStringLiteral("txtFieldsCust(3)")).label = QStringLiteral("Address 2: ");
+
+    const QString empty = QStringLiteral("There is an empty data in ");
+    c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
+                  {tf(14), empty + QStringLiteral("Purchase Order ")},
+                  {cb(2), empty + QStringLiteral("Ship Via")},
+                  {cb(6), empty + QStringLiteral("Salesperson")},
+                  {cb(3), empty + QStringLiteral("Sales Tax")},
+                  {cb(5), empty + QStringLiteral("Payment Terms")},
+                  {cb(15), empty + QStringLiteral("Recuring ")},
+                  {tf(7), empty + QStringLiteral("Date: ")},
+                  {tf(6), empty + QStringLiteral("Due Date")}};
+    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+
+    // A line gets its account through the pick list; only the amount and the project are typed.
+    c.lineColumns[1].typed = false;
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(7), false},
+                     {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(6), true}};
+
+    c.build = [previous = c.build](DocumentForm& w) {
+        previous(w);
+        for (const QString& hidden : {tf(4), QStringLiteral("txtFieldsCust(8)"), QStringLiteral("txtFieldsCust(9)")})
+            w.control(hidden)->hide();
+        QObject::connect(w.button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, &w, [&w] { credit(w).GetTaxRate(); });
+    };
+    c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
+        previous(w);
+        H::zeroPayment(w);
+    };
+    // Save stores a new credit memo unposted.
+    c.preStore = [](DocumentForm& w) {
+        w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
+        return true;
+    };
+    c.totals = [](DocumentForm& w) { H::applyTotals(credit(w), true); };
+    c.post = [](DocumentForm& w) {
+        H::post(credit(w),
+                {QStringLiteral("No Item to sell... please select the product to Credit"), QStringLiteral("Error Posting"),
+                 QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), &SalesPosting::PostCreditMemo},
+                [&w] { return credit(w).ValidatePost(); });
+    };
+}
+
+SalesDocumentForm::Kind creditKind()
+{
+    SalesDocumentForm::Kind k;
+    k.formName = QStringLiteral("frm_AR_Credit_Entry");
+    k.caption = QStringLiteral("Credit Memo");
+    k.emptyName = QStringLiteral("Credit Entry");
+    k.typeValue = QStringLiteral("Credit Memo");
+    k.memo = true;
+    k.salesperson = 6;
+    k.coaCode = 10;
+    k.shape = shape;
+    return k;
+}
+
+} // namespace
+
+frm_AR_Credit_Entry::frm_AR_Credit_Entry(QWidget* parent) : SalesDocumentForm(creditKind(), parent) {}
+
+bool frm_AR_Credit_Entry::ValidatePost()
+{
+    return H::ValidateAmount(*this, tf(30));
+}

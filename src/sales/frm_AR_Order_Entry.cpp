@@ -1,0 +1,257 @@
+#include "sales/frm_AR_Order_Entry.h"
+
+#include "common/Utility_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Messages.h"
+#include "sales/SalesPosting.h"
+#include "sales/Sales_Entry_Module.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace SE = Sales_Entry_Module;
+
+namespace {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+const QString kCreation = QStringLiteral("Error Invoice Creation");
+const QString kAppTitle = QStringLiteral("Corvane Accounting");
+
+// An amount as a plain number: no currency sign or separators, no trailing zero decimals ("150", "44.1").
+QString plainNumber(Money amount)
+{
+    QString n = amount.roundedHalfUp(2).toPlainString(2);
+    if (n.contains(QLatin1Char('.'))) {
+        while (n.endsWith(QLatin1Char('0')))
+            n.chop(1);
+        if (n.endsWith(QLatin1Char('.')))
+            n.chop(1);
+    }
+    return n;
+}
+
+} // namespace
+
+frm_AR_Order_Entry::frm_AR_Order_Entry(QWidget* parent) : OrderDocumentForm(OrderKind::Order, parent)
+{
+    QPushButton* create = addBarButton(QStringLiteral("cmdCreateInvoice"), QStringLiteral("Create &Invoice"));
+    QPushButton* createBack = addBarButton(QStringLiteral("cmdInvoiceBackOrder"), QStringLiteral("Create &Invoice"));
+    createBack->hide();
+    connect(create, &QPushButton::clicked, this, &frm_AR_Order_Entry::cmdCreateInvoice_Click);
+    connect(createBack, &QPushButton::clicked, this, &frm_AR_Order_Entry::cmdInvoiceBackOrder_Click);
+    if (auto* status = qobject_cast<QGridLayout*>(group(QStringLiteral("frStatus"))->layout())) {
+        const QStringList captions = {QStringLiteral("Sales Order"), QStringLiteral("Back Order")};
+        for (int i = 0; i < 2; ++i) {
+            auto* option = new QRadioButton(captions[i], group(QStringLiteral("frStatus")));
+            option->setObjectName(QStringLiteral("optOrderType(%1)").arg(i));
+            option->setChecked(i == 0);
+            status->addWidget(option, i + 1, 0, 1, 3);
+            connect(option, &QRadioButton::clicked, this, [this, i] { optOrderType_Click(i); });
+        }
+    }
+    connect(this, &DocumentForm::documentShown, this, &frm_AR_Order_Entry::applyMode);
+    for (const char* name : {"cmdAdd", "cmdUpdate", "cmdCancel"})
+        connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, &frm_AR_Order_Entry::applyMode);
+    load();
+    applyMode();
+}
+
+void frm_AR_Order_Entry::applyMode()
+{
+    if (QLabel* heading = label(QStringLiteral("Label2")))
+        heading->setText(backOrders_ ? QStringLiteral("Back Order") : QStringLiteral("Sales Order"));
+    // Backorders are made by Create Invoice, and keep the customer and terms of their order.
+    const bool sales = !backOrders_;
+    group(QStringLiteral("frFirst"))->setEnabled(sales);
+    group(QStringLiteral("frSecond"))->setEnabled(sales);
+    if (!addingFlag()) {
+        button(QStringLiteral("cmdAdd"))->setEnabled(sales);
+        if (!sales)
+            button(QStringLiteral("cmdDelete"))->setEnabled(false);
+    }
+    button(QStringLiteral("cmdCreateInvoice"))->setVisible(sales);
+    button(QStringLiteral("cmdInvoiceBackOrder"))->setVisible(!sales);
+    // An empty backorder list has nothing to edit.
+    if (!addingFlag() && !adoPrimaryRS()->hasCurrent()) {
+        for (const char* name : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdCalculation"})
+            button(QString::fromLatin1(name))->setEnabled(false);
+        if (adoPrimaryRS()->recordCount() == 0)
+            label(QStringLiteral("lblStatus"))->setText(QStringLiteral("Record: 0 of 0"));
+    }
+    const bool canInvoice = !addingFlag() && state() == State::Browsing;
+    button(QStringLiteral("cmdCreateInvoice"))->setEnabled(canInvoice);
+    button(QStringLiteral("cmdInvoiceBackOrder"))->setEnabled(canInvoice);
+    // The list is not changed under a new document or an edit held for Save or Cancel.
+    for (int i = 0; i < 2; ++i)
+        if (QWidget* option = control(QStringLiteral("optOrderType(%1)").arg(i)))
+            option->setEnabled(!addingFlag());
+}
+
+void frm_AR_Order_Entry::optOrderType_Click(int index)
+{
+    const bool wanted = index == 1;
+    auto showOption = [this](bool back) {
+        if (auto* option = findChild<QRadioButton*>(QStringLiteral("optOrderType(%1)").arg(back ? 1 : 0)))
+            option->setChecked(true);
+    };
+    if (!ready() || addingFlag()) {
+        showOption(backOrders_);
+        return;
+    }
+    if (wanted == backOrders_)
+        return;
+    if (adoPrimaryRS()->hasCurrent() && !document()->currentLocked() && !store()) {
+        showOption(backOrders_);
+        return;
+    }
+    backOrders_ = wanted;
+    showOption(backOrders_);
+    const bool any = showType(backOrders_ ? QStringLiteral("Backorder") : QStringLiteral("Order"));
+    applyMode();
+    if (!any && !backOrders_) {
+        Messages::show(QStringLiteral("Order Entry is empty. Creating new Order Entry."), QStringLiteral("Information"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
+        cmdAdd_Click();
+    }
+}
+
+bool frm_AR_Order_Entry::CheckCreditLimit(Money request)
+{
+    std::optional<SE::CreditCheck> check;
+    try {
+        check = SE::CheckCreditLimit(database(), text(QStringLiteral("txtFieldsCust(0)")), request);
+    } catch (const DbError& e) {
+        // Only a missing limit or balance counts as none; anything else stops the invoice.
+        Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("CheckCreditLimit"), e, true);
+        Messages::show(QStringLiteral("The customer's credit limit could not be read. The invoice was not created."), kCreation,
+                       Messages::Icon::Critical, Messages::Buttons::Ok);
+        return false;
+    }
+    if (!check)
+        return true;
+    const QString question = QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : ") +
+                             SE::SalesMoney(check->limit) + QStringLiteral("\rPrevious Balance : ") +
+                             SE::SalesMoney(check->newBalance - check->request) + QStringLiteral("\rNew Request       : ") +
+                             plainNumber(check->request) + QStringLiteral("\rCurrent Balance   : ") +
+                             SE::SalesMoney(check->newBalance) + QStringLiteral("\r\rWould you like to Continue?");
+    return Messages::show(question, kAppTitle, Messages::Icon::None, Messages::Buttons::YesNo) == Messages::Answer::Yes;
+}
+
+bool frm_AR_Order_Entry::ValidatePost()
+{
+    auto refuse = [](const QString& why) {
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+        return false;
+    };
+    const Money paid = money(tf(36));
+    if (paid > Money() && text(tf(35)).isEmpty())
+        return refuse(QStringLiteral("Please enter a bank account!"));
+    const qlonglong items = database()
+                                .scalar(QStringLiteral("SELECT COUNT([AR ORDERD Item ID]) FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
+                                        {currentKey()})
+                                .toLongLong();
+    if (items <= 0)
+        return refuse(QStringLiteral("Must have at least one inventory item!"));
+    if (!(paid > Money()))
+        return true;
+    if (money(tf(33)) < Money())
+        return refuse(QStringLiteral("Amount paid cannot exceed invoice total!"));
+    if (text(tf(34)).trimmed().isEmpty())
+        return refuse(QStringLiteral("You must enter a check number!"));
+    return true;
+}
+
+void frm_AR_Order_Entry::cmdCreateInvoice_Click()
+{
+    if (!ready() || addingFlag() || !adoPrimaryRS()->hasCurrent())
+        return;
+    cmdUpdate_Click();
+    if (addingFlag() || !adoPrimaryRS()->hasCurrent())
+        return; // the store failed and said why
+    if (money(tf(24)).isZero()) {
+        Messages::show(QStringLiteral("No Item to sell... please select the product to sell"), kCreation, Messages::Icon::Warning,
+                       Messages::Buttons::Ok);
+        return;
+    }
+    if (text(tf(14)).isEmpty()) {
+        Messages::show(QStringLiteral("You must specify a purchase order"), kCreation, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!CheckEmptyFields())
+        return;
+    if (check(QStringLiteral("chkInvoiced"))->isChecked() || document()->currentLocked()) {
+        Messages::show(QStringLiteral("Duplicate Invoice is not allowed"), kCreation, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!CheckCreditLimit(money(tf(33))))
+        return;
+    if (Messages::show(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                       Messages::Icon::Question, Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return;
+
+    const int order = currentKey().toInt();
+    Database& db = database();
+    std::optional<Sales_Module::OrderInvoice> invoice;
+    try {
+        invoice = Sales_Module::CreateInvoiceFromOrder(db, order);
+    } catch (const DbError& e) {
+        // Rolled back: no invoice, and the order is not marked.
+        Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
+        Messages::show(QStringLiteral("The invoice was not created. ") + e.text(), kCreation, Messages::Icon::Critical, Messages::Buttons::Ok);
+        return;
+    }
+    if (!invoice) {
+        Messages::show(QStringLiteral("There is no quantity to invoice"), QStringLiteral("Error Creation"), Messages::Icon::Critical,
+                       Messages::Buttons::Ok);
+        return;
+    }
+    Sales_Module::RedoSalesNumbers(db);
+
+    bool posted = false;
+    if (Messages::show(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
+                       QStringLiteral("Posting"), Messages::Icon::None, Messages::Buttons::YesNo)
+            == Messages::Answer::Yes &&
+        ValidatePost()) {
+        try {
+            // The posting service is all or nothing; the posted flag joins its transaction.
+            Transaction tx(db, Transaction::Mode::Immediate);
+            if (SalesPosting::PostInvoice(db, invoice->invoiceDocument, true)) {
+                db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {invoice->invoiceDocument});
+                tx.commit();
+                posted = true;
+            }
+        } catch (const DbError& e) {
+            Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
+            posted = false;
+        }
+    }
+    Messages::show(posted ? QStringLiteral("Invoice created and posted successfully.") : QStringLiteral("Invoice created but not posted."),
+                   QString(), Messages::Icon::None, Messages::Buttons::Ok);
+
+    if (invoice->leftOver) {
+        if (Messages::show(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), kAppTitle, Messages::Icon::None,
+                           Messages::Buttons::YesNo)
+            == Messages::Answer::Yes) {
+            const bool made = Sales_Module::CreateBackorder(db, order, false) == Sales_Module::BackorderOutcome::Created;
+            Messages::show(made ? QStringLiteral("Backorder created successfully.") : QStringLiteral("An error occurred creating the backorder."),
+                           kAppTitle, Messages::Icon::None, Messages::Buttons::Ok);
+        }
+    }
+    // The order is invoiced now: shown locked.
+    try {
+        document()->reread();
+        moveToKey(order);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    SetPostedLock(false);
+    applyMode();
+}

@@ -1,0 +1,51 @@
+#include "sales/frm_AR_Quote_Entry.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+frm_AR_Quote_Entry::frm_AR_Quote_Entry(QWidget* parent) : OrderDocumentForm(OrderKind::Quote, parent)
+{
+    QPushButton* create = addBarButton(QStringLiteral("cmdCreateOrder"), QStringLiteral("Create &Order"));
+    connect(create, &QPushButton::clicked, this, &frm_AR_Quote_Entry::cmdCreateOrder_Click);
+    load();
+    if (QLabel* heading = label(QStringLiteral("Label2")))
+        heading->setText(QStringLiteral("Sales Quote"));
+    // The quantity to invoice follows the quantity: the quote never shows it.
+    grid()->setColumnHidden(qtyToInvoiceColumn(), true);
+    connect(this, &DocumentForm::documentShown, this, [this] { grid()->setColumnHidden(qtyToInvoiceColumn(), true); });
+}
+
+void frm_AR_Quote_Entry::cmdCreateOrder_Click()
+{
+    if (!ready() || addingFlag() || !adoPrimaryRS()->hasCurrent())
+        return;
+    if (!store())
+        return;
+    if (money(QStringLiteral("txtFields(24)")).isZero()) {
+        Messages::show(QStringLiteral("There no item selected, the request is cancel"), QStringLiteral("Error"), Messages::Icon::Information,
+                       Messages::Buttons::Ok);
+        return;
+    }
+    if (text(QStringLiteral("txtFields(3)")) == QLatin1String("Order")) {
+        Messages::show(QStringLiteral("Can't Create... It is already created"), QStringLiteral("Error Creation"), Messages::Icon::Information,
+                       Messages::Buttons::Ok);
+        return;
+    }
+    if (Messages::show(QStringLiteral("Are you sure you want to create an Order from this Sales Quote?"), QStringLiteral("Create Order"),
+                       Messages::Icon::Question, Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return;
+    try {
+        Sales_Module::CreateOrderFromQuote(database(), currentKey().toInt());
+    } catch (const DbError& e) {
+        Messages::show(e.text(), QStringLiteral("Error Creation"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return;
+    }
+    // The order has left the quotes: the window stands on the first quote left, or starts a new one.
+    if (!showType(QStringLiteral("Quote")))
+        cmdAdd_Click();
+}

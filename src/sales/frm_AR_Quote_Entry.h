@@ -1,0 +1,11 @@
+#pragma once
+#include "sales/OrderDocumentForm.h"
+
+// "Quote Entry": the quotes of [AR Order]; Create Order turns the quote shown into a sales order.
+class frm_AR_Quote_Entry : public OrderDocumentForm {
+    Q_OBJECT
+public:
+    explicit frm_AR_Quote_Entry(QWidget* parent = nullptr);
+
+    void cmdCreateOrder_Click();
+};

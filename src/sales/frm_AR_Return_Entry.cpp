@@ -1,0 +1,125 @@
+#include "sales/frm_AR_Return_Entry.h"
+
+#include "lookups/frm_LookupCOA.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
+#include "sales/CreditReturnHooks.h"
+#include "sales/SalesPosting.h"
+
+#include <QCheckBox>
+#include <QPointer>
+
+namespace H = CreditReturnHooks;
+
+namespace {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+
+constexpr int kAccountColumn = 9;
+
+frm_AR_Return_Entry& ret(DocumentForm& w) { return static_cast<frm_AR_Return_Entry&>(w); }
+
+// The date boxes as the sales memo has them: the date the user picks, then the same date again.
+void placeDate(DocumentConfig& c, int index, const QString& label, const QString& button, int row)
+{
+    DocumentConfig::Field& f = H::fieldOf(c, tf(index));
+    f.label = label;
+    f.field = index == 6 ? QStringLiteral("AR SALE Due Date") : index == 20 ? QStringLiteral("AR SALE Ship Date") : QStringLiteral("AR SALE Date");
+    f.button = button;
+    f.row = row;
+}
+
+void shape(DocumentConfig& c)
+{
+    H::dropFields(c, H::shipToAndPayment());
+
+    placeDate(c, 7, QStringLiteral("Date: "), QStringLiteral("cmdDate(0)"), 0);
+    placeDate(c, 4, QStringLiteral("Order Date: "), QString(), 1);
+    placeDate(c, 6, QStringLiteral("Due Date: "), QStringLiteral("cmdDate(1)"), 2);
+    placeDate(c, 20, QStringLiteral("Ship Date: "), QStringLiteral("cmdDate(20)"), 3);
+    H::fieldOf(c, cb(2)).label = QStringLiteral("Ship Via");
+    H::fieldOf(c, QStringLiteral("chkTaxFreight")).label = QStringLiteral("Tax Freight?");
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1628, DocumentConfig::DateRole::DocumentDate, tf(7), false},
+                     {QStringLiteral("cmdDate(1)"), 1629, DocumentConfig::DateRole::DueDate, tf(6), false},
+                     {QStringLiteral("cmdDate(20)"), 1630, DocumentConfig::DateRole::Other, tf(20), false}};
+
+    const QString empty = QStringLiteral("There is an empty data in ");
+    c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
+                  {cb(2), empty + QStringLiteral("Ship Via")},
+                  {cb(244), empty + QStringLiteral("Salesperson")},
+                  {cb(3), empty + QStringLiteral("Sales Tax")},
+                  {cb(5), empty + QStringLiteral("Payment Terms")},
+                  {cb(15), empty + QStringLiteral("Recurring ")},
+                  {tf(7), empty + QStringLiteral("Date: ")},
+                  {tf(6), empty + QStringLiteral("Due Date: ")},
+                  {tf(20), empty + QStringLiteral("Ship Date: ")},
+                  {tf(14), empty + QStringLiteral("Purchase Order ")}};
+    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+
+    c.lineColumns[3].column.caption = QStringLiteral("Unit");
+    c.lineColumns[6].column.caption = QStringLiteral("Disc &");
+    c.lineColumns[kAccountColumn].button = [](DocumentForm& w, int row) { ret(w).LookupAccount(row); };
+    c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
+    c.keyFirstTitle = QStringLiteral("Error Selection");
+
+    c.postCaption = QStringLiteral("Post");
+    c.printButton.clear();
+    c.print = nullptr;
+    c.postUpdate = nullptr; // Update stores what is shown; the tax percent stays as it is
+    c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
+        previous(w);
+        H::zeroPayment(w);
+    };
+    // Save stores a new return unposted and without tax on its freight.
+    c.preStore = [](DocumentForm& w) {
+        w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
+        w.check(QStringLiteral("chkTaxFreight"))->setChecked(false);
+        return true;
+    };
+    c.totals = [](DocumentForm& w) { H::applyTotals(ret(w), false); };
+    c.post = [](DocumentForm& w) {
+        H::post(ret(w),
+                {QStringLiteral("No Item to sell... please select the product to Post"), QStringLiteral("Error Invoice Posting"),
+                 QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), &SalesPosting::PostReturn},
+                [&w] { return ret(w).ValidatePost(); });
+    };
+}
+
+SalesDocumentForm::Kind returnKind()
+{
+    SalesDocumentForm::Kind k;
+    k.formName = QStringLiteral("frm_AR_Return_Entry");
+    k.caption = QStringLiteral("Return Entry");
+    k.emptyName = QStringLiteral("Return Entry");
+    k.typeValue = QStringLiteral("Return");
+    k.dateCodes[0] = 1628;
+    k.dateCodes[1] = 1629;
+    k.dateCodes[2] = 1630;
+    k.shape = shape;
+    return k;
+}
+
+} // namespace
+
+frm_AR_Return_Entry::frm_AR_Return_Entry(QWidget* parent) : SalesDocumentForm(returnKind(), parent) {}
+
+bool frm_AR_Return_Entry::ValidatePost()
+{
+    return H::ValidateAmount(*this, tf(24));
+}
+
+void frm_AR_Return_Entry::LookupAccount(int row)
+{
+    // The chart's pick list has no hand-back for this window: the chosen account is written here.
+    QPointer<frm_LookupCOA> dialog = Forms::get<frm_LookupCOA>();
+    dialog->openStandard(3);
+    const std::optional<PickRow> chosen = dialog->choose();
+    if (dialog)
+        dialog->close();
+    if (!chosen)
+        return;
+    DocumentLinesModel& lines = document()->linesModel();
+    lines.setData(lines.index(row, kAccountColumn), chosen->text(0), Qt::EditRole);
+}

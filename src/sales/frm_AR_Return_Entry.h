@@ -1,0 +1,15 @@
+#pragma once
+#include "sales/SalesDocumentForm.h"
+
+// "Return Entry": the returns of goods in [AR Sales], with item lines; posting brings the goods back
+// into stock and credits the customer.
+class frm_AR_Return_Entry : public SalesDocumentForm {
+    Q_OBJECT
+public:
+    explicit frm_AR_Return_Entry(QWidget* parent = nullptr);
+
+    // True when the subtotal is above zero; otherwise says so.
+    bool ValidatePost();
+    // The ledger account pick list for a line's GL Account cell.
+    void LookupAccount(int row);
+};

@@ -1,0 +1,255 @@
+#include "BankRecFixture.h"
+
+#include "banking/BankRec_Module.h"
+#include "banking/Bank_Module.h"
+#include "ledger/LedgerMessages.h"
+
+class BankReconciliationTest : public BankRecTest {
+protected:
+    void TearDown() override
+    {
+        BankRec_Module::setFaultHook({});
+        BankRecTest::TearDown();
+    }
+
+    // March loaded, the four items the statement shows ticked, 12.50 interest and 25.00 charges.
+    void reconcileMarch(BankRecWorksheet& ws)
+    {
+        statementOfMarch(ws);
+        ws.LoadDetail(db());
+        for (const char* doc : {"D1", "5001"})
+            ASSERT_TRUE(ws.ToggleCleared(false, rowOf(ws.credits(), QString::fromLatin1(doc))));
+        for (const char* doc : {"W1", "1001"})
+            ASSERT_TRUE(ws.ToggleCleared(true, rowOf(ws.debits(), QString::fromLatin1(doc))));
+        ws.header().interest = Money::fromCents(1250);
+        ws.header().serviceCharge = Money::fromWhole(25);
+        ws.header().statementBalance = Money::fromCents(960750);
+        ws.CalcRecTotals();
+    }
+
+    QStringList entries()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral(
+                 "SELECT [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Description], "
+                 "[GL TRANS Reference], [GL TRANS Source], [GL TRANS Amount] FROM [GL Transaction] ORDER BY [GL TRANS Number]")))
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(r.value(1).toString(), r.value(2).toString(),
+                                                             DbValue::toDate(r.value(3)).toString(Qt::ISODate), r.value(4).toString(),
+                                                             r.value(5).toString(), r.value(6).toString(),
+                                                             Money::fromVariant(r.value(7)).toPlainString(2));
+        return out;
+    }
+
+    QStringList reconciledWorld()
+    {
+        return world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"});
+    }
+};
+
+TEST_P(BankReconciliationTest, TheListsHoldTheOpenItemsOfTheBankUpToTheCutoff)
+{
+    enterMonth();
+    BankRecWorksheet ws;
+    statementOfMarch(ws);
+    const BankRecWorksheet::Notices n = ws.LoadDetail(db());
+    EXPECT_FALSE(n.bankNotValid || n.noCredits || n.noDebits);
+    QStringList credits, debits;
+    for (const auto& r : ws.credits())
+        credits << r.item.docNo + QLatin1Char(' ') + r.item.type;
+    for (const auto& r : ws.debits())
+        debits << r.item.docNo + QLatin1Char(' ') + r.item.type;
+    // Not listed: the deposit after the cutoff, the other bank's, the opening receipt, the check cleared
+    // before, the credit memo taken as credit and the void check.
+    EXPECT_EQ(credits, (QStringList{"D0 Deposit", "D1 Deposit", "5001 Cash Receipt", "CM 7 Refund"}));
+    EXPECT_EQ(debits, (QStringList{"W1 Withdrawal", "1001 Payment", "1002 Payment"}));
+}
+
+TEST_P(BankReconciliationTest, TheFiguresOfAMonthMatchAHandComputation)
+{
+    enterMonth();
+    BankRecWorksheet ws;
+    reconcileMarch(ws);
+    const BankRecWorksheet::Totals& t = ws.totals();
+    using M = Money;
+    // Book: 10,000 less the period's credits (100 + 250 + 25 open, 500 after the cutoff) plus its debits
+    // (30 + 40 + 200 open, 15 cleared before).
+    EXPECT_EQ(t.book, M::fromWhole(9410));
+    EXPECT_EQ(t.bankStart, M::fromWhole(9410));
+    EXPECT_EQ(t.totalCredit, M::fromWhole(375));
+    EXPECT_EQ(t.totalDebit, M::fromWhole(270));
+    EXPECT_EQ(t.period, M::fromWhole(105));
+    EXPECT_EQ(t.adjustedBook, M::fromCents(950250));
+    EXPECT_EQ(t.endBook, M::fromCents(950250));
+    EXPECT_EQ(t.creditsCleared, M::fromWhole(350));
+    EXPECT_EQ(t.debitsCleared, M::fromWhole(70));
+    EXPECT_EQ(t.creditOS, M::fromWhole(95)); // D0 from February and the refund
+    EXPECT_EQ(t.debitOS, M::fromWhole(200)); // the payroll check
+    EXPECT_EQ(t.bankBalance, M::fromCents(960750));
+    ASSERT_TRUE(t.difference);
+    EXPECT_TRUE(t.difference->isZero());
+    EXPECT_TRUE(ws.Balanced());
+
+    // A cent off keeps it from posting; toggling an item twice puts the sums back.
+    ws.header().statementBalance = M::fromCents(960751);
+    ws.CalcRecTotals();
+    EXPECT_EQ(*ws.totals().difference, M::fromCents(1));
+    EXPECT_FALSE(ws.Balanced());
+    const int d0 = rowOf(ws.credits(), QStringLiteral("D0"));
+    ws.ToggleCleared(false, d0);
+    EXPECT_EQ(ws.totals().creditsCleared, M::fromWhole(420));
+    ws.ToggleCleared(false, d0);
+    EXPECT_EQ(ws.totals().creditsCleared, M::fromWhole(350));
+}
+
+TEST_P(BankReconciliationTest, APayrollItemOfTheBankIsListedButCountsNowhere)
+{
+    bankItem(QStringLiteral("Payroll"), QStringLiteral("P9"), QDate(2024, 3, 9), Money::fromWhole(80));
+    BankRecWorksheet ws;
+    statementOfMarch(ws);
+    const BankRecWorksheet::Notices n = ws.LoadDetail(db());
+    EXPECT_TRUE(n.noCredits);
+    EXPECT_FALSE(n.noDebits);
+    ASSERT_EQ(ws.debits().size(), 1);
+    ws.ToggleCleared(true, 0);
+    EXPECT_TRUE(ws.totals().book.isZero());
+    EXPECT_TRUE(ws.totals().totalDebit.isZero());
+    EXPECT_TRUE(ws.totals().debitsCleared.isZero());
+    EXPECT_TRUE(ws.totals().debitOS.isZero());
+}
+
+TEST_P(BankReconciliationTest, ABankOutsideTheChartAndAnEmptyStatementAreTold)
+{
+    BankRecWorksheet ws;
+    ws.Start(db(), QStringLiteral("9999"), QDate(2024, 3, 31));
+    EXPECT_EQ(ws.header().startDate, QDate(2024, 3, 1));
+    EXPECT_EQ(ws.header().interestAcct, "4100");
+    EXPECT_EQ(ws.header().serviceAcct, "6100");
+    const BankRecWorksheet::Notices n = ws.LoadDetail(db());
+    EXPECT_TRUE(n.bankNotValid && n.noCredits && n.noDebits);
+    ws.CalcRecTotals();
+    EXPECT_FALSE(ws.totals().difference); // no statement balance typed
+    EXPECT_FALSE(ws.Balanced());
+
+    // An empty bank box takes the first cash account; a company without the settings gives "0".
+    setCompany(CompanySettings::Col::BankInterestEarnedAcct, QVariant());
+    ws.Start(db(), QString(), QDate(2024, 3, 31));
+    EXPECT_EQ(ws.header().bank, "1010");
+    EXPECT_EQ(ws.header().interestAcct, "0");
+}
+
+TEST_P(BankReconciliationTest, PostingMarksTheClearedRowsAndBooksInterestAndCharges)
+{
+    enterMonth();
+    Entry e; // an earlier entry of the ledger: 1
+    e.extNo = QStringLiteral("PRIOR");
+    e.bank1 = QStringLiteral("1020");
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), addTransaction(e)));
+    setBalance(QStringLiteral("1010"), Money::fromWhole(10000));
+    BankRecWorksheet ws;
+    reconcileMarch(ws);
+    ASSERT_TRUE(ws.Balanced());
+    {
+        MessageScript script;
+        ASSERT_TRUE(BankRec_Module::PostReconciliation(db(), ws));
+    }
+    EXPECT_TRUE(flag("BANK Transaction", "BANK TRANS Cleared YN", "BANK TRANS ID", m.d1));
+    EXPECT_TRUE(flag("BANK Transaction", "BANK TRANS Cleared YN", "BANK TRANS ID", m.w1));
+    EXPECT_TRUE(flag("AR Payment Header", "AR PAY Reconciled", "AR PAY ID", m.r1));
+    EXPECT_TRUE(flag("AP Payment Header", "AP PAY Reconciled", "AP PAY ID", m.p1));
+    for (int open : {m.d0, m.d2, m.otherBank})
+        EXPECT_FALSE(flag("BANK Transaction", "BANK TRANS Cleared YN", "BANK TRANS ID", open));
+    for (int open : {m.payroll, m.refund})
+        EXPECT_FALSE(flag("AP Payment Header", "AP PAY Reconciled", "AP PAY ID", open));
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
+
+    EXPECT_EQ(entries().mid(1), (QStringList{"BANK REC 2|BANK|2024-03-31|Interest Earned|4100|Bank Reconciliation|12.50",
+                                             "BANK REC 3|BANK|2024-03-31|Service Charge|6100|Bank Reconciliation|25.00"}));
+    EXPECT_EQ(ledgerLines().mid(2), (QStringList{"1010 12.50 0.00", "4100 0.00 12.50", "6100 25.00 0.00", "1010 0.00 25.00"}));
+    EXPECT_EQ(balance("1010"), Money::fromCents(998750));
+    EXPECT_EQ(balance("4100"), Money::fromCents(-1250));
+    EXPECT_EQ(balance("6100"), Money::fromWhole(25));
+
+    // The next worksheet no longer lists what cleared.
+    BankRecWorksheet next;
+    statementOfMarch(next);
+    next.LoadDetail(db());
+    EXPECT_EQ(rowOf(next.credits(), QStringLiteral("D1")), -1);
+    EXPECT_EQ(rowOf(next.debits(), QStringLiteral("1001")), -1);
+    EXPECT_NE(rowOf(next.debits(), QStringLiteral("1002")), -1);
+}
+
+TEST_P(BankReconciliationTest, AnEmptyLedgerGivesEntryZeroAndAZeroAmountNoEntry)
+{
+    BankRecWorksheet ws;
+    statementOfMarch(ws);
+    ws.LoadDetail(db());
+    ws.header().serviceCharge = Money::fromWhole(25);
+    ws.header().statementBalance = Money::fromWhole(-25);
+    ws.CalcRecTotals();
+    ASSERT_TRUE(ws.Balanced());
+    MessageScript script;
+    ASSERT_TRUE(BankRec_Module::PostReconciliation(db(), ws));
+    EXPECT_EQ(entries(), (QStringList{"BANK REC 0|BANK|2024-03-31|Service Charge|6100|Bank Reconciliation|25.00"}));
+    EXPECT_EQ(ledgerLines(), (QStringList{"6100 25.00 0.00", "1010 0.00 25.00"}));
+}
+
+TEST_P(BankReconciliationTest, ARefusedPostingChangesNothing)
+{
+    enterMonth();
+    BankRecWorksheet ws;
+    reconcileMarch(ws);
+    const QStringList before = reconciledWorld();
+    {
+        // A closed period.
+        setPeriods(2024, {3});
+        MessageScript script;
+        script.expect(LedgerMessages::kClosedPeriod, "Post Invoice Error");
+        EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
+    }
+    setPeriods(2024);
+    {
+        // The service-charge account is not in the chart: the interest entry goes back too.
+        ws.header().serviceAcct = QStringLiteral("7777");
+        MessageScript script;
+        script.expect("Account \"7777\" is not in the chart of accounts.", "Error", Messages::Icon::Critical, Messages::Buttons::Ok);
+        script.expect("An error occurred posting to the GL!", "Error");
+        EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
+    }
+    ws.header().serviceAcct = QStringLiteral("6100");
+    {
+        ws.header().statementBalance = Money::fromCents(960749);
+        ws.CalcRecTotals();
+        MessageScript script;
+        script.expect("Cannot post with difference not equal to zero!", "Error");
+        EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
+    }
+    EXPECT_EQ(reconciledWorld(), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehind)
+{
+    enterMonth();
+    BankRecWorksheet ws;
+    reconcileMarch(ws);
+    const QStringList before = reconciledWorld();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        BankRec_Module::setFaultHook([n](Database& d, int writeNo) {
+            if (writeNo == n)
+                d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
+        });
+        const int logged = count("Error Log");
+        MessageScript script; // logged silently: the window says "Transaction NOT Posted."
+        EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
+        EXPECT_EQ(count("Error Log"), logged + 1);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(reconciledWorld(), before);
+    }
+    BankRec_Module::setFaultHook({});
+    MessageScript script;
+    EXPECT_TRUE(BankRec_Module::PostReconciliation(db(), ws));
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
+}
+
+TORVIK_ON_EVERY_BACKEND(BankReconciliationTest);

@@ -1,0 +1,159 @@
+#include "BankRecFixture.h"
+
+#include "banking/frm_Bank_Reconciliation.h"
+#include "platform/ui/Forms.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using UiDriver::child;
+
+class BankReconciliationWindowTest : public BankRecTest {
+protected:
+    void SetUp() override
+    {
+        BankRecTest::SetUp();
+        frm_Bank_Reconciliation::setReportRunner([this](const QString& t) { reports_ << t; });
+    }
+
+    void TearDown() override
+    {
+        frm_Bank_Reconciliation::setReportRunner({});
+        delete Forms::find<frm_Bank_Reconciliation>();
+        BankRecTest::TearDown();
+    }
+
+    frm_Bank_Reconciliation* open()
+    {
+        auto* form = Forms::get<frm_Bank_Reconciliation>();
+        form->resize(1280, 800);
+        form->show();
+        return form;
+    }
+
+    static QString figure(QWidget* form, int i) { return UiDriver::textOf(form, QStringLiteral("txtLabels(%1)").arg(i)); }
+
+    static void type(QWidget* form, int box, const QString& text)
+    {
+        const QString name = QStringLiteral("txtFields(%1)").arg(box);
+        ASSERT_TRUE(UiDriver::typeInto(form, name, text, UiDriver::Typing::Replace));
+        ASSERT_TRUE(UiDriver::leave(form, name));
+    }
+
+    // Clicks the Cleared cell of the shown list's row that carries the document number.
+    static void tick(QWidget* form, const QString& docNo)
+    {
+        auto* grid = child<QTableView>(form, QStringLiteral("grdDataGrid"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            if (grid->model()->index(r, 0).data().toString() != docNo)
+                continue;
+            const QModelIndex cell = grid->model()->index(r, 1);
+            grid->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            return;
+        }
+        ADD_FAILURE() << "no row " << docNo.toStdString();
+    }
+
+    QStringList reports_;
+};
+
+TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(1)"), "1010");
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(27)"), "Checking");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(2)"), "4100");
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(6)"), "Interest Income");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(4)"), QDate::currentDate().toString("M/d/yyyy"));
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(5)"), QDate::currentDate().addDays(-30).toString("M/d/yyyy"));
+    EXPECT_TRUE(form->debitSideShown());
+    EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    EXPECT_EQ(figure(form, 0), "$9,410.00");
+    EXPECT_EQ(figure(form, 2), "$375.00");
+    EXPECT_EQ(figure(form, 3), "$270.00");
+    EXPECT_EQ(figure(form, 11), "$105.00");
+
+    tick(form, "W1");
+    tick(form, "1001");
+    EXPECT_EQ(figure(form, 13), "$70.00");
+    ASSERT_TRUE(UiDriver::click(form, "optType(0)"));
+    tick(form, "D1");
+    tick(form, "5001");
+    tick(form, "D0");
+    tick(form, "D0"); // twice: open again
+    EXPECT_EQ(figure(form, 12), "$350.00");
+    type(form, 3, "9607.50");
+    type(form, 6, "12.50");
+    type(form, 8, "25");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "$9,607.50");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(8)"), "$25.00");
+    EXPECT_EQ(figure(form, 4), "$9,502.50");
+    EXPECT_EQ(figure(form, 7), "$9,607.50");
+    EXPECT_EQ(figure(form, 8), "$9,607.50");
+    EXPECT_EQ(figure(form, 9), "$0.00");
+
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    EXPECT_EQ(reports_, QStringList{"Bank_Reconciliation.htm"});
+    const QSqlRecord s = db().rows(QStringLiteral("SELECT [BANK REC Ending Balance], [BANK REC Diff], [BANK REC Starting Balance] "
+                                                  "FROM [Bank Reconciliation Summary]")).value(0);
+    EXPECT_EQ(Money::fromVariant(s.value(0)), Money::fromCents(960750));
+    EXPECT_TRUE(Money::fromVariant(s.value(1)).isZero());
+    EXPECT_EQ(Money::fromVariant(s.value(2)), Money::fromWhole(9410));
+    ASSERT_TRUE(child<QPushButton>(form, "cmdPost")->isEnabled());
+    form->grab().save(QStringLiteral("/tmp/bankrec-window.png"));
+
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    }
+    EXPECT_EQ(count("GL Transaction"), 2);
+    EXPECT_TRUE(flag("AR Payment Header", "AR PAY Reconciled", "AR PAY ID", m.r1));
+    // What was booked and cleared is gone from the worksheet, which cannot be posted again as it was.
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(6)"), "$0.00");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(8)"), "$0.00");
+    EXPECT_EQ(rowOf(form->worksheet().credits(), "D1"), -1);
+    EXPECT_NE(rowOf(form->worksheet().credits(), "D0"), -1);
+    EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+}
+
+TEST_P(BankReconciliationWindowTest, PostNeedsADifferenceOfZeroAndTheWorkingRowStays)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 3, "1.00");
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    {
+        MessageScript script;
+        script.expect("Cannot post with difference not equal to zero!", "Error");
+        ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    }
+    {
+        MessageScript script;
+        script.expect("Deleting first record is not allowed. Deleting instruction is cancelled", "Information");
+        ASSERT_TRUE(UiDriver::click(form, "cmdDelete"));
+    }
+    EXPECT_EQ(count("GL Transaction"), 0);
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 0);
+}
+
+TEST_P(BankReconciliationWindowTest, ABankWithoutItemsSaysSoForBothLists)
+{
+    MessageScript script;
+    script.expect("No open credit transactions for this bank!", "");
+    script.expect("No open debit transactions for this bank!", "");
+    frm_Bank_Reconciliation* form = open();
+    EXPECT_EQ(child<QTableView>(form, "grdDataGrid")->model()->rowCount(), 0);
+}
+
+TORVIK_ON_EVERY_BACKEND(BankReconciliationWindowTest);

@@ -1,0 +1,233 @@
+#include "ReceiptFixture.h"
+
+#include "lookups/frm_Lookup_Check.h"
+#include "platform/ui/Forms.h"
+#include "receivables/CashReceipts.h"
+#include "receivables/Receipt_Module.h"
+#include "receivables/frm_AR_Cash_Receipts.h"
+#include "support/PickListDriver.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace UiDriver;
+
+namespace {
+
+const QString kCreate = QStringLiteral("Attempting to create a new Cash Receipt called %1\rWould you like to create a new Cash Receipt?");
+
+class CashReceiptsWindowTest : public ReceiptTest {
+protected:
+    void TearDown() override
+    {
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        ReceiptTest::TearDown();
+    }
+
+    frm_AR_Cash_Receipts* open()
+    {
+        form_ = Forms::get<frm_AR_Cash_Receipts>();
+        form_->show();
+        return form_;
+    }
+
+    void chooseCustomer(const QString& id)
+    {
+        PickListDriver::whenOpens([id](PickList& list) { PickListDriver::findAndSelect(list, id); });
+        click(form_, QStringLiteral("cmdCashCustomer"));
+        ASSERT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), id);
+    }
+
+    // A new receipt of the chosen customer: check number, bank account and amount entered.
+    void newReceipt(const QString& checkNo, const QString& amount)
+    {
+        {
+            MessageScript script;
+            script.expect(kCreate.arg(checkNo), QStringLiteral("Create Receipt"), Messages::Icon::Question,
+                          Messages::Buttons::YesNo, Messages::Answer::Yes);
+            typeInto(form_, QStringLiteral("txtFields(5)"), checkNo, Typing::Replace);
+            leave(form_, QStringLiteral("txtFields(5)"));
+        }
+        setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
+        typeInto(form_, QStringLiteral("txtFields(4)"), amount, Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(4)"));
+    }
+
+    QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
+    int rowOf(const QString& reference)
+    {
+        QAbstractItemModel* m = grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == reference)
+                return r;
+        ADD_FAILURE() << "No grid row " << reference.toStdString();
+        return -1;
+    }
+    QString cell(const QString& reference, int column) { return grid()->model()->index(rowOf(reference), column).data().toString(); }
+    bool edit(const QString& reference, int column, const QString& text)
+    {
+        return grid()->model()->setData(grid()->model()->index(rowOf(reference), column), text);
+    }
+    bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
+    bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
+
+    QPointer<frm_AR_Cash_Receipts> form_;
+};
+
+TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
+{
+    open();
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdCheckNo")));
+    chooseCustomer(QStringLiteral("C100"));
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 4), QStringLiteral("$12.00")) << "terms discount of a receipt dated today";
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 4), QStringLiteral("$0.00")) << "no discount after an earlier payment";
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalDue")), QStringLiteral("$988.00"));
+
+    newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("$900.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("Payment"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(3)")), QStringLiteral("06/14/2024"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
+                      QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$588.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 7), QStringLiteral("$88.00"));
+    ASSERT_TRUE(edit(QStringLiteral("INV-2"), 5, QStringLiteral("88")));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 7), QStringLiteral("$0.00")) << "the balance follows the write-off";
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalDue")), QStringLiteral("$0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("cmdApply")), QStringLiteral("&Save"));
+    click(form_, QStringLiteral("cmdApply"));
+    EXPECT_FALSE(textOf(form_, QStringLiteral("txtFields(2)")).isEmpty()) << "saved: the Payment ID shows";
+    EXPECT_TRUE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)})) << "saving posts nothing";
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_TRUE(shown(QStringLiteral("lblPosted")));
+    EXPECT_FALSE(shown(QStringLiteral("lblNSF")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdNSF")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Posted"));
+    EXPECT_EQ(doc(inv1), (Doc{usd(600), Money()}));
+    EXPECT_EQ(doc(inv2), (Doc{usd(500), Money()}));
+    EXPECT_EQ(customer("C100"), (Customer{usd(900), usd(900), Money()}));
+    const std::map<QString, Money> receipt{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}};
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")), receipt);
+    // The posted receipt lists the documents it paid, with its own amounts.
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 3), QStringLiteral("$100.00")) << "paid before this receipt";
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Mark this payment NSF?"), QStringLiteral("NSF"), Messages::Icon::Question,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction marked NSF."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdNSF"));
+    }
+    EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdNSF")));
+    EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+    EXPECT_EQ(doc(inv2), (Doc{usd(100), usd(400)}));
+    EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)}));
+    const std::map<QString, Money> reversed{{"1010", -usd(900)}, {"1200", usd(1000)}, {"4400", -usd(12)}, {"4500", -usd(88)}};
+    EXPECT_EQ(entryLines(QStringLiteral("NSF 5001")), reversed);
+}
+
+TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("6001"), QStringLiteral("450"));
+    const struct {
+        const char* name;
+        const char* reference;
+        int column;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"negative", "INV-1", 6, "-5", QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
+        {"above the open amount", "INV-1", 6, "700",
+         QStringLiteral("The discount, write-off and applied amount of document INV-1 come to $712.00, more than its balance due of $600.00.")},
+        {"above the receipt", "INV-2", 6, "400",
+         QStringLiteral("The applied amounts come to $500.00, more than the receipt amount of $450.00.")},
+        {"not a number", "INV-2", 5, "abc", QStringLiteral("Please enter a number")},
+    };
+    ASSERT_TRUE(edit(QStringLiteral("INV-1"), 6, QStringLiteral("100")));
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QStringLiteral("$488.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$100.00"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = cell(QString::fromLatin1(c.reference), c.column);
+        MessageScript script;
+        script.expect(c.message, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        EXPECT_FALSE(edit(QString::fromLatin1(c.reference), c.column, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(cell(QString::fromLatin1(c.reference), c.column), before);
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$100.00"));
+}
+
+TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherCustomersNumberIsRefused)
+{
+    Receipt other;
+    other.customerId = QStringLiteral("C200");
+    other.checkNo = QStringLiteral("7000");
+    other.date = QDate(2024, 6, 14);
+    other.amount = usd(300);
+    other.bankAccount = QStringLiteral("1010");
+    CashReceipts::Save(db(), other);
+    Receipt mine = other;
+    mine.id = 0;
+    mine.customerId = QStringLiteral("C100");
+    mine.checkNo = QStringLiteral("7100");
+    CashReceipts::Save(db(), mine);
+
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+        typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("7000"), Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(5)"));
+    }
+    EXPECT_FALSE(form_->receipt().has_value());
+    EXPECT_EQ(grid()->model()->rowCount(), 2) << "the list is rebuilt for the customer all the same";
+
+    int listed = -1;
+    QString sixth;
+    PickListDriver::whenOpens([&](PickList& list) {
+        listed = list.list() ? list.list()->recordCount() : 0;
+        auto* view = list.findChild<QTableView*>();
+        sixth = view ? view->model()->headerData(5, Qt::Horizontal).toString() : QString();
+        PickListDriver::findAndSelect(list, QStringLiteral("71"));
+    });
+    click(form_, QStringLiteral("cmdCheckNo"));
+    EXPECT_EQ(listed, 1) << "only the customer's receipts";
+    EXPECT_EQ(sixth, QStringLiteral("NSF"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("7100"));
+    ASSERT_TRUE(form_->receipt().has_value());
+    EXPECT_EQ(form_->receipt()->id, mine.id);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(mine.id));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply"))) << "an unposted receipt is applied again";
+}
+
+TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);
+
+} // namespace

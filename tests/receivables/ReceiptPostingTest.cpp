@@ -1,0 +1,319 @@
+#include "ReceiptFixture.h"
+
+#include "receivables/CashReceipts.h"
+#include "receivables/Receipt_Module.h"
+#include "platform/db/ResourceFiles.h"
+#include "reports/clsReport.h"
+
+
+using CashReceipts::Column;
+
+namespace {
+
+class ReceiptPostingTest : public ReceiptTest {
+protected:
+    // A saved receipt of C100 for the amount, its documents listed on the connection.
+    Receipt enter(Database& on, const QString& checkNo, Money amount, const QString& customerId = QStringLiteral("C100"))
+    {
+        Receipt r;
+        r.customerId = customerId;
+        r.checkNo = checkNo;
+        r.date = QDate(2024, 6, 14);
+        r.amount = amount;
+        r.bankAccount = QStringLiteral("1010");
+        CashReceipts::Save(on, r);
+        CashReceipts::RebuildTable(on, customerId, r, r.date);
+        return r;
+    }
+
+    int rowIdOf(Database& on, const QString& reference)
+    {
+        for (const ReceiptWorkRow& w : CashReceipts::Rows(on))
+            if (w.reference == reference)
+                return w.rowId;
+        ADD_FAILURE() << "No work row " << reference.toStdString();
+        return 0;
+    }
+
+    // $900.00 over both invoices: INV-1 $588.00 with its $12.00 discount, INV-2 $312.00 and $88.00 written off.
+    Receipt enterTheExample(const QString& checkNo = QStringLiteral("5001"))
+    {
+        Receipt r = enter(db(), checkNo, usd(900));
+        EXPECT_EQ(CashReceipts::AutoApply(db(), r.amount), usd(900));
+        EXPECT_EQ(CashReceipts::EditRow(db(), rowIdOf(db(), "INV-2"), Column::WriteOff, usd(88), r.amount), QString());
+        return r;
+    }
+};
+
+TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingBack)
+{
+    Receipt r = enterTheExample();
+    const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db(), true);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].discount, usd(12));
+    EXPECT_EQ(rows[0].applied, usd(588));
+    EXPECT_EQ(rows[0].balance, Money());
+    EXPECT_EQ(rows[1].applied, usd(312));
+    EXPECT_EQ(rows[1].writeOff, usd(88));
+    EXPECT_EQ(rows[1].balance, Money());
+
+    MessageScript script;
+    const Receipt_Module::Outcome posted = Receipt_Module::PostReceipt(db(), r.id);
+    ASSERT_TRUE(posted) << posted.message.toStdString();
+
+    EXPECT_EQ(doc(inv1), (Doc{usd(600), Money()}));
+    EXPECT_EQ(doc(inv2), (Doc{usd(500), Money()}));
+    EXPECT_EQ(doc(inv3), (Doc{Money(), usd(300)}));
+    // Payments rise by the amount; the open balance drops by the amount plus discount and write-off.
+    EXPECT_EQ(customer("C100"), (Customer{usd(900), usd(900), Money()}));
+    EXPECT_EQ(customer("C200"), (Customer{Money(), Money(), usd(300)}));
+    const std::map<QString, Money> receipt{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}};
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")), receipt);
+    const std::optional<Receipt> stored = CashReceipts::Read(db(), r.id);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->posted);
+    EXPECT_EQ(stored->status, QStringLiteral("Posted"));
+    EXPECT_EQ(stored->unapplied, Money());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}), 2);
+    const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Type], [GL TRANS Reference], [GL TRANS Description], "
+                                                           "[GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'CASH REC 5001-C100'"));
+    EXPECT_EQ(header.value(0).toString(), QStringLiteral("Cash Receipt"));
+    EXPECT_EQ(header.value(1).toString(), QStringLiteral("Customer C100"));
+    EXPECT_EQ(header.value(2).toString(), QStringLiteral("CASH REC 5001"));
+    EXPECT_EQ(DbValue::toDate(header.value(3)), QDate(2024, 6, 14));
+
+    // A second posting of the same receipt is refused and writes nothing.
+    EXPECT_FALSE(Receipt_Module::PostReceipt(db(), r.id));
+    EXPECT_EQ(customer("C100"), (Customer{usd(900), usd(900), Money()}));
+
+    const Receipt_Module::Outcome nsf = Receipt_Module::PostNSF(db(), r.id);
+    ASSERT_TRUE(nsf) << nsf.message.toStdString();
+    EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+    EXPECT_EQ(doc(inv2), (Doc{usd(100), usd(400)}));
+    EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)}));
+    const std::map<QString, Money> reversed{{"1010", -usd(900)}, {"1200", usd(1000)}, {"4400", -usd(12)}, {"4500", -usd(88)}};
+    EXPECT_EQ(entryLines(QStringLiteral("NSF 5001")), reversed);
+    for (const char* account : {"1010", "1200", "4400", "4500"})
+        EXPECT_EQ(accountBalance(account), Money()) << account;
+    const std::optional<Receipt> reversedReceipt = CashReceipts::Read(db(), r.id);
+    EXPECT_TRUE(reversedReceipt->nsf);
+    EXPECT_EQ(reversedReceipt->status, QStringLiteral("Posted"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}), 2);
+
+    // The NSF entry's number is the one it wrote, whatever entries came after.
+    const int nsfEntry = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5001'")).toInt();
+    EXPECT_EQ(nsf.entryNo, nsfEntry);
+    EXPECT_FALSE(Receipt_Module::PostNSF(db(), r.id)) << "a receipt is reversed once";
+}
+
+TEST_P(ReceiptPostingTest, APartlyAppliedReceiptDebitsTheBankWithTheWholeAmount)
+{
+    Receipt r = enter(db(), QStringLiteral("77"), usd(1200));
+    EXPECT_EQ(CashReceipts::AutoApply(db(), r.amount), usd(988));
+    MessageScript script;
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    const std::map<QString, Money> lines{{"1010", usd(1200)}, {"1200", -usd(1212)}, {"4400", usd(12)}};
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 77-C100")), lines);
+    EXPECT_EQ(CashReceipts::Read(db(), r.id)->unapplied, usd(212));
+    EXPECT_EQ(customer("C100").balance, -usd(212));
+    ASSERT_TRUE(Receipt_Module::PostNSF(db(), r.id));
+    EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)}));
+    EXPECT_EQ(accountBalance("1010"), Money());
+}
+
+// Each refusal writes nothing: no document, customer, ledger or flag change.
+TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Receipt&)> arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {"closed period", [this](Receipt&) { setCompany(CompanySettings::Col::PeriodClosed(6), 1); },
+         QStringLiteral("Unable to post transaction to a Closed Period.")},
+        {"before the fiscal year",
+         [this](Receipt& r) {
+             r.date = QDate(2023, 12, 20);
+             CashReceipts::Save(db(), r);
+         },
+         QStringLiteral("The date 12/20/2023 is outside the fiscal periods. Nothing was posted.")},
+        {"past the fiscal end",
+         [this](Receipt& r) {
+             r.date = QDate(2025, 1, 3);
+             CashReceipts::Save(db(), r);
+         },
+         QStringLiteral("The date 01/03/2025 is outside the fiscal periods. Nothing was posted.")},
+        {"bank account not in the chart",
+         [this](Receipt& r) {
+             r.bankAccount = QStringLiteral("1999");
+             CashReceipts::Save(db(), r);
+         },
+         QString()},
+        {"write-off account not set", [this](Receipt&) { setCompany(CompanySettings::Col::SalesWriteOffAcct, QString()); },
+         QStringLiteral("No write-off account is set in the sales setup. Nothing was posted.")},
+        {"invoice paid meanwhile",
+         [this](Receipt&) {
+             db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ? WHERE [AR SALE Document #] = ?"),
+                       {QVariant::fromValue(usd(100)), inv2});
+         },
+         QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
+                        "Choose the customer again to list its documents afresh. Nothing was posted.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receipt r = enterTheExample(QString::fromLatin1(c.name).left(20));
+        c.arrange(r);
+        const Doc before1 = doc(inv1), before2 = doc(inv2);
+        const Customer before = customer("C100");
+        const int entries = count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]"));
+        MessageScript script;
+        const Receipt_Module::Outcome out = Receipt_Module::PostReceipt(db(), r.id);
+        EXPECT_FALSE(out);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(out.message, c.message);
+        else
+            EXPECT_FALSE(out.message.isEmpty()) << "a failure is reported";
+        EXPECT_EQ(doc(inv1), before1);
+        EXPECT_EQ(doc(inv2), before2);
+        EXPECT_EQ(customer("C100"), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), entries);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference]")), 0);
+        EXPECT_FALSE(CashReceipts::Read(db(), r.id)->posted);
+        // Undo the arrangement for the next case.
+        setCompany(CompanySettings::Col::PeriodClosed(6), 0);
+        setCompany(CompanySettings::Col::SalesWriteOffAcct, "4500");
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ? WHERE [AR SALE Document #] = ?"),
+                  {QVariant::fromValue(usd(400)), inv2});
+    }
+}
+
+TEST_P(ReceiptPostingTest, OnlyAPostedCustomerCheckCanBeMarkedNSF)
+{
+    Receipt unposted = enter(db(), QStringLiteral("900"), usd(50));
+    db().exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                             "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN]) "
+                             "VALUES ('Credit Memo', 'CM 1', 'C100', '2024-06-01', 100000, '1010', 'Posted', 1), "
+                             "('Return', 'RET 1', 'C100', '2024-06-01', 100000, 'None', 'Posted', 1)"));
+    const int creditMemo = CashReceipts::Find(db(), "C100", "CM 1")->id;
+    const int ret = CashReceipts::Find(db(), "C100", "RET 1")->id;
+    const struct {
+        int id;
+        QString message;
+    } cases[] = {
+        {unposted.id, QStringLiteral("This is not a posted transaction")},
+        {creditMemo, QStringLiteral("Can't mark a credit memo NSF!")},
+        {ret, QStringLiteral("Only a customer's check can be marked NSF; this record is a \"Return\".")},
+    };
+    const Customer before = customer("C100");
+    for (const auto& c : cases) {
+        const Receipt_Module::Outcome out = Receipt_Module::PostNSF(db(), c.id);
+        EXPECT_FALSE(out);
+        EXPECT_EQ(out.message, c.message);
+        EXPECT_FALSE(CashReceipts::Read(db(), c.id)->nsf);
+    }
+    EXPECT_EQ(customer("C100"), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+}
+
+TEST_P(ReceiptPostingTest, GridEditsAreCheckedAndTheBalanceFollows)
+{
+    Receipt r = enter(db(), QStringLiteral("42"), usd(500));
+    const int row1 = rowIdOf(db(), "INV-1");
+    const int row2 = rowIdOf(db(), "INV-2");
+    const struct {
+        const char* name;
+        int row;
+        Column column;
+        Money value;
+        QString refusal;
+    } cases[] = {
+        {"negative applied", row1, Column::Applied, -usd(1), QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
+        {"negative write-off", row1, Column::WriteOff, -usd(5), QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
+        {"above the open amount", row1, Column::Applied, usd(589),
+         QStringLiteral("The discount, write-off and applied amount of document INV-1 come to $601.00, more than its balance due of $600.00.")},
+        {"discount above the balance", row2, Column::Discount, usd(401),
+         QStringLiteral("The discount, write-off and applied amount of document INV-2 come to $401.00, more than its balance due of $400.00.")},
+        {"above the receipt amount", row2, Column::Applied, usd(400),
+         QStringLiteral("The applied amounts come to $700.00, more than the receipt amount of $500.00.")},
+    };
+    ASSERT_EQ(CashReceipts::EditRow(db(), row1, Column::Applied, usd(300), r.amount), QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<ReceiptWorkRow> before = CashReceipts::Rows(db());
+        EXPECT_EQ(CashReceipts::EditRow(db(), c.row, c.column, c.value, r.amount), c.refusal);
+        const QList<ReceiptWorkRow> after = CashReceipts::Rows(db());
+        ASSERT_EQ(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].applied, before[i].applied);
+    }
+    // Balance = balance due - discount - write-off - applied, after every edit.
+    ASSERT_EQ(CashReceipts::EditRow(db(), row2, Column::Applied, usd(150), r.amount), QString());
+    ASSERT_EQ(CashReceipts::EditRow(db(), row2, Column::WriteOff, usd(50), r.amount), QString());
+    ASSERT_EQ(CashReceipts::EditRow(db(), row1, Column::Discount, Money(), r.amount), QString());
+    const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db());
+    EXPECT_EQ(rows[0].balance, usd(300));
+    EXPECT_EQ(rows[1].balance, usd(200));
+    EXPECT_EQ(CashReceipts::TotalsOf(rows).applied, usd(450));
+}
+
+// Each connection has its own list: two workstations entering receipts at once post only their own rows,
+// and two receipts for one invoice cannot both take its balance.
+TEST_P(ReceiptPostingTest, TwoWorkstationsEnteringReceiptsAtOncePostOnlyTheirOwnLists)
+{
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    Receipt mine = enter(db(), QStringLiteral("A-1"), usd(588));
+    Receipt theirs = enter(*other, QStringLiteral("B-1"), usd(300), QStringLiteral("C200"));
+    EXPECT_EQ(CashReceipts::Rows(db()).size(), 2);
+    ASSERT_EQ(CashReceipts::Rows(*other).size(), 1);
+    EXPECT_EQ(CashReceipts::Rows(*other)[0].reference, QStringLiteral("INV-3"));
+    CashReceipts::AutoApply(db(), mine.amount);
+    CashReceipts::AutoApply(*other, theirs.amount);
+
+    MessageScript script;
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), mine.id));
+    ASSERT_TRUE(Receipt_Module::PostReceipt(*other, theirs.id));
+    EXPECT_EQ(doc(inv1), (Doc{usd(600), Money()}));
+    EXPECT_EQ(doc(inv2), (Doc{usd(100), usd(400)}));
+    EXPECT_EQ(doc(inv3), (Doc{usd(300), Money()}));
+    EXPECT_EQ(customer("C200"), (Customer{usd(300), usd(300), Money()}));
+
+    // Both workstations list INV-2 and apply to it; the second posting finds it paid and writes nothing.
+    Receipt first = enter(db(), QStringLiteral("A-2"), usd(400));
+    Receipt second = enter(*other, QStringLiteral("B-2"), usd(400));
+    CashReceipts::AutoApply(db(), first.amount);
+    CashReceipts::AutoApply(*other, second.amount);
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), first.id));
+    const Receipt_Module::Outcome late = Receipt_Module::PostReceipt(*other, second.id);
+    EXPECT_FALSE(late);
+    EXPECT_TRUE(late.message.startsWith(QStringLiteral("Document INV-2 no longer has $400.00 open"))) << late.message.toStdString();
+    EXPECT_FALSE(CashReceipts::Read(db(), second.id)->posted);
+    EXPECT_EQ(doc(inv2), (Doc{usd(500), Money()}));
+    EXPECT_EQ(customer("C100").ytd, usd(988));
+}
+
+TEST_P(ReceiptPostingTest, TheCashReceiptsJournalListsPostedReceiptsByBank)
+{
+    Receipt r = enterTheExample();
+    Receipt unposted = enter(db(), QStringLiteral("8888"), usd(20));
+    MessageScript script;
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    ASSERT_TRUE(Receipt_Module::PostNSF(db(), r.id));
+    const QString file = QStringLiteral("Reports/Cash_Receipts_Journal.htm");
+    ASSERT_TRUE(ResourceFiles::exists(file));
+    clsReport report;
+    report.setConnection(&db());
+    report.setFilename(ResourceFiles::path(file));
+    report.setToday(QDate(2024, 6, 14));
+    report.Parse();
+    ASSERT_FALSE(report.parseFailed());
+    const QString main = report.mainHtml();
+    EXPECT_FALSE(main.contains(QStringLiteral("<field")));
+    for (const char* shown : {"Account 1010", "5001", "Customer C100", "$900.00", "NSF", "1 receipts"})
+        EXPECT_TRUE(main.contains(QString::fromLatin1(shown))) << shown;
+    EXPECT_FALSE(main.contains(QStringLiteral("8888"))) << "an unposted receipt is not in the journal";
+}
+
+TORVIK_ON_EVERY_BACKEND(ReceiptPostingTest);
+
+} // namespace

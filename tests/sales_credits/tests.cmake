@@ -1,0 +1,4 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_sales_credits
+  SOURCES ${dir}/CreditReturnTotalsTest.cpp ${dir}/CreditReturnWindowTest.cpp
+  LINKS torvik_sales)

@@ -1,0 +1,387 @@
+#include "OrderFixture.h"
+#include "platform/ui/RecordsetModel.h"
+#include "sales/frm_AR_Order_Entry.h"
+#include "sales/frm_AR_Quote_Entry.h"
+#include "support/MessageScript.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include "platform/ui/Menu_Calendar.h"
+#include <QCalendarWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using UiDriver::click;
+using UiDriver::textOf;
+
+namespace {
+
+QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+QString dateText(int days) { return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
+
+} // namespace
+
+class OrderWindowTest : public OrderTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        OrderTest::TearDown();
+    }
+    template <class F>
+    F* open()
+    {
+        auto* f = new F();
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        form.reset(f);
+        form->resize(1280, 800);
+        form->show();
+        return f;
+    }
+    void closeForm()
+    {
+        form->close();
+        form.reset();
+    }
+    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
+    QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
+    void setText(const char* name, const QString& t) { form->setText(QString::fromLatin1(name), t); }
+    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
+    QString cell(int row, int column) { return lines()->index(row, column).data().toString(); }
+    void type(int row, int column, const QString& value) { ASSERT_TRUE(lines()->setData(lines()->index(row, column), value)); }
+    // The mode options, clicked as the user clicks them.
+    void mode(int index) { form->findChild<QRadioButton*>(QStringLiteral("optOrderType(%1)").arg(index))->click(); }
+    int shownDocument() { return text("txtFields(2)").toInt(); }
+    QSqlRecord sale(const QString& number)
+    {
+        return db().recordOf(QStringLiteral("SELECT * FROM [AR Sales] WHERE [AR SALE Ext Document #] = ?"), {number});
+    }
+    QList<QSqlRecord> saleLines(int doc)
+    {
+        return db().rows(QStringLiteral("SELECT * FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]"), {doc});
+    }
+    Money ledger(const char* column)
+    {
+        return Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([%1]) FROM [GL Transaction Detail]").arg(QString::fromLatin1(column))));
+    }
+
+    std::unique_ptr<OrderDocumentForm> form;
+};
+
+// Quote -> order -> partial invoice, posted -> backorder -> invoice of the rest, posted.
+TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Quote Entry is empty. Creating new Quote Entry."), QStringLiteral("Information"));
+    open<frm_AR_Quote_Entry>();
+    script.verify();
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    const QString number = QStringLiteral("0") + todayDigits();
+    EXPECT_EQ(text("txtFields(12)"), number);
+    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("Quote"));
+    EXPECT_EQ(text("txtFields(14)"), dateText(30));
+    EXPECT_EQ(text("Label2"), QStringLiteral("Sales Quote"));
+
+    click(button("cmdLookupAdd"));
+    EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
+    EXPECT_EQ(text("cbPurchase(3)"), QStringLiteral("T1 : Metro"));
+    EXPECT_EQ(text("txtFields(29)"), QStringLiteral("8.25"));
+    script.expect(QStringLiteral("There is an empty data in Ship Date: "), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    script.verify();
+    setText("txtFields(0)", dateText(3));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    const int doc = shownDocument();
+
+    // A quote line: its hidden quantity to invoice follows the quantity; the total is on the quantity.
+    lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    ASSERT_EQ(cell(0, 0), QStringLiteral("WIDGET"));
+    type(0, 2, QStringLiteral("10"));
+    EXPECT_TRUE(form->grid()->isColumnHidden(11));
+    EXPECT_EQ(lines()->index(0, 11).data(RecordsetModel::ValueRole).toDouble(), 10);
+    EXPECT_EQ(cell(0, 5), QStringLiteral("$100.00"));
+    click(button("cmdCalculation"));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$100.00"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$8.25"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$108.25"));
+
+    // Create Order: the quote becomes the order in place; the quote window, left without quotes, adds one.
+    script.expect(QStringLiteral("Are you sure you want to create an Order from this Sales Quote?"), QStringLiteral("Create Order"),
+                  Messages::Answer::Yes);
+    click(button("cmdCreateOrder"));
+    script.verify();
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    const QSqlRecord converted = orderRow(doc);
+    EXPECT_EQ(converted.value(QStringLiteral("AR ORDER Document Type")).toString(), QStringLiteral("Order"));
+    EXPECT_EQ(converted.value(QStringLiteral("AR ORDER Ext Document #")).toString(), number);
+    EXPECT_EQ(Money::fromVariant(converted.value(QStringLiteral("AR ORDER Total"))), usd(108.25));
+    closeForm();
+
+    // The order window shows it, with what the quote gave its line.
+    open<frm_AR_Order_Entry>();
+    ASSERT_EQ(shownDocument(), doc);
+    EXPECT_EQ(text("Label2"), QStringLiteral("Sales Order"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("10"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("10"));
+    // Invoice 4 of the 10: the line and the order's totals are on the quantity to invoice.
+    type(0, 3, QStringLiteral("4"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("$40.00"));
+    type(0, 2, QStringLiteral("10"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("4")); // an Invoice Qty the user chose stays
+    click(button("cmdCalculation"));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$40.00"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$3.30"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$43.30"));
+    EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$43.30"));
+
+    // A quote brings no purchase order, recurrence, payment method or bank account.
+    script.expect(QStringLiteral("You must specify a purchase order"), QStringLiteral("Error Invoice Creation"), Messages::Icon::Warning,
+                  Messages::Buttons::Ok);
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    setText("txtFields(14)", QStringLiteral("PO-1"));
+    script.expect(QStringLiteral("There is an empty data in Recurring "), QStringLiteral("Empty Data"));
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    setText("cbPurchase(15)", QStringLiteral("Never"));
+    setText("cbPurchase(16)", QStringLiteral("Check"));
+    setText("txtFields(35)", QStringLiteral("110000"));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+
+    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                  Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
+                QStringLiteral("Posting"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created and posted successfully."), QString())
+        .expect(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), QStringLiteral("Corvane Accounting"),
+                Messages::Answer::Yes)
+        .expect(QStringLiteral("Backorder created successfully."), QStringLiteral("Corvane Accounting"));
+    click(button("cmdCreateInvoice"));
+    script.verify();
+
+    const QSqlRecord first = sale(number);
+    ASSERT_FALSE(first.isEmpty());
+    const int firstDoc = first.value(QStringLiteral("AR SALE Document #")).toInt();
+    EXPECT_EQ(first.value(QStringLiteral("AR SALE Document Type")).toString(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(DbValue::toFlag(first.value(QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(first.value(QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("PO-1"));
+    EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Subtotal"))), usd(40));
+    EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Sales Tax"))), usd(3.30));
+    EXPECT_EQ(Money::fromVariant(first.value(QStringLiteral("AR SALE Total"))), usd(43.30));
+    QList<QSqlRecord> invoiced = saleLines(firstDoc);
+    ASSERT_EQ(invoiced.size(), 1);
+    EXPECT_DOUBLE_EQ(invoiced[0].value(QStringLiteral("AR SALED Qty")).toDouble(), 4);
+    EXPECT_EQ(Money::fromVariant(invoiced[0].value(QStringLiteral("AR SALED Item Total"))), usd(40));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Invoice ID] FROM [AR Order Tracking] WHERE [Order ID] = ?"), {doc}).toInt(), firstDoc);
+    EXPECT_EQ(count(QStringLiteral("Order Numbers")), 1); // rebuilt before the backorder was made
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(ledger("GL TRANSD Debit Amount"), usd(43.30));
+    EXPECT_EQ(ledger("GL TRANSD Credit Amount"), usd(43.30));
+
+    // The invoiced order is read-only, in the window and for a second Create Invoice.
+    EXPECT_TRUE(DbValue::toFlag(orderRow(doc).value(QStringLiteral("AR ORDER Invoiced"))));
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_TRUE(form->check(QStringLiteral("chkInvoiced"))->isChecked());
+    for (const char* disabled : {"cmdUpdate", "cmdDelete", "cmdCreateInvoice"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
+    EXPECT_FALSE(lines()->setData(lines()->index(0, 3), QStringLiteral("9")));
+
+    // The backorder: what was left, numbered after the order.
+    const QSqlRecord back = orderByNumber(number + QStringLiteral("-1"));
+    ASSERT_FALSE(back.isEmpty());
+    const int backDoc = back.value(QStringLiteral("AR ORDER Document #")).toInt();
+    EXPECT_EQ(back.value(QStringLiteral("AR ORDER Document Type")).toString(), QStringLiteral("Backorder"));
+    EXPECT_EQ(Money::fromVariant(back.value(QStringLiteral("AR ORDER Total"))), Money());
+    ASSERT_EQ(orderLines(backDoc).size(), 1);
+    EXPECT_DOUBLE_EQ(orderLines(backDoc)[0].value(QStringLiteral("AR ORDERD Qty")).toDouble(), 6);
+
+    // Back Order mode lists backorders only; no backorder is added or deleted there.
+    mode(1);
+    ASSERT_EQ(shownDocument(), backDoc);
+    EXPECT_EQ(text("Label2"), QStringLiteral("Back Order"));
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+    EXPECT_FALSE(button("cmdCreateInvoice")->isVisible());
+    EXPECT_TRUE(button("cmdInvoiceBackOrder")->isVisible());
+    for (const char* disabled : {"cmdAdd", "cmdDelete"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    EXPECT_FALSE(form->group(QStringLiteral("frFirst"))->isEnabled());
+    EXPECT_FALSE(form->group(QStringLiteral("frSecond"))->isEnabled());
+    click(button("cmdRefresh"));
+    EXPECT_EQ(shownDocument(), backDoc); // a reload keeps the mode's list
+
+    // Invoice the rest: every taken line is invoiced in full, so no backorder question.
+    type(0, 3, QStringLiteral("6"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("$60.00"));
+    click(button("cmdCalculation"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$64.95"));
+    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                  Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
+                QStringLiteral("Posting"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created and posted successfully."), QString());
+    click(button("cmdInvoiceBackOrder"));
+    script.verify();
+    const QSqlRecord second = sale(number + QStringLiteral("-1"));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(Money::fromVariant(second.value(QStringLiteral("AR SALE Total"))), usd(64.95));
+    invoiced = saleLines(second.value(QStringLiteral("AR SALE Document #")).toInt());
+    ASSERT_EQ(invoiced.size(), 1);
+    EXPECT_DOUBLE_EQ(invoiced[0].value(QStringLiteral("AR SALED Qty")).toDouble(), 6);
+    EXPECT_TRUE(DbValue::toFlag(orderRow(backDoc).value(QStringLiteral("AR ORDER Invoiced"))));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
+    EXPECT_EQ(count(QStringLiteral("AR Order")), 2);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
+    EXPECT_EQ(ledger("GL TRANSD Debit Amount"), usd(108.25));
+    EXPECT_EQ(ledger("GL TRANSD Credit Amount"), usd(108.25));
+}
+
+// Declining the posting leaves the invoice unposted and the order invoiced; a failed posting says so.
+TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("500"));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', "
+                             "[AR ORDER Payment Method] = 'Check', [AR ORDER Ship Date] = ?, [AR ORDER Check Acct ID] = '110000'"),
+              {QDate(2026, 3, 5)});
+    addOrderLine(order, QStringLiteral("A"), 5, 0, 0);
+    open<frm_AR_Order_Entry>();
+    ASSERT_EQ(shownDocument(), order);
+    EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$44.13"));
+
+    MessageScript script;
+    // Nothing to invoice on any line.
+    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                  Messages::Answer::Yes)
+        .expect(QStringLiteral("There is no quantity to invoice"), QStringLiteral("Error Creation"), Messages::Icon::Critical,
+                Messages::Buttons::Ok);
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+
+    // The credit limit: declined, nothing is written.
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ?"),
+              {QVariant::fromValue(usd(1000)), QVariant::fromValue(usd(990))});
+    script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $1,000.00\rPrevious Balance : "
+                                 "$990.00\rNew Request       : 44.13\rCurrent Balance   : $1,034.13\r\rWould you like to Continue?"),
+                  QStringLiteral("Corvane Accounting"), Messages::Answer::No);
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = 0"));
+
+    // Posting declined: made, unposted, the order marked.
+    type(0, 3, QStringLiteral("5"));
+    click(button("cmdCalculation"));
+    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                  Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
+                QStringLiteral("Posting"), Messages::Answer::No)
+        .expect(QStringLiteral("Invoice created but not posted."), QString());
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    const QSqlRecord inv = sale(QStringLiteral("500"));
+    ASSERT_FALSE(inv.isEmpty());
+    EXPECT_FALSE(DbValue::toFlag(inv.value(QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(posts, 0);
+    EXPECT_TRUE(DbValue::toFlag(orderRow(order).value(QStringLiteral("AR ORDER Invoiced"))));
+    EXPECT_EQ(count(QStringLiteral("AR Order")), 1); // all of it invoiced: no backorder
+}
+
+TEST_P(OrderWindowTest, APostingThatFailsLeavesTheInvoiceUnposted)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("600"));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', "
+                             "[AR ORDER Payment Method] = 'Check', [AR ORDER Ship Date] = ?, [AR ORDER Check Acct ID] = '110000'"),
+              {QDate(2026, 3, 5)});
+    addOrderLine(order, QStringLiteral("A"), 5, 5, 50);
+    postAnswer = false;
+    open<frm_AR_Order_Entry>();
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
+                  Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
+                QStringLiteral("Posting"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Invoice created but not posted."), QString());
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    EXPECT_EQ(posts, 1);
+    // The posting's writes went with its refusal.
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+    EXPECT_FALSE(DbValue::toFlag(sale(QStringLiteral("600")).value(QStringLiteral("AR SALE Posted YN"))));
+}
+
+TEST_P(OrderWindowTest, BackOrderModeWithoutBackorders)
+{
+    addOrder(QStringLiteral("Order"), QStringLiteral("1"));
+    addOrder(QStringLiteral("Quote"), QStringLiteral("2"));
+    open<frm_AR_Order_Entry>();
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+    mode(1);
+    EXPECT_EQ(form->state(), DocumentForm::State::PastEnd);
+    EXPECT_EQ(lines()->rowCount() <= 1, true);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 0 of 0"));
+    for (const char* disabled : {"cmdAdd", "cmdUpdate", "cmdDelete", "cmdInvoiceBackOrder"})
+        EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    mode(0);
+    EXPECT_EQ(text("txtFields(12)"), QStringLiteral("1"));
+    EXPECT_TRUE(button("cmdAdd")->isEnabled());
+    // Adding: the mode cannot change under the new order.
+    click(button("cmdAdd"));
+    EXPECT_FALSE(form->findChild<QRadioButton*>(QStringLiteral("optOrderType(1)"))->isEnabled());
+    EXPECT_EQ(text("txtFields(14)"), text("txtFields(12)"));
+    EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
+    click(button("cmdCancel"));
+    EXPECT_TRUE(form->findChild<QRadioButton*>(QStringLiteral("optOrderType(1)"))->isEnabled());
+}
+
+// The button beside the order date sets the order date, and the due date follows the new date.
+TEST_P(OrderWindowTest, OrderDateButtonSetsTheDateAndTheDueDate)
+{
+    addOrder(QStringLiteral("Order"), QStringLiteral("300"));
+    open<frm_AR_Order_Entry>();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    ASSERT_EQ(text("txtFields(7)"), QStringLiteral("03/02/2026"));
+    QTimer::singleShot(0, [] {
+        Menu_Calendar* cal = Menu_Calendar::instance();
+        cal->calendar()->setSelectedDate(QDate(2026, 5, 1));
+        cal->Calendar1_Click();
+    });
+    click(button("cmdDate(0)"));
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(text("txtFields(7)"), QStringLiteral("05/01/2026"));
+    EXPECT_EQ(text("txtFields(6)"), QStringLiteral("05/11/2026")); // Net 10 from the new date
+    EXPECT_EQ(text("txtFields(20)"), QString());
+}
+
+// A credit limit that cannot be read stops Create Invoice: the check is never skipped.
+TEST_P(OrderWindowTest, AnUnreadableCreditLimitStopsTheInvoice)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("400"));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', "
+                             "[AR ORDER Payment Method] = 'Check', [AR ORDER Ship Date] = ?, [AR ORDER Check Acct ID] = '110000'"),
+              {QDate(2026, 3, 5)});
+    addOrderLine(order, QStringLiteral("A"), 5, 5, 50);
+    open<frm_AR_Order_Entry>();
+    // The customer table is gone (with the view that reads it).
+    if (db().relationExists(QStringLiteral("projARCustomer")))
+        db().exec(QStringLiteral("DROP VIEW [projARCustomer]"));
+    db().exec(QStringLiteral("DROP TABLE [AR Customer]"));
+    db().forgetCatalog();
+    MessageScript script;
+    script.expect(QStringLiteral("The customer's credit limit could not be read. The invoice was not created."),
+                  QStringLiteral("Error Invoice Creation"), Messages::Icon::Critical, Messages::Buttons::Ok);
+    click(button("cmdCreateInvoice"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+    EXPECT_FALSE(DbValue::toFlag(orderRow(order).value(QStringLiteral("AR ORDER Invoiced"))));
+}
+
+TORVIK_ON_EVERY_BACKEND(OrderWindowTest);
