@@ -108,12 +108,19 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
     }
     QSet<QString> balanced;
     if (!rows.isEmpty()) {
+        // Two workstations posting to the same accounts must lock the rows in one order, or each can
+        // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
+        // the rows are first locked in account order by the one-time filter, which runs before the join.
         QSqlQuery& q = db.execCached(QStringLiteral(
-                                   "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.column2, "
-                                   "[%1] = COALESCE([%1], 0) + v.column2 FROM (VALUES %2) AS v WHERE [GL COA Account No] = v.column1 "
+                                   "WITH v (account, net, low, high) AS (VALUES %2), "
+                                   "locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                                   "WHERE [GL COA Account No] IN (SELECT account FROM v) ORDER BY [GL COA Account No] FOR UPDATE) "
+                                   "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.net, "
+                                   "[%1] = COALESCE([%1], 0) + v.net FROM v WHERE [GL COA Account No] = v.account "
+                                   "AND (SELECT COUNT(*) FROM locked) >= 0 "
                                    "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                                   "AND COALESCE([GL COA Account Balance], 0) BETWEEN v.column3 AND v.column4 "
-                                   "AND COALESCE([%1], 0) BETWEEN v.column3 AND v.column4 RETURNING [GL COA Account No]")
+                                   "AND COALESCE([GL COA Account Balance], 0) BETWEEN v.low AND v.high "
+                                   "AND COALESCE([%1], 0) BETWEEN v.low AND v.high RETURNING [GL COA Account No]")
                                    .arg(col, rows.join(QStringLiteral(", "))),
                                params);
         while (q.next())
