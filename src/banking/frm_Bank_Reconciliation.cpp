@@ -13,6 +13,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NavigationKeys.h"
 #include "reports/RunReport.h"
 
 #include <QDateTime>
@@ -536,6 +537,11 @@ void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    // The worksheet is one header row: the navigation keys, like the navigation buttons, show where it stands.
+    if (NavigationKeys::moveFor(event->key(), event->modifiers())) {
+        lblStatus_->setText(QStringLiteral("Record: 1 of 1"));
         return;
     }
     QWidget::keyPressEvent(event);

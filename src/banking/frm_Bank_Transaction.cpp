@@ -12,6 +12,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/SharedGlobals.h"
 
@@ -679,17 +680,13 @@ void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    const bool ctrl = event->modifiers() == Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Home: cmdFirst_Click(); return;
-    case Qt::Key_End: cmdLast_Click(); return;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp: ctrl ? cmdFirst_Click() : cmdPrevious_Click(); return;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown: ctrl ? cmdLast_Click() : cmdNext_Click(); return;
-    default: QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
     }
+    if (!NavigationKeys::run(event->key(), event->modifiers(),
+                             {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }}))
+        QWidget::keyPressEvent(event);
 }
 
 bool frm_Bank_Transaction::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
@@ -636,17 +637,12 @@ void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (adding_ || editing_)
         return;
-    const bool ctrlAlone = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
-    switch (key) {
-    case Qt::Key_Escape: cmdClose_Click(); break;
-    case Qt::Key_End: cmdLast_Click(); break;
-    case Qt::Key_Home: cmdFirst_Click(); break;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp: ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click(); break;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown: ctrlAlone ? cmdLast_Click() : cmdNext_Click(); break;
-    default: break;
+    if (key == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
     }
+    NavigationKeys::run(key, modifiers, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                                         [this] { cmdLast_Click(); }});
 }
 
 void DocumentForm::keyPressEvent(QKeyEvent* event)
@@ -1110,6 +1106,16 @@ void DocumentForm::resizeEvent(QResizeEvent* event)
     // ends with, not the one this event began with.
     if (QLayout* l = layout())
         l->setGeometry(rect());
+}
+
+void DocumentForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (sized_)
+        return;
+    sized_ = true;
+    // The load sized the form before the frame gave it a child window; the child window takes that size.
+    ResizeModule::ApplyDocumentFormSize(this, config_.scaledSizes);
 }
 
 void DocumentForm::changeEvent(QEvent* event)

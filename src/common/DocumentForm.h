@@ -133,6 +133,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -167,6 +168,7 @@ private:
     bool adding_ = false;
     bool editing_ = false;
     bool binding_ = false;
+    bool sized_ = false; // the window took its size when first shown
     bool newLine_ = false;
     bool storing_ = false;
     bool postingBusy_ = false;

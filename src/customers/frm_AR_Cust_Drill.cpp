@@ -4,6 +4,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QApplication>
@@ -208,26 +209,11 @@ void CustomerDrill::keyPressEvent(QKeyEvent* event)
 {
     if (!projects_ && (!rs_ || rs_->recordCount() == 0))
         return;
-    const bool ctrlAlone = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         close();
         return;
-    case Qt::Key_Home:
-        cmdFirst_Click();
-        return;
-    case Qt::Key_End:
-        cmdLast_Click();
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
-        return;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
     }
+    if (!NavigationKeys::run(event->key(), event->modifiers(),
+                             {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }}))
+        QWidget::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "customers/frm_AR_Cust_Financials.h"
 
 #include "customers/Customer_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-std::optional<QDate>& fixedToday()
-{
-    static std::optional<QDate> d;
-    return d;
-}
-
 const char* const kColumns = "[AR CUST Customer ID], [AR CUST Name], [AR CUST Financial Period 1], "
                              "[AR CUST Financial Period 2], [AR CUST Financial Period 3], [AR CUST Financial Period 4], "
                              "[AR CUST Financial Total], [AR CUST Sales YTD], [AR CUST Sales Last Year], "
@@ -35,12 +30,12 @@ const char* const kColumns = "[AR CUST Customer ID], [AR CUST Name], [AR CUST Fi
 
 void frm_AR_Cust_Financials::setToday(std::optional<QDate> day)
 {
-    fixedToday() = day;
+    Clock::setToday(day);
 }
 
 QDate frm_AR_Cust_Financials::today()
 {
-    return fixedToday().value_or(QDate::currentDate());
+    return Clock::today();
 }
 
 frm_AR_Cust_Financials::frm_AR_Cust_Financials(QWidget* parent) : QWidget(parent)

@@ -1,21 +1,16 @@
 #include "payroll/PayrollClock.h"
 
+#include "platform/db/Clock.h"
+
 namespace PayrollClock {
-namespace {
-QDate& fixed()
-{
-    static QDate d;
-    return d;
-}
-} // namespace
 
 QDate today()
 {
-    return fixed().isValid() ? fixed() : QDate::currentDate();
+    return Clock::today();
 }
 
 void setToday(const QDate& date)
 {
-    fixed() = date;
+    Clock::setToday(date.isValid() ? std::optional<QDate>(date) : std::nullopt);
 }
 } // namespace PayrollClock

@@ -1,17 +1,16 @@
 #include "sales/OrderDocumentForm.h"
 
-#include "common/Primary_Function.h"
+#include "sales/CustomerHeader.h"
+
 #include "common/Utility_Module.h"
 #include "lookups/frm_AR_CustomerID.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"
-#include "lookups/frm_LookupProject.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
@@ -20,11 +19,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSqlRecord>
 #include <QTableView>
 #include <functional>
 
@@ -36,34 +32,13 @@ namespace {
 
 const QString kKey = QStringLiteral("AR ORDER Document #");
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
-QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
-QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+using CustomerHeader::cb;
+using CustomerHeader::cust;
+using CustomerHeader::ship;
+using CustomerHeader::tf;
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
 OrderDocumentForm& orders(DocumentForm& f) { return static_cast<OrderDocumentForm&>(f); }
-
-// The code of a code list item: the text before " : ", the whole text when it has none.
-QString codeOf(const QString& item)
-{
-    const qsizetype at = item.indexOf(QStringLiteral(" : "));
-    return at < 0 ? item : item.left(at);
-}
-
-DocumentConfig::Field field(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row,
-                            int col = 0)
-{
-    DocumentConfig::Field f;
-    f.control = control;
-    f.label = label;
-    f.field = column.isEmpty() ? QString() : QStringLiteral("AR ORDER ") + column;
-    f.kind = kind;
-    f.group = group;
-    f.row = row;
-    f.column = col;
-    return f;
-}
 
 } // namespace
 
@@ -96,52 +71,16 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     if (!quote)
         c.groups << DocumentConfig::Group{QStringLiteral("frStatus"), QStringLiteral("Status"), 1, 2, 1, 1, false};
 
-    QList<DocumentConfig::Field>& f = c.fields;
-    f << field(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, g1, 0);
-    f.last().readOnly = true;
-    f.last().button = QStringLiteral("cmdLookupAdd");
-    const QStringList billLabels = {QStringLiteral("Bill To: "), QStringLiteral("Address 1: "), QStringLiteral("Address 2: "),
-                                    QStringLiteral("City,State,Zip: "), QString(), QString(), QStringLiteral("Country: ")};
-    const QStringList billColumns = {QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
-                                     QStringLiteral("Billing City"), QStringLiteral("Billing State"), QStringLiteral("Billing Postal"),
-                                     QStringLiteral("Billing Country")};
-    for (int i = 1; i <= 7; ++i)
-        f << field(cust(i), billLabels[i - 1], billColumns[i - 1], K::Text, g1, i);
-    f << field(ship(0), QStringLiteral("Shipping ID: "), QStringLiteral("Shipping ID"), K::Text, g1, 0, 1);
-    f.last().readOnly = true;
-    f.last().button = QStringLiteral("cmdLookupShip");
-    const QStringList shipLabels = {QStringLiteral("Ship To ID: "), QStringLiteral("Address 1: "), QStringLiteral("Address 2: "),
-                                    QStringLiteral("City,State,Zip: "), QString(), QString(), QStringLiteral("Country: ")};
-    const QStringList shipColumns = {QStringLiteral("Ship To"), QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"),
-                                     QStringLiteral("Shipping City"), QStringLiteral("Shipping State"), QStringLiteral("Shipping Postal"),
-                                     QStringLiteral("Shipping Country")};
-    for (int i = 1; i <= 7; ++i)
-        f << field(ship(i), shipLabels[i - 1], shipColumns[i - 1], K::Text, g1, i, 1);
-
-    f << field(cb(244), QStringLiteral("Salesperson"), QString(), K::Combo, g3, 0);
-    f.last().labelName = QStringLiteral("lblfields(244)");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(244)");
-    f << field(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, g3, 1);
-    f.last().readOnly = true;
-    f << field(cb(3), QStringLiteral("Sales Tax"), QString(), K::Combo, g3, 2);
-    f.last().labelName = QStringLiteral("lblfields(1)");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(1)");
-    f << field(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, g3, 3);
-    f.last().readOnly = true;
-    f << field(cb(2), QStringLiteral("Ship Via"), QStringLiteral("Shipping Method"), K::Combo, g3, 4);
-    f.last().labelName = QStringLiteral("lblfields(2)");
-    f.last().listSql = QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(2)");
-    f << field(cb(5), QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"), K::Combo, g3, 5);
-    f.last().labelName = QStringLiteral("lblfields(5)");
-    f.last().listSql = QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(5)");
+    CustomerHeader::Fields f(c.fields, QStringLiteral("AR ORDER"));
+    const QString place = QStringLiteral("City,State,Zip: "), country = QStringLiteral("Country: ");
+    const QString line1 = QStringLiteral("Address 1: "), line2 = QStringLiteral("Address 2: ");
+    f.addresses(g1, {QStringLiteral("Bill To: "), line1, line2, place, QString(), QString(), country}, QStringLiteral("Shipping ID: "),
+                {QStringLiteral("Ship To ID: "), line1, line2, place, QString(), QString(), country});
+    f.codes(g3, 244, QStringLiteral("Ship Via"));
 
     const QString g2 = QStringLiteral("Frame2");
     auto dateField = [&](int index, const QString& label, const QString& column, const QString& buttonName, int row) {
-        f << field(tf(index), label, column, K::Date, g2, row);
-        f.last().labelName = QStringLiteral("lblfields(%1)").arg(index);
-        f.last().button = buttonName;
+        f.date(index, label, column, buttonName, g2, row);
     };
     const QString gd = QStringLiteral("PcData");
     const QString gr = QStringLiteral("PicReport");
@@ -150,64 +89,31 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         dateField(6, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(1)"), 0);
         dateField(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(2)"), 1);
         dateField(0, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(0)"), 2);
-        f << field(tf(12), QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), K::Text, gd, 0);
-        f.last().labelName = QStringLiteral("lblfields(12)");
-        f.last().button = QStringLiteral("cmdLookupOrderDocument");
-        f.last().buttonCaption = QStringLiteral("Find");
+        f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDocument"), gd, 0);
     } else {
         dateField(7, QStringLiteral("Order Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
         dateField(6, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
         dateField(20, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
-        f << field(tf(12), QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), K::Text, gd, 0);
-        f.last().labelName = QStringLiteral("lblfields(12)");
-        f.last().button = QStringLiteral("cmdLookupOrderDoc");
-        f.last().buttonCaption = QStringLiteral("Find");
-        f << field(tf(14), QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), K::Text, gd, 1);
-        f.last().labelName = QStringLiteral("lblfields(14)");
-        f.last().button = QStringLiteral("cmdLookupPurchaseOrder");
-        f.last().buttonCaption = QStringLiteral("Find");
-        f << field(tf(36), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, 2);
-        f << field(tf(34), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, gd, 3);
-        f << field(tf(35), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, 4);
-        f.last().labelName = QStringLiteral("lblLabels(35)");
-        f.last().readOnly = true;
-        f.last().button = QStringLiteral("cmdbankAccount");
-        f << field(tf(33), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, 5);
-        f.last().readOnly = true;
-        f << field(cb(16), QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), K::Combo, gd, 6);
-        f.last().labelName = QStringLiteral("lblfields(16)");
-        f.last().listSql = QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]");
-        f.last().refreshButton = QStringLiteral("cmdUpdatedua(16)");
-        f << field(cb(15), QStringLiteral("Recurring "), QStringLiteral("Recur Type"), K::Combo, gd, 7);
-        f.last().labelName = QStringLiteral("lblfields(15)");
-        f.last().listSql = QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]");
-        f.last().refreshButton = QStringLiteral("cmdUpdatedua(15)");
-        f << field(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0);
-        f.last().readOnly = true;
+        f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+        f.payment(gd, 1);
+        f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
     }
 
-    f << field(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0);
-    f.last().readOnly = true;
-    f << field(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1);
-    f.last().readOnly = true;
-    f << field(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+    f.add(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
+    f.add(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
+    f.add(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
     if (!quote) {
-        f << field(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3);
-        f.last().readOnly = true;
+        f.add(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3).readOnly = true;
     }
 
-    f << field(tf(24), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"), K::Money, gt, 0);
-    f.last().readOnly = true;
-    f << field(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
-    f << field(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1);
-    f.last().readOnly = true;
-    f << field(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f << field(tf(26), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2);
-    f.last().readOnly = true;
-    f << field(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
-    f << field(QStringLiteral("chkTaxFreight"), QStringLiteral("Tax Freight?"), QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
-    f << field(tf(30), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2);
-    f.last().readOnly = true;
+    f.add(tf(24), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
+    f.add(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
+    f.add(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
+    f.add(tf(26), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
+    f.add(QStringLiteral("chkTaxFreight"), QStringLiteral("Tax Freight?"), QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
+    f.add(tf(30), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
@@ -238,12 +144,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     // The line grid.
     auto col = [](const QString& caption, const QString& column, const DisplayFormat& format = {},
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        DocumentConfig::LineColumn l;
-        l.column.caption = caption;
-        l.column.field = QStringLiteral("AR ORDERD ") + column;
-        l.column.format = format;
-        l.column.alignment = align;
-        return l;
+        return CustomerHeader::lineColumn(QStringLiteral("AR ORDERD"), caption, column, format, align);
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -262,13 +163,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
     disc.typed = disc.numericGuard = true;
     auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
-    tax.button = [](DocumentForm& w, int row) {
-        // The Tax cell toggles: a taxable line becomes not taxable and the other way round.
-        DocumentLinesModel& lines = w.document()->linesModel();
-        const QModelIndex cell = lines.index(row, 7);
-        const bool taxable = cell.data(RecordsetModel::ValueRole).toInt() == 1;
-        lines.setData(cell, taxable ? 0 : 1, Qt::EditRole);
-    };
+    tax.button = CustomerHeader::toggleTax;
     auto cost = col(QStringLiteral("Cost"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
     cost.numericGuard = true;
     auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
@@ -390,91 +285,40 @@ void OrderDocumentForm::build()
             taxFreight->setText(lead + (on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax")));
         });
     }
-    auto* newCustomer = new QPushButton(QStringLiteral("New"), button(QStringLiteral("cmdLookupAdd"))->parentWidget());
-    newCustomer->setObjectName(QStringLiteral("cmdAddNewCust"));
-    newCustomer->setToolTip(QStringLiteral("Add new  customer"));
-    newCustomer->setAutoDefault(false);
-    if (auto* grid = qobject_cast<QGridLayout*>(button(QStringLiteral("cmdLookupAdd"))->parentWidget()->layout()))
-        grid->addWidget(newCustomer, grid->rowCount(), 1, 1, 2);
-    button(QStringLiteral("cmdLookupAdd"))->setToolTip(QStringLiteral("Find and add customer"));
-    for (const char* name : {"cmdLookupAdd", "cmdLookupShip", "cmdAddNewCust"})
-        button(QString::fromLatin1(name))->hide();
-    connect(button(QStringLiteral("cmdLookupAdd")), &QPushButton::clicked, this, &OrderDocumentForm::cmdLookupAdd_Click);
-    connect(button(QStringLiteral("cmdLookupShip")), &QPushButton::clicked, this, &OrderDocumentForm::cmdLookupShip_Click);
-    connect(newCustomer, &QPushButton::clicked, this, [this] { SalesLookups::showNewCustomer(this); });
-    if (QPushButton* bank = button(QStringLiteral("cmdbankAccount")))
-        connect(bank, &QPushButton::clicked, this, &OrderDocumentForm::cmdbankAccount_Click);
-    for (int i : {2, 3, 5, 15, 16, 244})
-        if (QComboBox* c = combo(cb(i)))
-            connect(c, &QComboBox::activated, this, [this, i] { cbPurchase_Click(i); });
-    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, [this] { FillCodeCombos(244); });
-    connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] {
-        FillCodeCombos(3);
-        CalcSalesTaxPercent();
-    });
-    QList<int> leaving = {25, 26, 27, 28, 29, 30};
+    CustomerHeader::Wiring wiring;
+    wiring.customerPick = [this] { cmdLookupAdd_Click(); };
+    wiring.shipToPick = [this] { cmdLookupShip_Click(); };
+    wiring.bankPick = [this] { cmdbankAccount_Click(); };
+    wiring.listPicked = [this](int index) { cbPurchase_Click(index); };
+    wiring.taxReloaded = [this] { CalcSalesTaxPercent(); };
+    wiring.amountBoxes = {25, 26, 27, 28, 29, 30};
     if (kind_ == OrderKind::Order)
-        leaving << 36;
-    for (int i : leaving)
-        connect(box(tf(i)), &QLineEdit::editingFinished, this, [this] {
-            if (!bindingFlag())
-                SumItemTotals();
-        });
+        wiring.amountBoxes << 36;
+    CustomerHeader::wire(*this, wiring);
+    button(QStringLiteral("cmdLookupAdd"))->setToolTip(QStringLiteral("Find and add customer"));
     for (const auto& [name, tip] : std::initializer_list<std::pair<const char*, const char*>>{
              {"cmdUpdatedua(244)", "Update the Salesperson"}, {"cmdUpdatedua(1)", "Update the Sales Tax"},
              {"cmdUpdatedua(5)", "Update the Payment Terms"}, {"cmdUpdatedua(2)", "Update the Ship Via"},
              {"cmdUpdatedua(15)", "Update the Recurring"}, {"cmdUpdatedua(16)", "Update the Payment Methods"}})
         if (QPushButton* b = button(QString::fromLatin1(name)))
             b->setToolTip(QString::fromLatin1(tip));
-    FillCodeCombos(3);
-    FillCodeCombos(244);
 }
 
 // ---------------------------------------------------------------- code lists
 
 void OrderDocumentForm::FillCodeCombos(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if (!c)
-        return;
-    // The lists come straight from their tables.
-    const QString sql = index == 3 ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
-                                   : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
-    const QString code = text(cust(index == 3 ? 9 : 8));
-    const QString shown = c->currentText();
-    c->clear();
-    try {
-        for (const QSqlRecord& r : database().rows(sql))
-            c->addItem(r.value(0).toString() + QStringLiteral(" : ") + r.value(1).toString());
-    } catch (const DbError&) {
-        // No such list in this company: it stays empty.
-    }
-    c->setEditText(shown);
-    for (int i = 0; i < c->count(); ++i)
-        if (!code.isEmpty() && codeOf(c->itemText(i)) == code)
-            c->setEditText(c->itemText(i));
+    CustomerHeader::fillCodeList(*this, index);
 }
 
 void OrderDocumentForm::SelectComboItem(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if (!c)
-        return;
-    const QString code = text(cust(index == 3 ? 9 : 8));
-    for (int i = 0; i < c->count(); ++i) {
-        if (code.isEmpty() || codeOf(c->itemText(i)) == code) {
-            c->setEditText(code.isEmpty() ? QString() : c->itemText(i));
-            return;
-        }
-    }
-    c->setEditText(code);
+    CustomerHeader::selectCode(*this, index, false);
 }
 
 void OrderDocumentForm::cbPurchase_Click(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if ((index == 3 || index == 244) && !c->currentText().isEmpty())
-        setText(cust(index == 3 ? 9 : 8), codeOf(c->currentText()));
+    CustomerHeader::takeCode(*this, index, 244);
     if (index == 3) {
         if (text(cust(9)).isEmpty())
             setText(tf(29), QStringLiteral("0"));
@@ -494,49 +338,8 @@ void OrderDocumentForm::cmdLookupAdd_Click()
 
 void OrderDocumentForm::AR_ORDER_Customer_ID_AfterUpdate()
 {
-    Recordset* h = adoPrimaryRS();
-    if (!h || !h->hasCurrent())
-        return;
-    Database& db = database();
-    QSqlRecord r;
-    try {
-        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {text(cust(0))});
-    } catch (const DbError&) {
-        r = QSqlRecord();
-    }
-    if (r.isEmpty()) {
-        Messages::show(QStringLiteral("Customer not found."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
-        setText(cust(0), QString());
-        h->setValue(QStringLiteral("AR ORDER Customer ID"), QVariant());
-        return;
-    }
-    const QString salesperson = r.value(QStringLiteral("AR CUST Salesperson")).toString();
-    const QString taxGroupName = r.value(QStringLiteral("AR CUST Tax Group")).toString();
-    setText(cust(8), salesperson);
-    setText(cb(5), r.value(QStringLiteral("AR CUST Payment Terms")).toString());
-    setText(cust(9), taxGroupName);
-    setText(tf(28), QString::number(r.value(QStringLiteral("AR CUST Discount %")).toDouble()));
-    if (h->editMode() != Recordset::EditMode::None) {
-        try {
-            const QVariant name = db.scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {salesperson});
-            combo(cb(244))->setEditText(salesperson + (name.isValid() ? QStringLiteral(" : ") + name.toString() : QString()));
-            const QSqlRecord group = db.recordOf(
-                QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ? OR [SYS TAXGRP ID] = ?"),
-                {taxGroupName, taxGroupName});
-            if (!group.isEmpty()) {
-                setText(cust(9), group.value(0).toString());
-                combo(cb(3))->setEditText(group.value(0).toString() + QStringLiteral(" : ") + group.value(1).toString());
-            }
-        } catch (const DbError&) {
-            // A list this company lacks: the bare codes stay.
-        }
-        setText(cb(2), Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Shipping Method]"), QStringLiteral("[SYS COMPANY]")).toString());
-        if (box(tf(35))) {
-            const QString cash = Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Cash Acct]"), QStringLiteral("[SYS COMPANY]")).toString();
-            setText(tf(35), cash.trimmed());
-        }
-    }
-    CalcSalesTaxPercent();
+    if (CustomerHeader::fillCustomer(*this, QStringLiteral("AR ORDER"), 244))
+        CalcSalesTaxPercent();
 }
 
 void OrderDocumentForm::cmdLookupShip_Click()
@@ -569,9 +372,9 @@ void OrderDocumentForm::CalcTotals()
     Recordset* h = adoPrimaryRS();
     if (!h || !h->hasCurrent())
         return;
-    Sales_Module::OrderLineSums sums;
+    SE::LineSums sums;
     try {
-        sums = Sales_Module::SumOrderLines(database(), currentKey().toInt());
+        sums = SE::SumOrderLines(database(), currentKey());
     } catch (const DbError& e) {
         Messages::show(e.text());
         return;
@@ -668,13 +471,5 @@ void OrderDocumentForm::LookupAccount(int)
 
 void OrderDocumentForm::LookupProject(int row)
 {
-    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
-    dialog->OpenLookupForm(objectName());
-    const std::optional<PickRow> chosen = dialog->choose();
-    if (dialog)
-        dialog->close();
-    if (!chosen)
-        return;
-    DocumentLinesModel& lines = document()->linesModel();
-    lines.setData(lines.index(row, 10), chosen->text(0), Qt::EditRole);
+    CustomerHeader::pickProject(*this, row, 10);
 }

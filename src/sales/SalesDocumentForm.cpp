@@ -1,17 +1,17 @@
 #include "sales/SalesDocumentForm.h"
 
+#include "sales/CustomerHeader.h"
+
 #include "lookups/frm_AR_CustomerID.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"
-#include "lookups/frm_LookupProject.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
 #include "platform/ui/Primary_Function.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
@@ -20,8 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
@@ -35,35 +33,14 @@ const QString kKey = QStringLiteral("AR SALE Document #");
 const QString kDate = QStringLiteral("txtFields(4)");
 const QString kMemoDate = QStringLiteral("txtFields(7)");
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
-QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
-QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+using CustomerHeader::cb;
+using CustomerHeader::cust;
+using CustomerHeader::ship;
+using CustomerHeader::tf;
 
 SalesDocumentForm& sales(DocumentForm& f) { return static_cast<SalesDocumentForm&>(f); }
 
-// The code of a code list item: the text before " : ", the whole text when it has none.
-QString codeOf(const QString& item)
-{
-    const qsizetype at = item.indexOf(QStringLiteral(" : "));
-    return at < 0 ? item : item.left(at);
-}
-
 QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
-
-DocumentConfig::Field field(const QString& control, const QString& label, const QString& column, K kind, const QString& group,
-                            int row, int col = 0)
-{
-    DocumentConfig::Field f;
-    f.control = control;
-    f.label = label;
-    f.field = column.isEmpty() ? QString() : QStringLiteral("AR SALE ") + column;
-    f.kind = kind;
-    f.group = group;
-    f.row = row;
-    f.column = col;
-    return f;
-}
 
 } // namespace
 
@@ -93,54 +70,17 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         {QStringLiteral("frTotal"), QString(), 2, 1, 1, 2, true},
     };
 
-    QList<DocumentConfig::Field>& f = c.fields;
+    CustomerHeader::Fields f(c.fields, QStringLiteral("AR SALE"));
     const QString g1 = QStringLiteral("Frame1");
-    f << field(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, g1, 0);
-    f.last().readOnly = true;
-    f.last().button = QStringLiteral("cmdLookupAdd");
-    f << field(cust(1), QStringLiteral("Bill To: "), QStringLiteral("Bill To"), K::Text, g1, 1);
-    f << field(cust(2), QStringLiteral("Address: "), QStringLiteral("Billing Address 1"), K::Text, g1, 2);
-    f << field(cust(3), QString(), QStringLiteral("Billing Address 2"), K::Text, g1, 3);
-    f << field(cust(4), QStringLiteral("City,State,Zip: "), QStringLiteral("Billing City"), K::Text, g1, 4);
-    f << field(cust(5), QString(), QStringLiteral("Billing State"), K::Text, g1, 5);
-    f << field(cust(6), QString(), QStringLiteral("Billing Postal"), K::Text, g1, 6);
-    f << field(cust(7), QStringLiteral("Country: "), QStringLiteral("Billing Country"), K::Text, g1, 7);
-    f << field(ship(0), QStringLiteral("Ship To ID: "), QStringLiteral("Shipping ID"), K::Text, g1, 0, 1);
-    f.last().readOnly = true;
-    f.last().button = QStringLiteral("cmdLookupShip");
-    f << field(ship(1), QStringLiteral("Ship To: "), QStringLiteral("Ship To"), K::Text, g1, 1, 1);
-    f << field(ship(2), QStringLiteral("Address: "), QStringLiteral("Shipping Address 1"), K::Text, g1, 2, 1);
-    f << field(ship(3), QString(), QStringLiteral("Shipping Address 2"), K::Text, g1, 3, 1);
-    f << field(ship(4), QStringLiteral("City,State,Zip: "), QStringLiteral("Shipping City"), K::Text, g1, 4, 1);
-    f << field(ship(5), QString(), QStringLiteral("Shipping State"), K::Text, g1, 5, 1);
-    f << field(ship(6), QString(), QStringLiteral("Shipping Postal"), K::Text, g1, 6, 1);
-    f << field(ship(7), QStringLiteral("Country: "), QStringLiteral("Shipping Country"), K::Text, g1, 7, 1);
-
+    const QString address = QStringLiteral("Address: "), place = QStringLiteral("City,State,Zip: "), country = QStringLiteral("Country: ");
+    f.addresses(g1, {QStringLiteral("Bill To: "), address, QString(), place, QString(), QString(), country}, QStringLiteral("Ship To ID: "),
+                {QStringLiteral("Ship To: "), address, QString(), place, QString(), QString(), country});
     const QString g3 = QStringLiteral("Frame3");
-    f << field(cb(kind.salesperson), QStringLiteral("Salesperson"), QString(), K::Combo, g3, 0);
-    f.last().labelName = QStringLiteral("lblfields(%1)").arg(kind.salesperson);
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(%1)").arg(kind.salesperson);
-    f << field(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, g3, 1);
-    f.last().readOnly = true;
-    f << field(cb(3), QStringLiteral("Sales Tax"), QString(), K::Combo, g3, 2);
-    f.last().labelName = QStringLiteral("lblfields(1)");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(1)");
-    f << field(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, g3, 3);
-    f.last().readOnly = true;
-    f << field(cb(2), kind.memo ? QStringLiteral("Ship Via") : QStringLiteral(" Ship Via"), QStringLiteral("Shipping Method"), K::Combo, g3, 4);
-    f.last().labelName = QStringLiteral("lblfields(2)");
-    f.last().listSql = QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(2)");
-    f << field(cb(5), QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"), K::Combo, g3, 5);
-    f.last().labelName = QStringLiteral("lblfields(5)");
-    f.last().listSql = QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(5)");
+    f.codes(g3, kind.salesperson, kind.memo ? QStringLiteral("Ship Via") : QStringLiteral(" Ship Via"));
 
     const QString g2 = QStringLiteral("Frame2");
     auto dateField = [&](int index, const QString& label, const QString& column, const QString& buttonName, int row) {
-        f << field(tf(index), label, column, K::Date, g2, row);
-        f.last().labelName = QStringLiteral("lblfields(%1)").arg(index);
-        f.last().button = buttonName;
+        f.date(index, label, column, buttonName, g2, row);
     };
     if (kind.memo) {
         dateField(7, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
@@ -155,57 +95,27 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     }
 
     const QString gd = QStringLiteral("PcData");
-    f << field(tf(12), QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), K::Text, gd, 0);
-    f.last().labelName = QStringLiteral("lblfields(12)");
-    f.last().button = QStringLiteral("cmdLookupOrderDoc");
-    f.last().buttonCaption = QStringLiteral("Find");
-    f << field(tf(14), QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), K::Text, gd, 1);
-    f.last().labelName = QStringLiteral("lblfields(14)");
-    f.last().button = QStringLiteral("cmdLookupPurchaseOrder");
-    f.last().buttonCaption = QStringLiteral("Find");
-    f << field(tf(36), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, 2);
-    f << field(tf(34), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, gd, 3);
-    f << field(tf(35), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, 4);
-    f.last().labelName = QStringLiteral("lblLabels(35)");
-    f.last().readOnly = true;
-    f.last().button = QStringLiteral("cmdbankAccount");
-    f << field(tf(33), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, 5);
-    f.last().readOnly = true;
-    f << field(cb(16), QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), K::Combo, gd, 6);
-    f.last().labelName = QStringLiteral("lblfields(16)");
-    f.last().listSql = QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(16)");
-    f << field(cb(15), QStringLiteral("Recurring "), QStringLiteral("Recur Type"), K::Combo, gd, 7);
-    f.last().labelName = QStringLiteral("lblfields(15)");
-    f.last().listSql = QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]");
-    f.last().refreshButton = QStringLiteral("cmdUpdatedua(15)");
+    f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+    f.payment(gd, 1);
 
-    f << field(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Posted YN"), K::Check, QStringLiteral("frStatus"), 0);
-    f.last().readOnly = true;
+    f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Posted YN"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
 
     const QString gr = QStringLiteral("PicReport");
-    f << field(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0);
-    f.last().readOnly = true;
-    f << field(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1);
-    f.last().readOnly = true;
-    f << field(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+    f.add(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
+    f.add(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
+    f.add(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
 
     const QString gt = QStringLiteral("frTotal");
-    f << field(tf(24), QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0);
-    f.last().readOnly = true;
-    f << field(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
-    f << field(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1);
-    f.last().readOnly = true;
-    f << field(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f << field(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2);
-    f.last().readOnly = true;
-    f << field(tf(26), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1);
-    f.last().readOnly = true;
-    f << field(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
-    f << field(QStringLiteral("chkTaxFreight"), kind.memo ? QStringLiteral("Tax Freight? ") : QStringLiteral("Tax Freight?"),
+    f.add(tf(24), QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
+    f.add(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
+    f.add(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
+    f.add(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(26), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1).readOnly = true;
+    f.add(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
+    f.add(QStringLiteral("chkTaxFreight"), kind.memo ? QStringLiteral("Tax Freight? ") : QStringLiteral("Tax Freight?"),
                QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
-    f << field(tf(30), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2);
-    f.last().readOnly = true;
+    f.add(tf(30), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     // Required before a save or a post, in this order.
     const QString empty = QStringLiteral("There is an empty data in ");
@@ -240,12 +150,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     // The line grid.
     auto col = [](const QString& caption, const QString& column, const DisplayFormat& format = {},
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        DocumentConfig::LineColumn l;
-        l.column.caption = caption;
-        l.column.field = QStringLiteral("AR SALED ") + column;
-        l.column.format = format;
-        l.column.alignment = align;
-        return l;
+        return CustomerHeader::lineColumn(QStringLiteral("AR SALED"), caption, column, format, align);
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -273,13 +178,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
         disc.typed = disc.numericGuard = true;
         auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
-        tax.button = [](DocumentForm& w, int row) {
-            // The Tax cell toggles: a taxable line becomes not taxable and the other way round.
-            DocumentLinesModel& lines = w.document()->linesModel();
-            const QModelIndex cell = lines.index(row, 7);
-            const bool taxable = cell.data(RecordsetModel::ValueRole).toInt() == 1;
-            lines.setData(cell, taxable ? 0 : 1, Qt::EditRole);
-        };
+        tax.button = CustomerHeader::toggleTax;
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
         account.typed = true;
@@ -377,103 +276,38 @@ void SalesDocumentForm::build()
             taxFreight->setText(on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax"));
         });
     }
-    auto* newCustomer = new QPushButton(QStringLiteral("New"), button(QStringLiteral("cmdLookupAdd"))->parentWidget());
-    newCustomer->setObjectName(QStringLiteral("cmdAddNewCust"));
-    newCustomer->setAutoDefault(false);
-    if (auto* layout = button(QStringLiteral("cmdLookupAdd"))->parentWidget()->layout())
-        layout->addWidget(newCustomer);
-    // A kind without ship-to or payment boxes has no buttons for them either.
-    for (const char* name : {"cmdLookupAdd", "cmdLookupShip", "cmdAddNewCust"})
-        if (QPushButton* b = button(QString::fromLatin1(name)))
-            b->hide();
-    connect(button(QStringLiteral("cmdLookupAdd")), &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupAdd_Click);
-    if (QPushButton* b = button(QStringLiteral("cmdLookupShip")))
-        connect(b, &QPushButton::clicked, this, &SalesDocumentForm::cmdLookupShip_Click);
-    if (QPushButton* b = button(QStringLiteral("cmdbankAccount")))
-        connect(b, &QPushButton::clicked, this, &SalesDocumentForm::cmdbankAccount_Click);
-    connect(newCustomer, &QPushButton::clicked, this, &SalesDocumentForm::cmdAddNewCust_Click);
-    for (int i : {2, 3, 5, 15, 16, kind_.salesperson})
-        if (QComboBox* list = combo(cb(i)))
-            connect(list, &QComboBox::activated, this, [this, i] { cbPurchase_Click(i); });
-    // The code lists: reload, and the invoice's tax list reads the percent again.
-    const int person = kind_.salesperson;
-    connect(button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, this, [this, person] { FillCodeCombos(person); });
-    connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] {
-        FillCodeCombos(3);
-        if (!kind_.memo)
-            GetTaxRate();
-    });
-    for (int i : {24, 25, 26, 27, 28, 29, 30, 36})
-        if (QLineEdit* amount = box(tf(i)))
-            connect(amount, &QLineEdit::editingFinished, this, [this] {
-                if (!bindingFlag())
-                    SumItemTotals();
-            });
-    FillCodeCombos(3);
-    FillCodeCombos(kind_.salesperson);
+    CustomerHeader::Wiring wiring;
+    wiring.salesperson = kind_.salesperson;
+    wiring.customerPick = [this] { cmdLookupAdd_Click(); };
+    wiring.shipToPick = [this] { cmdLookupShip_Click(); };
+    wiring.bankPick = [this] { cmdbankAccount_Click(); };
+    wiring.listPicked = [this](int index) { cbPurchase_Click(index); };
+    // The invoice's tax list reads the percent again.
+    if (!kind_.memo)
+        wiring.taxReloaded = [this] { GetTaxRate(); };
+    wiring.amountBoxes = {24, 25, 26, 27, 28, 29, 30, 36};
+    CustomerHeader::wire(*this, wiring);
 }
 
 // ---------------------------------------------------------------- code lists
 
 void SalesDocumentForm::FillCodeCombos(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if (!c)
-        return;
-    const QString view = index == 3 ? QStringLiteral("projARSales3") : QStringLiteral("projARSales4");
-    const QString idField = index == 3 ? QStringLiteral("SYS TAXGRP ID") : QStringLiteral("EMP ID");
-    const QString nameField = index == 3 ? QStringLiteral("SYS TAXGRP Name") : QStringLiteral("EMP Name");
-    const QString code = text(cust(index == 3 ? 9 : 8));
-    const QString shown = c->currentText();
-    c->clear();
-    try {
-        Database& db = database();
-        if (!db.relationExists(view))
-            return;
-        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [%1]").arg(view))) {
-            const QString id = r.value(idField).toString();
-            const QString item = id + QStringLiteral(" : ") + r.value(nameField).toString();
-            c->addItem(item);
-        }
-    } catch (const DbError& e) {
-        Messages::show(e.text());
-    }
-    c->setEditText(shown);
-    for (int i = 0; i < c->count(); ++i)
-        if (codeOf(c->itemText(i)) == code && !code.isEmpty())
-            c->setEditText(c->itemText(i));
+    CustomerHeader::fillCodeList(*this, index);
 }
 
 void SalesDocumentForm::SelectComboItem(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if (!c)
-        return;
-    const QString code = text(cust(index == 3 ? 9 : 8));
-    // The item of the code itself; an empty code takes the first item.
-    for (int i = 0; i < c->count(); ++i) {
-        if (code.isEmpty() || codeOf(c->itemText(i)) == code) {
-            c->setEditText(c->itemText(i));
-            return;
-        }
-    }
-    c->setEditText(code);
+    CustomerHeader::selectCode(*this, index, true);
 }
 
 void SalesDocumentForm::cbPurchase_Click(int index)
 {
-    QComboBox* c = combo(cb(index));
-    if (index == 3 || index == kind_.salesperson) {
-        const QString chosen = c->currentText();
-        if (!chosen.isEmpty()) {
-            const QString code = codeOf(chosen);
-            setText(cust(index == 3 ? 9 : 8), code);
-        }
-    }
+    CustomerHeader::takeCode(*this, index, kind_.salesperson);
     if (index == 5 && addingFlag())
         SetDueDate();
     if (index == 3) {
-        if (c->currentText().isEmpty())
+        if (combo(cb(3))->currentText().isEmpty())
             setText(tf(29), QStringLiteral("0"));
         else
             GetTaxRate();
@@ -491,53 +325,8 @@ void SalesDocumentForm::cmdLookupAdd_Click()
 
 void SalesDocumentForm::FillCustomer()
 {
-    Recordset* h = adoPrimaryRS();
-    if (!h || !h->hasCurrent())
-        return;
-    Database& db = database();
-    QSqlRecord r;
-    try {
-        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {text(cust(0))});
-    } catch (const DbError&) {
-        r = QSqlRecord();
-    }
-    if (r.isEmpty()) {
-        Messages::show(QStringLiteral("Customer not found."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
-        setText(cust(0), QString());
-        h->setValue(QStringLiteral("AR SALE Customer ID"), QVariant());
-        return;
-    }
-    auto textOf = [&](const char* column) { return r.value(QString::fromLatin1(column)).toString(); };
-    const QString salesperson = textOf("AR CUST Salesperson");
-    const QString terms = textOf("AR CUST Payment Terms");
-    const QString taxGroupName = textOf("AR CUST Tax Group");
-    const double discount = r.value(QStringLiteral("AR CUST Discount %")).toDouble();
-    setText(cust(8), salesperson);
-    setText(cb(5), terms);
-    setText(cust(9), taxGroupName);
-    setText(tf(28), QString::number(discount));
-    if (h->editMode() != Recordset::EditMode::None) {
-        QString person = salesperson;
-        try {
-            const QVariant name = db.scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {salesperson});
-            if (name.isValid())
-                person += QStringLiteral(" : ") + name.toString();
-        } catch (const DbError&) {
-            // No employee list: the bare id stays.
-        }
-        combo(cb(kind_.salesperson))->setEditText(person);
-        const QSqlRecord group =
-            db.recordOf(QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {taxGroupName});
-        if (!group.isEmpty())
-            combo(cb(3))->setEditText(group.value(0).toString() +
-                                      (group.value(1).isNull() ? QString() : QStringLiteral(" : ") + group.value(1).toString()));
-        const QString shipVia = Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Shipping Method]"), QStringLiteral("[SYS COMPANY]")).toString();
-        setText(cb(2), shipVia);
-        const QString cash = Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Cash Acct]"), QStringLiteral("[SYS COMPANY]")).toString();
-        setText(tf(35), cash.trimmed().isEmpty() ? QString() : cash);
-        cbPurchase_Click(3);
-    }
-    GetTaxRate();
+    if (CustomerHeader::fillCustomer(*this, QStringLiteral("AR SALE"), kind_.salesperson))
+        GetTaxRate();
 }
 
 void SalesDocumentForm::cmdLookupShip_Click()
@@ -653,15 +442,7 @@ void SalesDocumentForm::LookupAccount(int)
 
 void SalesDocumentForm::LookupProject(int row)
 {
-    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
-    dialog->OpenLookupForm(objectName());
-    const std::optional<PickRow> chosen = dialog->choose();
-    if (dialog)
-        dialog->close();
-    if (!chosen)
-        return;
-    DocumentLinesModel& lines = document()->linesModel();
-    lines.setData(lines.index(row, kind_.memo ? 3 : 10), chosen->text(0), Qt::EditRole);
+    CustomerHeader::pickProject(*this, row, kind_.memo ? 3 : 10);
 }
 
 // ---------------------------------------------------------------- credit, checks, post, print

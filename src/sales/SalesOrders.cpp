@@ -195,22 +195,6 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
     return t;
 }
 
-OrderLineSums SumOrderLines(Database& db, int documentNumber)
-{
-    OrderLineSums s;
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT COUNT(*) AS [n], SUM([AR ORDERD Item Total]) AS [total], "
-                       "SUM(CASE WHEN [AR ORDERD Tax] = 1 THEN [AR ORDERD Item Total] ELSE 0 END) AS [taxable] "
-                       "FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
-        {documentNumber});
-    if (r.isEmpty())
-        return s;
-    s.lines = r.value(0).toInt();
-    s.subtotal = Money::fromUnits(r.value(1).toLongLong());
-    s.taxable = Money::fromUnits(r.value(2).toLongLong());
-    return s;
-}
-
 // ---------------------------------------------------------------- numbers
 
 QString NextBackorderNumber(Database& db, const QString& orderNumber)

@@ -41,12 +41,6 @@ struct OrderTotals {
 // the cent, as the window shows it.
 OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in);
 
-// The stored lines of a document: count, sum of the totals and of the taxable ones.
-struct OrderLineSums {
-    int lines = 0;
-    Money subtotal, taxable;
-};
-OrderLineSums SumOrderLines(Database& db, int documentNumber);
 
 // ---------------------------------------------------------------- numbers
 

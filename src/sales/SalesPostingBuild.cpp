@@ -1,6 +1,7 @@
 #include "sales/SalesPostingBuild.h"
 
 #include "ledger/LedgerSources.h"
+#include "platform/db/Clock.h"
 
 namespace SalesPosting {
 
@@ -230,22 +231,14 @@ Money Plan::credits() const
     return sum;
 }
 
-namespace {
-std::optional<QDate>& fixedToday()
-{
-    static std::optional<QDate> d;
-    return d;
-}
-} // namespace
-
 QDate today()
 {
-    return fixedToday().value_or(QDate::currentDate());
+    return Clock::today();
 }
 
 void setToday(std::optional<QDate> date)
 {
-    fixedToday() = date;
+    Clock::setToday(date);
 }
 
 QDate postingDateOf(const CompanySettings& company, const Document& doc)

@@ -24,13 +24,17 @@ Money LineTotal(double qty, Money unitPrice, double discountPercent)
     return (gross - gross.times(discountPercent / 100.0)).roundedHalfUp(2);
 }
 
-LineSums SumLines(Database& db, const QVariant& documentNumber)
+namespace {
+
+// Table and column prefix come from the two calls below, never from input.
+LineSums sumDetailLines(Database& db, const QString& table, const QString& prefix, const QVariant& documentNumber)
 {
     LineSums s;
     const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT COUNT(*) AS [n], SUM([AR SALED Item Total]) AS [total], "
-                       "SUM(CASE WHEN [AR SALED Tax] = 1 THEN [AR SALED Item Total] ELSE 0 END) AS [taxable] "
-                       "FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+        QStringLiteral("SELECT COUNT(*) AS [n], SUM([%2 Item Total]) AS [total], "
+                       "SUM(CASE WHEN [%2 Tax] = 1 THEN [%2 Item Total] ELSE 0 END) AS [taxable] "
+                       "FROM [%1] WHERE [%2 Document #] = ?")
+            .arg(table, prefix),
         {documentNumber});
     if (r.isEmpty())
         return s;
@@ -38,6 +42,18 @@ LineSums SumLines(Database& db, const QVariant& documentNumber)
     s.subtotal = Money::fromUnits(r.value(1).toLongLong());
     s.taxable = Money::fromUnits(r.value(2).toLongLong());
     return s;
+}
+
+} // namespace
+
+LineSums SumLines(Database& db, const QVariant& documentNumber)
+{
+    return sumDetailLines(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED"), documentNumber);
+}
+
+LineSums SumOrderLines(Database& db, const QVariant& documentNumber)
+{
+    return sumDetailLines(db, QStringLiteral("AR Order Detail"), QStringLiteral("AR ORDERD"), documentNumber);
 }
 
 double GetTaxRate(Database& db, const QString& taxGroupId)

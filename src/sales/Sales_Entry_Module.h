@@ -28,6 +28,8 @@ struct LineSums {
     Money taxable;
 };
 LineSums SumLines(Database& db, const QVariant& documentNumber);
+// The same for the lines of a quote or an order, in [AR Order Detail].
+LineSums SumOrderLines(Database& db, const QVariant& documentNumber);
 
 // The tax percent of a tax group: the sum of its taxes' percents; 0 for a group without taxes.
 double GetTaxRate(Database& db, const QString& taxGroupId);

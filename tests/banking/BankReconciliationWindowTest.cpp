@@ -5,7 +5,9 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -154,6 +156,22 @@ TEST_P(BankReconciliationWindowTest, ABankWithoutItemsSaysSoForBothLists)
     script.expect("No open debit transactions for this bank!", "");
     frm_Bank_Reconciliation* form = open();
     EXPECT_EQ(child<QTableView>(form, "grdDataGrid")->model()->rowCount(), 0);
+}
+
+TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeCloses)
+{
+    enterMonth();
+    QPointer<frm_Bank_Reconciliation> form = open();
+    type(form, 3, "1.00");
+    auto* status = child<QLabel>(form, "lblStatus");
+    for (int key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_PageDown}) {
+        QTest::keyClick(form, Qt::Key(key));
+        EXPECT_EQ(status->text(), QStringLiteral("Record: 1 of 1"));
+    }
+    // The typed figure is still there: the keys moved nothing.
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(3)")), QStringLiteral("$1.00"));
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form && form->isVisible());
 }
 
 TORVIK_ON_EVERY_BACKEND(BankReconciliationWindowTest);

@@ -30,8 +30,6 @@ protected:
                                      "[AR CUST Credit Limit] BIGINT, [AR CUST Financial Period 1] BIGINT)"));
         if (!d.relationExists(QStringLiteral("EMP Employees")))
             d.execDdl(QStringLiteral("CREATE TABLE [EMP Employees] ([EMP ID] VARCHAR(20) PRIMARY KEY, [EMP Name] VARCHAR(50))"));
-        if (!d.relationExists(QStringLiteral("projARSales4")))
-            d.execDdl(QStringLiteral("CREATE VIEW [projARSales4] AS SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"));
         d.forgetCatalog();
 
         d.exec(QStringLiteral("INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('UPS')"));

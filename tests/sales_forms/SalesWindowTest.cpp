@@ -9,6 +9,7 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QCheckBox>
@@ -91,6 +92,9 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
     EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
     EXPECT_EQ(text("txtFields(6)"), QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));
+    // The salesperson and tax group lists come from the employees and the tax groups.
+    EXPECT_GE(form->combo(QStringLiteral("cbPurchase(244)"))->findText(QStringLiteral("E1 : Ann")), 0);
+    EXPECT_GE(form->combo(QStringLiteral("cbPurchase(3)"))->findText(QStringLiteral("T1 : Metro")), 0);
 
     MessageScript script;
     fillNewInvoice();
@@ -505,6 +509,27 @@ TEST_P(SalesWindowTest, ContentsFillTheirChildWindowAtEitherSize)
     // The form goes back to the fixture, which closes it.
     sub->setWidget(nullptr);
     form->setParent(nullptr);
+}
+
+// The frame builds the window, puts it in a child window and then shows it: the child window opens at
+// the large size the load gave the form, not at a default size with the lines out of sight.
+TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    MessageScript script;
+    QMdiArea area;
+    area.resize(1280, 760);
+    area.show();
+    auto* invoice = new frm_AR_Sales_Entry;
+    QMdiSubWindow* sub = area.addSubWindow(invoice);
+    invoice->show();
+    sub->show();
+    EXPECT_EQ(invoice->button(QStringLiteral("cmdSmallBig"))->text(), QStringLiteral("<<"));
+    EXPECT_EQ(sub->size(), area.viewport()->size());
+    EXPECT_EQ(sub->pos(), QPoint(0, 0));
+    EXPECT_TRUE(invoice->grid()->isVisibleTo(invoice));
+    EXPECT_EQ(invoice->size(), sub->contentsRect().size());
+    sub->close();
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);

@@ -104,22 +104,43 @@ void ResizeDocumentForm(QWidget* form)
     laying = false;
 }
 
+namespace {
+
+void applyDocumentFormSize(QWidget* form, bool large, bool scaled)
+{
+    const double sx = scaled ? gScaleX : 1.0;
+    const double sy = scaled ? gScaleY : 1.0;
+    QWidget* window = windowOf(form);
+    window->move(0, 0);
+    window->resize(pixels((large ? kLargeWidth : kSmallWidth) * sx), pixels((large ? kLargeHeight : kSmallHeight) * sy));
+    ResizeDocumentForm(form);
+}
+
+} // namespace
+
 void ToggleDocumentFormSize(QWidget* form, bool scaled)
 {
     if (!form)
         return;
     QPushButton* button = sizeButton(form);
     const bool large = !button || button->text() != QLatin1String("<<");
-    const double sx = scaled ? gScaleX : 1.0;
-    const double sy = scaled ? gScaleY : 1.0;
     QWidget* window = windowOf(form);
     if (window->isMaximized() || window->isMinimized())
         window->showNormal();
     if (button)
         button->setText(large ? QStringLiteral("<<") : QStringLiteral(">>"));
-    window->move(0, 0);
-    window->resize(pixels((large ? kLargeWidth : kSmallWidth) * sx), pixels((large ? kLargeHeight : kSmallHeight) * sy));
-    ResizeDocumentForm(form);
+    applyDocumentFormSize(form, large, scaled);
+}
+
+void ApplyDocumentFormSize(QWidget* form, bool scaled)
+{
+    if (!form)
+        return;
+    QWidget* window = windowOf(form);
+    if (window->isMaximized() || window->isMinimized())
+        return;
+    const QPushButton* button = sizeButton(form);
+    applyDocumentFormSize(form, !button || button->text() == QLatin1String("<<"), scaled);
 }
 
 } // namespace ResizeModule

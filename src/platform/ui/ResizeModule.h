@@ -42,4 +42,8 @@ void ResizeDocumentForm(QWidget* form);
 // and the button ">>", otherwise large and "<<"; in both cases it moves to the top left corner.
 // Sizes are scaled by the screen factors unless `scaled` is false.
 void ToggleDocumentFormSize(QWidget* form, bool scaled = true);
+// Gives the window the size its button stands for ("<<": the large one) without switching. The frame
+// puts a document window into its MDI child window after the load sized the form: the child window
+// takes that size when it is first shown.
+void ApplyDocumentFormSize(QWidget* form, bool scaled);
 } // namespace ResizeModule

@@ -1,0 +1,320 @@
+#include "sales/CustomerHeader.h"
+
+#include "common/DocumentForm.h"
+#include "common/Primary_Function.h"
+#include "lookups/frm_LookupProject.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "sales/SalesLookups.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+
+using K = DocumentConfig::Kind;
+
+namespace CustomerHeader {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
+QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
+QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+
+QString codeOf(const QString& item)
+{
+    const qsizetype at = item.indexOf(QStringLiteral(" : "));
+    return at < 0 ? item : item.left(at);
+}
+
+namespace {
+
+// The code box beside a code list.
+QString codeBox(int index) { return cust(index == 3 ? 9 : 8); }
+
+} // namespace
+
+// ---------------------------------------------------------------- fields
+
+DocumentConfig::Field& Fields::add(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row,
+                                   int col)
+{
+    DocumentConfig::Field f;
+    f.control = control;
+    f.label = label;
+    f.field = column.isEmpty() ? QString() : prefix_ + QLatin1Char(' ') + column;
+    f.kind = kind;
+    f.group = group;
+    f.row = row;
+    f.column = col;
+    list_ << f;
+    return list_.last();
+}
+
+DocumentConfig::Field& Fields::date(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row)
+{
+    DocumentConfig::Field& f = add(tf(index), label, column, K::Date, group, row);
+    f.labelName = QStringLiteral("lblfields(%1)").arg(index);
+    f.button = button;
+    return f;
+}
+
+DocumentConfig::Field& Fields::codeList(int index, int labelIndex, const QString& label, const QString& column, const QString& listSql,
+                                        const QString& group, int row)
+{
+    DocumentConfig::Field& f = add(cb(index), label, column, K::Combo, group, row);
+    f.labelName = QStringLiteral("lblfields(%1)").arg(labelIndex);
+    f.listSql = listSql;
+    f.refreshButton = QStringLiteral("cmdUpdatedua(%1)").arg(labelIndex);
+    return f;
+}
+
+DocumentConfig::Field& Fields::findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row)
+{
+    DocumentConfig::Field& f = add(tf(index), label, column, K::Text, group, row);
+    f.labelName = QStringLiteral("lblfields(%1)").arg(index);
+    f.button = button;
+    f.buttonCaption = QStringLiteral("Find");
+    return f;
+}
+
+void Fields::addresses(const QString& group, const QStringList& billLabels, const QString& shipIdLabel, const QStringList& shipLabels)
+{
+    static const QStringList billColumns = {QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
+                                            QStringLiteral("Billing City"), QStringLiteral("Billing State"), QStringLiteral("Billing Postal"),
+                                            QStringLiteral("Billing Country")};
+    static const QStringList shipColumns = {QStringLiteral("Ship To"), QStringLiteral("Shipping Address 1"), QStringLiteral("Shipping Address 2"),
+                                            QStringLiteral("Shipping City"), QStringLiteral("Shipping State"), QStringLiteral("Shipping Postal"),
+                                            QStringLiteral("Shipping Country")};
+    DocumentConfig::Field& id = add(cust(0), QStringLiteral("Customer ID: "), QStringLiteral("Customer ID"), K::Text, group, 0);
+    id.readOnly = true;
+    id.button = QStringLiteral("cmdLookupAdd");
+    for (int i = 1; i <= 7; ++i)
+        add(cust(i), billLabels.value(i - 1), billColumns[i - 1], K::Text, group, i);
+    DocumentConfig::Field& shipId = add(ship(0), shipIdLabel, QStringLiteral("Shipping ID"), K::Text, group, 0, 1);
+    shipId.readOnly = true;
+    shipId.button = QStringLiteral("cmdLookupShip");
+    for (int i = 1; i <= 7; ++i)
+        add(ship(i), shipLabels.value(i - 1), shipColumns[i - 1], K::Text, group, i, 1);
+}
+
+void Fields::codes(const QString& group, int salesperson, const QString& shipViaLabel)
+{
+    codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0);
+    add(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, group, 1).readOnly = true;
+    codeList(3, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2);
+    add(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, group, 3).readOnly = true;
+    codeList(2, 2, shipViaLabel, QStringLiteral("Shipping Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), group, 4);
+    codeList(5, 5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
+             QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"), group, 5);
+}
+
+void Fields::payment(const QString& group, int firstRow)
+{
+    int row = firstRow;
+    findBox(14, QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), QStringLiteral("cmdLookupPurchaseOrder"), group, row++);
+    add(tf(36), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, group, row++);
+    add(tf(34), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, group, row++);
+    DocumentConfig::Field& bank = add(tf(35), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, group, row++);
+    bank.labelName = QStringLiteral("lblLabels(35)");
+    bank.readOnly = true;
+    bank.button = QStringLiteral("cmdbankAccount");
+    add(tf(33), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, group, row++).readOnly = true;
+    codeList(16, 16, QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"),
+             group, row++);
+    codeList(15, 15, QStringLiteral("Recurring "), QStringLiteral("Recur Type"), QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]"), group, row++);
+}
+
+DocumentConfig::LineColumn lineColumn(const QString& prefix, const QString& caption, const QString& column, const DisplayFormat& format,
+                                      Qt::Alignment align)
+{
+    DocumentConfig::LineColumn l;
+    l.column.caption = caption;
+    l.column.field = prefix + QLatin1Char(' ') + column;
+    l.column.format = format;
+    l.column.alignment = align;
+    return l;
+}
+
+void toggleTax(DocumentForm& w, int row)
+{
+    DocumentLinesModel& lines = w.document()->linesModel();
+    const QModelIndex cell = lines.index(row, 7);
+    const bool taxable = cell.data(RecordsetModel::ValueRole).toInt() == 1;
+    lines.setData(cell, taxable ? 0 : 1, Qt::EditRole);
+}
+
+// ---------------------------------------------------------------- code lists
+
+void fillCodeList(DocumentForm& w, int index)
+{
+    QComboBox* c = w.combo(cb(index));
+    if (!c)
+        return;
+    const QString sql = index == 3 ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
+                                   : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
+    const QString code = w.text(codeBox(index));
+    const QString shown = c->currentText();
+    c->clear();
+    try {
+        for (const QSqlRecord& r : w.database().rows(sql))
+            c->addItem(r.value(0).toString() + QStringLiteral(" : ") + r.value(1).toString());
+    } catch (const DbError&) {
+        // A company without the list: it stays empty and the codes are typed as they are.
+    }
+    c->setEditText(shown);
+    for (int i = 0; i < c->count(); ++i)
+        if (!code.isEmpty() && codeOf(c->itemText(i)) == code)
+            c->setEditText(c->itemText(i));
+}
+
+void selectCode(DocumentForm& w, int index, bool firstWhenEmpty)
+{
+    QComboBox* c = w.combo(cb(index));
+    if (!c)
+        return;
+    const QString code = w.text(codeBox(index));
+    for (int i = 0; i < c->count(); ++i) {
+        if (code.isEmpty() || codeOf(c->itemText(i)) == code) {
+            c->setEditText(code.isEmpty() && !firstWhenEmpty ? QString() : c->itemText(i));
+            return;
+        }
+    }
+    c->setEditText(code);
+}
+
+void takeCode(DocumentForm& w, int index, int salesperson)
+{
+    if (index != 3 && index != salesperson)
+        return;
+    const QString chosen = w.combo(cb(index))->currentText();
+    if (!chosen.isEmpty())
+        w.setText(codeBox(index), codeOf(chosen));
+}
+
+// ---------------------------------------------------------------- customer
+
+bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson)
+{
+    Recordset* h = w.adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return false;
+    Database& db = w.database();
+    QSqlRecord r;
+    try {
+        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {w.text(cust(0))});
+    } catch (const DbError&) {
+        r = QSqlRecord();
+    }
+    if (r.isEmpty()) {
+        Messages::show(QStringLiteral("Customer not found."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+        w.setText(cust(0), QString());
+        h->setValue(prefix + QStringLiteral(" Customer ID"), QVariant());
+        return false;
+    }
+    const QString person = r.value(QStringLiteral("AR CUST Salesperson")).toString();
+    const QString taxGroup = r.value(QStringLiteral("AR CUST Tax Group")).toString();
+    w.setText(cust(8), person);
+    w.setText(cb(5), r.value(QStringLiteral("AR CUST Payment Terms")).toString());
+    w.setText(cust(9), taxGroup);
+    w.setText(tf(28), QString::number(r.value(QStringLiteral("AR CUST Discount %")).toDouble()));
+    if (h->editMode() == Recordset::EditMode::None)
+        return true;
+
+    QString personItem = person;
+    try {
+        const QVariant name = db.scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {person});
+        if (name.isValid())
+            personItem += QStringLiteral(" : ") + name.toString();
+    } catch (const DbError&) {
+        // No employee list: the bare code stays.
+    }
+    w.combo(cb(salesperson))->setEditText(personItem);
+    // The customer names its tax group; the document keeps the group's code, which the rates are under.
+    try {
+        const QSqlRecord group = db.recordOf(
+            QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ? OR [SYS TAXGRP ID] = ?"),
+            {taxGroup, taxGroup});
+        if (!group.isEmpty()) {
+            const QString id = group.value(0).toString();
+            w.setText(cust(9), id);
+            w.combo(cb(3))->setEditText(id + (group.value(1).isNull() ? QString() : QStringLiteral(" : ") + group.value(1).toString()));
+        }
+    } catch (const DbError&) {
+        // No tax group list: the customer's text stays.
+    }
+    w.setText(cb(2), Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Shipping Method]"), QStringLiteral("[SYS COMPANY]")).toString());
+    if (w.box(tf(35)))
+        w.setText(tf(35), Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Cash Acct]"), QStringLiteral("[SYS COMPANY]")).toString().trimmed());
+    return true;
+}
+
+void pickProject(DocumentForm& w, int row, int column)
+{
+    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
+    dialog->OpenLookupForm(w.objectName());
+    const std::optional<PickRow> chosen = dialog->choose();
+    if (dialog)
+        dialog->close();
+    if (!chosen)
+        return;
+    DocumentLinesModel& lines = w.document()->linesModel();
+    lines.setData(lines.index(row, column), chosen->text(0), Qt::EditRole);
+}
+
+// ---------------------------------------------------------------- buttons and wiring
+
+QPushButton* addNewCustomerButton(DocumentForm& w)
+{
+    QPushButton* pick = w.button(QStringLiteral("cmdLookupAdd"));
+    auto* newCustomer = new QPushButton(QStringLiteral("New"), pick->parentWidget());
+    newCustomer->setObjectName(QStringLiteral("cmdAddNewCust"));
+    newCustomer->setToolTip(QStringLiteral("Add new  customer"));
+    newCustomer->setAutoDefault(false);
+    if (auto* grid = qobject_cast<QGridLayout*>(pick->parentWidget()->layout()))
+        grid->addWidget(newCustomer, grid->rowCount(), 1, 1, 2);
+    else if (QLayout* layout = pick->parentWidget()->layout())
+        layout->addWidget(newCustomer);
+    return newCustomer;
+}
+
+void wire(DocumentForm& w, const Wiring& wiring)
+{
+    QPushButton* newCustomer = addNewCustomerButton(w);
+    // Shown only while adding (the window's adding hook).
+    for (const char* name : {"cmdLookupAdd", "cmdLookupShip", "cmdAddNewCust"})
+        if (QPushButton* b = w.button(QString::fromLatin1(name)))
+            b->hide();
+    QObject::connect(w.button(QStringLiteral("cmdLookupAdd")), &QPushButton::clicked, &w, wiring.customerPick);
+    if (QPushButton* b = w.button(QStringLiteral("cmdLookupShip")))
+        QObject::connect(b, &QPushButton::clicked, &w, wiring.shipToPick);
+    if (QPushButton* b = w.button(QStringLiteral("cmdbankAccount")))
+        QObject::connect(b, &QPushButton::clicked, &w, wiring.bankPick);
+    QObject::connect(newCustomer, &QPushButton::clicked, &w, [&w] { SalesLookups::showNewCustomer(&w); });
+    for (int i : {2, 3, 5, 15, 16, wiring.salesperson})
+        if (QComboBox* list = w.combo(cb(i)))
+            QObject::connect(list, &QComboBox::activated, &w, [picked = wiring.listPicked, i] { picked(i); });
+    const int person = wiring.salesperson;
+    QObject::connect(w.button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, &w, [&w, person] { fillCodeList(w, person); });
+    QObject::connect(w.button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, &w, [&w, reloaded = wiring.taxReloaded] {
+        fillCodeList(w, 3);
+        if (reloaded)
+            reloaded();
+    });
+    for (int i : wiring.amountBoxes)
+        if (QLineEdit* amount = w.box(tf(i)))
+            QObject::connect(amount, &QLineEdit::editingFinished, &w, [&w] {
+                if (!w.bindingFlag())
+                    w.SumItemTotals();
+            });
+    fillCodeList(w, 3);
+    fillCodeList(w, person);
+}
+
+} // namespace CustomerHeader

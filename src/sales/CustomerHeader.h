@@ -1,0 +1,89 @@
+#pragma once
+#include "common/DocumentConfig.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DocumentForm;
+class QPushButton;
+
+// The customer header that the windows over [AR Sales] (invoice, sales memo, credit memo, return) and
+// over [AR Order] (quote, order) share: its control names, its boxes, its code lists, the customer
+// fill-in and the line grid's pick lists. A window's own differences come in as arguments; the table
+// prefix ("AR SALE", "AR ORDER") names the columns.
+namespace CustomerHeader {
+
+QString tf(int i);   // txtFields(i)
+QString cust(int i); // txtFieldsCust(i): the bill-to boxes, 8 the salesperson code, 9 the tax group code
+QString ship(int i); // txtFieldsShip(i)
+QString cb(int i);   // cbPurchase(i): the code lists, 3 the tax groups, the salesperson's own index
+
+// The code of a code list item: the text before " : ", the whole text when it has none.
+QString codeOf(const QString& item);
+
+// Adds header fields bound to the columns "<prefix> <column>".
+class Fields {
+public:
+    Fields(QList<DocumentConfig::Field>& list, const QString& prefix) : list_(list), prefix_(prefix) {}
+
+    DocumentConfig::Field& add(const QString& control, const QString& label, const QString& column, DocumentConfig::Kind kind,
+                               const QString& group, int row, int col = 0);
+    // A date box txtFields(index) with its label lblfields(index) and its calendar button (none: empty).
+    DocumentConfig::Field& date(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row);
+    // A code list cbPurchase(index) with its label lblfields(labelIndex) and reload button cmdUpdatedua(labelIndex).
+    DocumentConfig::Field& codeList(int index, int labelIndex, const QString& label, const QString& column, const QString& listSql,
+                                    const QString& group, int row);
+    // A text box with a "Find" button beside it.
+    DocumentConfig::Field& findBox(int index, const QString& label, const QString& column, const QString& button, const QString& group, int row);
+
+    // The customer ID (picked, never typed) over the seven bill-to boxes; beside them the ship-to ID and
+    // its seven boxes. The labels are of rows 1..7.
+    void addresses(const QString& group, const QStringList& billLabels, const QString& shipIdLabel, const QStringList& shipLabels);
+    // Salesperson list and code, tax group list and code, Ship Via, Payment Terms, in rows 0..5.
+    void codes(const QString& group, int salesperson, const QString& shipViaLabel);
+    // Purchase order, amount paid, check number, bank account, balance due, payment method and
+    // recurrence, from row firstRow on.
+    void payment(const QString& group, int firstRow);
+
+private:
+    QList<DocumentConfig::Field>& list_;
+    QString prefix_;
+};
+
+// A grid column over the line column "<prefix> <column>".
+DocumentConfig::LineColumn lineColumn(const QString& prefix, const QString& caption, const QString& column, const DisplayFormat& format = {},
+                                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// The Tax cell's button (column 7 of the item grids): a taxable line becomes not taxable and back.
+void toggleTax(DocumentForm& w, int row);
+
+// Fills the tax group list (index 3) or the salesperson list from their tables, keeping what is shown,
+// and shows the item of the stored code.
+void fillCodeList(DocumentForm& w, int index);
+// Shows the item of the stored code. An empty code shows the first item, or nothing when
+// firstWhenEmpty is false; a code not in the list shows itself.
+void selectCode(DocumentForm& w, int index, bool firstWhenEmpty);
+// A pick in the tax group or the salesperson list stores the picked code in its code box.
+void takeCode(DocumentForm& w, int index, int salesperson);
+// Fills the header from the customer whose ID is in txtFieldsCust(0): salesperson, terms, tax group,
+// discount and, while editing, the code lists, the company's ship method and cash account. Without
+// such a customer it says "Customer not found.", clears the ID and answers false.
+bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson);
+// The project pick list for a line's project cell.
+void pickProject(DocumentForm& w, int row, int column);
+
+// The "New" button under the customer pick that opens the customer window (shown only while adding).
+QPushButton* addNewCustomerButton(DocumentForm& w);
+// Wires the header's buttons and lists: the customer, ship-to and bank pick buttons, the New button,
+// each code list's pick, the salesperson and tax group reload buttons (the tax reload then calls
+// taxReloaded), and the amount boxes that sum the totals again when left.
+struct Wiring {
+    int salesperson = 244;
+    std::function<void()> customerPick, shipToPick, bankPick, taxReloaded;
+    std::function<void(int)> listPicked;
+    QList<int> amountBoxes;
+};
+void wire(DocumentForm& w, const Wiring& wiring);
+
+} // namespace CustomerHeader
