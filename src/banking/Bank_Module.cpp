@@ -8,6 +8,7 @@
 #include "ledger/LedgerMessages.h"
 #include "ledger/LedgerSources.h"
 #include "ledger/Validation_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -169,7 +170,7 @@ GLPosting entryOf(const Routine& r, Kind kind, const BankRow& row)
 std::optional<QDate> postingDate(Database& db, const Routine& r, const BankRow& row)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
-    const QDate date = company.glPostByDate() == 1 ? QDate::currentDate() : row.date;
+    const QDate date = company.glPostByDate() == 1 ? Clock::today() : row.date;
     if (!date.isValid()) {
         refuse(r, LedgerMessages::kBadDate);
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "common/Utility_Module.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -355,7 +356,7 @@ void frm_Bank_Reconciliation::LoadWorksheet()
 {
     BusyCursor busy;
     try {
-        ws_.Start(CompanyDb::db(), box(1)->text(), QDate::currentDate());
+        ws_.Start(CompanyDb::db(), box(1)->text(), Clock::today());
     } catch (const DbError& e) {
         Utility_Module::LogError(kCaption, QStringLiteral("Form_Open"), e, true);
     }

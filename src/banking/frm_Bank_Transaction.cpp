@@ -5,6 +5,7 @@
 #include "common/Utility_Module.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -486,7 +487,7 @@ void frm_Bank_Transaction::cmdAdd_Click()
             rs_->addNew();
             lblStatus_->setText(QStringLiteral("Add record"));
             cmdPost_->setEnabled(false);
-            const QDate today = QDate::currentDate();
+            const QDate today = Clock::today();
             box(1)->setText(number + today.toString(QStringLiteral("MMddyy")));
             notes_->setPlainText(createdByMarker());
             box(2)->setText(QStringLiteral("$0.00"));

@@ -1,6 +1,7 @@
 #include "common/DocumentForm.h"
 
 #include "common/Primary_SUB.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -822,7 +823,7 @@ void DocumentForm::startNew()
     showMoney();
     for (const DocumentConfig::Field& def : config_.fields) {
         if (def.field == config_.extNumberField && !def.field.isEmpty())
-            setText(def.control, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
+            setText(def.control, nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy")));
         else if (def.field == config_.typeField && !def.field.isEmpty())
             setText(def.control, config_.typeValue);
     }
@@ -868,10 +869,10 @@ void DocumentForm::saveNew()
         } catch (const DbError& e) {
             if (isNew && e.kind() == DbError::Kind::UniqueViolation && attempt < kTries && !config_.extNumberField.isEmpty()) {
                 nextDocNumber_ = repo_.nextNumber(database());
-                const QString number = nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy"));
+                const QString number = nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy"));
                 if (h.text(config_.extNumberField) == number)
                     nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt);
-                h.setValue(config_.extNumberField, nextDocNumber_ + QDate::currentDate().toString(QStringLiteral("MMddyy")));
+                h.setValue(config_.extNumberField, nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy")));
                 continue;
             }
             busy.restore();

@@ -1,5 +1,6 @@
 #include "common/OpeningBalanceWindow.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
@@ -142,7 +143,7 @@ void OpeningBalanceWindow::createRow()
 
 void OpeningBalanceWindow::fillCurrentRow()
 {
-    const QString reference = GetNextNumber() + QDate::currentDate().toString(QStringLiteral("MMddyy"));
+    const QString reference = GetNextNumber() + Clock::today().toString(QStringLiteral("MMddyy"));
     rs_->setValue(config_.typeField, config_.typeValue);
     rs_->setValue(config_.partyField, partyId());
     if (config_.fillNewRow)

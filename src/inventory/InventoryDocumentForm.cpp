@@ -2,6 +2,7 @@
 
 #include "ledger/Validation_Module.h"
 #include "lookups/frm_LookupInventory.h"
+#include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DocumentModel.h"
@@ -166,7 +167,7 @@ void InventoryDocumentForm::build()
 
 void InventoryDocumentForm::addDefaults()
 {
-    setText(kDate, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    setText(kDate, Clock::today().toString(QStringLiteral("MM/dd/yyyy")));
     setText(kType, kind_.defaultType);
     if (Recordset* h = adoPrimaryRS()) {
         h->setValue(kind_.tables->posted, 0);

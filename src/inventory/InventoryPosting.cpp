@@ -4,6 +4,7 @@
 #include "inventory/Inventory_Module.h"
 #include "ledger/LedgerMessages.h"
 #include "ledger/Validation_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 
@@ -31,7 +32,7 @@ namespace InventoryPosting {
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
 {
     if (company.glPostByDate() == 1)
-        return QDate::currentDate();
+        return Clock::today();
     return DbValue::toDate(documentDate);
 }
 

@@ -1,5 +1,6 @@
 #include "lookups/ProductColumnMap.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/RecordsetModel.h"
@@ -146,7 +147,7 @@ QVariant ProductColumnMap::valueOf(const ProductCell& cell, const ProductChoice&
         return m(direction && direction->currentText() == QLatin1String("Increase") ? choice.lastCost : choice.averageCost);
     }
     case S::Today:
-        return QDate::currentDate();
+        return Clock::today();
     case S::Text:
         return cell.text;
     }

@@ -1,5 +1,6 @@
 #include "sales/OrderDocumentForm.h"
 
+#include "platform/db/Clock.h"
 #include "sales/CustomerHeader.h"
 
 #include "common/Utility_Module.h"
@@ -220,8 +221,8 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.addDefaults = [quote](DocumentForm& w) {
         w.combo(cb(244))->setEditText(QString());
         w.combo(cb(3))->setEditText(QString());
-        const QString today = dateText(QDate::currentDate());
-        const QString due = dateText(QDate::currentDate().addDays(30));
+        const QString today = dateText(Clock::today());
+        const QString due = dateText(Clock::today().addDays(30));
         if (quote) {
             w.setText(tf(6), today);
             w.setText(tf(14), due);

@@ -1,5 +1,6 @@
 #include "sales/SalesDocumentForm.h"
 
+#include "platform/db/Clock.h"
 #include "sales/CustomerHeader.h"
 
 #include "lookups/frm_AR_CustomerID.h"
@@ -40,7 +41,7 @@ using CustomerHeader::tf;
 
 SalesDocumentForm& sales(DocumentForm& f) { return static_cast<SalesDocumentForm&>(f); }
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
+QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
 
 } // namespace
 
@@ -228,7 +229,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         s.setMoney(tf(59), Money());
         s.setText(kDate, today());
         s.setText(kMemoDate, today());
-        s.setText(tf(6), QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        s.setText(tf(6), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
         if (memo)
             s.setText(tf(29), QStringLiteral("0"));
     };

@@ -1,6 +1,7 @@
 #include "sales/SalesOrders.h"
 
 #include "common/Utility_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -277,7 +278,7 @@ BackorderOutcome CreateBackorder(Database& db, int OrderDocumentNumber, bool Ask
         Row header = copyOf(db, QStringLiteral("AR Order"), QStringLiteral("AR ORDER Document #"), order);
         header.set(QStringLiteral("AR ORDER Document Type"), QStringLiteral("Backorder"));
         header.set(QStringLiteral("AR ORDER Invoiced"), 0);
-        header.set(QStringLiteral("AR ORDER Date"), QDate::currentDate());
+        header.set(QStringLiteral("AR ORDER Date"), Clock::today());
         header.set(QStringLiteral("AR ORDER Recurring YN"), 0);
         header.set(QStringLiteral("AR ORDER Recur Type"), QStringLiteral("Never"));
         header.set(QStringLiteral("AR ORDER Posted YN"), 0);

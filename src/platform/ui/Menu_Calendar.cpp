@@ -1,5 +1,6 @@
 #include "platform/ui/Menu_Calendar.h"
 
+#include "platform/db/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ResizeModule.h"
 
@@ -154,7 +155,7 @@ Menu_Calendar::Menu_Calendar(QWidget* parent)
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setGridVisible(true);
-    Calendar1->setSelectedDate(QDate::currentDate());
+    Calendar1->setSelectedDate(Clock::today());
     layout->addWidget(Calendar1);
     // A click on a day, or Enter on the selected day, counts as the pick.
     connect(Calendar1, &QCalendarWidget::clicked, this, [this] { Calendar1_Click(); });
@@ -178,7 +179,7 @@ void Menu_Calendar::PickFor(int callerCode)
     // A desk calendar already open from the toolbar is taken over by the caller, so the pick is modal.
     if (cal->isVisible())
         cal->hide();
-    cal->Calendar1->setSelectedDate(QDate::currentDate());
+    cal->Calendar1->setSelectedDate(Clock::today());
     cal->WhoCallMe(true, callerCode);
     cal->callerWindow_ = caller;
     cal->exec();
