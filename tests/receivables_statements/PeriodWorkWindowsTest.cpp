@@ -119,6 +119,8 @@ TEST_P(PeriodWorkWindowsTest, StatementsWindowOffersFlaggedCustomersAndPrintsThe
     model->pressButton(model->index(0, 0));
     printAndCloseTheViewer(form);
     const QString page = mainPage();
+    if (const QString dir = qEnvironmentVariable("TORVIK_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(reports_.path() + QStringLiteral("/main.htm"), dir + QStringLiteral("/customer_statements.html"));
     EXPECT_TRUE(page.contains(QStringLiteral("Customer C100")));
     EXPECT_TRUE(page.contains(QStringLiteral("Applied to INV-1")));
     EXPECT_TRUE(page.contains(QStringLiteral("$60.00"))); // C100's balance, 31-60 days past due
