@@ -1,0 +1,312 @@
+#include "receivables/FinanceCharges.h"
+
+#include "common/CompanySettings.h"
+#include "common/Utility_Module.h"
+#include "ledger/FiscalPeriods.h"
+#include "ledger/LedgerSources.h"
+#include "ledger/PostingCore.h"
+#include "ledger/Validation_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "sales/SalesPostingBuild.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <cmath>
+#include <stdexcept>
+
+namespace FinanceCharges {
+
+namespace {
+
+const QString kWork = QStringLiteral("Finance Charge Work");
+const QString kWorkColumns = QStringLiteral(
+    "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Customer] VARCHAR(20), [Period 1] BIGINT DEFAULT 0, "
+    "[Period 2] BIGINT DEFAULT 0, [Period 3] BIGINT DEFAULT 0, [Period 4] BIGINT DEFAULT 0, "
+    "[Finance Charge] BIGINT DEFAULT 0, [Posted] SMALLINT DEFAULT 0");
+
+const QString kLabel = QStringLiteral("Finance Charges");
+const QString kPostTitle = QStringLiteral("Post Invoice Error");
+const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a Closed Period.");
+const QString kReference = QStringLiteral("Monthly Finance Charges");
+// An empty due date or receipt date ages from here.
+const QDate kNoDate(1990, 1, 1);
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+void ensureTable(Database& db)
+{
+    if (!db.relationExists(kWork))
+        db.createTempTable(kWork, kWorkColumns);
+}
+
+int daysPastDue(const QVariant& date, const QDate& today)
+{
+    const QDate d = DbValue::toDate(date);
+    return int((d.isValid() ? d : kNoDate).daysTo(today));
+}
+
+Outcome refusal(const QString& message, const QString& title = QStringLiteral("Error"))
+{
+    Outcome o;
+    o.message = message;
+    o.title = title;
+    return o;
+}
+
+// What ends a posting before it commits: the transaction is rolled back with everything it wrote.
+struct Refused : std::runtime_error {
+    explicit Refused(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    QString message;
+};
+
+// The ledger entry's header, "FC <its number>".
+int writeHeader(Database& db, const QDate& postingDate, Money total)
+{
+    const LedgerSources::Source& fc = LedgerSources::FinanceCharges;
+    const int entryNo = db.insertReturning(
+                              QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                             "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+                                             "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, 1) RETURNING [GL TRANS Number]"),
+                              {fc.prefix, fc.type, postingDate, kReference, kReference, money(total), fc.prefix})
+                              .toInt();
+    const QString number = fc.documentNo(QString::number(entryNo));
+    db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Document #] = ?, [GL TRANS Source] = ? WHERE [GL TRANS Number] = ?"),
+            {number, number, entryNo});
+    return entryNo;
+}
+
+// Raises the customer's first-period balance by the charge, and its highest balance when passed.
+void chargeCustomer(Database& db, const WorkRow& row)
+{
+    const QVariant c = money(row.charge);
+    const int n = db.exec(
+        QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ?, "
+                       "[AR CUST Highest Balance] = CASE WHEN COALESCE([AR CUST Financial Period 1], 0) + ? > "
+                       "COALESCE([AR CUST Highest Balance], 0) THEN COALESCE([AR CUST Financial Period 1], 0) + ? "
+                       "ELSE COALESCE([AR CUST Highest Balance], 0) END WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+        {c, c, c, row.customer});
+    if (n != 1)
+        throw Refused(QStringLiteral("The customer \"%1\" of the finance charges is not in the customer list. Nothing was posted.")
+                          .arg(row.customer));
+}
+
+// The customer's posted "Finance Charge" document "FC <its number>", without lines.
+void writeDocument(Database& db, const WorkRow& row, const QDate& documentDate)
+{
+    // Written without a number first: the external numbers are unique, and the final one needs the id.
+    const int docNo = db.insertReturning(
+                            QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Customer ID], [AR SALE Date], "
+                                           "[AR SALE Due Date], [AR SALE Total], [AR SALE Amount Paid], [AR SALE Posted YN], "
+                                           "[AR SALE Balance Due]) VALUES ('Finance Charge', ?, ?, ?, ?, 0, 1, ?) "
+                                           "RETURNING [AR SALE Document #]"),
+                            {row.customer, documentDate, documentDate, money(row.charge), money(row.charge)})
+                            .toInt();
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Ext Document #] = ? WHERE [AR SALE Document #] = ?"),
+            {LedgerSources::FinanceCharges.documentNo(QString::number(docNo)), docNo});
+}
+
+} // namespace
+
+QDate today()
+{
+    return SalesPosting::today();
+}
+
+Money Charge(Money balance, double monthlyPercent)
+{
+    // The rate as typed is a short decimal: taken to a millionth of a percent, the product is exact.
+    const __int128 rate = std::llround(monthlyPercent * 1e6);
+    const __int128 product = __int128(balance.units()) * rate; // ten-thousandths times millionths of a percent
+    const __int128 perCent = __int128(10000000000LL);           // that scale to whole cents
+    // Half a cent goes up, as Utility_Module::Round does: the floor of the product plus one half.
+    const __int128 shifted = product + perCent / 2;
+    const __int128 cents = shifted / perCent - (shifted % perCent < 0 ? 1 : 0);
+    if (cents > INT64_MAX / 100 || cents < -(INT64_MAX / 100))
+        throw std::overflow_error("The finance charge is too large for the books to hold.");
+    return Money::fromCents(std::int64_t(cents));
+}
+
+int PeriodOf(int daysPastDue, const CompanySettings& company)
+{
+    if (daysPastDue < 0)
+        return 0;
+    for (int p = 1; p <= 3; ++p)
+        if (daysPastDue <= qint16(company.salesPeriod(p)))
+            return p;
+    return 4;
+}
+
+Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today)
+{
+    Aging a;
+    const bool interest = company.chargeInterest();
+    for (const QSqlRecord& r : db.rows(
+             QStringLiteral("SELECT [AR SALE Balance Due], [AR SALE Document Type], [AR SALE Due Date] FROM [AR Sales] "
+                            "WHERE LOWER([AR SALE Customer ID]) = LOWER(?) AND [AR SALE Balance Due] > 0 AND [AR SALE Posted YN] = 1 "
+                            "ORDER BY [AR SALE Document #]"),
+             {customerId})) {
+        const QString type = r.value(1).toString();
+        const bool counts = type == QLatin1String("Invoice") || type == QLatin1String("Sales Memo")
+                            || type == QLatin1String("Beginning Balance") || (type == QLatin1String("Finance Charge") && interest);
+        // Credit memos and returns count through their payment records below.
+        if (!counts)
+            continue;
+        if (const int p = PeriodOf(daysPastDue(r.value(2), today), company))
+            a.period[size_t(p - 1)] += Money::fromVariant(r.value(0));
+    }
+    for (const QSqlRecord& r : db.rows(
+             QStringLiteral("SELECT [AR PAY UnApplied Amount], [AR PAY Type], [AR PAY Transaction Date] FROM [AR Payment Header] "
+                            "WHERE LOWER([AR PAY Customer No]) = LOWER(?) AND COALESCE([AR PAY NSF], 0) = 0 AND [AR PAY Posted YN] = 1 "
+                            "ORDER BY [AR PAY ID]"),
+             {customerId})) {
+        Money amount = Money::fromVariant(r.value(0));
+        if (r.value(1).toString() == QLatin1String("NSF"))
+            amount = -amount;
+        if (const int p = PeriodOf(daysPastDue(r.value(2), today), company))
+            a.period[size_t(p - 1)] -= amount;
+    }
+    return a;
+}
+
+int BuildTable(Database& db, const QDate& today)
+{
+    Transaction tx(db);
+    ensureTable(db);
+    db.exec(QStringLiteral("DELETE FROM [Finance Charge Work]"));
+    const QList<QSqlRecord> customers = db.rows(
+        QStringLiteral("SELECT [AR CUST Customer ID] FROM [AR Customer] WHERE [AR CUST Finance Charge YN] = 1 ORDER BY [AR CUST Customer ID]"));
+    if (customers.isEmpty()) {
+        tx.commit();
+        return -1;
+    }
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    const double rate = company.monthlyChargePercent();
+    const Money minimumBalance = company.minimumBalance();
+    const Money minimumCharge = company.minimumFinanceCharge();
+    int written = 0;
+    for (const QSqlRecord& c : customers) {
+        const QString id = c.value(0).toString();
+        const Aging a = CustomerAging(db, company, id, today);
+        if (a.total() <= minimumBalance)
+            continue;
+        const Money charge = Charge(a.total(), rate);
+        if (charge <= minimumCharge)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO [Finance Charge Work] ([Customer], [Period 1], [Period 2], [Period 3], [Period 4], "
+                               "[Finance Charge], [Posted]) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                {id, money(a.period[0]), money(a.period[1]), money(a.period[2]), money(a.period[3]), money(charge)});
+        ++written;
+    }
+    tx.commit();
+    return written;
+}
+
+QList<WorkRow> Rows(Database& db)
+{
+    QList<WorkRow> out;
+    if (!db.relationExists(kWork))
+        return out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral(
+             "SELECT [Customer], [Period 1], [Period 2], [Period 3], [Period 4], [Finance Charge], [Posted] "
+             "FROM [Finance Charge Work] ORDER BY [Row ID]"))) {
+        WorkRow w;
+        w.customer = r.value(0).toString();
+        for (int p = 0; p < 4; ++p)
+            w.period[size_t(p)] = Money::fromVariant(r.value(p + 1));
+        w.charge = Money::fromVariant(r.value(5));
+        w.posted = DbValue::toFlag(r.value(6));
+        out << w;
+    }
+    return out;
+}
+
+Outcome Post(Database& db, const QString& dateBoxText)
+{
+    const QString proc = QStringLiteral("PostFinanceCharges");
+    try {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        short period = 0, closed = -1;
+        // The documents take the box's date even when the entry is dated today: a box without a date is
+        // refused first (the period test says so).
+        const std::optional<QDate> boxDate = FiscalPeriods::readDate(dateBoxText);
+        if (!boxDate) {
+            Validation_Module::GetPeriod(db, dateBoxText, period, closed);
+            return refusal({}, {});
+        }
+        const QDate postingDate = company.glPostByDate() == 1 ? today() : *boxDate;
+        if (!Validation_Module::GetPeriod(db, postingDate, period, closed))
+            return refusal({}, {});
+        if (closed != 0) {
+            Utility_Module::LogError(kLabel, proc, QDateTime::currentDateTime(), 0, kClosedPeriod, true);
+            return refusal(kClosedPeriod, kPostTitle);
+        }
+
+        Transaction tx(db, Transaction::Mode::Immediate);
+        ensureTable(db);
+        QList<WorkRow> charged;
+        bool postedBefore = false;
+        for (const WorkRow& w : Rows(db)) {
+            if (w.charge <= Money())
+                continue;
+            if (w.posted)
+                postedBefore = true;
+            else
+                charged << w;
+        }
+        if (charged.isEmpty()) {
+            if (postedBefore)
+                return refusal(QStringLiteral("These finance charges were posted already. Assess the finance charges again "
+                                              "for a new list."),
+                               QStringLiteral("Information"));
+            return refusal(QString()); // nothing to charge
+        }
+        // The claim comes first: the list is posted once, with everything below, or not at all.
+        if (db.exec(QStringLiteral("UPDATE [Finance Charge Work] SET [Posted] = 1 WHERE [Finance Charge] > 0 AND [Posted] = 0"))
+            != charged.size())
+            return refusal(QString());
+
+        Money total;
+        for (const WorkRow& w : charged) {
+            const std::optional<Money> sum = total.plus(w.charge);
+            if (!sum)
+                throw Refused(QStringLiteral("The finance charges together are too large for the books to hold. Nothing was posted."));
+            total = *sum;
+        }
+        const int entryNo = writeHeader(db, postingDate, total);
+        Utility_Module::StageGLWorkDetail(db, entryNo, company.salesARAcct(), total, Money());
+        const QString incomeAccount = company.financeChargeAcct().isEmpty() ? QStringLiteral(" ") : company.financeChargeAcct();
+        for (const WorkRow& w : charged) {
+            chargeCustomer(db, w);
+            writeDocument(db, w, *boxDate);
+            Utility_Module::StageGLWorkDetail(db, entryNo, incomeAccount, Money(), w.charge);
+        }
+        if (!Utility_Module::PostFinanceChargeGL(db, postingDate, entryNo))
+            return refusal(QStringLiteral("An error occurred writing GL Transaction!"));
+        tx.commit();
+        Outcome ok;
+        ok.ok = true;
+        ok.message = QStringLiteral("Finance charges were posted!");
+        ok.title = QStringLiteral("Done");
+        ok.entryNo = entryNo;
+        ok.total = total;
+        ok.documents = int(charged.size());
+        return ok;
+    } catch (const Refused& r) {
+        Utility_Module::LogError(kLabel, proc, QDateTime::currentDateTime(), 0, r.message, true);
+        return refusal(r.message);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, proc, e, true);
+        return refusal(e.text());
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, proc, e, true);
+        return refusal(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace FinanceCharges

@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+class CompanySettings;
+class Database;
+
+// The monthly finance charges: the assessment of what each customer marked for finance charges owes past
+// its due dates, the list of charges it leaves in [Finance Charge Work], and the posting of that list.
+//
+// [Finance Charge Work] is a work table private to the connection, so two workstations never replace or
+// post each other's lists. Charges are money rounded half up to the cent when they are assessed; the
+// posting's total is the sum of those rounded charges. A posted list is marked so, and cannot be posted
+// again. Every routine runs on the connection given; DbError on failure unless it says otherwise.
+namespace FinanceCharges {
+
+// A customer's past-due balance in the four aging periods.
+struct Aging {
+    std::array<Money, 4> period{};
+    Money total() const { return period[0] + period[1] + period[2] + period[3]; }
+};
+
+// One row of [Finance Charge Work].
+struct WorkRow {
+    QString customer;
+    std::array<Money, 4> period{};
+    Money charge;
+    bool posted = false;
+};
+
+// The charge at the monthly rate (in percent) on a balance, computed exactly and rounded to the cent with
+// a half cent going up (as Utility_Module::Round).
+Money Charge(Money balance, double monthlyPercent);
+
+// The aging period (1 to 4) of an amount so many days past due under the company's three bounds; 0 for
+// an amount not yet due.
+int PeriodOf(int daysPastDue, const CompanySettings& company);
+
+// The customer's past-due balance by period on the given day (GetCustomerFinancialsLocal): its open
+// posted invoices, sales memos and beginning balances (and open finance charges when the company charges
+// interest on them) by their due dates, less its posted receipts' unapplied amounts by their dates, plus
+// the unapplied amounts of NSF records. A credit memo or return counts by the unapplied credit of its
+// payment record, never as a debt.
+Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today);
+
+// Empties and refills [Finance Charge Work] (BuildTable): one row per customer marked for finance charges
+// whose past-due balance is above the minimum balance and whose charge is above the minimum charge.
+// Answers the rows written, or -1 when no customer is marked for finance charges.
+int BuildTable(Database& db, const QDate& today);
+
+// The rows of [Finance Charge Work], in the order they were assessed (none before the first assessment).
+QList<WorkRow> Rows(Database& db);
+
+struct Outcome {
+    bool ok = false;
+    QString message; // what to show beyond what the routines showed themselves; empty: nothing
+    QString title;
+    int entryNo = 0;
+    Money total;
+    int documents = 0;
+    explicit operator bool() const { return ok; }
+};
+
+// Posts the positive charges of [Finance Charge Work] (cmdPost_Click): one ledger entry "FC <n>" dated
+// today when the company posts by date, else the box's date, debiting receivables with the total and
+// crediting finance-charge income per customer; per customer a posted "Finance Charge" document "FC <n>"
+// dated the box's date, and its first-period balance (and highest balance) raised. The box must hold a
+// date and the posting date an open period before anything is written; the whole posting, the list's
+// posted mark included, is one transaction.
+Outcome Post(Database& db, const QString& dateBoxText);
+
+// The day the assessment ages by (the sales posting's clock, which tests set).
+QDate today();
+
+} // namespace FinanceCharges

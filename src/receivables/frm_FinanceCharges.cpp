@@ -1,0 +1,147 @@
+#include "receivables/frm_FinanceCharges.h"
+
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "receivables/FinanceCharges.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCalendarCode = 1653;
+
+QStandardItem* amountItem(Money m)
+{
+    auto* item = new QStandardItem(m.toCurrencyString());
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+frm_FinanceCharges::frm_FinanceCharges(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_FinanceCharges"));
+    setWindowTitle(QStringLiteral("Assess Finance Charges"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* dateLabel = new QLabel(QStringLiteral("Posting Date:"), this);
+    txtFields14_ = new QLineEdit(this);
+    txtFields14_->setObjectName(QStringLiteral("txtFields(14)"));
+    txtFields14_->setMaximumWidth(120);
+    dateLabel->setBuddy(txtFields14_);
+    cmdDate0_ = new QPushButton(this);
+    cmdDate0_->setObjectName(QStringLiteral("cmdDate(0)"));
+    cmdDate0_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    cmdDate0_->setToolTip(QStringLiteral("Open calendar"));
+    cmdDate0_->setFixedWidth(32);
+    cmdPost_ = new QPushButton(QStringLiteral("&Post"), this);
+    cmdPost_->setObjectName(QStringLiteral("cmdPost"));
+
+    DataGrid1_ = new QTableView(this);
+    DataGrid1_->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1_->verticalHeader()->hide();
+    DataGrid1_->horizontalHeader()->setMinimumSectionSize(110);
+    model_ = new QStandardItemModel(0, 6, this);
+    model_->setHorizontalHeaderLabels({QStringLiteral("Customer"), QStringLiteral("Period 1"), QStringLiteral("Period 2"),
+                                       QStringLiteral("Period 3"), QStringLiteral("Period 4"), QStringLiteral("Finance Charge")});
+    DataGrid1_->setModel(model_);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(dateLabel);
+    top->addWidget(txtFields14_);
+    top->addWidget(cmdDate0_);
+    top->addStretch();
+    top->addWidget(cmdPost_);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(DataGrid1_, 1);
+    resize(760, 420);
+
+    connect(cmdDate0_, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
+    connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
+
+    txtFields14_->setText(FinanceCharges::today().toString(QStringLiteral("MM/dd/yy")));
+    loadGrid();
+}
+
+frm_FinanceCharges::~frm_FinanceCharges() = default;
+
+void frm_FinanceCharges::loadGrid()
+{
+    model_->removeRows(0, model_->rowCount());
+    if (!CompanyDb::isOpen())
+        return;
+    try {
+        for (const FinanceCharges::WorkRow& w : FinanceCharges::Rows(CompanyDb::db())) {
+            QList<QStandardItem*> row{new QStandardItem(w.customer)};
+            for (Money p : w.period)
+                row << amountItem(p);
+            row << amountItem(w.charge);
+            model_->appendRow(row);
+        }
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    GridColumns::fitToContents(DataGrid1_);
+}
+
+void frm_FinanceCharges::AssessFinanceCharges()
+{
+    Database& db = CompanyDb::db();
+    int rows = 0;
+    try {
+        const QVariant use = db.scalar(QStringLiteral("SELECT [SYS COM Finance Charges YN] FROM [SYS Company]"));
+        if (use.isValid() && !use.isNull() && !DbValue::toFlag(use)) {
+            Messages::show(QStringLiteral("Your company is not set up to assess finance charges!"), {}, Messages::Icon::Warning);
+            return;
+        }
+        BusyCursor busy;
+        rows = FinanceCharges::BuildTable(db, FinanceCharges::today());
+        busy.restore();
+        if (rows < 0)
+            Messages::show(QStringLiteral("There are no customers set up with finance charges!"), QStringLiteral("Error"));
+    } catch (const std::exception&) {
+        return; // the pointer is back; the step ends without a word
+    }
+    if (rows > 0) {
+        // An open window shows the new list: Post posts what the list holds now.
+        const bool wasOpen = Forms::find<frm_FinanceCharges>() != nullptr;
+        frm_FinanceCharges* w = Forms::show<frm_FinanceCharges>();
+        if (wasOpen)
+            w->loadGrid();
+    } else
+        Messages::show(QStringLiteral("No customers have finance charges!"));
+}
+
+void frm_FinanceCharges::cmdDate_Click()
+{
+    Menu_Calendar::PickFor(kCalendarCode);
+    txtFields14_->setFocus();
+}
+
+void frm_FinanceCharges::cmdPost_Click()
+{
+    if (!CompanyDb::isOpen())
+        return;
+    const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
+    if (!out.message.isEmpty())
+        Messages::show(out.message, out.title,
+                       out.ok || out.title == QLatin1String("Information") ? Messages::Icon::Information : Messages::Icon::Critical);
+}

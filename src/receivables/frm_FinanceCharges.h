@@ -1,0 +1,33 @@
+#pragma once
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// Assess Finance Charges: the list of charges the last assessment left (read when the window loads), the
+// posting date, and Post, which posts the list once.
+class frm_FinanceCharges : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_FinanceCharges(QWidget* parent = nullptr);
+    ~frm_FinanceCharges() override;
+
+    // The month end's assessment step: refuses when the company does not use finance charges, rebuilds
+    // the list and shows this window when it holds a charge (otherwise says there is none).
+    static void AssessFinanceCharges();
+
+    void cmdDate_Click();
+    void cmdPost_Click();
+    // Shows the list as [Finance Charge Work] holds it now.
+    void loadGrid();
+
+private:
+
+    QLineEdit* txtFields14_ = nullptr;
+    QPushButton* cmdDate0_ = nullptr;
+    QPushButton* cmdPost_ = nullptr;
+    QTableView* DataGrid1_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "PeriodWorkFixture.h"
+
+#include "receivables/CustomerStatements.h"
+
+#include <vector>
+
+namespace {
+
+struct Expected {
+    int order;
+    const char* type;
+    const char* id;
+    const char* description;
+    Money amount;
+    Money balance;
+};
+
+// Two customers' statements on 06/30/2024. C100 owes five open documents, one in each aging column, one of
+// them part paid with a discount, and has an unapplied receipt; beside them lie what no statement shows.
+// C200's one check paid on two documents and kept an unapplied rest.
+class CustomerStatementsTest : public PeriodWorkTest {
+protected:
+    void SetUp() override
+    {
+        PeriodWorkTest::SetUp();
+        addCustomer(QStringLiteral("C100"), {true, false, {}});
+        addCustomer(QStringLiteral("C200"), {true, false, {}});
+        addCustomer(QStringLiteral("C300"), {false, false, {}});
+
+        const QString c1 = QStringLiteral("C100");
+        addDocument({.ext = "INV-A", .customer = c1, .date = {2024, 3, 1}, .due = {2024, 3, 31}, .total = usd(100), .description = "Old"});
+        addDocument({.type = "Finance Charge", .ext = "FC 7", .customer = c1, .date = {2024, 4, 1}, .due = {2024, 4, 30}, .total = usd(5)});
+        const int b = addDocument({.ext = "INV-B", .customer = c1, .date = {2024, 4, 15}, .due = {2024, 5, 1}, .total = usd(200)});
+        addDocument({.type = "Sales Memo", .ext = "SM-1", .customer = c1, .date = {2024, 5, 20}, .due = {2024, 5, 31}, .total = usd(40)});
+        const int c = addDocument({.ext = "INV-C", .customer = c1, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(300)});
+        // Never on a statement: a credit memo, an unposted and a cleared invoice.
+        addDocument({.type = "Credit Memo", .ext = "CM-1", .customer = c1, .date = {2024, 6, 2}, .due = {2024, 6, 2}, .total = usd(30)});
+        addDocument({.ext = "INV-U", .customer = c1, .date = {2024, 6, 3}, .due = {2024, 7, 3}, .total = usd(70), .posted = false});
+        addDocument({.ext = "INV-X", .customer = c1, .date = {2024, 1, 3}, .due = {2024, 2, 3}, .total = usd(90), .cleared = true});
+
+        const int chk1 = addPayment({.checkNo = "CHK1", .customer = c1, .date = {2024, 5, 10}, .amount = usd(50)});
+        apply(chk1, b, usd(50), usd(2));
+        // Half a cent applied makes no line and changes nothing.
+        const int tiny = addPayment({.checkNo = "CHK5", .customer = c1, .date = {2024, 6, 5}, .amount = Money::fromUnits(50)});
+        apply(tiny, c, Money::fromUnits(50));
+        addPayment({.checkNo = "CHK2", .customer = c1, .date = {2024, 6, 20}, .amount = usd(25), .unapplied = usd(25)});
+        // A returned check and an unposted receipt are on no statement.
+        const int nsf = addPayment({.checkNo = "CHK3", .customer = c1, .date = {2024, 6, 10}, .amount = usd(10), .unapplied = usd(5), .nsf = true});
+        apply(nsf, c, usd(5));
+        addPayment({.checkNo = "CHK6", .customer = c1, .date = {2024, 6, 11}, .amount = usd(8), .unapplied = usd(8), .posted = false});
+
+        const QString c2 = QStringLiteral("C200");
+        const int e = addDocument({.ext = "INV-E", .customer = c2, .date = {2024, 5, 30}, .due = {2024, 6, 29}, .total = usd(80)});
+        const int f = addDocument({.ext = "INV-F", .customer = c2, .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(70)});
+        const int chk4 = addPayment({.checkNo = "CHK4", .customer = c2, .date = {2024, 6, 15}, .amount = usd(100), .unapplied = usd(50)});
+        apply(chk4, e, usd(30));
+        apply(chk4, f, usd(20));
+        // Unapplied money of a customer without open documents prints nothing.
+        addPayment({.checkNo = "CHK9", .customer = QStringLiteral("C300"), .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
+    }
+
+    void expectLines(const QString& customer, const std::vector<Expected>& expected)
+    {
+        const QList<CustomerStatements::Line> lines = CustomerStatements::Lines(db(), customer);
+        ASSERT_EQ(lines.size(), qsizetype(expected.size())) << customer.toStdString();
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const CustomerStatements::Line& l = lines[qsizetype(i)];
+            const Expected& x = expected[i];
+            SCOPED_TRACE(customer.toStdString() + " line " + std::to_string(i));
+            EXPECT_EQ(l.order, x.order);
+            EXPECT_EQ(l.type, QString::fromLatin1(x.type));
+            EXPECT_EQ(l.id, QString::fromLatin1(x.id));
+            EXPECT_EQ(l.description, QString::fromLatin1(x.description));
+            EXPECT_EQ(l.amount, x.amount);
+            EXPECT_EQ(l.balance, x.balance);
+        }
+    }
+
+    struct AgingRow {
+        Money current, d30, d60, d90, over90, total;
+        bool operator==(const AgingRow&) const = default;
+    };
+    // The aging of a customer, checked to be the same on all its lines.
+    AgingRow agingOf(const QString& customer)
+    {
+        const QList<CustomerStatements::Line> lines = CustomerStatements::Lines(db(), customer);
+        if (lines.isEmpty()) {
+            ADD_FAILURE() << "no lines for " << customer.toStdString();
+            return {};
+        }
+        const auto row = [](const CustomerStatements::Line& l) {
+            return AgingRow{l.current, l.days1to30, l.days31to60, l.days61to90, l.over90, l.total};
+        };
+        for (const CustomerStatements::Line& l : lines)
+            EXPECT_EQ(row(l), row(lines.first()));
+        return row(lines.first());
+    }
+};
+
+TEST_P(CustomerStatementsTest, TwoCustomersGetTheirLinesRunningBalanceAndAgingOnTheFixedDate)
+{
+    ASSERT_EQ(CustomerStatements::BuildSelection(db()), 2); // C300 gets no statements
+    const std::optional<QString> last = CustomerStatements::BuildSelected(db(), CustomerStatements::today());
+    EXPECT_EQ(last, QStringLiteral("C200"));
+
+    expectLines(QStringLiteral("C100"), {
+        {0, "Invoice", "INV-A", "Old", usd(100), usd(100)},
+        {1, "Finance Charge", "FC 7", "", usd(5), usd(105)},
+        {2, "Invoice", "INV-B", "", usd(200), usd(305)},
+        {3, "Payment", "CHK1", "Applied to INV-B", -usd(50), usd(255)},
+        {4, "Discount", "CHK1", "Applied to INV-B", -usd(2), usd(253)},
+        {5, "Sales Memo", "SM-1", "", usd(40), usd(293)},
+        {6, "Invoice", "INV-C", "", usd(300), usd(593)},
+        {7, "Payment", "CHK2", "Unapplied", -usd(25), usd(568)},
+    });
+    // Due today is current; 30, 60, 61 and 91 days past due fall in the next columns; credits leave the
+    // column of their document; the unapplied receipt lowers what is current.
+    EXPECT_EQ(agingOf(QStringLiteral("C100")), (AgingRow{usd(275), usd(40), usd(148), usd(5), usd(100), usd(568)}));
+
+    expectLines(QStringLiteral("C200"), {
+        {0, "Invoice", "INV-E", "", usd(80), usd(80)},
+        {1, "Payment", "CHK4", "Applied to INV-E", -usd(30), usd(50)},
+        {2, "Invoice", "INV-F", "", usd(70), usd(120)},
+        {3, "Payment", "CHK4", "Applied to INV-F", -usd(20), usd(100)},
+        {4, "Payment", "CHK4", "Unapplied", -usd(50), usd(50)},
+    });
+    // Not yet due counts as current, and the unapplied rest takes it to nothing.
+    EXPECT_EQ(agingOf(QStringLiteral("C200")), (AgingRow{Money(), usd(50), Money(), Money(), Money(), usd(50)}));
+    EXPECT_TRUE(CustomerStatements::Lines(db(), QStringLiteral("C300")).isEmpty());
+}
+
+TEST_P(CustomerStatementsTest, AgingColumnsByDaysPastDue)
+{
+    const struct {
+        int daysPastDue;
+        int column; // 0 Current .. 4 Over 90
+    } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {30, 1}, {31, 2}, {60, 2}, {61, 3}, {90, 3}, {91, 4}, {400, 4}};
+    for (const auto& c : cases) {
+        const QString id = QStringLiteral("D%1").arg(c.daysPastDue + 1000);
+        addCustomer(id, {true, false, {}});
+        addDocument({.ext = id, .customer = id, .date = {2024, 1, 1}, .due = kToday.addDays(-c.daysPastDue), .total = usd(10)});
+        EXPECT_EQ(CustomerStatements::BuildStatement(db(), id, kToday), 1);
+        const AgingRow a = agingOf(id);
+        const Money columns[] = {a.current, a.d30, a.d60, a.d90, a.over90};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(columns[k], k == c.column ? usd(10) : Money()) << c.daysPastDue << " days, column " << k;
+        EXPECT_EQ(a.total, usd(10));
+    }
+    // A document without a due date is in no column, but in the total.
+    addCustomer(QStringLiteral("NODUE"), {true, false, {}});
+    addDocument({.ext = "NODUE", .customer = "NODUE", .date = {2024, 1, 1}, .total = usd(10)});
+    CustomerStatements::BuildStatement(db(), QStringLiteral("NODUE"), kToday);
+    EXPECT_EQ(agingOf(QStringLiteral("NODUE")), (AgingRow{Money(), Money(), Money(), Money(), Money(), usd(10)}));
+}
+
+TEST_P(CustomerStatementsTest, APrintRunBuildsOnlyTheSelectedCustomersAfresh)
+{
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), kToday);
+    db().exec(QStringLiteral("UPDATE [Print Statement Work 2] SET [Selected] = 0 WHERE [Customer ID] = 'C100'"));
+    EXPECT_EQ(CustomerStatements::BuildSelected(db(), kToday), QStringLiteral("C200"));
+    EXPECT_TRUE(CustomerStatements::Lines(db(), QStringLiteral("C100")).isEmpty());
+    EXPECT_EQ(CustomerStatements::Lines(db()).size(), 5);
+}
+
+TEST_P(CustomerStatementsTest, TwoWorkstationsKeepTheirOwnSelectionAndLines)
+{
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), kToday);
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    CustomerStatements::BuildSelection(*other);
+    other->exec(QStringLiteral("UPDATE [Print Statement Work 2] SET [Selected] = 0"));
+    EXPECT_EQ(CustomerStatements::BuildSelected(*other, kToday), QStringLiteral("C200"));
+    EXPECT_TRUE(CustomerStatements::Lines(*other).isEmpty());
+    EXPECT_EQ(CustomerStatements::Lines(db()).size(), 13);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work 2] WHERE [Selected] = 1")), 2);
+}
+
+TORVIK_ON_EVERY_BACKEND(CustomerStatementsTest);
+
+} // namespace

@@ -1,0 +1,302 @@
+#include "PeriodWorkFixture.h"
+
+#include "receivables/FinanceCharges.h"
+
+#include <map>
+
+namespace {
+
+TEST(FinanceChargeRounding, TheChargeIsExactAndAHalfCentGoesUp)
+{
+    const struct {
+        Money balance;
+        double percent;
+        Money charge;
+    } cases[] = {
+        {usd(1000), 1.5, usd(15)},
+        {usd(333), 1.5, usd(5)},                  // 4.995
+        {usd(333, 33), 1.5, usd(5)},              // 4.99995
+        {usd(45, 45), 1.1, usd(0, 50)},           // 0.49995, which a double product puts below the half
+        {usd(12, 34), 1.1, usd(0, 14)},           // 0.13574
+        {usd(100, 1), 1.5, usd(1, 50)},           // 1.50015
+        {usd(100, 67), 1.5, usd(1, 51)},          // 1.51005
+        {usd(1234567, 89), 1.75, usd(21604, 94)}, // 21604.9381
+        {usd(0, 33), 1.5, usd(0, 0)},             // 0.00495
+        {usd(1000), 0.0, Money()},
+        {-usd(333), 1.5, -usd(4, 99)},            // -4.995: the half goes up
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FinanceCharges::Charge(c.balance, c.percent), c.charge)
+            << c.balance.toPlainString().toStdString() << " at " << c.percent << "%";
+}
+
+// Rate 1.5%, minimum balance 100.00, minimum charge 1.50, bounds 30, 60 and 90 days, today 06/30/2024.
+class FinanceChargesTest : public PeriodWorkTest {
+protected:
+    void SetUp() override
+    {
+        PeriodWorkTest::SetUp();
+        setCompany(CompanySettings::Col::FinanceChargesYN, 1);
+        setCompany(CompanySettings::Col::MonthlyCharge, 1.5);
+        setCompany(CompanySettings::Col::MinimumBalance, QVariant::fromValue(usd(100)));
+        setCompany(CompanySettings::Col::MinimumFinanceCharge, QVariant::fromValue(usd(1, 50)));
+        setCompany(CompanySettings::Col::InterestYN, 0);
+        setCompany(CompanySettings::Col::SalesPeriod1, 30);
+        setCompany(CompanySettings::Col::SalesPeriod2, 60);
+        setCompany(CompanySettings::Col::SalesPeriod3, 90);
+    }
+
+    QDate daysAgo(int n) const { return kToday.addDays(-n); }
+
+    void owes(const QString& customer, Money amount, int daysPastDue, const QString& type = QStringLiteral("Invoice"))
+    {
+        addDocument({.type = type, .ext = QStringLiteral("D%1").arg(++docs_), .customer = customer, .date = daysAgo(daysPastDue + 30),
+                     .due = daysAgo(daysPastDue), .total = amount});
+    }
+
+    // The customers of the assessment table below.
+    void addTable()
+    {
+        for (const char* id : {"F1", "F2", "F3", "F4", "F6", "F7"})
+            addCustomer(QString::fromLatin1(id), {false, true, usd(500)});
+        addCustomer(QStringLiteral("F5"), {false, false, {}});
+        owes("F1", usd(1000), 45);                         // 15.00
+        owes("F2", usd(100), 10);                          // the minimum balance: no charge
+        owes("F3", usd(150), -1);                          // due tomorrow: nothing past due
+        owes("F4", usd(500), 10);
+        owes("F4", usd(50), 40, QStringLiteral("Finance Charge")); // no interest on finance charges
+        // A credit memo's open balance is no debt: its unapplied credit counts.
+        addDocument({.type = "Credit Memo", .ext = "CM-F4", .customer = "F4", .date = daysAgo(20), .due = daysAgo(20), .total = usd(200)});
+        addPayment({.type = "Credit Memo", .checkNo = "CM CM-F4", .customer = "F4", .date = daysAgo(20), .amount = usd(200), .unapplied = usd(60)});
+        addPayment({.checkNo = "R1", .customer = "F4", .date = daysAgo(45), .amount = usd(40), .unapplied = usd(40)});
+        addPayment({.type = "NSF", .checkNo = "R2", .customer = "F4", .date = daysAgo(5), .amount = usd(10), .unapplied = usd(10)});
+        addPayment({.checkNo = "R3", .customer = "F4", .date = daysAgo(-1), .amount = usd(99), .unapplied = usd(99)}); // dated tomorrow
+        addPayment({.checkNo = "R4", .customer = "F4", .date = daysAgo(3), .amount = usd(99), .unapplied = usd(99), .nsf = true});
+        owes("F5", usd(5000), 100);                         // not charged
+        owes("F6", usd(100, 1), 95);                        // 1.50015 rounds to the minimum charge
+        owes("F7", usd(100, 67), 61);                       // 1.51
+    }
+
+    std::map<QString, FinanceCharges::WorkRow> rows()
+    {
+        std::map<QString, FinanceCharges::WorkRow> out;
+        for (const FinanceCharges::WorkRow& w : FinanceCharges::Rows(db()))
+            out[w.customer] = w;
+        return out;
+    }
+
+    struct Counts {
+        int entries, lines, documents, staged;
+        Money customers;
+        bool operator==(const Counts&) const = default;
+    };
+    Counts counts()
+    {
+        return {count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")),
+                count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")),
+                count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")),
+                count(QStringLiteral("SELECT COUNT(*) FROM [GL Work Detail]")),
+                moneyOf(QStringLiteral("SELECT SUM([AR CUST Financial Period 1]) FROM [AR Customer]"))};
+    }
+
+    int docs_ = 0;
+};
+
+TEST_P(FinanceChargesTest, TheAssessmentChargesPastDueBalancesAboveTheMinimums)
+{
+    addTable();
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 3);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r.at("F1").charge, usd(15));
+    EXPECT_EQ(r.at("F1").period, (std::array<Money, 4>{Money(), usd(1000), Money(), Money()}));
+    // 500 + 10 (NSF) - 60 (credit memo) in the first period, the receipt of 45 days ago in the second.
+    EXPECT_EQ(r.at("F4").period, (std::array<Money, 4>{usd(450), -usd(40), Money(), Money()}));
+    EXPECT_EQ(r.at("F4").charge, usd(6, 15));
+    EXPECT_EQ(r.at("F7").period, (std::array<Money, 4>{Money(), Money(), usd(100, 67), Money()}));
+    EXPECT_EQ(r.at("F7").charge, usd(1, 51));
+
+    // With interest on finance charges, F4's open charge counts too.
+    setCompany(CompanySettings::Col::InterestYN, 1);
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 3);
+    EXPECT_EQ(rows().at("F4").charge, usd(6, 90));
+    EXPECT_EQ(rows().at("F4").period[1], usd(10));
+}
+
+TEST_P(FinanceChargesTest, AgingPeriodsByDaysPastDue)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db());
+    const std::pair<int, int> cases[] = {{-1, 0}, {0, 1}, {30, 1}, {31, 2}, {60, 2}, {61, 3}, {90, 3}, {91, 4}, {500, 4}};
+    for (const auto& [days, period] : cases)
+        EXPECT_EQ(FinanceCharges::PeriodOf(days, company), period) << days << " days";
+}
+
+TEST_P(FinanceChargesTest, NoCustomerMarkedLeavesAnEmptyList)
+{
+    addCustomer(QStringLiteral("F1"), {false, true, {}});
+    owes("F1", usd(1000), 45);
+    FinanceCharges::BuildTable(db(), kToday);
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Finance Charge YN] = 0"));
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), -1);
+    EXPECT_TRUE(FinanceCharges::Rows(db()).isEmpty());
+}
+
+TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesTheirBalances)
+{
+    addTable();
+    FinanceCharges::BuildTable(db(), kToday);
+    const Counts before = counts();
+    FinanceCharges::Outcome out;
+    {
+        MessageScript script; // the routine itself shows nothing on success
+        out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    }
+    ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_EQ(out.message, QStringLiteral("Finance charges were posted!"));
+    EXPECT_EQ(out.title, QStringLiteral("Done"));
+    EXPECT_EQ(out.total, usd(22, 66)); // 15.00 + 6.15 + 1.51, each rounded before it was added
+    EXPECT_EQ(out.documents, 3);
+
+    const QSqlRecord entry = db().recordOf(
+        QStringLiteral("SELECT [GL TRANS Document #], [GL TRANS Source], [GL TRANS Type], [GL TRANS Date], [GL TRANS Amount], "
+                       "[GL TRANS Reference], [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+        {out.entryNo});
+    const QString fc = QStringLiteral("FC %1").arg(out.entryNo);
+    EXPECT_EQ(entry.value(0).toString(), fc);
+    EXPECT_EQ(entry.value(1).toString(), fc);
+    EXPECT_EQ(entry.value(2).toString(), QStringLiteral("Finance Charges"));
+    EXPECT_EQ(DbValue::toDate(entry.value(3)), QDate(2024, 6, 28));
+    EXPECT_EQ(Money::fromVariant(entry.value(4)), usd(22, 66));
+    EXPECT_EQ(entry.value(5).toString(), QStringLiteral("Monthly Finance Charges"));
+    EXPECT_EQ(entry.value(6).toInt(), 1);
+
+    std::multimap<QString, Money> lines;
+    for (const QSqlRecord& l : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                                        "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                                         {out.entryNo}))
+        lines.emplace(l.value(0).toString(), Money::fromVariant(l.value(1)) - Money::fromVariant(l.value(2)));
+    EXPECT_EQ(lines, (std::multimap<QString, Money>{{"1200", usd(22, 66)}, {"4600", -usd(15)}, {"4600", -usd(6, 15)}, {"4600", -usd(1, 51)}}));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1200'")),
+              usd(22, 66));
+
+    for (const auto& [customer, charge] : std::map<QString, Money>{{"F1", usd(15)}, {"F4", usd(6, 15)}, {"F7", usd(1, 51)}}) {
+        SCOPED_TRACE(customer.toStdString());
+        const QSqlRecord d = db().recordOf(
+            QStringLiteral("SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Date], [AR SALE Due Date], [AR SALE Total], "
+                           "[AR SALE Balance Due], [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge' "
+                           "AND [AR SALE Customer ID] = ? AND [AR SALE Total] = ?"),
+            {customer, QVariant::fromValue(charge)});
+        ASSERT_FALSE(d.isEmpty());
+        EXPECT_EQ(d.value(1).toString(), QStringLiteral("FC %1").arg(d.value(0).toInt()));
+        EXPECT_EQ(DbValue::toDate(d.value(2)), QDate(2024, 6, 28));
+        EXPECT_EQ(DbValue::toDate(d.value(3)), QDate(2024, 6, 28));
+        EXPECT_EQ(Money::fromVariant(d.value(5)), charge);
+        EXPECT_EQ(d.value(6).toInt(), 1);
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {customer}),
+                  usd(500) + charge);
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {customer}),
+                  usd(500) + charge);
+    }
+    EXPECT_EQ(counts().staged, 0); // the staged lines are gone
+    EXPECT_EQ(counts().customers, before.customers + usd(22, 66));
+
+    // The same list cannot be posted twice.
+    const Counts posted = counts();
+    const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.message, QStringLiteral("These finance charges were posted already. Assess the finance charges again for a new list."));
+    EXPECT_EQ(counts(), posted);
+}
+
+TEST_P(FinanceChargesTest, APostingDateThatCannotBePostedWritesNothing)
+{
+    addTable();
+    FinanceCharges::BuildTable(db(), kToday);
+    setCompany(CompanySettings::Col::PeriodClosed(5), 1);
+    const Counts before = counts();
+    const struct {
+        const char* box;
+        const char* shown;      // the period test's own message
+        const char* message;    // the posting's answer
+        const char* title;
+    } cases[] = {
+        {"", "The date [] is not a valid date.", "", ""},
+        {"13/45/24", "The date [13/45/24] is not a valid date.", "", ""},
+        {"05/15/24", nullptr, "Unable to post transaction to a Closed Period.", "Post Invoice Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        FinanceCharges::Outcome out;
+        {
+            MessageScript script;
+            if (c.shown)
+                script.expect(QString::fromLatin1(c.shown), QStringLiteral("Error"));
+            out = FinanceCharges::Post(db(), QString::fromLatin1(c.box));
+        }
+        EXPECT_FALSE(out);
+        EXPECT_EQ(out.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(out.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(counts(), before);
+    }
+    // The refusals left the list unposted.
+    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/28/24")));
+}
+
+TEST_P(FinanceChargesTest, PostingByDateDatesTheEntryTodayAndTheDocumentsByTheBox)
+{
+    setCompany(CompanySettings::Col::GLPostByDate, 1);
+    addCustomer(QStringLiteral("F1"), {false, true, {}});
+    owes("F1", usd(1000), 45);
+    FinanceCharges::BuildTable(db(), kToday);
+    const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("05/31/24"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                          {out.entryNo})),
+              kToday);
+    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [AR SALE Date] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
+              QDate(2024, 5, 31));
+}
+
+TEST_P(FinanceChargesTest, AFailingLedgerWriteUndoesTheWholePosting)
+{
+    addTable();
+    FinanceCharges::BuildTable(db(), kToday);
+    setCompany(CompanySettings::Col::FinanceChargeAcct, "4999"); // not in the chart
+    const Counts before = counts();
+    FinanceCharges::Outcome out;
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("Error"));
+        out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    }
+    EXPECT_FALSE(out);
+    EXPECT_EQ(out.message, QStringLiteral("An error occurred writing GL Transaction!"));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Highest Balance] <> ?"), {QVariant::fromValue(usd(500))}), 1);
+
+    // Mended, the same list posts.
+    setCompany(CompanySettings::Col::FinanceChargeAcct, "4600");
+    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/28/24")));
+}
+
+TEST_P(FinanceChargesTest, EachWorkstationAssessesAndPostsItsOwnList)
+{
+    addTable();
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 3);
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Finance Charge YN] = 0 WHERE [AR CUST Customer ID] <> 'F1'"));
+    EXPECT_EQ(FinanceCharges::BuildTable(*other, kToday), 1);
+    EXPECT_EQ(rows().size(), 3u); // this workstation's list stands
+
+    const int documents = counts().documents;
+    ASSERT_TRUE(FinanceCharges::Post(*other, QStringLiteral("06/28/24")));
+    EXPECT_EQ(counts().documents, documents + 1);
+    // The other's posting marked only its own list.
+    const FinanceCharges::Outcome mine = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    ASSERT_TRUE(mine) << mine.message.toStdString();
+    EXPECT_EQ(mine.documents, 3);
+}
+
+TORVIK_ON_EVERY_BACKEND(FinanceChargesTest);
+
+} // namespace

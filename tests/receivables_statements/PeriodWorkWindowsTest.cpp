@@ -1,0 +1,210 @@
+#include "PeriodWorkFixture.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/RecordsetModel.h"
+#include "receivables/CustomerStatements.h"
+#include "receivables/FinanceCharges.h"
+#include "receivables/frm_CustStatements.h"
+#include "receivables/frm_FinanceCharges.h"
+#include "reports/RunReport.h"
+#include "reports/frmReportViewer.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace UiDriver;
+
+namespace {
+
+// Saves a look at the window for the eye (TORVIK_SHOT_DIR set), at a real size.
+void shoot(QWidget* w, const char* name)
+{
+    const QString dir = qEnvironmentVariable("TORVIK_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
+
+class PeriodWorkWindowsTest : public PeriodWorkTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+        PeriodWorkTest::SetUp();
+        ASSERT_TRUE(reports_.isValid());
+        qputenv("TORVIK_REPORT_DIR", reports_.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<frmReportViewer*>(w) || Forms::openForms().contains(w)))
+                w->close();
+        processDeferredDeletes();
+        qunsetenv("TORVIK_REPORT_DIR");
+        PeriodWorkTest::TearDown();
+    }
+
+    QString mainPage()
+    {
+        QFile f(reports_.path() + QStringLiteral("/main.htm"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Clicks Print and closes the viewer as soon as it opens: Print returns only then.
+    void printAndCloseTheViewer(frm_CustStatements* form)
+    {
+        bool opened = false;
+        auto c = QObject::connect(&ReportViewers::instance(), &ReportViewers::viewerOpened, [&](frmReportViewer* v) {
+            opened = true;
+            QTimer::singleShot(0, v, [v] { v->close(); });
+        });
+        click(form, QStringLiteral("cmdPrint"));
+        QObject::disconnect(c);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(gReportViewerOpen);
+    }
+
+    QTemporaryDir reports_;
+};
+
+TEST_P(PeriodWorkWindowsTest, StatementsWindowOffersFlaggedCustomersAndPrintsTheChosenOnes)
+{
+    addCustomer(QStringLiteral("C100"), {true, false, {}});
+    addCustomer(QStringLiteral("C200"), {true, false, {}});
+    addCustomer(QStringLiteral("C300"), {false, false, {}});
+    const int inv = addDocument({.ext = "INV-1", .customer = "C100", .date = {2024, 5, 1}, .due = {2024, 5, 16}, .total = usd(100)});
+    const int chk = addPayment({.checkNo = "CHK1", .customer = "C100", .date = {2024, 6, 1}, .amount = usd(40)});
+    apply(chk, inv, usd(40));
+    addDocument({.ext = "INV-2", .customer = "C200", .date = {2024, 6, 20}, .due = {2024, 7, 20}, .total = usd(80)});
+
+    auto* form = Forms::get<frm_CustStatements>();
+    form->show();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Print Customer Statements"));
+    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    ASSERT_NE(grid, nullptr);
+    auto* model = qobject_cast<RecordsetModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rowCount(), 2);
+    const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Yes"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("C100"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("C200"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Customer C200"));
+    shoot(form, "frm_CustStatements");
+
+    // The Print column's button turns Yes to No and back.
+    model->pressButton(model->index(1, 0));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("No"));
+    model->pressButton(model->index(1, 0));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Yes"));
+    model->pressButton(model->index(0, 0));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("No"));
+
+    printAndCloseTheViewer(form);
+    EXPECT_TRUE(CustomerStatements::Lines(db(), QStringLiteral("C100")).isEmpty());
+    ASSERT_EQ(CustomerStatements::Lines(db(), QStringLiteral("C200")).size(), 1);
+    EXPECT_EQ(gReportDocNumber, QStringLiteral("C200"));
+    EXPECT_TRUE(mainPage().contains(QStringLiteral("Customer C200")));
+    EXPECT_FALSE(mainPage().contains(QStringLiteral("Customer C100")));
+
+    // Printing keeps the choices; the next run builds afresh.
+    model->pressButton(model->index(0, 0));
+    printAndCloseTheViewer(form);
+    const QString page = mainPage();
+    if (const QString dir = qEnvironmentVariable("TORVIK_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(reports_.path() + QStringLiteral("/main.htm"), dir + QStringLiteral("/customer_statements.html"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Customer C100")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Applied to INV-1")));
+    EXPECT_TRUE(page.contains(QStringLiteral("$60.00"))); // C100's balance, 31-60 days past due
+    EXPECT_TRUE(page.contains(QStringLiteral("($40.00)")));
+    EXPECT_EQ(CustomerStatements::Lines(db()).size(), 3);
+}
+
+class FinanceChargeWindowTest : public PeriodWorkWindowsTest {
+protected:
+    void SetUp() override
+    {
+        PeriodWorkWindowsTest::SetUp();
+        setCompany(CompanySettings::Col::FinanceChargesYN, 1);
+        setCompany(CompanySettings::Col::MonthlyCharge, 1.5);
+        setCompany(CompanySettings::Col::MinimumBalance, QVariant::fromValue(usd(100)));
+        setCompany(CompanySettings::Col::MinimumFinanceCharge, QVariant::fromValue(usd(1)));
+        setCompany(CompanySettings::Col::SalesPeriod1, 30);
+        setCompany(CompanySettings::Col::SalesPeriod2, 60);
+        setCompany(CompanySettings::Col::SalesPeriod3, 90);
+        addCustomer(QStringLiteral("F1"), {false, true, {}});
+        addCustomer(QStringLiteral("F2"), {false, true, {}});
+        addDocument({.ext = "INV-1", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = usd(1000)});
+        addDocument({.ext = "INV-2", .customer = "F2", .date = {2024, 5, 1}, .due = {2024, 6, 1}, .total = usd(333)});
+    }
+};
+
+TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceCharges)
+{
+    setCompany(CompanySettings::Col::FinanceChargesYN, 0);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Your company is not set up to assess finance charges!"), QString(), Messages::Icon::Warning,
+                      Messages::Buttons::Ok);
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    EXPECT_EQ(Forms::find<frm_FinanceCharges>(), nullptr);
+
+    setCompany(CompanySettings::Col::FinanceChargesYN, 1);
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Finance Charge YN] = 0"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There are no customers set up with finance charges!"), QStringLiteral("Error"));
+        script.expect(QStringLiteral("No customers have finance charges!"), QString());
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    EXPECT_EQ(Forms::find<frm_FinanceCharges>(), nullptr);
+}
+
+TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
+{
+    {
+        MessageScript script;
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    frm_FinanceCharges* form = Forms::find<frm_FinanceCharges>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Assess Finance Charges"));
+    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/30/24"));
+    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("F1"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("$1,000.00")); // 60 days past due: period 2
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("$15.00"));
+    EXPECT_EQ(grid->model()->index(1, 5).data().toString(), QStringLiteral("$5.00")); // 4.995 rounded
+    shoot(form, "frm_FinanceCharges");
+
+    typeInto(form, QStringLiteral("txtFields(14)"), QStringLiteral("06/29/2024"), Typing::Replace);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), usd(20));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("These finance charges were posted already. Assess the finance charges again for a new list."),
+                      QStringLiteral("Information"));
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")), 2);
+}
+
+TORVIK_ON_EVERY_BACKEND(PeriodWorkWindowsTest);
+TORVIK_ON_EVERY_BACKEND(FinanceChargeWindowTest);
+
+} // namespace
