@@ -1,5 +1,6 @@
 #include "reports/clsReport.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
@@ -113,7 +114,7 @@ void clsReport::Parse()
                                      "clsReport object."));
         return;
     }
-    date_ = today_.value_or(QDate::currentDate());
+    date_ = today_.value_or(Clock::today());
     sinceYield_.start();
     try {
         readTemplate();
