@@ -1,7 +1,9 @@
 #include "receivables/ReceivablesMenuEntries.h"
 
 #include "platform/ui/MenuDispatch.h"
+#include "receivables/frm_AR_Batch_Posting.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
+#include "receivables/frm_MonthEnd.h"
 
 namespace ReceivablesMenuEntries {
 
@@ -10,6 +12,8 @@ void Install()
     using A = MenuAction;
     MenuDispatch::set({
         {QStringLiteral("mnuSalesCashReceipts"), A::showToFront<frm_AR_Cash_Receipts>()},
+        {QStringLiteral("mnuSalesBatchPosting"), A::showToFront<frm_AR_Batch_Posting>()},
+        {QStringLiteral("mnuMonthEnd"), A::showToFront<frm_MonthEnd>()},
     });
 }
 
