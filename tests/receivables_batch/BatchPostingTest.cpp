@@ -6,10 +6,12 @@
 #include "receivables/BatchPosting.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "sales/Sales_Module.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -264,6 +266,59 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
     // Escape with an empty list leaves the window open.
     press(grid(), Qt::Key_Escape);
     EXPECT_TRUE(form_->isVisible());
+}
+
+// A document the posting refuses (its period is closed) is marked "Error" and stays listed; the run
+// goes on with the others.
+TEST_P(BatchPostingTest, ARefusedPostingIsMarkedAndTheRunGoesOn)
+{
+    setPeriods({2});
+    const int closed = invoice(QStringLiteral("INV-FEB"), 25, 1, {{"AR SALE Date", QDate(2024, 2, 10)}});
+    const int open = invoice(QStringLiteral("INV-MAR"), 35, 1);
+    BatchPosting::Load(db());
+    BatchPosting::RunResult run;
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
+                      Messages::Icon::Warning, Messages::Buttons::Ok);
+        run = BatchPosting::Run(db());
+    }
+    EXPECT_EQ(statuses(run), (QStringList{"INV-FEB=Error", "INV-MAR=Posted"}));
+    EXPECT_FALSE(posted(closed));
+    EXPECT_TRUE(posted(open));
+    EXPECT_EQ(entries(), 1);
+}
+
+// The Customer ID cell button opens the document in its own window and reloads the list, ticking every
+// row again; Escape closes the window while the list has rows.
+TEST_P(BatchPostingTest, OpeningADocumentReloadsTheListAndEscapeCloses)
+{
+    invoice(QStringLiteral("INV-1"), 120, 1);
+    memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-2"), 40);
+    open();
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    form_->grdDataGrid_ButtonClick(0);
+    ASSERT_EQ(cell(0, 0), QStringLiteral("No"));
+    grid()->setCurrentIndex(grid()->model()->index(1, 1));
+    {
+        MessageScript script; // the memo window's own word on the empty lists of this company
+        for (const char* list : {"Ship Via", "Payment Terms", "Payment methods "})
+            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+        form_->grdDataGrid_ButtonClick(1);
+    }
+    auto* memos = Forms::find<frm_AR_Sales_Memo_Entry>();
+    ASSERT_NE(memos, nullptr);
+    EXPECT_EQ(memos->text(QStringLiteral("txtFields(12)")), QStringLiteral("SM-2"));
+    memos->close();
+    processDeferredDeletes();
+    EXPECT_EQ(listed(), (QStringList{"INV-1", "SM-2"}));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Yes"));
+
+    QPointer<frm_AR_Batch_Posting> window(form_);
+    press(grid(), Qt::Key_Escape);
+    processDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    form_ = nullptr;
 }
 
 // The sales report templates run through the report engine on posted documents: an invoice with tax and
