@@ -10,7 +10,6 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -352,11 +351,6 @@ TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
         report.Parse();
         EXPECT_FALSE(report.parseFailed());
         const QString main = report.mainHtml();
-        if (qEnvironmentVariableIsSet("BATCH_DUMP")) {
-            QFile f(QStringLiteral("/tmp/") + QString::fromLatin1(c.file));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(main.toUtf8());
-        }
         EXPECT_FALSE(main.contains(QStringLiteral("<field")));
         for (const QString& s : c.shows)
             EXPECT_TRUE(main.contains(s)) << s.toStdString();
