@@ -1,0 +1,287 @@
+#include "receivables/BatchPosting.h"
+
+#include "common/Utility_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "sales/SalesPosting.h"
+#include "sales/SalesPostingDocument.h"
+#include "sales/Sales_Entry_Module.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <optional>
+
+namespace BatchPosting {
+
+namespace {
+
+namespace SE = Sales_Entry_Module;
+
+const QString kWork = QStringLiteral("SYS Sales Batch");
+const QString kView = QStringLiteral("projARBatch");
+const QString kLabel = QStringLiteral("AR Batch Posting");
+
+const QString kWorkColumns = QStringLiteral(
+    "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Post YN] SMALLINT DEFAULT 1, [Document ID] VARCHAR(50), "
+    "[Customer ID] VARCHAR(50), [Document Type] VARCHAR(30), [Date] DATE, [Amount] BIGINT DEFAULT 0, [Status] VARCHAR(20)");
+
+const QString kItemColumns =
+    QStringLiteral("[Row ID], [Post YN], [Document ID], [Customer ID], [Document Type], [Date], [Amount], [Status]");
+
+// What the run reads of a sales document, read afresh when it is needed (another workstation may have
+// posted or changed it since the list was loaded).
+struct Document : SalesPosting::Document {
+    Money balanceDue;
+};
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+void ensureTables(Database& db)
+{
+    if (!db.relationExists(kWork)) {
+        db.createTempTable(kWork, kWorkColumns);
+        db.forgetCatalog();
+    }
+    if (!db.relationExists(kView))
+        db.exec(QStringLiteral("CREATE TEMP VIEW [projARBatch] AS SELECT %1 FROM [SYS Sales Batch] WHERE [Post YN] = 1")
+                    .arg(kItemColumns));
+}
+
+// The first document with this external number (the numbers are unique, so it is the one listed).
+std::optional<Document> findDocument(Database& db, const QString& documentId)
+{
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AR SALE Document #], [AR SALE Balance Due] FROM [AR Sales] "
+                                                    "WHERE [AR SALE Ext Document #] = ? ORDER BY [AR SALE Document #]"),
+                                     {documentId});
+    if (r.isEmpty())
+        return std::nullopt;
+    const std::optional<SalesPosting::Document> stored = SalesPosting::readDocument(db, r.value(0).toInt());
+    if (!stored)
+        return std::nullopt;
+    Document d;
+    static_cast<SalesPosting::Document&>(d) = *stored;
+    d.balanceDue = Money::fromVariant(r.value(1));
+    return d;
+}
+
+void warn(const QString& message)
+{
+    Messages::show(message, {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+}
+
+bool refuse(const QString& message)
+{
+    Messages::show(message, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
+}
+
+// Whether the document may be posted; before answering no it has said why (or the user declined).
+bool DataValidate(Database& db, const Document& d)
+{
+    if (const std::optional<SE::CreditCheck> credit = SE::CheckCreditLimit(db, d.customerId, d.balanceDue)) {
+        if (Messages::show(SE::CreditLimitQuestion(*credit), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
+                           Messages::Buttons::YesNo)
+            != Messages::Answer::Yes)
+            return false;
+    }
+    if (d.amountPaid > Money()) {
+        if (d.checkAccount.isEmpty())
+            return refuse(QStringLiteral("Please enter a bank account!"));
+        if (d.balanceDue < Money())
+            return refuse(QStringLiteral("Amount paid cannot exceed invoice total!"));
+        // A payment without any check number is refused too: its payment record would carry none.
+        if (d.checkNumber.isEmpty())
+            return refuse(QStringLiteral("You must enter a check number!"));
+    }
+    if (d.type == QLatin1String("Invoice")) {
+        const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR SALED Item ID]) FROM [AR Sales Detail] "
+                                                         "WHERE [AR SALED Document #] = ?"),
+                                          {d.number})
+                                    .toLongLong();
+        if (items <= 0)
+            return refuse(QStringLiteral("Must have at least one inventory item!"));
+    }
+    return true;
+}
+
+using Poster = bool (*)(Database&, int, bool);
+
+Poster posterOf(const QString& type)
+{
+    if (type == QLatin1String("Invoice"))
+        return &SalesPosting::PostInvoice;
+    if (type == QLatin1String("Return"))
+        return &SalesPosting::PostReturn;
+    if (type == QLatin1String("Sales Memo"))
+        return &SalesPosting::PostSalesMemo;
+    if (type == QLatin1String("Credit Memo"))
+        return &SalesPosting::PostCreditMemo;
+    return nullptr;
+}
+
+void writeStatus(Database& db, int rowId, const QString& status)
+{
+    db.exec(QStringLiteral("UPDATE [SYS Sales Batch] SET [Status] = ? WHERE [Row ID] = ?"), {status, rowId});
+}
+
+bool postedNow(Database& db, int documentNumber)
+{
+    return DbValue::toFlag(
+        db.scalar(QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {documentNumber}));
+}
+
+// Posts one listed document: its posting, its status and its posted flag are one transaction. The status.
+QString postOne(Database& db, const Item& item)
+{
+    const std::optional<Document> d = findDocument(db, item.documentId);
+    if (!d)
+        return QString::fromLatin1(kError);
+    if (d->posted)
+        return QString::fromLatin1(kAlreadyPosted);
+    if (d->subtotal.isZero()) {
+        Messages::show(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
+        return {};
+    }
+    const Poster poster = posterOf(d->type);
+    if (!poster)
+        return QString::fromLatin1(kError);
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        // Under the transaction's lock: a workstation that posted meanwhile has set the flag by now.
+        if (postedNow(db, d->number)) {
+            writeStatus(db, item.rowId, QString::fromLatin1(kAlreadyPosted));
+            tx.commit();
+            return QString::fromLatin1(kAlreadyPosted);
+        }
+        if (poster(db, d->number, false)) {
+            QVariantList values{1};
+            QString sets = QStringLiteral("[AR SALE Posted YN] = ?");
+            if (const std::optional<QDate> next = SE::NextRecur(d->recurType, d->date)) {
+                sets += QStringLiteral(", [AR SALE Next Recur] = ?");
+                values << *next;
+            }
+            values << d->number;
+            db.exec(QStringLiteral("UPDATE [AR Sales] SET %1 WHERE [AR SALE Document #] = ?").arg(sets), values);
+            writeStatus(db, item.rowId, QString::fromLatin1(kPosted));
+            tx.commit();
+            return QString::fromLatin1(kPosted);
+        }
+    }
+    // The posting wrote nothing. It may have been refused because another workstation posted it first.
+    const QString status = QString::fromLatin1(postedNow(db, d->number) ? kAlreadyPosted : kError);
+    writeStatus(db, item.rowId, status);
+    return status;
+}
+
+// The check pass: true when every ticked document may be posted. A document posted meanwhile is left
+// to the posting pass, which skips it.
+bool checkAll(Database& db, const QList<Item>& items)
+{
+    for (const Item& item : items) {
+        const std::optional<Document> d = findDocument(db, item.documentId);
+        if (!d) {
+            warn(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."));
+            return false;
+        }
+        if (d->posted)
+            continue;
+        if (d->customerId.isEmpty()) {
+            warn(QStringLiteral("Customer ID is empty"));
+            return false;
+        }
+        if (!DataValidate(db, *d)) {
+            warn(QStringLiteral("Error occurred on Document ID: ") + d->extNumber + QChar(10) +
+                 QStringLiteral("Either fix document or do not select to post."));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString ListSql()
+{
+    return QStringLiteral("SELECT %1 FROM [SYS Sales Batch] ORDER BY [Row ID]").arg(kItemColumns);
+}
+
+int Load(Database& db)
+{
+    ensureTables(db);
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM [SYS Sales Batch]"));
+    const int listed = db.exec(
+        QStringLiteral("INSERT INTO [SYS Sales Batch] ([Post YN], [Document ID], [Customer ID], [Document Type], [Date], [Amount]) "
+                       "SELECT 1, [AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], [AR SALE Date], "
+                       "[AR SALE Total] FROM [AR Sales] WHERE COALESCE([AR SALE Posted YN], 0) = 0 "
+                       "AND [AR SALE Document Type] <> 'Quote' ORDER BY [AR SALE Document #]"));
+    tx.commit();
+    return listed;
+}
+
+void SetTick(Database& db, int rowId, bool post)
+{
+    db.exec(QStringLiteral("UPDATE [SYS Sales Batch] SET [Post YN] = ? WHERE [Row ID] = ?"), {post ? 1 : 0, rowId});
+}
+
+QList<Item> Rows(Database& db, bool tickedOnly)
+{
+    ensureTables(db);
+    QList<Item> out;
+    const QString sql = tickedOnly ? QStringLiteral("SELECT %1 FROM [projARBatch] ORDER BY [Row ID]").arg(kItemColumns) : ListSql();
+    for (const QSqlRecord& r : db.rows(sql)) {
+        Item i;
+        i.rowId = r.value(0).toInt();
+        i.post = DbValue::toFlag(r.value(1));
+        i.documentId = text(r.value(2));
+        i.customerId = text(r.value(3));
+        i.documentType = text(r.value(4));
+        i.date = DbValue::toDate(r.value(5));
+        i.amount = Money::fromVariant(r.value(6));
+        i.status = text(r.value(7));
+        out << i;
+    }
+    return out;
+}
+
+RunResult Run(Database& db)
+{
+    RunResult result;
+    QList<Item> items;
+    try {
+        items = Rows(db, true);
+        if (items.isEmpty()) {
+            Messages::show(QStringLiteral("No transactions are selected to post."), {}, Messages::Icon::Information,
+                           Messages::Buttons::Ok);
+            result.outcome = RunResult::Outcome::NothingSelected;
+            return result;
+        }
+        if (!checkAll(db, items)) {
+            result.outcome = RunResult::Outcome::StoppedInCheck;
+            return result;
+        }
+    } catch (const std::exception& e) {
+        // A document that cannot be checked is not posted, nor are the others.
+        Utility_Module::LogError(kLabel, QStringLiteral("DataValidate"), e, true);
+        result.outcome = RunResult::Outcome::StoppedInCheck;
+        return result;
+    }
+    for (Item item : items) {
+        try {
+            item.status = postOne(db, item);
+        } catch (const std::exception& e) {
+            Utility_Module::LogError(kLabel, QStringLiteral("cmdClick"), e, true);
+            item.status = QString::fromLatin1(kError);
+        }
+        result.items << item;
+    }
+    return result;
+}
+
+} // namespace BatchPosting

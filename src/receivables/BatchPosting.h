@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// Batch posting of unposted sales documents: the list in [SYS Sales Batch] (private to the connection,
+// so two workstations never replace or post each other's lists), its ticks, and the post run.
+//
+// The run has two passes over the ticked rows (the view projARBatch). The check pass stops at the first
+// document that fails a check, before anything is posted. The posting pass posts each document on its own
+// through the sales posting service, in one transaction with its status and posted flag, and goes on after
+// a failed one. A document that is posted by the time its turn comes (by anyone, e.g. another
+// workstation) is skipped with the status "Already Posted", never posted twice.
+namespace BatchPosting {
+
+inline constexpr const char* kPosted = "Posted";
+inline constexpr const char* kError = "Error";
+inline constexpr const char* kAlreadyPosted = "Already Posted";
+
+// The grid's query over the list, in list order.
+QString ListSql();
+
+// Empties and refills the list with every unposted sales document but quotes, all ticked; the number
+// of rows listed.
+int Load(Database& db);
+
+// Ticks or unticks one row of the list.
+void SetTick(Database& db, int rowId, bool post);
+
+struct Item {
+    int rowId = 0;
+    bool post = false;
+    QString documentId;
+    QString customerId;
+    QString documentType;
+    QDate date;
+    Money amount;
+    QString status;
+};
+// The rows of the list, in list order (ticked only: what projARBatch shows).
+QList<Item> Rows(Database& db, bool tickedOnly = false);
+
+struct RunResult {
+    enum class Outcome { NothingSelected, StoppedInCheck, Ran };
+    Outcome outcome = Outcome::Ran;
+    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
+    // subtotal), in run order.
+    QList<Item> items;
+};
+// The post run; shows its own messages. The caller reloads the list afterwards.
+RunResult Run(Database& db);
+
+} // namespace BatchPosting

@@ -1,0 +1,64 @@
+#include "receivables/MonthEnd.h"
+
+#include "common/Utility_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/Money.h"
+
+#include <exception>
+
+namespace MonthEnd {
+
+namespace {
+
+struct Statement {
+    const char* sql;
+    const char* what; // the step as the failure message names it
+};
+
+// Money columns hold ten-thousandths: "below one cent" is bound as a Money value.
+const Statement kSales[] = {
+    {"UPDATE [AR Sales] SET [AR SALE Cleared] = 1 WHERE [AR SALE Cleared] = 0 AND [AR SALE Balance Due] < ?",
+     "clearing the settled sales documents"},
+    {"UPDATE [AR Payment Header] SET [AR PAY Cleared] = 1 WHERE [AR PAY Cleared] = 0 AND [AR PAY UnApplied Amount] < ?",
+     "clearing the applied customer payments"},
+};
+const Statement kPurchases[] = {
+    {"UPDATE [AP Purchase] SET [AP PO Cleared YN] = 1 WHERE [AP PO Cleared YN] = 0 AND [AP PO Balance Due] < ?",
+     "clearing the settled purchase documents"},
+    {"UPDATE [AP Payment Header] SET [AP PAY Cleared] = 1 WHERE [AP PAY Cleared] = 0 AND [AP PAY UnApplied Amount] < ?",
+     "clearing the applied vendor payments"},
+};
+
+// The database's own text goes to the error log.
+QString failureOf(const Statement& s)
+{
+    return QStringLiteral("Month was not closed: %1 failed. The error log has the details.").arg(QString::fromLatin1(s.what));
+}
+
+template <size_t N>
+StepResult runSteps(Database& db, const Statement (&steps)[N], const QString& area, const QString& routine)
+{
+    for (const Statement& s : steps) {
+        try {
+            db.exec(QString::fromLatin1(s.sql), {QVariant::fromValue(Money::fromCents(1))});
+        } catch (const std::exception& e) {
+            Utility_Module::LogError(area, routine, e, true);
+            return {failureOf(s)};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+StepResult MonthEndSales(Database& db)
+{
+    return runSteps(db, kSales, QStringLiteral("Month End Procedures"), QStringLiteral("cmdCloseMonth_Click"));
+}
+
+StepResult MonthEndPurchases(Database& db)
+{
+    return runSteps(db, kPurchases, QStringLiteral("Purchase Module"), QStringLiteral("MonthEndPurchases"));
+}
+
+} // namespace MonthEnd

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class Database;
+
+// The month close: documents and payment records that are fully settled (less than one cent left) are
+// marked cleared, on the sales side and on the purchase side. It closes no fiscal period and touches no
+// ledger data; rows already cleared, or whose amount left is empty, stay as they are.
+namespace MonthEnd {
+
+// What a step of the close answers: empty when it succeeded, else the message that says which failed.
+struct StepResult {
+    QString failure;
+    bool ok() const { return failure.isEmpty(); }
+};
+
+// Sales documents, then customer payment records. When the first fails the second does not run.
+StepResult MonthEndSales(Database& db);
+// Purchase documents, then vendor payment records. When the first fails the second does not run.
+StepResult MonthEndPurchases(Database& db);
+
+} // namespace MonthEnd

@@ -1,0 +1,30 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+// Month End Procedures: assess finance charges, print customer statements, close the month.
+// The first two steps open the windows that do them; those windows are installed by the area that owns
+// them (a step without one is disabled).
+class frm_MonthEnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_MonthEnd(QWidget* parent = nullptr);
+
+    using Step = std::function<void(QWidget* monthEnd)>;
+    static void setFinanceChargeStep(Step step);
+    static void setStatementsStep(Step step);
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+    void MonthEndSales();
+    void MonthEndPurchases();
+
+private:
+    QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QString failure_; // the first failing step of the close under way
+};

@@ -1,0 +1,364 @@
+#include "sales_posting/SalesPostingFixture.h"
+
+#include "platform/db/ResourceFiles.h"
+#include "platform/ui/Forms.h"
+#include "reports/clsReport.h"
+#include "receivables/BatchPosting.h"
+#include "receivables/frm_AR_Batch_Posting.h"
+#include "sales/Sales_Module.h"
+#include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace UiDriver;
+
+namespace {
+
+const QString kNoUnposted = QStringLiteral("There are no unposted sales transactions.");
+const QString kZero = QStringLiteral("Cannot Post a Transaction with $0.00 amount");
+
+QString errorOn(const QString& number)
+{
+    return QStringLiteral("Error occurred on Document ID: ") + number + QChar(10) + QStringLiteral("Either fix document or do not select to post.");
+}
+
+// Customer C100 with one stocked item; documents of every kind the batch posts, in the 2024 periods.
+class BatchPostingTest : public SalesPostingTest {
+protected:
+    void SetUp() override
+    {
+        SalesPostingTest::SetUp();
+        setInvoiceAccounts();
+        addItem(QStringLiteral("WIDGET"), {{"INV ITEM Average Cost", money(8.00)}, {"INV ITEM Qty On Hand", 50}});
+        addBreak(QStringLiteral("WIDGET"), QStringLiteral("EACH"), 1);
+        addCustomer(QStringLiteral("C100"));
+        unexpected_.emplace(); // a message no test expects fails it instead of waiting for an answer
+    }
+
+    void TearDown() override
+    {
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        unexpected_.reset();
+        SalesPostingTest::TearDown();
+    }
+
+    int invoice(const QString& ext, double amount, double qty, const Row& extra = {})
+    {
+        Row r{{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)}, {"AR SALE Balance Due", money(amount)}};
+        for (const auto& [k, v] : extra)
+            r[k] = v;
+        const int doc = addDocument(QStringLiteral("Invoice"), ext, r);
+        addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", qty}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(amount)}});
+        return doc;
+    }
+    int memo(const QString& type, const QString& ext, double amount)
+    {
+        const int doc = addDocument(type, ext, {{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)},
+                                                {"AR SALE Balance Due", money(type == QLatin1String("Sales Memo") ? amount : 0)}});
+        if (amount != 0)
+            addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(amount)}});
+        return doc;
+    }
+    int salesReturn(const QString& ext, double amount, double qty)
+    {
+        const int doc = addDocument(QStringLiteral("Return"), ext, {{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)}});
+        addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", qty}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(amount)}});
+        return doc;
+    }
+    int entries() { return count(QStringLiteral("GL Transaction")); }
+    QStringList statuses(const BatchPosting::RunResult& r)
+    {
+        QStringList out;
+        for (const BatchPosting::Item& i : r.items)
+            out << i.documentId + QLatin1Char('=') + i.status;
+        return out;
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (const BatchPosting::Item& i : BatchPosting::Rows(db()))
+            out << i.documentId + (i.post ? QString() : QStringLiteral("(unticked)"));
+        return out;
+    }
+
+    frm_AR_Batch_Posting* open()
+    {
+        form_ = Forms::get<frm_AR_Batch_Posting>();
+        form_->resize(1280, 800);
+        form_->show();
+        return form_;
+    }
+    QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
+    QString cell(int row, int column) { return grid()->model()->index(row, column).data().toString(); }
+
+    frm_AR_Batch_Posting* form_ = nullptr;
+    std::optional<MessageScript> unexpected_;
+};
+
+// A batch of every kind of document, one of which another workstation posts after the list was loaded:
+// each of the others posts once, that one is skipped as already posted and not posted again, the $0.00
+// memo is refused and stays listed, quotes and posted documents are never listed.
+TEST_P(BatchPostingTest, MixedBatchSkipsTheDocumentAnotherWorkstationPostedMeanwhile)
+{
+    const int inv = invoice(QStringLiteral("INV-A"), 100, 2, {{"AR SALE Recur Type", "Monthly"}, {"AR SALE Date", QDate(2024, 1, 31)}});
+    const int sm = memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-B"), 50);
+    const int cm = memo(QStringLiteral("Credit Memo"), QStringLiteral("CM-C"), 30);
+    const int ret = salesReturn(QStringLiteral("RET-D"), 16, 2);
+    const int other = invoice(QStringLiteral("INV-E"), 10, 1);
+    const int zero = memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-ZERO"), 0);
+    addDocument(QStringLiteral("Quote"), QStringLiteral("Q-1"));
+    invoice(QStringLiteral("INV-OLD"), 5, 1, {{"AR SALE Posted YN", 1}});
+
+    ASSERT_EQ(BatchPosting::Load(db()), 6);
+    EXPECT_EQ(listed(), (QStringList{"INV-A", "SM-B", "CM-C", "RET-D", "INV-E", "SM-ZERO"}));
+
+    const std::unique_ptr<Database> second = company_->openSecondConnection();
+    ASSERT_TRUE(Sales_Module::PostInvoice(*second, other, true));
+    // The second workstation's own list leaves this one alone.
+    EXPECT_EQ(BatchPosting::Load(*second), 5);
+    BatchPosting::SetTick(*second, BatchPosting::Rows(*second).front().rowId, false);
+    EXPECT_EQ(listed(), (QStringList{"INV-A", "SM-B", "CM-C", "RET-D", "INV-E", "SM-ZERO"}));
+    const int before = entries();
+
+    BatchPosting::RunResult run;
+    {
+        MessageScript script;
+        script.expect(kZero, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        run = BatchPosting::Run(db());
+    }
+    EXPECT_EQ(run.outcome, BatchPosting::RunResult::Outcome::Ran);
+    EXPECT_EQ(statuses(run), (QStringList{"INV-A=Posted", "SM-B=Posted", "CM-C=Posted", "RET-D=Posted", "INV-E=Already Posted", "SM-ZERO="}));
+    for (int doc : {inv, sm, cm, ret, other})
+        EXPECT_TRUE(posted(doc)) << doc;
+    EXPECT_FALSE(posted(zero));
+    EXPECT_EQ(entries(), before + 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] LIKE '%INV-E%'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("WIDGET")), 49.0); // -2 invoiced, +2 returned, -1 by the other workstation
+    EXPECT_EQ(valueOf(QStringLiteral("AR Sales"), QStringLiteral("AR SALE Next Recur"), QStringLiteral("AR SALE Document #"), inv).toDate(),
+              QDate(2024, 2, 29));
+    // The list the run wrote its statuses to; the window reloads it afterwards.
+    EXPECT_EQ(BatchPosting::Load(db()), 1);
+    EXPECT_EQ(listed(), QStringList{"SM-ZERO"});
+}
+
+// The check pass stops at the first document that fails, before anything is posted.
+TEST_P(BatchPostingTest, CheckPassStopsBeforeAnythingIsPosted)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QList<std::tuple<QString, QString, Messages::Icon, Messages::Buttons, Messages::Answer>> messages;
+    };
+    const auto warn = Messages::Icon::Warning;
+    const auto none = Messages::Icon::None;
+    const auto ok = Messages::Buttons::Ok;
+    const QList<Case> cases = {
+        {"invoice without an item",
+         [this] {
+             const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("INV-X"), {{"AR SALE Subtotal", money(20)}, {"AR SALE Total", money(20)}});
+             addLine(doc, {{"AR SALED Posting Account", "4000"}, {"AR SALED Item Total", money(20)}});
+         },
+         {{"Must have at least one inventory item!", "Error", none, ok, Messages::Answer::Ok},
+          {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
+        {"credit limit declined",
+         [this] {
+             db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ?"),
+                         {money(100), money(90)});
+             invoice(QStringLiteral("INV-X"), 20, 1);
+         },
+         {{"New balance will exceed customers credit limit!\rCredit Limit            : $100.00\rPrevious Balance : $90.00\r"
+           "New Request       : $20.00\rCurrent Balance   : $110.00\r\rWould you like to Continue?",
+           "Corvane Accounting", none, Messages::Buttons::YesNo, Messages::Answer::No},
+          {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
+        {"payment without a check number",
+         [this] {
+             invoice(QStringLiteral("INV-X"), 20, 1, {{"AR SALE Amount Paid", money(5)}, {"AR SALE Check Acct ID", "1010"}, {"AR SALE Balance Due", money(15)}});
+         },
+         {{"You must enter a check number!", "Error", none, ok, Messages::Answer::Ok}, {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
+        {"document deleted after the list was loaded",
+         [this] {
+             const int doc = invoice(QStringLiteral("INV-X"), 20, 1);
+             BatchPosting::Load(db());
+             db().exec(QStringLiteral("DELETE FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc});
+         },
+         {{"Document ID: INV-X no longer exists.", "", warn, ok, Messages::Answer::Ok}}},
+        {"nothing ticked",
+         [this] {
+             invoice(QStringLiteral("INV-X"), 20, 1);
+             BatchPosting::Load(db());
+             for (const BatchPosting::Item& i : BatchPosting::Rows(db()))
+                 BatchPosting::SetTick(db(), i.rowId, false);
+         },
+         {{"No transactions are selected to post.", "", Messages::Icon::Information, ok, Messages::Answer::Ok}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = 0"));
+        const int good = invoice(QStringLiteral("INV-GOOD"), 10, 1);
+        BatchPosting::Load(db());
+        c.arrange();
+        if (BatchPosting::Rows(db()).size() < 2)
+            BatchPosting::Load(db());
+        const int before = entries();
+        {
+            MessageScript script;
+            for (const auto& [text, title, icon, buttons, answer] : c.messages)
+                script.expect(text, title, icon, buttons, answer);
+            const BatchPosting::RunResult r = BatchPosting::Run(db());
+            EXPECT_NE(r.outcome, BatchPosting::RunResult::Outcome::Ran);
+        }
+        EXPECT_EQ(entries(), before);
+        EXPECT_FALSE(posted(good));
+    }
+}
+
+// The window lists the documents, toggles a tick through the Post cell button, posts the ticked ones
+// and, once nothing is left, says so and disables Post and Refresh.
+TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
+{
+    const int a = invoice(QStringLiteral("INV-1"), 120, 1);
+    const int b = memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-2"), 40);
+    open();
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("AR Batch Posting"));
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    QStringList captions;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        captions << grid()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Post", "Customer ID", "Document #", "Type", "Date", "Amount", "Status"}));
+    EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5)}),
+              (QStringList{"Yes", "C100", "INV-1", "Invoice", "03/15/2024", "$120.00"}));
+    grid()->grab().save(QStringLiteral("/tmp/frm_AR_Batch_Posting_grid.png"));
+    form_->grab().save(QStringLiteral("/tmp/frm_AR_Batch_Posting.png"));
+
+    // Unticked twice is ticked again; unticked once stays out of the run.
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    form_->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("No"));
+    form_->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Yes"));
+    form_->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(listed(), (QStringList{"INV-1(unticked)", "SM-2"}));
+
+    click(form_, QStringLiteral("cmdPost"));
+    EXPECT_FALSE(posted(a));
+    EXPECT_TRUE(posted(b));
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Yes")); // the reload ticks it again
+
+    {
+        MessageScript script;
+        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_TRUE(posted(a));
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdClose"))->isEnabled());
+    // Escape with an empty list leaves the window open.
+    press(grid(), Qt::Key_Escape);
+    EXPECT_TRUE(form_->isVisible());
+}
+
+// A document the posting refuses (its period is closed) is marked "Error" and stays listed; the run
+// goes on with the others.
+TEST_P(BatchPostingTest, ARefusedPostingIsMarkedAndTheRunGoesOn)
+{
+    setPeriods({2});
+    const int closed = invoice(QStringLiteral("INV-FEB"), 25, 1, {{"AR SALE Date", QDate(2024, 2, 10)}});
+    const int open = invoice(QStringLiteral("INV-MAR"), 35, 1);
+    BatchPosting::Load(db());
+    BatchPosting::RunResult run;
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
+                      Messages::Icon::Warning, Messages::Buttons::Ok);
+        run = BatchPosting::Run(db());
+    }
+    EXPECT_EQ(statuses(run), (QStringList{"INV-FEB=Error", "INV-MAR=Posted"}));
+    EXPECT_FALSE(posted(closed));
+    EXPECT_TRUE(posted(open));
+    EXPECT_EQ(entries(), 1);
+}
+
+// The Customer ID cell button opens the document in its own window and reloads the list, ticking every
+// row again; Escape closes the window while the list has rows.
+TEST_P(BatchPostingTest, OpeningADocumentReloadsTheListAndEscapeCloses)
+{
+    invoice(QStringLiteral("INV-1"), 120, 1);
+    memo(QStringLiteral("Sales Memo"), QStringLiteral("SM-2"), 40);
+    open();
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    form_->grdDataGrid_ButtonClick(0);
+    ASSERT_EQ(cell(0, 0), QStringLiteral("No"));
+    grid()->setCurrentIndex(grid()->model()->index(1, 1));
+    {
+        MessageScript script; // the memo window's own word on the empty lists of this company
+        for (const char* list : {"Ship Via", "Payment Terms", "Payment methods "})
+            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+        form_->grdDataGrid_ButtonClick(1);
+    }
+    auto* memos = Forms::find<frm_AR_Sales_Memo_Entry>();
+    ASSERT_NE(memos, nullptr);
+    EXPECT_EQ(memos->text(QStringLiteral("txtFields(12)")), QStringLiteral("SM-2"));
+    memos->close();
+    processDeferredDeletes();
+    EXPECT_EQ(listed(), (QStringList{"INV-1", "SM-2"}));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Yes"));
+
+    QPointer<frm_AR_Batch_Posting> window(form_);
+    press(grid(), Qt::Key_Escape);
+    processDeferredDeletes();
+    EXPECT_TRUE(window.isNull());
+    form_ = nullptr;
+}
+
+// The sales report templates run through the report engine on posted documents: an invoice with tax and
+// cost, a credit memo that lowers the customer's sales, and an unposted invoice only the register shows.
+TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
+{
+    addTaxGroup(QStringLiteral("ST"), {{QStringLiteral("ST1"), 5.0, QStringLiteral("2310")}});
+    invoice(QStringLiteral("INV-T"), 200, 5, {{"AR SALE Tax Group", "ST"}, {"AR SALE Taxable Subtotal", money(200)}, {"AR SALE Sales Tax", money(10)},
+                                             {"AR SALE Total", money(210)}, {"AR SALE Balance Due", money(210)}, {"AR SALE Posted YN", 1}});
+    db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ?"), {money(8.25)});
+    const int cm = memo(QStringLiteral("Credit Memo"), QStringLiteral("CM-T"), 30);
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {cm});
+    invoice(QStringLiteral("INV-OPEN"), 70, 1);
+    const struct {
+        const char* file;
+        QStringList shows;
+        QStringList hides;
+    } cases[] = {
+        {"Invoice_Register.htm", {"Invoice Register", "INV-T", "INV-OPEN", "$210.00", "$280.00", "2 invoices"}, {"CM-T"}},
+        {"Customer_Sales.htm", {"Customer Sales", "Customer C100", "INV-T", "CM-T", "($30.00)", "$180.00"}, {"INV-OPEN"}},
+        {"Invoice_Margin_By_Customer.htm", {"Invoice Margin By Customer", "INV-T", "$200.00", "$41.25", "$158.75"}, {"INV-OPEN", "CM-T"}},
+        {"Sales_Tax_Report.htm", {"Sales Tax Report", "Group ST", "INV-T", "$10.00"}, {"INV-OPEN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QStringLiteral("Reports/") + QString::fromLatin1(c.file);
+        ASSERT_TRUE(ResourceFiles::exists(file));
+        clsReport report;
+        report.setConnection(&db());
+        report.setFilename(ResourceFiles::path(file));
+        report.Parse();
+        EXPECT_FALSE(report.parseFailed());
+        const QString main = report.mainHtml();
+        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
+        for (const QString& s : c.shows)
+            EXPECT_TRUE(main.contains(s)) << s.toStdString();
+        for (const QString& s : c.hides)
+            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(BatchPostingTest);
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "support/MessageScript.h"
+#include "support/TestCompany.h"
+#include "support/UiDriver.h"
+
+#include "platform/db/Money.h"
+#include "platform/ui/Forms.h"
+#include "receivables/frm_MonthEnd.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <optional>
+
+using namespace UiDriver;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("About to close month, continue?");
+
+// Documents and payment records on both sides with what is left on them; the close marks those with
+// less than one cent left, and nothing else.
+class MonthEndTest : public CompanyTest {
+protected:
+    void TearDown() override
+    {
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        unexpected_.reset();
+        CompanyTest::TearDown();
+    }
+
+    static constexpr qint64 kNull = -999999;
+
+    void addRows(const QString& table, const QString& label, const QString& amount, const QString& cleared,
+                 std::initializer_list<std::pair<const char*, qint64>> rows)
+    {
+        for (const auto& [name, units] : rows)
+            db().exec(QStringLiteral("INSERT INTO [%1] ([%2], [%3], [%4]) VALUES (?, ?, 0)").arg(table, label, amount, cleared),
+                      {QString::fromLatin1(name), units == kNull ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant::fromValue(Money::fromUnits(units))});
+    }
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        unexpected_.emplace(); // a message no test expects fails it instead of waiting for an answer
+        // Amounts in ten-thousandths: 90 is $0.009, 100 is $0.01.
+        addRows("AR Sales", "AR SALE Ext Document #", "AR SALE Balance Due", "AR SALE Cleared",
+                {{"paid", 0}, {"fraction", 90}, {"cent", 100}, {"overpaid", -5000}, {"empty", kNull}, {"open", 250000}});
+        addRows("AR Payment Header", "AR PAY Check No", "AR PAY UnApplied Amount", "AR PAY Cleared", {{"applied", 0}, {"cent", 100}});
+        addRows("AP Purchase", "AP PO Vendor Invoice No", "AP PO Balance Due", "AP PO Cleared YN", {{"paid", 0}, {"open", 100}});
+        addRows("AP Payment Header", "AP PAY Check No", "AP PAY UnApplied Amount", "AP PAY Cleared", {{"applied", 0}, {"open", 500}});
+    }
+
+    QStringList cleared(const QString& table, const QString& label, const QString& flag)
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [%1] FROM [%2] WHERE [%3] = 1 ORDER BY [%1]").arg(label, table, flag)))
+            out << r.value(0).toString();
+        return out;
+    }
+    QStringList world()
+    {
+        return cleared("AR Sales", "AR SALE Ext Document #", "AR SALE Cleared") + QStringList{"|"} +
+               cleared("AR Payment Header", "AR PAY Check No", "AR PAY Cleared") + QStringList{"|"} +
+               cleared("AP Purchase", "AP PO Vendor Invoice No", "AP PO Cleared YN") + QStringList{"|"} +
+               cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared");
+    }
+
+    frm_MonthEnd* open()
+    {
+        form_ = Forms::get<frm_MonthEnd>();
+        form_->show();
+        return form_;
+    }
+    void closeMonth(Messages::Answer answer, const QString& outcome = {}, Messages::Icon icon = Messages::Icon::None)
+    {
+        MessageScript script;
+        script.expect(kQuestion, QStringLiteral("Close Month"), Messages::Icon::Question, Messages::Buttons::YesNo, answer);
+        if (!outcome.isEmpty())
+            script.expect(outcome, QStringLiteral("Month End Processing"), icon, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("Command4"));
+    }
+
+    frm_MonthEnd* form_ = nullptr;
+    std::optional<MessageScript> unexpected_;
+};
+
+TEST_P(MonthEndTest, CloseMarksWhatIsSettledOnBothSides)
+{
+    open();
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Month End Procedures"));
+    for (const char* label : {"Label1", "Label2", "Label4"})
+        EXPECT_NE(child<QLabel>(form_, QString::fromLatin1(label)), nullptr) << label;
+    form_->resize(1280, 800);
+    form_->grab().save(QStringLiteral("/tmp/frm_MonthEnd.png"));
+
+    closeMonth(Messages::Answer::No);
+    EXPECT_EQ(world(), (QStringList{"|", "|", "|"}));
+
+    const QStringList expected{"fraction", "overpaid", "paid", "|", "applied", "|", "paid", "|", "applied"};
+    closeMonth(Messages::Answer::Yes, QStringLiteral("Month has been closed."));
+    EXPECT_EQ(world(), expected);
+    // A second close right after changes nothing.
+    closeMonth(Messages::Answer::Yes, QStringLiteral("Month has been closed."));
+    EXPECT_EQ(world(), expected);
+}
+
+// A step that fails is named instead of "Month has been closed."; the steps before it stand, the one
+// after it on the same side does not run, and the other side still closes.
+TEST_P(MonthEndTest, AFailingStepIsReportedInsteadOfTheClose)
+{
+    db().exec(QStringLiteral("ALTER TABLE [AP Purchase] RENAME COLUMN [AP PO Balance Due] TO [AP PO Balance Gone]"));
+    db().forgetCatalog();
+    open();
+    closeMonth(Messages::Answer::Yes,
+               QStringLiteral("Month was not closed: clearing the settled purchase documents failed. The error log has the details."),
+               Messages::Icon::Critical);
+    EXPECT_EQ(world().mid(0, 6), (QStringList{"fraction", "overpaid", "paid", "|", "applied", "|"}));
+    EXPECT_EQ(cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared"), QStringList{});
+    EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 0);
+}
+
+TORVIK_ON_EVERY_BACKEND(MonthEndTest);
+
+} // namespace
