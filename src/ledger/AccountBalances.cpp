@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace AccountBalances {
@@ -72,15 +73,12 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
     return Added::Done;
 }
 
-std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
+namespace {
+
+// On a server: the balance and total changes of an entry (and the caller's statements) in one statement,
+// as each statement is a round trip. Answers the first change that add() would refuse.
+std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& changes, int period, Alongside* alongside)
 {
-    if (db.backend() == Backend::SQLite) {
-        // In process a statement is no round trip, and the keyed updates of add() beat a join.
-        for (const Change& c : changes)
-            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
-                return Refused{c.account, r};
-        return std::nullopt;
-    }
     // What add() refuses before it sends anything: no account, an amount out of range.
     std::vector<std::optional<Added>> early(changes.size());
     std::vector<Money> nets(changes.size());
@@ -95,42 +93,45 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
             nets[i] = *net;
     }
 
+    QStringList ctes, queries;
+    QVariantList params;
+    if (alongside) {
+        ctes << alongside->ctes;
+        params += alongside->params;
+        queries << alongside->query;
+    }
+
     // The balances: each row adds its net amount when the account takes postings and both sums stay
     // in range (the bounds travel with the row).
     const QString col = FiscalPeriods::amountColumn(period);
     QStringList rows;
-    QVariantList params;
     for (size_t i = 0; i < changes.size(); ++i) {
         if (early[i])
             continue;
         rows << QStringLiteral("(?, CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
         params << changes[i].account << QVariant::fromValue(nets[i]) << bounds(nets[i]);
     }
-    QSet<QString> balanced;
+    const qsizetype balanceRows = rows.size();
     if (!rows.isEmpty()) {
         // Two workstations posting to the same accounts must lock the rows in one order, or each can
         // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
         // the rows are first locked in account order by the one-time filter, which runs before the join.
-        QSqlQuery& q = db.execCached(QStringLiteral(
-                                   "WITH v (account, net, low, high) AS (VALUES %2), "
-                                   "locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
-                                   "WHERE [GL COA Account No] IN (SELECT account FROM v) ORDER BY [GL COA Account No] FOR UPDATE) "
-                                   "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.net, "
-                                   "[%1] = COALESCE([%1], 0) + v.net FROM v WHERE [GL COA Account No] = v.account "
-                                   "AND (SELECT COUNT(*) FROM locked) >= 0 "
-                                   "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                                   "AND COALESCE([GL COA Account Balance], 0) BETWEEN v.low AND v.high "
-                                   "AND COALESCE([%1], 0) BETWEEN v.low AND v.high RETURNING [GL COA Account No]")
-                                   .arg(col, rows.join(QStringLiteral(", "))),
-                               params);
-        while (q.next())
-            balanced.insert(q.value(0).toString());
-        q.finish();
+        ctes << QStringLiteral("bv (account, net, low, high) AS (VALUES %1)").arg(rows.join(QStringLiteral(", ")))
+             << QStringLiteral("locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                               "WHERE [GL COA Account No] IN (SELECT account FROM bv) ORDER BY [GL COA Account No] FOR UPDATE)")
+             << QStringLiteral("b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
+                               "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
+                               "AND (SELECT COUNT(*) FROM locked) >= 0 "
+                               "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
+                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high "
+                               "AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high RETURNING [GL COA Account No])")
+                    .arg(col);
+        // Read after the caller's rows: the balance rows are locked before the totals, in account order.
+        queries << QStringLiteral("SELECT 1, [GL COA Account No] FROM b");
     }
 
     // The totals of the accounts with a debit or a credit, each kept in range.
     rows.clear();
-    params.clear();
     for (size_t i = 0; i < changes.size(); ++i) {
         const Change& c = changes[i];
         if (early[i] || (c.debit.isZero() && c.credit.isZero()))
@@ -138,26 +139,52 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
         rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
         params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
     }
-    QSet<QString> totalled;
+    const qsizetype totalRows = rows.size();
     if (!rows.isEmpty()) {
         // The room for the amounts added, as bounds() gives it, from the amounts themselves.
-        QSqlQuery& q = db.execCached(QStringLiteral(
-                                   "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-                                   "SELECT v.column1, v.column2, v.column3, v.column4 FROM (VALUES %1) AS v WHERE 1 = 1 "
-                                   "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-                                   "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-                                   "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
-                                   "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
-                                   "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
-                                   "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
-                                   "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
-                                   "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
-                                   "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
-                                   "RETURNING [GL ACT Account]")
-                                   .arg(rows.join(QStringLiteral(", "))),
-                               params + QVariantList(8, QVariant::fromValue(Money::max())));
-        while (q.next())
-            totalled.insert(q.value(0).toString());
+        ctes << QStringLiteral(
+                    "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+                    "SELECT tv.column1, tv.column2, tv.column3, tv.column4 FROM (VALUES %1) AS tv WHERE 1 = 1 "
+                    "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+                    "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+                    "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
+                    "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
+                    "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
+                    "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
+                    "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
+                    "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
+                    "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
+                    "RETURNING [GL ACT Account])")
+                    .arg(rows.join(QStringLiteral(", ")));
+        params += QVariantList(8, QVariant::fromValue(Money::max()));
+        queries << QStringLiteral("SELECT 2, [GL ACT Account] FROM t");
+    }
+
+    if (alongside && !alongside->afterCtes.isEmpty()) {
+        const bool anyEarly = std::any_of(early.cbegin(), early.cend(), [](const std::optional<Added>& e) { return e.has_value(); });
+        QString allAdded = anyEarly ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
+        if (balanceRows > 0)
+            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM b) = %1").arg(balanceRows);
+        if (totalRows > 0)
+            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM t) = %1").arg(totalRows);
+        ctes << alongside->afterCtes.arg(allAdded);
+        params += alongside->afterParams;
+    }
+
+    QSet<QString> balanced, totalled;
+    if (!queries.isEmpty()) {
+        QSqlQuery& q = db.execCached(QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL "))),
+                                     params);
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const QString text = q.value(1).toString();
+            if (kind == 0 && alongside)
+                alongside->result = text;
+            else if (kind == 1)
+                balanced.insert(text);
+            else if (kind == 2)
+                totalled.insert(text);
+        }
         q.finish();
     }
 
@@ -172,6 +199,25 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
             return Refused{c.account, Added::OutOfRange};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
+{
+    if (db.backend() == Backend::SQLite) {
+        // In process a statement is no round trip, and the keyed updates of add() beat a join.
+        for (const Change& c : changes)
+            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
+                return Refused{c.account, r};
+        return std::nullopt;
+    }
+    return addAllOnServer(db, changes, period, nullptr);
+}
+
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period, Alongside& alongside)
+{
+    return addAllOnServer(db, changes, period, &alongside);
 }
 
 QString refusal(Database& db, const QString& account)

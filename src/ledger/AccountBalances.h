@@ -38,6 +38,22 @@ struct Refused {
 // that add() would refuse, with why; then other accounts may have changed, and the caller rolls back.
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
 
+// Statements of the caller that a server runs in the same round trip as the balances: common table
+// expressions named apart from the balances' own (bv, locked, b, tv, t), written before the balances
+// (`ctes`) and after them (`afterCtes`, whose "%1" becomes a condition that holds when every balance and
+// total was added), their values in text order, and a query over them of two columns, 0 and a text,
+// whose first row comes back as `result`.
+struct Alongside {
+    QString ctes;
+    QVariantList params;
+    QString afterCtes;
+    QVariantList afterParams;
+    QString query;
+    QString result;
+};
+// addAll() with the caller's statements in the same statement, on a server only (PostgreSQL).
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period, Alongside& alongside);
+
 // Why an account takes no postings, as a message for the user; empty when it does.
 QString refusal(Database& db, const QString& account);
 // Why a posting may not add to an account: refusal(), or the amount being out of range.
