@@ -1,6 +1,7 @@
 // The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
-//   - Post: --single entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
+//   - Post: --single entries of 4 lines through GLPosting, each in the posting's own transaction (header, lines,
+//     balances); on PostgreSQL 4 round trips an entry (begin, the period layout, one statement, commit).
 //   - Raw: the same header and 4 lines per entry by prepared inserts, one transaction per entry.
 //   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
@@ -213,7 +214,11 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/Post", [db, be](benchmark::State& s) {
-            timed(s, be + "/Post", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { postEntry(*db, i); }); });
+            // Each posting in its own transaction, as a document window posts: no caller's transaction around it.
+            timed(s, be + "/Post", gSingle, [db] {
+                for (int i = 0; i < gSingle; ++i)
+                    postEntry(*db, i);
+            });
         });
         reg(be + "/Raw", [db, be](benchmark::State& s) {
             timed(s, be + "/Raw", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });

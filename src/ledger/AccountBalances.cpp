@@ -29,9 +29,8 @@ QVariantList bounds(Money amount)
     return {QVariant::fromValue(low), QVariant::fromValue(high)};
 }
 
-} // namespace
-
-Added add(Database& db, const QString& account, int period, Money debit, Money credit)
+// The balance part of add(): the running balance and the period's amount column.
+Added addBalance(Database& db, const QString& account, int period, Money debit, Money credit)
 {
     static const std::array<QString, 14> statements = [] {
         std::array<QString, 14> a;
@@ -57,6 +56,55 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
                                 QVariantList{QVariant::fromValue(*net), QVariant::fromValue(*net), account} + room + room);
     if (touched != 1)
         return refusal(db, account).isEmpty() ? Added::OutOfRange : Added::NotPostable;
+    return Added::Done;
+}
+
+// The totals of several accounts in one statement, each kept in range: the room for the amounts added,
+// as bounds() gives it, from the amounts themselves. "%1" stands for the rows, (account, period, debit,
+// credit) each, "%2" for a condition on them (tv.column1 is the account); the values end with
+// totalsBounds(). Answers the accounts it added to.
+QString totalsUpsert()
+{
+    return QStringLiteral(
+        "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+        "SELECT tv.column1, tv.column2, tv.column3, tv.column4 FROM (VALUES %1) AS tv WHERE %2 "
+        "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+        "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+        "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
+        "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
+        "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
+        "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
+        "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
+        "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
+        "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
+        "RETURNING [GL ACT Account]");
+}
+
+QVariantList totalsBounds()
+{
+    return QVariantList(8, QVariant::fromValue(Money::max()));
+}
+
+// The rows of totalsUpsert() for the changes with a debit or a credit among the first `count`.
+QString totalsRows(const std::vector<Change>& changes, size_t count, int period, QVariantList& params)
+{
+    QStringList rows;
+    for (size_t i = 0; i < count; ++i) {
+        const Change& c = changes[i];
+        if (c.debit.isZero() && c.credit.isZero())
+            continue;
+        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
+    }
+    return rows.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Added add(Database& db, const QString& account, int period, Money debit, Money credit)
+{
+    if (const Added r = addBalance(db, account, period, debit, credit); r != Added::Done)
+        return r;
     if (debit.isZero() && credit.isZero())
         return Added::Done;
     static const QString totals = QStringLiteral(
@@ -131,32 +179,18 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
     }
 
     // The totals of the accounts with a debit or a credit, each kept in range.
-    rows.clear();
-    for (size_t i = 0; i < changes.size(); ++i) {
-        const Change& c = changes[i];
-        if (early[i] || (c.debit.isZero() && c.credit.isZero()))
-            continue;
-        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
-        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
-    }
-    const qsizetype totalRows = rows.size();
-    if (!rows.isEmpty()) {
-        // The room for the amounts added, as bounds() gives it, from the amounts themselves.
-        ctes << QStringLiteral(
-                    "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-                    "SELECT tv.column1, tv.column2, tv.column3, tv.column4 FROM (VALUES %1) AS tv WHERE 1 = 1 "
-                    "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-                    "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-                    "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
-                    "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
-                    "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
-                    "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
-                    "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
-                    "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
-                    "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
-                    "RETURNING [GL ACT Account])")
-                    .arg(rows.join(QStringLiteral(", ")));
-        params += QVariantList(8, QVariant::fromValue(Money::max()));
+    std::vector<Change> totalledChanges;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!early[i])
+            totalledChanges.push_back(changes[i]);
+    QVariantList totalParams;
+    const QString totalRowsText = totalsRows(totalledChanges, totalledChanges.size(), period, totalParams);
+    const qsizetype totalRows = totalParams.size() / 4;
+    if (totalRows > 0) {
+        // Only accounts whose balance was added: as add() does, an account the chart has not (even one
+        // too long for a total's row) is refused by its balance, not failed by its total.
+        ctes << QStringLiteral("t AS (%1)").arg(totalsUpsert().arg(totalRowsText, QStringLiteral("tv.column1 IN (SELECT [GL COA Account No] FROM b)")));
+        params += totalParams + totalsBounds();
         queries << QStringLiteral("SELECT 2, [GL ACT Account] FROM t");
     }
 
@@ -206,11 +240,32 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
 {
     if (db.backend() == Backend::SQLite) {
-        // In process a statement is no round trip, and the keyed updates of add() beat a join.
-        for (const Change& c : changes)
-            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
-                return Refused{c.account, r};
-        return std::nullopt;
+        // In process the keyed updates of add() beat a join; the totals go in one statement, so the
+        // answer is add()'s for the accounts in order: the first whose balance or total it refuses.
+        size_t tried = 0;
+        std::optional<Refused> balanceRefused;
+        for (; tried < changes.size(); ++tried) {
+            const Change& c = changes[tried];
+            if (const Added r = addBalance(db, c.account, period, c.debit, c.credit); r != Added::Done) {
+                balanceRefused = Refused{c.account, r};
+                break;
+            }
+        }
+        QVariantList params;
+        const QString rows = totalsRows(changes, tried, period, params);
+        QSet<QString> totalled;
+        if (!rows.isEmpty()) {
+            QSqlQuery& q = db.execCached(totalsUpsert().arg(rows, QStringLiteral("1 = 1")), params + totalsBounds());
+            while (q.next())
+                totalled.insert(q.value(0).toString());
+            q.finish();
+        }
+        for (size_t i = 0; i < tried; ++i) {
+            const Change& c = changes[i];
+            if (!(c.debit.isZero() && c.credit.isZero()) && !totalled.contains(c.account))
+                return Refused{c.account, Added::OutOfRange};
+        }
+        return balanceRefused;
     }
     return addAllOnServer(db, changes, period, nullptr);
 }
