@@ -170,8 +170,10 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
     };
     const QString sign = QStringLiteral("CASE WHEN [GL COA Balance Type] = 'Debit' OR [GL COA Asset Type] = '%1' THEN 1 ELSE -1 END")
                              .arg(kAccumDepreciation);
-    // Account order as the program compares texts: by code point.
-    const QString byNumber = db.backend() == Backend::PostgreSQL ? QStringLiteral("acct_no COLLATE ucs_basic, ord") : QStringLiteral("acct_no, ord");
+    // Account order as the program compares texts: by code point (SQLite's own order; on the server the
+    // UTF-8 bytes, whatever the database's collation and encoding).
+    const QString byNumber =
+        db.backend() == Backend::PostgreSQL ? QStringLiteral("convert_to(acct_no, 'UTF8'), ord") : QStringLiteral("acct_no, ord");
     const char* const sets[] = {"cy", "py", "bud"};
     const QString groups[][2] = {
         {QStringLiteral("assets"), QStringLiteral("'Accounts Receivable', '%1', 'Cash', 'Fixed Assets', 'Inventory', 'Other Assets', "
