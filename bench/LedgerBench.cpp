@@ -1,13 +1,15 @@
 // The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
-//   - Post: --single entries of 4 lines through GLPosting, one transaction per entry (header, lines, balances).
+//   - Post: --single entries of 4 lines through GLPosting, each in the posting's own transaction (header, lines,
+//     balances); on PostgreSQL 4 round trips an entry (begin, the period layout, one statement, commit).
 //   - Raw: the same header and 4 lines per entry by prepared inserts, one transaction per entry.
 //   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
 //   - TrialBalanceDetail: both work tables as the report builds them, then the same through its template
 //     to HTML (the peak memory of the process is printed after it).
-// Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed).
+// Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed), and each detail
+// time beside its goal scaled to the run's lines.
 //
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -213,7 +215,11 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/Post", [db, be](benchmark::State& s) {
-            timed(s, be + "/Post", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { postEntry(*db, i); }); });
+            // Each posting in its own transaction, as a document window posts: no caller's transaction around it.
+            timed(s, be + "/Post", gSingle, [db] {
+                for (int i = 0; i < gSingle; ++i)
+                    postEntry(*db, i);
+            });
         });
         reg(be + "/Raw", [db, be](benchmark::State& s) {
             timed(s, be + "/Raw", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });
@@ -263,14 +269,19 @@ int main(int argc, char** argv)
             std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
                         gEntries / bpost, gEntries / braw, braw / bpost);
     }
-    std::printf("\n%-12s %14s %14s %14s %16s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
-                "detail + HTML", "HTML chars", "peak MB");
+    // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
+    const double scale = double(gLedgerLines) / 1e6;
+    const double tablesGoal = 1.5 * scale, reportGoal = 10.0 * scale;
+    std::printf("\n%-12s %14s %14s %14s %7s %16s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
+                "/goal", "detail + HTML", "/goal", "HTML chars", "peak MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
-        std::printf("%-12s %13.2fs %13.3fs %13.2fs %15.2fs %12lld %9lld\n", be.c_str(), gSeconds[be + "/Prepare"],
-                    gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"], gSeconds[be + "/DetailReport"],
-                    (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/PeakMB"]);
+        std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %15.2fs %7.2f %12lld %9lld\n", be.c_str(), gSeconds[be + "/Prepare"],
+                    gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"], gSeconds[be + "/Detail"] / tablesGoal,
+                    gSeconds[be + "/DetailReport"], gSeconds[be + "/DetailReport"] / reportGoal, (long long)gSizes[be + "/DetailHtml"],
+                    (long long)gSizes[be + "/PeakMB"]);
     }
+    std::printf("(goals at a million lines: detail tables 1.5 s, through the template 10 s; posting at least 1/3 of raw)\n");
     std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }

@@ -1,10 +1,12 @@
 // The trial balance summary and the balance sheet over a large ledger, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. The ledger (1,000,000 posted lines by default) is filled by bulk inserts
 // with the period balances and posted totals it adds up to; both reports answer from those, so their time
-// should not grow with the ledger (goal: well under a second). Times the work-table build alone and the
+// should not grow with the ledger (goal: 40 ms each). Times the work-table build alone and the
 // build with the template's expansion.
 //
-//   build/bin/bench_statements [--lines=N] [benchmark flags]
+// Each build runs --runs times (5); the fastest run is printed beside the goal of 40 ms.
+//
+//   build/bin/bench_statements [--lines=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "ledger/FinancialStatements.h"
 #include "ledger/StatementAmounts.h"
@@ -21,12 +23,14 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <map>
 #include <vector>
 
 namespace {
 
 int gLines = 1000000;
+int gRuns = 5;
 std::map<std::string, double> gSeconds;
 
 struct Account {
@@ -145,13 +149,16 @@ void expand(Database& db, const char* templateFile)
         std::abort();
 }
 
+// The fastest of the runs: the first one also prepares the statements of the connection.
 template <typename F>
 void timed(benchmark::State& state, const std::string& key, F&& f)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f();
-        gSeconds[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!gSeconds.contains(key) || s < gSeconds[key])
+            gSeconds[key] = s;
     }
 }
 
@@ -160,9 +167,12 @@ void timed(benchmark::State& state, const std::string& key, F&& f)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--lines="))
             gLines = QByteArray(argv[i]).mid(8).toInt();
+        else if (QByteArray(argv[i]).startsWith("--runs="))
+            gRuns = std::max(1, QByteArray(argv[i]).mid(7).toInt());
+    }
     benchmark::Initialize(&argc, argv);
     Messages::setHandler([](const Messages::Message& m) {
         std::fprintf(stderr, "%s\n", qPrintable(m.text));
@@ -183,7 +193,7 @@ int main(int argc, char** argv)
         const std::string be = b->backendName();
         Database* db = b->get();
         auto reg = [](const std::string& key, auto fn) {
-            benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(gRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/TrialBalanceSummary", [db, be](benchmark::State& s) {
             timed(s, be + "/TB", [db] { TrialBalanceReports::BuildTrialBalanceSummary(*db); });
@@ -206,13 +216,16 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %12s %14s %18s %14s %18s\n", "backend", "fill lines", "TB summary", "TB + template", "balance sheet",
-                "BS + template");
+    // Each work-table build beside its goal (a ratio above 1 misses it).
+    constexpr double kGoalSeconds = 0.040;
+    std::printf("\n%-12s %12s %12s %7s %15s %13s %7s %15s\n", "backend", "fill lines", "TB summary", "/goal", "TB + template",
+                "balance sht", "/goal", "BS + template");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
-        std::printf("%-12s %11.1fs %13.3fs %17.3fs %13.3fs %17.3fs\n", be.c_str(), gSeconds[be + "/Fill"], gSeconds[be + "/TB"],
-                    gSeconds[be + "/TBReport"], gSeconds[be + "/BS"], gSeconds[be + "/BSReport"]);
+        std::printf("%-12s %11.1fs %11.1fms %7.2f %13.1fms %11.1fms %7.2f %13.1fms\n", be.c_str(), gSeconds[be + "/Fill"],
+                    gSeconds[be + "/TB"] * 1000, gSeconds[be + "/TB"] / kGoalSeconds, gSeconds[be + "/TBReport"] * 1000,
+                    gSeconds[be + "/BS"] * 1000, gSeconds[be + "/BS"] / kGoalSeconds, gSeconds[be + "/BSReport"] * 1000);
     }
-    std::printf("(%d ledger lines, %d accounts)\n", gLines, kAccounts);
+    std::printf("(%d ledger lines, %d accounts; goal %.0f ms for each build)\n", gLines, kAccounts, kGoalSeconds * 1000);
     return 0;
 }

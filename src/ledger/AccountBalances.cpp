@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace AccountBalances {
@@ -28,9 +29,8 @@ QVariantList bounds(Money amount)
     return {QVariant::fromValue(low), QVariant::fromValue(high)};
 }
 
-} // namespace
-
-Added add(Database& db, const QString& account, int period, Money debit, Money credit)
+// The balance part of add(): the running balance and the period's amount column.
+Added addBalance(Database& db, const QString& account, int period, Money debit, Money credit)
 {
     static const std::array<QString, 14> statements = [] {
         std::array<QString, 14> a;
@@ -56,6 +56,55 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
                                 QVariantList{QVariant::fromValue(*net), QVariant::fromValue(*net), account} + room + room);
     if (touched != 1)
         return refusal(db, account).isEmpty() ? Added::OutOfRange : Added::NotPostable;
+    return Added::Done;
+}
+
+// The totals of several accounts in one statement, each kept in range: the room for the amounts added,
+// as bounds() gives it, from the amounts themselves. "%1" stands for the rows, (account, period, debit,
+// credit) each, "%2" for a condition on them (tv.column1 is the account); the values end with
+// totalsBounds(). Answers the accounts it added to.
+QString totalsUpsert()
+{
+    return QStringLiteral(
+        "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+        "SELECT tv.column1, tv.column2, tv.column3, tv.column4 FROM (VALUES %1) AS tv WHERE %2 "
+        "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+        "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+        "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
+        "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
+        "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
+        "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
+        "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
+        "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
+        "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
+        "RETURNING [GL ACT Account]");
+}
+
+QVariantList totalsBounds()
+{
+    return QVariantList(8, QVariant::fromValue(Money::max()));
+}
+
+// The rows of totalsUpsert() for the changes with a debit or a credit among the first `count`.
+QString totalsRows(const std::vector<Change>& changes, size_t count, int period, QVariantList& params)
+{
+    QStringList rows;
+    for (size_t i = 0; i < count; ++i) {
+        const Change& c = changes[i];
+        if (c.debit.isZero() && c.credit.isZero())
+            continue;
+        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
+    }
+    return rows.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Added add(Database& db, const QString& account, int period, Money debit, Money credit)
+{
+    if (const Added r = addBalance(db, account, period, debit, credit); r != Added::Done)
+        return r;
     if (debit.isZero() && credit.isZero())
         return Added::Done;
     static const QString totals = QStringLiteral(
@@ -72,15 +121,12 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
     return Added::Done;
 }
 
-std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
+namespace {
+
+// On a server: the balance and total changes of an entry (and the caller's statements) in one statement,
+// as each statement is a round trip. Answers the first change that add() would refuse.
+std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& changes, int period, Alongside* alongside)
 {
-    if (db.backend() == Backend::SQLite) {
-        // In process a statement is no round trip, and the keyed updates of add() beat a join.
-        for (const Change& c : changes)
-            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
-                return Refused{c.account, r};
-        return std::nullopt;
-    }
     // What add() refuses before it sends anything: no account, an amount out of range.
     std::vector<std::optional<Added>> early(changes.size());
     std::vector<Money> nets(changes.size());
@@ -95,69 +141,84 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
             nets[i] = *net;
     }
 
+    QStringList ctes, queries;
+    QVariantList params;
+    if (alongside) {
+        ctes << alongside->ctes;
+        params += alongside->params;
+        queries << alongside->query;
+    }
+
     // The balances: each row adds its net amount when the account takes postings and both sums stay
     // in range (the bounds travel with the row).
     const QString col = FiscalPeriods::amountColumn(period);
     QStringList rows;
-    QVariantList params;
     for (size_t i = 0; i < changes.size(); ++i) {
         if (early[i])
             continue;
         rows << QStringLiteral("(?, CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
         params << changes[i].account << QVariant::fromValue(nets[i]) << bounds(nets[i]);
     }
-    QSet<QString> balanced;
+    const qsizetype balanceRows = rows.size();
     if (!rows.isEmpty()) {
         // Two workstations posting to the same accounts must lock the rows in one order, or each can
         // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
         // the rows are first locked in account order by the one-time filter, which runs before the join.
-        QSqlQuery& q = db.execCached(QStringLiteral(
-                                   "WITH v (account, net, low, high) AS (VALUES %2), "
-                                   "locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
-                                   "WHERE [GL COA Account No] IN (SELECT account FROM v) ORDER BY [GL COA Account No] FOR UPDATE) "
-                                   "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.net, "
-                                   "[%1] = COALESCE([%1], 0) + v.net FROM v WHERE [GL COA Account No] = v.account "
-                                   "AND (SELECT COUNT(*) FROM locked) >= 0 "
-                                   "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                                   "AND COALESCE([GL COA Account Balance], 0) BETWEEN v.low AND v.high "
-                                   "AND COALESCE([%1], 0) BETWEEN v.low AND v.high RETURNING [GL COA Account No]")
-                                   .arg(col, rows.join(QStringLiteral(", "))),
-                               params);
-        while (q.next())
-            balanced.insert(q.value(0).toString());
-        q.finish();
+        ctes << QStringLiteral("bv (account, net, low, high) AS (VALUES %1)").arg(rows.join(QStringLiteral(", ")))
+             << QStringLiteral("locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                               "WHERE [GL COA Account No] IN (SELECT account FROM bv) ORDER BY [GL COA Account No] FOR UPDATE)")
+             << QStringLiteral("b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
+                               "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
+                               "AND (SELECT COUNT(*) FROM locked) >= 0 "
+                               "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
+                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high "
+                               "AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high RETURNING [GL COA Account No])")
+                    .arg(col);
+        // Read after the caller's rows: the balance rows are locked before the totals, in account order.
+        queries << QStringLiteral("SELECT 1, [GL COA Account No] FROM b");
     }
 
     // The totals of the accounts with a debit or a credit, each kept in range.
-    rows.clear();
-    params.clear();
-    for (size_t i = 0; i < changes.size(); ++i) {
-        const Change& c = changes[i];
-        if (early[i] || (c.debit.isZero() && c.credit.isZero()))
-            continue;
-        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
-        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
+    std::vector<Change> totalledChanges;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!early[i])
+            totalledChanges.push_back(changes[i]);
+    QVariantList totalParams;
+    const QString totalRowsText = totalsRows(totalledChanges, totalledChanges.size(), period, totalParams);
+    const qsizetype totalRows = totalParams.size() / 4;
+    if (totalRows > 0) {
+        // Only accounts whose balance was added: as add() does, an account the chart has not (even one
+        // too long for a total's row) is refused by its balance, not failed by its total.
+        ctes << QStringLiteral("t AS (%1)").arg(totalsUpsert().arg(totalRowsText, QStringLiteral("tv.column1 IN (SELECT [GL COA Account No] FROM b)")));
+        params += totalParams + totalsBounds();
+        queries << QStringLiteral("SELECT 2, [GL ACT Account] FROM t");
     }
-    QSet<QString> totalled;
-    if (!rows.isEmpty()) {
-        // The room for the amounts added, as bounds() gives it, from the amounts themselves.
-        QSqlQuery& q = db.execCached(QStringLiteral(
-                                   "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-                                   "SELECT v.column1, v.column2, v.column3, v.column4 FROM (VALUES %1) AS v WHERE 1 = 1 "
-                                   "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-                                   "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-                                   "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
-                                   "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
-                                   "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
-                                   "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
-                                   "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
-                                   "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
-                                   "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
-                                   "RETURNING [GL ACT Account]")
-                                   .arg(rows.join(QStringLiteral(", "))),
-                               params + QVariantList(8, QVariant::fromValue(Money::max())));
-        while (q.next())
-            totalled.insert(q.value(0).toString());
+
+    if (alongside && !alongside->afterCtes.isEmpty()) {
+        const bool anyEarly = std::any_of(early.cbegin(), early.cend(), [](const std::optional<Added>& e) { return e.has_value(); });
+        QString allAdded = anyEarly ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
+        if (balanceRows > 0)
+            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM b) = %1").arg(balanceRows);
+        if (totalRows > 0)
+            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM t) = %1").arg(totalRows);
+        ctes << alongside->afterCtes.arg(allAdded);
+        params += alongside->afterParams;
+    }
+
+    QSet<QString> balanced, totalled;
+    if (!queries.isEmpty()) {
+        QSqlQuery& q = db.execCached(QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL "))),
+                                     params);
+        while (q.next()) {
+            const int kind = q.value(0).toInt();
+            const QString text = q.value(1).toString();
+            if (kind == 0 && alongside)
+                alongside->result = text;
+            else if (kind == 1)
+                balanced.insert(text);
+            else if (kind == 2)
+                totalled.insert(text);
+        }
         q.finish();
     }
 
@@ -172,6 +233,46 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
             return Refused{c.account, Added::OutOfRange};
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
+{
+    if (db.backend() == Backend::SQLite) {
+        // In process the keyed updates of add() beat a join; the totals go in one statement, so the
+        // answer is add()'s for the accounts in order: the first whose balance or total it refuses.
+        size_t tried = 0;
+        std::optional<Refused> balanceRefused;
+        for (; tried < changes.size(); ++tried) {
+            const Change& c = changes[tried];
+            if (const Added r = addBalance(db, c.account, period, c.debit, c.credit); r != Added::Done) {
+                balanceRefused = Refused{c.account, r};
+                break;
+            }
+        }
+        QVariantList params;
+        const QString rows = totalsRows(changes, tried, period, params);
+        QSet<QString> totalled;
+        if (!rows.isEmpty()) {
+            QSqlQuery& q = db.execCached(totalsUpsert().arg(rows, QStringLiteral("1 = 1")), params + totalsBounds());
+            while (q.next())
+                totalled.insert(q.value(0).toString());
+            q.finish();
+        }
+        for (size_t i = 0; i < tried; ++i) {
+            const Change& c = changes[i];
+            if (!(c.debit.isZero() && c.credit.isZero()) && !totalled.contains(c.account))
+                return Refused{c.account, Added::OutOfRange};
+        }
+        return balanceRefused;
+    }
+    return addAllOnServer(db, changes, period, nullptr);
+}
+
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period, Alongside& alongside)
+{
+    return addAllOnServer(db, changes, period, &alongside);
 }
 
 QString refusal(Database& db, const QString& account)

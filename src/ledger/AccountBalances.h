@@ -33,10 +33,27 @@ struct Refused {
     Added why;
 };
 
-// add() for every change of one entry (one change per account, in account order); on a server in two
-// statements, whatever the number of accounts, as each statement is a round trip. Answers the first change
-// that add() would refuse, with why; then other accounts may have changed, and the caller rolls back.
+// add() for every change of one entry (one change per account, in account order); on a server in one
+// statement, whatever the number of accounts, as each statement is a round trip (on SQLite the keyed
+// updates and one statement for the totals). Answers the first change that add() would refuse, with why;
+// then other accounts may have changed, and the caller rolls back.
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
+
+// Statements of the caller that a server runs in the same round trip as the balances: common table
+// expressions named apart from the balances' own (bv, locked, b, tv, t), written before the balances
+// (`ctes`) and after them (`afterCtes`, whose "%1" becomes a condition that holds when every balance and
+// total was added), their values in text order, and a query over them of two columns, 0 and a text,
+// whose first row comes back as `result`.
+struct Alongside {
+    QString ctes;
+    QVariantList params;
+    QString afterCtes;
+    QVariantList afterParams;
+    QString query;
+    QString result;
+};
+// addAll() with the caller's statements in the same statement, on a server only (PostgreSQL).
+std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period, Alongside& alongside);
 
 // Why an account takes no postings, as a message for the user; empty when it does.
 QString refusal(Database& db, const QString& account);

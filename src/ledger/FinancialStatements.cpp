@@ -106,25 +106,8 @@ struct Range {
     bool subtract = false;
 };
 
-} // namespace
-
-QString balanceSheetTemplate(StatementVariant variant)
+void writeBalanceSheet(Writer& w)
 {
-    return templateFile(QStringLiteral("Balance_Sheet"), variant);
-}
-
-QString incomeStatementTemplate(StatementVariant variant)
-{
-    return templateFile(QStringLiteral("Income_Statement"), variant);
-}
-
-void BuildBalanceSheet(Database& db, StatementVariant variant)
-{
-    Transaction tx(db);
-    Writer w(db, variant);
-    w.lines().CreateRptBalanceSheet();
-    GL_Report_Module::BuildWorkBalanceSheet(db, kReportingLevel, kThroughPeriod);
-
     auto line = [&](const char* label, const char* from, const char* to) {
         return w.balanceSheetLine(QString::fromUtf8(label), QString::fromLatin1(from), QString::fromLatin1(to));
     };
@@ -185,16 +168,10 @@ void BuildBalanceSheet(Database& db, StatementVariant variant)
                           {"     Current earnings", "399999", "399999"}},
                          "     Total Stockholder’s equity");
     total("Total liabilities and Stockholder’s equity", cl + ltl + se);
-    tx.commit();
 }
 
-void BuildIncomeStatement(Database& db, StatementVariant variant)
+void writeIncomeStatement(Writer& w)
 {
-    Transaction tx(db);
-    Writer w(db, variant);
-    w.lines().CreateRptBalanceSheet();
-    GL_Report_Module::BuildWorkIncomeStatement(db, kReportingLevel, 1, kThroughPeriod);
-
     auto line = [&](const QString& label, std::initializer_list<Range> ranges) {
         Figures f;
         for (const Range& r : ranges)
@@ -241,6 +218,37 @@ void BuildIncomeStatement(Database& db, StatementVariant variant)
     total("Total expenses and losses ", extraordinary);
     w.heading(QStringLiteral(" "));
     total("Net income (Loss)", revenues - expenses - extraordinary);
+}
+
+} // namespace
+
+QString balanceSheetTemplate(StatementVariant variant)
+{
+    return templateFile(QStringLiteral("Balance_Sheet"), variant);
+}
+
+QString incomeStatementTemplate(StatementVariant variant)
+{
+    return templateFile(QStringLiteral("Income_Statement"), variant);
+}
+
+void BuildBalanceSheet(Database& db, StatementVariant variant)
+{
+    Transaction tx(db);
+    Writer w(db, variant);
+    w.lines().CreateRptBalanceSheet();
+    GL_Report_Module::BuildWorkBalanceSheet(db, kReportingLevel, kThroughPeriod);
+    w.lines().batched([&] { writeBalanceSheet(w); });
+    tx.commit();
+}
+
+void BuildIncomeStatement(Database& db, StatementVariant variant)
+{
+    Transaction tx(db);
+    Writer w(db, variant);
+    w.lines().CreateRptBalanceSheet();
+    GL_Report_Module::BuildWorkIncomeStatement(db, kReportingLevel, 1, kThroughPeriod);
+    w.lines().batched([&] { writeIncomeStatement(w); });
     tx.commit();
 }
 

@@ -66,23 +66,42 @@ std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
     return refused(LedgerMessages::unbalanced(debits, credits));
 }
 
-// Adds every account's debits and credits; the refusal message of the first account that takes none.
-QString applyBalances(Database& db, const AccountSides& sides, int period)
+std::vector<AccountBalances::Change> changesOf(const AccountSides& sides)
 {
     std::vector<AccountBalances::Change> changes;
     changes.reserve(size_t(sides.size()));
     for (auto it = sides.cbegin(); it != sides.cend(); ++it)
         changes.push_back({it.key(), it->debit, it->credit});
-    if (const auto r = AccountBalances::addAll(db, changes, period))
+    return changes;
+}
+
+// Adds every account's debits and credits; the refusal message of the first account that takes none.
+QString applyBalances(Database& db, const AccountSides& sides, int period)
+{
+    if (const auto r = AccountBalances::addAll(db, changesOf(sides), period))
         return AccountBalances::refusal(db, r->account, r->why);
     return {};
+}
+
+constexpr qsizetype kLinesPerStatement = 50;
+
+const QString kInsertHeader = QStringLiteral(
+    "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+    "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
+    "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
+    "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, ?) RETURNING [GL TRANS Number]");
+
+QVariantList headerValues(const GLPosting::Header& header, const QDate& postingDate, Money amount)
+{
+    return {header.documentNo, header.type, postingDate, header.reference, header.description, QVariant::fromValue(amount),
+            header.source.isEmpty() ? header.documentNo : header.source, header.systemGenerated};
 }
 
 // The entry's lines in as few statements as the drivers take (one for a usual entry): each statement is
 // a round trip to a server. Lines keep their order, so their ids follow it.
 void insertLines(Database& db, int entryNo, const QList<GLPosting::Line>& lines)
 {
-    constexpr qsizetype kPerStatement = 50;
+    constexpr qsizetype kPerStatement = kLinesPerStatement;
     for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
         const qsizetype n = std::min(kPerStatement, lines.size() - first);
         QString sql = QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
@@ -97,6 +116,33 @@ void insertLines(Database& db, int entryNo, const QList<GLPosting::Line>& lines)
         }
         db.exec(sql, params);
     }
+}
+
+// On a server: the new header and its lines as statements that run with the balance changes, in one
+// round trip. The lines follow the header's number and keep their order.
+AccountBalances::Alongside headerAndLines(const GLPosting::Header& header, const QDate& postingDate, Money amount,
+                                          const QList<GLPosting::Line>& lines)
+{
+    AccountBalances::Alongside a;
+    QStringList values;
+    QVariantList lineParams;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const GLPosting::Line& l = lines[i];
+        values << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS VARCHAR))");
+        lineParams << int(i) << l.account << QVariant::fromValue(l.debit) << QVariant::fromValue(l.credit) << projectValue(l.project);
+    }
+    a.ctes = QStringLiteral("h AS (%1)").arg(kInsertHeader);
+    a.params = headerValues(header, postingDate, amount);
+    // Written only when every balance was added, as the lines come after the balances otherwise: an
+    // account the chart has not gives its refusal, not a failure of a line.
+    a.afterCtes = QStringLiteral("l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                 "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project]) "
+                                 "SELECT h.[GL TRANS Number], lv.account, lv.debit, lv.credit, lv.project FROM h CROSS JOIN "
+                                 "(VALUES %1) AS lv (ord, account, debit, credit, project) WHERE %2 ORDER BY lv.ord)")
+                      .arg(values.join(QStringLiteral(", ")), QStringLiteral("%1"));
+    a.afterParams = lineParams;
+    a.query = QStringLiteral("SELECT 0, CAST([GL TRANS Number] AS VARCHAR) FROM h");
+    return a;
 }
 
 GLPosting::Outcome failed(const DbError& e, int entryNo)
@@ -234,15 +280,18 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
         if (place.closed)
             return refused(LedgerMessages::kClosedPeriod, entryNo);
 
+        if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
+            // On a server the header, lines, balances and totals go in one statement: one round trip.
+            AccountBalances::Alongside alongside = headerAndLines(*header, postingDate, debits, ls);
+            const auto r = AccountBalances::addAll(db, changesOf(sides), place.period, alongside);
+            entryNo = alongside.result.toInt();
+            if (r)
+                return refused(AccountBalances::refusal(db, r->account, r->why), entryNo);
+            tx.commit();
+            return posted(entryNo, debits, place);
+        }
         if (header) {
-            entryNo = db.insertReturning(
-                QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
-                               "[GL TRANS Reference], [GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], "
-                               "[GL TRANS Recurring YN], [GL TRANS Source], [GL TRANS System Generated]) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, ?) RETURNING [GL TRANS Number]"),
-                {header->documentNo, header->type, postingDate, header->reference, header->description,
-                 QVariant::fromValue(debits), header->source.isEmpty() ? header->documentNo : header->source,
-                 header->systemGenerated}).toInt();
+            entryNo = db.insertReturning(kInsertHeader, headerValues(*header, postingDate, debits)).toInt();
         } else {
             // Taking the header first locks it: a second posting of the same entry waits here and then
             // finds the lines of the first.

@@ -103,10 +103,12 @@ const QStringList kCopied = {QStringLiteral("GL COA Account No"), QStringLiteral
                              QStringLiteral("GL COA Reporting Level"), QStringLiteral("GL COA Balance Type"),
                              QStringLiteral("GL COA Asset Type")};
 
-// Writes the rows in multi-row inserts: on a server each statement is a round trip.
+// Writes the rows in multi-row inserts: on a server each statement is a round trip (a chart of 500
+// accounts goes in two). SQLite's driver looks each parameter up by a linear search, so there a
+// statement keeps to about 200 of them.
 void insertRows(Database& db, const QString& table, const QStringList& cols, const std::vector<QVariantList>& rows)
 {
-    constexpr size_t kPerStatement = 50;
+    const size_t kPerStatement = db.backend() == Backend::SQLite ? std::max<size_t>(1, 200 / size_t(cols.size())) : 250;
     const QString one = QStringLiteral("(") + placeholders(int(cols.size())) + QStringLiteral(")");
     for (size_t first = 0; first < rows.size(); first += kPerStatement) {
         const size_t n = std::min(kPerStatement, rows.size() - first);
@@ -155,41 +157,46 @@ void rollUp(std::vector<RollUpRow>& rows, int reportingLevel)
 void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
 {
     requirePeriod(throughPeriod);
-    const std::vector<Account> chart = readChart(db);
-    std::vector<WorkRow> rows;
-    rows.reserve(chart.size() + 1);
-    for (const Account& a : chart) {
-        WorkRow w{a, a.level.isNull() ? false : a.level.toInt() <= reportingLevel, {}};
-        const bool keepSign = a.balanceType.toString() == kDebit || a.assetType.toString() == kAccumDepreciation;
-        for (Set s : {CY, PY, BUD}) {
-            const Money b = a.amounts.balance(s, throughPeriod);
-            w.balances.push_back(keepSign ? b : -b);
-        }
-        rows.push_back(std::move(w));
-    }
-    WorkRow earnings;
-    earnings.account = {kCurrentEarningsAccount, QStringLiteral("Current Earnings"), 1, QStringLiteral("Credit"), QStringLiteral("Equity"), {}};
-    earnings.visible = true;
-    for (Money m : Year_End_Module::GetCurrentEarningsAll(db, throughPeriod))
-        earnings.balances.push_back(m);
-    rows.push_back(std::move(earnings));
+    // One statement on the database (on a server a round trip or two, whatever the chart's size): the
+    // balances through the period in the sheet's sign, the Current Earnings row from the year-end
+    // accounts, the group totals over every row, and the roll-up, where each hidden row (level above the
+    // reporting level) adds into the nearest row above it that is not hidden (the rows before every such
+    // row into the first one) and shows 0.
+    auto balance = [&](Set s) {
+        QStringList terms;
+        for (int p = 0; p <= throughPeriod && p <= 13; ++p)
+            terms << QStringLiteral("COALESCE([%1], 0)").arg(column(s, p));
+        return QLatin1Char('(') + terms.join(QStringLiteral(" + ")) + QLatin1Char(')');
+    };
+    const QString sign = QStringLiteral("CASE WHEN [GL COA Balance Type] = 'Debit' OR [GL COA Asset Type] = '%1' THEN 1 ELSE -1 END")
+                             .arg(kAccumDepreciation);
+    // Account order as the program compares texts: by code point (SQLite's own order; on the server the
+    // UTF-8 bytes, whatever the database's collation and encoding).
+    const QString byNumber =
+        db.backend() == Backend::PostgreSQL ? QStringLiteral("convert_to(acct_no, 'UTF8'), ord") : QStringLiteral("acct_no, ord");
+    const char* const sets[] = {"cy", "py", "bud"};
+    const QString groups[][2] = {
+        {QStringLiteral("assets"), QStringLiteral("'Accounts Receivable', '%1', 'Cash', 'Fixed Assets', 'Inventory', 'Other Assets', "
+                                                  "'Other Current Assets'").arg(kAccumDepreciation)},
+        {QStringLiteral("liabilities"), QStringLiteral("'Accounts Payable', 'Credit Cards Payable', 'Long Term Liabilities', "
+                                                       "'Other Current Liabilities', 'Taxes Payable'")},
+        {QStringLiteral("equity"), QStringLiteral("'Equity'")}};
 
-    // Group totals over every row, before the roll-up: exact sums of the amounts.
-    static const QSet<QString> assets = {QStringLiteral("Accounts Receivable"), kAccumDepreciation, QStringLiteral("Cash"),
-                                         QStringLiteral("Fixed Assets"), QStringLiteral("Inventory"), QStringLiteral("Other Assets"),
-                                         QStringLiteral("Other Current Assets")};
-    static const QSet<QString> liabilities = {QStringLiteral("Accounts Payable"), QStringLiteral("Credit Cards Payable"),
-                                              QStringLiteral("Long Term Liabilities"), QStringLiteral("Other Current Liabilities"),
-                                              QStringLiteral("Taxes Payable")};
-    Money totals[3][3]; // [group][set]
-    for (const WorkRow& w : rows) {
-        const QString type = w.account.assetType.toString();
-        const int group = assets.contains(type) ? 0 : liabilities.contains(type) ? 1 : type == QLatin1String("Equity") ? 2 : -1;
-        if (group >= 0)
-            for (int s = 0; s < 3; ++s)
-                totals[group][s] += w.balances[size_t(s)];
+    QStringList chartSums, earnings, rolled, totals, ratios, totalCols;
+    for (int i = 0; i < 3; ++i) {
+        const QString set = QString::fromLatin1(sets[i]);
+        chartSums << QStringLiteral("%1 * %2").arg(sign, balance(Set(i)));
+        earnings << QStringLiteral("-COALESCE(SUM(%1), 0)").arg(balance(Set(i)));
+        rolled << QStringLiteral("CASE WHEN hidden = 1 THEN 0 ELSE SUM(%1) OVER (PARTITION BY CASE WHEN run = 0 THEN 1 ELSE run END) END AS r_%1")
+                      .arg(set);
+        ratios << QStringLiteral("CASE WHEN tot.assets_%1 = 0 THEN 0.0 ELSE CAST(r_%1 AS DOUBLE PRECISION) / CAST(tot.assets_%1 AS DOUBLE PRECISION) END")
+                      .arg(set);
     }
-    rollUpRows(rows, reportingLevel);
+    for (const auto& g : groups)
+        for (const char* set : sets) {
+            totals << QStringLiteral("COALESCE(SUM(CASE WHEN acct_type IN (%1) THEN %2 END), 0) AS %3_%2").arg(g[1], QString::fromLatin1(set), g[0]);
+            totalCols << QStringLiteral("tot.%1_%2").arg(g[0], QString::fromLatin1(set));
+        }
 
     QStringList cols{QStringLiteral("Visible"), QStringLiteral("CY Balance"), QStringLiteral("PY Balance"), QStringLiteral("BUD Balance")};
     cols << kCopied << QStringLiteral("CY Ratio") << QStringLiteral("PY Ratio") << QStringLiteral("BUD Ratio");
@@ -201,21 +208,25 @@ void BuildWorkBalanceSheet(Database& db, int reportingLevel, int throughPeriod)
     for (int i = cols.size() - 9; i < cols.size(); ++i)
         defs += QStringLiteral(", [%1] BIGINT").arg(cols[i]);
 
+    const QString sql = QStringLiteral(
+        "WITH base (acct_no, acct_name, acct_level, acct_side, acct_type, shown, hidden, cy, py, bud, ord) AS ("
+        "SELECT [GL COA Account No], [GL COA Account Name], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
+        "CASE WHEN [GL COA Reporting Level] <= ? THEN 1 ELSE 0 END, CASE WHEN [GL COA Reporting Level] > ? THEN 1 ELSE 0 END, "
+        "%1, 0 FROM [GL Chart Of Accounts] "
+        "UNION ALL SELECT '%2', 'Current Earnings', 1, 'Credit', 'Equity', 1, CASE WHEN 1 > ? THEN 1 ELSE 0 END, %3, 1 FROM [projYearEnd]), "
+        "runs AS (SELECT base.*, SUM(1 - hidden) OVER (ORDER BY %4 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS run FROM base), "
+        "rolled AS (SELECT runs.*, %5 FROM runs), "
+        "tot AS (SELECT %6 FROM base) "
+        "INSERT INTO [%7] (%8) SELECT shown, r_cy, r_py, r_bud, acct_no, acct_name, acct_level, acct_side, acct_type, %9, %10 "
+        "FROM rolled CROSS JOIN tot ORDER BY %4")
+                            .arg(chartSums.join(QStringLiteral(", ")), kCurrentEarningsAccount, earnings.join(QStringLiteral(", ")), byNumber,
+                                 rolled.join(QStringLiteral(", ")), totals.join(QStringLiteral(", ")), kWorkBalanceSheet, bracketed(cols),
+                                 ratios.join(QStringLiteral(", ")))
+                            .arg(totalCols.join(QStringLiteral(", ")));
+
     Transaction tx(db);
     db.createTempTable(kWorkBalanceSheet, defs);
-    std::vector<QVariantList> values;
-    values.reserve(rows.size());
-    for (const WorkRow& w : rows) {
-        QVariantList v{w.visible, money(w.balances[0]), money(w.balances[1]), money(w.balances[2]), w.account.no, w.account.name,
-                       w.account.level, w.account.balanceType, w.account.assetType};
-        for (int s = 0; s < 3; ++s)
-            v << ratio(w.balances[size_t(s)], totals[0][s]);
-        for (int g = 0; g < 3; ++g)
-            for (int s = 0; s < 3; ++s)
-                v << money(totals[g][s]);
-        values.push_back(std::move(v));
-    }
-    insertRows(db, kWorkBalanceSheet, cols, values);
+    db.exec(sql, {reportingLevel, reportingLevel, reportingLevel});
     tx.commit();
 }
 

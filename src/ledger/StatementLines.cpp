@@ -3,6 +3,10 @@
 #include "ledger/GL_Report_Module.h"
 #include "platform/db/Database.h"
 
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 QVariant figure(const std::optional<Money>& m)
@@ -18,14 +22,84 @@ void StatementLines::CreateRptBalanceSheet()
                                                "[Amount] BIGINT DEFAULT NULL, [Balance] BIGINT DEFAULT NULL"));
 }
 
+void StatementLines::batched(const std::function<void()>& body)
+{
+    mode_ = Mode::Gathering;
+    ranges_.clear();
+    sums_.clear();
+    held_.clear();
+    try {
+        body();
+        // One query per work table: a conditional sum for each range, with SUM's own answer (NULL)
+        // where no row falls in it.
+        for (qsizetype i = 0; i < ranges_.size();) {
+            const QString table = ranges_[i].table;
+            QStringList sums;
+            QVariantList params;
+            qsizetype j = i;
+            for (; j < ranges_.size() && ranges_[j].table == table; ++j) {
+                // Both names come from the fixed list of work tables and balance columns.
+                sums << QStringLiteral("SUM(CASE WHEN [GL COA Account No] >= ? AND [GL COA Account No] <= ? THEN [%1] END)").arg(ranges_[j].column);
+                params << ranges_[j].from << ranges_[j].to;
+            }
+            const QSqlRecord r = db_.recordOf(QStringLiteral("SELECT %1 FROM [%2]").arg(sums.join(QStringLiteral(", ")), table), params);
+            for (qsizetype k = 0; k < j - i; ++k)
+                sums_ << Money::fromVariant(r.value(int(k)));
+            i = j;
+        }
+        mode_ = Mode::Answering;
+        body();
+        flushRows();
+    } catch (...) {
+        mode_ = Mode::Direct;
+        held_.clear();
+        throw;
+    }
+    mode_ = Mode::Direct;
+}
+
+void StatementLines::flushRows()
+{
+    constexpr qsizetype kPerStatement = 50;
+    for (qsizetype first = 0; first < held_.size(); first += kPerStatement) {
+        const qsizetype n = std::min(kPerStatement, held_.size() - first);
+        QString sql = QStringLiteral("INSERT INTO [rptBalanceSheet] ([FieldName], [Amount], [Balance]) VALUES (?, ?, ?)");
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i) {
+            if (i > first)
+                sql += QStringLiteral(", (?, ?, ?)");
+            params << held_[i].label << figure(held_[i].amount) << figure(held_[i].balance);
+        }
+        db_.exec(sql, params);
+    }
+    held_.clear();
+}
+
 void StatementLines::writeRow(const QString& label, std::optional<Money> amount, std::optional<Money> balance)
 {
+    if (mode_ == Mode::Gathering)
+        return;
+    if (mode_ == Mode::Answering) {
+        held_.append(Row{label, amount, balance}); // IDs follow the order of the rows
+        return;
+    }
     db_.exec(QStringLiteral("INSERT INTO [rptBalanceSheet] ([FieldName], [Amount], [Balance]) VALUES (?, ?, ?)"),
              {label, figure(amount), figure(balance)});
 }
 
 Money StatementLines::sum(const QString& table, const QString& column, const QString& fromAccount, const QString& toAccount)
 {
+    if (mode_ != Mode::Direct) {
+        const Range range{table, column, fromAccount, toAccount};
+        const qsizetype at = ranges_.indexOf(range);
+        if (mode_ == Mode::Gathering) {
+            if (at < 0)
+                ranges_.append(range);
+            return Money();
+        }
+        if (at >= 0)
+            return sums_[at];
+    }
     // Both names come from the fixed list of work tables and balance columns.
     return Money::fromVariant(db_.scalar(QStringLiteral("SELECT SUM([%1]) FROM [%2] WHERE [GL COA Account No] >= ? AND [GL COA Account No] <= ?")
                                              .arg(column, table),

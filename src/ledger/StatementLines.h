@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/db/Money.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -15,6 +17,12 @@ public:
     static inline const QString kTable = QStringLiteral("rptBalanceSheet");
 
     explicit StatementLines(Database& db) : db_(db) {}
+
+    // Runs the code of a whole statement in few database statements (on a server each is a round
+    // trip): a first run only gathers the ranges it sums (each sum answers 0, no row is written), one
+    // query then sums them all, and a second run takes its sums from that and writes its rows at the end
+    // in multi-row inserts. The body must ask for the same sums on both runs.
+    void batched(const std::function<void()>& body);
 
     // Drops and creates the table empty, so its IDs start again at 1.
     void CreateRptBalanceSheet();
@@ -45,7 +53,23 @@ private:
     void twoFigures(const QString& table, const QString& first, const QString& second, const QString& fromAccount,
                     const QString& toAccount, Money& total, Money& secondTotal, bool subtract, const QString* label);
 
+    void flushRows();
+
+    struct Range {
+        QString table, column, from, to;
+        bool operator==(const Range&) const = default;
+    };
+    struct Row {
+        QString label;
+        std::optional<Money> amount, balance;
+    };
+    enum class Mode { Direct, Gathering, Answering };
+
     Database& db_;
+    Mode mode_ = Mode::Direct;
+    QList<Range> ranges_;
+    QList<Money> sums_; // of ranges_, by position
+    QList<Row> held_;
 };
 
 // The three forms of a statement: current year alone, beside the budget, beside the previous year.

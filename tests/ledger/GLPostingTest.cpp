@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -380,6 +381,62 @@ TEST_P(GLPostingTest, WritesItsOwnHeaderFromASource)
     EXPECT_FALSE(invoice().post(db(), LedgerSources::Invoice.header(QStringLiteral("1002")), QDate(2024, 7, 5)));
     EXPECT_FALSE(unbalanced.post(db(), LedgerSources::Invoice.header(QStringLiteral("1003")), QDate(2024, 3, 5)));
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+}
+
+// A new header goes with its lines and balances (on a server in one statement): an account the posting
+// may not add to gives its own message, and the header, lines, balances and totals stay as they were,
+// also inside a caller's transaction, which goes on.
+TEST_P(GLPostingTest, RefusalsOfAPostingWithItsOwnHeaderWriteNothing)
+{
+    // A total one unit short of the largest amount: any further debit to it is out of range.
+    db().exec(QStringLiteral("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], "
+                             "[GL ACT Credit Amount]) VALUES ('120000', 3, ?, 0)"),
+              {QVariant::fromValue(*Money::max().minus(Money::fromUnits(1)))});
+    auto entry = [](const QString& debitAccount, const QString& creditAccount) {
+        GLPosting p;
+        p.debit(debitAccount, usd(2));
+        p.debit(QStringLiteral("600000"), usd(1));
+        p.credit(creditAccount, usd(3));
+        return p;
+    };
+    const QString longNumber(21, QLatin1Char('7')); // longer than a ledger line's account
+    const struct {
+        const char* name;
+        GLPosting posting;
+        QString message;
+    } cases[] = {
+        {"missing account", entry(QStringLiteral("699999"), QStringLiteral("110000")),
+         QStringLiteral("Account \"699999\" is not in the chart of accounts.")},
+        {"heading account", entry(QStringLiteral("110000"), QStringLiteral("100000")),
+         QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
+        {"number longer than a line takes", entry(longNumber, QStringLiteral("110000")),
+         QStringLiteral("Account \"%1\" is not in the chart of accounts.").arg(longNumber)},
+        {"total out of range", entry(QStringLiteral("120000"), QStringLiteral("110000")), LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
+    };
+    const QStringList before = balanceSnapshot();
+    auto totals = [&] { return db().scalar(QStringLiteral("SELECT SUM([GL ACT Credit Amount]) FROM [GL Account Totals]")).toLongLong(); };
+    const qint64 totalsBefore = totals();
+    for (const bool nested : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (nested ? ", in a caller's transaction" : ""));
+            std::optional<Transaction> caller;
+            if (nested)
+                caller.emplace(db());
+            const GLPosting::Outcome out = c.posting.post(db(), LedgerSources::Invoice.header(QStringLiteral("77")), QDate(2024, 3, 15));
+            EXPECT_FALSE(out);
+            EXPECT_EQ(out.message, c.message);
+            EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+            EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
+            EXPECT_EQ(balanceSnapshot(), before);
+            EXPECT_EQ(totals(), totalsBefore);
+            if (caller)
+                caller->commit(); // the caller's own work still commits
+        }
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    // The same entry on postable accounts goes in whole.
+    ASSERT_TRUE(entry(QStringLiteral("110000"), QStringLiteral("210000")).post(db(), LedgerSources::Invoice.header(QStringLiteral("78")), QDate(2024, 3, 15)));
+    EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 3);
 }
 
 TEST_P(GLPostingTest, StoredLinesPostUnchangedAndMarkTheEntry)

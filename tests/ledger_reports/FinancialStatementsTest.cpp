@@ -6,6 +6,8 @@
 #include "ledger/StatementLines.h"
 #include "ledger/Year_End_Module.h"
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -192,6 +194,55 @@ TEST_P(FinancialStatementsTest, BalanceSheetWorkTableSignsLevelsRatiosAndTotals)
     EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '111500'"))));
     // No level: not shown, but not hidden in the roll-up either.
     EXPECT_FALSE(DbValue::toFlag(db().scalar(QStringLiteral("SELECT [Visible] FROM [Work - Balance Sheet] WHERE [GL COA Account No] = '900000'"))));
+}
+
+// The work table rolls up in the database; it must agree with rollUp() on any mix of levels: hidden
+// rows before every shown row, runs of hidden rows, rows without a level, an earnings row that is hidden
+// itself (reporting level 0), and a chart account numbered like the earnings row.
+TEST_P(FinancialStatementsTest, BalanceSheetRollUpAgreesWithTheRollUpRule)
+{
+    addAccount(QStringLiteral("399999"), QStringLiteral("Numbered like the earnings"), QStringLiteral("Equity"), QStringLiteral("Credit"));
+    setAmount("399999", "GL COA CY Period 2 Amt", -40);
+    addAccount(QStringLiteral("100"), QStringLiteral("Before every other"), QStringLiteral("Cash"), QStringLiteral("Debit"));
+    setAmount("100", "GL COA CY Period 1 Amt", 7);
+    std::mt19937 rng(20241215);
+    const QList<QSqlRecord> chart = db().rows(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts]"));
+    for (int round = 0; round < 6; ++round) {
+        for (const QSqlRecord& r : chart) {
+            const int level = int(rng() % 10); // 0: no level
+            db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Reporting Level] = ? WHERE [GL COA Account No] = ?"),
+                      {level == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(level), r.value(0)});
+        }
+        for (const int reportingLevel : {0, 1, 5, 8}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", reporting level " << reportingLevel);
+            // The rule applied to the rows as the chart gives them (the earnings row last).
+            std::vector<GL_Report_Module::RollUpRow> expected;
+            for (const QSqlRecord& r : db().rows(QStringLiteral(
+                     "SELECT [GL COA Account No], [GL COA Reporting Level], [GL COA Balance Type], [GL COA Asset Type], "
+                     "COALESCE([GL COA CY Beginning Amt], 0) + COALESCE([GL COA CY Period 1 Amt], 0) + COALESCE([GL COA CY Period 2 Amt], 0) "
+                     "+ COALESCE([GL COA CY Period 3 Amt], 0) + COALESCE([GL COA CY Period 4 Amt], 0) + COALESCE([GL COA CY Period 5 Amt], 0) "
+                     "+ COALESCE([GL COA CY Period 6 Amt], 0) + COALESCE([GL COA CY Period 7 Amt], 0) + COALESCE([GL COA CY Period 8 Amt], 0) "
+                     "+ COALESCE([GL COA CY Period 9 Amt], 0) + COALESCE([GL COA CY Period 10 Amt], 0) + COALESCE([GL COA CY Period 11 Amt], 0) "
+                     "+ COALESCE([GL COA CY Period 12 Amt], 0) FROM [GL Chart Of Accounts]"))) {
+                const bool keepSign = r.value(2).toString() == QLatin1String("Debit") || r.value(3).toString() == QLatin1String("Accum Depreciation");
+                const Money b = Money::fromVariant(r.value(4));
+                expected.push_back({r.value(0).toString(), r.isNull(1) ? QVariant() : QVariant(r.value(1).toInt()), {keepSign ? b : -b}});
+            }
+            expected.push_back({GL_Report_Module::kCurrentEarningsAccount, 1, {Year_End_Module::GetCurrentEarningsAll(db(), 12)[0]}});
+            GL_Report_Module::rollUp(expected, reportingLevel);
+
+            GL_Report_Module::BuildWorkBalanceSheet(db(), reportingLevel, 12);
+            QStringList want, got;
+            for (const auto& r : expected)
+                want << r.accountNo + QLatin1Char('=') + r.balances[0].toPlainString(2);
+            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [CY Balance] FROM [Work - Balance Sheet]")))
+                got << r.value(0).toString() + QLatin1Char('=') + Money::fromVariant(r.value(1)).toPlainString(2);
+            // Rows of one number compare in the order the rule leaves them; the table has no order of its own.
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want);
+        }
+    }
 }
 
 TEST_P(FinancialStatementsTest, IncomeStatementWorkTableSpansAndSigns)

@@ -105,9 +105,10 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             d->query(QStringLiteral("PRAGMA journal_mode=WAL"));
             d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
             d->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-            // Reports build work tables of a whole ledger: a page cache that holds them (64 MB for the
-            // company file, 256 MB for the work tables) keeps that off the disk; beyond it they spill.
+            // Reports build work tables of a whole ledger: a page cache of 64 MB for the company file,
+            // and the work tables (TEMP) and sorts kept in memory rather than in temporary files.
             d->exec(QStringLiteral("PRAGMA cache_size=-65536"));
+            d->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
             d->exec(QStringLiteral("PRAGMA temp.cache_size=-262144"));
         } catch (const DbError& e) {
             throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a company database: %2").arg(file, e.text()));
