@@ -283,6 +283,21 @@ void frm_Pay_Employees::RefreshChecksToPrint()
     }
 }
 
+bool frm_Pay_Employees::computerChecks() const
+{
+    return optCheck[0]->isChecked();
+}
+
+QString frm_Pay_Employees::bankAccountText() const
+{
+    return txtFields->text();
+}
+
+QString frm_Pay_Employees::checkDateText() const
+{
+    return txtFieldsDate[0]->text();
+}
+
 void frm_Pay_Employees::cmdPrintChecks_Click()
 {
     if (printRun())

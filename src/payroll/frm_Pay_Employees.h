@@ -26,6 +26,10 @@ public:
     using PrintRun = std::function<void(frm_Pay_Employees&)>;
     static void setPrintRun(PrintRun run);
     static const PrintRun& printRun();
+    // What the print run reads of the screen: the check kind, the bank box and the check date box.
+    bool computerChecks() const;
+    QString bankAccountText() const;
+    QString checkDateText() const;
 
     RecordsetModel* gridModel() const { return model_; }
     // The pay period as typed, for the manual check.

@@ -1,0 +1,136 @@
+#include "payroll/PayrollVoid.h"
+
+#include "common/CompanySettings.h"
+#include "ledger/GLPosting.h"
+#include "ledger/Validation_Module.h"
+#include "payroll/PaycheckValues.h"
+#include "payroll/PayrollClock.h"
+#include "payroll/PayrollLedgerEntry.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+
+#include <QSqlRecord>
+
+namespace PayrollVoid {
+
+namespace {
+
+using PaycheckValues::bind;
+using PaycheckValues::money;
+
+bool refuse(const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
+{
+    Messages::show(text, title, icon);
+    return false;
+}
+
+// The check's net debit or credit on each account of the print run's entry.
+QList<PayrollLedgerEntry::Line> checkLines(Database& db, int checkNumber, const QString& bank)
+{
+    QList<PayrollLedgerEntry::Line> out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANSD Number], [GL TRANSD Account], SUM([GL TRANSD Debit Amount]) AS [Dr], "
+                                                      "SUM([GL TRANSD Credit Amount]) AS [Cr] FROM [Pyrl - GL Trans Detail Work] "
+                                                      "WHERE [CheckNumber] = ? AND LOWER([BankAcctNumber]) = LOWER(?) "
+                                                      "GROUP BY [GL TRANSD Number], [GL TRANSD Account] ORDER BY MIN([GL TRANSD Work ID])"),
+                                       {checkNumber, bank})) {
+        const Money net = money(r, QStringLiteral("Dr")) - money(r, QStringLiteral("Cr"));
+        out.append({r.value(1).toString(), net > Money() ? net : Money(), net < Money() ? -net : Money()});
+    }
+    return out;
+}
+
+} // namespace
+
+bool VoidPayrollCheck(Database& db, const Check& c)
+{
+    const QString appTitle;
+    try {
+        const QSqlRecord payment = db.recordOf(
+            QStringLiteral("SELECT [AP PAY ID], [AP PAY Transaction Date], [AP PAY Amount], [AP PAY Void] FROM [AP Payment Header] "
+                           "WHERE LOWER([AP PAY Vendor No]) = LOWER(?) AND [AP PAY Check No] = ? AND [AP PAY Type] = 'Payroll' "
+                           "AND LOWER([AP PAY Bank Account]) = LOWER(?) ORDER BY [AP PAY ID] LIMIT 1"),
+            {c.employeeId, c.checkNo, c.bankAccountId});
+        if (payment.isEmpty())
+            return refuse(QStringLiteral(" This check number may be invalid."), QStringLiteral("Error"));
+        if (DbValue::toFlag(payment.value(3)))
+            return refuse(kAlreadyVoided, QStringLiteral("Error"));
+
+        const std::optional<CompanySettings> company = CompanySettings::read(db);
+        if (!company)
+            return refuse(QStringLiteral(" SYS Company is empty . "), appTitle);
+        const int rule = company->glPostByDate();
+        if (rule != 1 && rule != 2)
+            return refuse(QStringLiteral("Enter [GL Post By Date] in General Ledger Setup."), appTitle);
+        const QDate postingDate = rule == 1 ? PayrollClock::today() : DbValue::toDate(payment.value(1));
+        short period = 0, closed = 0;
+        if (!Validation_Module::GetPeriod(db, postingDate, period, closed))
+            return false;
+        if (closed == -1)
+            return refuse(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Payment Error"));
+
+        bool numeric = false;
+        const int number = c.checkNo.trimmed().toInt(&numeric);
+        const QList<PayrollLedgerEntry::Line> lines = numeric ? checkLines(db, number, c.bankAccountId) : QList<PayrollLedgerEntry::Line>();
+        if (lines.isEmpty())
+            return refuse(QStringLiteral("There are no data For GL Transaction Detail"), QStringLiteral("Post Payment Error"));
+
+        const QList<QSqlRecord> register_ = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) "
+                                                                   "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
+                                                    {c.employeeId, PaycheckValues::dateFromBox(c.checkDateText), number});
+        if (register_.isEmpty())
+            return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Messages::Icon::None);
+        if (register_.size() > 1)
+            return refuse(QStringLiteral("Duplicate Checks in Table 'Pyrl - Register'"), appTitle, Messages::Icon::None);
+        const QSqlRecord& check = register_.first();
+        if (DbValue::toFlag(check.value(QStringLiteral("VOIDED"))))
+            return refuse(kAlreadyVoided, QStringLiteral("Error"));
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {c.employeeId}).isValid())
+            return refuse(QStringLiteral("Employee %1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.")
+                              .arg(c.employeeId),
+                          appTitle, Messages::Icon::None);
+
+        Transaction tx(db, Transaction::Mode::Immediate);
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?"), {payment.value(0)});
+        // The reversal mirrors the check's share of the entry, account by account.
+        GLPosting posting(GLPosting::Condense::None);
+        for (const PayrollLedgerEntry::Line& l : lines)
+            posting.stage(l.account, l.credit, l.debit);
+        GLPosting::Header header;
+        header.documentNo = QStringLiteral("Payroll Void ") + c.checkNo;
+        header.type = QStringLiteral("Void Check");
+        header.reference = c.checkNo;
+        header.description = QStringLiteral("Payroll Entry ") + c.checkNo;
+        header.source = QStringLiteral("Payroll");
+        const GLPosting::Outcome posted = posting.post(db, header, postingDate);
+        if (!posted) {
+            tx.rollback();
+            return refuse(posted.message, QStringLiteral("Error"));
+        }
+        db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ? WHERE [GL TRANS Number] = ?"),
+                {bind(money(payment, QStringLiteral("AP PAY Amount"))), posted.entryNo});
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = COALESCE([YTDGROSS], 0) - ?, [YTDFICA] = COALESCE([YTDFICA], 0) - ?, "
+                               "[YTDFIT] = COALESCE([YTDFIT], 0) - ?, [YTDSTATETAX] = COALESCE([YTDSTATETAX], 0) - ?, "
+                               "[YTDLOCAL] = COALESCE([YTDLOCAL], 0) - ?, [YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) - ?, "
+                               "[YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) - ? WHERE LOWER([EMP ID]) = LOWER(?)"),
+                {bind(money(check, QStringLiteral("GROSS"))), bind(money(check, QStringLiteral("FICA"))), bind(money(check, QStringLiteral("FIT"))),
+                 bind(money(check, QStringLiteral("STATETAX"))), bind(money(check, QStringLiteral("LOCAL"))),
+                 PaycheckValues::real(check, QStringLiteral("REGHOURS")), PaycheckValues::real(check, QStringLiteral("OTHOURS")), c.employeeId});
+        const QVariant id = check.value(QStringLiteral("ID"));
+        db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [VOIDED] = 1 WHERE [ID] = ?"), {id});
+        // The sales this check paid commission on are unpaid again, unless another live check pays them.
+        db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] IN "
+                               "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?) "
+                               "AND NOT EXISTS (SELECT 1 FROM [Pyrl - Register Detail Commissions] o JOIN [Pyrl - Register] r ON r.[ID] = o.[ID] "
+                               "WHERE o.[ID] <> ? AND COALESCE(r.[VOIDED], 0) = 0 AND o.[ExtDocNo] = [AR Sales].[AR SALE Ext Document #])"),
+                {id, id});
+        db.exec(QStringLiteral("DELETE FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?"), {id});
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        return refuse(e.text(), appTitle);
+    }
+}
+
+} // namespace PayrollVoid

@@ -1,0 +1,86 @@
+#include "payroll/frm_Check_Rsp.h"
+
+#include "payroll/PayrollWidgets.h"
+#include "platform/ui/Messages.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <memory>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+short gCheckResponse = 0;
+
+frm_Check_Rsp::frm_Check_Rsp(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frm_Check_Rsp"));
+    setWindowTitle(Messages::programTitle());
+    auto* layout = new QVBoxLayout(this);
+    auto* question = new QLabel(QStringLiteral("Did the checks printed corectly?"), this);
+    QFont bold = question->font();
+    bold.setBold(true);
+    question->setFont(bold);
+    layout->addWidget(question);
+    for (const char* text : {"If the checks printed corectly, press the Yes button. NOTE: pressing No, will void ALL the checks.",
+                             "After the checks are displayed on the screen, you can print them by right clicking the report and choosing "
+                             "Print from the popup menu."}) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setWordWrap(true);
+        layout->addWidget(l);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* ok = PayrollWidgets::button(this, QStringLiteral("OKButton"), QStringLiteral("&Yes"));
+    auto* cancel = PayrollWidgets::button(this, QStringLiteral("CancelButton"), QStringLiteral("&No"));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    resize(460, 190);
+}
+
+void frm_Check_Rsp::OKButton_Click()
+{
+    gCheckResponse = 1;
+    hide();
+    emit answered();
+}
+
+void frm_Check_Rsp::CancelButton_Click()
+{
+    gCheckResponse = 2;
+    hide();
+    emit answered();
+}
+
+void frm_Check_Rsp::closeEvent(QCloseEvent* event)
+{
+    // Closing without an answer voids the run; the window is only hidden, for the next run.
+    event->ignore();
+    if (gCheckResponse == 0)
+        CancelButton_Click();
+    else
+        hide();
+}
+
+bool frm_Check_Rsp::Ask()
+{
+    // One window per question: nothing of it outlives the run.
+    auto window = std::make_unique<frm_Check_Rsp>();
+    gCheckResponse = 0;
+    QEventLoop loop;
+    QObject::connect(window.get(), &frm_Check_Rsp::answered, &loop, &QEventLoop::quit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // The user answers with the normal pointer, whatever the run shows.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (gCheckResponse == 0)
+        loop.exec();
+    QGuiApplication::restoreOverrideCursor();
+    return gCheckResponse == 1;
+}

@@ -1,0 +1,132 @@
+#include "payroll/frm_Pay_Voids.h"
+
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupGL.h"
+#include "lookups/frm_Lookup_Check.h"
+#include "payroll/PayrollVoid.h"
+#include "payroll/PayrollWidgets.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/Messages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const int kBankAccountCode = 36;
+}
+
+frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Pay_Voids"));
+    setWindowTitle(QStringLiteral("Void Checks"));
+    auto* grid = new QGridLayout;
+    const char* captions[] = {"Bank Account", "Employee ID", "Check No", "Check Date", "Amount"};
+    for (int i = 0; i < 5; ++i) {
+        txtFields[i] = PayrollWidgets::labelledBox(this, grid, i, 0, QString::fromLatin1(captions[i]), QStringLiteral("txtFields(%1)").arg(i));
+        // Only the pick lists fill the boxes.
+        txtFields[i]->setReadOnly(true);
+        txtFields[i]->setMinimumWidth(160);
+    }
+    struct Picker {
+        const char* name;
+        const char* tip;
+        void (frm_Pay_Voids::*click)();
+    };
+    const Picker pickers[] = {{"cmdBankAcct", "Open account lookup form", &frm_Pay_Voids::cmdBankAcct_Click},
+                              {"cmdEmpID", "Open employee lookup form", &frm_Pay_Voids::cmdEmpID_Click},
+                              {"cmdCheckNo", "Open check lookup form", &frm_Pay_Voids::cmdCheckNo_Click}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = PayrollWidgets::pictureButton(this, QString::fromLatin1(pickers[i].name));
+        b->setToolTip(QString::fromLatin1(pickers[i].tip));
+        grid->addWidget(b, i, 2);
+        connect(b, &QPushButton::clicked, this, [this, click = pickers[i].click] { (this->*click)(); });
+    }
+    lblAccts = PayrollWidgets::label(this, QStringLiteral("lblAccts"), {});
+    lblEmp = PayrollWidgets::label(this, QStringLiteral("lblEmp"), {});
+    lblAccts->setMinimumWidth(220);
+    grid->addWidget(lblAccts, 0, 3);
+    grid->addWidget(lblEmp, 1, 3);
+    grid->setColumnStretch(3, 1);
+
+    auto* voidButton = PayrollWidgets::button(this, QStringLiteral("cmdVoid"), QStringLiteral("Void"));
+    voidButton->setToolTip(QStringLiteral("Mark this check void"));
+    auto* close = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    connect(voidButton, &QPushButton::clicked, this, [this] { cmdVoid_Click(); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(voidButton);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    resize(560, 260);
+}
+
+void frm_Pay_Voids::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frm_Pay_Voids::clearCheck()
+{
+    for (int i = 2; i < 5; ++i)
+        txtFields[i]->clear();
+}
+
+void frm_Pay_Voids::cmdBankAcct_Click()
+{
+    frm_LookupBankAccount::lookup(this, kBankAccountCode);
+    clearCheck();
+}
+
+void frm_Pay_Voids::cmdEmpID_Click()
+{
+    frm_LookupGL::lookup(this);
+    clearCheck();
+}
+
+void frm_Pay_Voids::cmdCheckNo_Click()
+{
+    if (txtFields[0]->text().isEmpty()) {
+        Messages::show(QStringLiteral("Select a bank account first"), {}, Messages::Icon::Warning);
+        return;
+    }
+    frm_Lookup_Check::lookup(this);
+}
+
+void frm_Pay_Voids::cmdVoid_Click()
+{
+    const QString info = QStringLiteral("Information");
+    if (txtFields[2]->text().isEmpty())
+        return Messages::information(QStringLiteral("Enter a check to be voided"), info);
+    if (txtFields[1]->text().isEmpty())
+        return Messages::information(QStringLiteral("Enter Employee ID to be voided"), info);
+    if (txtFields[3]->text().isEmpty())
+        return Messages::information(QStringLiteral("Enter Check Date to be voided"), info);
+    if (!Messages::confirm(QStringLiteral("Are you sure you want to void this payment?")))
+        return;
+    bool voided = false;
+    {
+        BusyCursor busy;
+        voided = VoidPayrollCheck(txtFields[1]->text(), txtFields[2]->text(), txtFields[3]);
+    }
+    Messages::show(voided ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), {}, Messages::Icon::Information);
+}
+
+bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& checkNo, const QLineEdit* checkDate)
+{
+    return PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, checkDate->text()});
+}

@@ -1,0 +1,58 @@
+#include "PaychecksFixture.h"
+
+#include "payroll/FutaSutaReport.h"
+#include "reports/clsReport.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaycheckReportsTest : public PaychecksTest {
+protected:
+    QString expand(const QString& name)
+    {
+        clsReport report;
+        report.setConnection(&db());
+        report.setFilename(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name);
+        report.Parse();
+        EXPECT_FALSE(report.parseFailed()) << name.toStdString();
+        return report.mainHtml();
+    }
+};
+
+TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)
+{
+    QString checks;
+    PayrollCheckRun::Hooks hooks = answering(true);
+    hooks.showChecks = [&] { checks = expand(QStringLiteral("Manual_Check.htm")); };
+    {
+        MessageScript s;
+        s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+        s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+        ASSERT_EQ(PayrollCheckRun::Run(db(), computerRun(), hooks), PayrollCheckRun::Result::Posted);
+    }
+    for (const char* text : {"Seven Hundred Ninety One and 85/100", "Four Hundred Thirty  and 87/100", "$791.85", "$3,000.10", "1001",
+                             "5 Elm Rd Oslo NY 10002 USA", "First Bank"})
+        EXPECT_TRUE(checks.contains(QString::fromLatin1(text))) << text;
+
+    const QString reg = expand(QStringLiteral("Check_Register.htm"));
+    for (const char* text : {"1000", "1001", "Ann Lee", "$1,222.72"})
+        EXPECT_TRUE(reg.contains(QString::fromLatin1(text))) << text;
+    const QString gl = expand(QStringLiteral("GL_Posting_by_Check_No.htm"));
+    for (const char* text : {"Pyrl-1", "$1,000.10", "$791.85", "$430.87"})
+        EXPECT_TRUE(gl.contains(QString::fromLatin1(text))) << text;
+    for (const char* name : {"Payroll_Register_by_Check.htm", "Payroll_Register_by_Date.htm"}) {
+        const QString page = expand(QString::fromLatin1(name));
+        for (const char* text : {"Bo Berg", "$1,500.10", "$1,222.72"})
+            EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << name << " " << text;
+    }
+    QString futa;
+    FutaSutaReport::Run(db(), [&](const QString& t) { futa = expand(t); });
+    for (const char* text : {"123-45-E1", "$1,000.10", "$12.00"})
+        EXPECT_TRUE(futa.contains(QString::fromLatin1(text))) << text;
+}
+
+TORVIK_ON_EVERY_BACKEND(PaycheckReportsTest);
+
+} // namespace

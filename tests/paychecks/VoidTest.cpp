@@ -1,0 +1,128 @@
+#include "PaychecksFixture.h"
+#include "support/PickListDriver.h"
+
+#include "payroll/PayrollVoid.h"
+#include "payroll/frm_Pay_Voids.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace UiDriver;
+
+class PayVoidsTest : public PaychecksTest {
+protected:
+    frm_Pay_Voids* openVoids()
+    {
+        frm_Pay_Voids* form = Forms::show<frm_Pay_Voids>();
+        form->resize(1280, 800);
+        return form;
+    }
+    QString box(QWidget* form, int i) { return form->findChild<QLineEdit*>(QStringLiteral("txtFields(%1)").arg(i))->text(); }
+    void pick(QWidget* form, const char* button, const QString& startsWith)
+    {
+        PickListDriver::whenOpens([startsWith](PickList& list) { PickListDriver::findAndSelect(list, startsWith); });
+        click(form, QString::fromLatin1(button));
+    }
+    // Void of a check through the window, answering the question with Yes.
+    void voidThroughWindow(QWidget* form, const QStringList& refusals, const char* outcome)
+    {
+        MessageScript s;
+        s.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                 Messages::Buttons::YesNo, Messages::Answer::Yes);
+        for (const QString& r : refusals)
+            s.expect(r, QStringLiteral("Error"));
+        s.expect(QString::fromLatin1(outcome), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form, QStringLiteral("cmdVoid"));
+    }
+};
+
+TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
+{
+    printConfirmed();
+    const Money bankBefore = balance(QStringLiteral("1010"));
+    frm_Pay_Voids* form = openVoids();
+    {
+        MessageScript s;
+        s.expect(QStringLiteral("Select a bank account first"), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+        click(form, QStringLiteral("cmdCheckNo"));
+    }
+    pick(form, "cmdBankAcct", QStringLiteral("1010"));
+    EXPECT_EQ(box(form, 0), "1010");
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblAccts"))->text(), "First Bank");
+    // The check's pick fills its date and amount, and the employee the check was paid to.
+    pick(form, "cmdCheckNo", QStringLiteral("1001"));
+    EXPECT_EQ(QStringList({box(form, 1), box(form, 2), box(form, 3), box(form, 4)}), (QStringList{"E2", "1001", "05/15/26", "$430.87"}));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblEmp"))->text(), "Bo Berg");
+    form->grab().save(QStringLiteral("/tmp/frm_Pay_Voids.png"));
+
+    voidThroughWindow(form, {}, "Transaction Posted.");
+    EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1000'")), 0);
+    const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+                                                           "[GL TRANS Amount], [GL TRANS Description], [GL TRANS Source] FROM [GL Transaction] "
+                                                           "WHERE [GL TRANS Document #] = 'Payroll Void 1001'"));
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_EQ(header.value(1).toString(), "Void Check");
+    EXPECT_EQ(DbValue::toDate(header.value(2)), QDate(2026, 5, 15));
+    EXPECT_EQ(header.value(3).toString(), "1001");
+    EXPECT_EQ(Money::fromVariant(header.value(4)), $("430.87"));
+    EXPECT_EQ(header.value(5).toString(), "Payroll Entry 1001");
+    EXPECT_EQ(header.value(6).toString(), "Payroll");
+    EXPECT_EQ(entryLines(header.value(0).toInt()),
+              (QStringList{"6100 0.00 19.12", "6110 0.00 4.00", "6120 0.00 13.50", "2100 38.25 0.00", "2110 50.00 0.00", "2120 4.00 0.00",
+                           "2130 13.50 0.00", "1010 430.87 0.00", "6300 0.00 100.00", "6010 0.00 400.00"}));
+    EXPECT_EQ(balance(QStringLiteral("1010")), bankBefore + $("430.87"));
+    EXPECT_EQ(balance(QStringLiteral("6010")), Money());
+    EXPECT_EQ(balance(QStringLiteral("2100")), -$("76.51"));
+    EXPECT_EQ(texts(QStringLiteral("SELECT [YTDGROSS], [YTDFIT], [YTDFICA], [YTDREGHOURS], [YTDOTHOURS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")),
+              QStringList{"20000000 2000000 1500000 80 0"});
+    EXPECT_EQ(count(QStringLiteral("SELECT [VOIDED] FROM [Pyrl - Register] WHERE [ID] = ?"), {check2}), 1);
+    // The sale whose commission the check paid is due again.
+    EXPECT_EQ(count(QStringLiteral("SELECT [AR SALE Commission Paid] FROM [AR Sales] WHERE [AR SALE Ext Document #] = 'INV-1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail Commissions]")), 0);
+    EXPECT_EQ(box(form, 2), "1001") << "the window still shows the check";
+
+    const QStringList after = world();
+    voidThroughWindow(form, {PayrollVoid::kAlreadyVoided}, "Transaction NOT Posted.");
+    EXPECT_EQ(world(), after);
+}
+
+TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
+{
+    printConfirmed();
+    struct Case {
+        const char* name;
+        const char* sql;
+        PayrollVoid::Check check;
+        const char* message;
+        const char* title;
+    };
+    const PayrollVoid::Check good{QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QStringLiteral("05/15/26")};
+    const Case cases[] = {
+        {"unknown check", nullptr, {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDateText},
+         " This check number may be invalid.", "Error"},
+        {"no posting rule", "UPDATE [SYS Company] SET [SYS COM GL Post By Date] = 0", good, "Enter [GL Post By Date] in General Ledger Setup.", ""},
+        {"closed period", "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", good, "Unable to post transaction to a closed period.",
+         "Post Payment Error"},
+        {"no ledger lines", "DELETE FROM [Pyrl - GL Trans Detail Work]", good, "There are no data For GL Transaction Detail", "Post Payment Error"},
+        {"no register row", nullptr, {good.bankAccountId, good.employeeId, good.checkNo, QStringLiteral("05/16/26")},
+         "Check not found in table 'Pyrl - Register'", ""},
+        {"no employee row", "DELETE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'", good,
+         "Employee E1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNothingChanged(c.sql, [&] {
+            MessageScript s;
+            s.expect(QString::fromLatin1(c.message), QString::fromLatin1(c.title));
+            EXPECT_FALSE(PayrollVoid::VoidPayrollCheck(db(), c.check));
+        });
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(PayVoidsTest);
+
+} // namespace
