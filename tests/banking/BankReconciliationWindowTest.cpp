@@ -112,7 +112,6 @@ TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
     EXPECT_TRUE(Money::fromVariant(s.value(1)).isZero());
     EXPECT_EQ(Money::fromVariant(s.value(2)), Money::fromWhole(9410));
     ASSERT_TRUE(child<QPushButton>(form, "cmdPost")->isEnabled());
-    form->grab().save(QStringLiteral("/tmp/bankrec-window.png"));
 
     {
         MessageScript script;

@@ -53,7 +53,6 @@ TEST_P(BankSetupWindowTest, ChoosingABankByNameShowsItsRow)
 
     UiDriver::click(form, "cmdLast");
     EXPECT_EQ(list->currentText(), "Payroll");
-    form->grab().save("/tmp/frm_SYS_Setup_Banks.png");
 }
 
 TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)

@@ -98,7 +98,6 @@ TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOn
     EXPECT_TRUE(box(form, 2)->isReadOnly());
     EXPECT_FALSE(child<QRadioButton>(form, "optSelect(0)")->isEnabled());
 
-    form->grab().save("/tmp/frm_Bank_Transaction.png");
 }
 
 TEST_P(BankTransactionWindowTest, AFailedPostSaysSoAndLeavesTheTransactionOpenToCorrect)
@@ -220,14 +219,12 @@ TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
     EXPECT_EQ(count("GL Transaction"), 0);
     EXPECT_TRUE(form->slipReceipts().receipts().isEmpty());
-    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
 }
 
 TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)
 {
     auto* form = newSlip();
     form->grdDataGrid_ButtonClick(0);
-    form->grab().save("/tmp/frm_Bank_Transaction_slip.png");
     UiDriver::click(button(form, "cmdCancel"));
     EXPECT_EQ(reconciled(), 0);
 

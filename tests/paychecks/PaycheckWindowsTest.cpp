@@ -62,7 +62,6 @@ TEST_P(PrintChecksWindowTest, PrintChecksAsksAndYesKeepsTheRun)
         // A second run cannot start while this one waits for its answer.
         UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
         rsp.resize(460, 190);
-        rsp.grab().save(QStringLiteral("/tmp/frm_Check_Rsp.png"));
         EXPECT_EQ(UiDriver::child<QPushButton>(&rsp, QStringLiteral("OKButton"))->text(), "&Yes");
         EXPECT_EQ(UiDriver::child<QPushButton>(&rsp, QStringLiteral("CancelButton"))->text(), "&No");
         UiDriver::click(&rsp, QStringLiteral("OKButton"));

@@ -1,6 +1,7 @@
 #include "PaychecksFixture.h"
 #include "support/PickListDriver.h"
 
+#include "banking/BankItems.h"
 #include "payroll/PayrollVoid.h"
 #include "payroll/frm_Pay_Voids.h"
 
@@ -39,6 +40,27 @@ protected:
     }
 };
 
+// The bank reconciliation lists the printed checks as payments of their bank, and a voided one no more.
+TEST_P(PayVoidsTest, PrintedChecksAreItemsOfTheBankReconciliationUntilVoided)
+{
+    printConfirmed();
+    auto payments = [this] {
+        QStringList out;
+        for (const BankItems::Item& i : BankItems::Gather(db(), QStringLiteral("1010")))
+            if (i.source == BankItems::Source::VendorPayment)
+                out << QStringLiteral("%1 %2 %3 %4").arg(i.docNo, i.type, i.amount.toNumberString(), i.cleared ? "cleared" : "open");
+        return out;
+    };
+    EXPECT_EQ(payments(), (QStringList{"1000 Payment 791.85 open", "1001 Payment 430.87 open"}));
+    EXPECT_TRUE(BankItems::counts(QStringLiteral("Payment")));
+
+    frm_Pay_Voids* form = openVoids();
+    pick(form, "cmdBankAcct", QStringLiteral("1010"));
+    pick(form, "cmdCheckNo", QStringLiteral("1001"));
+    voidThroughWindow(form, {}, "Transaction Posted.");
+    EXPECT_EQ(payments(), (QStringList{"1000 Payment 791.85 open"}));
+}
+
 TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
 {
     printConfirmed();
@@ -56,7 +78,6 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     pick(form, "cmdCheckNo", QStringLiteral("1001"));
     EXPECT_EQ(QStringList({box(form, 1), box(form, 2), box(form, 3), box(form, 4)}), (QStringList{"E2", "1001", "05/15/26", "$430.87"}));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblEmp"))->text(), "Bo Berg");
-    form->grab().save(QStringLiteral("/tmp/frm_Pay_Voids.png"));
 
     voidThroughWindow(form, {}, "Transaction Posted.");
     EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'")), 1);

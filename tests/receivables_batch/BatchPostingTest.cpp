@@ -234,8 +234,6 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
     EXPECT_EQ(captions, (QStringList{"Post", "Customer ID", "Document #", "Type", "Date", "Amount", "Status"}));
     EXPECT_EQ((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(0, 4), cell(0, 5)}),
               (QStringList{"Yes", "C100", "INV-1", "Invoice", "03/15/2024", "$120.00"}));
-    grid()->grab().save(QStringLiteral("/tmp/frm_AR_Batch_Posting_grid.png"));
-    form_->grab().save(QStringLiteral("/tmp/frm_AR_Batch_Posting.png"));
 
     // Unticked twice is ticked again; unticked once stays out of the run.
     grid()->setCurrentIndex(grid()->model()->index(0, 0));

@@ -92,8 +92,6 @@ TEST_P(MonthEndTest, CloseMarksWhatIsSettledOnBothSides)
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Month End Procedures"));
     for (const char* label : {"Label1", "Label2", "Label4"})
         EXPECT_NE(child<QLabel>(form_, QString::fromLatin1(label)), nullptr) << label;
-    form_->resize(1280, 800);
-    form_->grab().save(QStringLiteral("/tmp/frm_MonthEnd.png"));
 
     closeMonth(Messages::Answer::No);
     EXPECT_EQ(world(), (QStringList{"|", "|", "|"}));
