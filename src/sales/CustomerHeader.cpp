@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesLookups.h"
+#include "sales/Sales_Entry_Module.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -266,6 +267,32 @@ void pickProject(DocumentForm& w, int row, int column)
         return;
     DocumentLinesModel& lines = w.document()->linesModel();
     lines.setData(lines.index(row, column), chosen->text(0), Qt::EditRole);
+}
+
+void setLineCells(DocumentForm& w, int row, const QList<std::pair<int, QVariant>>& cells)
+{
+    DocumentLinesModel& lines = w.document()->linesModel();
+    const bool was = w.bindingFlag();
+    w.setBindingFlag(true);
+    for (const auto& [column, value] : cells)
+        lines.setData(lines.index(row, column), value, Qt::EditRole);
+    w.setBindingFlag(was);
+}
+
+void setLineTotal(DocumentForm& w, int row, double qty, int priceColumn, int totalColumn)
+{
+    DocumentLinesModel& lines = w.document()->linesModel();
+    const Money price = Money::fromVariant(lines.index(row, priceColumn).data(RecordsetModel::ValueRole));
+    const double disc = lines.index(row, 6).data(RecordsetModel::ValueRole).toDouble();
+    const Money total = Sales_Entry_Module::LineTotal(qty, price, disc);
+    const QModelIndex cell = lines.index(row, totalColumn);
+    if (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull())
+        lines.setData(cell, total.toVariant(), Qt::EditRole);
+}
+
+void showTaxPercent(DocumentForm& w)
+{
+    w.setText(tf(29), QString::number(Sales_Entry_Module::GetTaxRate(w.database(), w.text(cust(9)))));
 }
 
 // ---------------------------------------------------------------- buttons and wiring

@@ -72,6 +72,13 @@ void takeCode(DocumentForm& w, int index, int salesperson);
 bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson);
 // The project pick list for a line's project cell.
 void pickProject(DocumentForm& w, int row, int column);
+// Writes cells of a line as one change: the line is stored once, after the last cell, not per cell.
+void setLineCells(DocumentForm& w, int row, const QList<std::pair<int, QVariant>>& cells);
+// Sets a stored line's total from its quantity, the unit price in priceColumn and the discount percent
+// in column 6; a cell that already holds the total is left alone.
+void setLineTotal(DocumentForm& w, int row, double qty, int priceColumn, int totalColumn);
+// The percent of the tax group in the code box shown in txtFields(29); DbError when it cannot be read.
+void showTaxPercent(DocumentForm& w);
 
 // The "New" button under the customer pick that opens the customer window (shown only while adding).
 QPushButton* addNewCustomerButton(DocumentForm& w);

@@ -362,7 +362,7 @@ void OrderDocumentForm::CalcSalesTaxPercent()
     if (!ready())
         return;
     try {
-        setText(tf(29), QString::number(SE::GetTaxRate(database(), text(cust(9)))));
+        CustomerHeader::showTaxPercent(*this);
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("CalcSalesTaxPercent"), e, true);
     }
@@ -437,12 +437,7 @@ void OrderDocumentForm::CalcLineTotal(int row)
         return;
     const double qty = Sales_Module::LineTotalQty(kind_, lines.index(row, qtyColumn()).data(RecordsetModel::ValueRole).toDouble(),
                                                   lines.index(row, qtyToInvoiceColumn()).data(RecordsetModel::ValueRole).toDouble());
-    const Money price = Money::fromVariant(lines.index(row, priceColumn()).data(RecordsetModel::ValueRole));
-    const double disc = lines.index(row, 6).data(RecordsetModel::ValueRole).toDouble();
-    const Money total = SE::LineTotal(qty, price, disc);
-    const QModelIndex cell = lines.index(row, totalColumn());
-    if (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull())
-        lines.setData(cell, total.toVariant(), Qt::EditRole);
+    CustomerHeader::setLineTotal(*this, row, qty, priceColumn(), totalColumn());
 }
 
 void OrderDocumentForm::LookupProduct(int row)
@@ -450,9 +445,6 @@ void OrderDocumentForm::LookupProduct(int row)
     const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
     if (!p)
         return;
-    DocumentLinesModel& lines = document()->linesModel();
-    const bool was = bindingFlag();
-    setBindingFlag(true);
     QList<std::pair<int, QVariant>> cells = {{0, p->id}, {1, p->description}, {2, 0}, {priceColumn(), p->price.toVariant()},
                                              {totalColumn(), p->newPrice.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0},
                                              {9, p->salesAccount}};
@@ -460,9 +452,7 @@ void OrderDocumentForm::LookupProduct(int row)
         cells << std::pair<int, QVariant>{3, p->unit} << std::pair<int, QVariant>{8, p->standardCost.toVariant()};
     else
         cells << std::pair<int, QVariant>{4, p->unit};
-    for (const auto& [column, value] : cells)
-        lines.setData(lines.index(row, column), value, Qt::EditRole);
-    setBindingFlag(was);
+    CustomerHeader::setLineCells(*this, row, cells);
 }
 
 void OrderDocumentForm::LookupAccount(int)

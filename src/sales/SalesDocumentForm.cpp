@@ -354,8 +354,7 @@ void SalesDocumentForm::GetTaxRate()
     if (!ready())
         return;
     try {
-        const double rate = SE::GetTaxRate(database(), text(cust(9)));
-        setText(tf(29), QString::number(rate));
+        CustomerHeader::showTaxPercent(*this);
     } catch (const DbError&) {
         setText(tf(29), QStringLiteral("0"));
     }
@@ -410,13 +409,7 @@ void SalesDocumentForm::CalcLineTotal(int row)
     DocumentLinesModel& lines = document()->linesModel();
     if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
         return;
-    const double qty = lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble();
-    const Money price = Money::fromVariant(lines.index(row, 5).data(RecordsetModel::ValueRole));
-    const double disc = lines.index(row, 6).data(RecordsetModel::ValueRole).toDouble();
-    const Money total = SE::LineTotal(qty, price, disc);
-    const QModelIndex cell = lines.index(row, 8);
-    if (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull())
-        lines.setData(cell, total.toVariant(), Qt::EditRole);
+    CustomerHeader::setLineTotal(*this, row, lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble(), 5, 8);
 }
 
 void SalesDocumentForm::LookupProduct(int row)
@@ -424,16 +417,9 @@ void SalesDocumentForm::LookupProduct(int row)
     const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
     if (!p)
         return;
-    DocumentLinesModel& lines = document()->linesModel();
-    // One store after the whole row is written, not one per cell.
-    const bool was = bindingFlag();
-    setBindingFlag(true);
-    const QList<std::pair<int, QVariant>> cells = {
-        {0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()}, {5, p->price.toVariant()},
-        {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, p->salesAccount}};
-    for (const auto& [column, value] : cells)
-        lines.setData(lines.index(row, column), value, Qt::EditRole);
-    setBindingFlag(was);
+    CustomerHeader::setLineCells(*this, row,
+                                 {{0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()},
+                                  {5, p->price.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, p->salesAccount}});
 }
 
 void SalesDocumentForm::LookupAccount(int)
