@@ -6,7 +6,7 @@
 //   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
-//   - TrialBalanceDetail: both work tables as the report builds them, then the same through its template
+//   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger), then the same through its template
 //     to HTML (the peak memory of the process is printed after it).
 // Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed), and each detail
 // time beside its goal scaled to the run's lines.
@@ -146,10 +146,7 @@ void fillLedger(Database& db)
 
 void buildDetail(Database& db)
 {
-    Transaction tx(db);
-    GL_Module::PrepareTrialBalanceDetail(db);
-    TrialBalanceReports::FillTrialBalanceDetail(db);
-    tx.commit();
+    TrialBalanceReports::BuildTrialBalanceDetail(db);
 }
 
 qint64 expandDetail(Database& db)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Clock.h"
+
 #include <QDate>
 #include <functional>
 
@@ -15,7 +17,7 @@ namespace BankRec_Module {
 // ledger entries "BANK REC n" with their account balances, each only when its amount is not 0. Refuses a
 // worksheet whose difference is not zero and a closed period. true: posted. false: nothing was written;
 // the routine has said why (a database error is logged silently under "Bank Module").
-bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today = QDate::currentDate());
+bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today = Clock::today());
 
 // The one row the reconciliation report prints, in the connection's work table
 // [Bank Reconciliation Summary] (made afresh each time).

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Clock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -20,7 +22,7 @@ enum class Bucket { Day, Week, Month, Year };
 // it: open posted invoices by due date, open posted payables by due date, one row per day, week (from
 // Monday), month or year; anything overdue falls in the first one, today's. The first row is the cash
 // on hand; each row carries the cash projected at its end.
-void BuildCashForecast(Database& db, Bucket bucket, const QDate& today = QDate::currentDate());
+void BuildCashForecast(Database& db, Bucket bucket, const QDate& today = Clock::today());
 
 // The first day of the bucket a date falls in.
 QDate bucketStart(Bucket bucket, const QDate& date);

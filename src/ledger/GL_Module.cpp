@@ -107,8 +107,13 @@ void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
     Transaction tx(db);
     db.createTempTable(kTrialBalanceLines, defs.join(QStringLiteral(", ")));
     db.exec(sql, params);
-    db.createTempTable(kTrialBalanceDetail, kDetailColumns);
+    CreateTrialBalanceDetailTable(db);
     tx.commit();
+}
+
+void CreateTrialBalanceDetailTable(Database& db)
+{
+    db.createTempTable(kTrialBalanceDetail, kDetailColumns);
 }
 
 void PrepareTrialBalanceDetail(Database& db)

@@ -32,6 +32,9 @@ void PrepareTrialBalanceDetail(Database& db);
 // The same with only the lines dated from `from` to `to` (an invalid date leaves that side open), for a
 // report over a period range: the balance before the range comes from GetBeginningBalance.
 void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to);
+// Creates rptTrialBalanceDetail afresh and empty (the second half of PrepareTrialBalanceDetail), for a
+// report that fills it straight from the ledger.
+void CreateTrialBalanceDetailTable(Database& db);
 
 // The counter-entry of a ledger entry: a new unposted, not recurring header copied from the old one under
 // the old document number followed by "-" and the first free sequence number, with a copy of each line,

@@ -22,46 +22,58 @@ void FillTrialBalanceDetail(Database& db)
 {
     // Lines dated before period 1 are in the beginning amount, which [Beg Balance] shows: listing them
     // as well would count them twice. They are left out, and their account keeps its row.
-    QVariantList lineParams;
     const auto periods = FiscalPeriods::load(db);
-    const QString listedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), lineParams) : QStringLiteral("1 = 1");
-    const QString columns = QStringLiteral(
-        "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
-        "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
-        "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
-        "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], [GL TRANSD Department], "
-        "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], [Beg Balance], [End Balance]) ");
-    // The lines in one pass over [111], each finding its account by the chart's key (no ledger-sized
-    // join or sort), then the accounts without a listed line, with empty ledger columns.
-    db.exec(columns + QStringLiteral(
-                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, l.[GL TRANS Number], "
-                "l.[GL TRANS Document #], l.[GL TRANS Type], l.[GL TRANS Description], l.[GL TRANS Reference], l.[GL TRANS Amount], "
-                "l.[GL TRANS Undistributed], l.[GL TRANS Balance], l.[GL TRANS Posted YN], l.[GL TRANS Source], "
-                "l.[GL TRANS System Generated], l.[GL TRANS Unposted], l.[GL TRANS Recurring YN], l.[GL TRANSD Account], "
-                "l.[GL TRANSD Department], COALESCE(l.[GL TRANSD Debit Amount], 0), COALESCE(l.[GL TRANSD Credit Amount], 0), "
-                "l.[GL TRANSD Project], l.[GL TRANS Date], COALESCE(c.[GL COA CY Beginning Amt], 0), "
+    const auto listedLines = [&](QVariantList& params) {
+        return QStringLiteral("t.[GL TRANS Posted YN] <> 0 AND %1")
+            .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params) : QStringLiteral("1 = 1"));
+    };
+    // The posted lines in one pass over the ledger, each finding its entry and its account by their keys:
+    // no copy of the ledger in between, no ledger-sized join or sort.
+    QVariantList lineParams;
+    const QString lineFilter = listedLines(lineParams);
+    db.exec(QStringLiteral(
+                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+                "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
+                "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
+                "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Number], [GL TRANSD Account], "
+                "[GL TRANSD Department], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], "
+                "[Beg Balance], [End Balance]) "
+                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, t.[GL TRANS Number], "
+                "t.[GL TRANS Document #], t.[GL TRANS Type], t.[GL TRANS Description], t.[GL TRANS Reference], t.[GL TRANS Amount], "
+                "t.[GL TRANS Undistributed], t.[GL TRANS Balance], t.[GL TRANS Posted YN], t.[GL TRANS Source], "
+                "t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], d.[GL TRANSD Number], "
+                "d.[GL TRANSD Account], d.[GL TRANSD Department], COALESCE(d.[GL TRANSD Debit Amount], 0), "
+                "COALESCE(d.[GL TRANSD Credit Amount], 0), d.[GL TRANSD Project], t.[GL TRANS Date], "
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), "
                 "CASE WHEN c.[GL COA Balance Type] = 'Debit' "
-                "THEN COALESCE(l.[GL TRANSD Debit Amount], 0) - COALESCE(l.[GL TRANSD Credit Amount], 0) "
-                "ELSE COALESCE(l.[GL TRANSD Credit Amount], 0) - COALESCE(l.[GL TRANSD Debit Amount], 0) END "
-                "FROM [111] l INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = l.[GL TRANSD Account] WHERE %1 AND %2")
-                          .arg(listedLine, kListed),
+                "THEN COALESCE(d.[GL TRANSD Debit Amount], 0) - COALESCE(d.[GL TRANSD Credit Amount], 0) "
+                "ELSE COALESCE(d.[GL TRANSD Credit Amount], 0) - COALESCE(d.[GL TRANSD Debit Amount], 0) END "
+                "FROM [GL Transaction Detail] d "
+                "INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                "INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1 AND %2")
+                .arg(lineFilter, kListed),
             lineParams);
+    // Then the accounts without a listed line, with empty ledger columns: each asks the ledger through
+    // its account index, which stops at the account's first listed line.
     QVariantList accountParams;
-    const QString unlistedLine = periods ? periods->pastBeginningSql(QStringLiteral("l.[GL TRANS Date]"), accountParams) : QStringLiteral("1 = 1");
+    const QString accountFilter = listedLines(accountParams);
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
                 "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %2 AND %3")
-                          .arg(kListed,
-                               // SQLite reads the accounts of [111] into one lookup; the server plans an anti-join,
-                               // where NOT IN over a table without statistics may scan it once per account.
-                               db.backend() == Backend::SQLite
-                                   ? QStringLiteral("c.[GL COA Account No] NOT IN (SELECT l.[GL TRANSD Account] FROM [111] l "
-                                                    "WHERE l.[GL TRANSD Account] IS NOT NULL AND %1)").arg(unlistedLine)
-                                   : QStringLiteral("NOT EXISTS (SELECT 1 FROM [111] l WHERE l.[GL TRANSD Account] = c.[GL COA Account No] "
-                                                    "AND %1)").arg(unlistedLine)),
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %1 AND NOT EXISTS "
+                "(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                "WHERE d.[GL TRANSD Account] = c.[GL COA Account No] AND %2)")
+                .arg(kListed, accountFilter),
             accountParams);
+}
+
+void BuildTrialBalanceDetail(Database& db)
+{
+    Transaction tx(db);
+    GL_Module::CreateTrialBalanceDetailTable(db);
+    FillTrialBalanceDetail(db);
+    tx.commit();
 }
 
 void BuildTrialBalanceSummary(Database& db)
@@ -93,12 +105,7 @@ void BuildTrialBalanceSummary(Database& db)
 bool RunTrialBalanceDetail(Database& db, const ReportRunner& runReport)
 {
     return ReportBuildRun::run("mnuTrialBalanceDetail",
-               [&] {
-                   Transaction tx(db);
-                   GL_Module::PrepareTrialBalanceDetail(db);
-                   FillTrialBalanceDetail(db);
-                   tx.commit();
-               },
+               [&] { BuildTrialBalanceDetail(db); },
                QStringLiteral("Trial_Balance_Detail.htm"), runReport);
 }
 

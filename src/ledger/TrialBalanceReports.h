@@ -14,13 +14,15 @@ inline const QString kSummary = QStringLiteral("rptTrialBalanceSummary");
 
 using ReportRunner = ReportBuildRun::ReportRunner;
 
-// Fills rptTrialBalanceDetail (made empty by GL_Module::PrepareTrialBalanceDetail) from the chart and
-// the posted lines of [111]: one row per account and line, or one row with empty ledger columns for an
+// Fills rptTrialBalanceDetail (made empty by GL_Module::PrepareTrialBalanceDetail or
+// CreateTrialBalanceDetailTable) from the chart and the posted ledger lines: one row per account and line, or one row with empty ledger columns for an
 // account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those
 // of periods 1 to 13 (a line dated before period 1 is in the beginning amount); [End Balance] the line's
 // net amount in the direction of the account's balance type ("Debit": debit less credit; otherwise
 // credit less debit). Throws DbError.
 void FillTrialBalanceDetail(Database& db);
+// rptTrialBalanceDetail made afresh and filled, all or nothing: what the report runs on.
+void BuildTrialBalanceDetail(Database& db);
 
 // Builds rptTrialBalanceSummary, one row per account: [Beg Balance] the beginning amount, the debit and
 // credit columns the sums of the debits and of the credits posted to periods 1 to 13 (the rows of the

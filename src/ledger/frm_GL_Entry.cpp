@@ -9,6 +9,7 @@
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
 #include "lookups/frm_LookupProject.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
@@ -63,7 +64,7 @@ const BoxSpec kBoxes[] = {
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    return Clock::today().toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace
@@ -403,7 +404,7 @@ void frm_GL_Entry::startNewEntry()
         binder_.setReadOnly(chkPosted_, true);
         grdDataGrid->setEnabled(true);
         cbType_->setEnabled(true);
-        setBoxText(2, GL_Entry_Module::ExtDocumentNo(nextNumber_, QDate::currentDate()));
+        setBoxText(2, GL_Entry_Module::ExtDocumentNo(nextNumber_, Clock::today()));
         cbType_->setCurrentIndex(1);
         cbType_->setEditText(cbType_->itemText(1));
         lblStatus->setText(QStringLiteral("Add record"));

@@ -1,5 +1,6 @@
 #include "reports/ReportFormat.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 
 #include <QLocale>
@@ -324,7 +325,7 @@ std::optional<QDate> parseDate(const QString& text)
             y = fullYear(numbers[1]);
         } else if (numbers.size() == 1) {
             d = numbers[0].toInt();
-            y = QDate::currentDate().year();
+            y = Clock::today().year();
         } else {
             return std::nullopt;
         }
@@ -342,7 +343,7 @@ std::optional<QDate> parseDate(const QString& text)
     } else if (numbers.size() == 2 && numbers[0].size() <= 2 && numbers[1].size() <= 2) {
         m = numbers[0].toInt();
         d = numbers[1].toInt();
-        y = QDate::currentDate().year();
+        y = Clock::today().year();
     } else {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "ledger/JournalMenuEntries.h"
 #include "ledger/LedgerMessages.h"
 #include "ledger/frm_GL_Entry.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "support/MessageScript.h"
@@ -46,6 +47,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        Clock::setToday(std::nullopt);
         JournalTest::TearDown();
     }
     frm_GL_Entry* open()
@@ -292,7 +294,10 @@ TEST_P(GLEntryWindowTest, LeavingTheDateBoxKeepsAValidDateAndRefusesAnInvalidOne
     ASSERT_TRUE(UiDriver::showActive(form.get()));
     auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
     const QString stored = QDate::currentDate().addDays(-20).toString(QStringLiteral("MM/dd/yyyy"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    // The program's one clock, fixed to a day that is not the computer's.
+    const QDate fixed(QDate::currentDate().year(), QDate::currentDate().month() == 6 ? 7 : 6, 15);
+    Clock::setToday(fixed);
+    const QString today = fixed.toString(QStringLiteral("MM/dd/yyyy"));
     struct Case {
         const char* name;
         QString typed;

@@ -1,4 +1,5 @@
 // The fixed en-US texts of amounts, numbers and dates, and the readers of typed values.
+#include "platform/db/Clock.h"
 #include "reports/ReportFormat.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,11 @@ TEST(ReportFormatTest, ReadsTypedDates)
         EXPECT_EQ(parseDate(QString::fromLatin1(text)), date) << text;
     for (const char* bad : {"", "2/30/2024", "13/1/2024", "tomorrow", "1/5/2024 x", "12345"})
         EXPECT_FALSE(parseDate(QString::fromLatin1(bad)).has_value()) << bad;
+    // A date typed without its year is in the year of the program's clock, not the computer's.
+    Clock::setToday(QDate(2031, 8, 20));
+    EXPECT_EQ(parseDate(QStringLiteral("3/4")), QDate(2031, 3, 4));
+    EXPECT_EQ(parseDate(QStringLiteral("Jan 5")), QDate(2031, 1, 5));
+    Clock::setToday(std::nullopt);
 }
 
 TEST(ReportFormatTest, DatabaseValuesAsFormatsRead)
