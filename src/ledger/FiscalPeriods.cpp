@@ -12,31 +12,69 @@ FiscalPeriods::FiscalPeriods(const std::array<QDate, 13>& starts, const std::arr
 {
 }
 
+namespace {
+
+// The layout's columns: each period's start and closed flag, then the fiscal year's end.
+QStringList layoutColumns()
+{
+    QStringList cols;
+    for (int n = 1; n <= 13; ++n)
+        cols << QStringLiteral("[SYS COM P%1 Date]").arg(n) << QStringLiteral("[SYS COM P%1 Closed]").arg(n);
+    cols << QStringLiteral("[SYS COM Fiscal End Date]");
+    return cols;
+}
+
+constexpr int kLayoutValues = 27;
+
+} // namespace
+
 std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
 {
-    static const QString sql = [] {
-        QStringList cols;
-        for (int n = 1; n <= 13; ++n)
-            cols << QStringLiteral("[SYS COM P%1 Date], [SYS COM P%1 Closed]").arg(n);
-        cols << QStringLiteral("[SYS COM Fiscal End Date]");
-        return QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(cols.join(QStringLiteral(", ")));
+    // Every posting asks. The SQLite driver describes each column of a result anew on every run, which
+    // costs more than reading the values, so there the layout comes as one text of the values in their
+    // stored form, separated by '|'. The server's dates are read typed (their text depends on its
+    // date style).
+    static const QString packedSql = [] {
+        QStringList parts;
+        for (const QString& c : layoutColumns())
+            parts << QStringLiteral("COALESCE(CAST(%1 AS TEXT), '')").arg(c);
+        return QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(parts.join(QStringLiteral(" || '|' || ")));
     }();
-    // Read by position from the cached statement: every posting asks, and a record of the row (its
-    // names and types) would cost more than the values.
-    QSqlQuery& q = db.execCached(sql);
-    if (!q.next()) {
+    static const QString typedSql =
+        QStringLiteral("SELECT %1 FROM [SYS Company] ORDER BY [SYS COM ID] LIMIT 1").arg(layoutColumns().join(QStringLiteral(", ")));
+
+    std::array<QVariant, kLayoutValues> values;
+    bool packed = db.backend() == Backend::SQLite;
+    if (packed) {
+        QSqlQuery& q = db.execCached(packedSql);
+        if (!q.next()) {
+            q.finish();
+            return std::nullopt;
+        }
+        const QStringList texts = q.value(0).toString().split(QLatin1Char('|'));
         q.finish();
-        return std::nullopt;
+        // A stored value with a '|' of its own cannot be told apart: such a row is read typed.
+        packed = texts.size() == kLayoutValues;
+        for (int i = 0; packed && i < kLayoutValues; ++i)
+            values[size_t(i)] = texts[i];
+    }
+    if (!packed) {
+        QSqlQuery& q = db.execCached(typedSql);
+        if (!q.next()) {
+            q.finish();
+            return std::nullopt;
+        }
+        for (int i = 0; i < kLayoutValues; ++i)
+            values[size_t(i)] = q.value(i);
+        q.finish();
     }
     std::array<QDate, 13> starts;
     std::array<bool, 13> closed{};
     for (int n = 0; n < 13; ++n) {
-        starts[size_t(n)] = DbValue::toDate(q.value(2 * n));
-        closed[size_t(n)] = DbValue::toFlag(q.value(2 * n + 1));
+        starts[size_t(n)] = DbValue::toDate(values[size_t(2 * n)]);
+        closed[size_t(n)] = DbValue::toFlag(values[size_t(2 * n + 1)]);
     }
-    const QDate fiscalEnd = DbValue::toDate(q.value(26));
-    q.finish();
-    return FiscalPeriods(starts, closed, fiscalEnd);
+    return FiscalPeriods(starts, closed, DbValue::toDate(values[26]));
 }
 
 int FiscalPeriods::periodsInUse() const

@@ -2,6 +2,7 @@
 #include "ledger/LedgerMessages.h"
 #include "ledger/Validation_Module.h"
 #include "LedgerFixture.h"
+#include "platform/db/Database.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,33 @@ TEST_P(GetPeriodTest, AnUnreadableDateOrMissingCompanyIsRefused)
     EXPECT_EQ(closed, -1);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1].text, LedgerMessages::kNoCompany);
+}
+
+// The layout is read as the values are stored: a date with its time, a flag as a word, an empty
+// column, and a stored text that holds the reader's own separator.
+TEST_P(GetPeriodTest, TheLayoutReadsEveryStoredFormOfItsValues)
+{
+    setPeriods(monthly2024(), QDate(2024, 12, 31), {2});
+    if (db().backend() == Backend::SQLite) {
+        db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM P3 Date] = '2024-03-01 00:00:00', [SYS COM P4 Closed] = 'true', "
+                                 "[SYS COM P5 Closed] = NULL"));
+    }
+    auto expectLayout = [&](const char* when) {
+        const auto p = FiscalPeriods::load(db());
+        ASSERT_TRUE(p) << when;
+        EXPECT_EQ(p->periodsInUse(), 12) << when;
+        EXPECT_EQ(p->place(QDate(2024, 2, 10)).period, 2) << when;
+        EXPECT_TRUE(p->place(QDate(2024, 2, 10)).closed) << when;
+        EXPECT_EQ(p->place(QDate(2024, 3, 1)).period, 3) << when;
+        EXPECT_EQ(p->place(QDate(2024, 4, 30)).closed, db().backend() == Backend::SQLite) << when;
+        EXPECT_FALSE(p->place(QDate(2024, 5, 2)).closed) << when;
+        EXPECT_EQ(p->place(QDate(2025, 1, 2)).period, 13) << when;
+    };
+    expectLayout("stored forms");
+    if (db().backend() == Backend::SQLite) {
+        db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM P13 Date] = 'x|y'"));
+        expectLayout("a separator in a value");
+    }
 }
 
 TEST_P(GetPeriodTest, ValidAccountRefusesHeadingsAndUnknownNumbers)

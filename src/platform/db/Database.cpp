@@ -394,7 +394,7 @@ void Database::beginLevel(bool immediate)
         if (!q.exec(sql))
             throw DbError::fromStatement(q.lastError(), sql);
     } else {
-        exec(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
+        savepointStatement(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
     }
     ++depth_;
 }
@@ -408,9 +408,22 @@ void Database::commitLevel()
         if (!q.exec(QStringLiteral("COMMIT")))
             throw DbError::fromStatement(q.lastError(), QStringLiteral("COMMIT"));
     } else {
-        exec(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
+        savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }
     --depth_;
+}
+
+void Database::savepointStatement(const QString& sql)
+{
+    // A posting inside a caller's transaction opens and releases one per entry: in process the prepared
+    // statement is kept, as preparing it again costs more than running it.
+    if (backend() != Backend::SQLite) {
+        exec(sql);
+        return;
+    }
+    QSqlQuery& q = prepared(sql);
+    run(q, sql);
+    q.finish();
 }
 
 void Database::rollbackLevel()

@@ -83,6 +83,7 @@ private:
     void bindAll(QSqlQuery& q, const QVariantList& params) const;
     void run(QSqlQuery& q, const QString& sql);
     void loadColumns(const QString& table, QList<ColumnInfo>& out);
+    void savepointStatement(const QString& sql);
 
     ConnectionString cs_;
     Dialect dialect_;
