@@ -235,6 +235,9 @@ int main(int argc, char** argv)
             timed(s, be + "/PrepareMonth", 1, [db] { GL_Module::PrepareTrialBalanceDetail(*db, QDate(2024, 3, 1), QDate(2024, 3, 31)); });
         });
         reg(be + "/TrialBalanceDetail/WorkTables", [db, be](benchmark::State& s) {
+            // The report builds no [111]: the copy left by the benchmarks above would only crowd the
+            // connection's cache of work tables.
+            db->dropTempTable(GL_Module::kTrialBalanceLines);
             timed(s, be + "/Detail", gLedgerLines, [db] { buildDetail(*db); });
         });
         reg(be + "/TrialBalanceDetail/WithTemplate", [db, be](benchmark::State& s) {
