@@ -928,7 +928,7 @@ void clsReport::yieldNow()
 void clsReport::yieldSometimes()
 {
     // The window stays painted while a long report renders; yielding on every tag would cost more
-    // than the rendering.
-    if (sinceYield_.elapsed() >= 50)
+    // than the rendering, and so would reading the clock on every tag.
+    if ((++yieldTicks_ & 63) == 0 && sinceYield_.elapsed() >= 50)
         yieldNow();
 }

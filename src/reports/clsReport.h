@@ -193,4 +193,5 @@ private:
     QString leftHtml_;
     QString links_;
     QElapsedTimer sinceYield_;
+    unsigned yieldTicks_ = 0;
 };
