@@ -192,6 +192,19 @@ TEST_P(ReportStreamTest, LongPagesGoOutInChunksWithoutSplittingCharacters)
     EXPECT_FALSE(last_.streamed);
 }
 
+TEST_P(ReportStreamTest, ARowTheDatabaseFailsOnFailsTheParse)
+{
+    // The third row's value overflows when it is fetched: the rows before it are no report.
+    seed();
+    const Outcome o = expectSame("a failure while the rows are fetched",
+                                 reportMarker(QStringLiteral("SELECT [Sample Name], CASE WHEN [Sample ID] = 3 THEN abs(-9223372036854775807 - 1) "
+                                                             "ELSE 1 END AS [X] FROM [Report Sample] ORDER BY [Sample ID]"))
+                                     + detail(field("Sample Name")));
+    EXPECT_TRUE(o.failed);
+    ASSERT_FALSE(o.messages.isEmpty());
+    EXPECT_EQ(o.messages.last(), error1002(QStringLiteral("<template>")));
+}
+
 TEST(ReportOutputTest, StartsOverOnADevice)
 {
     QTemporaryDir dir;
