@@ -25,6 +25,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -149,15 +150,21 @@ void buildDetail(Database& db)
     TrialBalanceReports::BuildTrialBalanceDetail(db);
 }
 
+// Expands the template into a file, as a report run writes main.htm; answers the page's size in bytes.
 qint64 expandDetail(Database& db)
 {
+    QTemporaryDir folder;
+    QFile page(folder.filePath(QStringLiteral("main.htm")));
+    if (!page.open(QIODevice::ReadWrite))
+        std::abort();
     clsReport report;
     report.setConnection(&db);
     report.setFilename(ResourceFiles::path(QStringLiteral("Reports/Trial_Balance_Detail.htm")));
+    report.setOutput(&page);
     report.Parse();
-    if (report.parseFailed())
+    if (report.parseFailed() || !report.outputOk())
         std::abort();
-    return report.mainHtml().size();
+    return page.size();
 }
 
 long peakMegabytes()

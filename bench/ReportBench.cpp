@@ -1,6 +1,6 @@
 // The template engine expanding a detail section over many rows, on SQLite and (when TORVIK_TEST_PG
 // names a server) PostgreSQL. Runs a tenth of the rows and then all of them: rows/s should stay about the
-// same (the engine is linear in the output size). Prints rows/s, the page size and the peak memory.
+// same (the engine is linear in the output size). Prints rows/s, the page size (bytes of the file it is written to) and the peak memory.
 //
 //   build/bin/bench_report [--rows=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -58,15 +58,20 @@ QString writeTemplate(const QString& folder, int rows)
 void run(benchmark::State& state, BenchDatabase* b, const std::string& key, const QString& path, int rows)
 {
     for (auto _ : state) {
+        // To a file, as a report run writes its page.
+        QTemporaryDir folder;
+        QFile page(folder.filePath(QStringLiteral("main.htm")));
+        page.open(QIODevice::ReadWrite);
         clsReport report;
         report.setConnection(b->get());
         report.setFilename(path);
+        report.setOutput(&page);
         const auto t0 = std::chrono::steady_clock::now();
         report.Parse();
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (report.parseFailed())
+        if (report.parseFailed() || !report.outputOk())
             state.SkipWithError("the parse failed");
-        gRuns[key] = {s, report.mainHtml().size()};
+        gRuns[key] = {s, page.size()};
     }
     state.counters["rows/s"] = benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -112,7 +117,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-28s %14s %14s\n", "expansion", "rows/s", "page chars");
+    std::printf("\n%-28s %14s %14s\n", "expansion", "rows/s", "page bytes");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         for (const int rows : sizes) {

@@ -1,9 +1,11 @@
 #include "reports/ReportData.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "reports/ReportError.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -32,12 +34,18 @@ bool isDate(const QVariant& v)
 void ReportData::open(Database& db, const QString& sql, const QVariantList& params)
 {
     open_ = false;
+    QSqlQuery q = db.query(sql, params);
+    load(q);
+}
+
+void ReportData::openColumns(QSqlQuery& q)
+{
+    open_ = false;
     columns_.clear();
     byName_.clear();
     rows_.clear();
     filtered_ = false;
     visible_.clear();
-    QSqlQuery q = db.query(sql, params);
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     for (int i = 0; i < n; ++i) {
@@ -46,14 +54,42 @@ void ReportData::open(Database& db, const QString& sql, const QVariantList& para
         if (!byName_.contains(key))
             byName_.insert(key, i);
     }
-    while (q.next()) {
-        std::vector<QVariant> row{};
-        row.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            row[size_t(i)] = q.value(i);
-        rows_.push_back(std::move(row));
-    }
     open_ = true;
+    pos_ = 0;
+}
+
+bool ReportData::readRow(QSqlQuery& q, std::vector<QVariant>& row) const
+{
+    if (!q.next()) {
+        // The end of the rows, or a failure while they were fetched: a short page must not pass for the report.
+        if (q.lastError().isValid())
+            throw DbError::fromStatement(q.lastError(), q.lastQuery());
+        return false;
+    }
+    const int n = int(columns_.size());
+    row.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        row[size_t(i)] = q.value(i);
+    return true;
+}
+
+void ReportData::load(QSqlQuery& q)
+{
+    openColumns(q);
+    open_ = false;
+    std::vector<QVariant> row;
+    while (readRow(q, row))
+        rows_.push_back(std::move(row));
+    open_ = true;
+    pos_ = 0;
+}
+
+void ReportData::replaceRows(std::vector<std::vector<QVariant>> rows)
+{
+    requireOpen();
+    rows_ = std::move(rows);
+    filtered_ = false;
+    visible_.clear();
     pos_ = 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Database;
+class QSqlQuery;
 
 // The report recordset: a snapshot of the data source's rows with a cursor and a filter. It behaves as
 // the template format expects of a static client-side recordset: after opening (and after every
@@ -16,6 +17,20 @@ public:
     // Runs the query and keeps its rows. Throws DbError when the database refuses it.
     void open(Database& db, const QString& sql, const QVariantList& params);
     bool isOpen() const { return open_; }
+    // The same from a query already run: its columns, then every row it has left.
+    void load(QSqlQuery& query);
+
+    // Opens the recordset on a query's columns and no rows; rows come through replaceRows.
+    void openColumns(QSqlQuery& query);
+    // Reads the query's next row into `row` (sized to the columns); false at its end.
+    bool readRow(QSqlQuery& query, std::vector<QVariant>& row) const;
+    // The rows become exactly these, unfiltered, standing on the first.
+    void replaceRows(std::vector<std::vector<QVariant>> rows);
+    int columnCount() const { return int(columns_.size()); }
+    // Exchanges the only row's values with `row` (the recordset holds one row).
+    void swapOnlyRow(std::vector<QVariant>& row) { rows_[0].swap(row); }
+    // A column of the current row; the caller knows there is one.
+    const QVariant& current(int column) const { return rows_[size_t(rowIndex(pos_))][size_t(column)]; }
 
     // Visible rows (the filter's). The cursor questions throw ReportError on a closed recordset.
     int recordCount() const;

@@ -14,11 +14,16 @@ namespace {
 const QString kFrameset = QStringLiteral("ReportView.htm");
 const QString kStylesheet = QStringLiteral("report.css");
 
+QString notWritten(const QString& path, const QString& why)
+{
+    return QStringLiteral("The report file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), why);
+}
+
 std::optional<QString> writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return QStringLiteral("The report file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        return notWritten(path, f.errorString());
     return std::nullopt;
 }
 
@@ -63,13 +68,27 @@ QString framesetPath()
     return outputFolder() + QLatin1Char('/') + kFrameset;
 }
 
-std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
+bool openMain(QSaveFile& file)
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    file.setFileName(folder + QStringLiteral("/main.htm"));
+    return file.open(QIODevice::WriteOnly);
+}
+
+std::optional<QString> commitMain(QSaveFile& file, bool written)
+{
+    if (!written || file.write("\r\n") != 2 || !file.commit())
+        return notWritten(file.fileName(), file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeNavigation(const QString& leftHtml)
 {
     const QString folder = outputFolder();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The report folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
-    if (auto e = writeFile(folder + QStringLiteral("/main.htm"), (mainHtml + QStringLiteral("\r\n")).toUtf8()))
-        return e;
     if (auto e = writeFile(folder + QStringLiteral("/left.htm"), (leftHtml + QStringLiteral("\r\n")).toUtf8()))
         return e;
     // The frameset page and the shared stylesheet come with the program; the viewer needs them beside
@@ -79,6 +98,16 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
             return e;
     }
     return std::nullopt;
+}
+
+std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The report folder %1 could not be created.").arg(QDir::toNativeSeparators(folder));
+    if (auto e = writeFile(folder + QStringLiteral("/main.htm"), (mainHtml + QStringLiteral("\r\n")).toUtf8()))
+        return e;
+    return writeNavigation(leftHtml);
 }
 
 } // namespace ReportFiles

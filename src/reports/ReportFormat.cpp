@@ -106,9 +106,32 @@ int fullYear(const QString& digits)
 
 QString currency(Money amount)
 {
+    // "$1,234.50", "($1,234.50)" for a negative amount; written right to left in one buffer, since a
+    // long report formats an amount per row.
     const Money r = amount.roundedHalfUp(2);
-    const QString s = QLatin1Char('$') + r.abs().toNumberString(2);
-    return r.units() < 0 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+    const bool negative = r.units() < 0;
+    const quint64 a = negative ? 0 - quint64(r.units()) : quint64(r.units());
+    char buf[40];
+    char* p = buf + sizeof buf;
+    if (negative)
+        *--p = ')';
+    const quint64 cents = (a % 10000) / 100;
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10);
+    *--p = '.';
+    quint64 whole = a / 10000;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            *--p = ',';
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+        ++digits;
+    } while (whole > 0);
+    *--p = '$';
+    if (negative)
+        *--p = '(';
+    return QString::fromLatin1(p, buf + sizeof buf - p);
 }
 
 QString real(double value, int decimals)
@@ -164,7 +187,24 @@ QString plainText(const QVariant& value)
 
 QString shortDate(const QDate& date)
 {
-    return date.toString(QStringLiteral("M/d/yyyy"));
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999)
+        return date.toString(QStringLiteral("M/d/yyyy"));
+    // What the format gives, without reading the format per row.
+    char buf[10];
+    char* p = buf;
+    if (m >= 10)
+        *p++ = '1';
+    *p++ = char('0' + m % 10);
+    *p++ = '/';
+    if (d >= 10)
+        *p++ = char('0' + d / 10);
+    *p++ = char('0' + d % 10);
+    *p++ = '/';
+    for (int div = 1000; div > 0; div /= 10)
+        *p++ = char('0' + y / div % 10);
+    return QString::fromLatin1(buf, p - buf);
 }
 
 QString longDate(const QDate& date)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QSaveFile>
 #include <QUrl>
 
 QString gReportDocNumber;
@@ -51,14 +52,24 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         report.setConnection(CompanyDb::isOpen() ? &CompanyDb::db() : nullptr);
         report.setFilename(path);
 
+        // The page goes to main.htm as it renders, and replaces the old one only when the parse ends well.
+        // Where the file cannot be opened the page is kept whole and write() says why it cannot be saved.
+        QSaveFile mainFile;
+        const bool streamed = ReportFiles::openMain(mainFile);
+        if (streamed)
+            report.setOutput(&mainFile);
+
         frmWait wait;
         wait.showNow();
         report.Parse();
         wait.close();
         if (report.parseFailed())
-            return;
+            return; // the unfinished main.htm is discarded
 
-        if (const auto failure = ReportFiles::write(report.mainHtml(), report.leftHtml())) {
+        std::optional<QString> failure = streamed ? ReportFiles::commitMain(mainFile, report.outputOk()) : ReportFiles::write(report.mainHtml(), report.leftHtml());
+        if (streamed && !failure)
+            failure = ReportFiles::writeNavigation(report.leftHtml());
+        if (failure) {
             Messages::show(*failure, QStringLiteral("Report Error"), Messages::Icon::Critical);
             return;
         }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -79,18 +80,28 @@ QString clsReport::emptyNavigation()
 
 void clsReport::setDataSource(const QString& sql)
 {
-    openData(sql, {});
+    openData(sql, {}, false);
 }
 
-void clsReport::openData(const QString& sql, const QVariantList& params)
+void clsReport::openData(const QString& sql, const QVariantList& params, bool deferRows)
 {
     dataSource_ = sql;
     data_ = ReportData();
+    pending_.reset();
     try {
         if (!connection_)
             throw DbError(DbError::Kind::Other, QStringLiteral("No connection."));
-        data_.open(*connection_, sql, params);
+        if (deferRows) {
+            // The rows are read when the sections render: streamed, or all at once.
+            pending_ = connection_->queryForwardOnly(sql, params);
+            pendingSql_ = sql;
+            pendingParams_ = params;
+            data_.openColumns(*pending_);
+        } else {
+            data_.open(*connection_, sql, params);
+        }
     } catch (const DbError&) {
+        pending_.reset();
         data_ = ReportData();
         Messages::show(kInvalidDataSource, QString(), Messages::Icon::Critical);
     }
@@ -102,7 +113,9 @@ void clsReport::Parse()
     cancelled_ = false;
     leftHtml_ = emptyNavigation();
     links_.clear();
-    mainHtml_.clear();
+    out_.reset();
+    pending_.reset();
+    streamed_ = false;
     if (filename_.isEmpty()) {
         reportMessage(QStringLiteral("Error 1000: No template to parse. To specify a template file, assign a string "
                                      "representing the file name to the FileName property of the clsReport object."));
@@ -127,6 +140,7 @@ void clsReport::Parse()
         ReadReportMarker();
         cut();
         RenderSections();
+        out_.finish();
         leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">")
                     + links_ + QStringLiteral("</BODY></HTML>");
         parseFailed_ = false;
@@ -142,6 +156,8 @@ void clsReport::Parse()
                       + QStringLiteral("'."));
     }
     text_.clear();
+    pending_.reset();
+    data_ = ReportData();
 }
 
 void clsReport::readTemplate()
@@ -274,7 +290,7 @@ void clsReport::ReadReportMarker()
     }
     const std::optional<ReportDataSource::Bound> bound = ReportDataSource::bind(ds.value, values_);
     if (bound) {
-        openData(bound->sql, bound->params);
+        openData(bound->sql, bound->params, true);
     } else {
         // A value that cannot be bound where it stands: the statement is never sent.
         dataSource_ = values_.expandRaw(ds.value);
@@ -332,7 +348,37 @@ void clsReport::AddSectionFromMarker(const QString& marker, qsizetype& parsePos)
 
 void clsReport::RenderSections()
 {
-    mainHtml_.clear();
+    if (pending_) {
+        std::optional<StreamPlan> plan = streaming_ ? streamPlan() : std::nullopt;
+        if (plan) {
+            try {
+                stream(*plan);
+                pending_.reset();
+                streamed_ = true;
+                return;
+            } catch (const OutOfOrder&) {
+            } catch (const ReportError&) {
+            } catch (const DbError&) {
+            }
+            // Whatever the stream could not render, or failed on, the snapshot renders from the start:
+            // it gives the page, or the error, that it always gave.
+            pending_.reset();
+            streamTotals_ = nullptr;
+            out_.reset();
+            links_.clear();
+            data_ = ReportData();
+            QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
+            data_.load(q);
+        } else {
+            data_.load(*pending_);
+            pending_.reset();
+        }
+    }
+    renderSnapshot();
+}
+
+void clsReport::renderSnapshot()
+{
     for (const clsSection& s : sections_) {
         switch (s.SectionType) {
         case clsSection::Detail:
@@ -348,12 +394,48 @@ void clsReport::RenderSections()
     }
 }
 
-QString clsReport::formatField(const QVariant& value, const QString& format) const
+namespace {
+
+enum FieldFormat { PlainFormat, IntegerFormat, YesNoFormat, TrueFalseFormat, OnOffFormat, CurrencyFormat, ShortDateFormat,
+                   LongDateFormat, RealFormat };
+
+int fieldFormatOf(const QString& format)
+{
+    static const std::pair<const char*, FieldFormat> names[] = {
+        {"integer", IntegerFormat}, {"yesno", YesNoFormat},         {"truefalse", TrueFalseFormat},
+        {"onoff", OnOffFormat},     {"currency", CurrencyFormat},   {"shortdate", ShortDateFormat},
+        {"longdate", LongDateFormat}, {"real", RealFormat}};
+    for (const auto& [name, f] : names)
+        if (format == QLatin1String(name))
+            return f;
+    return PlainFormat;
+}
+
+// What toHtmlEscaped() gives, appended.
+void appendEscaped(QString& out, QStringView s)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        const char* entity = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
+        if (!entity)
+            continue;
+        out += s.sliced(from, i - from);
+        out += QLatin1String(entity);
+        from = i + 1;
+    }
+    out += s.sliced(from);
+}
+
+} // namespace
+
+QString clsReport::formatField(const QVariant& value, int format) const
 {
     if (!value.isValid() || value.isNull())
         return {};
     using namespace ReportFormat;
-    if (format == QLatin1String("integer")) {
+    switch (format) {
+    case IntegerFormat: {
         const auto n = numberOf(value);
         if (!n)
             throw ReportError{ReportErrors::typeMismatch()};
@@ -362,78 +444,108 @@ QString clsReport::formatField(const QVariant& value, const QString& format) con
             throw ReportError{ReportErrors::overflow()};
         return QString::number(*i);
     }
-    if (format == QLatin1String("yesno"))
+    case YesNoFormat:
         return truthOf(value) ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (format == QLatin1String("truefalse"))
+    case TrueFalseFormat:
         return truthOf(value) ? QStringLiteral("True") : QStringLiteral("False");
-    if (format == QLatin1String("onoff"))
+    case OnOffFormat:
         return truthOf(value) ? QStringLiteral("On") : QStringLiteral("Off");
-    if (format == QLatin1String("currency")) {
+    case CurrencyFormat: {
         const auto m = moneyOf(value);
         if (!m)
             throw ReportError{ReportErrors::typeMismatch()};
         return currency(*m);
     }
-    if (format == QLatin1String("shortdate") || format == QLatin1String("longdate")) {
+    case ShortDateFormat:
+    case LongDateFormat: {
         const auto d = dateOf(value);
         if (!d)
             throw ReportError{ReportErrors::typeMismatch()};
-        return format == QLatin1String("shortdate") ? shortDate(*d) : longDate(*d);
+        return format == ShortDateFormat ? shortDate(*d) : longDate(*d);
     }
-    if (format == QLatin1String("real")) {
+    case RealFormat: {
         const auto n = numberOf(value);
         if (!n)
             throw ReportError{ReportErrors::typeMismatch()};
         return real(*n);
     }
-    return plainText(value);
+    default:
+        return plainText(value);
+    }
+}
+
+clsReport::ComputeKind clsReport::computeKind(const QString& computetype)
+{
+    if (computetype == QLatin1String("sum"))
+        return ComputeKind::Sum;
+    if (computetype == QLatin1String("avg"))
+        return ComputeKind::Avg;
+    if (computetype == QLatin1String("count"))
+        return ComputeKind::Count;
+    return ComputeKind::Other;
+}
+
+void clsReport::addToTotals(ComputeTotals& t, const QVariant& v, ComputeKind kind)
+{
+    if (v.isNull() || kind == ComputeKind::Other)
+        return;
+    if (kind == ComputeKind::Count) {
+        ++t.counted;
+        return;
+    }
+    const auto n = ReportFormat::numberOf(v);
+    if (!n)
+        throw ReportError{ReportErrors::typeMismatch()};
+    t.total += *n;
+    qint64 i = 0;
+    if (t.isExact && isIntegralValue(v, i)) {
+        if (__builtin_add_overflow(t.exact, i, &t.exact))
+            t.isExact = false;
+    } else {
+        t.isExact = false;
+    }
 }
 
 QString clsReport::compute(const QString& column, const QString& format, const QString& computetype)
 {
-    const int rows = data_.recordCount();
+    const int rows = streamTotals_ ? streamTotals_->rows : data_.recordCount();
     if (rows <= 0)
         return {};
     data_.moveFirst();
     const int col = data_.columnIndex(RemoveBrackets(column));
     if (col < 0)
         throw ReportError{ReportErrors::noItem()};
-    const bool sum = computetype == QLatin1String("sum");
-    const bool avg = computetype == QLatin1String("avg");
-    const bool count = computetype == QLatin1String("count");
-    double total = 0;
-    qint64 exact = 0;
-    bool isExact = true;
-    qint64 counted = 0;
-    for (int r = 0; r < rows; ++r) {
-        yieldSometimes();
-        const QVariant& v = data_.valueAt(r, col);
-        if (v.isNull())
-            continue;
-        if (count) {
-            ++counted;
-        } else if (sum || avg) {
-            const auto n = ReportFormat::numberOf(v);
-            if (!n)
-                throw ReportError{ReportErrors::typeMismatch()};
-            total += *n;
-            qint64 i = 0;
-            if (isExact && isIntegralValue(v, i)) {
-                if (__builtin_add_overflow(exact, i, &exact))
-                    isExact = false;
-            } else {
-                isExact = false;
-            }
+    const ComputeKind kind = computeKind(computetype);
+    ComputeTotals totals;
+    if (streamTotals_) {
+        if (kind != ComputeKind::Other) {
+            const auto it = streamTotals_->columns.find({col, kind == ComputeKind::Count});
+            if (it == streamTotals_->columns.end())
+                throw ReportError{ReportErrors::invalidCall()}; // not added up while streaming: the snapshot renders it
+            totals = it->second;
+        }
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            yieldSometimes();
+            addToTotals(totals, data_.valueAt(r, col), kind);
         }
     }
     data_.moveFirst();
-    if (count) {
-        total = double(counted);
-        exact = counted;
-    } else if (avg) {
+    return finishCompute(totals, kind, rows, format);
+}
+
+QString clsReport::finishCompute(const ComputeTotals& t, ComputeKind kind, int rows, const QString& format)
+{
+    double total = t.total;
+    qint64 exact = t.exact;
+    bool isExact = t.isExact;
+    if (kind == ComputeKind::Count) {
+        total = double(t.counted);
+        exact = t.counted;
+    } else if (kind == ComputeKind::Avg) {
         total /= rows;
         isExact = false;
-    } else if (!sum) {
+    } else if (kind != ComputeKind::Sum) {
         total = 0;
         exact = 0;
     }
@@ -447,8 +559,8 @@ QString clsReport::compute(const QString& column, const QString& format, const Q
     }
     if (format == QLatin1String("currency")) {
         // Amounts are counted in ten-thousandths; a count is a number of rows.
-        if (count)
-            return currency(Money::fromWhole(counted));
+        if (kind == ComputeKind::Count)
+            return currency(Money::fromWhole(t.counted));
         if (isExact)
             return currency(Money::fromUnits(exact));
         if (std::fabs(total) >= 9.2e18)
@@ -487,8 +599,10 @@ clsReport::CompiledPiece clsReport::compile(QString piece) const
         t.datasource = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("datasource")).value);
         t.format = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("format")).value);
         t.computetype = values_.expandRaw(GetAttribute(piece, start, QStringLiteral("computetype")).value);
-        if (t.kind == CompiledPiece::Tag::Field)
+        if (t.kind == CompiledPiece::Tag::Field) {
             t.format = t.format.toLower();
+            t.fieldFormat = fieldFormatOf(t.format);
+        }
         const qsizetype end = piece.indexOf(QLatin1Char('>'), start);
         if (end < 0) {
             t.unclosed = true;
@@ -542,37 +656,58 @@ clsReport::CompiledPiece clsReport::compile(QString piece) const
     return out;
 }
 
+bool clsReport::CompiledPiece::hasCompute() const
+{
+    return std::any_of(tags.begin(), tags.end(), [](const Tag& t) { return t.kind == Tag::Compute; });
+}
+
+const QVariant& clsReport::currentValue(const CompiledPiece::Tag& t) const
+{
+    // Every data a run renders has the same columns, so a tag's column is looked up once.
+    if (t.column == CompiledPiece::kUnresolved)
+        t.column = data_.columnIndex(RemoveBrackets(t.datasource));
+    if (t.column < 0)
+        throw ReportError{ReportErrors::noItem()};
+    return data_.current(t.column);
+}
+
 void clsReport::render(const CompiledPiece& piece)
 {
-    std::vector<QString> rendered;
-    rendered.reserve(piece.tags.size());
+    static const QVariant kNoValue;
+    if (rendered_.size() < piece.tags.size())
+        rendered_.resize(piece.tags.size());
+    size_t n = 0;
     for (const CompiledPiece::Tag& t : piece.tags) {
         yieldSometimes();
-        QVariant value;
+        const QVariant* value = &kNoValue;
         if (t.kind != CompiledPiece::Tag::Date) {
             if (data_.eof() && data_.recordCount() > 0)
                 data_.moveLast();
             if (!data_.bof() && !data_.eof())
-                value = data_.value(RemoveBrackets(t.datasource));
+                value = &currentValue(t);
         }
         if (t.unclosed)
             throw ReportError{ReportErrors::invalidCall()};
+        if (t.kind == CompiledPiece::Tag::Other)
+            continue;
+        QString& slot = rendered_[n++];
+        slot.resize(0);
         switch (t.kind) {
         case CompiledPiece::Tag::Field:
-            rendered.push_back(formatField(value, t.format).toHtmlEscaped());
+            appendEscaped(slot, formatField(*value, t.fieldFormat));
             break;
         case CompiledPiece::Tag::Date:
-            rendered.push_back(ReportFormat::dateTag(date_, t.format).toHtmlEscaped());
+            appendEscaped(slot, ReportFormat::dateTag(date_, t.format));
             break;
         case CompiledPiece::Tag::Compute:
-            rendered.push_back(compute(t.datasource, t.format, t.computetype).toHtmlEscaped());
+            appendEscaped(slot, compute(t.datasource, t.format, t.computetype));
             break;
         case CompiledPiece::Tag::Other:
             break;
         }
     }
     for (const CompiledPiece::Segment& s : piece.output)
-        mainHtml_ += s.mask >= 0 && s.mask < int(rendered.size()) ? rendered[size_t(s.mask)] : s.text;
+        out_.append(s.mask >= 0 && size_t(s.mask) < n ? rendered_[size_t(s.mask)] : s.text);
 }
 
 void clsReport::RenderFields(const QString& piece)
@@ -598,7 +733,7 @@ void clsReport::RenderDetail(const CompiledPiece& body)
     data_.setPosition(rows);
 }
 
-void clsReport::RenderGroup(const QString& section)
+clsReport::GroupParts clsReport::groupParts(const QString& section) const
 {
     const qsizetype open = section.indexOf(QStringLiteral("!>"));
     if (open < 0)
@@ -609,14 +744,8 @@ void clsReport::RenderGroup(const QString& section)
         bodyEnd = section.size();
     const QString body = section.mid(open + 2, bodyEnd - open - 2);
 
-    const QString column = RemoveBrackets(AddBrackets(values_.expandRaw(GetAttribute(head, 0, QStringLiteral("datasource")).value)));
-    const int col = data_.columnIndex(column);
-    if (col < 0)
-        throw ReportError{ReportErrors::noItem()};
-    std::vector<std::vector<int>> groups = data_.groupsBy(col);
-    if (groups.empty())
-        return;
-
+    GroupParts parts;
+    parts.column = RemoveBrackets(AddBrackets(values_.expandRaw(GetAttribute(head, 0, QStringLiteral("datasource")).value)));
     const qsizetype detailAt = body.indexOf(kNestedDetailOpener, 0, Qt::CaseInsensitive);
     qsizetype detailEnd = -1;
     if (detailAt >= 0) {
@@ -625,24 +754,169 @@ void clsReport::RenderGroup(const QString& section)
             throw ReportError{ReportErrors::expected(kDetailCloser)};
         detailEnd = closer + kDetailCloser.size();
     }
-    const CompiledPiece whole = compile(detailAt < 0 ? body : QString());
-    const CompiledPiece before = compile(detailAt < 0 ? QString() : body.left(detailAt));
-    const CompiledPiece after = compile(detailAt < 0 ? QString() : body.mid(detailEnd));
-    const CompiledPiece detail = compile(detailAt < 0 ? QString() : detailBody(body.mid(detailAt, detailEnd - detailAt)));
+    parts.hasDetail = detailAt >= 0;
+    parts.whole = compile(detailAt < 0 ? body : QString());
+    parts.before = compile(detailAt < 0 ? QString() : body.left(detailAt));
+    parts.after = compile(detailAt < 0 ? QString() : body.mid(detailEnd));
+    parts.detail = compile(detailAt < 0 ? QString() : detailBody(body.mid(detailAt, detailEnd - detailAt)));
+    return parts;
+}
 
+void clsReport::renderGroupRows(const GroupParts& parts)
+{
+    if (!parts.hasDetail) {
+        render(parts.whole);
+    } else {
+        render(parts.before);
+        RenderDetail(parts.detail);
+        render(parts.after);
+    }
+    yieldSometimes();
+}
+
+void clsReport::RenderGroup(const QString& section)
+{
+    const qsizetype open = section.indexOf(QStringLiteral("!>"));
+    if (open < 0)
+        throw ReportError{ReportErrors::expected(QStringLiteral("!>"))};
+    const QString column = RemoveBrackets(AddBrackets(values_.expandRaw(GetAttribute(section.left(open + 2), 0, QStringLiteral("datasource")).value)));
+    const int col = data_.columnIndex(column);
+    if (col < 0)
+        throw ReportError{ReportErrors::noItem()};
+    std::vector<std::vector<int>> groups = data_.groupsBy(col);
+    if (groups.empty())
+        return;
+    const GroupParts parts = groupParts(section);
     for (std::vector<int>& rows : groups) {
         links_ += navigationLink(ReportFormat::plainText(data_.cell(rows.front(), col)));
         data_.showRows(std::move(rows));
-        if (detailAt < 0) {
-            render(whole);
-        } else {
-            render(before);
-            RenderDetail(detail);
-            render(after);
-        }
-        yieldSometimes();
+        renderGroupRows(parts);
     }
     data_.clearFilter();
+}
+
+std::optional<clsReport::StreamPlan> clsReport::streamPlan() const
+{
+    // The same page as the snapshot's needs one data section, and no section before it (or detail
+    // body) that adds up all rows before the rows have been read.
+    StreamPlan plan;
+    for (const clsSection& s : sections_) {
+        if (s.SectionType == clsSection::Detail || s.SectionType == clsSection::Group) {
+            if (plan.data)
+                return std::nullopt;
+            plan.data = &s;
+            if (s.SectionType == clsSection::Detail) {
+                plan.detail = compile(detailBody(s.SectionHTMLCode));
+                if (plan.detail.hasCompute())
+                    return std::nullopt;
+            }
+        } else if (plan.data) {
+            plan.after.push_back(compile(s.SectionHTMLCode));
+        } else {
+            plan.before.push_back(compile(s.SectionHTMLCode));
+            if (plan.before.back().hasCompute())
+                return std::nullopt;
+        }
+    }
+    if (!plan.data)
+        return std::nullopt;
+    return plan;
+}
+
+void clsReport::stream(StreamPlan& plan)
+{
+    struct TotalsInUse {
+        const StreamTotals*& p;
+        ~TotalsInUse() { p = nullptr; }
+    } inUse{streamTotals_};
+    QSqlQuery& q = *pending_;
+    std::vector<QVariant> row;
+    bool more = data_.readRow(q, row);
+    std::vector<std::vector<QVariant>> firstRows;
+    if (more)
+        firstRows.push_back(row);
+    // The sections before stand on the first row.
+    data_.replaceRows(firstRows);
+    for (const CompiledPiece& piece : plan.before)
+        render(piece);
+
+    // The later sections' computes add up every row, as they are read.
+    StreamTotals totals;
+    for (const CompiledPiece& piece : plan.after)
+        for (const CompiledPiece::Tag& t : piece.tags) {
+            const ComputeKind kind = computeKind(t.computetype);
+            if (t.kind != CompiledPiece::Tag::Compute || t.datasource.isEmpty() || kind == ComputeKind::Other)
+                continue;
+            const int col = data_.columnIndex(RemoveBrackets(t.datasource));
+            if (col >= 0)
+                totals.columns[{col, kind == ComputeKind::Count}];
+        }
+    auto addUp = [&totals](const std::vector<QVariant>& r) {
+        ++totals.rows;
+        for (auto& [key, t] : totals.columns)
+            addToTotals(t, r[size_t(key.first)], key.second ? ComputeKind::Count : ComputeKind::Sum);
+    };
+
+    const bool isGroup = plan.data->SectionType == clsSection::Group;
+    if (isGroup) {
+        const GroupParts parts = groupParts(plan.data->SectionHTMLCode);
+        const int col = data_.columnIndex(parts.column);
+        if (col < 0)
+            throw ReportError{ReportErrors::noItem()};
+        std::vector<std::vector<QVariant>> groupRows;
+        QVariant previous;
+        auto renderHeld = [&] {
+            if (groupRows.empty())
+                return;
+            links_ += navigationLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
+            data_.replaceRows(std::move(groupRows));
+            groupRows.clear();
+            renderGroupRows(parts);
+        };
+        while (more) {
+            addUp(row);
+            const QVariant& key = row[size_t(col)];
+            // Null values belong to no group.
+            if (!key.isNull()) {
+                if (!groupRows.empty()) {
+                    // The snapshot sorts rows that come out of order: only it can render them.
+                    if (ReportData::compare(key, previous) < 0)
+                        throw OutOfOrder{};
+                    if (ReportData::compare(groupRows.front()[size_t(col)], key) < 0)
+                        renderHeld();
+                }
+                previous = key;
+                groupRows.push_back(std::move(row));
+            }
+            yieldSometimes();
+            more = data_.readRow(q, row);
+        }
+        renderHeld();
+        // After a group section the data stands on the first row of all.
+        data_.replaceRows(std::move(firstRows));
+    } else {
+        const int rows0 = more ? 1 : 0;
+        data_.replaceRows(std::vector<std::vector<QVariant>>(size_t(rows0)));
+        while (more) {
+            addUp(row);
+            data_.swapOnlyRow(row);
+            render(plan.detail);
+            more = data_.readRow(q, row);
+        }
+        // After a detail section the data is past its last row, which a field tag shows.
+        if (rows0) {
+            std::vector<QVariant> last;
+            data_.swapOnlyRow(last);
+            if (totals.rows > 1)
+                firstRows.push_back(std::move(last));
+        }
+        data_.replaceRows(std::move(firstRows));
+        data_.setPosition(data_.recordCount());
+    }
+    streamTotals_ = &totals;
+    for (const CompiledPiece& piece : plan.after)
+        render(piece);
+    streamTotals_ = nullptr;
 }
 
 void clsReport::yieldNow()
@@ -654,7 +928,7 @@ void clsReport::yieldNow()
 void clsReport::yieldSometimes()
 {
     // The window stays painted while a long report renders; yielding on every tag would cost more
-    // than the rendering.
-    if (sinceYield_.elapsed() >= 50)
+    // than the rendering, and so would reading the clock on every tag.
+    if ((++yieldTicks_ & 63) == 0 && sinceYield_.elapsed() >= 50)
         yieldNow();
 }

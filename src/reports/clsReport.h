@@ -1,12 +1,15 @@
 #pragma once
 #include "reports/ReportData.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportPlaceholders.h"
 #include "reports/clsSections.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 class Database;
@@ -48,7 +51,17 @@ public:
     // True from the start of Parse until it ends without error; true also after a cancelled prompt.
     bool parseFailed() const { return parseFailed_; }
     bool cancelled() const { return cancelled_; }
-    const QString& mainHtml() const { return mainHtml_; }
+    // The page, when no output device was given.
+    const QString& mainHtml() const { return out_.text(); }
+    // Writes the page to the device (UTF-8, in chunks) as it is rendered instead of keeping it; a
+    // device that can seek and resize, since a render that has to start over empties it again.
+    void setOutput(QIODevice* device) { out_.setDevice(device); }
+    bool outputOk() const { return out_.ok(); }
+    // Whether a page with one data section is rendered while its rows are read (the default), or every
+    // page from all rows read first. Both give the same page.
+    void setStreaming(bool on) { streaming_ = on; }
+    // Whether the last Parse rendered its page while reading the rows.
+    bool streamed() const { return streamed_; }
     const QString& leftHtml() const { return leftHtml_; }
 
     // The document number that "?strNumber" stands for; gReportDocNumber unless set.
@@ -85,26 +98,70 @@ private:
             QString datasource;
             QString format;
             QString computetype;
+            int fieldFormat = 0;   // format of a field tag, as formatField reads it
+            mutable int column = kUnresolved; // the data column, found on the first row that needs it
             bool unclosed = false; // no '>' after the tag: rendering stops here with an error
         };
         struct Segment {
             QString text;  // literal output, or the mask as written when it names no rendered value
             int mask = -1; // the rendered value of this index
         };
+        static constexpr int kUnresolved = -2;
         std::vector<Tag> tags;
         std::vector<Segment> output;
+        bool hasCompute() const;
     };
+    // A group section cut into its parts, compiled.
+    struct GroupParts {
+        QString column;
+        bool hasDetail = false;
+        CompiledPiece whole, before, after, detail;
+    };
+    // What compute() adds up over a column's rows, for a streamed page's later sections.
+    struct ComputeTotals {
+        double total = 0;
+        qint64 exact = 0;
+        bool isExact = true;
+        qint64 counted = 0;
+    };
+    enum class ComputeKind { Sum, Avg, Count, Other };
+    struct StreamTotals {
+        int rows = 0;
+        // By column and whether the values are counted (true) or added (false).
+        std::map<std::pair<int, bool>, ComputeTotals> columns;
+    };
+    struct StreamPlan {
+        std::vector<CompiledPiece> before; // the plain sections before the data section
+        std::vector<CompiledPiece> after;  // and after it
+        const clsSection* data = nullptr;
+        CompiledPiece detail;              // the body of a detail section
+    };
+    struct OutOfOrder {};
+
     CompiledPiece compile(QString piece) const;
     void render(const CompiledPiece& piece);
     void RenderFields(const QString& piece);
     void RenderDetail(const CompiledPiece& body);
     void RenderDetail(const QString& section);
     void RenderGroup(const QString& section);
+    GroupParts groupParts(const QString& section) const;
+    void renderGroupRows(const GroupParts& parts);
+    const QVariant& currentValue(const CompiledPiece::Tag& t) const;
 
-    void openData(const QString& sql, const QVariantList& params);
+    // Streaming: a page with one data section is rendered while the rows are read, one group (or one
+    // row) held at a time; any page the stream cannot render as the snapshot would is rendered from the
+    // snapshot instead.
+    std::optional<StreamPlan> streamPlan() const;
+    void stream(StreamPlan& plan);
+    void renderSnapshot();
+
+    void openData(const QString& sql, const QVariantList& params, bool deferRows);
     void blankMarker(qsizetype start);
-    QString formatField(const QVariant& value, const QString& format) const;
+    QString formatField(const QVariant& value, int format) const;
     QString compute(const QString& column, const QString& format, const QString& computetype);
+    static ComputeKind computeKind(const QString& computetype);
+    static void addToTotals(ComputeTotals& t, const QVariant& v, ComputeKind kind);
+    static QString finishCompute(const ComputeTotals& t, ComputeKind kind, int rows, const QString& format);
     void yieldNow();
     void yieldSometimes();
 
@@ -124,8 +181,17 @@ private:
 
     bool parseFailed_ = true;
     bool cancelled_ = false;
-    QString mainHtml_;
+    ReportOutput out_;
+    std::vector<QString> rendered_; // the values of the piece being rendered
+    // The report marker's query, run but not yet read, and what it was run with.
+    std::optional<QSqlQuery> pending_;
+    QString pendingSql_;
+    QVariantList pendingParams_;
+    const StreamTotals* streamTotals_ = nullptr;
+    bool streaming_ = true;
+    bool streamed_ = false;
     QString leftHtml_;
     QString links_;
     QElapsedTimer sinceYield_;
+    unsigned yieldTicks_ = 0;
 };

@@ -8,23 +8,6 @@ namespace {
 const QString kAll = QStringLiteral("SELECT * FROM [Report Sample] ORDER BY [Sample ID]");
 const QString kNone = QStringLiteral("SELECT * FROM [Report Sample] WHERE 1 = 0");
 
-QString field(const QString& ds, const QString& format)
-{
-    return QStringLiteral("<field type=\"field\" datasource=\"%1\" format=\"%2\">").arg(ds, format);
-}
-QString computeTag(const QString& ds, const QString& format, const QString& type)
-{
-    return QStringLiteral("<field type=\"compute\" datasource=\"%1\" format=\"%2\" computetype=\"%3\">").arg(ds, format, type);
-}
-QString detail(const QString& body)
-{
-    return QStringLiteral("<!section type=\"detail\"!>") + body + QStringLiteral("<!/section:detail!>");
-}
-QString group(const QString& column, const QString& body)
-{
-    return QStringLiteral("<!section type=\"group\" datasource=\"%1\"!>").arg(column) + body + QStringLiteral("<!/section:group!>");
-}
-
 struct PageCase {
     const char* name;
     QString templateText;

@@ -12,7 +12,8 @@ TEST(ReportFormatTest, CurrencyTexts)
         {0, "$0.00"},           {12345000, "$1,234.50"},     {-50000, "($5.00)"},
         {5000, "$0.50"},        {-49, "$0.00"},              {-50, "($0.01)"},
         {12345, "$1.23"},       {12350, "$1.24"},            {12345678901234, "$1,234,567,890.12"},
-        {-10000000000, "($1,000,000.00)"},
+        {-10000000000, "($1,000,000.00)"}, {9999999, "$1,000.00"}, {-12345678, "($1,234.57)"},
+        {999, "$0.10"},         {1000000, "$100.00"},        {9223372036854770000, "$922,337,203,685,477.00"},
     };
     for (const auto& [units, text] : cases)
         EXPECT_EQ(currency(Money::fromUnits(units)), QString::fromLatin1(text)) << units;
@@ -36,6 +37,12 @@ TEST(ReportFormatTest, DateTexts)
 {
     const QDate d(2024, 1, 5);
     EXPECT_EQ(shortDate(d), QStringLiteral("1/5/2024"));
+    const std::pair<QDate, const char*> shortDates[] = {
+        {QDate(1999, 12, 31), "12/31/1999"}, {QDate(2024, 10, 1), "10/1/2024"}, {QDate(1000, 1, 10), "1/10/1000"},
+        {QDate(9999, 11, 30), "11/30/9999"}, {QDate(999, 3, 4), "3/4/0999"},
+    };
+    for (const auto& [day, text] : shortDates)
+        EXPECT_EQ(shortDate(day), QString::fromLatin1(text)) << text;
     EXPECT_EQ(longDate(d), QStringLiteral("Friday, January 5, 2024"));
     EXPECT_EQ(dateTag(d, QStringLiteral("shortdate")), QStringLiteral("01/05/24"));
     EXPECT_EQ(dateTag(d, QStringLiteral("longdate")), QStringLiteral("Friday, January 5, 2024"));

@@ -5,6 +5,7 @@
 #include "reports/RunReport.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
+#include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
 
 #include <QApplication>
@@ -274,6 +275,45 @@ TEST_P(ReportRunTest, ASecondReportCannotStartWhileOneExpands)
     EXPECT_EQ(log.texts(), QStringList());
     ASSERT_FALSE(gReportViewer.isNull());
     EXPECT_TRUE(readAll(out("main.htm")).endsWith("typed\r\n"));
+}
+
+TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLast)
+{
+    // Rows enough for the page to go out in several pieces before the parse ends.
+    Transaction t(db());
+    for (int i = 0; i < 5000; ++i)
+        insertSample(db(), {QStringLiteral("Row %1 \u00e9").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("G%1").arg(i / 800),
+                            units(i), 1.0, i, QDate(2024, 1, 1), 0});
+    t.commit();
+    const QByteArray body = "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
+                            "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\"></h2>"
+                            "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\"></p><!/section:detail!>"
+                            "<!/section:group!>";
+    writeFile(resources_.filePath(QStringLiteral("Reports/Long.htm")), body + "<field type=\"compute\" datasource=\"Sample Amount\" format=\"currency\" computetype=\"sum\">");
+    writeFile(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")), body + "<field type=\"compute\" datasource=\"Sample Name\" format=\"\" computetype=\"sum\">");
+
+    // The same page as the engine renders in memory, with its line end.
+    TemplateRunner runner(&db());
+    runner.streaming = false;
+    const Expansion expected = runner.runFile(resources_.filePath(QStringLiteral("Reports/Long.htm")));
+    ASSERT_FALSE(expected.failed);
+    ASSERT_GT(expected.main.size(), 2 * 64 * 1024);
+    {
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Long.htm"), false);
+        EXPECT_EQ(log.texts(), QStringList());
+        EXPECT_EQ(readAll(out("main.htm")), (expected.main + QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(readAll(out("left.htm")), (expected.left + QStringLiteral("\r\n")).toUtf8());
+    }
+    {
+        SCOPED_TRACE("the sum of a text column fails after the rows are written");
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Long_Broken.htm"), false);
+        EXPECT_EQ(log.texts(), (QStringList{QStringLiteral("Type mismatch"),
+                                            error1002(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")))}));
+        EXPECT_EQ(readAll(out("main.htm")), (expected.main + QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList({QStringLiteral("main.htm*")}, QDir::Files), QStringList{QStringLiteral("main.htm")});
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);

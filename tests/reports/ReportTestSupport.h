@@ -110,6 +110,7 @@ inline QVariant units(qlonglong n)
 struct Expansion {
     bool failed = true;
     bool cancelled = false;
+    bool streamed = false;
     QString main;
     QString left;
     QStringList messages;
@@ -123,6 +124,8 @@ public:
     QDate today{2024, 3, 9};
     // Answers for the prompts in order; nothing closes the prompt.
     std::deque<std::optional<QString>> answers;
+    bool streaming = true;
+    QIODevice* output = nullptr; // where the page goes instead of main
 
     Expansion run(const QString& templateText)
     {
@@ -143,6 +146,9 @@ public:
         report.setFilename(path);
         report.setDocNumber(docNumber);
         report.setToday(today);
+        report.setStreaming(streaming);
+        if (output)
+            report.setOutput(output);
         report.setPrompt([this, &e](const UserParamRequest& r) -> std::optional<QString> {
             e.prompts.push_back(r);
             if (answers.empty()) {
@@ -156,6 +162,7 @@ public:
         report.Parse();
         e.failed = report.parseFailed();
         e.cancelled = report.cancelled();
+        e.streamed = report.streamed();
         e.main = report.mainHtml();
         e.left = report.leftHtml();
         e.messages = log.texts();
@@ -197,4 +204,22 @@ inline QString navPage(const QString& links)
 inline QString error1002(const QString& path)
 {
     return QStringLiteral("Error 1002: There was an error parsing the template file '") + path + QStringLiteral("'.");
+}
+
+// The tags and sections of the template format.
+inline QString field(const QString& ds, const QString& format = QString())
+{
+    return QStringLiteral("<field type=\"field\" datasource=\"%1\" format=\"%2\">").arg(ds, format);
+}
+inline QString computeTag(const QString& ds, const QString& format, const QString& type)
+{
+    return QStringLiteral("<field type=\"compute\" datasource=\"%1\" format=\"%2\" computetype=\"%3\">").arg(ds, format, type);
+}
+inline QString detail(const QString& body)
+{
+    return QStringLiteral("<!section type=\"detail\"!>") + body + QStringLiteral("<!/section:detail!>");
+}
+inline QString group(const QString& column, const QString& body)
+{
+    return QStringLiteral("<!section type=\"group\" datasource=\"%1\"!>").arg(column) + body + QStringLiteral("<!/section:group!>");
 }

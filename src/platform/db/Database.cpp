@@ -254,6 +254,17 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params)
     return q;
 }
 
+QSqlQuery Database::queryForwardOnly(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(dialect_.translate(sql)))
+        throw DbError::fromStatement(q.lastError(), sql);
+    bindAll(q, params);
+    run(q, sql);
+    return q;
+}
+
 QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q = query(sql, params);

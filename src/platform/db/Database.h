@@ -43,6 +43,9 @@ public:
     void execDdl(const QString& ddl);
     // Runs a query; the result is positioned before its first row.
     QSqlQuery query(const QString& sql, const QVariantList& params = {});
+    // The same, forward-only on every backend: rows are fetched as they are read. On PostgreSQL the
+    // result is lost (next() fails with an error) if another statement runs on the connection first.
+    QSqlQuery queryForwardOnly(const QString& sql, const QVariantList& params = {});
     // All rows of a query.
     QList<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
