@@ -280,7 +280,7 @@ int main(int argc, char** argv)
     const double scale = double(gLedgerLines) / 1e6;
     const double tablesGoal = 1.5 * scale, reportGoal = 10.0 * scale;
     std::printf("\n%-12s %14s %14s %14s %7s %16s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
-                "/goal", "detail + HTML", "/goal", "HTML chars", "peak MB");
+                "/goal", "detail + HTML", "/goal", "HTML bytes", "peak MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %15.2fs %7.2f %12lld %9lld\n", be.c_str(), gSeconds[be + "/Prepare"],
