@@ -13,9 +13,9 @@
 //
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [benchmark flags]
 #include "BenchDatabase.h"
-#include "ledger/GLPosting.h"
+#include "posting/GLPosting.h"
 #include "ledger/GL_Module.h"
-#include "ledger/LedgerSources.h"
+#include "posting/LedgerSources.h"
 #include "ledger/TrialBalanceReports.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Messages.h"

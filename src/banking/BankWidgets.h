@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/NavigationBar.h"
+#include "common/NavigationBar.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
-#include "setup/NavigationBar.h"
-#include "setup/SettingsConfig.h"
-#include "setup/SetupControls.h"
+#include "common/NavigationBar.h"
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 #include <QPointer>
 #include <map>

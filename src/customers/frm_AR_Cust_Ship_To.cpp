@@ -5,7 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "setup/SetupControls.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

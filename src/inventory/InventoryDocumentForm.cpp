@@ -1,6 +1,6 @@
 #include "inventory/InventoryDocumentForm.h"
 
-#include "ledger/Validation_Module.h"
+#include "posting/Validation_Module.h"
 #include "lookups/frm_LookupInventory.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"

@@ -2,8 +2,8 @@
 
 #include "common/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
-#include "ledger/LedgerMessages.h"
-#include "ledger/Validation_Module.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Messages.h"

@@ -4,7 +4,7 @@
 #include "common/Utility_Module.h"
 #include "inventory/InventoryCosting.h"
 #include "inventory/InventoryPosting.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
-#include "setup/SetupControls.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ledger/ChartOfAccounts.h"
 
-#include "ledger/LedgerSchema.h"
+#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

@@ -1,6 +1,6 @@
 #include "ledger/GL_Module.h"
 
-#include "ledger/FiscalPeriods.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,6 +1,6 @@
 #include "ledger/TemplateCharts.h"
 
-#include "ledger/LedgerSchema.h"
+#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

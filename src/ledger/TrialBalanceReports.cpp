@@ -1,8 +1,8 @@
 #include "ledger/TrialBalanceReports.h"
 
 #include "ledger/GL_Module.h"
-#include "ledger/FiscalPeriods.h"
-#include "ledger/LedgerSchema.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

@@ -1,7 +1,7 @@
 #include "payroll/PayrollCheckRun.h"
 
 #include "common/Primary_Function.h"
-#include "ledger/Validation_Module.h"
+#include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollLedgerEntry.h"
 #include "platform/db/Database.h"

@@ -1,8 +1,8 @@
 #include "payroll/PayrollVoid.h"
 
 #include "common/CompanySettings.h"
-#include "ledger/GLPosting.h"
-#include "ledger/Validation_Module.h"
+#include "posting/GLPosting.h"
+#include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollClock.h"
 #include "payroll/PayrollLedgerEntry.h"

@@ -2,9 +2,9 @@
 
 #include "common/CompanySettings.h"
 #include "common/Utility_Module.h"
-#include "ledger/FiscalPeriods.h"
-#include "ledger/GLPosting.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

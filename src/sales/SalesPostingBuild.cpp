@@ -1,6 +1,6 @@
 #include "sales/SalesPostingBuild.h"
 
-#include "ledger/LedgerSources.h"
+#include "posting/LedgerSources.h"
 #include "platform/db/Clock.h"
 
 namespace SalesPosting {

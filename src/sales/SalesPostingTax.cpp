@@ -1,5 +1,5 @@
 #include "common/Utility_Module.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "sales/SalesPostingBuild.h"
 
 namespace SalesPosting {

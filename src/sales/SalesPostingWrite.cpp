@@ -1,7 +1,7 @@
 #include "sales/SalesPostingWrite.h"
 
-#include "ledger/AccountBalances.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/AccountBalances.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 
 #include <QSet>

@@ -2,9 +2,9 @@
 
 #include "common/CompanySettings.h"
 #include "common/Utility_Module.h"
-#include "ledger/FiscalPeriods.h"
-#include "ledger/LedgerMessages.h"
-#include "ledger/Validation_Module.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Validation_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

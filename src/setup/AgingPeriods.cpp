@@ -1,7 +1,7 @@
 #include "setup/AgingPeriods.h"
 
-#include "setup/RecordForm.h"
-#include "setup/SetupControls.h"
+#include "common/RecordForm.h"
+#include "common/SetupControls.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
-#include "setup/SetupControls.h"
+#include "common/SetupControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The customer types that the customer window offers (simple record form).
 class frm_LIST_Customer_Types : public RecordForm {

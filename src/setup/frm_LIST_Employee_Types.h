@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The employee types: a code and a free description (full record form with the extended Add, no
 // checklist flag).

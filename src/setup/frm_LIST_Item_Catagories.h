@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The item categories that the item window offers (simple record form); Close records in the setup
 // checklist whether the list has entries.

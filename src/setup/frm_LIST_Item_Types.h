@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The item types (simple record form); a duplicate name is reported in the database's own words.
 class frm_LIST_Item_Types : public RecordForm {

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The payment methods that the document windows and the purchasing preferences offer (extended record form).
 class frm_LIST_Payment_Methods : public RecordForm {

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The shipping methods that the documents and preferences offer (extended record form). It keeps its
 // designed size on every screen; Close records in the setup checklist whether the list has entries.

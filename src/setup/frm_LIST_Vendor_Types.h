@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The vendor types that the vendor window offers (extended record form); an empty list leaves only Add and Close.
 class frm_LIST_Vendor_Types : public RecordForm {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
-#include "setup/SetupControls.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QEvent>

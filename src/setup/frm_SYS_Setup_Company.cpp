@@ -2,8 +2,8 @@
 
 #include "common/CompanySettings.h"
 #include "platform/ui/KeyFilters.h"
-#include "setup/SettingsConfig.h"
-#include "setup/SetupControls.h"
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "platform/ui/FormState.h"
 #include "platform/ui/Messages.h"
 #include "setup/AgingPeriods.h"
-#include "setup/SettingsConfig.h"
-#include "setup/SetupControls.h"
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

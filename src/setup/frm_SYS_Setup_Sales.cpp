@@ -5,8 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
 #include "setup/AgingPeriods.h"
-#include "setup/SettingsConfig.h"
-#include "setup/SetupControls.h"
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

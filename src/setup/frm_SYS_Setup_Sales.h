@@ -1,6 +1,6 @@
 #pragma once
 #include "setup/AgingPeriods.h"
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 #include "setup/SetupChoiceLists.h"
 
 #include <memory>

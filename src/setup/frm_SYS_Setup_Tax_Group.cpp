@@ -11,8 +11,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
-#include "setup/FormUnload.h"
-#include "setup/NavigationBar.h"
+#include "common/FormUnload.h"
+#include "common/NavigationBar.h"
 #include "setup/SetupPickList.h"
 #include "setup/Tax_Module.h"
 

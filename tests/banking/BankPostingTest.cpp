@@ -1,7 +1,7 @@
 #include "BankFixture.h"
 
 #include "banking/Bank_Module.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
 

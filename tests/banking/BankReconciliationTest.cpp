@@ -2,7 +2,7 @@
 
 #include "banking/BankRec_Module.h"
 #include "banking/Bank_Module.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 
 class BankReconciliationTest : public BankRecTest {
 protected:

@@ -1,6 +1,6 @@
 #include "InventoryDocumentsFixture.h"
 
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 
 #include <stdexcept>
 

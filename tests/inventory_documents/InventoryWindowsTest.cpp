@@ -3,7 +3,7 @@
 #include "inventory/InventoryMenuEntries.h"
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "lookups/frm_LookupInventory.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/MenuDispatch.h"

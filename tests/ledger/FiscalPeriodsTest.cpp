@@ -1,6 +1,6 @@
-#include "ledger/FiscalPeriods.h"
-#include "ledger/LedgerMessages.h"
-#include "ledger/Validation_Module.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Validation_Module.h"
 #include "LedgerFixture.h"
 #include "platform/db/Database.h"
 

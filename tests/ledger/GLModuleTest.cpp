@@ -1,7 +1,7 @@
 #include "LedgerFixture.h"
-#include "ledger/GLPosting.h"
+#include "posting/GLPosting.h"
 #include "ledger/GL_Module.h"
-#include "ledger/LedgerSources.h"
+#include "posting/LedgerSources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "LedgerFixture.h"
-#include "ledger/GLPosting.h"
-#include "ledger/LedgerMessages.h"
-#include "ledger/LedgerSources.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ledger/FiscalPeriods.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"

@@ -1,8 +1,8 @@
 #include "LedgerFixture.h"
-#include "ledger/GLPosting.h"
-#include "ledger/LedgerMessages.h"
-#include "ledger/LedgerSources.h"
-#include "ledger/PostingCore.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/PostingCore.h"
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>

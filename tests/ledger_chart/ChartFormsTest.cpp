@@ -6,7 +6,7 @@
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
 #include "platform/ui/Menu_Calendar.h"
-#include "ledger/GLPosting.h"
+#include "posting/GLPosting.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 #include "platform/ui/GridColumns.h"

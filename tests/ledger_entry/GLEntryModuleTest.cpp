@@ -1,5 +1,5 @@
 #include "JournalFixture.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/FormState.h"
 #include "ledger/GL_Module.h"
 #include "ledger/JournalMenuEntries.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/Clock.h"
 #include "platform/ui/DocumentModel.h"

@@ -4,7 +4,7 @@
 #include "ledger/TrialBalanceReports.h"
 
 #include "frame/FrameGlobals.h"
-#include "ledger/LedgerSchema.h"
+#include "posting/LedgerSchema.h"
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:

@@ -1,5 +1,5 @@
 #include "SalesPostingFixture.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "sales/Sales_Module.h"

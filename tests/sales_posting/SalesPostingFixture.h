@@ -1,6 +1,6 @@
 #pragma once
 #include "common/CompanySettings.h"
-#include "ledger/FiscalPeriods.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "sales/SalesPostingBuild.h"

@@ -6,7 +6,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Forms.h"
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "ledger/AccountBalances.h"
+#include "posting/AccountBalances.h"
 
-#include "ledger/FiscalPeriods.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 
 #include <QSet>

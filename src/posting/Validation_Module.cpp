@@ -1,9 +1,9 @@
-#include "ledger/Validation_Module.h"
+#include "posting/Validation_Module.h"
 
 #include "common/Utility_Module.h"
-#include "ledger/AccountBalances.h"
-#include "ledger/FiscalPeriods.h"
-#include "ledger/LedgerMessages.h"
+#include "posting/AccountBalances.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"

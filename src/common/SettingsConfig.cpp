@@ -1,4 +1,4 @@
-#include "setup/SettingsConfig.h"
+#include "common/SettingsConfig.h"
 
 #include "common/CompanySettings.h"
 

@@ -1,4 +1,4 @@
-#include "setup/NavigationBar.h"
+#include "common/NavigationBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 #include "common/Primary_SUB.h"
 #include "platform/ui/ResizeModule.h"
@@ -9,8 +9,8 @@
 #include "platform/ui/Primary_Function.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
-#include "setup/FormUnload.h"
-#include "setup/NavigationBar.h"
+#include "common/FormUnload.h"
+#include "common/NavigationBar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

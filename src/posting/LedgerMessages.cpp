@@ -1,4 +1,4 @@
-#include "ledger/LedgerMessages.h"
+#include "posting/LedgerMessages.h"
 
 namespace LedgerMessages {
 

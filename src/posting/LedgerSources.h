@@ -1,5 +1,5 @@
 #pragma once
-#include "ledger/GLPosting.h"
+#include "posting/GLPosting.h"
 
 #include <QString>
 

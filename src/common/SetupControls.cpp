@@ -1,4 +1,4 @@
-#include "setup/SetupControls.h"
+#include "common/SetupControls.h"
 
 #include "platform/ui/KeyFilters.h"
 

@@ -1,4 +1,4 @@
-#include "ledger/FiscalPeriods.h"
+#include "posting/FiscalPeriods.h"
 
 #include "platform/db/Database.h"
 

@@ -1,7 +1,7 @@
-#include "ledger/LedgerSchema.h"
+#include "posting/LedgerSchema.h"
 
-#include "ledger/AccountBalances.h"
-#include "ledger/FiscalPeriods.h"
+#include "posting/AccountBalances.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup/RecordForm.h"
+#include "common/RecordForm.h"
 
 // The frame of a company settings window: one record of the company row, written back by its key.
 RecordForm::Config SettingsConfig(const QString& formName, const QString& caption, const QString& source);

@@ -1,4 +1,4 @@
-#include "setup/FormUnload.h"
+#include "common/FormUnload.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
