@@ -12,7 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "banking/BankRecWorksheet.h"
 #include "common/CompanySettings.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"

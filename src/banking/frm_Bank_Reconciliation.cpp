@@ -2,7 +2,7 @@
 
 #include "banking/BankRec_Module.h"
 #include "banking/BankWidgets.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "platform/db/Clock.h"

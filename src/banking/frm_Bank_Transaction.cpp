@@ -2,7 +2,7 @@
 
 #include "banking/BankWidgets.h"
 #include "banking/Bank_Module.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
 #include "platform/db/Clock.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "platform/ui/SharedGlobals.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 

@@ -1,12 +1,15 @@
 #include "common/Primary_Function.h"
 
-#include "common/Utility_Module.h"
+#include "common/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
+#include <cmath>
+#include <limits>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -145,12 +148,19 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId)
 
 Money RoundCents(Money amount)
 {
-    return Utility_Module::Round(amount);
+    return amount.roundedHalfUpward();
 }
 
 double RoundCents(double amount)
 {
-    return Utility_Module::Round(amount);
+    // Beyond about 9.2e14 the money scale no longer holds the amount.
+    constexpr double kLimit = double(std::numeric_limits<std::int64_t>::max() / Money::kScale) - 1.0;
+    if (!std::isfinite(amount) || std::fabs(amount) > kLimit) {
+        ErrorLog::write(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,
+                        QStringLiteral("Overflow"), true);
+        return amount;
+    }
+    return Money::fromDouble(amount).roundedHalfUpward().toDouble();
 }
 
 QString DigitWord(const QString& digit)

@@ -1,6 +1,6 @@
 #include "common/Primary_SUB.h"
 
-#include "common/Utility_Module.h"
+#include "common/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -210,7 +210,7 @@ void DueDateDay(Database& conn, const QString& termsText, const QString& dateTex
             throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a date.").arg(dateText));
         dueText = DueDate(conn, termsText, date).toString(kDateFormat);
     } catch (const std::exception& e) {
-        Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("DueDateDay"), e, true);
+        ErrorLog::write(QStringLiteral("Order Transactions"), QStringLiteral("DueDateDay"), e, true);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 #include "common/FormUnload.h"

@@ -1,6 +1,7 @@
 #include "customers/CustomerWindows.h"
 
 #include "customers/frm_AR_Cust_Drill.h"
+#include "customers/frm_AR_Customer.h"
 #include "customers/frm_AR_Cust_Financials.h"
 #include "customers/frm_AR_Cust_Ship_To.h"
 #include "customers/frm_Customer_Beginning_Balances.h"
@@ -48,6 +49,11 @@ void openProjectDrill(QWidget*, const QString& projectId)
     w->OpenForm(projectId);
     w->show();
     w->raise();
+}
+
+void openCustomer()
+{
+    Forms::show<frm_AR_Customer>();
 }
 
 void openFinancials(QWidget*, const QString& customerId)

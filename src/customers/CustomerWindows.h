@@ -9,6 +9,8 @@ class Recordset;
 // The sales entry windows belong to another area: it registers here how they are opened.
 namespace CustomerWindows {
 
+// The customer window, on its own records (a new customer is then picked with the customer pick).
+void openCustomer();
 void openShipTo(QWidget* owner, const QString& customerId);
 void openDrill(QWidget* owner, const QString& customerId);
 void openProjectDrill(QWidget* owner, const QString& projectId);

@@ -28,16 +28,6 @@ const char* const kColumns = "[AR CUST Customer ID], [AR CUST Name], [AR CUST Fi
 
 } // namespace
 
-void frm_AR_Cust_Financials::setToday(std::optional<QDate> day)
-{
-    Clock::setToday(day);
-}
-
-QDate frm_AR_Cust_Financials::today()
-{
-    return Clock::today();
-}
-
 frm_AR_Cust_Financials::frm_AR_Cust_Financials(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_AR_Cust_Financials"));
@@ -156,7 +146,7 @@ void frm_AR_Cust_Financials::Command1_Click()
         return;
     BusyCursor busy;
     try {
-        Customer_Module::Recalculate(CompanyDb::db(), rs_->text(QStringLiteral("AR CUST Customer ID")), today());
+        Customer_Module::Recalculate(CompanyDb::db(), rs_->text(QStringLiteral("AR CUST Customer ID")), Clock::today());
         rs_->requery();
     } catch (const DbError& e) {
         // Nothing is stored unless every figure could be taken.

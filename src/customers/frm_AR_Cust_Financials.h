@@ -25,10 +25,6 @@ public:
     QLineEdit* txtFields(int index) const { return boxes_.value(index); }
     Recordset* adoPrimaryRS() const { return rs_; }
 
-    // The day the periods are taken from; tests set it, nothing for the computer's clock.
-    static void setToday(std::optional<QDate> day);
-    static QDate today();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

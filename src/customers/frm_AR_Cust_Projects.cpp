@@ -9,7 +9,6 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
 #include "common/SetupControls.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "inventory/Inventory_Module.h"
 
 #include "common/CompanySettings.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "inventory/InventoryCosting.h"
 #include "inventory/InventoryPosting.h"
 #include "posting/GLPosting.h"

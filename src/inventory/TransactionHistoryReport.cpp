@@ -1,7 +1,7 @@
 #include "inventory/TransactionHistoryReport.h"
 
 #include "inventory/ItemHistory.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

@@ -1,6 +1,6 @@
 #include "ledger/GL_Entry_Module.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"

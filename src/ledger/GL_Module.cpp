@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/ui/Messages.h"
 
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "ledger/ReportBuildRun.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "ledger/frm_GL_Entry.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "ledger/GL_Entry_Module.h"
 #include "ledger/GL_Module.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/SharedGlobals.h"
 

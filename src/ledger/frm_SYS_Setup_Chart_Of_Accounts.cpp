@@ -1,7 +1,7 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 
 #include "common/Primary_SUB.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "ledger/ChartOfAccounts.h"
 #include "ledger/LedgerButtons.h"
 #include "ledger/LedgerNavigation.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QCloseEvent>

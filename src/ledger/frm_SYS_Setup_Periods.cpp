@@ -10,7 +10,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 
 #include <QApplication>
 #include <QCheckBox>

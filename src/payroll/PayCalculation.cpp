@@ -1,6 +1,6 @@
 #include "payroll/PayCalculation.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 
 #include <algorithm>
 

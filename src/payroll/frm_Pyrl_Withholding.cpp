@@ -1,6 +1,6 @@
 #include "payroll/frm_Pyrl_Withholding.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "payroll/PayrollClock.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"

@@ -1,6 +1,6 @@
 #include "payroll/frm_Pyrl_Year_End.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/Payroll_Module.h"
 #include "platform/db/CompanyDb.h"

@@ -1,6 +1,6 @@
 #include "posting/Validation_Module.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"

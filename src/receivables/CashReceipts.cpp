@@ -1,7 +1,7 @@
 #include "receivables/CashReceipts.h"
 
 #include "platform/db/Database.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 #include <QSqlQuery>
 #include <algorithm>

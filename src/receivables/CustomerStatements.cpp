@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 #include <array>

@@ -1,7 +1,7 @@
 #include "receivables/FinanceCharges.h"
 
 #include "common/CompanySettings.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerSources.h"
 #include "posting/PostingCore.h"
@@ -9,7 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

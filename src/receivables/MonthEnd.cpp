@@ -1,6 +1,6 @@
 #include "receivables/MonthEnd.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 

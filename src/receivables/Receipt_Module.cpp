@@ -1,14 +1,14 @@
 #include "receivables/Receipt_Module.h"
 
 #include "common/CompanySettings.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

@@ -10,7 +10,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
 #include "receivables/ReceiptGridModel.h"
 #include "receivables/Receipt_Module.h"
 

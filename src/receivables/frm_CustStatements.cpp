@@ -1,6 +1,6 @@
 #include "receivables/frm_CustStatements.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/Messages.h"
 #include "sales/CreditReturnTotals.h"
 #include "sales/SalesDocumentForm.h"
-#include "sales/SalesPosting.h"
+#include "posting/SalesPosting.h"
 
 #include <QCheckBox>
 

@@ -10,7 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesLookups.h"
-#include "sales/Sales_Entry_Module.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "platform/db/Clock.h"
 #include "sales/CustomerHeader.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "lookups/frm_AR_CustomerID.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
-#include "sales/Sales_Entry_Module.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

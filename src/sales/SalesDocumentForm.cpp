@@ -13,11 +13,11 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
-#include "sales/SalesPosting.h"
-#include "sales/Sales_Entry_Module.h"
+#include "posting/SalesPosting.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include <QCheckBox>
 #include <QComboBox>

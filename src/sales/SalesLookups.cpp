@@ -1,6 +1,6 @@
 #include "sales/SalesLookups.h"
 
-#include "customers/frm_AR_Customer.h"
+#include "customers/CustomerWindows.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_LookupProduct.h"
@@ -47,7 +47,7 @@ void showNewCustomer(QWidget* window)
         return;
     }
     // Nothing is preset or read back: the new customer is then picked with the customer pick.
-    Forms::show<frm_AR_Customer>();
+    CustomerWindows::openCustomer();
 }
 
 std::optional<Product> pickProduct(QWidget* window)

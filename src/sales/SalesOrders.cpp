@@ -1,6 +1,6 @@
 #include "sales/SalesOrders.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"

@@ -1,7 +1,7 @@
 #include "sales/frm_AR_Credit_Entry.h"
 
 #include "sales/CreditReturnHooks.h"
-#include "sales/SalesPosting.h"
+#include "posting/SalesPosting.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 #include "sales/frm_AR_Order_Entry.h"
 
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesPosting.h"
-#include "sales/Sales_Entry_Module.h"
+#include "posting/SalesPosting.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "sales/CreditReturnHooks.h"
-#include "sales/SalesPosting.h"
+#include "posting/SalesPosting.h"
 
 #include <QCheckBox>
 #include <QPointer>

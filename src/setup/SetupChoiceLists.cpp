@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "common/SetupControls.h"
 
 #include <QComboBox>

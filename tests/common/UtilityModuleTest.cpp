@@ -1,5 +1,5 @@
 #include "common/MessageRecorder.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"

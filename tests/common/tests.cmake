@@ -4,4 +4,4 @@ target_link_libraries(torvik_test_support PUBLIC torvik_common)
 torvik_test(test_common
   SOURCES ${dir}/CompanyCreatorTest.cpp ${dir}/UtilityModuleTest.cpp ${dir}/PrimaryFunctionTest.cpp
           ${dir}/PrimarySubTest.cpp
-  LINKS torvik_common)
+  LINKS torvik_common torvik_posting)

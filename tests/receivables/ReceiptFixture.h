@@ -5,7 +5,7 @@
 #include "common/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QDate>
 #include <QSqlRecord>

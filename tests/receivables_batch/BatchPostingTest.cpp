@@ -5,7 +5,7 @@
 #include "reports/clsReport.h"
 #include "receivables/BatchPosting.h"
 #include "receivables/frm_AR_Batch_Posting.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
 #include "support/UiDriver.h"
 

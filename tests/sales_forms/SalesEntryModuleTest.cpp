@@ -1,7 +1,7 @@
 #include "SalesFixture.h"
 #include "common/DocumentRepository.h"
 #include "platform/db/DbError.h"
-#include "sales/Sales_Entry_Module.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include <gtest/gtest.h>
 

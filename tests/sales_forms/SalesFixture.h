@@ -2,7 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "sales/SalesLookups.h"
-#include "sales/SalesPosting.h"
+#include "posting/SalesPosting.h"
 #include "support/TestCompany.h"
 
 #include <QDate>

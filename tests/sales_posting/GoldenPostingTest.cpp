@@ -1,5 +1,5 @@
 #include "SalesPostingFixture.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 // The worked examples of the sales postings, line by line.
 using GoldenPostingTest = SalesPostingTest;

@@ -1,7 +1,7 @@
 #include "SalesPostingFixture.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "inventory/Inventory_Module.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 using namespace SalesPosting;
 

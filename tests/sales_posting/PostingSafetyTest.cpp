@@ -2,7 +2,7 @@
 #include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 #include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "sales/SalesPostingBuild.h"
-#include "sales/SalesPostingWrite.h"
+#include "posting/SalesPostingBuild.h"
+#include "posting/SalesPostingWrite.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 

@@ -150,6 +150,24 @@ Money Money::roundedHalfUp(int decimals) const
     return fromUnits(units_ < 0 ? -r : r);
 }
 
+Money Money::roundedHalfUpward(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    const std::int64_t step = pow10(4 - decimals);
+    // Floor division, then an exact half or more goes up; near the top of the range the remainder is
+    // too small to round up, so nothing overflows.
+    std::int64_t q = units_ / step;
+    std::int64_t rem = units_ % step;
+    if (rem < 0) {
+        --q;
+        rem += step;
+    }
+    if (rem * 2 >= step)
+        ++q;
+    return fromUnits(q * step);
+}
+
 Money Money::roundedHalfEven(int decimals) const
 {
     if (decimals >= 4)

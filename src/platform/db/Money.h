@@ -43,6 +43,8 @@ public:
     // Rounding: half away from zero to cents, to-even (banker's) to cents, half away from zero to n decimals.
     Money roundedHalfUp(int decimals = 2) const;
     Money roundedHalfEven(int decimals = 2) const;
+    // Half toward positive infinity: 0.125 gives 0.13, -0.125 gives -0.12 (the books' own rounding).
+    Money roundedHalfUpward(int decimals = 2) const;
 
     Money operator-() const { return fromUnits(-units_); }
     Money operator+(Money o) const { return fromUnits(units_ + o.units_); }

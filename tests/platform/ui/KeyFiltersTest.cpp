@@ -1,5 +1,5 @@
 #include "platform/ui/KeyFilters.h"
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>

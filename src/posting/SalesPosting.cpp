@@ -1,6 +1,6 @@
-#include "sales/SalesPosting.h"
+#include "posting/SalesPosting.h"
 
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 namespace SalesPosting {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/Primary_Function.h"
+#include "common/Primary_Function.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"

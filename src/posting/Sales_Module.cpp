@@ -1,7 +1,7 @@
-#include "sales/Sales_Module.h"
+#include "posting/Sales_Module.h"
 
 #include "common/CompanySettings.h"
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
@@ -9,8 +9,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesPostingBuild.h"
-#include "sales/SalesPostingWrite.h"
+#include "posting/SalesPostingBuild.h"
+#include "posting/SalesPostingWrite.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

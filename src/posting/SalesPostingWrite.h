@@ -1,5 +1,5 @@
 #pragma once
-#include "sales/SalesPostingPlan.h"
+#include "posting/SalesPostingPlan.h"
 
 #include <QString>
 #include <functional>

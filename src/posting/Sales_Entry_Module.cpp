@@ -1,7 +1,7 @@
-#include "sales/Sales_Entry_Module.h"
+#include "posting/Sales_Entry_Module.h"
 
 #include "platform/db/Database.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 

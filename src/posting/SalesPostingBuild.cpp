@@ -1,4 +1,4 @@
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include "posting/LedgerSources.h"
 #include "platform/db/Clock.h"

@@ -1,6 +1,6 @@
-#include "common/Utility_Module.h"
+#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 

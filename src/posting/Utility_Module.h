@@ -11,7 +11,7 @@ class Database;
 // Routines every subsystem shares: the error logger, money rounding, unit sizes of items.
 namespace Utility_Module {
 
-// The one error logger. Unless silent, shows "The following unexpected error has occurred:" with the
+// The error logger under its system name (see common/ErrorLog.h). Unless silent, shows "The following unexpected error has occurred:" with the
 // text; then appends a row to [Error Log] of the open company (the text cut to 255 characters). It never
 // throws and never logs its own failure: that shows "An unexpected error has occurred." and returns.
 void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
@@ -20,7 +20,7 @@ void LogError(const QString& moduleLabel, const QString& procName, const QDateTi
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
 
 // Money to whole cents, an exact half going up (toward positive infinity): 0.125 gives 0.13, -0.125 gives
-// -0.12. Works over the whole money range.
+// -0.12. Works over the whole money range. The same as Money::roundedHalfUpward.
 Money Round(Money amount);
 // The same for an amount held as a double. The amount is first taken to the money scale (ten-thousandths),
 // so 2.345 rounds to 2.35 although it is stored a little below. An amount beyond the money range (or not

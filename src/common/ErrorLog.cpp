@@ -1,14 +1,11 @@
-#include "common/Utility_Module.h"
+#include "common/ErrorLog.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
-#include <cmath>
-#include <limits>
-
-namespace Utility_Module {
+namespace ErrorLog {
 
 namespace {
 
@@ -44,7 +41,7 @@ QString withoutSecrets(QString text)
 
 } // namespace
 
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
               const QString& errText, bool silent)
 {
     const QString text = withoutSecrets(errText);
@@ -65,7 +62,7 @@ void LogError(const QString& moduleLabel, const QString& procName, const QDateTi
     }
 }
 
-void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
 {
     int code = 0;
     QString text = QString::fromStdString(error.what());
@@ -73,55 +70,7 @@ void LogError(const QString& moduleLabel, const QString& procName, const std::ex
         code = db->nativeCode().toInt();
         text = db->text();
     }
-    LogError(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
+    write(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
 }
 
-Money Round(Money amount)
-{
-    // Whole cents are 100 units; floor((units + 50) / 100) sends every exact half up.
-    const std::int64_t units = amount.units();
-    std::int64_t shifted = units + 50;
-    std::int64_t cents = shifted / 100;
-    if (shifted % 100 != 0 && shifted < 0)
-        --cents;
-    return Money::fromCents(cents);
-}
-
-double Round(double amount)
-{
-    // Beyond about 9.2e14 the money scale no longer holds the amount.
-    constexpr double kLimit = double(std::numeric_limits<std::int64_t>::max() / Money::kScale) - 1.0;
-    if (!std::isfinite(amount) || std::fabs(amount) > kLimit) {
-        LogError(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,
-                 QStringLiteral("Overflow"), true);
-        return amount;
-    }
-    return Round(Money::fromDouble(amount)).toDouble();
-}
-
-double GetBreakQty(const QVariant& item, const QVariant& unit)
-{
-    return GetBreakQty(CompanyDb::db(), item, unit);
-}
-
-double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit)
-{
-    if (item.isNull() || !item.isValid() || unit.isNull() || !unit.isValid())
-        return 1;
-    const QString itemId = item.toString();
-    const QString unitName = unit.toString();
-    if (itemId.trimmed().isEmpty() || unitName.trimmed().isEmpty())
-        return 1;
-    // The row of the line's own unit: an item with several break rows has one per unit. Item IDs and
-    // units compare without letter case, as the item window keeps them.
-    const QVariant qty = db.scalar(
-        QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(?) "
-                       "AND LOWER([INV BREAK Unit]) = LOWER(?)"),
-        {itemId, unitName});
-    if (!qty.isValid() || qty.isNull())
-        return 1;
-    const double q = qty.toDouble();
-    return q == 0 ? 1 : q;
-}
-
-} // namespace Utility_Module
+} // namespace ErrorLog

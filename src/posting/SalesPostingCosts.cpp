@@ -1,6 +1,6 @@
-#include "common/Utility_Module.h"
-#include "inventory/Inventory_Module.h"
-#include "sales/SalesPostingBuild.h"
+#include "posting/Utility_Module.h"
+#include "platform/db/Money.h"
+#include "posting/SalesPostingBuild.h"
 
 namespace SalesPosting {
 
@@ -74,7 +74,7 @@ QList<StagedLine> costLines(const Inputs& in, const QList<LineCost>& movements)
         }
         unit = Utility_Module::Round(unit);
         const double qty = line.isMisc() ? line.qty : line.qty * in.breakQty.value(i, 1.0);
-        const Money cost = Inventory_Module::CyRoundCents(unit.times(qty));
+        const Money cost = unit.times(qty).roundedHalfEven(2);
         if (cost.isZero())
             continue;
         if (in.kind == Kind::Return) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/CompanySettings.h"
-#include "sales/SalesPostingDocument.h"
-#include "sales/SalesPostingPlan.h"
+#include "posting/SalesPostingDocument.h"
+#include "posting/SalesPostingPlan.h"
 
 #include <QHash>
 #include <variant>

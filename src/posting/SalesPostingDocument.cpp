@@ -1,4 +1,4 @@
-#include "sales/SalesPostingDocument.h"
+#include "posting/SalesPostingDocument.h"
 
 #include "platform/db/Database.h"
 

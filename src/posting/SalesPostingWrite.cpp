@@ -1,4 +1,4 @@
-#include "sales/SalesPostingWrite.h"
+#include "posting/SalesPostingWrite.h"
 
 #include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"

@@ -1,0 +1,56 @@
+#include "posting/Utility_Module.h"
+
+#include "common/ErrorLog.h"
+#include "common/Primary_Function.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+
+namespace Utility_Module {
+
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+              const QString& errText, bool silent)
+{
+    ErrorLog::write(moduleLabel, procName, when, errNumber, errText, silent);
+}
+
+void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+{
+    ErrorLog::write(moduleLabel, procName, error, silent);
+}
+
+Money Round(Money amount)
+{
+    return amount.roundedHalfUpward();
+}
+
+double Round(double amount)
+{
+    return Primary_Function::RoundCents(amount);
+}
+
+double GetBreakQty(const QVariant& item, const QVariant& unit)
+{
+    return GetBreakQty(CompanyDb::db(), item, unit);
+}
+
+double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit)
+{
+    if (item.isNull() || !item.isValid() || unit.isNull() || !unit.isValid())
+        return 1;
+    const QString itemId = item.toString();
+    const QString unitName = unit.toString();
+    if (itemId.trimmed().isEmpty() || unitName.trimmed().isEmpty())
+        return 1;
+    // The row of the line's own unit: an item with several break rows has one per unit. Item IDs and
+    // units compare without letter case, as the item window keeps them.
+    const QVariant qty = db.scalar(
+        QStringLiteral("SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(?) "
+                       "AND LOWER([INV BREAK Unit]) = LOWER(?)"),
+        {itemId, unitName});
+    if (!qty.isValid() || qty.isNull())
+        return 1;
+    const double q = qty.toDouble();
+    return q == 0 ? 1 : q;
+}
+
+} // namespace Utility_Module
