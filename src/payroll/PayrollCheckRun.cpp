@@ -291,7 +291,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     // Every account of the entry, before anything is written.
     PayrollLedgerEntry::Lines lines = PayrollLedgerEntry::Build(db, bank);
     if (!lines.missing.isEmpty())
-        return ended(Result::Failed, {PayrollNotice{lines.missing}, notPosted()});
+        return ended(Result::Failed, {PayrollNotice{lines.missing, {}}, notPosted()});
     for (const PayrollLedgerEntry::Check& c : lines.checks)
         for (const PayrollLedgerEntry::Line& l : c.lines)
             if (!Validation_Module::ValidAccount(db, l.account))
