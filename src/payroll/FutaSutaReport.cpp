@@ -2,14 +2,13 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 namespace FutaSutaReport {
 
 namespace {
 
-// Drops and rebuilds one work table; a failure is told and leaves it missing.
-void rebuild(Database& db, const QString& table, const QString& columns, const QString& select)
+// Drops and rebuilds one work table; a failure leaves it missing and answers the database's text.
+std::optional<QString> rebuild(Database& db, const QString& table, const QString& columns, const QString& select)
 {
     try {
         db.dropTempTable(table);
@@ -23,15 +22,16 @@ void rebuild(Database& db, const QString& table, const QString& columns, const Q
             db.dropTempTable(table);
         } catch (const DbError&) {
         }
-        Messages::show(e.text(), {});
+        return e.text();
     }
+    return std::nullopt;
 }
 
 } // namespace
 
-void BuildFutaSutaByCheck(Database& db)
+std::optional<QString> BuildFutaSutaByCheck(Database& db)
 {
-    rebuild(db, kByCheck,
+    return rebuild(db, kByCheck,
             QStringLiteral("[EMP ID] VARCHAR(20), [NAME] VARCHAR(50), [CHECKDATE] DATE, [SumOfGROSS] BIGINT, [SumOfFICA] BIGINT, "
                            "[SumOfFUTA] BIGINT, [SumOfSUI] BIGINT, [VOIDED] SMALLINT"),
             QStringLiteral("SELECT r.[EMP ID], r.[NAME], r.[CHECKDATE], SUM(r.[GROSS]), SUM(r.[FICA]), SUM(r.[FUTA]), SUM(r.[SUI]), 0 "
@@ -39,9 +39,9 @@ void BuildFutaSutaByCheck(Database& db)
                            "WHERE r.[VOIDED] = 0 GROUP BY r.[EMP ID], r.[NAME], r.[CHECKDATE]"));
 }
 
-void BuildFutaSutaTotals(Database& db)
+std::optional<QString> BuildFutaSutaTotals(Database& db)
 {
-    rebuild(db, kTotals,
+    return rebuild(db, kTotals,
             QStringLiteral("[EMP ID] VARCHAR(20), [NAME] VARCHAR(50), [SS#] VARCHAR(20), [TotGross] BIGINT, [MaxOfYTDGROSS] BIGINT, "
                            "[TotFuta] BIGINT, [TotSui] BIGINT, [futar] DOUBLE PRECISION, [suir] DOUBLE PRECISION"),
             QStringLiteral("SELECT e.[EMP ID], f.[NAME], e.[SS#], SUM(f.[SumOfGROSS]), MAX(e.[YTDGROSS]), SUM(f.[SumOfFUTA]), SUM(f.[SumOfSUI]), "
@@ -61,10 +61,11 @@ void DropWorkTables(Database& db)
     }
 }
 
-void Run(Database& db, const std::function<void(const QString&)>& runReport)
+void Run(Database& db, const std::function<void(const QString&)>& runReport, const std::function<void(const QString&)>& tell)
 {
-    BuildFutaSutaByCheck(db);
-    BuildFutaSutaTotals(db);
+    for (const auto& build : {BuildFutaSutaByCheck, BuildFutaSutaTotals})
+        if (const std::optional<QString> failure = build(db); failure && tell)
+            tell(*failure);
     runReport(QStringLiteral("Futa_Suta.htm"));
     DropWorkTables(db);
 }

@@ -1,6 +1,7 @@
 #include "payroll/PayCalculation.h"
 
 #include "posting/Utility_Module.h"
+#include "posting/LedgerMessages.h"
 
 #include <algorithm>
 
@@ -27,26 +28,8 @@ QString basisWord(Pass p)
     return {};
 }
 
-Money percentOf(Money base, double percent)
-{
-    return base.times(percent / 100.0);
-}
-
-// A yearly amount's share of one period, to the nearest ten-thousandth.
-Money shareOf(Money yearly, int periods)
-{
-    return yearly.times(1.0 / periods);
-}
-
-// Tax on gross up to a yearly wage base, against what the year already paid; a base of 0 taxes nothing.
-Money upToBase(double ratePercent, Money base, Money yearToDate, Money gross)
-{
-    if (yearToDate >= base)
-        return {};
-    if (yearToDate + gross <= base)
-        return percentOf(gross, ratePercent);
-    return percentOf(base - yearToDate, ratePercent);
-}
+// Beyond the range of an amount (what Money's products answer when they do not fit).
+constexpr Money kOutOfRange = Money::fromUnits(INT64_MIN);
 
 bool isBiweekly(const QString& frequency)
 {
@@ -72,11 +55,11 @@ public:
             const std::optional<int> periods = PeriodsPerYear(e_.payFrequency);
             if (!periods)
                 return refuse(UnknownFrequencyText(e_.id, e_.payFrequency));
-            f_.gross = shareOf(e_.salary, *periods);
+            f_.gross = times(e_.salary, 1.0 / *periods);
         } else {
             f_.gross = e_.fixedPay;
         }
-        f_.gross += e_.hourlyRate.times(f_.regHours) + e_.otRate.times(f_.otHours) + f_.commission;
+        f_.gross = sum({f_.gross, times(e_.hourlyRate, f_.regHours), times(e_.otRate, f_.otHours), f_.commission});
         f_.agi = f_.gross;
 
         if (!out_.items.empty()) {
@@ -85,29 +68,39 @@ public:
         }
         if (f_.agi > Money())
             taxes();
-        f_.fit = Round(f_.fit);
-        f_.fica = Round(f_.fica);
+        f_.fit = round(f_.fit);
+        f_.fica = round(f_.fica);
 
         itemPass(Pass::Agi);
         if (f_.agi < Money())
             f_.agi = Money();
-        f_.deductions += f_.fit + f_.fica;
-        f_.gross = Round(f_.gross);
-        f_.deductions = Round(f_.deductions);
-        f_.netPay = f_.gross - f_.deductions;
+        add(f_.deductions, plus(f_.fit, f_.fica));
+        f_.gross = round(f_.gross);
+        f_.deductions = round(f_.deductions);
+        f_.netPay = minus(f_.gross, f_.deductions);
 
         itemPass(Pass::Net);
-        f_.gross = Round(f_.gross);
-        f_.deductions = Round(f_.deductions);
-        netAdditions_ = Round(netAdditions_);
-        f_.netPay = f_.gross - f_.deductions + netAdditions_;
+        f_.gross = round(f_.gross);
+        f_.deductions = round(f_.deductions);
+        netAdditions_ = round(netAdditions_);
+        f_.netPay = plus(minus(f_.gross, f_.deductions), netAdditions_);
+        f_.preTaxDeductions = plus(grossBasisDeductions_, agiBasisAdditions_);
+        // The register keeps the year's gross with this check in it.
+        plus(e_.ytdGross, f_.gross);
+        // Every figure the check stores, and every sum on the way, fits the books, or there is no check.
+        if (outOfRange_)
+            return refuse(LedgerMessages::kAmountOutOfRange);
         // A check cannot pay out less than nothing: the withholdings it books would not be funded.
         if (f_.netPay < Money())
             return refuse(NegativeNetText(e_.id, f_.netPay));
-        f_.preTaxDeductions = grossBasisDeductions_ + agiBasisAdditions_;
         for (Money* m : {&f_.gross, &f_.preTaxDeductions, &f_.agi, &f_.fit, &f_.fica, &f_.ficaEmployer, &f_.futa, &f_.sui,
                          &f_.stateTax, &f_.localTax, &f_.netPay, &f_.additions, &f_.deductions})
-            *m = Round(*m);
+            *m = round(*m);
+        for (const Item& item : out_.items)
+            for (Money m : {item.totalAmount, item.percentAmount, item.employerTotalAmount, item.employerPercentAmount})
+                checked(m);
+        if (outOfRange_)
+            return refuse(LedgerMessages::kAmountOutOfRange);
         // An item that is no part of this check carries no amount, so nothing books what was not withheld.
         for (Item& item : out_.items)
             if (!item.taken)
@@ -117,6 +110,45 @@ public:
     }
 
 private:
+    // The arithmetic of the calculation: a result beyond the range of an amount is noted (the check is
+    // refused at the end) and counts as 0 meanwhile, never as a wrapped value.
+    Money checked(Money m)
+    {
+        if (m.inRange())
+            return m;
+        outOfRange_ = true;
+        return {};
+    }
+    Money plus(Money a, Money b) { return checked(a.plus(b).value_or(kOutOfRange)); }
+    Money minus(Money a, Money b) { return checked(a.minus(b).value_or(kOutOfRange)); }
+    Money sum(std::initializer_list<Money> amounts)
+    {
+        Money total;
+        for (Money m : amounts)
+            total = plus(total, m);
+        return total;
+    }
+    void add(Money& to, Money a) { to = plus(to, a); }
+    void subtract(Money& from, Money a) { from = minus(from, a); }
+    Money times(Money a, double factor) { return checked(checked(a).times(factor)); }
+    Money percentOf(Money base, double percent) { return times(base, percent / 100.0); }
+    // Half up to cents; the largest amounts have no whole cent above them.
+    Money round(Money m)
+    {
+        m = checked(m);
+        return m > Money::max() - Money::fromUnits(50) ? checked(kOutOfRange) : Round(m);
+    }
+
+    // Tax on gross up to a yearly wage base, against what the year already paid; a base of 0 taxes nothing.
+    Money upToBase(double ratePercent, Money base, Money yearToDate, Money gross)
+    {
+        if (yearToDate >= base)
+            return {};
+        if (plus(yearToDate, gross) <= base)
+            return percentOf(gross, ratePercent);
+        return percentOf(minus(base, yearToDate), ratePercent);
+    }
+
     Outcome refuse(const QString& why)
     {
         Outcome o;
@@ -165,18 +197,18 @@ private:
                 continue;
             }
             const Money base = baseOf(p);
-            Money due = Round(item.itemAmount + percentOf(base, item.itemPercent));
+            Money due = round(plus(item.itemAmount, percentOf(base, item.itemPercent)));
             // The year's maximum holds from the item's first payment of the year on.
             const std::optional<Money> allowed = TestMinMax(item.ytdMax, item.yearToDate, due);
             if (!allowed) {
                 clearAmounts(item);
                 continue;
             }
-            due = Round(*allowed);
+            due = round(*allowed);
             item.totalAmount = due;
             item.percentAmount = percentOf(base, item.itemPercent);
             item.employerPercentAmount = percentOf(base, item.employerItemPercent);
-            item.employerTotalAmount = Round(item.employerItemAmount + percentOf(base, item.employerItemPercent));
+            item.employerTotalAmount = round(plus(item.employerItemAmount, percentOf(base, item.employerItemPercent)));
             apply(p, item, due);
         }
     }
@@ -186,13 +218,13 @@ private:
         const QString& type = item.type;
         if (p == Pass::Gross) {
             if (type == kAddition) {
-                f_.gross += a;
-                f_.agi += a;
-                f_.additions += a;
+                add(f_.gross, a);
+                add(f_.agi, a);
+                add(f_.additions, a);
             } else if (type == kStateTax || type == kLocalTax || type == kDeduction) {
-                (type == kStateTax ? f_.stateTax : type == kLocalTax ? f_.localTax : grossBasisDeductions_) += a;
-                f_.agi -= a;
-                f_.deductions += a;
+                add(type == kStateTax ? f_.stateTax : type == kLocalTax ? f_.localTax : grossBasisDeductions_, a);
+                subtract(f_.agi, a);
+                add(f_.deductions, a);
             } else {
                 return;
             }
@@ -200,13 +232,13 @@ private:
             return;
         }
         if (type == kAddition) {
-            f_.additions += a;
+            add(f_.additions, a);
             if (p == Pass::Agi) {
-                f_.gross += a;
-                agiBasisAdditions_ += a;
+                add(f_.gross, a);
+                add(agiBasisAdditions_, a);
             } else {
-                netAdditions_ += a;
-                f_.netPay += a;
+                add(netAdditions_, a);
+                add(f_.netPay, a);
             }
             item.taken = true;
             return;
@@ -214,7 +246,7 @@ private:
         if (p == Pass::Agi && type != kStateTax && type != kLocalTax && type != kDeduction)
             return;
         // Each AGI item is tested alone against what the taxes leave; a Net item against the running net.
-        const bool covered = p == Pass::Agi ? f_.agi - f_.fica - f_.fit - a >= Money() : f_.netPay - a >= Money();
+        const bool covered = p == Pass::Agi ? minus(minus(minus(f_.agi, f_.fica), f_.fit), a) >= Money() : minus(f_.netPay, a) >= Money();
         if (!covered) {
             item.applyItem = false;
             return;
@@ -222,14 +254,14 @@ private:
         if (p == Pass::Agi) {
             Money* total = type == kStateTax ? &f_.stateTax : type == kLocalTax ? &f_.localTax : nullptr;
             if (total) {
-                *total += a;
+                add(*total, a);
                 if (*total < Money())
                     *total = Money();
             }
         } else {
-            f_.netPay -= a;
+            subtract(f_.netPay, a);
         }
-        f_.deductions += a;
+        add(f_.deductions, a);
         item.taken = true;
     }
 
@@ -239,7 +271,7 @@ private:
         const bool noGross = f_.gross <= Money();
         if (!noGross && grossBasisDeductions_ <= f_.gross)
             return;
-        f_.deductions -= grossBasisDeductions_;
+        subtract(f_.deductions, grossBasisDeductions_);
         grossBasisDeductions_ = Money();
         for (Item& item : out_.items)
             if (item.basis == basisWord(Pass::Gross) && item.type == kDeduction)
@@ -251,7 +283,7 @@ private:
 
     void taxes()
     {
-        const Money yearToDate = e_.ytdGross + e_.unprintedGross;
+        const Money yearToDate = plus(e_.ytdGross, e_.unprintedGross);
         if (in_.mode == Mode::PayRun) {
             if (e_.fitYN)
                 f_.fit = federalIncomeTax();
@@ -259,22 +291,22 @@ private:
                 const Money ss = upToBase(s_.ficaSS, s_.ssWageBase, yearToDate, f_.gross);
                 const Money medicare = s_.mediWageBase <= Money() ? percentOf(f_.gross, s_.ficaMed)
                                                                   : upToBase(s_.ficaMed, s_.mediWageBase, yearToDate, f_.gross);
-                const Money combined = ss + medicare;
-                f_.fica = combined.times(1.0 - s_.ficaEmployerPercent / 100.0);
-                f_.ficaEmployer = combined.times(s_.ficaEmployerPercent / 100.0);
+                const Money combined = plus(ss, medicare);
+                f_.fica = times(combined, 1.0 - s_.ficaEmployerPercent / 100.0);
+                f_.ficaEmployer = times(combined, s_.ficaEmployerPercent / 100.0);
             }
         } else {
             f_.fit = e_.typedFit;
             f_.fica = e_.typedFica;
             // The typed FICA is the employee's share of the whole; the employer pays the rest.
             const double p = s_.ficaEmployerPercent;
-            f_.ficaEmployer = f_.fica.times(p / (100.0 - p));
+            f_.ficaEmployer = times(f_.fica, p / (100.0 - p));
         }
         f_.futa = upToBase(s_.futaRate, s_.futaWageBase, yearToDate, f_.gross);
         f_.sui = upToBase(s_.suiRate, s_.suiWageBase, yearToDate, f_.gross);
     }
 
-    Money federalIncomeTax() const
+    Money federalIncomeTax()
     {
         if (in_.withholding.empty())
             return e_.fedWithholdAmount;
@@ -284,16 +316,16 @@ private:
         Money allowance;
         for (const WithholdingRow& r : in_.withholding) {
             if (PeriodsPerYear(r.period) == code && r.oneAllowance > Money()) {
-                allowance = r.oneAllowance.times(e_.fedAllowances);
+                allowance = times(r.oneAllowance, e_.fedAllowances);
                 break;
             }
         }
-        const Money x = f_.agi - allowance;
+        const Money x = minus(f_.agi, allowance);
         for (const WithholdingRow& r : in_.withholding) {
             if (PeriodsPerYear(r.period) != code || r.status != e_.fedFilingStatus || !r.over || !r.notOver)
                 continue;
             if (*r.over < x && x <= *r.notOver)
-                return (x - *r.over).times(r.bracket) + r.cumulative + e_.fedWithholdAmount;
+                return sum({times(minus(x, *r.over), r.bracket), r.cumulative, e_.fedWithholdAmount});
         }
         return e_.fedWithholdAmount;
     }
@@ -304,6 +336,7 @@ private:
     Outcome out_;
     Figures f_;
     Money grossBasisDeductions_, agiBasisAdditions_, netAdditions_;
+    bool outOfRange_ = false;
 };
 
 } // namespace
@@ -348,9 +381,9 @@ std::optional<Money> TestMinMax(Money maximum, Money yearToDate, Money amount)
         return amount;
     if (yearToDate >= maximum)
         return std::nullopt;
-    if (yearToDate + amount < maximum)
+    if (const std::optional<Money> total = yearToDate.plus(amount); total && *total < maximum)
         return amount;
-    return maximum - yearToDate;
+    return maximum.minus(yearToDate).value_or(kOutOfRange);
 }
 
 Outcome Calculate(const Input& in)

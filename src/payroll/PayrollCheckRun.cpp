@@ -7,7 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
+#include "posting/LedgerMessages.h"
 
 #include <QHash>
 #include <QSet>
@@ -24,13 +24,27 @@ using PaycheckValues::real;
 using PaycheckValues::text;
 
 const QString kError = QStringLiteral("Error");
-const QString kNotPosted = QStringLiteral("An error occurred; Transaction not posted!");
-const QString kUsedNumber = QStringLiteral("A check in the desired range has already been used!");
-const QString kBadNumber = QStringLiteral("Please enter a valid check number!");
+const PayrollNotice kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
+const PayrollNotice kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
 
-void notPosted()
+PayrollNotice notPosted()
 {
-    Messages::show(kNotPosted, kError, Messages::Icon::Warning);
+    return {NotPostedText(), kError, Messages::Icon::Warning};
+}
+
+Outcome ended(Result result, QList<PayrollNotice> notices)
+{
+    return {result, std::move(notices)};
+}
+
+// A refusal of the ledger or of the run itself, told before "not posted".
+Outcome failed(const QString& why = {})
+{
+    QList<PayrollNotice> notices;
+    if (!why.isEmpty())
+        notices << PayrollNotice{why, kError, Messages::Icon::Warning};
+    notices << notPosted();
+    return ended(Result::Failed, notices);
 }
 
 // The first number as a check number: a whole number above 0 whose run of checks stays a number.
@@ -108,52 +122,147 @@ void fillReportTable(Database& db, const QString& bank, const QList<QSqlRecord>&
     }
 }
 
-// Adds a check's figures to its employee's year-to-date totals: exactly the register amounts.
-void addYearToDate(Database& db, const QSqlRecord& r)
+void addPayment(Database& db, const QSqlRecord& r, int number, const QString& bank, const QDate& checkDate, QList<qlonglong>& ids)
 {
-    db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = COALESCE([YTDGROSS], 0) + ?, [YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) + ?, "
-                           "[YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) + ?, [YTDFIT] = COALESCE([YTDFIT], 0) + ?, "
-                           "[YTDSTATETAX] = COALESCE([YTDSTATETAX], 0) + ?, [YTDLOCAL] = COALESCE([YTDLOCAL], 0) + ?, "
-                           "[YTDFICA] = COALESCE([YTDFICA], 0) + ? WHERE LOWER([EMP ID]) = LOWER(?)"),
-            {bind(money(r, QStringLiteral("GROSS"))), real(r, QStringLiteral("REGHOURS")), real(r, QStringLiteral("OTHOURS")),
-             bind(money(r, QStringLiteral("FIT"))), bind(money(r, QStringLiteral("STATETAX"))), bind(money(r, QStringLiteral("LOCAL"))),
-             bind(money(r, QStringLiteral("FICA"))), r.value(QStringLiteral("EMP ID"))});
+    ids << db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+                                             "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
+                                             "[AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Credit Amount], [AP PAY Class], "
+                                             "[AP PAY Cleared], [AP PAY Posted YN], [AP PAY Recurring YN]) "
+                                             "VALUES ('Payroll', ?, ?, ?, ?, 0, ?, 'Posted', 0, 'Paid through payroll.', 0, 0, 0, 1, 0) "
+                                             "RETURNING [AP PAY ID]"),
+                              {QString::number(number), r.value(QStringLiteral("EMP ID")), checkDate, bind(money(r, QStringLiteral("NETPAY"))), bank})
+               .toLongLong();
 }
 
-void addPayment(Database& db, const QSqlRecord& r, int number, const QString& bank, const QDate& checkDate)
+// What a committed run wrote, for its undo.
+struct Written {
+    QList<QSqlRecord> rows;                 // the run rows as they were before the run
+    QList<qlonglong> payments;              // the payment of each row, in row order
+    QList<std::pair<QString, QVariant>> lastDates; // each employee's last check date before the run
+    QStringList paidSales;                  // the sales the run marked commission paid
+    int entryNo = 0;
+    QDate checkDate;
+};
+
+void dropReport(Database& db)
 {
-    db.exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], "
-                           "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], "
-                           "[AP PAY Credit Amount], [AP PAY Class], [AP PAY Cleared], [AP PAY Posted YN], [AP PAY Recurring YN]) "
-                           "VALUES ('Payroll', ?, ?, ?, ?, 0, ?, 'Posted', 0, 'Paid through payroll.', 0, 0, 0, 1, 0)"),
-            {QString::number(number), r.value(QStringLiteral("EMP ID")), checkDate, bind(money(r, QStringLiteral("NETPAY"))), bank});
+    try {
+        db.dropTempTable(kReportTable);
+    } catch (const DbError&) {
+    }
+}
+
+// Takes a committed run back in a transaction of its own; the reason when it cannot be.
+std::optional<QString> undo(Database& db, const Written& w)
+{
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        for (const QSqlRecord& r : w.rows) {
+            // A check of the run voided meanwhile has been taken back already.
+            if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ?, [PRINTED] = 0 "
+                                       "WHERE [ID] = ? AND [PRINTED] = 1 AND COALESCE([VOIDED], 0) = 0"),
+                        {r.value(QStringLiteral("CHECKNUMBER")), r.value(QStringLiteral("CHECKTYPE")), r.value(QStringLiteral("CHECKDATE")),
+                         r.value(QStringLiteral("ID"))})
+                == 0)
+                return QStringLiteral("A check of this run has been voided since it was printed.");
+            if (!AddYearToDate(db, r, -1))
+                return LedgerMessages::kAmountOutOfRange;
+        }
+        for (const auto& [employee, lastDate] : w.lastDates)
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"), {lastDate, employee});
+        // The printed numbers stay spent: each payment becomes the void payment of its number.
+        for (qsizetype i = 0; i < w.rows.size(); ++i)
+            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Status] = 'Open', [AP PAY Void] = 1, [AP PAY Posted YN] = 0, "
+                                   "[AP PAY Amount] = ?, [AP PAY Transaction Date] = ? WHERE [AP PAY ID] = ?"),
+                    {bind(money(w.rows[i], QStringLiteral("GROSS"))), w.rows[i].value(QStringLiteral("DATE")), w.payments[i]});
+        for (const QString& sale : w.paidSales)
+            db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] = ?"), {sale});
+        const GLPosting::Outcome reversed = PayrollLedgerEntry::Reverse(db, w.entryNo, w.checkDate);
+        if (!reversed)
+            return reversed.message;
+        tx.commit();
+    } catch (const DbError& e) {
+        return e.text();
+    }
+    return std::nullopt;
+}
+
+Outcome notVoided(const QString& why)
+{
+    return ended(Result::Failed, {PayrollNotice{why, kError, Messages::Icon::Warning}, PayrollNotice{NotVoidedText(), kError, Messages::Icon::Warning}});
 }
 
 } // namespace
 
-Result Run(Database& db, const Inputs& in, const Hooks& hooks)
+bool AddYearToDate(Database& db, const QSqlRecord& r, int sign)
 {
-    short period = 0, closed = 0;
-    if (!Validation_Module::GetPeriod(db, in.checkDateText, period, closed))
-        return Result::NothingDone;
-    if (closed == -1) {
-        Messages::show(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Payment Error"));
-        return Result::NothingDone;
+    const QString employee = text(r, QStringLiteral("EMP ID"));
+    // Held first: the totals are read and written back.
+    if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = [YTDGROSS] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee}) == 0)
+        return true;
+    const QSqlRecord totals = db.recordOf(QStringLiteral("SELECT [YTDGROSS], [YTDFIT], [YTDSTATETAX], [YTDLOCAL], [YTDFICA] "
+                                                         "FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                          {employee});
+    static const std::pair<const char*, const char*> kTotals[] = {
+        {"YTDGROSS", "GROSS"}, {"YTDFIT", "FIT"}, {"YTDSTATETAX", "STATETAX"}, {"YTDLOCAL", "LOCAL"}, {"YTDFICA", "FICA"}};
+    QVariantList params;
+    for (const auto& [total, figure] : kTotals) {
+        const Money now = money(totals, QString::fromLatin1(total));
+        const Money amount = money(r, QString::fromLatin1(figure));
+        const std::optional<Money> next = sign > 0 ? now.plus(amount) : now.minus(amount);
+        if (!next)
+            return false;
+        params << bind(*next);
     }
-    const QDate checkDate = PaycheckValues::dateFromBox(in.checkDateText);
+    params << sign * real(r, QStringLiteral("REGHOURS")) << sign * real(r, QStringLiteral("OTHOURS")) << employee;
+    db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = ?, [YTDSTATETAX] = ?, [YTDLOCAL] = ?, [YTDFICA] = ?, "
+                           "[YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) + ?, [YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) + ? "
+                           "WHERE LOWER([EMP ID]) = LOWER(?)"),
+            params);
+    return true;
+}
+
+QString NotPostedText()
+{
+    return QStringLiteral("An error occurred; Transaction not posted!");
+}
+
+QString PostedText(CheckKind kind)
+{
+    return kind == CheckKind::Computer ? QStringLiteral(" Payroll Transactions Posted.") : QStringLiteral("Payroll Transactions Posted.");
+}
+
+QString VoidedText()
+{
+    return QStringLiteral("Your Checks have been Voided");
+}
+
+QString NotVoidedText()
+{
+    return QStringLiteral("The checks could not be voided: they stay posted and printed. Void them one at a time.");
+}
+
+Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
+{
+    auto tell = [&](const PayrollNotice& n) {
+        if (hooks.tell)
+            hooks.tell(n);
+    };
+    const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, in.checkDate);
+    if (placed.warning)
+        tell(*placed.warning);
+    if (placed.refusal)
+        return ended(Result::NothingDone, {*placed.refusal});
+    const QDate checkDate = in.checkDate;
 
     const QList<QSqlRecord> runRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]"));
-    if (runRows.isEmpty()) {
-        Messages::show(QStringLiteral("There are no checks to print"), kError, Messages::Icon::Information);
-        return Result::NothingDone;
-    }
+    if (runRows.isEmpty())
+        return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Messages::Icon::Information}});
     const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Next Check No] FROM [BANK Accounts] "
                                                           "WHERE LOWER([BANK ACCT ID]) = LOWER(?)"),
                                            {in.bankAccountId});
-    if (bankRow.isEmpty()) {
-        Messages::show(QStringLiteral("Bank account is not valid!"), kError, Messages::Icon::Information);
-        return Result::NothingDone;
-    }
+    if (bankRow.isEmpty())
+        return ended(Result::NothingDone, {{QStringLiteral("Bank account is not valid!"), kError, Messages::Icon::Information}});
     const QString bank = bankRow.value(0).toString();
 
     // The first number, tried until the whole range is free.
@@ -166,97 +275,111 @@ Result Run(Database& db, const Inputs& in, const Hooks& hooks)
             firstText = hooks.askFirstNumber ? hooks.askFirstNumber(proposed).value_or(QString()) : QString();
         }
         if (firstText.isEmpty())
-            return Result::NothingDone;
+            return ended(Result::NothingDone, {});
         const std::optional<int> n = checkNumber(firstText, runRows.size());
-        if (!n) {
-            Messages::show(kBadNumber, kError);
-            if (in.kind == CheckKind::Manual)
-                continue;
-            return Result::NothingDone;
-        }
-        if (rangeUsed(db, bank, *n, runRows.size())) {
-            Messages::show(kUsedNumber, kError);
-            if (in.kind == CheckKind::Manual)
-                continue;
-            return Result::NothingDone;
+        const bool used = n && rangeUsed(db, bank, *n, runRows.size());
+        if (!n || used) {
+            if (in.kind != CheckKind::Manual)
+                return ended(Result::NothingDone, {used ? kUsedNumber : kBadNumber});
+            tell(used ? kUsedNumber : kBadNumber);
+            continue;
         }
         first = *n;
         break;
     }
 
     // Every account of the entry, before anything is written.
-    const PayrollLedgerEntry::Lines lines = PayrollLedgerEntry::Build(db, bank);
-    if (!lines.missing.isEmpty()) {
-        Messages::show(lines.missing);
-        notPosted();
-        return Result::Failed;
-    }
-    for (const PayrollLedgerEntry::Check& c : lines.checks) {
-        for (const PayrollLedgerEntry::Line& l : c.lines) {
-            if (!Validation_Module::ValidAccount(db, l.account)) {
-                Messages::show(QStringLiteral("Account %1 is not a posting account of the chart of accounts.").arg(l.account), kError,
-                               Messages::Icon::Warning);
-                notPosted();
-                return Result::Failed;
-            }
-        }
-    }
+    PayrollLedgerEntry::Lines lines = PayrollLedgerEntry::Build(db, bank);
+    if (!lines.missing.isEmpty())
+        return ended(Result::Failed, {PayrollNotice{lines.missing, {}}, notPosted()});
+    for (const PayrollLedgerEntry::Check& c : lines.checks)
+        for (const PayrollLedgerEntry::Line& l : c.lines)
+            if (!Validation_Module::ValidAccount(db, l.account))
+                return failed(QStringLiteral("Account %1 is not a posting account of the chart of accounts.").arg(l.account));
 
     const QString checkType = in.kind == CheckKind::Computer ? QStringLiteral("Computer") : QStringLiteral("Manual");
+    Written written;
+    written.rows = runRows;
+    written.checkDate = checkDate;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        // Holds the bank's numbers: a run on another workstation waits here and then finds them used.
+        db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bank});
+        if (rangeUsed(db, bank, first, runRows.size()))
+            return ended(Result::NothingDone, {kUsedNumber});
         QHash<qlonglong, int> numbers;
         int current = first;
         for (const QSqlRecord& r : runRows) {
             const qlonglong id = r.value(QStringLiteral("ID")).toLongLong();
             numbers.insert(id, current);
-            db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ? WHERE [ID] = ?"),
-                    {current, checkType, checkDate, id});
+            // A row another run printed meanwhile is not this run's any more.
+            if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ? WHERE [ID] = ? AND [PRINTED] = 0"),
+                        {current, checkType, checkDate, id})
+                == 0)
+                return failed();
             ++current;
         }
         for (const QSqlRecord& r : runRows)
-            addYearToDate(db, r);
+            if (!AddYearToDate(db, r, 1))
+                return failed(LedgerMessages::kAmountOutOfRange);
         db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ?"), {current, bank});
         for (const QSqlRecord& r : runRows)
-            addPayment(db, r, numbers.value(r.value(QStringLiteral("ID")).toLongLong()), bank, checkDate);
-        for (const QSqlRecord& r : runRows)
+            addPayment(db, r, numbers.value(r.value(QStringLiteral("ID")).toLongLong()), bank, checkDate, written.payments);
+        QSet<QString> seen;
+        for (const QSqlRecord& r : runRows) {
+            const QString employee = text(r, QStringLiteral("EMP ID"));
+            const QVariant lastDate = db.scalar(QStringLiteral("SELECT [LASTDATE] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee});
+            if (lastDate.isValid() && !seen.contains(employee.toLower())) {
+                seen.insert(employee.toLower());
+                written.lastDates.append({employee, lastDate});
+            }
             db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?) "
                                    "AND ([LASTDATE] IS NULL OR [LASTDATE] < ?)"),
-                    {r.value(QStringLiteral("DATE")), r.value(QStringLiteral("EMP ID")), r.value(QStringLiteral("DATE"))});
-        const GLPosting::Outcome posted = PayrollLedgerEntry::Post(db, lines, numbers, bank, checkDate);
-        if (!posted) {
-            if (!posted.message.isEmpty())
-                Messages::show(posted.message, kError, Messages::Icon::Warning);
-            tx.rollback();
-            notPosted();
-            return Result::Failed;
+                    {r.value(QStringLiteral("DATE")), employee, r.value(QStringLiteral("DATE"))});
         }
+        // The entry books the run's checks only, not one written since the run began.
+        lines.checks.removeIf([&](const PayrollLedgerEntry::Check& c) { return !numbers.contains(c.id); });
+        const GLPosting::Outcome posted = PayrollLedgerEntry::Post(db, lines, numbers, bank, checkDate);
+        if (!posted)
+            return failed(posted.message);
+        written.entryNo = posted.entryNo;
+        const QString paidSales = QStringLiteral("FROM [AR Sales] WHERE [AR SALE Ext Document #] IN (SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])");
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AR SALE Ext Document #] ") + paidSales +
+                                           QStringLiteral(" AND COALESCE([AR SALE Commission Paid], 0) <> 1")))
+            written.paidSales << r.value(0).toString();
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 1 WHERE [AR SALE Ext Document #] IN "
                                "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])"));
         // The report reads the run's rows with their new numbers and year-to-date totals.
-        fillReportTable(db, bank, db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]")), numbers);
-
-        if (in.kind == CheckKind::Computer)
-            Messages::show(QStringLiteral("Make sure checks are ascending order in the printer and press OK."));
-        if (hooks.showChecks)
-            hooks.showChecks();
-        const bool yes = hooks.printedCorrectly && hooks.printedCorrectly();
-        db.dropTempTable(kReportTable);
-        if (!yes) {
-            tx.rollback();
-            Messages::show(QStringLiteral("Your Checks have been Voided"), {}, Messages::Icon::Information);
-            return Result::Voided;
-        }
+        QList<QSqlRecord> numbered;
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]")))
+            if (numbers.contains(r.value(QStringLiteral("ID")).toLongLong()))
+                numbered << r;
+        fillReportTable(db, bank, numbered, numbers);
         for (const QSqlRecord& r : runRows)
             db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {r.value(QStringLiteral("ID"))});
         tx.commit();
     } catch (const DbError&) {
-        notPosted();
-        return Result::Failed;
+        return failed();
     }
-    Messages::show(in.kind == CheckKind::Computer ? QStringLiteral(" Payroll Transactions Posted.") : QStringLiteral("Payroll Transactions Posted."),
-                   {}, Messages::Icon::Information);
-    return Result::Posted;
+
+    // Committed: nothing waits for the user inside a transaction.
+    bool yes = false;
+    try {
+        if (hooks.showChecks)
+            hooks.showChecks();
+        yes = hooks.printedCorrectly && hooks.printedCorrectly();
+    } catch (const DbError&) {
+        dropReport(db);
+        if (const std::optional<QString> why = undo(db, written))
+            return notVoided(*why);
+        return ended(Result::Failed, {notPosted()});
+    }
+    dropReport(db);
+    if (yes)
+        return ended(Result::Posted, {{PostedText(in.kind), {}, Messages::Icon::Information}});
+    if (const std::optional<QString> why = undo(db, written))
+        return notVoided(*why);
+    return ended(Result::Voided, {{VoidedText(), {}, Messages::Icon::Information}});
 }
 
 } // namespace PayrollCheckRun

@@ -1,4 +1,9 @@
 #pragma once
+#include "payroll/PayrollNotice.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -10,22 +15,29 @@ class Database;
 // check number and the employees' last check date on, posts the run's ledger entry, marks the paid
 // commissions, fills the check report and asks whether the checks printed correctly.
 //
-// Everything the run writes is one transaction up to that answer: yes keeps it and marks the checks
-// printed; no, a closed confirmation or any failure leaves nothing of the run. Every account the run
-// needs and every check number it will use is tested before anything is written.
+// Every account the run needs and every check number it will use is tested before anything is written.
+// The run is written in one transaction and committed before the checks are shown, its rows marked
+// printed so that no other run takes them meanwhile. No (or a failure while showing the checks) then
+// undoes it in a transaction of its own: the rows are unnumbered and unprinted again, the year-to-date
+// totals, last check dates and commissions are back, the entry is reversed, and the run's payments
+// become void payments, so the numbers it printed stay spent. The routine says nothing itself: what
+// it has to say comes back in its outcome, or through `tell` while it goes on.
 namespace PayrollCheckRun {
 
 enum class CheckKind { Computer, Manual };
 
 struct Inputs {
     CheckKind kind = CheckKind::Manual;
-    QString bankAccountId;   // the bank box
-    QString checkDateText;   // "MM/dd/yyyy"
+    QString bankAccountId; // the bank box
+    QDate checkDate;
 };
 
 struct Hooks {
     // Manual checks: asks for the first number, offering `proposed`; no value when cancelled.
     std::function<std::optional<QString>(const QString& proposed)> askFirstNumber;
+    // What the run says on its way: a refused first number (before it is asked again), the check date
+    // lying past the fiscal end.
+    std::function<void(const PayrollNotice&)> tell;
     // Shows the check report over the run's rptManualCheck rows (on the same connection).
     std::function<void()> showChecks;
     // The confirmation: true when the checks printed correctly.
@@ -34,9 +46,26 @@ struct Hooks {
 
 enum class Result { NothingDone, Posted, Voided, Failed };
 
+struct Outcome {
+    Result result = Result::NothingDone;
+    QList<PayrollNotice> notices; // for the window to show when the run has ended, in order
+};
+
 // The report table of the run, visible only to the run's connection while the run lasts.
 inline const QString kReportTable = QStringLiteral("rptManualCheck");
 
-Result Run(Database& db, const Inputs& inputs, const Hooks& hooks);
+Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks);
+
+// Adds (sign 1) or takes back (sign -1) a register row's figures on its employee's year-to-date totals.
+// The totals are summed here, not in SQL, so that one beyond the range of an amount is refused (false,
+// nothing written) instead of wrapping or turning into a fraction. An employee without pay data has no
+// totals: nothing to do.
+bool AddYearToDate(Database& db, const QSqlRecord& registerRow, int sign);
+
+// The texts of the run.
+QString NotPostedText();
+QString PostedText(CheckKind kind);
+QString VoidedText();
+QString NotVoidedText();
 
 } // namespace PayrollCheckRun

@@ -9,7 +9,9 @@ Money LineCommission(bool isReturn, double qty, Money unitPrice, Money unitCost,
     const double sign = isReturn ? -1.0 : 1.0;
     const Money price = unitPrice.times(sign * qty);
     const Money cost = unitCost.times(sign * qty);
-    return (method == 1 ? price - cost : price).times(percent / 100.0);
+    // Out of range stays out of range, for the pay calculation to refuse.
+    const Money base = method == 1 ? price.minus(cost).value_or(Money::fromUnits(INT64_MIN)) : price;
+    return base.times(percent / 100.0);
 }
 
 QString UnpaidLinesSql()
@@ -50,8 +52,12 @@ std::vector<Line> DueLines(Database& db, const QString& employeeId)
 Money Total(const std::vector<Line>& lines)
 {
     Money sum;
-    for (const Line& l : lines)
-        sum += l.commission;
+    for (const Line& l : lines) {
+        const std::optional<Money> next = sum.plus(l.commission);
+        if (!next)
+            return Money::fromUnits(INT64_MIN);
+        sum = *next;
+    }
     return sum;
 }
 

@@ -22,6 +22,7 @@ struct Line {
 QString UnpaidLinesSql();
 
 std::vector<Line> DueLines(Database& db, const QString& employeeId);
+// The lines' sum; out of range (Money::inRange) when it does not fit an amount.
 Money Total(const std::vector<Line>& lines);
 
 // The commission of one line: on the sale, or on its profit (method 1).

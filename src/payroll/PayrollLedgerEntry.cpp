@@ -29,6 +29,16 @@ const SetupAccount kFixed[] = {kFicaExpense, kFutaExpense, kSuiExpense, kFicaPay
 
 const QString kNoWageAccount = QStringLiteral("Enter GL posting accounts in payroll setup!");
 
+// A sum or difference beyond the range of an amount stays out of range, so the posting refuses it.
+Money plus(Money a, Money b)
+{
+    return a.plus(b).value_or(Money::fromUnits(INT64_MIN));
+}
+Money minus(Money a, Money b)
+{
+    return a.minus(b).value_or(Money::fromUnits(INT64_MIN));
+}
+
 QString itemMessage(const QString& description, bool employer)
 {
     return QStringLiteral("Payroll item'  %1'  %2").arg(description, employer ? QStringLiteral("needs an employer account number")
@@ -86,7 +96,7 @@ Lines Build(Database& db, const QString& bankAccountId)
         const Money gross = money(first, QStringLiteral("GROSS"));
         check.lines = {
             {fixed(kFicaExpense), ficaEr, {}}, {fixed(kFutaExpense), futa, {}},
-            {fixed(kSuiExpense), sui, {}},     {fixed(kFicaPayable), {}, ficaEr + fica},
+            {fixed(kSuiExpense), sui, {}},     {fixed(kFicaPayable), {}, plus(ficaEr, fica)},
             {fixed(kFitPayable), {}, fit},     {fixed(kFutaPayable), {}, futa},
             {fixed(kSuiPayable), {}, sui},     {bankAccountId, {}, net},
         };
@@ -116,7 +126,7 @@ Lines Build(Database& db, const QString& bankAccountId)
                     check.lines.append({creditAccount, {}, employerAmount});
                 }
                 if (addition && !basis.isNull() && basis.toString() != QLatin1String("Net"))
-                    additions += amount;
+                    additions = plus(additions, amount);
             } else if (type == QLatin1String("State Tax") || type == QLatin1String("Local Tax")) {
                 check.lines.append({account, {}, amount});
             }
@@ -125,7 +135,7 @@ Lines Build(Database& db, const QString& bankAccountId)
         if (wageAccount.isEmpty())
             return fail(kNoWageAccount);
         // Additions outside the Net pass are in gross already and have their own debit.
-        check.lines.append({wageAccount, gross - additions, {}});
+        check.lines.append({wageAccount, minus(gross, additions), {}});
         out.checks.append(check);
     }
     return out;
@@ -149,13 +159,15 @@ QList<Line> NetPerAccount(const QList<Line>& lines)
     for (const Line& l : lines) {
         auto it = std::find_if(sums.begin(), sums.end(), [&](const Line& s) { return s.account == l.account; });
         if (it == sums.end())
-            sums.append({l.account, l.debit - l.credit, {}});
+            sums.append({l.account, minus(l.debit, l.credit), {}});
         else
-            it->debit += l.debit - l.credit;
+            it->debit = plus(it->debit, minus(l.debit, l.credit));
     }
     QList<Line> out;
     for (const Line& s : sums) {
-        if (s.debit > Money())
+        if (!s.debit.inRange())
+            out.append(s);
+        else if (s.debit > Money())
             out.append({s.account, s.debit, {}});
         else if (s.debit < Money())
             out.append({s.account, {}, -s.debit});
@@ -187,6 +199,30 @@ GLPosting::Outcome Post(Database& db, const Lines& lines, const QHash<qlonglong,
                     {outcome.entryNo, l.account, PaycheckValues::bind(l.debit), PaycheckValues::bind(l.credit), bankAccountId,
                      checkNumbers.value(c.id)});
     }
+    return outcome;
+}
+
+GLPosting::Outcome Reverse(Database& db, int entryNo, const QDate& date)
+{
+    GLPosting posting(GLPosting::Condense::None);
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], "
+                                                      "[GL TRANSD Project] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? "
+                                                      "ORDER BY [GL TRANSD ID]"),
+                                       {entryNo}))
+        posting.stage(r.value(0).toString(), money(r, QStringLiteral("GL TRANSD Credit Amount")), money(r, QStringLiteral("GL TRANSD Debit Amount")),
+                      r.value(3).isNull() ? std::nullopt : std::optional<QString>(r.value(3).toString()));
+    const QString documentNo = db.scalar(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
+                                         {entryNo})
+                                   .toString();
+    GLPosting::Header header;
+    header.documentNo = QStringLiteral("Payroll Void ") + documentNo;
+    header.type = QStringLiteral("Void Check");
+    header.reference = documentNo;
+    header.description = QStringLiteral("Payroll Entry");
+    header.source = QStringLiteral("Payroll");
+    const GLPosting::Outcome outcome = posting.post(db, header, date);
+    if (outcome)
+        db.exec(QStringLiteral("DELETE FROM [Pyrl - GL Trans Detail Work] WHERE [GL TRANSD Number] = ?"), {entryNo});
     return outcome;
 }
 

@@ -39,12 +39,18 @@ Lines Build(Database& db, const QString& bankAccountId);
 QString NextDocumentNumber(Database& db);
 
 // What one check moves on each account: its debits and credits on the account netted, in the order the
-// accounts first appear. Accounts that net to 0 are left out.
+// accounts first appear. Accounts that net to 0 are left out; a net beyond the range of an amount is an
+// out-of-range debit, which the posting refuses.
 QList<Line> NetPerAccount(const QList<Line>& lines);
 
 // Posts the entry dated the check date, with the check numbers the run gave the register rows, and
 // keeps every check's lines for voids. Runs inside the caller's transaction.
 GLPosting::Outcome Post(Database& db, const Lines& lines, const QHash<qlonglong, int>& checkNumbers, const QString& bankAccountId,
                         const QDate& checkDate);
+
+// Takes a print run's posted entry back: an entry "Payroll Void <document>" dated `date` with the entry's
+// lines, debit and credit swapped, and the entry's kept check lines go (no check of it is left to void).
+// Runs inside the caller's transaction.
+GLPosting::Outcome Reverse(Database& db, int entryNo, const QDate& date);
 
 } // namespace PayrollLedgerEntry

@@ -11,6 +11,7 @@
 #include "payroll/PayrollPrintChecks.h"
 #include "payroll/frm_Pay_Voids.h"
 #include "platform/db/CompanyDb.h"
+#include "platform/ui/Messages.h"
 #include "reports/ReportFiles.h"
 #include "reports/RunReport.h"
 
@@ -45,7 +46,9 @@ void Install()
         {QStringLiteral("mnuPayrollType"), A::showToFront<frm_Pay_Employees>()},
         {QStringLiteral("mnuPayrollViodChecks"), A::showToFront<frm_Pay_Voids>()},
         {QStringLiteral("mnuCheckRegister"), A::report(QStringLiteral("Check_Register.htm"))},
-        {QStringLiteral("mnuFuta_Suta"), A::reportHandler([] { FutaSutaReport::Run(CompanyDb::db(), runPrivateReport); })},
+        {QStringLiteral("mnuFuta_Suta"), A::reportHandler([] {
+             FutaSutaReport::Run(CompanyDb::db(), runPrivateReport, [](const QString& failure) { Messages::show(failure, {}); });
+         })},
     });
     // The hire date comes from the pop-up calendar (caller code 1650).
     frm_Pay_Employees::setPrintRun([](frm_Pay_Employees& screen) {

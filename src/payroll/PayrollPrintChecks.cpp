@@ -1,6 +1,6 @@
 #include "payroll/PayrollPrintChecks.h"
 
-#include "payroll/PayrollCheckRun.h"
+#include "payroll/PayrollNoticeBox.h"
 #include "payroll/frm_Check_Rsp.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"
@@ -12,6 +12,21 @@
 #include <QLineEdit>
 
 namespace PayrollPrintChecks {
+
+PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks)
+{
+    hooks.tell = [](const PayrollNotice& n) { PayrollNoticeBox::Show(n); };
+    if (inputs.kind == PayrollCheckRun::CheckKind::Computer) {
+        hooks.showChecks = [show = std::move(hooks.showChecks)] {
+            Messages::show(QStringLiteral("Make sure checks are ascending order in the printer and press OK."));
+            if (show)
+                show();
+        };
+    }
+    const PayrollCheckRun::Outcome outcome = PayrollCheckRun::Run(db, inputs, hooks);
+    PayrollNoticeBox::Show(outcome.notices);
+    return outcome.result;
+}
 
 void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
 {
@@ -28,7 +43,12 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
     PayrollCheckRun::Inputs in;
     in.kind = screen.computerChecks() ? PayrollCheckRun::CheckKind::Computer : PayrollCheckRun::CheckKind::Manual;
     in.bankAccountId = screen.bankAccountText();
-    in.checkDateText = screen.checkDateText();
+    in.checkDate = screen.checkDate();
+    if (!in.checkDate.isValid()) {
+        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(screen.checkDateText()), QStringLiteral("Error"),
+                       Messages::Icon::Critical);
+        return;
+    }
     PayrollCheckRun::Hooks hooks;
     hooks.askFirstNumber = [&screen](const QString& proposed) -> std::optional<QString> {
         bool ok = false;
@@ -40,7 +60,7 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
     hooks.printedCorrectly = [] { return frm_Check_Rsp::Ask(); };
     {
         BusyCursor busy;
-        PayrollCheckRun::Run(CompanyDb::db(), in, hooks);
+        Print(CompanyDb::db(), in, hooks);
     }
     screen.FillEmployeeGrid();
     screen.RefreshChecksToPrint();

@@ -1,6 +1,9 @@
 #pragma once
+#include "payroll/PayrollCheckRun.h"
+
 #include <functional>
 
+class Database;
 class frm_Pay_Employees;
 
 // Print Checks of the pay run screen: the check print run over the screen's check kind, bank account and
@@ -8,4 +11,8 @@ class frm_Pay_Employees;
 // question of frm_Check_Rsp.
 namespace PayrollPrintChecks {
 void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks);
+
+// The run with what it has to say shown: its notices, and the printer reminder before computer checks
+// are shown.
+PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks);
 } // namespace PayrollPrintChecks

@@ -55,6 +55,10 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
     Transaction t(db, Transaction::Mode::Immediate);
     SelectCommissionsIfAllArePaid(db);
     for (const QString& id : employees) {
+        // Holds the employee's row while it is still selected: a run on another workstation that paid
+        // the employee meanwhile has cleared the mark, and this run leaves the employee alone.
+        if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = [PAY] WHERE LOWER([EMP ID]) = LOWER(?) AND [PAY] = 1"), {id}) == 0)
+            continue;
         const EmployeeCheck c = calculate(db, id, setup, withholding, year);
         for (const QString& w : c.outcome.warnings)
             result.messages << Message{w, Message::Icon::Warning};

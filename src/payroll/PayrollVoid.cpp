@@ -2,14 +2,14 @@
 
 #include "common/CompanySettings.h"
 #include "posting/GLPosting.h"
-#include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
-#include "payroll/PayrollClock.h"
+#include "payroll/PayrollCheckRun.h"
+#include "platform/db/Clock.h"
 #include "payroll/PayrollLedgerEntry.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
+#include "posting/LedgerMessages.h"
 
 #include <QSqlRecord>
 
@@ -20,10 +20,10 @@ namespace {
 using PaycheckValues::bind;
 using PaycheckValues::money;
 
-bool refuse(const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
+Outcome refused(QList<PayrollNotice> notices, const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
 {
-    Messages::show(text, title, icon);
-    return false;
+    notices << PayrollNotice{text, title, icon};
+    return {false, notices};
 }
 
 // The check's net debit or credit on each account of the print run's entry.
@@ -43,9 +43,13 @@ QList<PayrollLedgerEntry::Line> checkLines(Database& db, int checkNumber, const 
 
 } // namespace
 
-bool VoidPayrollCheck(Database& db, const Check& c)
+Outcome VoidPayrollCheck(Database& db, const Check& c)
 {
     const QString appTitle;
+    QList<PayrollNotice> said;
+    auto refuse = [&](const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning) {
+        return refused(said, text, title, icon);
+    };
     try {
         const QSqlRecord payment = db.recordOf(
             QStringLiteral("SELECT [AP PAY ID], [AP PAY Transaction Date], [AP PAY Amount], [AP PAY Void] FROM [AP Payment Header] "
@@ -63,12 +67,12 @@ bool VoidPayrollCheck(Database& db, const Check& c)
         const int rule = company->glPostByDate();
         if (rule != 1 && rule != 2)
             return refuse(QStringLiteral("Enter [GL Post By Date] in General Ledger Setup."), appTitle);
-        const QDate postingDate = rule == 1 ? PayrollClock::today() : DbValue::toDate(payment.value(1));
-        short period = 0, closed = 0;
-        if (!Validation_Module::GetPeriod(db, postingDate, period, closed))
-            return false;
-        if (closed == -1)
-            return refuse(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Payment Error"));
+        const QDate postingDate = rule == 1 ? Clock::today() : DbValue::toDate(payment.value(1));
+        const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, postingDate);
+        if (placed.warning)
+            said << *placed.warning;
+        if (placed.refusal)
+            return Outcome{false, said << *placed.refusal};
 
         bool numeric = false;
         const int number = c.checkNo.trimmed().toInt(&numeric);
@@ -78,7 +82,7 @@ bool VoidPayrollCheck(Database& db, const Check& c)
 
         const QList<QSqlRecord> register_ = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) "
                                                                    "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
-                                                    {c.employeeId, PaycheckValues::dateFromBox(c.checkDateText), number});
+                                                    {c.employeeId, c.checkDate, number});
         if (register_.isEmpty())
             return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Messages::Icon::None);
         if (register_.size() > 1)
@@ -110,13 +114,10 @@ bool VoidPayrollCheck(Database& db, const Check& c)
         }
         db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ? WHERE [GL TRANS Number] = ?"),
                 {bind(money(payment, QStringLiteral("AP PAY Amount"))), posted.entryNo});
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = COALESCE([YTDGROSS], 0) - ?, [YTDFICA] = COALESCE([YTDFICA], 0) - ?, "
-                               "[YTDFIT] = COALESCE([YTDFIT], 0) - ?, [YTDSTATETAX] = COALESCE([YTDSTATETAX], 0) - ?, "
-                               "[YTDLOCAL] = COALESCE([YTDLOCAL], 0) - ?, [YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) - ?, "
-                               "[YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) - ? WHERE LOWER([EMP ID]) = LOWER(?)"),
-                {bind(money(check, QStringLiteral("GROSS"))), bind(money(check, QStringLiteral("FICA"))), bind(money(check, QStringLiteral("FIT"))),
-                 bind(money(check, QStringLiteral("STATETAX"))), bind(money(check, QStringLiteral("LOCAL"))),
-                 PaycheckValues::real(check, QStringLiteral("REGHOURS")), PaycheckValues::real(check, QStringLiteral("OTHOURS")), c.employeeId});
+        if (!PayrollCheckRun::AddYearToDate(db, check, -1)) {
+            tx.rollback();
+            return refuse(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
+        }
         const QVariant id = check.value(QStringLiteral("ID"));
         db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [VOIDED] = 1 WHERE [ID] = ?"), {id});
         // The sales this check paid commission on are unpaid again, unless another live check pays them.
@@ -127,7 +128,7 @@ bool VoidPayrollCheck(Database& db, const Check& c)
                 {id, id});
         db.exec(QStringLiteral("DELETE FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?"), {id});
         tx.commit();
-        return true;
+        return Outcome{true, said};
     } catch (const DbError& e) {
         return refuse(e.text(), appTitle);
     }

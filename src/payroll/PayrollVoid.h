@@ -1,4 +1,7 @@
 #pragma once
+#include "payroll/PayrollNotice.h"
+
+#include <QDate>
 #include <QString>
 
 class Database;
@@ -6,18 +9,24 @@ class Database;
 // The void of one printed payroll check: its payment is marked void, its share of the print run's ledger
 // entry is reversed in an entry "Payroll Void <no>", its register row is marked voided, its amounts leave
 // the employee's year-to-date totals and its sales commissions become unpaid again. Everything is tested
-// before anything is written, and the void is written in one transaction or not at all. Shows its own
-// messages; true when the check was voided.
+// before anything is written, and the void is written in one transaction or not at all. What it has to
+// say (why it refused, a posting date past the fiscal end) comes back for the window to show.
 namespace PayrollVoid {
 
 struct Check {
     QString bankAccountId;
     QString employeeId;
-    QString checkNo;        // as the payment row holds it
-    QString checkDateText;  // "MM/dd/yy" as the check lookup writes it, or "MM/dd/yyyy"
+    QString checkNo; // as the payment row holds it
+    QDate checkDate;
 };
 
-bool VoidPayrollCheck(Database& db, const Check& check);
+struct Outcome {
+    bool voided = false;
+    QList<PayrollNotice> notices; // in order
+    explicit operator bool() const { return voided; }
+};
+
+Outcome VoidPayrollCheck(Database& db, const Check& check);
 
 inline const QString kAlreadyVoided = QStringLiteral("This check has already been voided.");
 

@@ -1,6 +1,6 @@
 #include "payroll/frm_Allowances.h"
 
-#include "payroll/PayrollClock.h"
+#include "platform/db/Clock.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
 #include "payroll/Payroll_Module.h"
@@ -71,7 +71,7 @@ frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
 
     try {
         Database& db = CompanyDb::db();
-        Payroll_Module::EnsureAllowances(db, PayrollClock::today().year());
+        Payroll_Module::EnsureAllowances(db, Clock::today().year());
         rs_ = new Recordset(db, this);
         Recordset::Options o;
         o.source = Payroll_Module::AllowanceRowsSql();

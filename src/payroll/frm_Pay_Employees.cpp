@@ -1,7 +1,6 @@
 #include "payroll/frm_Pay_Employees.h"
 
 #include "payroll/AccountNames.h"
-#include "payroll/PayrollClock.h"
 #include "payroll/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
@@ -11,6 +10,8 @@
 #include "payroll/frm_Pyrl_Check_Detail.h"
 #include "payroll/frm_Sales_Commission.h"
 #include "lookups/frm_LookupBankAccount.h"
+#include "platform/db/Clock.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -185,7 +186,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     connect(txtFields, &QLineEdit::textChanged, this, [this] { showBank(); });
 
     // Every step of the load runs even when an earlier one fails.
-    txtFieldsDate[0]->setText(PayrollClock::today().toString(kDateFormat));
+    txtFieldsDate[0]->setText(Clock::today().toString(kDateFormat));
     try {
         FillEmployeeGrid();
     } catch (const DbError&) {
@@ -208,7 +209,7 @@ frm_Pay_Employees::~frm_Pay_Employees()
 int frm_Pay_Employees::checkYear() const
 {
     const QDate d = dateOf(txtFieldsDate[0]);
-    return d.isValid() ? d.year() : PayrollClock::today().year();
+    return d.isValid() ? d.year() : Clock::today().year();
 }
 
 QString frm_Pay_Employees::currentEmployee() const
@@ -291,6 +292,11 @@ bool frm_Pay_Employees::computerChecks() const
 QString frm_Pay_Employees::bankAccountText() const
 {
     return txtFields->text();
+}
+
+QDate frm_Pay_Employees::checkDate() const
+{
+    return FiscalPeriods::readDate(txtFieldsDate[0]->text()).value_or(QDate());
 }
 
 QString frm_Pay_Employees::checkDateText() const

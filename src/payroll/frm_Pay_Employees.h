@@ -2,6 +2,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -26,9 +27,11 @@ public:
     using PrintRun = std::function<void(frm_Pay_Employees&)>;
     static void setPrintRun(PrintRun run);
     static const PrintRun& printRun();
-    // What the print run reads of the screen: the check kind, the bank box and the check date box.
+    // What the print run reads of the screen: the check kind, the bank box and the check date box (its
+    // date, invalid when the text is none).
     bool computerChecks() const;
     QString bankAccountText() const;
+    QDate checkDate() const;
     QString checkDateText() const;
 
     RecordsetModel* gridModel() const { return model_; }

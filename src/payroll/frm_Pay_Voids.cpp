@@ -3,6 +3,8 @@
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupGL.h"
 #include "lookups/frm_Lookup_Check.h"
+#include "payroll/PaycheckValues.h"
+#include "payroll/PayrollNoticeBox.h"
 #include "payroll/PayrollVoid.h"
 #include "payroll/PayrollWidgets.h"
 #include "platform/db/CompanyDb.h"
@@ -128,5 +130,8 @@ void frm_Pay_Voids::cmdVoid_Click()
 
 bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& checkNo, const QLineEdit* checkDate)
 {
-    return PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, checkDate->text()});
+    const PayrollVoid::Outcome outcome =
+        PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, PaycheckValues::dateFromBox(checkDate->text())});
+    PayrollNoticeBox::Show(outcome.notices);
+    return outcome.voided;
 }

@@ -1,6 +1,6 @@
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 
-#include "payroll/PayrollClock.h"
+#include "platform/db/Clock.h"
 #include "payroll/PayrollWidgets.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -178,7 +178,7 @@ void frm_Pyrl_BeginningBalances::showQuarter()
 
 void frm_Pyrl_BeginningBalances::cboPeriod_Click()
 {
-    quarter_ = BeginningBalances::QuarterOf(cboPeriod->currentText(), PayrollClock::today().year());
+    quarter_ = BeginningBalances::QuarterOf(cboPeriod->currentText(), Clock::today().year());
     if (!quarter_)
         return;
     BusyCursor busy;

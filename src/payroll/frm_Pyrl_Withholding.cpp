@@ -1,7 +1,7 @@
 #include "payroll/frm_Pyrl_Withholding.h"
 
 #include "posting/Utility_Module.h"
-#include "payroll/PayrollClock.h"
+#include "platform/db/Clock.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
@@ -130,7 +130,7 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
 
     try {
         Database& db = CompanyDb::db();
-        Payroll_Module::EnsureBracketRow(db, PayrollClock::today().year());
+        Payroll_Module::EnsureBracketRow(db, Clock::today().year());
         QVariantList params;
         openQuery(Payroll_Module::BracketRowsSql(QStringLiteral("All"), QStringLiteral("All"), params), params);
     } catch (const DbError& e) {

@@ -3,7 +3,7 @@
 #include "lookups/frm_LookupGL.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/ParenthesesGrid.h"
-#include "payroll/PayrollClock.h"
+#include "platform/db/Clock.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/SalesCommissions.h"
 #include "payroll/frm_Pay_Employees.h"
@@ -153,7 +153,7 @@ void frm_Sales_Commission::showCurrentEmployee()
 std::optional<QDate> frm_Sales_Commission::cutOff()
 {
     if (txtCommission[1]->text().trimmed().isEmpty())
-        txtCommission[1]->setText(PayrollClock::today().toString(kDateFormat));
+        txtCommission[1]->setText(Clock::today().toString(kDateFormat));
     const QDate d = DisplayText::parseDate(txtCommission[1]->text().trimmed());
     if (!d.isValid()) {
         Messages::show(QStringLiteral("The CutOff Date must be a date (MM/dd/yyyy). No document was changed."), {},

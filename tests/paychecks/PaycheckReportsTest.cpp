@@ -30,7 +30,7 @@ TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)
         MessageScript s;
         s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
-        ASSERT_EQ(PayrollCheckRun::Run(db(), computerRun(), hooks), PayrollCheckRun::Result::Posted);
+        ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), PayrollCheckRun::Result::Posted);
     }
     for (const char* text : {"Seven Hundred Ninety One and 85/100", "Four Hundred Thirty  and 87/100", "$791.85", "$3,000.10", "1001",
                              "5 Elm Rd Oslo NY 10002 USA", "First Bank"})

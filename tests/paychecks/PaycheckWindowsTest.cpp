@@ -79,7 +79,6 @@ TEST_P(PrintChecksWindowTest, PrintChecksAsksAndYesKeepsTheRun)
 TEST_P(PrintChecksWindowTest, ClosingTheQuestionCountsAsNo)
 {
     frm_Pay_Employees* screen = payRun();
-    const QStringList before = world();
     whenAsked([](frm_Check_Rsp& rsp) { rsp.close(); });
     MessageScript s;
     s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
@@ -87,7 +86,10 @@ TEST_P(PrintChecksWindowTest, ClosingTheQuestionCountsAsNo)
     UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
     EXPECT_TRUE(asked);
     EXPECT_EQ(gCheckResponse, 2);
-    EXPECT_EQ(world(), before);
+    // The run is undone; the numbers it printed are spent.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0 AND [CHECKNUMBER] IS NULL")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Void] = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 1002);
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);

@@ -3,6 +3,7 @@
 
 #include "common/CompanySettings.h"
 #include "payroll/PayrollCheckRun.h"
+#include "payroll/PayrollPrintChecks.h"
 #include "platform/db/Transaction.h"
 
 #include <QDate>
@@ -97,7 +98,7 @@ protected:
 
     PayrollCheckRun::Inputs computerRun() const
     {
-        return {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1010"), QStringLiteral("05/15/2026")};
+        return {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1010"), QDate(2026, 5, 15)};
     }
     // Hooks that answer the confirmation with `yes`.
     static PayrollCheckRun::Hooks answering(bool yes)
@@ -173,7 +174,7 @@ protected:
         MessageScript s;
         s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
-        ASSERT_EQ(PayrollCheckRun::Run(db(), computerRun(), answering(true)), PayrollCheckRun::Result::Posted);
+        ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), PayrollCheckRun::Result::Posted);
     }
 
     qlonglong check1 = 0, check2 = 0;

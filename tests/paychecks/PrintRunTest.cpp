@@ -1,6 +1,7 @@
 #include "PaychecksFixture.h"
 
 #include "payroll/PayrollLedgerEntry.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
@@ -21,7 +22,7 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
         MessageScript s;
         s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
         s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
-        ASSERT_EQ(PayrollCheckRun::Run(db(), computerRun(), hooks), Result::Posted);
+        ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), Result::Posted);
     }
     EXPECT_EQ(reportRows, (QStringList{
                               "1000 Ann Lee 123-45-E1 30001000 First Bank 1 Main St Bergen NY 10001 USA 5 Elm Rd Oslo NY 10002 USA "
@@ -71,46 +72,99 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work] WHERE [CheckNumber] = 1001 AND [GL TRANSD Number] = ?"), {entry}), 10);
 }
 
-TEST_P(PaychecksTest, AnswerNoLeavesNothingOfTheRun)
+// The run is committed before the checks are shown; No, or a report that fails, takes it back in a
+// transaction of its own. The printed numbers stay spent as void payments of the bank.
+class UndoneRunTest : public PaychecksTest {
+protected:
+    void undo(bool reportFails, const char* outcome, Result result)
+    {
+        const QStringList employeesBefore = texts(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] ORDER BY [EMP ID]"));
+        const QStringList registerBefore = texts(QStringLiteral("SELECT * FROM [Pyrl - Register] ORDER BY [ID]"));
+        bool committedWhileShown = false;
+        PayrollCheckRun::Hooks hooks = answering(false);
+        hooks.showChecks = [&] {
+            // Another workstation sees the run while its checks are shown, and this one saves elsewhere.
+            committedWhileShown = company_->openSecondConnection()->scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")).toInt() == 2;
+            db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Name] = 'Saved meanwhile'"));
+            if (reportFails)
+                throw DbError(DbError::Kind::Other, "report");
+        };
+        {
+            MessageScript s;
+            s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+            s.expect(QString::fromLatin1(outcome), reportFails ? QStringLiteral("Error") : QString());
+            EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), result);
+        }
+        EXPECT_TRUE(committedWhileShown);
+        EXPECT_EQ(texts(QStringLiteral("SELECT [BANK ACCT Name], [BANK ACCT Next Check No] FROM [BANK Accounts]")), QStringList{"Saved meanwhile 1002"});
+        EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Register] ORDER BY [ID]")), registerBefore);
+        EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")), employeesBefore);
+        EXPECT_EQ(texts(QStringLiteral("SELECT [AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], [AP PAY Amount], "
+                                       "[AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Posted YN] "
+                                       "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
+                  (QStringList{"Payroll 1000 E1 2026-05-14 10001000 1010 Open 1 Paid through payroll. 0",
+                               "Payroll 1001 E2 2026-05-14 5000000 1010 Open 1 Paid through payroll. 0"}));
+        EXPECT_EQ(texts(QStringLiteral("SELECT [AR SALE Ext Document #], [AR SALE Commission Paid] FROM [AR Sales] ORDER BY 1")),
+                  (QStringList{"INV-1 0", "INV-2 0"}));
+        // The entry and its reversal leave every account where it was.
+        EXPECT_EQ(texts(QStringLiteral("SELECT [GL TRANS Document #], [GL TRANS Type], [GL TRANS Reference] FROM [GL Transaction] "
+                                       "ORDER BY [GL TRANS Number]")),
+                  (QStringList{"Pyrl-1 Payroll Payroll Entry", "Payroll Void Pyrl-1 Void Check Pyrl-1"}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE COALESCE([GL COA Account Balance], 0) <> 0")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - GL Trans Detail Work]")), 0);
+        EXPECT_FALSE(db().relationExists(QStringLiteral("rptManualCheck")));
+
+        // The next run prints the same checks under the next numbers.
+        printConfirmed();
+        EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1002 1", "1003 1"}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Void] = 0")), 2);
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("3000.10"));
+    }
+};
+
+TEST_P(UndoneRunTest, AnswerNo)
 {
-    const QStringList before = world();
+    undo(false, "Your Checks have been Voided", Result::Voided);
+}
+
+TEST_P(UndoneRunTest, TheReportFails)
+{
+    undo(true, "An error occurred; Transaction not posted!", Result::Failed);
+}
+
+TORVIK_ON_EVERY_BACKEND(UndoneRunTest);
+
+TEST_P(PaychecksTest, AFailureBeforeTheChecksAreShownLeavesNothing)
+{
+    db().exec(QStringLiteral("DROP TABLE [Pyrl - Register Detail Commissions]"));
     MessageScript s;
-    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
-    s.expect(QStringLiteral("Your Checks have been Voided"), {}, Messages::Icon::Information, Messages::Buttons::Ok);
-    EXPECT_EQ(PayrollCheckRun::Run(db(), computerRun(), answering(false)), Result::Voided);
-    EXPECT_EQ(world(), before);
+    s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+    EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [CHECKNUMBER] IS NOT NULL OR [PRINTED] <> 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 1000);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("2000.00"));
     EXPECT_FALSE(db().relationExists(QStringLiteral("rptManualCheck")));
 }
 
-TEST_P(PaychecksTest, AFailureMidRunLeavesNothing)
+TEST_P(PaychecksTest, ASumBeyondTheBooksStopsTheRunBeforeAnythingIsWritten)
 {
-    struct Case {
-        const char* name;
-        std::function<void(PayrollCheckRun::Hooks&)> inject;
-        bool makeSureMessage;
+    const QString half = QString::number(Money::max().units() / 2 + 1);
+    const QString nearMax = QString::number((Money::max() - $("100")).units());
+    const std::pair<const char*, QString> cases[] = {
+        {"a year-to-date total", QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = %1 WHERE [EMP ID] = 'E2'").arg(nearMax)},
+        {"the FICA payable of a check", QStringLiteral("UPDATE [Pyrl - Register] SET [FICA] = %1, [FICAER] = %1 WHERE [EMP ID] = 'E1'").arg(half)},
     };
-    const Case cases[] = {
-        {"the report fails", [](PayrollCheckRun::Hooks& h) { h.showChecks = [] { throw DbError(DbError::Kind::Other, "report"); }; }, true},
-        {"the commission table is gone",
-         [this](PayrollCheckRun::Hooks&) { db().exec(QStringLiteral("DROP TABLE [Pyrl - Register Detail Commissions]")); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PayrollCheckRun::Hooks hooks = answering(true);
-        c.inject(hooks);
-        const QStringList before = db().relationExists(QStringLiteral("Pyrl - Register Detail Commissions")) ? world() : QStringList();
-        MessageScript s;
-        if (c.makeSureMessage)
-            s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
-        s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
-        EXPECT_EQ(PayrollCheckRun::Run(db(), computerRun(), hooks), Result::Failed);
-        if (!before.isEmpty())
-            EXPECT_EQ(world(), before);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")), 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [CHECKNUMBER] IS NOT NULL OR [PRINTED] <> 0")), 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 1000);
-        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("2000.00"));
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        const QByteArray statement = sql.toLatin1();
+        expectNothingChanged(statement.constData(), [&] {
+            MessageScript s;
+            s.expect(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
+        });
     }
 }
 
@@ -134,7 +188,7 @@ TEST_P(PaychecksTest, AMissingAccountStopsTheRunBeforeAnythingIsWritten)
             MessageScript s;
             s.expect(QString::fromLatin1(c.message), QString::fromLatin1(c.sql).contains(QLatin1String("9999")) ? QStringLiteral("Error") : QString());
             s.expect(QStringLiteral("An error occurred; Transaction not posted!"), QStringLiteral("Error"));
-            EXPECT_EQ(PayrollCheckRun::Run(db(), computerRun(), answering(true)), Result::Failed);
+            EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::Failed);
         });
     }
 }
@@ -147,7 +201,7 @@ TEST_P(PaychecksTest, UsedCheckNumbersAreRefused)
         // Computer checks: the run ends.
         MessageScript s;
         s.expect(QStringLiteral("A check in the desired range has already been used!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
-        EXPECT_EQ(PayrollCheckRun::Run(db(), computerRun(), answering(true)), Result::NothingDone);
+        EXPECT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), Result::NothingDone);
     }
     EXPECT_EQ(world(), before);
 
@@ -165,7 +219,7 @@ TEST_P(PaychecksTest, UsedCheckNumbersAreRefused)
     s.expect(QStringLiteral("Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
     PayrollCheckRun::Inputs manual = computerRun();
     manual.kind = PayrollCheckRun::CheckKind::Manual;
-    EXPECT_EQ(PayrollCheckRun::Run(db(), manual, hooks), Result::Posted);
+    EXPECT_EQ(PayrollPrintChecks::Print(db(), manual, hooks), Result::Posted);
     EXPECT_EQ(proposals, (QStringList{"1001", "1001", "1001"}));
     EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [CHECKTYPE] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"2000 Manual", "2001 Manual"}));
     EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 2002);
@@ -184,7 +238,7 @@ TEST_P(PaychecksTest, RunsThatCannotStartChangeNothing)
         {"closed period", computerRun(), "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", "Unable to post transaction to a closed period.",
          "Post Payment Error"},
         {"no checks", computerRun(), "UPDATE [Pyrl - Register] SET [PRINTED] = 1", "There are no checks to print", "Error"},
-        {"unknown bank", {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1020"), QStringLiteral("05/15/2026")}, nullptr,
+        {"unknown bank", {PayrollCheckRun::CheckKind::Computer, QStringLiteral("1020"), QDate(2026, 5, 15)}, nullptr,
          "Bank account is not valid!", "Error"},
     };
     for (const Case& c : cases) {
@@ -192,7 +246,7 @@ TEST_P(PaychecksTest, RunsThatCannotStartChangeNothing)
         expectNothingChanged(c.sql, [&] {
             MessageScript s;
             s.expect(QString::fromLatin1(c.message), QString::fromLatin1(c.title));
-            EXPECT_EQ(PayrollCheckRun::Run(db(), c.inputs, answering(true)), Result::NothingDone);
+            EXPECT_EQ(PayrollPrintChecks::Print(db(), c.inputs, answering(true)), Result::NothingDone);
         });
     }
 }

@@ -121,15 +121,15 @@ TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
         const char* message;
         const char* title;
     };
-    const PayrollVoid::Check good{QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QStringLiteral("05/15/26")};
+    const PayrollVoid::Check good{QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)};
     const Case cases[] = {
-        {"unknown check", nullptr, {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDateText},
+        {"unknown check", nullptr, {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDate},
          " This check number may be invalid.", "Error"},
         {"no posting rule", "UPDATE [SYS Company] SET [SYS COM GL Post By Date] = 0", good, "Enter [GL Post By Date] in General Ledger Setup.", ""},
         {"closed period", "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", good, "Unable to post transaction to a closed period.",
          "Post Payment Error"},
         {"no ledger lines", "DELETE FROM [Pyrl - GL Trans Detail Work]", good, "There are no data For GL Transaction Detail", "Post Payment Error"},
-        {"no register row", nullptr, {good.bankAccountId, good.employeeId, good.checkNo, QStringLiteral("05/16/26")},
+        {"no register row", nullptr, {good.bankAccountId, good.employeeId, good.checkNo, QDate(2026, 5, 16)},
          "Check not found in table 'Pyrl - Register'", ""},
         {"no employee row", "DELETE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'", good,
          "Employee E1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.", ""},
@@ -137,9 +137,11 @@ TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectNothingChanged(c.sql, [&] {
-            MessageScript s;
-            s.expect(QString::fromLatin1(c.message), QString::fromLatin1(c.title));
-            EXPECT_FALSE(PayrollVoid::VoidPayrollCheck(db(), c.check));
+            const PayrollVoid::Outcome outcome = PayrollVoid::VoidPayrollCheck(db(), c.check);
+            EXPECT_FALSE(outcome);
+            ASSERT_EQ(outcome.notices.size(), 1);
+            EXPECT_EQ(outcome.notices[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(outcome.notices[0].title, QString::fromLatin1(c.title));
         });
     }
 }

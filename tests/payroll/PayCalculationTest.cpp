@@ -1,7 +1,9 @@
 // The pay calculation on worked checks, figure by figure, and the rules that keep a check's booked
 // amounts funded.
 #include "payroll/PayCalculation.h"
+#include "posting/LedgerMessages.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace PayCalculation;
@@ -405,6 +407,41 @@ TEST(PayCalculationTest, ANegativeNetRefusesTheCheck)
     EXPECT_EQ(*o.refusal, NegativeNetText(QStringLiteral("E6"), $("-50")));
     in.employee.fedWithholdAmount = $("100");
     EXPECT_EQ(Calculate(in).figures.netPay, Money());
+}
+
+// A figure or a sum on the way beyond the largest amount refuses the check instead of wrapping.
+TEST(PayCalculationTest, AmountsBeyondTheBooksRefuseTheCheck)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Input&)> change;
+    };
+    const Case cases[] = {
+        {"rate times hours", [](Input& in) { in.employee.hourlyRate = $("500000000000000"); }},
+        {"overtime rate times hours", [](Input& in) { in.employee.otRate = $("500000000000000"); }},
+        {"salary share plus hourly pay", [](Input& in) {
+             in.employee.salary = $("900000000000000"); // 17,307,692,307,692.31 a week
+             in.employee.hourlyRate = $("22800000000000"); // 912,000,000,000,000.00 for 40 hours
+         }},
+        {"an addition on gross", [](Input& in) {
+             in.employee.hourlyRate = $("22000000000000");
+             in.items = {item("Bonus", "Addition", "Gross", "900000000000000")};
+         }},
+        {"a percent item", [](Input& in) { in.items = {item("Levy", "Deduction", "Gross", "0", 1e15)}; }},
+        {"commission", [](Input& in) { in.commission = Money::fromUnits(INT64_MIN); }},
+        {"the year's gross with the check", [](Input& in) { in.employee.ytdGross = Money::max() - $("100"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input in;
+        in.employee = weeklyHourly();
+        in.setup = standardSetup();
+        in.withholding = weeklySingleTable();
+        c.change(in);
+        const Outcome o = Calculate(in);
+        ASSERT_TRUE(o.refused()) << figuresText(o.figures).toStdString();
+        EXPECT_EQ(*o.refusal, LedgerMessages::kAmountOutOfRange);
+    }
 }
 
 TEST(PayCalculationTest, NoTaxesWithoutAgiAndFitBracketBounds)

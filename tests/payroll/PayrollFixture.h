@@ -3,7 +3,7 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
-#include "payroll/PayrollClock.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
-        PayrollClock::setToday(QDate(2026, 5, 15));
+        Clock::setToday(QDate(2026, 5, 15));
         unexpected_.emplace();
     }
     void TearDown() override
@@ -37,7 +37,7 @@ protected:
         Forms::closeAll();
         UiDriver::processDeferredDeletes();
         unexpected_.reset();
-        PayrollClock::setToday({});
+        Clock::setToday(std::nullopt);
         CompanyTest::TearDown();
     }
 

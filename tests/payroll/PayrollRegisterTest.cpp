@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QTableView>
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+
+#include <thread>
 
 using PayrollRegister::RunResult;
 
@@ -149,6 +153,38 @@ TEST_P(PayrollRegisterTest, ARunWritesOneUnprintedCheckPerSelectedEmployee)
     EXPECT_EQ(again.messages[0].text, PayrollRegister::NoEmployeesText());
 }
 
+// Two workstations create the payroll at once: the second run waits for the first and pays nobody twice.
+TEST_P(PayrollRegisterTest, TwoRunsAtOncePayEachEmployeeOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server: on one company file the runs take turns";
+    auto first = company_->openSecondConnection();
+    Transaction open(*first);
+    ASSERT_EQ(PayrollRegister::PostToRegister(*first, QDate(2026, 5, 4), QDate(2026, 5, 10), 2026).calculated, 2);
+    RunResult second;
+    QString failure;
+    std::thread other([&] {
+        auto d = company_->openSecondConnection();
+        try {
+            // Still sees both employees selected: the first run has not committed.
+            second = PayrollRegister::PostToRegister(*d, QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+        } catch (const DbError& e) {
+            failure = e.text();
+        }
+    });
+    while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                      "AND wait_event_type = 'Lock'")).toInt() == 0)
+        std::this_thread::yield();
+    open.commit();
+    other.join();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(second.calculated, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'E1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'E2'")), 1);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("579.47"));
+}
+
 TEST_P(PayrollRegisterTest, ARefusedEmployeeGetsNoCheckAndStaysSelected)
 {
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [FITYN] = 1, [FEDWITHHOLDAMT] = ? WHERE [EMP ID] = 'E2'"), {m("5000")});
@@ -167,6 +203,19 @@ TEST_P(PayrollRegisterTest, ARefusedEmployeeGetsNoCheckAndStaysSelected)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1 AND [EMP ID] IN ('E2', 'E3')")), 2);
     // The refused employee's items keep what they had.
     EXPECT_EQ(employeeItemRow("E2", "Uniforms").value(QStringLiteral("ApplyItem")).toInt(), 1);
+}
+
+TEST_P(PayrollRegisterTest, AnAmountBeyondTheBooksRefusesTheEmployee)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [HOURLYRATE] = ? WHERE [EMP ID] = 'E1'"), {m("500000000000000")});
+    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.refused, QStringList{"E1"});
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].text, LedgerMessages::kAmountOutOfRange);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'E1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT [PAY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'E2'")), 1);
 }
 
 TEST_P(PayrollRegisterTest, ARunThatFailsHalfwayWritesNothing)
