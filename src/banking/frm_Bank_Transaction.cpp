@@ -341,7 +341,7 @@ void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
         }
     } else {
         slip_.clear();
-        saved_.clear();
+        savedSlip_.clear();
         showReceipts();
     }
 }
@@ -361,9 +361,9 @@ void frm_Bank_Transaction::LoadSlipReceipts()
 {
     slip_.clear();
     try {
-        saved_.loadSlip(CompanyDb::db(), int(rs_->integer(F::ID)));
+        savedSlip_.loadSlip(CompanyDb::db(), int(rs_->integer(F::ID)));
     } catch (const DbError& e) {
-        saved_.clear();
+        savedSlip_.clear();
         showError(e.text());
     }
     showReceipts();
@@ -375,8 +375,8 @@ void frm_Bank_Transaction::showReceipts()
     const auto yesNo = [](bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); };
     const bool posted = currentPosted();
     if (!posted)
-        saved_.clear();
-    for (const DepositSlipReceipts::Receipt& r : (posted ? saved_ : slip_).receipts()) {
+        savedSlip_.clear();
+    for (const DepositSlipReceipts::Receipt& r : (posted ? savedSlip_ : slip_).receipts()) {
         QList<QStandardItem*> row;
         for (const QString& text : {yesNo(r.ticked), r.type, r.customerNo, r.checkNo, r.date.toString(QStringLiteral("M/d/yyyy")),
                                     r.amount.toCurrencyString(), yesNo(r.nsf)})

@@ -61,7 +61,7 @@ public:
     void SumSlipAmount();
     const DepositSlipReceipts& slipReceipts() const { return slip_; }
     // The receipts the shown slip took when it was saved (empty for any other row).
-    const DepositSlipReceipts& savedSlipReceipts() const { return saved_; }
+    const DepositSlipReceipts& savedSlipReceipts() const { return savedSlip_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +107,7 @@ private:
     QTableView* grdDataGrid_ = nullptr;
     QStandardItemModel* slipModel_ = nullptr;
     DepositSlipReceipts slip_;
-    DepositSlipReceipts saved_;
+    DepositSlipReceipts savedSlip_;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;
