@@ -226,12 +226,12 @@ TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
 TEST_P(DepositSlipWindowTest, ASavedSlipShowsItsReceipts)
 {
     auto* form = newSlip();
-    form->grdDataGrid_ButtonClick(0);
-    form->grdDataGrid_ButtonClick(2);
     UiDriver::setText(form, "txtFields(5)", "Deposit of the 4th");
     UiDriver::setText(form, "txtFields(4)", "1010");
     UiDriver::click(button(form, "cmdAdd"));
     ASSERT_FALSE(form->isAdding());
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(2);
     {
         MessageScript script;
         script.expect("Transaction Posted.", "");
@@ -241,10 +241,10 @@ TEST_P(DepositSlipWindowTest, ASavedSlipShowsItsReceipts)
     // A second slip of the same account takes the receipt left over.
     auto* next = newSlip();
     ASSERT_EQ(next->slipReceipts().receipts().size(), 1);
-    next->grdDataGrid_ButtonClick(0);
     UiDriver::setText(next, "txtFields(5)", "Deposit of the 5th");
     UiDriver::setText(next, "txtFields(4)", "1010");
     UiDriver::click(button(next, "cmdAdd"));
+    next->grdDataGrid_ButtonClick(0);
     {
         MessageScript script;
         script.expect("Transaction Posted.", "");
