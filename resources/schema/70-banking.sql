@@ -64,3 +64,13 @@ CREATE TABLE [BANK Reconciliation Detail] (
 GO
 CREATE INDEX [BANK Reconciliation Detail Bank] ON [BANK Reconciliation Detail] ([BANK RECD Bank Acct], [BANK RECD Cutoff Date])
 GO
+CREATE TABLE [BANK Deposit Slip Receipts] (
+  [BANK DSR ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [BANK DSR Slip ID] INTEGER NOT NULL REFERENCES [BANK Transaction] ([BANK TRANS ID]) ON DELETE CASCADE,
+  [BANK DSR Receipt ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE
+)
+GO
+CREATE UNIQUE INDEX [BANK Deposit Slip Receipts Receipt] ON [BANK Deposit Slip Receipts] ([BANK DSR Receipt ID])
+GO
+CREATE INDEX [BANK Deposit Slip Receipts Slip] ON [BANK Deposit Slip Receipts] ([BANK DSR Slip ID])
+GO

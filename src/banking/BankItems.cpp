@@ -88,20 +88,32 @@ QList<Item> Gather(Database& db, const QString& bank)
     return items;
 }
 
-bool MarkCleared(Database& db, const Item& item)
+Marked MarkCleared(Database& db, const Item& item)
 {
-    switch (item.source) {
-    case Source::BankTransaction:
-        return db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Cleared YN] = 1 WHERE [BANK TRANS ID] = ?"),
-                       {item.sourceId}) == 1;
-    case Source::CustomerReceipt:
-        return db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ?"),
-                       {item.sourceId}) == 1;
-    case Source::VendorPayment:
-        return db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE [AP PAY ID] = ?"),
-                       {item.sourceId}) == 1;
-    }
-    return false;
+    struct Target {
+        const char* table;
+        const char* flag;
+        const char* key;
+    };
+    const Target t = [&]() -> Target {
+        switch (item.source) {
+        case Source::CustomerReceipt: return {"AR Payment Header", "AR PAY Reconciled", "AR PAY ID"};
+        case Source::VendorPayment: return {"AP Payment Header", "AP PAY Reconciled", "AP PAY ID"};
+        case Source::BankTransaction: break;
+        }
+        return {"BANK Transaction", "BANK TRANS Cleared YN", "BANK TRANS ID"};
+    }();
+    // The update takes the row only while its flag is clear; a second reconciliation waits for the first
+    // and then touches nothing.
+    if (db.exec(QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ? AND COALESCE([%2], 0) = 0")
+                    .arg(QLatin1String(t.table), QLatin1String(t.flag), QLatin1String(t.key)),
+                {item.sourceId})
+        == 1)
+        return Marked::Done;
+    const bool exists = db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE [%2] = ?").arg(QLatin1String(t.table), QLatin1String(t.key)),
+                                  {item.sourceId})
+                            .isValid();
+    return exists ? Marked::ClearedAlready : Marked::Gone;
 }
 
 } // namespace BankItems

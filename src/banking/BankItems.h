@@ -41,7 +41,10 @@ bool counts(const QString& type);
 // payments and refunds, each in the order of its table's key.
 QList<Item> Gather(Database& db, const QString& bank = QString());
 
-// Sets the cleared flag of the item's own row; false when that row is gone.
-bool MarkCleared(Database& db, const Item& item);
+// Sets the cleared flag of the item's own row when it is not set yet. The row stays held until the
+// caller's transaction ends, so of two reconciliations that clear it at once the second finds it
+// cleared (ClearedAlready). Gone when the row is no longer there.
+enum class Marked { Done, Gone, ClearedAlready };
+Marked MarkCleared(Database& db, const Item& item);
 
 } // namespace BankItems

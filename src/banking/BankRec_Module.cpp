@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 
 #include <QDateTime>
 
@@ -69,74 +68,99 @@ void recordDetail(Database& db, const BankRecWorksheet::Header& h, const BankIte
             {h.bank, h.cutoffDate, i.sourceId, i.docNo, i.date, i.description, i.type, QVariant::fromValue(i.amount)});
 }
 
-std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today)
+std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today, Notices& notices)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QDate date = company.glPostByDate() == 1 || !h.cutoffDate.isValid() ? today : h.cutoffDate;
-    short period = 0, closed = 0;
-    if (!Validation_Module::GetPeriod(db, date, period, closed)) {
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
+    notices.add(period.notices);
+    if (!period.ok) {
         Utility_Module::LogError(kLabel, kProc, QDateTime::currentDateTime(), 0,
                                  QStringLiteral("No fiscal period for the reconciliation's posting date."), true);
         return std::nullopt;
     }
-    if (closed == -1) {
-        Messages::show(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning);
+    if (period.closed == -1) {
+        notices.add(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning);
         return std::nullopt;
     }
     return date;
 }
 
+// Another workstation posted a reconciliation that cleared the item after this worksheet gathered it.
+QString clearedMeanwhile(const BankItems::Item& i)
+{
+    return QStringLiteral("Item %1 has been cleared meanwhile by a reconciliation posted at another workstation. "
+                          "Nothing was posted; start the reconciliation again.")
+        .arg(i.docNo);
+}
+
 } // namespace
 
-bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
+Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
 {
+    Outcome out;
     if (!worksheet.Balanced()) {
-        Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
-        return false;
+        out.notices.add(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
+        return out;
     }
     const BankRecWorksheet::Header& h = worksheet.header();
-    QString ledgerWhy;
+    QString ledgerWhy, refusal;
     try {
-        const std::optional<QDate> date = postingDate(db, h, today);
+        const std::optional<QDate> date = postingDate(db, h, today, out.notices);
         if (!date)
-            return false;
+            return out;
         {
             Transaction tx(db, Transaction::Mode::Immediate);
             for (const BankItems::Item& i : worksheet.ClearedItems()) {
                 recordDetail(db, h, i);
                 // A row deleted since the list was made is recorded here and marks nothing.
-                BankItems::MarkCleared(db, i);
+                if (BankItems::MarkCleared(db, i) == BankItems::Marked::ClearedAlready) {
+                    refusal = clearedMeanwhile(i);
+                    break;
+                }
             }
-            faultPoint(db, 1);
+            if (refusal.isEmpty())
+                faultPoint(db, 1);
             const Entry entries[] = {
                 {QStringLiteral("Interest Earned"), h.interestAcct, h.bank, h.interestAcct, h.interest},
                 {QStringLiteral("Service Charge"), h.serviceAcct, h.serviceAcct, h.bank, h.serviceCharge},
             };
-            for (int n = 0; n < 2 && ledgerWhy.isEmpty(); ++n) {
+            for (int n = 0; n < 2 && ledgerWhy.isEmpty() && refusal.isEmpty(); ++n) {
                 if (entries[n].amount.isZero())
                     continue;
                 ledgerWhy = postEntry(db, entries[n], *date);
                 if (ledgerWhy.isEmpty())
                     faultPoint(db, 2 + n);
             }
-            if (ledgerWhy.isEmpty()) {
+            if (ledgerWhy.isEmpty() && refusal.isEmpty()) {
                 tx.commit();
-                return true;
+                out.ok = true;
+                return out;
             }
         }
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::UniqueViolation)
-            Messages::show(kDuplicate);
+            out.notices.add(kDuplicate);
         Utility_Module::LogError(kLabel, kProc, e, true);
-        return false;
+        return out;
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, kProc, e, true);
-        return false;
+        return out;
     }
-    // Messages come after the transaction has ended, so no lock is held while one is shown.
-    Messages::show(ledgerWhy, QStringLiteral("Error"), Messages::Icon::Critical);
-    Messages::show(kGLError, QStringLiteral("Error"));
-    return false;
+    if (!refusal.isEmpty()) {
+        out.notices.add(refusal, QStringLiteral("Error"), Messages::Icon::Warning);
+        return out;
+    }
+    out.notices.add(ledgerWhy, QStringLiteral("Error"), Messages::Icon::Critical);
+    out.notices.add(kGLError, QStringLiteral("Error"));
+    return out;
+}
+
+bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
+{
+    const Outcome out = Post(db, worksheet, today);
+    out.notices.show();
+    return out.ok;
 }
 
 void WriteSummary(Database& db, const BankRecWorksheet& worksheet)

@@ -1,4 +1,5 @@
 #pragma once
+#include "posting/Notices.h"
 #include "platform/db/Clock.h"
 
 #include <QDate>
@@ -15,8 +16,17 @@ namespace BankRec_Module {
 // (found by its key), and the statement's interest ("Interest Earned": debit the bank, credit the
 // interest account) and service charge ("Service Charge": debit the charges account, credit the bank) as
 // ledger entries "BANK REC n" with their account balances, each only when its amount is not 0. Refuses a
-// worksheet whose difference is not zero and a closed period. true: posted. false: nothing was written;
-// the routine has said why (a database error is logged silently under "Bank Module").
+// worksheet whose difference is not zero, a closed period, and a worksheet with an item that has been
+// cleared since it was gathered (the statement posted at another workstation meanwhile): each item is
+// taken inside the transaction only while it is still uncleared. Shows nothing: the outcome says whether
+// it posted, with the messages for the user (a database error is logged silently under "Bank Module").
+struct Outcome {
+    bool ok = false;
+    Notices notices;
+    explicit operator bool() const { return ok; }
+};
+Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today = Clock::today());
+// Post() that shows the outcome's messages. true: posted. false: nothing was written.
 bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today = Clock::today());
 
 // The one row the reconciliation report prints, in the connection's work table

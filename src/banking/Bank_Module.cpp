@@ -13,7 +13,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/SharedGlobals.h"
 
 #include <QDateTime>
@@ -24,7 +23,7 @@ namespace Bank_Module {
 
 namespace {
 
-enum class Kind { Deposit, Withdrawal, Transfer };
+using Kind = BankTypes::Kind;
 
 const QString kLabel = QStringLiteral("Bank Module");
 const QString kPeriodTitle = QStringLiteral("Post Invoice Error");
@@ -38,17 +37,20 @@ struct Routine {
     bool bankIsDebited;  // Bank Acct 1 takes the debit line (a deposit)
 };
 
-const Routine& routineOf(Kind kind)
+const Routine* routineOf(Kind kind)
 {
-    static const Routine routines[] = {
-        {QStringLiteral("PostDeposit"), BankTypes::Deposit, LedgerSources::MiscDeposit,
-         QStringLiteral("An error occurred posting the transaction to the GL!"), true},
-        {QStringLiteral("PostWithdrawal"), BankTypes::Withdrawal, LedgerSources::Withdrawal,
-         QStringLiteral("An error occurred posting to the GL!"), false},
-        {QStringLiteral("PostTransfer"), BankTypes::TransferFrom, LedgerSources::Transfer,
-         QStringLiteral("An error occurred posting the transaction to the GL!"), false},
-    };
-    return routines[int(kind)];
+    static const Routine deposit{QStringLiteral("PostDeposit"), BankTypes::Deposit, LedgerSources::MiscDeposit,
+                                 QStringLiteral("An error occurred posting the transaction to the GL!"), true};
+    static const Routine withdrawal{QStringLiteral("PostWithdrawal"), BankTypes::Withdrawal, LedgerSources::Withdrawal,
+                                    QStringLiteral("An error occurred posting to the GL!"), false};
+    static const Routine transfer{QStringLiteral("PostTransfer"), BankTypes::TransferFrom, LedgerSources::Transfer,
+                                  QStringLiteral("An error occurred posting the transaction to the GL!"), false};
+    switch (kind) {
+    case Kind::Deposit: return &deposit;
+    case Kind::Withdrawal: return &withdrawal;
+    case Kind::Transfer: return &transfer;
+    default: return nullptr;
+    }
 }
 
 FaultHook& faultHook()
@@ -94,32 +96,47 @@ std::optional<BankRow> readRow(Database& db, int id)
     return b;
 }
 
-void logSilently(const Routine& r, const QString& text)
-{
-    Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
-}
+// One posting's routine and what it has to tell the user.
+struct Run {
+    const Routine& r;
+    Outcome out;
 
-bool refuse(const Routine& r, const QString& message, const QString& title = QStringLiteral("Error"))
-{
-    Messages::show(message, title, Messages::Icon::Warning);
-    logSilently(r, message);
-    return false;
-}
-
-// The ledger would not take the entry: its reason, then the routine's own failure text.
-bool ledgerRefused(const Routine& r, const QString& why)
-{
-    Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical);
-    Messages::show(r.failure, QStringLiteral("Error"));
-    logSilently(r, why);
-    return false;
-}
+    void logSilently(const QString& text) const
+    {
+        Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
+    }
+    void refuse(const QString& message, const QString& title = QStringLiteral("Error"))
+    {
+        out.notices.add(message, title, Messages::Icon::Warning);
+        logSilently(message);
+    }
+    // The ledger would not take the entry: its reason, then the routine's own failure text.
+    void ledgerRefused(const QString& why)
+    {
+        out.notices.add(why, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(r.failure, QStringLiteral("Error"));
+        logSilently(why);
+    }
+};
 
 QString accountRefusal(Database& db, const BankRow& row)
 {
     for (const QString& account : {row.bank1, row.bank2})
         if (const QString why = AccountBalances::refusal(db, account); !why.isEmpty())
             return why;
+    return {};
+}
+
+// A ledger entry needs an amount: nothing would be booked by 0, and a negative amount would turn a
+// deposit into a withdrawal behind the user's back.
+QString amountRefusal(const BankRow& row)
+{
+    if (row.amount.isZero())
+        return QStringLiteral("Bank transaction %1 has no amount. Enter its amount before posting it.").arg(row.extNo);
+    if (row.amount < Money())
+        return QStringLiteral("The amount of bank transaction %1 is negative. Enter it as a positive amount, "
+                              "under the kind of transaction that moves the money the way you mean.")
+            .arg(row.extNo);
     return {};
 }
 
@@ -166,22 +183,23 @@ GLPosting entryOf(const Routine& r, Kind kind, const BankRow& row)
     return gl;
 }
 
-// The posting date of the row; shows and logs why when the row may not be posted on it.
-std::optional<QDate> postingDate(Database& db, const Routine& r, const BankRow& row)
+// The posting date of the row; says and logs why when the row may not be posted on it.
+std::optional<QDate> postingDate(Database& db, Run& run, const BankRow& row)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QDate date = company.glPostByDate() == 1 ? Clock::today() : row.date;
     if (!date.isValid()) {
-        refuse(r, LedgerMessages::kBadDate);
+        run.refuse(LedgerMessages::kBadDate);
         return std::nullopt;
     }
-    short period = 0, closed = 0;
-    if (!Validation_Module::GetPeriod(db, date, period, closed)) {
-        logSilently(r, QStringLiteral("No fiscal period for the date of bank transaction %1.").arg(row.extNo));
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
+    run.out.notices.add(period.notices);
+    if (!period.ok) {
+        run.logSilently(QStringLiteral("No fiscal period for the date of bank transaction %1.").arg(row.extNo));
         return std::nullopt;
     }
-    if (closed == -1) {
-        refuse(r, LedgerMessages::kClosedPeriod, kPeriodTitle);
+    if (period.closed == -1) {
+        run.refuse(LedgerMessages::kClosedPeriod, kPeriodTitle);
         return std::nullopt;
     }
     return date;
@@ -189,93 +207,116 @@ std::optional<QDate> postingDate(Database& db, const Routine& r, const BankRow& 
 
 // Checks that need no transaction. The posting date when the row may be posted (an invalid date for a
 // beginning-balance deposit, which gets no ledger entry).
-std::optional<QDate> precheck(Database& db, const Routine& r, Kind kind, int id)
+std::optional<QDate> precheck(Database& db, Run& run, Kind kind, int id)
 {
+    const Routine& r = run.r;
     const std::optional<BankRow> row = readRow(db, id);
     if (!row) {
-        refuse(r, QStringLiteral("Bank transaction %1 was not found.").arg(id));
+        run.refuse(QStringLiteral("Bank transaction %1 was not found.").arg(id));
         return std::nullopt;
     }
     if (row->posted) {
-        refuse(r, kDuplicate);
+        run.refuse(kDuplicate);
         return std::nullopt;
     }
     if (row->type != r.type) {
-        refuse(r, QStringLiteral("Bank transaction %1 is of type \"%2\" and cannot be posted as \"%3\".")
-                      .arg(row->extNo, row->type, r.type));
+        run.refuse(QStringLiteral("Bank transaction %1 is of type \"%2\" and cannot be posted as \"%3\".")
+                       .arg(row->extNo, row->type, r.type));
         return std::nullopt;
     }
     if (kind == Kind::Deposit && row->begBalance)
         return QDate();
-    if (const QString why = accountRefusal(db, *row); !why.isEmpty()) {
-        ledgerRefused(r, why);
+    if (const QString why = amountRefusal(*row); !why.isEmpty()) {
+        run.refuse(why);
         return std::nullopt;
     }
-    return postingDate(db, r, *row);
+    if (const QString why = accountRefusal(db, *row); !why.isEmpty()) {
+        run.ledgerRefused(why);
+        return std::nullopt;
+    }
+    return postingDate(db, run, *row);
 }
 
-bool post(Database& db, Kind kind, int id)
+void post(Database& db, Run& run, Kind kind, int id)
 {
-    const Routine& r = routineOf(kind);
-    try {
-        const std::optional<QDate> date = precheck(db, r, kind, id);
-        if (!date)
-            return false;
+    const Routine& r = run.r;
+    const std::optional<QDate> date = precheck(db, run, kind, id);
+    if (!date)
+        return;
 
-        QString ledgerWhy;
-        {
-            Transaction tx(db, Transaction::Mode::Immediate);
-            // Claiming the row first: a second posting of it waits here and then finds it posted.
-            const bool claimed =
-                db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
-                                       "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
-                        {id}) == 1;
-            if (claimed)
-                faultPoint(db, 1);
-            // Read again under the lock: the entry is made of what is stored now.
-            const std::optional<BankRow> row = claimed ? readRow(db, id) : std::nullopt;
-            if (!row || row->type != r.type) {
-                ledgerWhy = kDuplicate;
-            } else if (!date->isValid()) {
-                tx.commit();
-                return true;
-            } else {
-                const QString documentNo = r.source.documentNo(row->extNo);
-                const QString description = row->reference.trimmed().isEmpty() ? documentNo : row->reference;
-                const GLPosting::Outcome written =
-                    entryOf(r, kind, *row).post(db, r.source.header(row->extNo, row->reference, description), *date);
-                if (written) {
-                    faultPoint(db, 2);
-                    if (kind == Kind::Transfer) {
-                        writeCounterRecord(db, id, *row);
-                        faultPoint(db, 3);
-                    }
-                    tx.commit();
-                    return true;
+    QString ledgerWhy, refusal;
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        // Claiming the row first: a second posting of it waits here and then finds it posted.
+        const bool claimed =
+            db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1 WHERE [BANK TRANS ID] = ? "
+                                   "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
+                    {id}) == 1;
+        if (claimed)
+            faultPoint(db, 1);
+        // Read again under the lock: the entry is made of what is stored now.
+        const std::optional<BankRow> row = claimed ? readRow(db, id) : std::nullopt;
+        if (!row || row->type != r.type) {
+            refusal = kDuplicate;
+        } else if (!date->isValid()) {
+            tx.commit();
+            run.out.ok = true;
+            return;
+        } else if (refusal = amountRefusal(*row); refusal.isEmpty()) {
+            const QString documentNo = r.source.documentNo(row->extNo);
+            const QString description = row->reference.trimmed().isEmpty() ? documentNo : row->reference;
+            const GLPosting::Outcome written =
+                entryOf(r, kind, *row).post(db, r.source.header(row->extNo, row->reference, description), *date);
+            if (written) {
+                faultPoint(db, 2);
+                if (kind == Kind::Transfer) {
+                    writeCounterRecord(db, id, *row);
+                    faultPoint(db, 3);
                 }
-                ledgerWhy = written.message;
+                tx.commit();
+                run.out.ok = true;
+                return;
             }
+            ledgerWhy = written.message;
         }
-        // Messages come after the transaction has ended, so no lock is held while one is shown.
-        if (ledgerWhy == kDuplicate)
-            return refuse(r, kDuplicate);
-        return ledgerRefused(r, ledgerWhy);
-    } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, r.procName, e, true);
-        return false;
-    } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, r.procName, e, true);
-        return false;
     }
+    if (!refusal.isEmpty())
+        run.refuse(refusal);
+    else
+        run.ledgerRefused(ledgerWhy);
+}
+
+bool shown(const Outcome& out)
+{
+    out.notices.show();
+    return out.ok;
 }
 
 } // namespace
 
-bool PostDeposit(Database& db, int transactionId) { return post(db, Kind::Deposit, transactionId); }
+Outcome Post(Database& db, Kind kind, int transactionId)
+{
+    const Routine* r = routineOf(kind);
+    if (!r)
+        return {};
+    Run run{*r, {}};
+    try {
+        post(db, run, kind, transactionId);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, r->procName, e, true);
+        run.out.ok = false;
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, r->procName, e, true);
+        run.out.ok = false;
+    }
+    return run.out;
+}
+
+bool PostDeposit(Database& db, int transactionId) { return shown(Post(db, Kind::Deposit, transactionId)); }
 bool PostDeposit(int transactionId) { return PostDeposit(CompanyDb::db(), transactionId); }
-bool PostWithdrawal(Database& db, int transactionId) { return post(db, Kind::Withdrawal, transactionId); }
+bool PostWithdrawal(Database& db, int transactionId) { return shown(Post(db, Kind::Withdrawal, transactionId)); }
 bool PostWithdrawal(int transactionId) { return PostWithdrawal(CompanyDb::db(), transactionId); }
-bool PostTransfer(Database& db, int transactionId) { return post(db, Kind::Transfer, transactionId); }
+bool PostTransfer(Database& db, int transactionId) { return shown(Post(db, Kind::Transfer, transactionId)); }
 bool PostTransfer(int transactionId) { return PostTransfer(CompanyDb::db(), transactionId); }
 
 void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }

@@ -1,4 +1,7 @@
 #pragma once
+#include "banking/BankTypes.h"
+#include "posting/Notices.h"
+
 #include <functional>
 
 class Database;
@@ -12,12 +15,25 @@ class Database;
 //   when one is open): the ledger entry with its two lines and both account balances, a transfer's
 //   "Transfer To" counter-record for the receiving bank, and the row's own [BANK TRANS Posted YN]. The
 //   caller does not set the posted flag. A failed posting leaves nothing behind.
-// - Before writing it checks that the row exists and is not posted, that both accounts are filled, in
+// - Before writing it checks that the row exists and is not posted, that its amount is above zero (a
+//   negative amount is not taken as the other kind of transaction), that both accounts are filled, in
 //   the chart and not headings, and that the posting date's period is open.
 // - A deposit marked as a beginning balance is only marked posted: it gets no ledger entry.
-// - true: posted. false: nothing was written; the routine has shown why (a database error is logged
-//   silently under "Bank Module") and the window then shows "Transaction NOT Posted.".
+// - Post() shows nothing: its outcome says whether the row was posted and carries the messages for the
+//   user (why it was refused; a warning such as the fiscal-end one even when posted). A database error
+//   is logged silently under "Bank Module" and has no message: the window then shows "Transaction NOT
+//   Posted.".
+// - PostDeposit, PostWithdrawal and PostTransfer post and show the outcome's messages: true when posted.
 namespace Bank_Module {
+
+struct Outcome {
+    bool ok = false;
+    Notices notices;
+    explicit operator bool() const { return ok; }
+};
+
+// Posts the row as the kind given (Withdrawal, Deposit or Transfer; any other kind is refused).
+Outcome Post(Database& db, BankTypes::Kind kind, int transactionId);
 
 bool PostDeposit(int transactionId);
 bool PostDeposit(Database& db, int transactionId);

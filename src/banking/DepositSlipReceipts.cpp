@@ -5,18 +5,21 @@
 
 #include <QSqlRecord>
 
-void DepositSlipReceipts::load(Database& db, const QString& receiptAccount)
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "SELECT p.[AR PAY ID], p.[AR PAY Type], p.[AR PAY Customer No], p.[AR PAY Check No], p.[AR PAY Transaction Date], "
+    "COALESCE(p.[AR PAY Amount], 0), COALESCE(p.[AR PAY NSF], 0) FROM [AR Payment Header] p ");
+
+} // namespace
+
+void DepositSlipReceipts::read(Database& db, const QString& sql, const QVariant& key, bool ticked)
 {
     receipts_.clear();
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [AR PAY ID], [AR PAY Type], [AR PAY Customer No], [AR PAY Check No], [AR PAY Transaction Date], "
-                            "COALESCE([AR PAY Amount], 0), COALESCE([AR PAY NSF], 0) FROM [AR Payment Header] "
-                            "WHERE [AR PAY Bank Account] = ? AND [AR PAY Type] = 'Payment' AND COALESCE([AR PAY Reconciled], 0) = 0 "
-                            "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Deposited YN], 0) = 0 "
-                            "ORDER BY [AR PAY Transaction Date], [AR PAY ID]"),
-             {receiptAccount})) {
+    for (const QSqlRecord& r : db.rows(sql, {key})) {
         Receipt x;
         x.id = r.value(0).toInt();
+        x.ticked = ticked;
         x.type = r.value(1).toString();
         x.customerNo = r.value(2).toString();
         x.checkNo = r.value(3).toString();
@@ -25,6 +28,23 @@ void DepositSlipReceipts::load(Database& db, const QString& receiptAccount)
         x.nsf = r.value(6).toLongLong() != 0;
         receipts_ << x;
     }
+}
+
+void DepositSlipReceipts::load(Database& db, const QString& receiptAccount)
+{
+    read(db,
+         kColumns + QStringLiteral("WHERE p.[AR PAY Bank Account] = ? AND p.[AR PAY Type] = 'Payment' AND COALESCE(p.[AR PAY Reconciled], 0) = 0 "
+                                   "AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY Deposited YN], 0) = 0 "
+                                   "ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
+         receiptAccount, false);
+}
+
+void DepositSlipReceipts::loadSlip(Database& db, int slipId)
+{
+    read(db,
+         kColumns + QStringLiteral("JOIN [BANK Deposit Slip Receipts] s ON s.[BANK DSR Receipt ID] = p.[AR PAY ID] "
+                                   "WHERE s.[BANK DSR Slip ID] = ? ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
+         slipId, true);
 }
 
 void DepositSlipReceipts::toggle(int row)
@@ -67,6 +87,8 @@ QString DepositSlipReceipts::save(Database& db, int slipId, const QString& recei
             return QStringLiteral("A receipt ticked on this slip has been deposited or reconciled meanwhile. "
                                   "Nothing was saved; tick the receipts again.");
         sum += Money::fromVariant(db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id}));
+        db.exec(QStringLiteral("INSERT INTO [BANK Deposit Slip Receipts] ([BANK DSR Slip ID], [BANK DSR Receipt ID]) VALUES (?, ?)"),
+                {slipId, id});
     }
     QString sql = QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Posted YN] = 1");
     QVariantList params;

@@ -9,7 +9,8 @@ class Database;
 
 // The customer receipts a deposit slip can take: posted 'Payment' receipts recorded to the slip's
 // receipt account that no slip or reconciliation has ticked. Ticks stay here, pending, until the slip is
-// saved through its button; a slip cancelled, deleted or left unsaved writes none.
+// saved through its button; a slip cancelled, deleted or left unsaved writes none. A saved slip keeps
+// its receipts ([BANK Deposit Slip Receipts]), so it shows them afterwards.
 class DepositSlipReceipts {
 public:
     struct Receipt {
@@ -23,6 +24,8 @@ public:
 
     // Replaces the list (and drops its ticks) with the receipts of the account, oldest first.
     void load(Database& db, const QString& receiptAccount);
+    // Replaces the list with the receipts a saved slip took, all ticked, oldest first.
+    void loadSlip(Database& db, int slipId);
     void clear() { receipts_.clear(); }
     const QList<Receipt>& receipts() const { return receipts_; }
     void toggle(int row);
@@ -30,12 +33,15 @@ public:
     Money total() const;
     QList<int> tickedIds() const;
 
-    // Saves the slip: ticks its receipts, sets its amount to their sum and marks it posted, all in one
+    // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
+    // marks it posted, all in one
     // transaction. Refused, with nothing written, when nothing is ticked (unless the slip is a beginning
     // balance), when the slip is posted already or when a receipt was taken meanwhile. Answers why it was
     // refused; empty when saved.
     static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance);
 
 private:
+    void read(Database& db, const QString& sql, const QVariant& key, bool ticked);
+
     QList<Receipt> receipts_;
 };

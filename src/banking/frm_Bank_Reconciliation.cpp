@@ -489,12 +489,13 @@ void frm_Bank_Reconciliation::cmdPost_Click()
         Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
         return;
     }
-    bool ok = false;
+    BankRec_Module::Outcome out;
     {
         BusyCursor busy;
-        ok = BankRec_Module::PostReconciliation(CompanyDb::db(), ws_);
+        out = BankRec_Module::Post(CompanyDb::db(), ws_);
     }
-    if (!ok) {
+    out.notices.show();
+    if (!out) {
         Messages::show(QStringLiteral("Transaction NOT Posted."));
         return;
     }

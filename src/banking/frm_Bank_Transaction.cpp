@@ -333,15 +333,15 @@ void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
     if (slip) {
         lblLabels_[4]->setText(QStringLiteral("Deposit To"));
         lblLabels_[12]->setText(QStringLiteral("Receipt Acct"));
-        // A saved slip keeps no list of its receipts: only an open slip offers receipts to tick.
+        // A saved slip shows the receipts it took; only an open slip offers receipts to tick.
         if (currentPosted()) {
-            slip_.clear();
-            showReceipts();
+            LoadSlipReceipts();
         } else if (!box(12)->text().isEmpty()) {
             LoadReceipts(box(12)->text());
         }
     } else {
         slip_.clear();
+        savedSlip_.clear();
         showReceipts();
     }
 }
@@ -357,11 +357,26 @@ void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
     showReceipts();
 }
 
+void frm_Bank_Transaction::LoadSlipReceipts()
+{
+    slip_.clear();
+    try {
+        savedSlip_.loadSlip(CompanyDb::db(), int(rs_->integer(F::ID)));
+    } catch (const DbError& e) {
+        savedSlip_.clear();
+        showError(e.text());
+    }
+    showReceipts();
+}
+
 void frm_Bank_Transaction::showReceipts()
 {
     slipModel_->removeRows(0, slipModel_->rowCount());
     const auto yesNo = [](bool b) { return b ? QStringLiteral("Yes") : QStringLiteral("No"); };
-    for (const DepositSlipReceipts::Receipt& r : slip_.receipts()) {
+    const bool posted = currentPosted();
+    if (!posted)
+        savedSlip_.clear();
+    for (const DepositSlipReceipts::Receipt& r : (posted ? savedSlip_ : slip_).receipts()) {
         QList<QStandardItem*> row;
         for (const QString& text : {yesNo(r.ticked), r.type, r.customerNo, r.checkNo, r.date.toString(QStringLiteral("M/d/yyyy")),
                                     r.amount.toCurrencyString(), yesNo(r.nsf)})
@@ -369,7 +384,7 @@ void frm_Bank_Transaction::showReceipts()
         row[5]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         slipModel_->appendRow(row);
     }
-    grdDataGrid_->setEnabled(!currentPosted());
+    grdDataGrid_->setEnabled(!posted);
     grdDataGrid_->resizeColumnsToContents();
 }
 
@@ -757,10 +772,16 @@ void frm_Bank_Transaction::cmdPost_Click()
             rs_->updateBatch();
         const int id = int(rs_->integer(F::ID));
         // The stored type picks the posting; every routine writes all or nothing.
-        switch (BankTypes::kindOf(rs_->text(F::Type))) {
-        case K::Withdrawal: ok = Bank_Module::PostWithdrawal(id); break;
-        case K::Deposit: ok = Bank_Module::PostDeposit(id); break;
-        case K::Transfer: ok = rs_->text(F::Type) == BankTypes::TransferFrom && Bank_Module::PostTransfer(id); break;
+        switch (const K kind = BankTypes::kindOf(rs_->text(F::Type))) {
+        case K::Withdrawal:
+        case K::Deposit:
+        case K::Transfer:
+            if (kind != K::Transfer || rs_->text(F::Type) == BankTypes::TransferFrom) {
+                const Bank_Module::Outcome out = Bank_Module::Post(CompanyDb::db(), kind, id);
+                out.notices.show();
+                ok = out.ok;
+            }
+            break;
         case K::DepositSlip: ok = postDepositSlip(id); break;
         case K::None: ok = false; break;
         }

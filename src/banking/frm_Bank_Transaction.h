@@ -55,9 +55,13 @@ public:
     // The deposit slip's receipts: loaded for a receipt account, ticked in the grid (pending until the
     // slip is saved), and summed into the amount box.
     void LoadReceipts(const QString& receiptAccount);
+    // The receipts of the shown slip, once saved.
+    void LoadSlipReceipts();
     void grdDataGrid_ButtonClick(int row);
     void SumSlipAmount();
     const DepositSlipReceipts& slipReceipts() const { return slip_; }
+    // The receipts the shown slip took when it was saved (empty for any other row).
+    const DepositSlipReceipts& savedSlipReceipts() const { return savedSlip_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +107,7 @@ private:
     QTableView* grdDataGrid_ = nullptr;
     QStandardItemModel* slipModel_ = nullptr;
     DepositSlipReceipts slip_;
+    DepositSlipReceipts savedSlip_;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;

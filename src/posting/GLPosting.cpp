@@ -133,6 +133,10 @@ AccountBalances::Alongside headerAndLines(const GLPosting::Header& header, const
     }
     a.ctes = QStringLiteral("h AS (%1)").arg(kInsertHeader);
     a.params = headerValues(header, postingDate, amount);
+    a.query = QStringLiteral("SELECT 0, CAST([GL TRANS Number] AS VARCHAR) FROM h");
+    // An entry whose sums cancel out per account has no line: a list of no values is no SQL.
+    if (lines.isEmpty())
+        return a;
     // Written only when every balance was added, as the lines come after the balances otherwise: an
     // account the chart has not gives its refusal, not a failure of a line.
     a.afterCtes = QStringLiteral("l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
@@ -141,7 +145,6 @@ AccountBalances::Alongside headerAndLines(const GLPosting::Header& header, const
                                  "(VALUES %1) AS lv (ord, account, debit, credit, project) WHERE %2 ORDER BY lv.ord)")
                       .arg(values.join(QStringLiteral(", ")), QStringLiteral("%1"));
     a.afterParams = lineParams;
-    a.query = QStringLiteral("SELECT 0, CAST([GL TRANS Number] AS VARCHAR) FROM h");
     return a;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 const QString kLabel = QStringLiteral("Utility Module");
 
-bool postStaged(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense, const QString& procName)
+GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense)
 {
     const std::optional<QDate> date = FiscalPeriods::readDate(postingDate);
     GLPosting posting(condense);
@@ -48,11 +48,17 @@ bool postStaged(Database& db, const QVariant& postingDate, int entryNo, GLPostin
         out.message = LedgerMessages::postingFailed(e.text());
         out.databaseError = true;
     }
-    if (!out) {
-        if (out.databaseError)
-            LogError(kLabel, procName, QDateTime::currentDateTime(), 0, out.message, true);
-        Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
+    if (!out && out.databaseError) {
+        LogError(kLabel, condense == GLPosting::Condense::None ? QStringLiteral("PostFinanceChargeGL") : QStringLiteral("PostGLWorkDetail"),
+                 QDateTime::currentDateTime(), 0, out.message, true);
     }
+    return out;
+}
+
+bool shown(const GLPosting::Outcome& out)
+{
+    if (!out)
+        Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
     return out.ok;
 }
 
@@ -67,9 +73,14 @@ void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money 
              project ? QVariant(project->isNull() ? QStringLiteral("") : *project) : QVariant(QMetaType::fromType<QString>())});
 }
 
+GLPosting::Outcome PostWorkDetail(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense)
+{
+    return postStaged(db, postingDate, entryNo, condense);
+}
+
 bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo)
 {
-    return postStaged(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount, QStringLiteral("PostGLWorkDetail"));
+    return shown(postStaged(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount));
 }
 
 bool PostGLWorkDetail(const QVariant& postingDate, int entryNo)
@@ -79,7 +90,7 @@ bool PostGLWorkDetail(const QVariant& postingDate, int entryNo)
 
 bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo)
 {
-    return postStaged(db, postingDate, entryNo, GLPosting::Condense::None, QStringLiteral("PostFinanceChargeGL"));
+    return shown(postStaged(db, postingDate, entryNo, GLPosting::Condense::None));
 }
 
 bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo)

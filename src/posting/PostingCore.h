@@ -1,4 +1,5 @@
 #pragma once
+#include "posting/GLPosting.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money 
 // entry's amount and every account balance, and removes the staged rows. Refusals and failures show
 // their reason (title "Error") and answer false with nothing written; the staged rows then stay.
 bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo);
+// What PostGLWorkDetail (Condense::PerProjectAndAccount) and PostFinanceChargeGL (Condense::None) do,
+// showing nothing: the outcome carries the reason of a refusal or failure (a database error is logged).
+GLPosting::Outcome PostWorkDetail(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense);
 bool PostGLWorkDetail(const QVariant& postingDate, int entryNo);
 
 // As PostGLWorkDetail, but every staged row gives its own line or pair of lines (the finance charges:

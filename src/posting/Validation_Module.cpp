@@ -30,15 +30,14 @@ QString shownAsGiven(const QVariant& v)
 
 } // namespace
 
-bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed)
+PeriodOutcome PeriodOf(Database& db, const QVariant& postDate)
 {
-    period = 0;
-    closed = -1;
+    PeriodOutcome out;
     const std::optional<QDate> date = FiscalPeriods::readDate(postDate);
     if (!date) {
-        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(shownAsGiven(postDate)),
-                       QStringLiteral("Error"), Messages::Icon::Critical);
-        return false;
+        out.notices.add(QStringLiteral("The date [%1] is not a valid date.").arg(shownAsGiven(postDate)), QStringLiteral("Error"),
+                        Messages::Icon::Critical);
+        return out;
     }
     std::optional<FiscalPeriods> periods;
     try {
@@ -47,19 +46,29 @@ bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& clo
         Utility_Module::LogError(kLabel, QStringLiteral("GetPeriod"), e, true);
     }
     if (!periods) {
-        Messages::show(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
-        return false;
+        out.notices.add(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
+        return out;
     }
     const FiscalPeriods::Placement p = periods->place(*date);
     if (p.pastFiscalEnd) {
-        Messages::show(QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
-                                      " it will be posted to the end of period [%2]")
-                           .arg(shownAsGiven(postDate), p.fiscalBound.toString(kShortDate)),
-                       QStringLiteral("Warning"), Messages::Icon::Critical);
+        out.notices.add(QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
+                                       " it will be posted to the end of period [%2]")
+                            .arg(shownAsGiven(postDate), p.fiscalBound.toString(kShortDate)),
+                        QStringLiteral("Warning"), Messages::Icon::Critical);
     }
-    period = p.period;
-    closed = p.closed ? -1 : 0;
-    return true;
+    out.ok = true;
+    out.period = p.period;
+    out.closed = p.closed ? -1 : 0;
+    return out;
+}
+
+bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed)
+{
+    const PeriodOutcome out = PeriodOf(db, postDate);
+    out.notices.show();
+    period = out.period;
+    closed = out.closed;
+    return out.ok;
 }
 
 bool GetPeriod(const QVariant& postDate, short& period, short& closed)

@@ -1,4 +1,6 @@
 #pragma once
+#include "posting/Notices.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,16 @@ namespace Validation_Module {
 // so, Closed is -1 (so a caller that tests it refuses to post) and the result is false.
 bool GetPeriod(const QVariant& postDate, short& period, short& closed);
 bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed);
+
+// GetPeriod's answer without showing anything: its messages (the refusal, or the fiscal-end warning of
+// a period it found) are in `notices`, for the caller's window to show.
+struct PeriodOutcome {
+    bool ok = false;
+    short period = 0;
+    short closed = -1;
+    Notices notices;
+};
+PeriodOutcome PeriodOf(Database& db, const QVariant& postDate);
 
 // True when the account is in the chart of accounts and is not a heading ("Report Title") row.
 bool ValidAccount(const QString& accountNo);

@@ -178,6 +178,58 @@ TEST_P(BankPostingTest, AnUnpostableTransactionIsRefusedWithNothingWritten)
     }
 }
 
+// A transaction of no amount, or of a negative one, is refused for every kind: no header without lines,
+// no sides flipped behind the user's back.
+TEST_P(BankPostingTest, AZeroOrNegativeAmountIsRefusedWithNothingWritten)
+{
+    using K = BankTypes::Kind;
+    const struct {
+        K kind;
+        QString type;
+        Money amount;
+        QString text;
+    } cases[] = {
+        {K::Deposit, BankTypes::Deposit, Money(), "Bank transaction 7121524 has no amount. Enter its amount before posting it."},
+        {K::Withdrawal, BankTypes::Withdrawal, Money(), "Bank transaction 7121524 has no amount. Enter its amount before posting it."},
+        {K::Transfer, BankTypes::TransferFrom, Money(), "Bank transaction 7121524 has no amount. Enter its amount before posting it."},
+        {K::Deposit, BankTypes::Deposit, Money::fromCents(-1),
+         "The amount of bank transaction 7121524 is negative. Enter it as a positive amount, under the kind of transaction "
+         "that moves the money the way you mean."},
+        {K::Withdrawal, BankTypes::Withdrawal, Money::fromWhole(-40),
+         "The amount of bank transaction 7121524 is negative. Enter it as a positive amount, under the kind of transaction "
+         "that moves the money the way you mean."},
+        {K::Transfer, BankTypes::TransferFrom, Money::fromWhole(-40),
+         "The amount of bank transaction 7121524 is negative. Enter it as a positive amount, under the kind of transaction "
+         "that moves the money the way you mean."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString() + " " + c.amount.toPlainString(2).toStdString());
+        Entry e;
+        e.type = c.type;
+        e.amount = c.amount;
+        if (c.kind == K::Transfer)
+            e.bank2 = QStringLiteral("1020");
+        const int id = addTransaction(e);
+        const QStringList before = world();
+        const Bank_Module::Outcome out = Bank_Module::Post(db(), c.kind, id);
+        EXPECT_FALSE(out);
+        ASSERT_EQ(out.notices.list.size(), 1);
+        EXPECT_EQ(out.notices.list[0].text, c.text);
+        EXPECT_EQ(out.notices.list[0].title, "Error");
+        EXPECT_EQ(world(), before);
+        EXPECT_FALSE(posted(id));
+        db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
+    }
+
+    // A beginning balance gets no ledger entry, so its amount is its own affair.
+    Entry opening;
+    opening.begBalance = true;
+    opening.amount = Money::fromWhole(-15);
+    const int id = addTransaction(opening);
+    EXPECT_TRUE(Bank_Module::Post(db(), K::Deposit, id));
+    EXPECT_EQ(count("GL Transaction"), 0);
+}
+
 TEST_P(BankPostingTest, APostedTransactionIsNotPostedTwice)
 {
     const int id = addTransaction({});

@@ -3,6 +3,9 @@
 #include "banking/BankRec_Module.h"
 #include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
+#include "platform/db/Transaction.h"
+
+#include <thread>
 
 class BankReconciliationTest : public BankRecTest {
 protected:
@@ -250,6 +253,59 @@ TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehind)
     MessageScript script;
     EXPECT_TRUE(BankRec_Module::PostReconciliation(db(), ws));
     EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
+}
+
+// The same statement reconciled at two workstations: the second finds its items cleared and posts
+// nothing, neither the marks nor the interest and charges again.
+TEST_P(BankReconciliationTest, AStatementPostedAtAnotherWorkstationIsRefused)
+{
+    enterMonth();
+    BankRecWorksheet here, there;
+    reconcileMarch(here);
+    reconcileMarch(there);
+    auto other = company_->openSecondConnection();
+    ASSERT_TRUE(BankRec_Module::Post(db(), here));
+    const QStringList after = reconciledWorld();
+
+    const BankRec_Module::Outcome again = BankRec_Module::Post(*other, there);
+    EXPECT_FALSE(again);
+    ASSERT_EQ(again.notices.list.size(), 1);
+    EXPECT_EQ(again.notices.list[0].text, QStringLiteral("Item D1 has been cleared meanwhile by a reconciliation posted at another "
+                                                         "workstation. Nothing was posted; start the reconciliation again."));
+    EXPECT_EQ(again.notices.list[0].title, "Error");
+    EXPECT_EQ(reconciledWorld(), after);
+    EXPECT_EQ(count("GL Transaction"), 2);
+    EXPECT_EQ(other->transactionDepth(), 0);
+}
+
+// While the first posting is still open, the second waits for its items and is then refused. (On SQLite
+// the write lock keeps the two apart already.)
+TEST_P(BankReconciliationTest, ASecondPostingWaitsForTheFirstAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    enterMonth();
+    BankRecWorksheet here, there;
+    reconcileMarch(here);
+    reconcileMarch(there);
+    auto first = company_->openSecondConnection();
+    Transaction open(*first);
+    ASSERT_TRUE(BankRec_Module::Post(*first, here));
+    BankRec_Module::Outcome second;
+    std::thread other([&] {
+        auto d = company_->openSecondConnection();
+        second = BankRec_Module::Post(*d, there);
+    });
+    // Until the second posting waits on a row the first holds.
+    while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                      "AND wait_event_type = 'Lock'")).toInt() == 0)
+        std::this_thread::yield();
+    open.commit();
+    other.join();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(count("GL Transaction"), 2);
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
+    EXPECT_EQ(balance("1010"), Money::fromCents(998750));
 }
 
 TORVIK_ON_EVERY_BACKEND(BankReconciliationTest);

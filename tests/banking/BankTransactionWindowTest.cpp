@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using UiDriver::child;
 
@@ -219,6 +220,55 @@ TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
     EXPECT_EQ(count("GL Transaction"), 0);
     EXPECT_TRUE(form->slipReceipts().receipts().isEmpty());
+}
+
+// A saved slip keeps its receipts: shown again, it lists them (and only them) in its grid.
+TEST_P(DepositSlipWindowTest, ASavedSlipShowsItsReceipts)
+{
+    auto* form = newSlip();
+    UiDriver::setText(form, "txtFields(5)", "Deposit of the 4th");
+    UiDriver::setText(form, "txtFields(4)", "1010");
+    UiDriver::click(button(form, "cmdAdd"));
+    ASSERT_FALSE(form->isAdding());
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(2);
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        UiDriver::click(button(form, "cmdPost"));
+    }
+
+    // A second slip of the same account takes the receipt left over.
+    auto* next = newSlip();
+    ASSERT_EQ(next->slipReceipts().receipts().size(), 1);
+    UiDriver::setText(next, "txtFields(5)", "Deposit of the 5th");
+    UiDriver::setText(next, "txtFields(4)", "1010");
+    UiDriver::click(button(next, "cmdAdd"));
+    next->grdDataGrid_ButtonClick(0);
+    {
+        MessageScript script;
+        script.expect("Transaction Posted.", "");
+        UiDriver::click(button(next, "cmdPost"));
+    }
+
+    auto* shown = open();
+    UiDriver::click(button(shown, "cmdFirst"));
+    auto grid = [&] {
+        QStringList rows;
+        const QAbstractItemModel* m = child<QTableView>(shown, "grdDataGrid")->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows << m->index(r, 0).data().toString() + QLatin1Char(' ') + m->index(r, 3).data().toString() + QLatin1Char(' ')
+                        + m->index(r, 5).data().toString();
+        return rows;
+    };
+    QStringList slips;
+    for (int move = 0; move < 3; ++move) {
+        if (shown->adoPrimaryRS()->text("BANK TRANS Type") == BankTypes::DepositSlip)
+            slips << shown->adoPrimaryRS()->text("BANK TRANS Reference") + QLatin1String(": ") + grid().join(QLatin1String(", "));
+        UiDriver::click(button(shown, "cmdNext"));
+    }
+    EXPECT_EQ(slips, (QStringList{"Deposit of the 4th: Yes 202 $250.00, Yes 606 $70.00", "Deposit of the 5th: Yes 101 $100.00"}));
+    EXPECT_TRUE(shown->slipReceipts().receipts().isEmpty()); // nothing to tick on a saved slip
 }
 
 TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)

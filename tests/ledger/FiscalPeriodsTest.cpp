@@ -207,6 +207,39 @@ TEST_P(GetPeriodTest, AnUnreadableDateOrMissingCompanyIsRefused)
     EXPECT_EQ(messages[1].text, LedgerMessages::kNoCompany);
 }
 
+// PeriodOf answers what GetPeriod would show and shows nothing: the caller's window shows it.
+TEST_P(GetPeriodTest, PeriodOfAnswersItsMessagesWithoutShowingThem)
+{
+    setPeriods(monthly2024(), QDate(2024, 12, 31), {13});
+    const struct {
+        QVariant date;
+        bool ok;
+        short period, closed;
+        QString text, title;
+    } cases[] = {
+        {QDate(2024, 3, 10), true, 3, 0, {}, {}},
+        {QDate(2025, 1, 1), true, 13, -1,
+         "The input date [01/01/2025] value is exceed the FISCAL END DATE,\n it will be posted to the end of period [01/01/2025]", "Warning"},
+        {QStringLiteral("13/45/2024"), false, 0, -1, "The date [13/45/2024] is not a valid date.", "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        const Validation_Module::PeriodOutcome out = Validation_Module::PeriodOf(db(), c.date);
+        EXPECT_EQ(out.ok, c.ok);
+        EXPECT_EQ(out.period, c.period);
+        EXPECT_EQ(out.closed, c.closed);
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(out.notices.isEmpty());
+        } else {
+            ASSERT_EQ(out.notices.list.size(), 1);
+            EXPECT_EQ(out.notices.list[0].text, c.text);
+            EXPECT_EQ(out.notices.list[0].title, c.title);
+            EXPECT_EQ(out.notices.list[0].icon, Messages::Icon::Critical);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 // The layout is read as the values are stored: a date with its time, a flag as a word, an empty
 // column, and a stored text that holds the reader's own separator.
 TEST_P(GetPeriodTest, TheLayoutReadsEveryStoredFormOfItsValues)

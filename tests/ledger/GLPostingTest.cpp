@@ -483,4 +483,32 @@ TEST_P(GLPostingTest, StoredLinesPostUnchangedAndMarkTheEntry)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Posted YN] <> 0")).toInt(), 1);
 }
 
+// An entry whose lines cancel out per account writes no ledger line, and posts alike on both backends:
+// the header (amount 0) and an untouched balance.
+TEST_P(GLPostingTest, AnEntryWhoseLinesCancelOutPerAccountPosts)
+{
+    const QStringList before = balanceSnapshot();
+    GLPosting p;
+    p.debit(QStringLiteral("600000"), usd(75));
+    p.credit(QStringLiteral("600000"), usd(75));
+    const GLPosting::Outcome out = p.post(db(), LedgerSources::JournalEntry.header(QStringLiteral("JE1")), QDate(2024, 3, 15));
+    ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_EQ(out.amount, Money());
+    EXPECT_EQ(headerAmount(out.entryNo), Money());
+    EXPECT_TRUE(linesOf(out.entryNo).isEmpty());
+    EXPECT_EQ(balanceSnapshot(), before);
+
+    // Stored lines of one account on both sides go to it unchanged.
+    const int stored = addHeader(QStringLiteral("GL 2"));
+    db().exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 0 WHERE [GL TRANS Number] = ?"), {stored});
+    for (const auto& [debit, credit] : {std::pair{usd(40), Money()}, std::pair{Money(), usd(40)}})
+        db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                                 "[GL TRANSD Credit Amount]) VALUES (?, '600000', ?, ?)"),
+                  {stored, QVariant::fromValue(debit), QVariant::fromValue(credit)});
+    const GLPosting::Outcome storedOut = GLPosting::postStoredLines(db(), stored, QDate(2024, 3, 15));
+    ASSERT_TRUE(storedOut) << storedOut.message.toStdString();
+    EXPECT_EQ(linesOf(stored).size(), 2);
+    EXPECT_EQ(balanceSnapshot(), before);
+}
+
 TORVIK_ON_EVERY_BACKEND(GLPostingTest);

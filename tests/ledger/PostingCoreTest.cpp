@@ -61,6 +61,28 @@ TEST_P(PostingCoreTest, PostGLWorkDetailReportsARefusalAndKeepsTheStagedRows)
     EXPECT_EQ(count(QStringLiteral("GL Transaction Detail")), 0);
 }
 
+// The engine answers the refusal and shows nothing; the staged rows stay for the next try.
+TEST_P(PostingCoreTest, PostWorkDetailAnswersItsRefusalWithoutShowingIt)
+{
+    const int entry = addHeader();
+    Utility_Module::StageGLWorkDetail(db(), entry, QStringLiteral("120000"), usd(100), Money());
+    Utility_Module::StageGLWorkDetail(db(), entry, QStringLiteral("400000"), Money(), usd(90));
+    for (const GLPosting::Condense condense : {GLPosting::Condense::PerProjectAndAccount, GLPosting::Condense::None}) {
+        const GLPosting::Outcome out = Utility_Module::PostWorkDetail(db(), QDate(2024, 3, 15), entry, condense);
+        EXPECT_FALSE(out);
+        EXPECT_EQ(out.message, QStringLiteral("The entry does not balance: debits $100.00, credits $90.00, difference $10.00."));
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(stagedRows(entry), 2);
+
+    Utility_Module::StageGLWorkDetail(db(), entry, QStringLiteral("400000"), Money(), usd(10));
+    const GLPosting::Outcome out = Utility_Module::PostWorkDetail(db(), QDate(2024, 3, 15), entry, GLPosting::Condense::PerProjectAndAccount);
+    ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_EQ(out.amount, usd(100));
+    EXPECT_EQ(stagedRows(entry), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_P(PostingCoreTest, FinanceChargesGiveALinePerCustomer)
 {
     const int entry = addHeader(QStringLiteral("FC 1"));
