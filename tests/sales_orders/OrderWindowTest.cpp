@@ -526,7 +526,7 @@ TEST_P(OrderWindowTest, AFailingQuoteLineButtonSaysSoOnceAndStops)
     Messages::setHandler(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown[0].text.isEmpty());
-    EXPECT_EQ(shown[0].title, QString());
+    EXPECT_EQ(shown[0].title, Messages::programTitle()); // no title of its own
     EXPECT_EQ(shown[0].icon, Messages::Icon::None);
     EXPECT_EQ(count(QStringLiteral("AR Order Detail")), 0);
 }
