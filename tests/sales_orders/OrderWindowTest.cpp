@@ -523,11 +523,13 @@ TEST_P(OrderWindowTest, AFailingQuoteLineButtonSaysSoOnceAndStops)
         return Messages::Answer::Ok;
     });
     lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    const QList<Messages::Message> fromButton = shown;
+    closeForm(); // the unstored line is refused again as the window closes
     Messages::setHandler(previous);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_FALSE(shown[0].text.isEmpty());
-    EXPECT_EQ(shown[0].title, Messages::programTitle()); // no title of its own
-    EXPECT_EQ(shown[0].icon, Messages::Icon::None);
+    ASSERT_EQ(fromButton.size(), 1);
+    EXPECT_FALSE(fromButton[0].text.isEmpty());
+    EXPECT_EQ(fromButton[0].title, Messages::programTitle()); // no title of its own
+    EXPECT_EQ(fromButton[0].icon, Messages::Icon::None);
     EXPECT_EQ(count(QStringLiteral("AR Order Detail")), 0);
 }
 
