@@ -102,6 +102,9 @@ struct DocumentConfig {
     QString keyFirstMessage;  // shown when another cell of a line without its key is entered (empty: none)
     QString keyFirstTitle;
     bool linesDeletable = true;
+    // A cell button's steps (its pick list, the line's store, the totals) stop at the first failure,
+    // which is shown once with its own text and no title; off, each step reports its own failure.
+    bool lineButtonStopsAtFailure = false;
 
     // --- dates: each button opens the pop-up calendar for its box
     enum class DateRole { DocumentDate, DueDate, Other };

@@ -441,10 +441,10 @@ void DocumentForm::OpenDocuments()
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
+    // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
+    // the list lacks stays shown and stored, instead of the list's first item being written over it.
+    binder_.setRecordset(nullptr);
     doc_->open(header, relation);
-
-    // The lists are filled before the boxes are bound: a stored value the list lacks stays shown and
-    // stored, instead of the list's first item being written over it.
     LoadCombos();
     binder_.setRecordset(&doc_->header());
     for (const DocumentConfig::Field& def : config_.fields) {
@@ -511,8 +511,8 @@ void DocumentForm::buildGrid()
             if (!binding_ && !storing_)
                 afterLineDeleted();
         });
-        connect(&lines, &RecordsetModel::error, this, [](int code, const QString&, bool* show) {
-            if (Primary_Function::IsIgnoredGridError(code))
+        connect(&lines, &RecordsetModel::error, this, [this](int code, const QString& text, bool* show) {
+            if (Primary_Function::IsIgnoredGridError(code) || keepLineFailure(text))
                 *show = false;
         });
     }
@@ -911,7 +911,8 @@ bool DocumentForm::store()
         doc_->save();
         return true;
     } catch (const DbError& e) {
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        if (!keepLineFailure(e.text()))
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         return false;
     }
 }
@@ -1241,12 +1242,45 @@ void DocumentForm::gridButton(int row, int column)
 {
     if (!ready() || doc_->currentLocked() || column < 0 || column >= config_.lineColumns.size())
         return;
+    if (!config_.lineButtonStopsAtFailure) {
+        runLineButton(row, column);
+        return;
+    }
+    QString failure;
+    lineFailure_ = &failure;
+    try {
+        runLineButton(row, column);
+    } catch (const DbError& e) {
+        if (failure.isEmpty())
+            failure = e.text();
+    }
+    lineFailure_ = nullptr;
+    if (!failure.isEmpty())
+        Messages::show(failure, QString(), Messages::Icon::None, Messages::Buttons::Ok);
+}
+
+void DocumentForm::runLineButton(int row, int column)
+{
     const DocumentConfig::LineColumn& c = config_.lineColumns[column];
+    auto failed = [this] { return lineFailure_ && !lineFailure_->isEmpty(); };
     if (c.button)
         c.button(*this, row);
+    if (failed())
+        return;
     if (newLine_)
         SaveAndRebind();
+    if (failed())
+        return;
     gridCellUpdated(doc_->lines().currentRow() >= 0 ? doc_->lines().currentRow() : row, config_.keyColumn);
+}
+
+bool DocumentForm::keepLineFailure(const QString& text)
+{
+    if (!lineFailure_)
+        return false;
+    if (lineFailure_->isEmpty())
+        *lineFailure_ = text;
+    return true;
 }
 
 void DocumentForm::SaveAndRebind()
@@ -1258,7 +1292,8 @@ void DocumentForm::SaveAndRebind()
     try {
         doc_->saveAndRebind();
     } catch (const DbError& e) {
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        if (!keepLineFailure(e.text()))
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
     if (line >= 0 && line < doc_->lines().recordCount())
         doc_->lines().setAbsolutePosition(line + 1);

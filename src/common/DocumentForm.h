@@ -154,6 +154,10 @@ private:
     void gridCellMoved(int row, int column);
     void gridCellUpdated(int row, int column);
     void gridButton(int row, int column);
+    void runLineButton(int row, int column);
+    // Shows a failure, or keeps the first one for the line button that is running (see
+    // lineButtonStopsAtFailure); answers whether it was kept.
+    bool keepLineFailure(const QString& text);
     void afterLineDeleted();
     void storeLines();
     void applyPending();
@@ -173,6 +177,7 @@ private:
     bool storing_ = false;
     bool postingBusy_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts
+    QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
     int beeps_ = 0;
     Recordset::Bookmark savedBookmark_;
     QString nextDocNumber_;

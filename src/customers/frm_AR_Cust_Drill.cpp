@@ -77,6 +77,8 @@ CustomerDrill::CustomerDrill(const QString& formName, bool projects, QWidget* pa
     layout->addWidget(grdDataGrid, 1);
     layout->addLayout(nav);
     connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { openCurrent(); });
+    // The grid would take the navigation keys for its own cursor: they move the window's record instead.
+    grdDataGrid->installEventFilter(this);
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &CustomerDrill::sortByColumn);
     resize(640, 420);
 }
@@ -205,6 +207,23 @@ void CustomerDrill::cmdRefresh_Click()
     }
 }
 
+bool CustomerDrill::navigate(QKeyEvent* event)
+{
+    if (!NavigationKeys::moveFor(event->key(), event->modifiers()))
+        return false;
+    if (projects_ || (rs_ && rs_->recordCount() > 0))
+        NavigationKeys::run(event->key(), event->modifiers(),
+                            {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
+    return true;
+}
+
+bool CustomerDrill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdDataGrid && event->type() == QEvent::KeyPress && navigate(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void CustomerDrill::keyPressEvent(QKeyEvent* event)
 {
     if (!projects_ && (!rs_ || rs_->recordCount() == 0))
@@ -213,7 +232,6 @@ void CustomerDrill::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    if (!NavigationKeys::run(event->key(), event->modifiers(),
-                             {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }}))
+    if (!navigate(event))
         QWidget::keyPressEvent(event);
 }

@@ -29,9 +29,12 @@ public:
 protected:
     CustomerDrill(const QString& formName, bool projects, QWidget* parent);
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateStatus();
+    // Runs a navigation key's move on the list; false for any other key.
+    bool navigate(QKeyEvent* event);
     void openBase(const QString& order);
 
     bool projects_;

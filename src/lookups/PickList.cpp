@@ -113,7 +113,9 @@ QString PickList::searchField() const
 {
     if (config_.sortChoices.isEmpty() || sort_->currentIndex() < 0)
         return config_.searchField;
-    return config_.columnPrefix + sort_->currentText();
+    const int i = sort_->currentIndex();
+    const QString column = i < config_.sortColumns.size() && !config_.sortColumns[i].isEmpty() ? config_.sortColumns[i] : sort_->currentText();
+    return config_.columnPrefix + column;
 }
 
 void PickList::load()

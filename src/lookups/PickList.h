@@ -35,6 +35,7 @@ struct PickListConfig {
     QList<GridColumn> columns;
     QStringList sortChoices;     // the sort chooser's items; none: the search column is fixed
     QString columnPrefix;        // put before a sort choice to name its column ("PROJ " + "Name")
+    QStringList sortColumns;     // the column part of each choice where it is not the choice's text
     QString searchField;         // the fixed search column when there are no sort choices
     QString searchCaption = QStringLiteral("Search / Sorting:  "); // lblfieldsSearch(0)
     QString fixedSearchCaption;  // lblfieldsSearch(1), naming the fixed search column; empty: none

@@ -32,8 +32,11 @@ void frm_AR_CustomerID::OpenVendor(int Num, const QString& tbl, const QString& f
                      pickColumn(QStringLiteral("Address 2"), p + QStringLiteral("Billing Address 2")),
                      pickColumn(QStringLiteral("City"), p + QStringLiteral("Billing City"))};
     // The list starts in the order the find searches: by customer id.
-    c.sortChoices = {QStringLiteral("Customer ID"), QStringLiteral("Bill To"), QStringLiteral("Billing Address 1"),
-                     QStringLiteral("Billing Address 2"), QStringLiteral("Billing City")};
+    c.sortChoices = {QStringLiteral("Customer ID"), QStringLiteral("Bill To"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
+                     QStringLiteral("City")};
+    // The address choices sort by the billing address.
+    c.sortColumns = {QString(), QString(), QStringLiteral("Billing Address 1"), QStringLiteral("Billing Address 2"),
+                     QStringLiteral("Billing City")};
     c.columnPrefix = p;
     c.thing = QStringLiteral("customer");
     c.severalIcon = Messages::Icon::Warning;

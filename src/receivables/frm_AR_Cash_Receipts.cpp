@@ -190,6 +190,7 @@ void frm_AR_Cash_Receipts::build()
     box(5)->installEventFilter(this);
     box(4)->installEventFilter(this);
     connect(box(5), &QLineEdit::returnPressed, this, &frm_AR_Cash_Receipts::CheckNoLeft);
+    connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
 
     try {
         Database& db = CompanyDb::db();
@@ -327,6 +328,7 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
     BusyCursor busy;
     receipt_.reset();
     box(5)->clear();
+    handledCheckNo_.clear();
     RebuildTable();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(false);
@@ -344,9 +346,13 @@ void frm_AR_Cash_Receipts::CheckNoLeft()
     const QString customer = box(0)->text().trimmed();
     if (checkNo.isEmpty())
         return;
-    // Leaving the box of the receipt already on screen changes nothing.
+    // Leaving the box of the receipt already on screen changes nothing; nor does leaving it again with
+    // the number just answered or refused.
     if (receipt_ && receipt_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 &&
         receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0)
+        return;
+    if (!customer.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0 &&
+        handledCustomer_.compare(customer, Qt::CaseInsensitive) == 0)
         return;
     handlingCheck_ = true;
     struct Reset {
@@ -358,6 +364,8 @@ void frm_AR_Cash_Receipts::CheckNoLeft()
         Messages::show(QStringLiteral("Enter a customer first!"), kError);
         return;
     }
+    handledCustomer_ = customer;
+    handledCheckNo_ = checkNo;
     try {
         Database& db = CompanyDb::db();
         receipt_ = CashReceipts::Find(db, customer, checkNo);
@@ -482,8 +490,10 @@ bool frm_AR_Cash_Receipts::DataValidate()
 
 void frm_AR_Cash_Receipts::cmdCheckNo_Click()
 {
-    if (frm_Lookup_Check::lookup(this))
+    if (frm_Lookup_Check::lookup(this)) {
+        handledCheckNo_.clear(); // a number picked from the list is handled afresh
         CheckNoLeft();
+    }
 }
 
 void frm_AR_Cash_Receipts::cmdbankAccount_Click()

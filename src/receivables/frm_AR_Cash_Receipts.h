@@ -58,6 +58,9 @@ private:
 
     std::optional<Receipt> receipt_;
     bool handlingCheck_ = false;
+    // The customer and check number the Check No box was last handled for: leaving the box again with
+    // them asks nothing again.
+    QString handledCustomer_, handledCheckNo_;
 
     std::map<int, QLineEdit*> txtFields_;
     std::map<int, QCheckBox*> chkFields_;

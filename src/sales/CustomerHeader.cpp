@@ -34,6 +34,16 @@ QString codeOf(const QString& item)
     return at < 0 ? item : item.left(at);
 }
 
+int listIndex(const QString& combo)
+{
+    const QString prefix = QStringLiteral("cbPurchase(");
+    if (!combo.startsWith(prefix) || !combo.endsWith(QLatin1Char(')')))
+        return -1;
+    bool ok = false;
+    const int index = combo.mid(prefix.size(), combo.size() - prefix.size() - 1).toInt(&ok);
+    return ok ? index : -1;
+}
+
 namespace {
 
 // The code box beside a code list.
@@ -175,15 +185,15 @@ void fillCodeList(DocumentForm& w, int index)
             c->setEditText(c->itemText(i));
 }
 
-void selectCode(DocumentForm& w, int index, bool firstWhenEmpty)
+void selectCode(DocumentForm& w, int index)
 {
     QComboBox* c = w.combo(cb(index));
     if (!c)
         return;
     const QString code = w.text(codeBox(index));
     for (int i = 0; i < c->count(); ++i) {
-        if (code.isEmpty() || codeOf(c->itemText(i)) == code) {
-            c->setEditText(code.isEmpty() && !firstWhenEmpty ? QString() : c->itemText(i));
+        if (!code.isEmpty() && codeOf(c->itemText(i)) == code) {
+            c->setEditText(c->itemText(i));
             return;
         }
     }

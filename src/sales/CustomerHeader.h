@@ -22,6 +22,8 @@ QString cb(int i);   // cbPurchase(i): the code lists, 3 the tax groups, the sal
 
 // The code of a code list item: the text before " : ", the whole text when it has none.
 QString codeOf(const QString& item);
+// The index n of a list named cbPurchase(n); -1 for any other name.
+int listIndex(const QString& combo);
 
 // Adds header fields bound to the columns "<prefix> <column>".
 class Fields {
@@ -61,9 +63,9 @@ void toggleTax(DocumentForm& w, int row);
 // Fills the tax group list (index 3) or the salesperson list from their tables, keeping what is shown,
 // and shows the item of the stored code.
 void fillCodeList(DocumentForm& w, int index);
-// Shows the item of the stored code. An empty code shows the first item, or nothing when
-// firstWhenEmpty is false; a code not in the list shows itself.
-void selectCode(DocumentForm& w, int index, bool firstWhenEmpty);
+// Shows the item of the stored code: an empty code shows nothing (no item stands for a document that has
+// none), a code not in the list shows itself.
+void selectCode(DocumentForm& w, int index);
 // A pick in the tax group or the salesperson list stores the picked code in its code box.
 void takeCode(DocumentForm& w, int index, int salesperson);
 // Fills the header from the customer whose ID is in txtFieldsCust(0): salesperson, terms, tax group,

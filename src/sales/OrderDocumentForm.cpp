@@ -95,6 +95,8 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         dateField(7, QStringLiteral("Order Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
         dateField(6, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
         dateField(20, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
+        // A second box on the order date, with its label, kept hidden.
+        dateField(4, QStringLiteral("Date:  "), QStringLiteral("Date"), QString(), 3);
         f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
         f.payment(gd, 1);
         f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
@@ -180,6 +182,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.cellUpdated = [](DocumentForm& w, int row, int column) { orders(w).QtyEdited(row, column); };
     c.lineTotal = [](DocumentForm& w, int row) { orders(w).CalcLineTotal(row); };
     c.linesDeletable = true;
+    c.lineButtonStopsAtFailure = quote;
 
     // The date buttons: picking the document date recomputes the due date from the new date.
     using R = DocumentConfig::DateRole;
@@ -228,17 +231,23 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
             w.setText(tf(14), due);
         } else {
             w.setText(tf(14), w.text(tf(12)));
-            w.setMoney(tf(59), Money());
+            w.setText(tf(59), QStringLiteral("$0.00"));
             w.setText(tf(7), today);
+            w.setText(tf(4), today);
             w.setText(tf(6), due);
             w.setText(cb(15), QStringLiteral("Never"));
         }
     };
-    c.addingChanged = [](DocumentForm& w, bool adding) {
+    c.addingChanged = [quote](DocumentForm& w, bool adding) {
         w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
         w.button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
         w.button(QStringLiteral("cmdLookupShip"))->setVisible(adding);
         w.button(QStringLiteral("cmdAddNewCust"))->setVisible(adding);
+        // A quote that is not saved yet can be neither printed nor made an order.
+        if (quote)
+            for (const char* name : {"cmdPrint", "cmdCreateOrder"})
+                if (QPushButton* b = w.button(QString::fromLatin1(name)))
+                    b->setEnabled(!adding);
     };
     if (quote)
         c.postUpdate = [](DocumentForm& w) { orders(w).CalcSalesTaxPercent(); };
@@ -247,6 +256,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         orders(w).SelectComboItem(244);
     };
     c.totals = [](DocumentForm& w) { orders(w).CalcTotals(); };
+    // A list left with a text it does not hold takes its first item, and that item counts as chosen:
+    // the code box, and so the document, stores what the list shows.
+    c.comboRefused = [](DocumentForm& w, const QString& combo) {
+        orders(w).cbPurchase_Click(CustomerHeader::listIndex(combo));
+        return false;
+    };
     return c;
 }
 
@@ -276,6 +291,10 @@ QPushButton* OrderDocumentForm::addBarButton(const QString& name, const QString&
 
 void OrderDocumentForm::build()
 {
+    if (kind_ == OrderKind::Order)
+        for (const char* hidden : {"txtFields(4)", "lblfields(4)"})
+            if (QWidget* w = control(QString::fromLatin1(hidden)))
+                w->hide();
     if (QCheckBox* invoiced = check(QStringLiteral("chkInvoiced")))
         invoiced->setText(QStringLiteral("Invoiced"));
     if (QCheckBox* taxFreight = check(QStringLiteral("chkTaxFreight"))) {
@@ -314,7 +333,7 @@ void OrderDocumentForm::FillCodeCombos(int index)
 
 void OrderDocumentForm::SelectComboItem(int index)
 {
-    CustomerHeader::selectCode(*this, index, false);
+    CustomerHeader::selectCode(*this, index);
 }
 
 void OrderDocumentForm::cbPurchase_Click(int index)

@@ -226,7 +226,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         s.combo(cb(3))->setEditText(QString());
         s.setText(cb(15), QStringLiteral("Never"));
         s.setText(tf(14), s.text(tf(12)));
-        s.setMoney(tf(59), Money());
+        s.setText(tf(59), QStringLiteral("$0.00"));
         s.setText(kDate, today());
         s.setText(kMemoDate, today());
         s.setText(tf(6), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
@@ -254,6 +254,12 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         sales(w).SelectComboItem(person);
     };
     c.totals = [](DocumentForm& w) { sales(w).CalcTotals(); };
+    // A list left with a text it does not hold takes its first item, and that item counts as chosen:
+    // the code box, and so the document, stores what the list shows.
+    c.comboRefused = [](DocumentForm& w, const QString& combo) {
+        sales(w).cbPurchase_Click(CustomerHeader::listIndex(combo));
+        return false;
+    };
     c.post = [](DocumentForm& w) { sales(w).post(); };
     if (!kind.memo)
         c.print = [](DocumentForm& w) { sales(w).print(); };
@@ -299,7 +305,7 @@ void SalesDocumentForm::FillCodeCombos(int index)
 
 void SalesDocumentForm::SelectComboItem(int index)
 {
-    CustomerHeader::selectCode(*this, index, true);
+    CustomerHeader::selectCode(*this, index);
 }
 
 void SalesDocumentForm::cbPurchase_Click(int index)

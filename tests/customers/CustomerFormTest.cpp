@@ -3,11 +3,13 @@
 // refusals and their texts, the box formats and key filters, the ship-to window.
 #include "CustomersFixture.h"
 
+#include "customers/frm_AR_Cust_Drill.h"
 #include "customers/frm_AR_Cust_Ship_To.h"
 #include "customers/frm_AR_Customer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableView>
 
 namespace {
 
@@ -263,6 +265,35 @@ TEST_P(CustomerFormTest, ShipToWindowAddsAndDeletesTheCustomersAddresses)
     }
     EXPECT_EQ(shipTo("ACME"), QStringList{"ACME/Oslo/0"});
     EXPECT_EQ(shipTo("OTHER").size(), 1);
+}
+
+// The Transactions window opened from the customer: with its grid in the focus, the navigation keys move
+// the window's record (Ctrl to the ends, Page Up and Down one row), as they do anywhere in the window.
+TEST_P(CustomerFormTest, TransactionsWindowKeysMoveItsRecordFromTheGrid)
+{
+    addCustomer("ACME");
+    for (int i = 0; i < 5; ++i)
+        addSale("ACME", "Invoice", QDate(2026, 1, 1 + i), 10 + i);
+    auto* c = open<frm_AR_Customer>();
+    click(c, "TranBut");
+    auto* drill = Forms::find<frm_AR_Cust_Drill>();
+    ASSERT_TRUE(drill);
+    auto* grid = UiDriver::child<QTableView>(drill, "grdDataGrid");
+    grid->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } keys[] = {{Qt::Key_Down, Qt::ControlModifier, 5}, {Qt::Key_PageUp, Qt::NoModifier, 4}, {Qt::Key_Up, Qt::ControlModifier, 1},
+                {Qt::Key_PageDown, Qt::NoModifier, 2},  {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, 3},
+                {Qt::Key_End, Qt::NoModifier, 5},       {Qt::Key_Home, Qt::NoModifier, 1}};
+    for (const auto& k : keys) {
+        UiDriver::press(grid, k.key, k.modifiers);
+        EXPECT_EQ(drill->adoPrimaryRS()->absolutePosition(), k.row) << k.key << " " << k.modifiers.toInt();
+        EXPECT_EQ(status(drill), QStringLiteral("Record: %1 of 5").arg(k.row));
+        EXPECT_EQ(grid->currentIndex().row(), k.row - 1);
+    }
+    drill->close();
 }
 
 TORVIK_ON_EVERY_BACKEND(CustomerFormTest);

@@ -75,6 +75,18 @@ protected:
     {
         return grid()->model()->setData(grid()->model()->index(rowOf(reference), column), text);
     }
+    // A saved receipt of C200 with check number 7000.
+    Receipt otherCustomersReceipt()
+    {
+        Receipt r;
+        r.customerId = QStringLiteral("C200");
+        r.checkNo = QStringLiteral("7000");
+        r.date = QDate(2024, 6, 14);
+        r.amount = usd(300);
+        r.bankAccount = QStringLiteral("1010");
+        CashReceipts::Save(db(), r);
+        return r;
+    }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
 
@@ -186,13 +198,7 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
 
 TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherCustomersNumberIsRefused)
 {
-    Receipt other;
-    other.customerId = QStringLiteral("C200");
-    other.checkNo = QStringLiteral("7000");
-    other.date = QDate(2024, 6, 14);
-    other.amount = usd(300);
-    other.bankAccount = QStringLiteral("1010");
-    CashReceipts::Save(db(), other);
+    const Receipt other = otherCustomersReceipt();
     Receipt mine = other;
     mine.id = 0;
     mine.customerId = QStringLiteral("C100");
@@ -226,6 +232,51 @@ TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherC
     EXPECT_EQ(form_->receipt()->id, mine.id);
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(mine.id));
     EXPECT_TRUE(enabled(QStringLiteral("cmdApply"))) << "an unposted receipt is applied again";
+}
+
+// The Check No box is handled once for a number: leaving it again, or Enter and then leaving it, asks
+// nothing again for the number answered No or refused; a number typed anew is asked about again.
+TEST_P(CashReceiptsWindowTest, LeavingTheCheckNumberAgainAsksNothingAgain)
+{
+    otherCustomersReceipt();
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    const QString box = QStringLiteral("txtFields(5)");
+    {
+        MessageScript script;
+        script.expect(kCreate.arg(QStringLiteral("8001")), QStringLiteral("Create Receipt"), Messages::Icon::Question,
+                      Messages::Buttons::YesNo, Messages::Answer::No);
+        typeInto(form_, box, QStringLiteral("8001"), Typing::Replace);
+        press(form_, box, Qt::Key_Return);
+        leave(form_, box);
+        script.verify();
+        leave(form_, box);
+        EXPECT_EQ(script.shown().size(), 1);
+    }
+    EXPECT_FALSE(form_->receipt().has_value());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+        typeInto(form_, box, QStringLiteral("7000"), Typing::Replace);
+        leave(form_, box);
+        script.verify();
+        leave(form_, box);
+        EXPECT_EQ(script.shown().size(), 1);
+    }
+    {
+        // Typed again, the number is asked about again.
+        MessageScript script;
+        script.expect(kCreate.arg(QStringLiteral("8001")), QStringLiteral("Create Receipt"), Messages::Icon::Question,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        typeInto(form_, box, QStringLiteral("8001"), Typing::Replace);
+        leave(form_, box);
+        script.verify();
+        leave(form_, box);
+        EXPECT_EQ(script.shown().size(), 1);
+    }
+    ASSERT_TRUE(form_->receipt().has_value());
+    EXPECT_EQ(form_->receipt()->checkNo, QStringLiteral("8001"));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);

@@ -170,6 +170,7 @@ TEST_P(CreditReturnTest, CreditMemoEnteredSavedAndPosted)
     EXPECT_EQ(text(QStringLiteral("txtFields(3)")), QStringLiteral("Credit Memo"));
     EXPECT_EQ(text(QStringLiteral("txtFields(14)")), text(QStringLiteral("txtFields(12)")));
     EXPECT_EQ(text(QStringLiteral("cbPurchase(15)")), QStringLiteral("Never"));
+    EXPECT_EQ(text(QStringLiteral("txtFields(59)")), QStringLiteral("$0.00"));
     EXPECT_EQ(button(QStringLiteral("cmdPostInvoice"))->text(), QStringLiteral("Post"));
     EXPECT_FALSE(button(QStringLiteral("cmdPostInvoice"))->isEnabled());
     // No ship-to, payment at entry, ship date or print.
@@ -236,6 +237,7 @@ TEST_P(CreditReturnTest, ReturnEnteredSavedAndPosted)
     EXPECT_EQ(text(QStringLiteral("txtFields(3)")), QStringLiteral("Return"));
     EXPECT_EQ(text(QStringLiteral("txtFields(7)")), dateText(QDate::currentDate()));
     EXPECT_EQ(text(QStringLiteral("txtFields(6)")), dateText(QDate::currentDate().addDays(30)));
+    EXPECT_EQ(text(QStringLiteral("txtFields(59)")), QStringLiteral("$0.00"));
     for (const char* missing : {"txtFieldsShip(0)", "txtFields(33)", "txtFields(35)", "txtFields(36)", "cbPurchase(16)", "cmdPrint"})
         EXPECT_EQ(form->control(QString::fromLatin1(missing)), nullptr) << missing;
 

@@ -10,6 +10,7 @@
 #include "support/UiDriver.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QCheckBox>
@@ -92,6 +93,7 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
     EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
     EXPECT_EQ(text("txtFields(6)"), QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));
+    EXPECT_EQ(text("txtFields(59)"), QStringLiteral("$0.00"));
     // The salesperson and tax group lists come from the employees and the tax groups.
     EXPECT_GE(form->combo(QStringLiteral("cbPurchase(244)"))->findText(QStringLiteral("E1 : Ann")), 0);
     EXPECT_GE(form->combo(QStringLiteral("cbPurchase(3)"))->findText(QStringLiteral("T1 : Metro")), 0);
@@ -530,6 +532,47 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
     EXPECT_TRUE(invoice->grid()->isVisibleTo(invoice));
     EXPECT_EQ(invoice->size(), sub->contentsRect().size());
     sub->close();
+}
+
+// What the salesperson and tax group lists show is what the invoice stores: an invoice without them
+// shows empty lists, and a list left with a text it does not hold takes its first item, which is saved.
+TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
+{
+    const int without = addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Salesperson] = NULL, [AR SALE Tax Group] = NULL"));
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Salesperson] = NULL, [AR CUST Tax Group] = NULL"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(shownDocument(), without);
+    EXPECT_EQ(text("cbPurchase(244)"), QString());
+    EXPECT_EQ(text("cbPurchase(3)"), QString());
+    click(button("cmdAdd"));
+    fillNewInvoice();
+    const struct {
+        const char* list;
+        const char* shown;
+        const char* code;
+        const char* column;
+    } cases[] = {{"cbPurchase(244)", "E1 : Ann", "txtFieldsCust(8)", "AR SALE Salesperson"},
+                 {"cbPurchase(3)", "T1 : Metro", "txtFieldsCust(9)", "AR SALE Tax Group"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_EQ(text(c.list), QString());
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
+        script.verify();
+        EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown));
+        EXPECT_EQ(text(c.code), QString::fromLatin1(c.shown).left(2));
+    }
+    EXPECT_EQ(text("txtFields(29)"), QStringLiteral("8.25")) << "the tax group taken gives its rate";
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    const int doc = shownDocument();
+    for (const auto& c : cases) {
+        EXPECT_EQ(headerValue(doc, QString::fromLatin1(c.column)).toString(), QString::fromLatin1(c.shown).left(2)) << c.column;
+        EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown)) << c.list;
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);

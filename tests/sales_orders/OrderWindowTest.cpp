@@ -3,10 +3,15 @@
 #include "sales/frm_AR_Order_Entry.h"
 #include "sales/frm_AR_Quote_Entry.h"
 #include "support/MessageScript.h"
+#include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -382,6 +387,173 @@ TEST_P(OrderWindowTest, AnUnreadableCreditLimitStopsTheInvoice)
     script.verify();
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
     EXPECT_FALSE(DbValue::toFlag(orderRow(order).value(QStringLiteral("AR ORDER Invoiced"))));
+}
+
+// A new quote is neither printed nor made an order until it is saved; Save and Cancel give both back.
+TEST_P(OrderWindowTest, PrintAndCreateOrderWaitForTheNewQuotesSave)
+{
+    addOrder(QStringLiteral("Quote"), QStringLiteral("Q1"));
+    open<frm_AR_Quote_Entry>();
+    auto usable = [this] { return button("cmdPrint")->isEnabled() && button("cmdCreateOrder")->isEnabled(); };
+    ASSERT_TRUE(usable());
+    click(button("cmdAdd"));
+    EXPECT_FALSE(button("cmdPrint")->isEnabled());
+    EXPECT_FALSE(button("cmdCreateOrder")->isEnabled());
+    click(button("cmdCancel"));
+    EXPECT_TRUE(usable());
+    click(button("cmdAdd"));
+    click(button("cmdLookupAdd"));
+    setText("txtFields(0)", dateText(3));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_TRUE(usable());
+}
+
+// The order date has a second box, hidden, that shows the same date.
+TEST_P(OrderWindowTest, TheHiddenSecondDateBoxFollowsTheOrderDate)
+{
+    addOrder(QStringLiteral("Order"), QStringLiteral("1"));
+    open<frm_AR_Order_Entry>();
+    QLineEdit* second = form->box(QStringLiteral("txtFields(4)"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_FALSE(form->label(QStringLiteral("lblfields(4)"))->isVisible());
+    EXPECT_EQ(form->label(QStringLiteral("lblfields(4)"))->text(), QStringLiteral("Date:  "));
+    EXPECT_EQ(second->text(), QStringLiteral("03/02/2026"));
+    click(button("cmdAdd"));
+    EXPECT_EQ(second->text(), dateText(0));
+    EXPECT_EQ(text("txtFields(7)"), dateText(0));
+    EXPECT_EQ(text("txtFields(59)"), QStringLiteral("$0.00"));
+}
+
+// A salesperson list left without a choice takes its first employee: the order stores that employee,
+// shows it after the save, and Create Invoice finds the salesperson given.
+TEST_P(OrderWindowTest, TheSalespersonTheListShowsIsTheOneStored)
+{
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Salesperson] = NULL"));
+    db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('E2', 'Bo')"));
+    addOrder(QStringLiteral("Order"), QStringLiteral("1"));
+    open<frm_AR_Order_Entry>();
+    click(button("cmdAdd"));
+    click(button("cmdLookupAdd"));
+    ASSERT_EQ(text("cbPurchase(244)"), QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->combo(QStringLiteral("cbPurchase(244)")), &out);
+        script.verify();
+    }
+    EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
+    EXPECT_EQ(text("txtFieldsCust(8)"), QStringLiteral("E1"));
+    setText("txtFields(20)", dateText(3));
+    setText("cbPurchase(16)", QStringLiteral("Check"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    const int doc = shownDocument();
+    EXPECT_EQ(orderRow(doc).value(QStringLiteral("AR ORDER Salesperson")).toString(), QStringLiteral("E1"));
+    EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
+    // What Create Invoice requires of the header is there.
+    MessageScript none;
+    EXPECT_TRUE(form->CheckEmptyFields());
+}
+
+// The finder of the quote window sorts by the choices it names and moves the window to the chosen quote.
+TEST_P(OrderWindowTest, TheDocumentFinderSortsByItsChoicesAndMovesToTheChosenQuote)
+{
+    const int first = addOrder(QStringLiteral("Quote"), QStringLiteral("Q1"));
+    const int second = addOrder(QStringLiteral("Quote"), QStringLiteral("Q2"));
+    const int third = addOrder(QStringLiteral("Quote"), QStringLiteral("Q3"));
+    const struct {
+        int doc;
+        const char* line1;
+        const char* line2;
+        const char* city;
+    } places[] = {{first, "3 Elm", "Unit C", "Carlton"}, {second, "1 Oak", "Unit B", "Ashby"}, {third, "2 Ash", "Unit A", "Bexley"}};
+    for (const auto& p : places)
+        db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Billing Address 1] = ?, [AR ORDER Billing Address 2] = ?, "
+                                 "[AR ORDER Billing City] = ? WHERE [AR ORDER Document #] = ?"),
+                  {QString::fromLatin1(p.line1), QString::fromLatin1(p.line2), QString::fromLatin1(p.city), p.doc});
+    addOrder(QStringLiteral("Order"), QStringLiteral("O1"));
+    open<frm_AR_Quote_Entry>();
+    ASSERT_EQ(shownDocument(), first);
+
+    const struct {
+        const char* choice;
+        QList<int> order;
+        const char* find;
+        int found;
+    } cases[] = {{"Address 1", {second, third, first}, "2 A", third},
+                 {"Address 2", {third, second, first}, "Unit B", second},
+                 {"City", {second, third, first}, "Car", first}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        QStringList choices;
+        QList<int> listed;
+        PickListDriver::whenOpens([&](PickList& list) {
+            auto* sort = UiDriver::child<QComboBox>(&list, QStringLiteral("cbPurchase"));
+            for (int i = 0; i < sort->count(); ++i)
+                choices << sort->itemText(i);
+            UiDriver::selectCombo(&list, QStringLiteral("cbPurchase"), QString::fromLatin1(c.choice));
+            Recordset* rows = list.list();
+            if (!rows)
+                return;
+            for (int r = 0; r < rows->recordCount(); ++r)
+                listed << rows->valueAt(r, rows->fieldIndex(QStringLiteral("AR ORDER Document #"))).toInt();
+            PickListDriver::findAndSelect(list, QString::fromLatin1(c.find));
+        });
+        click(button("cmdLookupCust"));
+        EXPECT_EQ(choices, (QStringList{"Customer ID", "Bill To", "Address 1", "Address 2", "City"}));
+        EXPECT_EQ(listed, c.order);
+        EXPECT_EQ(shownDocument(), c.found);
+    }
+}
+
+// A quote line's button whose steps fail (the quote was deleted at another workstation) says so once,
+// with the database's text and no title, and goes no further.
+TEST_P(OrderWindowTest, AFailingQuoteLineButtonSaysSoOnceAndStops)
+{
+    const int quote = addOrder(QStringLiteral("Quote"), QStringLiteral("Q1"));
+    open<frm_AR_Quote_Entry>();
+    ASSERT_EQ(shownDocument(), quote);
+    db().exec(QStringLiteral("DELETE FROM [AR Order] WHERE [AR ORDER Document #] = ?"), {quote});
+    QList<Messages::Message> shown;
+    const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    lines()->pressButton(lines()->index(lines()->rowCount() - 1, 0));
+    const QList<Messages::Message> fromButton = shown;
+    closeForm(); // the unstored line is refused again as the window closes
+    Messages::setHandler(previous);
+    ASSERT_EQ(fromButton.size(), 1);
+    EXPECT_FALSE(fromButton[0].text.isEmpty());
+    EXPECT_EQ(fromButton[0].title, Messages::programTitle()); // no title of its own
+    EXPECT_EQ(fromButton[0].icon, Messages::Icon::None);
+    EXPECT_EQ(count(QStringLiteral("AR Order Detail")), 0);
+}
+
+// Values the lists no longer hold are the documents' own: opening the list of either mode shows them
+// and writes nothing over them.
+TEST_P(OrderWindowTest, StoredValuesTheListsLackStayAsStored)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("1"));
+    const int back = addOrder(QStringLiteral("Backorder"), QStringLiteral("1-1"));
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'Mule', [AR ORDER Payment Terms] = 'Net 90'"));
+    MessageScript none;
+    open<frm_AR_Order_Entry>();
+    for (int shown : {order, back, order}) {
+        if (shown != shownDocument())
+            mode(shown == back ? 1 : 0);
+        ASSERT_EQ(shownDocument(), shown);
+        EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("Mule"));
+        EXPECT_EQ(text("cbPurchase(5)"), QStringLiteral("Net 90"));
+    }
+    closeForm();
+    for (int doc : {order, back}) {
+        EXPECT_EQ(orderRow(doc).value(QStringLiteral("AR ORDER Shipping Method")).toString(), QStringLiteral("Mule")) << doc;
+        EXPECT_EQ(orderRow(doc).value(QStringLiteral("AR ORDER Payment Terms")).toString(), QStringLiteral("Net 90")) << doc;
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(OrderWindowTest);
