@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/Server.h"
 #include "platform/db/SqlScript.h"
 #include "platform/db/Transaction.h"
@@ -54,6 +55,7 @@ void CompanyCreator::build(Database& db, const QString& script) const
 {
     Transaction t(db);
     SqlScript::run(db, script);
+    SchemaUpgrade::stamp(db);
     seed(db);
     t.commit();
 }

@@ -3,5 +3,5 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(torvik_test_support PUBLIC torvik_common)
 torvik_test(test_common
   SOURCES ${dir}/CompanyCreatorTest.cpp ${dir}/UtilityModuleTest.cpp ${dir}/PrimaryFunctionTest.cpp
-          ${dir}/PrimarySubTest.cpp
+          ${dir}/PrimarySubTest.cpp ${dir}/SchemaUpgradeTest.cpp
   LINKS torvik_common torvik_posting)

@@ -170,6 +170,27 @@ TEST_P(CompanyCommandsTest, ConnectListsTheDatabasesAndOpenMakesOneTheCompany)
     expectNoSecret(messages);
 }
 
+TEST_P(CompanyCommandsTest, CompanyOfANewerProgramIsRefusedWithItsReason)
+{
+    MessageRecorder messages;
+    const QString name = company_->name();
+    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = [SYS SCH Version] + 1"));
+    CompanyDb::close();
+    whenShown<frmOpen>([&](frmOpen* d) {
+        fillOpen(d);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        d->cbCommands->setCurrentItem(found.front());
+        QTest::mouseClick(d->Command2[0], Qt::LeftButton);
+    });
+    EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr));
+    EXPECT_FALSE(CompanyDb::isOpen());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("made by a newer version of the program"))) << messages.shown[0].text.toStdString();
+    EXPECT_NE(hooks.menus, true);
+}
+
 TEST_P(CompanyCommandsTest, DoubleClickOpensLikeOpen)
 {
     MessageRecorder messages;

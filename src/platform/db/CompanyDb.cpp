@@ -1,6 +1,7 @@
 #include "platform/db/CompanyDb.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SchemaUpgrade.h"
 
 QString gConnectionString;
 
@@ -17,7 +18,11 @@ namespace CompanyDb {
 void open(const ConnectionString& cs)
 {
     close();
-    current() = Database::open(cs);
+    auto db = Database::open(cs);
+    // A company made by an earlier program is brought up to date before any window reads it; one made
+    // by a newer program is not opened.
+    SchemaUpgrade::upgrade(*db);
+    current() = std::move(db);
     gConnectionString = cs.toString();
 }
 

@@ -138,6 +138,11 @@ QString Dialect::adaptDdl(const QString& ddl) const
     return out.left(open + 1) + items.join(QLatin1Char(',')) + out.mid(close);
 }
 
+bool Dialect::tableItems(const QString& ddl, qsizetype& open, qsizetype& close, QStringList& items)
+{
+    return splitTableItems(ddl, open, close, items);
+}
+
 QString Dialect::quoteIdentifier(const QString& name) const
 {
     QString n = backend_ == Backend::PostgreSQL ? name.toLower() : name;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 enum class Backend { SQLite, PostgreSQL };
 
@@ -14,6 +15,9 @@ public:
     QString translate(const QString& sql) const;
     // DDL of the schema script: identity columns, and (SQLite) column lengths enforced by CHECKs.
     QString adaptDdl(const QString& ddl) const;
+    // The column definitions and constraints between the outermost parentheses of a CREATE TABLE, split at
+    // top-level commas, with the positions of those parentheses; false when the text is no such statement.
+    static bool tableItems(const QString& ddl, qsizetype& open, qsizetype& close, QStringList& items);
 
     // A quoted identifier for a name from the program's fixed list of schema names.
     QString quoteIdentifier(const QString& name) const;

@@ -1,0 +1,302 @@
+#include "platform/db/SchemaUpgrade.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+
+namespace SchemaUpgrade {
+
+namespace {
+
+// The changes made to the schema, oldest first: one entry each, appended at the end (a step of plain DDL
+// is `[](Database& db) { db.execDdl(QStringLiteral("CREATE TABLE ...")); }`). The first two also meet
+// companies that already have their change, made before versions were kept, and leave those as they are.
+const std::vector<Step> kSteps = {
+    {"a sales document's amount paid is never empty",
+     [](Database& db) { redefineColumn(db, QStringLiteral("AR Sales"), QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0")); }},
+    {"commission lines keep document numbers of 50 characters",
+     [](Database& db) { redefineColumn(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("[ExtDocNo] VARCHAR(50)")); }},
+};
+
+const QString kVersionTable = QStringLiteral("SYS Schema Version");
+
+DbError newerCompany(int version, int known)
+{
+    return DbError(DbError::Kind::Other,
+                   QStringLiteral("This company was made by a newer version of the program (its schema is version %1; "
+                                  "this program knows versions up to %2). Open it with the newer program.")
+                       .arg(version)
+                       .arg(known));
+}
+
+// SQLite checks no foreign keys while a table is rebuilt (dropping the old table would otherwise empty its
+// child tables); the switch works only outside a transaction, so it brackets the whole upgrade.
+class ForeignKeysOff {
+public:
+    explicit ForeignKeysOff(Database& db) : db_(db), on_(db.backend() == Backend::SQLite)
+    {
+        if (on_)
+            db_.execRaw(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    }
+    ~ForeignKeysOff()
+    {
+        if (!on_)
+            return;
+        try {
+            db_.execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        } catch (const DbError&) {
+        }
+    }
+    ForeignKeysOff(const ForeignKeysOff&) = delete;
+    ForeignKeysOff& operator=(const ForeignKeysOff&) = delete;
+
+private:
+    Database& db_;
+    bool on_;
+};
+
+struct ColumnDefinition {
+    QString name;
+    QString type;
+    QString defaultValue; // empty: none
+    bool notNull = false;
+};
+
+QString unquoted(const QString& identifier)
+{
+    if (identifier.size() >= 2
+        && ((identifier.front() == QLatin1Char('[') && identifier.back() == QLatin1Char(']'))
+            || (identifier.front() == QLatin1Char('"') && identifier.back() == QLatin1Char('"'))))
+        return identifier.mid(1, identifier.size() - 2);
+    return identifier;
+}
+
+// Where the definition in a table item of a CREATE TABLE starts, after blanks and comment lines.
+qsizetype definitionStart(const QString& item)
+{
+    static const QRegularExpression lead(QStringLiteral("^(?:\\s|--[^\\n]*\\n)*"));
+    return lead.match(item).capturedLength();
+}
+
+// The column a table item defines; empty for a table constraint.
+QString columnOfItem(const QString& item)
+{
+    static const QRegularExpression name(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)"));
+    const auto m = name.match(QStringView(item).mid(definitionStart(item)));
+    return m.hasMatch() ? unquoted(m.captured(1)) : QString();
+}
+
+ColumnDefinition parseDefinition(const QString& definition)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\[[^\\]]+\\]|\"[^\"]+\"|\\w+)\\s+(.+?)\\s*$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression notNull(QStringLiteral("\\s+NOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression defaultClause(QStringLiteral("\\s+DEFAULT\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression otherClause(QStringLiteral("\\b(PRIMARY|REFERENCES|CHECK|UNIQUE|COLLATE|GENERATED)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(definition);
+    if (!m.hasMatch() || otherClause.match(definition).hasMatch())
+        throw DbError(DbError::Kind::Syntax, QStringLiteral("A column can be given a type, NOT NULL and DEFAULT only: \"%1\".").arg(definition));
+    ColumnDefinition d;
+    d.name = unquoted(m.captured(1));
+    QString rest = QLatin1Char(' ') + m.captured(2);
+    if (rest.contains(notNull)) {
+        d.notNull = true;
+        rest.remove(notNull);
+    }
+    const auto dm = defaultClause.match(rest);
+    if (dm.hasMatch()) {
+        d.defaultValue = rest.mid(dm.capturedEnd()).trimmed();
+        rest.truncate(dm.capturedStart());
+    }
+    d.type = rest.trimmed();
+    if (d.type.isEmpty())
+        throw DbError(DbError::Kind::Syntax, QStringLiteral("Column definition \"%1\" names no type.").arg(definition));
+    return d;
+}
+
+// The same type as PostgreSQL's format_type() writes it.
+QString postgresTypeName(const QString& type)
+{
+    QString t = type.simplified().toLower();
+    t.replace(QRegularExpression(QStringLiteral("^varchar\\s*\\(")), QStringLiteral("character varying("));
+    t.replace(QRegularExpression(QStringLiteral("\\(\\s*(\\d+)\\s*\\)")), QStringLiteral("(\\1)"));
+    if (t == QLatin1String("int"))
+        t = QStringLiteral("integer");
+    else if (t == QLatin1String("timestamp"))
+        t = QStringLiteral("timestamp without time zone");
+    return t;
+}
+
+void redefineOnPostgres(Database& db, const QString& table, const ColumnDefinition& d)
+{
+    const QString alter = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 ")
+                              .arg(db.dialect().quoteIdentifier(table), db.dialect().quoteIdentifier(d.name));
+    const QVariant current = db.scalar(
+        QStringLiteral("SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relname = lower(?) "
+                       "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+        {table, d.name});
+    if (!current.isValid())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Column \"%1\" of \"%2\" does not exist.").arg(d.name, table));
+    // A column that views read cannot change its type, even to the same one: alter only what differs.
+    if (current.toString() != postgresTypeName(d.type))
+        db.execRaw(alter + QStringLiteral("TYPE ") + d.type);
+    db.execRaw(alter + (d.defaultValue.isEmpty() ? QStringLiteral("DROP DEFAULT") : QStringLiteral("SET DEFAULT ") + d.defaultValue));
+    db.execRaw(alter + (d.notNull ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL")));
+}
+
+// The rebuild SQLite prescribes for a change ALTER TABLE cannot make: a new table of the new definition,
+// the rows copied, the old table dropped and the new one renamed, its indexes and triggers made again.
+// Foreign keys are off (ForeignKeysOff); views and the child tables' references name the table and
+// find the new one.
+void rebuildOnSqlite(Database& db, const QString& table, const ColumnDefinition& d, const QString& definition)
+{
+    const auto found = db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"), {table});
+    if (found.isEmpty())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Table \"%1\" does not exist.").arg(table));
+    const QString name = found.front().value(0).toString();
+    const QString createSql = found.front().value(1).toString();
+    const QString quotedName = db.dialect().quoteIdentifier(name);
+
+    qsizetype open = 0, close = 0;
+    QStringList items;
+    if (!Dialect::tableItems(createSql, open, close, items))
+        throw DbError(DbError::Kind::Syntax, QStringLiteral("Cannot read the definition of table \"%1\".").arg(name));
+    // The new column as the schema script makes it (with the CHECK that enforces a text length).
+    qsizetype o = 0, c = 0;
+    QStringList adapted;
+    Dialect::tableItems(db.dialect().adaptDdl(QStringLiteral("CREATE TABLE t (%1)").arg(definition)), o, c, adapted);
+    bool replaced = false;
+    for (QString& item : items) {
+        if (columnOfItem(item).compare(d.name, Qt::CaseInsensitive) != 0)
+            continue;
+        item = item.left(definitionStart(item)) + adapted.value(0).trimmed();
+        replaced = true;
+    }
+    if (!replaced)
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Column \"%1\" of \"%2\" does not exist.").arg(d.name, table));
+
+    QStringList columns;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(quotedName)))
+        columns << db.dialect().quoteIdentifier(r.value(1).toString());
+    const QString columnList = columns.join(QStringLiteral(", "));
+    const auto dependents = db.rows(QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                                                   "AND lower(tbl_name) = lower(?) AND sql IS NOT NULL ORDER BY rowid"),
+                                    {name});
+    // Ids are never reused: the numbering goes on from where the old table left it.
+    const QVariant lastId = db.relationExists(QStringLiteral("sqlite_sequence"))
+                                ? db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {name})
+                                : QVariant();
+
+    const QString work = QStringLiteral("\"torvik rebuild\"");
+    db.execRaw(QStringLiteral("CREATE TABLE %1 (%2%3").arg(work, items.join(QLatin1Char(',')), createSql.mid(close)));
+    db.execRaw(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(work, columnList, quotedName));
+    db.execRaw(QStringLiteral("DROP TABLE %1").arg(quotedName));
+    // Renamed as of old, leaving the views and triggers that name the table as they are.
+    db.execRaw(QStringLiteral("PRAGMA legacy_alter_table=ON"));
+    try {
+        db.execRaw(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(work, quotedName));
+    } catch (...) {
+        db.execRaw(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+        throw;
+    }
+    db.execRaw(QStringLiteral("PRAGMA legacy_alter_table=OFF"));
+    for (const QSqlRecord& r : dependents)
+        db.execRaw(r.value(0).toString());
+    if (lastId.isValid() && !lastId.isNull()
+        && db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?"), {lastId.toLongLong(), name}) == 0)
+        db.exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {name, lastId.toLongLong()});
+}
+
+} // namespace
+
+const std::vector<Step>& steps()
+{
+    return kSteps;
+}
+
+int currentVersion()
+{
+    return 1 + int(kSteps.size());
+}
+
+int version(Database& db)
+{
+    if (db.relationExists(kVersionTable)) {
+        const QVariant v = db.scalar(QStringLiteral("SELECT MAX([SYS SCH Version]) FROM [SYS Schema Version]"));
+        return v.isNull() ? 1 : v.toInt();
+    }
+    return db.relationExists(QStringLiteral("SYS Company")) ? 1 : 0;
+}
+
+namespace {
+void createVersionTable(Database& db, int version)
+{
+    db.execDdl(QStringLiteral("CREATE TABLE [SYS Schema Version] ([SYS SCH Version] INTEGER NOT NULL)"));
+    db.exec(QStringLiteral("INSERT INTO [SYS Schema Version] ([SYS SCH Version]) VALUES (?)"), {version});
+}
+} // namespace
+
+void stamp(Database& db)
+{
+    createVersionTable(db, currentVersion());
+}
+
+void upgrade(Database& db)
+{
+    upgrade(db, kSteps);
+}
+
+void upgrade(Database& db, const std::vector<Step>& steps)
+{
+    const int target = 1 + int(steps.size());
+    const int seen = version(db);
+    if (seen == 0 || seen == target)
+        return;
+    if (seen > target)
+        throw newerCompany(seen, target);
+
+    ForeignKeysOff foreignKeysOff(db);
+    Transaction t(db, Transaction::Mode::Immediate);
+    if (!db.relationExists(kVersionTable))
+        createVersionTable(db, 1);
+    // Holds the version against another workstation opening the company at the same moment: that one
+    // waits, then finds the company up to date.
+    db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = [SYS SCH Version]"));
+    const int from = version(db);
+    if (from > target)
+        throw newerCompany(from, target);
+    for (int n = from - 1; n < int(steps.size()); ++n) {
+        try {
+            steps[size_t(n)].apply(db);
+        } catch (const DbError& e) {
+            throw DbError(e.kind(), QStringLiteral("The company cannot be brought up to date (%1): %2")
+                                        .arg(QString::fromUtf8(steps[size_t(n)].what), e.text()));
+        }
+    }
+    if (db.backend() == Backend::SQLite && !db.rows(QStringLiteral("PRAGMA foreign_key_check")).isEmpty())
+        throw DbError(DbError::Kind::ForeignKey,
+                      QStringLiteral("The company cannot be brought up to date: some rows refer to rows that do not exist."));
+    db.exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {target});
+    t.commit();
+    db.forgetCatalog();
+}
+
+void redefineColumn(Database& db, const QString& table, const QString& definition)
+{
+    const ColumnDefinition d = parseDefinition(definition);
+    if (d.notNull && !d.defaultValue.isEmpty())
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+                    .arg(db.dialect().quoteIdentifier(table), db.dialect().quoteIdentifier(d.name), d.defaultValue));
+    if (db.backend() == Backend::PostgreSQL)
+        redefineOnPostgres(db, table, d);
+    else
+        rebuildOnSqlite(db, table, d, definition);
+    db.forgetCatalog();
+}
+
+} // namespace SchemaUpgrade

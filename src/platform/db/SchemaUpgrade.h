@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Database;
+
+// The version of a company's schema, kept in the company itself, and the steps that bring a company made
+// by an earlier program up to this one's. Version 1 is a company made before versions were kept.
+//
+// To change the schema: change resources/schema (what new companies get) and append one step to the list
+// in SchemaUpgrade.cpp that makes the same change on an existing company.
+namespace SchemaUpgrade {
+
+struct Step {
+    const char* what; // what the step changes, for the error log
+    std::function<void(Database&)> apply;
+};
+
+// The program's steps, oldest first; step n takes a company from version n + 1 to n + 2.
+const std::vector<Step>& steps();
+// The version this program makes and opens.
+int currentVersion();
+
+// The version a company stands at: 0 when the database holds no company (no tables of one).
+int version(Database& db);
+// Marks a new company, made by this program's schema, as of the current version.
+void stamp(Database& db);
+// Brings an open company to the current version: the steps it lacks run in order, in one transaction,
+// before anything else reads it. A company newer than the program is refused. Throws DbError; the
+// company is then as it was.
+void upgrade(Database& db);
+// The same with a given list of steps (the program's own, or a test's).
+void upgrade(Database& db, const std::vector<Step>& steps);
+
+// Gives a column of an existing table a new definition, written as in the schema files
+// ("[ExtDocNo] VARCHAR(50)", "[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0": a type, then NOT NULL
+// and DEFAULT as needed). Empty values of a column that becomes NOT NULL take its default. SQLite,
+// which cannot alter a column, gets the table rebuilt with its indexes, triggers and numbering;
+// PostgreSQL alters the column in place.
+void redefineColumn(Database& db, const QString& table, const QString& definition);
+
+} // namespace SchemaUpgrade

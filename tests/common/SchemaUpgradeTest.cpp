@@ -1,0 +1,193 @@
+#include "common/CompanyCreator.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Money.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/SchemaUpgrade.h"
+#include "platform/db/SqlScript.h"
+#include "support/TestCompany.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+
+const ColumnInfo& columnOf(Database& db, const QString& table, const QString& column)
+{
+    for (const ColumnInfo& c : db.columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    throw DbError(DbError::Kind::NotFound, column);
+}
+
+// A company as the program made it before the amount paid of a sale was required and before commission
+// lines took 50-character document numbers: the schema of then, no version kept.
+class SchemaUpgradeTest : public CompanyTest {
+protected:
+    void TearDown() override
+    {
+        const Server server = company_->server();
+        CompanyTest::TearDown();
+        if (!old_.isEmpty())
+            try {
+                server.dropDatabase(old_);
+            } catch (...) {
+            }
+    }
+
+    void makeEarlierCompany()
+    {
+        QString script = SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql")));
+        const auto previous = [&](const QString& now, const QString& then) {
+            ASSERT_EQ(script.count(now), 1) << now.toStdString();
+            script.replace(now, then);
+        };
+        previous(QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"), QStringLiteral("[AR SALE Amount Paid] BIGINT DEFAULT 0"));
+        previous(QStringLiteral("[ExtDocNo] VARCHAR(50)"), QStringLiteral("[ExtDocNo] VARCHAR(20)"));
+        const QString path = scripts_.filePath(QStringLiteral("earlier.sql"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script.toUtf8());
+        f.close();
+
+        old_ = QStringLiteral("torvik_su%1").arg(QCoreApplication::applicationPid());
+        if (company_->server().exists(old_))
+            company_->server().dropDatabase(old_);
+        CompanyCreator(path).create(company_->server(), old_);
+        Database& db = CompanyDb::db();
+        db.exec(QStringLiteral("DROP TABLE [SYS Schema Version]"));
+        ASSERT_EQ(SchemaUpgrade::version(db), 1);
+
+        sale1_ = addSale(db, QStringLiteral("INV-1"), QVariant(QMetaType::fromType<qlonglong>()));
+        sale2_ = addSale(db, QStringLiteral("INV-2"), QVariant::fromValue(Money::fromCents(12550)));
+        const qlonglong sale3 = addSale(db, QStringLiteral("INV-3"), QVariant::fromValue(Money::fromCents(100)));
+        for (qlonglong doc : {sale1_, sale1_, sale2_})
+            db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id]) VALUES (?, 'W')"), {doc});
+        db.exec(QStringLiteral("DELETE FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {sale3});
+        lastSale_ = sale3;
+        const qlonglong check = db.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID]) VALUES ('E1') RETURNING [ID]")).toLongLong();
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', ?, ?)"),
+                {check, QString(20, QLatin1Char('7')), QVariant::fromValue(Money::fromCents(500))});
+        check_ = check;
+        CompanyDb::close();
+    }
+
+    static qlonglong addSale(Database& db, const QString& number, const QVariant& paid)
+    {
+        return db.insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Amount Paid]) "
+                                                 "VALUES (?, 'Invoice', ?) RETURNING [AR SALE Document #]"),
+                                  {number, paid})
+            .toLongLong();
+    }
+
+    ConnectionString earlier() const { return company_->server().connectionFor(old_); }
+
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return CompanyDb::db().scalar(sql, params).toInt();
+    }
+
+    QTemporaryDir scripts_;
+    QString old_;
+    qlonglong sale1_ = 0, sale2_ = 0, lastSale_ = 0, check_ = 0;
+};
+
+TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany());
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+
+    EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
+    EXPECT_FALSE(columnOf(db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
+    EXPECT_EQ(columnOf(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("ExtDocNo")).definedSize, 50);
+
+    // Every row is kept; an empty amount paid became zero.
+    const auto paid = [&](qlonglong doc) {
+        return Money::fromVariant(db.scalar(QStringLiteral("SELECT [AR SALE Amount Paid] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}));
+    };
+    EXPECT_EQ(paid(sale1_), Money());
+    EXPECT_EQ(paid(sale2_), Money::fromCents(12550));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales]")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions]")).toString(), QString(20, QLatin1Char('7')));
+
+    // The new limits hold.
+    EXPECT_THROW(addSale(db, QStringLiteral("INV-4"), QVariant(QMetaType::fromType<qlonglong>())), DbError);
+    const auto addCommission = [&](int length) {
+        db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [ExtDocNo]) VALUES (?, ?)"),
+                {check_, QString(length, QLatin1Char('9'))});
+    };
+    EXPECT_NO_THROW(addCommission(50));
+    EXPECT_THROW(addCommission(51), DbError);
+
+    // The table keeps what came with it: numbering that never reuses an id, the unique document number,
+    // the lines that go with their sale, and the views over it.
+    const qlonglong newest = addSale(db, QStringLiteral("INV-5"), QVariant::fromValue(Money()));
+    EXPECT_GT(newest, lastSale_);
+    EXPECT_THROW(addSale(db, QStringLiteral("INV-2"), QVariant::fromValue(Money())), DbError);
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #]) VALUES (?)"), {lastSale_ + 100}), DbError);
+    db.exec(QStringLiteral("DELETE FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {sale1_});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [max_ID] FROM [projARSales5]")).toLongLong(), newest);
+    if (db.backend() == Backend::SQLite) {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")), 3);
+        for (const QSqlRecord& view : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+            EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString()))) << view.value(0).toString().toStdString();
+    }
+
+    // Opened again, there is nothing left to do.
+    CompanyDb::open(earlier());
+    EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
+}
+
+TEST_P(SchemaUpgradeTest, NewCompanyIsOfTheCurrentVersion)
+{
+    EXPECT_EQ(SchemaUpgrade::version(db()), SchemaUpgrade::currentVersion());
+    EXPECT_FALSE(columnOf(db(), QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
+}
+
+TEST_P(SchemaUpgradeTest, CompanyOfANewerProgramIsRefusedAndLeftAsItIs)
+{
+    const int newer = SchemaUpgrade::currentVersion() + 1;
+    db().exec(QStringLiteral("UPDATE [SYS Schema Version] SET [SYS SCH Version] = ?"), {newer});
+    CompanyDb::close();
+    try {
+        CompanyDb::open(company_->connectionString());
+        FAIL() << "a newer company was opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("newer version of the program"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(CompanyDb::isOpen());
+    auto second = company_->openSecondConnection();
+    EXPECT_EQ(SchemaUpgrade::version(*second), newer);
+}
+
+TEST_P(SchemaUpgradeTest, FailingStepLeavesTheCompanyAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany());
+    auto db = Database::open(earlier());
+    std::vector<SchemaUpgrade::Step> steps = SchemaUpgrade::steps();
+    steps.push_back({"a step that fails", [](Database& d) { d.exec(QStringLiteral("SELECT * FROM [No Such Table]")); }});
+    try {
+        SchemaUpgrade::upgrade(*db, steps);
+        FAIL() << "the failing step passed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("a step that fails"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(SchemaUpgrade::version(*db), 1);
+    EXPECT_FALSE(db->relationExists(QStringLiteral("SYS Schema Version")));
+    EXPECT_TRUE(columnOf(*db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Amount Paid] IS NULL")).toInt(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")).toInt(), 3);
+    // Foreign keys are checked again after the upgrade.
+    if (db->backend() == Backend::SQLite) {
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(SchemaUpgradeTest);
+
+} // namespace

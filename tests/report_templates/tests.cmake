@@ -1,0 +1,4 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_report_templates
+  SOURCES ${dir}/SalesTemplatesTest.cpp
+  LINKS torvik_reports)
