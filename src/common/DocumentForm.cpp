@@ -38,8 +38,6 @@
 
 namespace {
 
-enum Move { First, Previous, Next, Last };
-
 // Numbers for the next load of a window that is not open yet, by form name.
 QMap<QString, QString>& pendingNumbers()
 {
@@ -340,22 +338,12 @@ void DocumentForm::buildWindow()
     outer->addLayout(picReport);
 
     auto* picStatBox = new QHBoxLayout;
-    cmdFirst = makeButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
-    cmdPrevious = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    cmdNext = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
-    cmdLast = makeButton(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
-    picStatBox->addWidget(cmdFirst);
-    picStatBox->addWidget(cmdPrevious);
-    picStatBox->addWidget(lblStatus, 1);
-    picStatBox->addWidget(cmdNext);
-    picStatBox->addWidget(cmdLast);
+    nav_ = NavigationKeys::Bar::build(this, picStatBox);
+    lblStatus = nav_.status;
     outer->addLayout(picStatBox);
 
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdFirst, cmdPrevious,
-                           cmdNext, cmdLast, cmdSmallBig})
+    const QList<QPushButton*> named{cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdSmallBig};
+    for (QPushButton* b : named + nav_.buttons())
         controls_[b->objectName()] = b;
 
     connect(cmdAdd, &QPushButton::clicked, this, &DocumentForm::cmdAdd_Click);
@@ -365,10 +353,8 @@ void DocumentForm::buildWindow()
     connect(cmdRefresh, &QPushButton::clicked, this, &DocumentForm::cmdRefresh_Click);
     connect(cmdClose, &QPushButton::clicked, this, &DocumentForm::cmdClose_Click);
     connect(cmdCalculation, &QPushButton::clicked, this, &DocumentForm::cmdCalculation_Click);
-    connect(cmdFirst, &QPushButton::clicked, this, &DocumentForm::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &DocumentForm::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &DocumentForm::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &DocumentForm::cmdLast_Click);
+    nav_.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                        [this] { cmdLast_Click(); }});
     connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
     if (cmdPost)
         connect(cmdPost, &QPushButton::clicked, this, &DocumentForm::cmdPost_Click);
@@ -585,65 +571,31 @@ void DocumentForm::writeMoney(const QString& name)
         h.setValue(def->field, value.toVariant());
 }
 
-void DocumentForm::move(int how)
+void DocumentForm::move(NavigationKeys::Move how)
 {
     if (!ready())
         return;
-    Recordset& h = doc_->header();
     try {
-        switch (how) {
-        case First:
-            if (h.recordCount() > 0)
-                h.moveFirst();
-            break;
-        case Last:
-            if (h.recordCount() > 0)
-                h.moveLast();
-            break;
-        case Next:
-            if (h.recordCount() == 0)
-                return;
-            if (!h.eof())
-                h.moveNext();
-            if (h.eof()) {
-                ++beeps_;
-                QApplication::beep();
-                h.moveLast();
-            }
-            break;
-        case Previous:
-            if (h.recordCount() == 0)
-                return;
-            if (!h.bof())
-                h.movePrevious();
-            if (h.bof()) {
-                ++beeps_;
-                QApplication::beep();
-                h.moveFirst();
-            }
-            break;
-        }
+        if (NavigationKeys::move(doc_->header(), how))
+            ++beeps_;
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
     onMoved();
 }
 
-void DocumentForm::cmdFirst_Click() { move(First); }
-void DocumentForm::cmdPrevious_Click() { move(Previous); }
-void DocumentForm::cmdNext_Click() { move(Next); }
-void DocumentForm::cmdLast_Click() { move(Last); }
+void DocumentForm::cmdFirst_Click() { move(NavigationKeys::Move::First); }
+void DocumentForm::cmdPrevious_Click() { move(NavigationKeys::Move::Previous); }
+void DocumentForm::cmdNext_Click() { move(NavigationKeys::Move::Next); }
+void DocumentForm::cmdLast_Click() { move(NavigationKeys::Move::Last); }
 
 void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (adding_ || editing_)
         return;
-    if (key == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    NavigationKeys::run(key, modifiers, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                                         [this] { cmdLast_Click(); }});
+    NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+                              {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                               [this] { cmdLast_Click(); }});
 }
 
 void DocumentForm::keyPressEvent(QKeyEvent* event)
@@ -723,8 +675,8 @@ void DocumentForm::SetButtons(bool visible)
     }
     for (QPushButton* b : {cmdUpdate, cmdDelete, cmdClose, cmdRefresh})
         b->setVisible(visible);
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdCalculation})
-        b->setEnabled(visible);
+    nav_.setEnabled(visible);
+    cmdCalculation->setEnabled(visible);
     for (const DocumentConfig::Finder& finder : config_.finders)
         if (QPushButton* b = button(finder.button))
             b->setVisible(visible);
