@@ -1,6 +1,7 @@
 #include "common/DocumentForm.h"
 
 #include "common/Primary_SUB.h"
+#include "common/SetupControls.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -43,14 +44,6 @@ QMap<QString, QString>& pendingNumbers()
 {
     static QMap<QString, QString> numbers;
     return numbers;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The largest number a quantity or price cell takes; anything above becomes 0.
@@ -201,7 +194,7 @@ void DocumentForm::buildWindow()
     auto* outer = new QVBoxLayout(body);
 
     auto* top = new QHBoxLayout;
-    cmdSmallBig = makeButton(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
+    cmdSmallBig = SetupControls::button(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
     cmdSmallBig->setToolTip(QStringLiteral("Small / large window"));
     auto* kind = new QLabel(config_.caption, this);
     kind->setObjectName(QStringLiteral("Label2"));
@@ -266,13 +259,13 @@ void DocumentForm::buildWindow()
         cell->setSpacing(2);
         cell->addWidget(w, 1);
         if (!def.button.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, def.button, def.buttonCaption);
+            QPushButton* b = SetupControls::button(parentBox, def.button, def.buttonCaption);
             b->setMaximumWidth(def.buttonCaption.size() > 3 ? 90 : 28);
             controls_[def.button] = b;
             cell->addWidget(b);
         }
         if (!def.refreshButton.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, def.refreshButton, QStringLiteral("R"));
+            QPushButton* b = SetupControls::button(parentBox, def.refreshButton, QStringLiteral("R"));
             b->setMaximumWidth(24);
             b->setToolTip(QStringLiteral("Refresh the list"));
             controls_[def.refreshButton] = b;
@@ -299,7 +292,7 @@ void DocumentForm::buildWindow()
         if (control(finder.button))
             continue; // placed beside a box by its field
         QWidget* parentBox = control(finder.group) ? control(finder.group) : this;
-        QPushButton* b = makeButton(parentBox, finder.button, finder.caption);
+        QPushButton* b = SetupControls::button(parentBox, finder.button, finder.caption);
         controls_[finder.button] = b;
         if (auto* layout = qobject_cast<QGridLayout*>(parentBox->layout()))
             layout->addWidget(b, layout->rowCount(), 0, 1, 3);
@@ -312,25 +305,25 @@ void DocumentForm::buildWindow()
     outer->addWidget(grdDataGrid, 1);
 
     auto* picReport = new QHBoxLayout;
-    cmdAdd = makeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
-    cmdUpdate = makeButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
-    cmdDelete = makeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdRefresh = makeButton(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdClose = makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdCalculation = makeButton(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
+    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel = SetupControls::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
+    cmdDelete = SetupControls::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdClose = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
     for (QPushButton* b : {cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose, cmdCalculation})
         picReport->addWidget(b);
     cmdCancel->hide();
     if (!config_.printButton.isEmpty()) {
-        cmdPrint = makeButton(this, config_.printButton, config_.printCaption);
+        cmdPrint = SetupControls::button(this, config_.printButton, config_.printCaption);
         picReport->addWidget(cmdPrint);
         controls_[config_.printButton] = cmdPrint;
     }
     if (!config_.postButton.isEmpty()) {
-        cmdPost = makeButton(this, config_.postButton, config_.postCaption);
+        cmdPost = SetupControls::button(this, config_.postButton, config_.postCaption);
         picReport->addWidget(cmdPost);
         controls_[config_.postButton] = cmdPost;
     }
