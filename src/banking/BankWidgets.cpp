@@ -19,7 +19,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-StatusBox statusBox(QWidget* form, QWidget* parent, const QString& frameName)
+StatusBox statusBox(QWidget* parent, const QString& frameName)
 {
     StatusBox s;
     s.frame = new QFrame(parent);
@@ -28,7 +28,7 @@ StatusBox statusBox(QWidget* form, QWidget* parent, const QString& frameName)
     s.frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(s.frame);
     row->setContentsMargins(2, 2, 2, 2);
-    s.nav = NavigationBar::build(form, s.frame, row);
+    s.nav = NavigationKeys::Bar::build(s.frame, row, NavigationKeys::Bar::Look::Arrows);
     s.nav.status->setMinimumWidth(160);
     return s;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/NavigationBar.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QString>
 
@@ -16,8 +16,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 // The navigation row in a framed status box of its own.
 struct StatusBox {
     QFrame* frame = nullptr;
-    NavigationBar nav;
+    NavigationKeys::Bar nav;
 };
-StatusBox statusBox(QWidget* form, QWidget* parent, const QString& frameName);
+StatusBox statusBox(QWidget* parent, const QString& frameName);
 
 } // namespace BankWidgets

@@ -231,7 +231,7 @@ void frm_Bank_Reconciliation::build()
     buttons->addWidget(picButtons);
     outer->addLayout(buttons);
 
-    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, this, QStringLiteral("picStatBox"));
+    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, QStringLiteral("picStatBox"));
     lblStatus_ = statBox.nav.status;
     lblStatus_->setText(QStringLiteral("Record: 1 of 1"));
     outer->addWidget(statBox.frame);
@@ -251,7 +251,7 @@ void frm_Bank_Reconciliation::build()
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     // One header row: the navigation has nowhere to go.
-    for (QPushButton* b : {statBox.nav.first, statBox.nav.previous, statBox.nav.next, statBox.nav.last})
+    for (QPushButton* b : statBox.nav.buttons())
         connect(b, &QPushButton::clicked, this, [this] { lblStatus_->setText(QStringLiteral("Record: 1 of 1")); });
 
     // The names under the account boxes follow what is typed; the lists are not rebuilt for it.

@@ -206,8 +206,8 @@ void frm_Bank_Transaction::build()
     buttons->addStretch();
     outer->addLayout(buttons);
 
-    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, this, QStringLiteral("picStatBox"));
-    const NavigationBar& nav = statBox.nav;
+    const BankWidgets::StatusBox statBox = BankWidgets::statusBox(this, QStringLiteral("picStatBox"));
+    const NavigationKeys::Bar& nav = statBox.nav;
     cmdFirst_ = nav.first;
     cmdPrevious_ = nav.previous;
     lblStatus_ = nav.status;
@@ -223,10 +223,8 @@ void frm_Bank_Transaction::build()
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdRefresh_, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdFirst_, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrevious_, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
-    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast_, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                       [this] { cmdLast_Click(); }});
     connect(cmdLookupBT_, &QPushButton::clicked, this, [this] { cmdLookupBT_Click(); });
     connect(cmdLookupDepo_, &QPushButton::clicked, this, [this] { cmdLookupDepo_Click(); });
     connect(cmdlookupReceipt_, &QPushButton::clicked, this, [this] { cmdlookupReceipt_Click(); });
@@ -648,47 +646,21 @@ void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frm_Bank_Transaction::cmdFirst_Click()
+void frm_Bank_Transaction::navigate(NavigationKeys::Move m)
 {
-    if (rs_ && rs_->recordCount() > 0)
-        rs_->moveFirst();
-}
-
-void frm_Bank_Transaction::cmdLast_Click()
-{
-    if (rs_ && rs_->recordCount() > 0)
-        rs_->moveLast();
-}
-
-void frm_Bank_Transaction::cmdNext_Click()
-{
-    if (!rs_ || rs_->eof())
+    if (!rs_)
         return;
     try {
-        rs_->moveNext();
-        if (rs_->eof() && rs_->recordCount() > 0) {
-            QApplication::beep();
-            rs_->moveLast();
-        }
+        NavigationKeys::move(*rs_, m);
     } catch (const DbError& e) {
         showError(e.text());
     }
 }
 
-void frm_Bank_Transaction::cmdPrevious_Click()
-{
-    if (!rs_ || rs_->bof())
-        return;
-    try {
-        rs_->movePrevious();
-        if (rs_->bof() && rs_->recordCount() > 0) {
-            QApplication::beep();
-            rs_->moveFirst();
-        }
-    } catch (const DbError& e) {
-        showError(e.text());
-    }
-}
+void frm_Bank_Transaction::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void frm_Bank_Transaction::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void frm_Bank_Transaction::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void frm_Bank_Transaction::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
 {
@@ -696,12 +668,9 @@ void frm_Bank_Transaction::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (!NavigationKeys::run(event->key(), event->modifiers(),
-                             {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }}))
+    if (!NavigationKeys::windowKey(event->key(), event->modifiers(), [this] { close(); },
+                                   {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                                    [this] { cmdLast_Click(); }}))
         QWidget::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "banking/DepositSlipReceipts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QHash>
 #include <QPointer>
@@ -69,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void navigate(NavigationKeys::Move m);
     void build();
     void load();
     QLineEdit* box(int index) const;

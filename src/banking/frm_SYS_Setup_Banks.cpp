@@ -8,7 +8,6 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "common/Primary_Function.h"
-#include "common/NavigationBar.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
 
@@ -138,8 +137,8 @@ void frm_SYS_Setup_Banks::buildBankSide()
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    const BankWidgets::StatusBox stat = BankWidgets::statusBox(this, frame, QStringLiteral("picBankStatus"));
-    const NavigationBar& nav = stat.nav;
+    const BankWidgets::StatusBox stat = BankWidgets::statusBox(frame, QStringLiteral("picBankStatus"));
+    const NavigationKeys::Bar& nav = stat.nav;
     lblBankStatus_ = nav.status;
     layout->addWidget(stat.frame);
     bankButtons_ = {add, update, del, refresh, nav.first, nav.previous, nav.next, nav.last};
@@ -154,10 +153,8 @@ void frm_SYS_Setup_Banks::buildBankSide()
     connect(update, &QPushButton::clicked, this, [this] { Update_BP_Click(); });
     connect(del, &QPushButton::clicked, this, [this] { cmdDelete_BP_Click(); });
     connect(refresh, &QPushButton::clicked, this, [this] { Refresh_BP_Click(); });
-    connect(nav.first, &QPushButton::clicked, this, [this] { bankFirst(); });
-    connect(nav.previous, &QPushButton::clicked, this, [this] { bankPrevious(); });
-    connect(nav.next, &QPushButton::clicked, this, [this] { bankNext(); });
-    connect(nav.last, &QPushButton::clicked, this, [this] { bankLast(); });
+    nav.connect(this, {[this] { bankFirst(); }, [this] { bankPrevious(); }, [this] { bankNext(); },
+                       [this] { bankLast(); }});
 }
 
 QLineEdit* frm_SYS_Setup_Banks::txtBank(int index) const

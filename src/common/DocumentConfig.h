@@ -25,11 +25,7 @@ class DocumentForm;
 //                                              [AR SALE Posted YN], numbering projARSales5
 //   quote, order/backorder                     [AR Order]/[AR Order Detail], type "Quote"/"Order", lock
 //                                              the order's invoiced flag
-//   purchase order, receiving, voucher,        [AP Purchase]/[AP Purchase Detail], type per kind, lock
-//   vendor credit memo, RMA                    [AP PURCH Posted YN]
 //   inventory adjustment, production           their own header and line tables, lock their posted flag
-//   journal entry                              [GL Transaction]/[GL Transaction Detail], no type, lock
-//                                              [GL TRANS Posted YN]
 //
 // Controls keep the system's names: header boxes are named by the config (txtFields(12), cbPurchase(5),
 // ...); the template's own controls are cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose,

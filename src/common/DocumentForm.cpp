@@ -1,6 +1,7 @@
 #include "common/DocumentForm.h"
 
 #include "common/Primary_SUB.h"
+#include "common/SetupControls.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -38,21 +39,11 @@
 
 namespace {
 
-enum Move { First, Previous, Next, Last };
-
 // Numbers for the next load of a window that is not open yet, by form name.
 QMap<QString, QString>& pendingNumbers()
 {
     static QMap<QString, QString> numbers;
     return numbers;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The largest number a quantity or price cell takes; anything above becomes 0.
@@ -203,7 +194,7 @@ void DocumentForm::buildWindow()
     auto* outer = new QVBoxLayout(body);
 
     auto* top = new QHBoxLayout;
-    cmdSmallBig = makeButton(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
+    cmdSmallBig = SetupControls::button(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
     cmdSmallBig->setToolTip(QStringLiteral("Small / large window"));
     auto* kind = new QLabel(config_.caption, this);
     kind->setObjectName(QStringLiteral("Label2"));
@@ -268,13 +259,13 @@ void DocumentForm::buildWindow()
         cell->setSpacing(2);
         cell->addWidget(w, 1);
         if (!def.button.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, def.button, def.buttonCaption);
+            QPushButton* b = SetupControls::button(parentBox, def.button, def.buttonCaption);
             b->setMaximumWidth(def.buttonCaption.size() > 3 ? 90 : 28);
             controls_[def.button] = b;
             cell->addWidget(b);
         }
         if (!def.refreshButton.isEmpty()) {
-            QPushButton* b = makeButton(parentBox, def.refreshButton, QStringLiteral("R"));
+            QPushButton* b = SetupControls::button(parentBox, def.refreshButton, QStringLiteral("R"));
             b->setMaximumWidth(24);
             b->setToolTip(QStringLiteral("Refresh the list"));
             controls_[def.refreshButton] = b;
@@ -301,7 +292,7 @@ void DocumentForm::buildWindow()
         if (control(finder.button))
             continue; // placed beside a box by its field
         QWidget* parentBox = control(finder.group) ? control(finder.group) : this;
-        QPushButton* b = makeButton(parentBox, finder.button, finder.caption);
+        QPushButton* b = SetupControls::button(parentBox, finder.button, finder.caption);
         controls_[finder.button] = b;
         if (auto* layout = qobject_cast<QGridLayout*>(parentBox->layout()))
             layout->addWidget(b, layout->rowCount(), 0, 1, 3);
@@ -314,25 +305,25 @@ void DocumentForm::buildWindow()
     outer->addWidget(grdDataGrid, 1);
 
     auto* picReport = new QHBoxLayout;
-    cmdAdd = makeButton(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
-    cmdUpdate = makeButton(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
-    cmdDelete = makeButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    cmdRefresh = makeButton(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdClose = makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    cmdCalculation = makeButton(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
+    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
+    cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdCancel = SetupControls::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
+    cmdDelete = SetupControls::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdClose = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
     for (QPushButton* b : {cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose, cmdCalculation})
         picReport->addWidget(b);
     cmdCancel->hide();
     if (!config_.printButton.isEmpty()) {
-        cmdPrint = makeButton(this, config_.printButton, config_.printCaption);
+        cmdPrint = SetupControls::button(this, config_.printButton, config_.printCaption);
         picReport->addWidget(cmdPrint);
         controls_[config_.printButton] = cmdPrint;
     }
     if (!config_.postButton.isEmpty()) {
-        cmdPost = makeButton(this, config_.postButton, config_.postCaption);
+        cmdPost = SetupControls::button(this, config_.postButton, config_.postCaption);
         picReport->addWidget(cmdPost);
         controls_[config_.postButton] = cmdPost;
     }
@@ -340,22 +331,12 @@ void DocumentForm::buildWindow()
     outer->addLayout(picReport);
 
     auto* picStatBox = new QHBoxLayout;
-    cmdFirst = makeButton(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
-    cmdPrevious = makeButton(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    cmdNext = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
-    cmdLast = makeButton(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
-    picStatBox->addWidget(cmdFirst);
-    picStatBox->addWidget(cmdPrevious);
-    picStatBox->addWidget(lblStatus, 1);
-    picStatBox->addWidget(cmdNext);
-    picStatBox->addWidget(cmdLast);
+    nav_ = NavigationKeys::Bar::build(this, picStatBox);
+    lblStatus = nav_.status;
     outer->addLayout(picStatBox);
 
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdFirst, cmdPrevious,
-                           cmdNext, cmdLast, cmdSmallBig})
+    const QList<QPushButton*> named{cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdSmallBig};
+    for (QPushButton* b : named + nav_.buttons())
         controls_[b->objectName()] = b;
 
     connect(cmdAdd, &QPushButton::clicked, this, &DocumentForm::cmdAdd_Click);
@@ -365,10 +346,8 @@ void DocumentForm::buildWindow()
     connect(cmdRefresh, &QPushButton::clicked, this, &DocumentForm::cmdRefresh_Click);
     connect(cmdClose, &QPushButton::clicked, this, &DocumentForm::cmdClose_Click);
     connect(cmdCalculation, &QPushButton::clicked, this, &DocumentForm::cmdCalculation_Click);
-    connect(cmdFirst, &QPushButton::clicked, this, &DocumentForm::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &DocumentForm::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &DocumentForm::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &DocumentForm::cmdLast_Click);
+    nav_.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                        [this] { cmdLast_Click(); }});
     connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
     if (cmdPost)
         connect(cmdPost, &QPushButton::clicked, this, &DocumentForm::cmdPost_Click);
@@ -585,65 +564,31 @@ void DocumentForm::writeMoney(const QString& name)
         h.setValue(def->field, value.toVariant());
 }
 
-void DocumentForm::move(int how)
+void DocumentForm::move(NavigationKeys::Move how)
 {
     if (!ready())
         return;
-    Recordset& h = doc_->header();
     try {
-        switch (how) {
-        case First:
-            if (h.recordCount() > 0)
-                h.moveFirst();
-            break;
-        case Last:
-            if (h.recordCount() > 0)
-                h.moveLast();
-            break;
-        case Next:
-            if (h.recordCount() == 0)
-                return;
-            if (!h.eof())
-                h.moveNext();
-            if (h.eof()) {
-                ++beeps_;
-                QApplication::beep();
-                h.moveLast();
-            }
-            break;
-        case Previous:
-            if (h.recordCount() == 0)
-                return;
-            if (!h.bof())
-                h.movePrevious();
-            if (h.bof()) {
-                ++beeps_;
-                QApplication::beep();
-                h.moveFirst();
-            }
-            break;
-        }
+        if (NavigationKeys::move(doc_->header(), how))
+            ++beeps_;
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
     onMoved();
 }
 
-void DocumentForm::cmdFirst_Click() { move(First); }
-void DocumentForm::cmdPrevious_Click() { move(Previous); }
-void DocumentForm::cmdNext_Click() { move(Next); }
-void DocumentForm::cmdLast_Click() { move(Last); }
+void DocumentForm::cmdFirst_Click() { move(NavigationKeys::Move::First); }
+void DocumentForm::cmdPrevious_Click() { move(NavigationKeys::Move::Previous); }
+void DocumentForm::cmdNext_Click() { move(NavigationKeys::Move::Next); }
+void DocumentForm::cmdLast_Click() { move(NavigationKeys::Move::Last); }
 
 void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (adding_ || editing_)
         return;
-    if (key == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    NavigationKeys::run(key, modifiers, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
-                                         [this] { cmdLast_Click(); }});
+    NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+                              {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                               [this] { cmdLast_Click(); }});
 }
 
 void DocumentForm::keyPressEvent(QKeyEvent* event)
@@ -723,8 +668,8 @@ void DocumentForm::SetButtons(bool visible)
     }
     for (QPushButton* b : {cmdUpdate, cmdDelete, cmdClose, cmdRefresh})
         b->setVisible(visible);
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdCalculation})
-        b->setEnabled(visible);
+    nav_.setEnabled(visible);
+    cmdCalculation->setEnabled(visible);
     for (const DocumentConfig::Finder& finder : config_.finders)
         if (QPushButton* b = button(finder.button))
             b->setVisible(visible);

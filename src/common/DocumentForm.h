@@ -2,6 +2,7 @@
 #include "common/DocumentConfig.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -150,7 +151,7 @@ private:
     void updateStatus();
     void startNew();
     void saveNew();
-    void move(int how);
+    void move(NavigationKeys::Move how);
     void gridCellMoved(int row, int column);
     void gridCellUpdated(int row, int column);
     void gridButton(int row, int column);
@@ -193,10 +194,7 @@ private:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdClose = nullptr;
     QPushButton* cmdCalculation = nullptr;
-    QPushButton* cmdFirst = nullptr;
-    QPushButton* cmdPrevious = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdLast = nullptr;
+    NavigationKeys::Bar nav_; // cmdFirst, cmdPrevious, cmdNext, cmdLast and lblStatus
     QPushButton* cmdSmallBig = nullptr;
     QPushButton* cmdPost = nullptr;
     QPushButton* cmdPrint = nullptr;

@@ -7,10 +7,10 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "common/Primary_Function.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 #include "common/FormUnload.h"
-#include "common/NavigationBar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -112,17 +112,15 @@ void RecordForm::buildWindow()
     picStatBox->setFrameShape(QFrame::StyledPanel);
     auto* stat = new QHBoxLayout(picStatBox);
     stat->setContentsMargins(2, 2, 2, 2);
-    const NavigationBar nav = NavigationBar::build(this, picStatBox, stat);
+    const NavigationKeys::Bar nav = NavigationKeys::Bar::build(picStatBox, stat, NavigationKeys::Bar::Look::Arrows);
     cmdFirst = nav.first;
     cmdPrevious = nav.previous;
     lblStatus = nav.status;
     lblStatus->setMinimumWidth(160);
     cmdNext = nav.next;
     cmdLast = nav.last;
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                       [this] { cmdLast_Click(); }});
     outer->addWidget(picStatBox);
 }
 
@@ -476,8 +474,7 @@ bool RecordForm::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QPointer<RecordForm> alive(this);
     const int code = key->key();
-    const bool moves = code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_PageUp || code == Qt::Key_PageDown
-        || code == Qt::Key_Home || code == Qt::Key_End;
+    const bool moves = NavigationKeys::moveFor(code, Qt::NoModifier).has_value();
     const bool wasAdding = isAdding_;
     Form_KeyDown(code, key->modifiers());
     // A grid would move once more on the same key: there the form's move is the only one.
@@ -493,28 +490,9 @@ void RecordForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             cmdClose_Click();
         return;
     }
-    const bool ctrlAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
-    switch (key) {
-    case Qt::Key_Escape:
-        cmdClose_Click();
-        break;
-    case Qt::Key_End:
-        cmdLast_Click();
-        break;
-    case Qt::Key_Home:
-        cmdFirst_Click();
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-        ctrlAlone ? cmdFirst_Click() : cmdPrevious_Click();
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-        ctrlAlone ? cmdLast_Click() : cmdNext_Click();
-        break;
-    default:
-        break;
-    }
+    NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+                              {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                               [this] { cmdLast_Click(); }});
 }
 
 // ---- Buttons
@@ -698,49 +676,17 @@ void RecordForm::cmdClose_Click()
         close();
 }
 
-void RecordForm::cmdFirst_Click()
+void RecordForm::navigate(NavigationKeys::Move m)
 {
     if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
         return;
-    guarded([this] { adoPrimaryRS_->moveFirst(); });
+    guarded([this, m] { NavigationKeys::move(*adoPrimaryRS_, m); });
 }
 
-void RecordForm::cmdLast_Click()
-{
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
-        return;
-    guarded([this] { adoPrimaryRS_->moveLast(); });
-}
-
-void RecordForm::cmdNext_Click()
-{
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
-        return;
-    guarded([this] {
-        Recordset& rs = *adoPrimaryRS_;
-        if (!rs.eof())
-            rs.moveNext();
-        if (rs.recordCount() > 0 && rs.eof()) {
-            QApplication::beep();
-            rs.moveLast();
-        }
-    });
-}
-
-void RecordForm::cmdPrevious_Click()
-{
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || (testsKeyBox() && keyBoxBlank()))
-        return;
-    guarded([this] {
-        Recordset& rs = *adoPrimaryRS_;
-        if (!rs.bof())
-            rs.movePrevious();
-        if (rs.recordCount() > 0 && rs.bof()) {
-            QApplication::beep();
-            rs.moveFirst();
-        }
-    });
-}
+void RecordForm::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void RecordForm::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void RecordForm::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void RecordForm::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 void RecordForm::willChangeRecord(Recordset::Change, bool*)
 {

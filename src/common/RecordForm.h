@@ -2,6 +2,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -192,6 +193,7 @@ private:
     QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
     template <class F>
     void guarded(F&& step);
+    void navigate(NavigationKeys::Move m);
 
     Config config_;
     bool loaded_ = false;

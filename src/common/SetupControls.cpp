@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,21 @@
 #include <QStyle>
 
 namespace SetupControls {
+
+QLineEdit* box(QWidget* parent, const QString& name)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
 
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -35,23 +51,35 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
 
 QPushButton* pictureButton(QWidget* parent, const QString& name)
 {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
+    auto* b = button(parent, name, QString());
     b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setAutoDefault(false);
     b->setFixedWidth(28);
     return b;
 }
 
-QComboBox* choiceList(QWidget* parent, const QString& name)
+QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& words)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumWidth(200);
+    if (words.isEmpty()) {
+        c->setMinimumWidth(200);
+    } else {
+        c->addItems(words);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
     KeyFilters::install(c, QString());
     return c;
+}
+
+QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name)
+{
+    auto* b = box(parent, name);
+    grid->addWidget(new QLabel(caption, parent), row, column, Qt::AlignRight);
+    grid->addWidget(b, row, column + 1);
+    return b;
 }
 
 QString nextPeriodCaption(const QString& lastDayText, bool* ok)

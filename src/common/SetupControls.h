@@ -1,26 +1,35 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <span>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// The controls the settings windows add beside their bound boxes, named as the program finds them.
+// The plain controls of the setup and payroll windows, named as the program finds them.
 namespace SetupControls {
 
+QLineEdit* box(QWidget* parent, const QString& name);
+// A push button that is never the default button (Enter belongs to the box being typed in).
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
 QLabel* label(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
-// A small picture button (an account pick list, a refresh of a list).
+// A small picture button beside a box (an account pick list, a refresh of a list, a date).
 QPushButton* pictureButton(QWidget* parent, const QString& name);
-// A drop-down list whose value is chosen, never typed: every key but Backspace and Tab is refused.
-QComboBox* choiceList(QWidget* parent, const QString& name);
+// A drop-down list whose value is chosen, never typed: every key but Backspace and Tab is refused. It
+// starts with words and nothing chosen; a list made empty is filled later and is given a readable width.
+QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& words = {});
+// A caption and its box on one row of a grid; the box is answered.
+QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name);
 
 // The account pick buttons beside a window's account boxes: each placed beside its box, and clicked
 // with the code of the account it picks.

@@ -1,7 +1,7 @@
 #include "ledger/AccountWindowBars.h"
 
 #include "ledger/LedgerButtons.h"
-#include "ledger/LedgerNavigation.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -22,14 +22,9 @@ AccountWindowBars::AccountWindowBars(QWidget* window, Actions actions) : QObject
     button(buttons_, QStringLiteral("cmdClose"), QStringLiteral("&Close"), actions_.close);
     statBox_ = new QFrame(window);
     statBox_->setObjectName(QStringLiteral("picStatBox"));
-    auto* sl = new QHBoxLayout(statBox_);
-    button(statBox_, QStringLiteral("cmdFirst"), QStringLiteral("|<"), actions_.first);
-    button(statBox_, QStringLiteral("cmdPrevious"), QStringLiteral("<"), actions_.previous);
-    status_ = new QLabel(statBox_);
-    status_->setObjectName(QStringLiteral("lblStatus"));
-    sl->addWidget(status_, 1);
-    button(statBox_, QStringLiteral("cmdNext"), QStringLiteral(">"), actions_.next);
-    button(statBox_, QStringLiteral("cmdLast"), QStringLiteral(">|"), actions_.last);
+    const NavigationKeys::Bar nav = NavigationKeys::Bar::build(statBox_, new QHBoxLayout(statBox_));
+    status_ = nav.status;
+    nav.connect(window, {actions_.first, actions_.previous, actions_.next, actions_.last});
 }
 
 void AccountWindowBars::watch(QWidget* w)
@@ -39,14 +34,8 @@ void AccountWindowBars::watch(QWidget* w)
 
 bool AccountWindowBars::handleKey(int key, Qt::KeyboardModifiers modifiers) const
 {
-    return LedgerNavigation::windowKey(key, modifiers == Qt::ControlModifier, actions_.close, [this](LedgerNavigation::Move m) {
-        switch (m) {
-        case LedgerNavigation::Move::First: actions_.first(); break;
-        case LedgerNavigation::Move::Previous: actions_.previous(); break;
-        case LedgerNavigation::Move::Next: actions_.next(); break;
-        case LedgerNavigation::Move::Last: actions_.last(); break;
-        }
-    });
+    return NavigationKeys::windowKey(key, modifiers, actions_.close,
+                                     {actions_.first, actions_.previous, actions_.next, actions_.last});
 }
 
 bool AccountWindowBars::eventFilter(QObject* watched, QEvent* event)

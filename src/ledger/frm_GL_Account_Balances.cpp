@@ -1,7 +1,7 @@
 #include "ledger/frm_GL_Account_Balances.h"
 
 #include "ledger/AccountWindowBars.h"
-#include "ledger/LedgerNavigation.h"
+#include "platform/ui/NavigationKeys.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
@@ -144,22 +144,22 @@ void frm_GL_Account_Balances::updateStatus()
     lblStatus->setText(QStringLiteral("Record: %1 of %2").arg(adoPrimaryRS_->absolutePosition()).arg(adoPrimaryRS_->recordCount()));
 }
 
-void frm_GL_Account_Balances::navigate(int m)
+void frm_GL_Account_Balances::navigate(NavigationKeys::Move m)
 {
     if (!adoPrimaryRS_)
         return;
     try {
-        LedgerNavigation::move(*adoPrimaryRS_, LedgerNavigation::Move(m));
+        NavigationKeys::move(*adoPrimaryRS_, m);
         updateStatus();
     } catch (const DbError& e) {
         Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, this);
     }
 }
 
-void frm_GL_Account_Balances::cmdFirst_Click() { navigate(int(LedgerNavigation::Move::First)); }
-void frm_GL_Account_Balances::cmdPrevious_Click() { navigate(int(LedgerNavigation::Move::Previous)); }
-void frm_GL_Account_Balances::cmdNext_Click() { navigate(int(LedgerNavigation::Move::Next)); }
-void frm_GL_Account_Balances::cmdLast_Click() { navigate(int(LedgerNavigation::Move::Last)); }
+void frm_GL_Account_Balances::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void frm_GL_Account_Balances::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void frm_GL_Account_Balances::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void frm_GL_Account_Balances::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 void frm_GL_Account_Balances::cmdRefresh_Click()
 {

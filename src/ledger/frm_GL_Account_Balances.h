@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -42,7 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void navigate(int move);
+    void navigate(NavigationKeys::Move m);
     void updateStatus();
     void unload();
 

@@ -107,34 +107,18 @@ void frm_GL_Account_History::cmdClose_Click()
     close();
 }
 
-void frm_GL_Account_History::moveTo(int row)
+void frm_GL_Account_History::navigate(NavigationKeys::Move m)
 {
     if (grid_->rowCount() == 0)
         return;
-    grid_->setCurrentCell(qBound(0, row, grid_->rowCount() - 1), qMax(0, grid_->currentColumn()));
+    grid_->setCurrentCell(NavigationKeys::rowFor(m, grid_->currentRow(), grid_->rowCount()), qMax(0, grid_->currentColumn()));
     updateStatus();
 }
 
-void frm_GL_Account_History::cmdFirst_Click() { moveTo(0); }
-void frm_GL_Account_History::cmdLast_Click() { moveTo(grid_->rowCount() - 1); }
-
-void frm_GL_Account_History::cmdNext_Click()
-{
-    if (grid_->rowCount() == 0)
-        return;
-    if (grid_->currentRow() >= grid_->rowCount() - 1)
-        QApplication::beep();
-    moveTo(grid_->currentRow() + 1);
-}
-
-void frm_GL_Account_History::cmdPrevious_Click()
-{
-    if (grid_->rowCount() == 0)
-        return;
-    if (grid_->currentRow() <= 0)
-        QApplication::beep();
-    moveTo(grid_->currentRow() - 1);
-}
+void frm_GL_Account_History::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void frm_GL_Account_History::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void frm_GL_Account_History::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void frm_GL_Account_History::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 void frm_GL_Account_History::updateStatus()
 {

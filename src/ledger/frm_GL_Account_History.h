@@ -1,5 +1,6 @@
 #pragma once
 #include "ledger/AccountHistory.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QDialog>
 
@@ -36,7 +37,7 @@ protected:
 private:
     void reload();
     void show(const QList<AccountHistory::Line>& lines);
-    void moveTo(int row);
+    void navigate(NavigationKeys::Move m);
     void updateStatus();
     void guarded(const std::function<void()>& step);
 

@@ -207,18 +207,8 @@ void frm_GL_Entry::buildWindow()
     outer->addLayout(picButtons);
 
     auto* picStatBox = new QHBoxLayout;
-    cmdFirst = LedgerButtons::make(this, QStringLiteral("cmdFirst"), QStringLiteral("|<"));
-    cmdPrevious = LedgerButtons::make(this, QStringLiteral("cmdPrevious"), QStringLiteral("<"));
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    cmdNext = LedgerButtons::make(this, QStringLiteral("cmdNext"), QStringLiteral(">"));
-    cmdLast = LedgerButtons::make(this, QStringLiteral("cmdLast"), QStringLiteral(">|"));
-    picStatBox->addWidget(cmdFirst);
-    picStatBox->addWidget(cmdPrevious);
-    picStatBox->addWidget(lblStatus, 1);
-    picStatBox->addWidget(cmdNext);
-    picStatBox->addWidget(cmdLast);
+    nav_ = NavigationKeys::Bar::build(this, picStatBox);
+    lblStatus = nav_.status;
     outer->addLayout(picStatBox);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frm_GL_Entry::cmdAdd_Click);
@@ -231,10 +221,7 @@ void frm_GL_Entry::buildWindow()
     connect(cmdReverse, &QPushButton::clicked, this, &frm_GL_Entry::cmdReverse_Click);
     connect(cmdDate, &QPushButton::clicked, this, &frm_GL_Entry::cmdDate_Click);
     connect(cmdLookupGL, &QPushButton::clicked, this, &frm_GL_Entry::cmdLookupGL_Click);
-    connect(cmdFirst, &QPushButton::clicked, this, &frm_GL_Entry::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frm_GL_Entry::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frm_GL_Entry::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frm_GL_Entry::cmdLast_Click);
+    nav_.connect(this, NavigationKeys::actionsFor([this](NavigationKeys::Move m) { moveHeader(m); }));
 
     for (int i : {0, 3, 5})
         box(i)->installEventFilter(this);
@@ -495,8 +482,7 @@ void frm_GL_Entry::SetButtons(bool visible)
     }
     for (QPushButton* b : {cmdUpdate, cmdDelete, cmdClose, cmdRefresh})
         b->setVisible(visible);
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
-        b->setEnabled(visible);
+    nav_.setEnabled(visible);
 }
 
 void frm_GL_Entry::cmdUpdate_Click()
@@ -635,27 +621,27 @@ void frm_GL_Entry::cmdClose_Click()
     close();
 }
 
-void frm_GL_Entry::moveHeader(LedgerNavigation::Move m)
+void frm_GL_Entry::moveHeader(NavigationKeys::Move m)
 {
     if (!ready())
         return;
     try {
-        LedgerNavigation::move(doc_->header(), m);
+        NavigationKeys::move(doc_->header(), m);
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
 }
 
-void frm_GL_Entry::cmdFirst_Click() { moveHeader(LedgerNavigation::Move::First); }
-void frm_GL_Entry::cmdPrevious_Click() { moveHeader(LedgerNavigation::Move::Previous); }
-void frm_GL_Entry::cmdNext_Click() { moveHeader(LedgerNavigation::Move::Next); }
-void frm_GL_Entry::cmdLast_Click() { moveHeader(LedgerNavigation::Move::Last); }
+void frm_GL_Entry::cmdFirst_Click() { moveHeader(NavigationKeys::Move::First); }
+void frm_GL_Entry::cmdPrevious_Click() { moveHeader(NavigationKeys::Move::Previous); }
+void frm_GL_Entry::cmdNext_Click() { moveHeader(NavigationKeys::Move::Next); }
+void frm_GL_Entry::cmdLast_Click() { moveHeader(NavigationKeys::Move::Last); }
 
 void frm_GL_Entry::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!adding_)
-        LedgerNavigation::windowKey(key, modifiers.testFlag(Qt::ControlModifier), [this] { cmdClose_Click(); },
-                                    [this](LedgerNavigation::Move m) { moveHeader(m); });
+        NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+                                  NavigationKeys::actionsFor([this](NavigationKeys::Move m) { moveHeader(m); }));
 }
 
 void frm_GL_Entry::keyPressEvent(QKeyEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
-#include "ledger/LedgerNavigation.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,7 +62,7 @@ protected:
 
 private:
     bool ready() const;
-    void moveHeader(LedgerNavigation::Move m);
+    void moveHeader(NavigationKeys::Move m);
     void buildWindow();
     void Form_Load();
     void OpenDocuments();
@@ -113,8 +113,5 @@ private:
     QPushButton* cmdReverse = nullptr;
     QPushButton* cmdDate = nullptr;
     QPushButton* cmdLookupGL = nullptr;
-    QPushButton* cmdFirst = nullptr;
-    QPushButton* cmdPrevious = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdLast = nullptr;
+    NavigationKeys::Bar nav_; // cmdFirst, cmdPrevious, cmdNext, cmdLast and lblStatus
 };

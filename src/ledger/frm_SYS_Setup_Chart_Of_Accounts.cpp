@@ -4,7 +4,6 @@
 #include "posting/Utility_Module.h"
 #include "ledger/ChartOfAccounts.h"
 #include "ledger/LedgerButtons.h"
-#include "ledger/LedgerNavigation.h"
 #include "ledger/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
 #include "ledger/frm_GL_Account_History.h"
@@ -140,10 +139,6 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     BalBut = button(QStringLiteral("BalBut"), QStringLiteral("Balances"));
     HistBut = button(QStringLiteral("HistBut"), QStringLiteral("History"));
     cmdCOA = button(QStringLiteral("cmdCOA"), QStringLiteral("Load  COA"));
-    cmdFirst = button(QStringLiteral("cmdFirst"), QStringLiteral("|<"));
-    cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("<"));
-    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral(">"));
-    cmdLast = button(QStringLiteral("cmdLast"), QStringLiteral(">|"));
     cmdCancel->hide();
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -154,22 +149,14 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     connect(BalBut, &QPushButton::clicked, this, [this] { BalBut_Click(); });
     connect(HistBut, &QPushButton::clicked, this, [this] { HistBut_Click(); });
     connect(cmdCOA, &QPushButton::clicked, this, [this] { cmdCOA_Click(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
 
     auto* buttonRow = new QHBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose, BalBut, HistBut, cmdCOA})
         buttonRow->addWidget(b);
     auto* statusRow = new QHBoxLayout;
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    statusRow->addWidget(cmdFirst);
-    statusRow->addWidget(cmdPrevious);
-    statusRow->addWidget(lblStatus, 1);
-    statusRow->addWidget(cmdNext);
-    statusRow->addWidget(cmdLast);
+    nav_ = NavigationKeys::Bar::build(this, statusRow);
+    lblStatus = nav_.status;
+    nav_.connect(this, NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
 
     // The template chooser, hidden until "Load  COA".
     frCOA = new QFrame(this);
@@ -296,8 +283,9 @@ void frm_SYS_Setup_Chart_Of_Accounts::lockBoxes(bool locked)
 
 void frm_SYS_Setup_Chart_Of_Accounts::setEmptyChartState()
 {
-    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, BalBut, HistBut, cmdFirst, cmdPrevious, cmdNext, cmdLast})
+    for (QPushButton* b : {cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, BalBut, HistBut})
         b->setEnabled(false);
+    nav_.setEnabled(false);
     lockBoxes(true);
     model_->setAllowAddNew(false);
     unbindAll();
@@ -316,8 +304,9 @@ void frm_SYS_Setup_Chart_Of_Accounts::OpenChart()
 
 void frm_SYS_Setup_Chart_Of_Accounts::SetButtons(bool enabled)
 {
-    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh, cmdNext, cmdFirst, cmdLast, cmdPrevious, BalBut, HistBut})
+    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh, BalBut, HistBut})
         b->setEnabled(enabled);
+    nav_.setEnabled(enabled);
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::addingButtons(bool adding)
@@ -529,21 +518,21 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdClose_Click()
     close();
 }
 
-void frm_SYS_Setup_Chart_Of_Accounts::navigate(int m)
+void frm_SYS_Setup_Chart_Of_Accounts::navigate(NavigationKeys::Move m)
 {
     if (!adoPrimaryRS_ || rows() == 0)
         return;
     try {
-        LedgerNavigation::move(*adoPrimaryRS_, LedgerNavigation::Move(m));
+        NavigationKeys::move(*adoPrimaryRS_, m);
     } catch (const DbError& e) {
         reportSaveFailure(e);
     }
 }
 
-void frm_SYS_Setup_Chart_Of_Accounts::cmdFirst_Click() { navigate(int(LedgerNavigation::Move::First)); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdPrevious_Click() { navigate(int(LedgerNavigation::Move::Previous)); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdNext_Click() { navigate(int(LedgerNavigation::Move::Next)); }
-void frm_SYS_Setup_Chart_Of_Accounts::cmdLast_Click() { navigate(int(LedgerNavigation::Move::Last)); }
+void frm_SYS_Setup_Chart_Of_Accounts::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void frm_SYS_Setup_Chart_Of_Accounts::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void frm_SYS_Setup_Chart_Of_Accounts::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void frm_SYS_Setup_Chart_Of_Accounts::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 template <class Window>
 void frm_SYS_Setup_Chart_Of_Accounts::openAccountWindow(const QString& refusal, const QString& refusalTitle)
@@ -591,16 +580,15 @@ void frm_SYS_Setup_Chart_Of_Accounts::grdDataGrid_HeadClick(int column)
 void frm_SYS_Setup_Chart_Of_Accounts::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!adding_)
-        LedgerNavigation::windowKey(key, modifiers == Qt::ControlModifier, [this] { cmdClose_Click(); },
-                                    [this](LedgerNavigation::Move m) { navigate(int(m)); });
+        NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
+                                  NavigationKeys::actionsFor([this](NavigationKeys::Move m) { navigate(m); }));
 }
 
 bool frm_SYS_Setup_Chart_Of_Accounts::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
         auto* k = static_cast<QKeyEvent*>(event);
-        LedgerNavigation::Move m;
-        const bool ours = k->key() == Qt::Key_Escape || LedgerNavigation::moveForKey(k->key(), false, &m);
+        const bool ours = k->key() == Qt::Key_Escape || NavigationKeys::moveFor(k->key(), Qt::NoModifier);
         if (ours && !adding_ && watched != lstBussType) {
             Form_KeyDown(k->key(), k->modifiers());
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,7 +74,7 @@ private:
     void addingButtons(bool adding);
     void updateStatus();
     void showBalance();
-    void navigate(int move);
+    void navigate(NavigationKeys::Move m);
     void showError(const QString& text);
     void onWillChange(Recordset::Change change, bool* cancel);
     bool reportSaveFailure(const class DbError& e);
@@ -102,10 +103,7 @@ private:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdRefresh = nullptr;
     QPushButton* cmdClose = nullptr;
-    QPushButton* cmdFirst = nullptr;
-    QPushButton* cmdPrevious = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdLast = nullptr;
+    NavigationKeys::Bar nav_; // cmdFirst, cmdPrevious, cmdNext, cmdLast and lblStatus
     QPushButton* BalBut = nullptr;
     QPushButton* HistBut = nullptr;
     QPushButton* cmdCOA = nullptr;

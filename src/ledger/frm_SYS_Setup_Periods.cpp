@@ -11,6 +11,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
 #include "common/Primary_Function.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,17 +123,12 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
     cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), buttons);
     auto* cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"), buttons);
     auto* nav = new QHBoxLayout;
-    auto* cmdFirst = button(QStringLiteral("cmdFirst"), QStringLiteral("|<"), nav);
-    auto* cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("<"), nav);
-    auto* cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral(">"), nav);
-    auto* cmdLast = button(QStringLiteral("cmdLast"), QStringLiteral(">|"), nav);
+    NavigationKeys::Bar::build(this, nav, NavigationKeys::Bar::Look::Captions, NavigationKeys::Bar::Status::None)
+        .connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                        [this] { cmdLast_Click(); }});
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
 
     auto* left = new QVBoxLayout;
     left->addLayout(year);

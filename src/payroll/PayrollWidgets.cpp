@@ -6,16 +6,8 @@
 #include "platform/ui/KeyFilters.h"
 #include "common/Primary_Function.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QStyle>
-
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace PayrollWidgets {
 
@@ -62,71 +54,6 @@ bool checkComboText(QComboBox* combo)
         return false;
     Messages::information(QStringLiteral("There is no such selection"));
     return true;
-}
-
-QLineEdit* box(QWidget* parent, const QString& name)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* o = new QRadioButton(caption, parent);
-    o->setObjectName(name);
-    return o;
-}
-
-QPushButton* pictureButton(QWidget* parent, const QString& name)
-{
-    auto* b = button(parent, name, QString());
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedWidth(28);
-    return b;
-}
-
-QComboBox* wordList(QWidget* parent, const QString& name, const QStringList& words)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(words);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
-    KeyFilters::install(c, QString());
-    return c;
-}
-
-QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name)
-{
-    auto* b = box(parent, name);
-    grid->addWidget(new QLabel(caption, parent), row, column, Qt::AlignRight);
-    grid->addWidget(b, row, column + 1);
-    return b;
 }
 
 void tell(const QList<PayrollRegister::Message>& messages)

@@ -9,30 +9,12 @@
 #include <utility>
 
 class DbError;
-class QCheckBox;
 class QComboBox;
-class QRadioButton;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
-// The plain controls of the payroll windows, named as the program finds them.
+// What the payroll windows do alike (their plain controls come from SetupControls).
 namespace PayrollWidgets {
 
-QLineEdit* box(QWidget* parent, const QString& name);
-// A push button that is never the default button (Enter belongs to the box being typed in).
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
-QLabel* label(QWidget* parent, const QString& name, const QString& caption);
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
-QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
-// A small picture button beside a box (a pick list, a date).
-QPushButton* pictureButton(QWidget* parent, const QString& name);
-// A list box whose value is picked, never typed: every key but Backspace and Tab is refused.
-QComboBox* wordList(QWidget* parent, const QString& name, const QStringList& words);
-// A caption and its box on one row of a grid; the box is answered.
-QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name);
 // A database failure told the way these windows tell one: its text, no title of its own.
 void showError(const DbError& e);
 void showError(const std::exception& e);

@@ -1,6 +1,6 @@
 #include "payroll/PayrollWordList.h"
 
-#include "payroll/PayrollWidgets.h"
+#include "common/SetupControls.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -29,8 +29,8 @@ PayrollWordList::PayrollWordList(const QString& formName, const QString& caption
     list_ = new QListWidget(this);
     list_->setObjectName(listName);
     list_->addItems(words);
-    auto* ok = PayrollWidgets::button(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
-    auto* cancel = PayrollWidgets::button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
+    auto* ok = SetupControls::button(this, QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    auto* cancel = SetupControls::button(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     connect(ok, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { cmdOk_Click(); });

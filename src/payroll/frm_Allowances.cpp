@@ -1,6 +1,7 @@
 #include "payroll/frm_Allowances.h"
 
 #include "platform/db/Clock.h"
+#include "common/SetupControls.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
 #include "payroll/Payroll_Module.h"
@@ -58,7 +59,7 @@ frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
     grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int) { saveCurrentRow(); });
     connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

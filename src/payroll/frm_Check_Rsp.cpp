@@ -1,6 +1,6 @@
 #include "payroll/frm_Check_Rsp.h"
 
-#include "payroll/PayrollWidgets.h"
+#include "common/SetupControls.h"
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
@@ -32,8 +32,8 @@ frm_Check_Rsp::frm_Check_Rsp(QWidget* parent) : QWidget(parent, Qt::Window)
         layout->addWidget(l);
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = PayrollWidgets::button(this, QStringLiteral("OKButton"), QStringLiteral("&Yes"));
-    auto* cancel = PayrollWidgets::button(this, QStringLiteral("CancelButton"), QStringLiteral("&No"));
+    auto* ok = SetupControls::button(this, QStringLiteral("OKButton"), QStringLiteral("&Yes"));
+    auto* cancel = SetupControls::button(this, QStringLiteral("CancelButton"), QStringLiteral("&No"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

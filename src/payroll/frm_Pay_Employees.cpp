@@ -1,5 +1,6 @@
 #include "payroll/frm_Pay_Employees.h"
 
+#include "common/SetupControls.h"
 #include "payroll/AccountNames.h"
 #include "payroll/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
@@ -70,45 +71,45 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     const char* dateCaptions[] = {"Check Date:", "Pay Period Starts:", "Pay Period Ends:"};
     QPushButton* cmdDate[3] = {};
     for (int i = 0; i < 3; ++i) {
-        txtFieldsDate[i] = PayrollWidgets::labelledBox(this, top, i, 0, QString::fromLatin1(dateCaptions[i]),
-                                                       QStringLiteral("txtFieldsDate(%1)").arg(i));
+        txtFieldsDate[i] = SetupControls::labelledBox(this, top, i, 0, QString::fromLatin1(dateCaptions[i]),
+                                                      QStringLiteral("txtFieldsDate(%1)").arg(i));
         txtFieldsDate[i]->setMaximumWidth(120);
-        cmdDate[i] = PayrollWidgets::pictureButton(this, QStringLiteral("cmdDate(%1)").arg(i));
+        cmdDate[i] = SetupControls::pictureButton(this, QStringLiteral("cmdDate(%1)").arg(i));
         top->addWidget(cmdDate[i], i, 2);
         // The calendar writes the picked day into the box of its caller code.
         connect(cmdDate[i], &QPushButton::clicked, this, [i] { Menu_Calendar::PickFor(1612 + i); });
     }
     top->setColumnMinimumWidth(3, 24);
-    txtFields = PayrollWidgets::labelledBox(this, top, 0, 4, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
+    txtFields = SetupControls::labelledBox(this, top, 0, 4, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
     txtFields->setMaximumWidth(180);
-    auto* cmdLookup = PayrollWidgets::pictureButton(this, QStringLiteral("cmdLookup"));
+    auto* cmdLookup = SetupControls::pictureButton(this, QStringLiteral("cmdLookup"));
     top->addWidget(cmdLookup, 0, 6);
     connect(cmdLookup, &QPushButton::clicked, this, [this] { cmdLookup_Click(); });
-    lblNameBank = PayrollWidgets::label(this, QStringLiteral("lblNameBank"), {});
+    lblNameBank = SetupControls::label(this, QStringLiteral("lblNameBank"), {});
     top->addWidget(lblNameBank, 1, 5, 1, 2);
     top->addWidget(new QLabel(QStringLiteral("Account Balance:"), this), 2, 4, Qt::AlignRight);
-    lblAcctBal = PayrollWidgets::label(this, QStringLiteral("lblAcctBal"), {});
+    lblAcctBal = SetupControls::label(this, QStringLiteral("lblAcctBal"), {});
     top->addWidget(lblAcctBal, 2, 5, 1, 2);
     top->addWidget(new QLabel(QStringLiteral("Checks to Print:"), this), 3, 4, Qt::AlignRight);
-    lblCheckPrints = PayrollWidgets::label(this, QStringLiteral("lblCheckPrints"), {});
+    lblCheckPrints = SetupControls::label(this, QStringLiteral("lblCheckPrints"), {});
     top->addWidget(lblCheckPrints, 3, 5, 1, 2);
-    optCheck[0] = PayrollWidgets::option(this, QStringLiteral("optCheck(0)"), QStringLiteral("Computer Checks"));
-    optCheck[1] = PayrollWidgets::option(this, QStringLiteral("optCheck(1)"), QStringLiteral("Manual Checks"));
+    optCheck[0] = SetupControls::option(this, QStringLiteral("optCheck(0)"), QStringLiteral("Computer Checks"));
+    optCheck[1] = SetupControls::option(this, QStringLiteral("optCheck(1)"), QStringLiteral("Manual Checks"));
     optCheck[1]->setChecked(true);
     top->addWidget(optCheck[0], 0, 7);
     top->addWidget(optCheck[1], 1, 7);
     top->setColumnStretch(7, 1);
 
-    Combo1 = PayrollWidgets::wordList(this, QStringLiteral("Combo1"),
-                                      {QStringLiteral("Weekly"), QStringLiteral("Biweekly"), QStringLiteral("SemiMonthly"),
-                                       QStringLiteral("Monthly"), kAll});
-    Combo2 = PayrollWidgets::wordList(this, QStringLiteral("Combo2"),
-                                      {QStringLiteral("Salary"), QStringLiteral("Hourly"), QStringLiteral("Salary + Commission"),
-                                       QStringLiteral("Commission"), QStringLiteral("PieceRate"), kAll});
+    Combo1 = SetupControls::choiceList(this, QStringLiteral("Combo1"),
+                                       {QStringLiteral("Weekly"), QStringLiteral("Biweekly"), QStringLiteral("SemiMonthly"),
+                                        QStringLiteral("Monthly"), kAll});
+    Combo2 = SetupControls::choiceList(this, QStringLiteral("Combo2"),
+                                       {QStringLiteral("Salary"), QStringLiteral("Hourly"), QStringLiteral("Salary + Commission"),
+                                        QStringLiteral("Commission"), QStringLiteral("PieceRate"), kAll});
     Combo1->setCurrentText(kAll);
     Combo2->setCurrentText(kAll);
-    auto* select = PayrollWidgets::button(this, QStringLiteral("cmdSelect"), QStringLiteral("Select"));
-    auto* clear = PayrollWidgets::button(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
+    auto* select = SetupControls::button(this, QStringLiteral("cmdSelect"), QStringLiteral("Select"));
+    auto* clear = SetupControls::button(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
     auto* paySelect = new QGroupBox(QStringLiteral("Pay Select"), this);
     auto* ps = new QHBoxLayout(paySelect);
     ps->addWidget(select);
@@ -120,8 +121,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     filters->addWidget(Combo2);
     filters->addWidget(paySelect);
     filters->addStretch();
-    lblID = PayrollWidgets::label(this, QStringLiteral("lblID"), {});
-    lblName = PayrollWidgets::label(this, QStringLiteral("lblName"), {});
+    lblID = SetupControls::label(this, QStringLiteral("lblID"), {});
+    lblName = SetupControls::label(this, QStringLiteral("lblName"), {});
     filters->addWidget(new QLabel(QStringLiteral("Emp ID:"), this));
     filters->addWidget(lblID);
     filters->addWidget(new QLabel(QStringLiteral("Name:"), this));
@@ -150,14 +151,14 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     });
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { showCurrentEmployee(); });
 
-    auto* create = PayrollWidgets::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
-    cmdPrintChecks = PayrollWidgets::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
+    auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
+    cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
     cmdPrintChecks->setEnabled(bool(printRun()));
-    auto* manual = PayrollWidgets::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("Manual Check"));
-    auto* items = PayrollWidgets::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll Items"));
-    cmdCommissions = PayrollWidgets::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("Commissions"));
-    auto* preview = PayrollWidgets::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Preview"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
+    auto* manual = SetupControls::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("Manual Check"));
+    auto* items = SetupControls::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll Items"));
+    cmdCommissions = SetupControls::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("Commissions"));
+    auto* preview = SetupControls::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Preview"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {create, cmdPrintChecks, manual, items, cmdCommissions, preview, closeButton})

@@ -1,12 +1,12 @@
 #include "payroll/frm_Pay_Voids.h"
 
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupGL.h"
 #include "lookups/frm_Lookup_Check.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollNoticeBox.h"
 #include "payroll/PayrollVoid.h"
-#include "payroll/PayrollWidgets.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
@@ -30,7 +30,7 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     const char* captions[] = {"Bank Account", "Employee ID", "Check No", "Check Date", "Amount"};
     for (int i = 0; i < 5; ++i) {
-        txtFields[i] = PayrollWidgets::labelledBox(this, grid, i, 0, QString::fromLatin1(captions[i]), QStringLiteral("txtFields(%1)").arg(i));
+        txtFields[i] = SetupControls::labelledBox(this, grid, i, 0, QString::fromLatin1(captions[i]), QStringLiteral("txtFields(%1)").arg(i));
         // Only the pick lists fill the boxes.
         txtFields[i]->setReadOnly(true);
         txtFields[i]->setMinimumWidth(160);
@@ -44,21 +44,21 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
                               {"cmdEmpID", "Open employee lookup form", &frm_Pay_Voids::cmdEmpID_Click},
                               {"cmdCheckNo", "Open check lookup form", &frm_Pay_Voids::cmdCheckNo_Click}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = PayrollWidgets::pictureButton(this, QString::fromLatin1(pickers[i].name));
+        auto* b = SetupControls::pictureButton(this, QString::fromLatin1(pickers[i].name));
         b->setToolTip(QString::fromLatin1(pickers[i].tip));
         grid->addWidget(b, i, 2);
         connect(b, &QPushButton::clicked, this, [this, click = pickers[i].click] { (this->*click)(); });
     }
-    lblAccts = PayrollWidgets::label(this, QStringLiteral("lblAccts"), {});
-    lblEmp = PayrollWidgets::label(this, QStringLiteral("lblEmp"), {});
+    lblAccts = SetupControls::label(this, QStringLiteral("lblAccts"), {});
+    lblEmp = SetupControls::label(this, QStringLiteral("lblEmp"), {});
     lblAccts->setMinimumWidth(220);
     grid->addWidget(lblAccts, 0, 3);
     grid->addWidget(lblEmp, 1, 3);
     grid->setColumnStretch(3, 1);
 
-    auto* voidButton = PayrollWidgets::button(this, QStringLiteral("cmdVoid"), QStringLiteral("Void"));
+    auto* voidButton = SetupControls::button(this, QStringLiteral("cmdVoid"), QStringLiteral("Void"));
     voidButton->setToolTip(QStringLiteral("Mark this check void"));
-    auto* close = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* close = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(voidButton, &QPushButton::clicked, this, [this] { cmdVoid_Click(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "payroll/frm_PayrollItems.h"
 
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
 #include "payroll/PayrollItemRules.h"
@@ -97,12 +98,12 @@ void frm_PayrollItems::buildWindow()
 {
     auto* top = new QGridLayout;
     auto box = [this](QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, int index) {
-        QLineEdit* b = PayrollWidgets::labelledBox(parent, grid, row, column, caption, QStringLiteral("txtPyrllItems(%1)").arg(index));
+        QLineEdit* b = SetupControls::labelledBox(parent, grid, row, column, caption, QStringLiteral("txtPyrllItems(%1)").arg(index));
         boxes_[index] = b;
         return b;
     };
     QLineEdit* id = box(this, top, 0, 0, QStringLiteral("Item ID:"), 0);
-    auto* cmdItemID = PayrollWidgets::pictureButton(this, QStringLiteral("cmdItemID"));
+    auto* cmdItemID = SetupControls::pictureButton(this, QStringLiteral("cmdItemID"));
     cmdItemID->setToolTip(QStringLiteral("Open Payroll Item lookup form"));
     top->addWidget(cmdItemID, 0, 2);
     connect(cmdItemID, &QPushButton::clicked, this, [this] { cmdItemID_Click(); });
@@ -114,7 +115,7 @@ void frm_PayrollItems::buildWindow()
     const char* comboCaptions[] = {"Type:", "Basis:", " Item Tracking:"};
     const QStringList* lists[] = {&PayrollItemRules::Types(), &PayrollItemRules::Bases(), &PayrollItemRules::Trackings()};
     for (int i = 0; i < 3; ++i) {
-        QComboBox* c = PayrollWidgets::wordList(this, QStringLiteral("cbPyrllItems(%1)").arg(i), *lists[i]);
+        QComboBox* c = SetupControls::choiceList(this, QStringLiteral("cbPyrllItems(%1)").arg(i), *lists[i]);
         combos_[i] = c;
         top->addWidget(new QLabel(QString::fromLatin1(comboCaptions[i]), this), 2 + i, 0, Qt::AlignRight);
         top->addWidget(c, 2 + i, 1);
@@ -131,14 +132,14 @@ void frm_PayrollItems::buildWindow()
     box(this, top, 2, 3, QStringLiteral("Maximum Annual:"), 4);
 
     auto accountRow = [this](QWidget* parent, QGridLayout* grid, int row, int index, const QString& caption) {
-        auto* label = PayrollWidgets::label(parent, QStringLiteral("lblPyrllItems(%1)").arg(index), caption);
+        auto* label = SetupControls::label(parent, QStringLiteral("lblPyrllItems(%1)").arg(index), caption);
         labels_[index] = label;
-        auto* b = PayrollWidgets::box(parent, QStringLiteral("txtPyrllItems(%1)").arg(index));
+        auto* b = SetupControls::box(parent, QStringLiteral("txtPyrllItems(%1)").arg(index));
         b->setReadOnly(true);
         boxes_[index] = b;
-        auto* pick = PayrollWidgets::pictureButton(parent, QStringLiteral("cmdAcct(%1)").arg(index));
+        auto* pick = SetupControls::pictureButton(parent, QStringLiteral("cmdAcct(%1)").arg(index));
         pick->setToolTip(QStringLiteral("Open account lookup form"));
-        auto* name = PayrollWidgets::label(parent, QStringLiteral("lblAccts(%1)").arg(index - 20), QString());
+        auto* name = SetupControls::label(parent, QStringLiteral("lblAccts(%1)").arg(index - 20), QString());
         name->setMinimumWidth(180);
         accountNames_ << name;
         grid->addWidget(label, row, 0, Qt::AlignRight);
@@ -160,13 +161,13 @@ void frm_PayrollItems::buildWindow()
     auto* frAccount = new QGroupBox(this);
     frAccount->setObjectName(QStringLiteral("frAccount"));
     auto* ag = new QGridLayout(frAccount);
-    chkPyrllItem = PayrollWidgets::check(frAccount, QStringLiteral("chkPyrllItem"), QStringLiteral("Employer"));
+    chkPyrllItem = SetupControls::check(frAccount, QStringLiteral("chkPyrllItem"), QStringLiteral("Employer"));
     connect(chkPyrllItem, &QCheckBox::toggled, this, [this] { chkPyrllItem_Click(); });
     ag->addWidget(chkPyrllItem, 0, 0, 1, 2);
     for (const auto& [index, caption, row] : {std::tuple{9, "Amount:", 1}, std::tuple{10, "Percent of Basis:", 2}}) {
-        auto* label = PayrollWidgets::label(frAccount, QStringLiteral("lblPyrllItems(%1)").arg(index + 3), QString::fromLatin1(caption));
+        auto* label = SetupControls::label(frAccount, QStringLiteral("lblPyrllItems(%1)").arg(index + 3), QString::fromLatin1(caption));
         labels_[index + 3] = label;
-        auto* b = PayrollWidgets::box(frAccount, QStringLiteral("txtPyrllItems(%1)").arg(index));
+        auto* b = SetupControls::box(frAccount, QStringLiteral("txtPyrllItems(%1)").arg(index));
         boxes_[index] = b;
         ag->addWidget(label, row, 0, Qt::AlignRight);
         ag->addWidget(b, row, 1);
@@ -181,9 +182,9 @@ void frm_PayrollItems::buildWindow()
     groups->addWidget(frEmployee);
     groups->addWidget(frAccount);
 
-    cmdPyrlUpdate = PayrollWidgets::button(this, QStringLiteral("cmdPyrlUpdate"), QStringLiteral("Update"));
-    cmdPyrlRefresh = PayrollWidgets::button(this, QStringLiteral("cmdPyrlRefresh"), QStringLiteral("Refresh"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClosePyrlItem"), QStringLiteral("Close"));
+    cmdPyrlUpdate = SetupControls::button(this, QStringLiteral("cmdPyrlUpdate"), QStringLiteral("Update"));
+    cmdPyrlRefresh = SetupControls::button(this, QStringLiteral("cmdPyrlRefresh"), QStringLiteral("Refresh"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClosePyrlItem"), QStringLiteral("Close"));
     connect(cmdPyrlUpdate, &QPushButton::clicked, this, [this] { cmdPyrlUpdate_Click(); });
     connect(cmdPyrlRefresh, &QPushButton::clicked, this, [this] { cmdPyrlRefresh_Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { cmdClosePyrlItem_Click(); });

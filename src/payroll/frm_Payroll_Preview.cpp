@@ -1,5 +1,6 @@
 #include "payroll/frm_Payroll_Preview.h"
 
+#include "common/SetupControls.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/ParenthesesGrid.h"
 #include "payroll/PayrollWidgets.h"
@@ -54,7 +55,7 @@ frm_Payroll_Preview::frm_Payroll_Preview(QWidget* parent) : QWidget(parent)
     model_->attach(grid);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,5 +1,6 @@
 #include "payroll/frm_Payroll_Setup.h"
 
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/Payroll_Module.h"
@@ -117,12 +118,12 @@ void frm_Payroll_Setup::buildWindow()
         const int tab = a.index <= 18 ? 0 : 1;
         QWidget* f = frames[tab];
         QGridLayout* g = grids[tab];
-        QLineEdit* box = PayrollWidgets::labelledBox(f, g, row[tab], 0, QString::fromLatin1(a.caption),
+        QLineEdit* box = SetupControls::labelledBox(f, g, row[tab], 0, QString::fromLatin1(a.caption),
                                                     QStringLiteral("txtFields(%1)").arg(a.index));
         fields_[a.index] = box;
-        auto* pick = PayrollWidgets::pictureButton(f, QStringLiteral("btItemID(%1)").arg(a.index - 14));
+        auto* pick = SetupControls::pictureButton(f, QStringLiteral("btItemID(%1)").arg(a.index - 14));
         g->addWidget(pick, row[tab], 2);
-        auto* name = PayrollWidgets::box(f, QStringLiteral("txtLookup(%1)").arg(a.index));
+        auto* name = SetupControls::box(f, QStringLiteral("txtLookup(%1)").arg(a.index));
         name->setReadOnly(true);
         g->addWidget(name, row[tab] + 1, 1, 1, 2);
         names_[a.index] = name;
@@ -142,8 +143,8 @@ void frm_Payroll_Setup::buildWindow()
         if (b.index == 7) {
             leftGrid->addWidget(new QLabel(QStringLiteral("Employer State Taxes:"), left), r++, 0, 1, 3);
         }
-        fields_[b.index] = PayrollWidgets::labelledBox(left, leftGrid, r, 0, QString::fromLatin1(b.caption),
-                                                       QStringLiteral("txtFields(%1)").arg(b.index));
+        fields_[b.index] = SetupControls::labelledBox(left, leftGrid, r, 0, QString::fromLatin1(b.caption),
+                                                      QStringLiteral("txtFields(%1)").arg(b.index));
         if (b.rate)
             leftGrid->addWidget(new QLabel(QStringLiteral("%"), left), r, 2);
         ++r;
@@ -152,14 +153,14 @@ void frm_Payroll_Setup::buildWindow()
     auto* rightGrid = new QGridLayout(right);
     r = 0;
     for (const OtherBox& b : kRight)
-        fields_[b.index] = PayrollWidgets::labelledBox(right, rightGrid, r++, 0, QString::fromLatin1(b.caption),
-                                                       QStringLiteral("txtFields(%1)").arg(b.index));
+        fields_[b.index] = SetupControls::labelledBox(right, rightGrid, r++, 0, QString::fromLatin1(b.caption),
+                                                      QStringLiteral("txtFields(%1)").arg(b.index));
     rightGrid->addWidget(new QLabel(QStringLiteral("Employee Earning:"), right), r++, 0, 1, 3);
     rightGrid->addWidget(new QLabel(QStringLiteral("Overtime Paid After  "), right), r, 0, Qt::AlignRight);
-    fields_[13] = PayrollWidgets::box(right, QStringLiteral("txtFields(13)"));
+    fields_[13] = SetupControls::box(right, QStringLiteral("txtFields(13)"));
     rightGrid->addWidget(fields_[13], r, 1);
     rightGrid->addWidget(new QLabel(QStringLiteral("Hours Per Week"), right), r++, 2);
-    chkCheck = PayrollWidgets::check(right, QStringLiteral("chkCheck"),
+    chkCheck = SetupControls::check(right, QStringLiteral("chkCheck"),
                                     QStringLiteral("Automatically Pay All Commissionable Invoice Less Returns"));
     rightGrid->addWidget(chkCheck, r, 0, 1, 3);
     connect(chkCheck, &QCheckBox::clicked, this, [this] { chkCheck_Click(); });
@@ -169,13 +170,13 @@ void frm_Payroll_Setup::buildWindow()
     grids[2]->addLayout(h3, 0, 0);
     grids[2]->setRowStretch(1, 1);
 
-    txtFieldsLookup = PayrollWidgets::box(this, QStringLiteral("txtFieldsLookup"));
+    txtFieldsLookup = SetupControls::box(this, QStringLiteral("txtFieldsLookup"));
     txtFieldsLookup->setVisible(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* update = PayrollWidgets::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* update = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     buttons->addWidget(update);
     buttons->addWidget(closeButton);
     connect(update, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });

@@ -1,6 +1,7 @@
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 
 #include "platform/db/Clock.h"
+#include "common/SetupControls.h"
 #include "payroll/PayrollWidgets.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -45,7 +46,7 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
     heading->setFont(f);
 
     auto* top = new QGridLayout;
-    txtEmployee = PayrollWidgets::labelledBox(this, top, 0, 0, QStringLiteral("Employee "), QStringLiteral("txtEmployee"));
+    txtEmployee = SetupControls::labelledBox(this, top, 0, 0, QStringLiteral("Employee "), QStringLiteral("txtEmployee"));
     txtEmployee->setReadOnly(true);
     top->addWidget(new QLabel(QStringLiteral("Quarter"), this), 1, 0, Qt::AlignRight);
     cboPeriod = new QComboBox(this);
@@ -54,14 +55,14 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
     cboPeriod->setCurrentIndex(-1);
     top->addWidget(cboPeriod, 1, 1);
     connect(cboPeriod, &QComboBox::activated, this, [this] { cboPeriod_Click(); });
-    postDate_ = PayrollWidgets::labelledBox(this, top, 2, 0, QStringLiteral("Post Date"), QStringLiteral("txtFieldsdb(7)"));
+    postDate_ = SetupControls::labelledBox(this, top, 2, 0, QStringLiteral("Post Date"), QStringLiteral("txtFieldsdb(7)"));
     postDate_->setReadOnly(true);
 
     auto* totals = new QGroupBox(this);
     auto* tg = new QGridLayout(totals);
     for (int i = 0; i < 7; ++i) {
-        totals_[i] = PayrollWidgets::labelledBox(totals, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
-                                                 QStringLiteral("txtFields(%1)").arg(i));
+        totals_[i] = SetupControls::labelledBox(totals, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
+                                                QStringLiteral("txtFields(%1)").arg(i));
         totals_[i]->setAlignment(Qt::AlignRight);
     }
     chkPostedYN = new QCheckBox(this);
@@ -88,8 +89,8 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
     postedModel_->setAllowUpdate(false);
     postedModel_->attach(grids_[1]);
 
-    cmdPost = PayrollWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdPost = SetupControls::button(this, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(cmdPost, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "payroll/frm_Pyrl_Check_Detail.h"
 
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
 #include "payroll/EmployeeItemGrid.h"
@@ -90,7 +91,7 @@ frm_Pyrl_Check_Detail::~frm_Pyrl_Check_Detail()
 void frm_Pyrl_Check_Detail::buildWindow()
 {
     for (int i = 0; i < 25; ++i) {
-        txtFields[i] = PayrollWidgets::box(this, QStringLiteral("txtFields(%1)").arg(i));
+        txtFields[i] = SetupControls::box(this, QStringLiteral("txtFields(%1)").arg(i));
         txtFields[i]->setReadOnly(true);
     }
     for (int i : kInputs) {
@@ -107,7 +108,7 @@ void frm_Pyrl_Check_Detail::buildWindow()
     face->setObjectName(QStringLiteral("CheckFace"));
     face->setFrameShape(QFrame::Box);
     auto* fg = new QGridLayout(face);
-    auto* company = PayrollWidgets::label(face, QStringLiteral("Label1"), QStringLiteral("A          N E W          C O M P A N Y  "));
+    auto* company = SetupControls::label(face, QStringLiteral("Label1"), QStringLiteral("A          N E W          C O M P A N Y  "));
     QFont big = company->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -115,21 +116,21 @@ void frm_Pyrl_Check_Detail::buildWindow()
     fg->addWidget(company, 0, 0, 1, 4, Qt::AlignHCenter);
     fg->addWidget(new QLabel(QStringLiteral("Employee:"), face), 1, 0, Qt::AlignRight);
     auto* idRow = new QHBoxLayout;
-    Text1 = PayrollWidgets::box(face, QStringLiteral("Text1"));
+    Text1 = SetupControls::box(face, QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     Text1->setMaximumWidth(160);
-    auto* lookup = PayrollWidgets::pictureButton(face, QStringLiteral("btItemID"));
+    auto* lookup = SetupControls::pictureButton(face, QStringLiteral("btItemID"));
     lookup->setToolTip(QStringLiteral("Open employee lookup form"));
     idRow->addWidget(Text1);
     idRow->addWidget(lookup);
     idRow->addStretch();
     fg->addLayout(idRow, 1, 1, 1, 3);
     fg->addWidget(new QLabel(QStringLiteral("Pay to:"), face), 2, 0, Qt::AlignRight);
-    Label_EMP_Name = PayrollWidgets::label(face, QStringLiteral("Label_EMP_Name"), {});
+    Label_EMP_Name = SetupControls::label(face, QStringLiteral("Label_EMP_Name"), {});
     Label_EMP_Name->setFrameShape(QFrame::Panel);
     Label_EMP_Name->setFrameShadow(QFrame::Sunken);
     fg->addWidget(Label_EMP_Name, 2, 1);
-    Label_doll = PayrollWidgets::label(face, QStringLiteral("Label_doll"), {});
+    Label_doll = SetupControls::label(face, QStringLiteral("Label_doll"), {});
     Label_doll->setFrameShape(QFrame::Panel);
     Label_doll->setFrameShadow(QFrame::Sunken);
     Label_doll->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -138,7 +139,7 @@ void frm_Pyrl_Check_Detail::buildWindow()
     fg->addWidget(new QLabel(QStringLiteral("Dollars"), face), 2, 3);
     const char* addressCaptions[] = {"Address 1:", "Address 2:", "          City:", "State:", "Postal:"};
     for (int i = 0; i < 5; ++i) {
-        txtFieldsEmp[i] = PayrollWidgets::box(face, QStringLiteral("txtFieldsEmp(%1)").arg(i));
+        txtFieldsEmp[i] = SetupControls::box(face, QStringLiteral("txtFieldsEmp(%1)").arg(i));
         txtFieldsEmp[i]->setReadOnly(true);
     }
     for (int i = 0; i < 3; ++i) {
@@ -220,10 +221,10 @@ void frm_Pyrl_Check_Detail::buildWindow()
     connect(grid_, &RecordsetModel::cellUpdated, this, [this](int, int) { saveGridRow(); });
     connect(grid_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
 
-    cmdCalc = PayrollWidgets::button(this, QStringLiteral("cmdCalc"), QStringLiteral("Calculation"));
+    cmdCalc = SetupControls::button(this, QStringLiteral("cmdCalc"), QStringLiteral("Calculation"));
     cmdCalc->setToolTip(QStringLiteral("Calculation Payroll"));
-    cmdCreatePayroll = PayrollWidgets::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("&Create Payroll"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdCreatePayroll = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("&Create Payroll"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {cmdCalc, cmdCreatePayroll, closeButton})

@@ -2,6 +2,7 @@
 
 #include "posting/Utility_Module.h"
 #include "platform/db/Clock.h"
+#include "common/SetupControls.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
@@ -112,8 +113,8 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
     connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { grdDataGrid_OnAddNew(); });
     connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
 
-    auto* allowances = PayrollWidgets::button(this, QStringLiteral("cmdAllowances"), QStringLiteral("&Allowances"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* allowances = SetupControls::button(this, QStringLiteral("cmdAllowances"), QStringLiteral("&Allowances"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(allowances, &QPushButton::clicked, this, [this] { cmdAllowances_Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "posting/Utility_Module.h"
 #include "payroll/PayrollWidgets.h"
+#include "common/SetupControls.h"
 #include "payroll/Payroll_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -17,7 +18,7 @@ frm_Pyrl_Year_End::frm_Pyrl_Year_End(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_Pyrl_Year_End"));
     setWindowTitle(QStringLiteral("Pyrl - Year End"));
-    cmdResetPyrl = PayrollWidgets::button(this, QStringLiteral("cmdResetPyrl"), QStringLiteral(">"));
+    cmdResetPyrl = SetupControls::button(this, QStringLiteral("cmdResetPyrl"), QStringLiteral(">"));
     cmdResetPyrl->setFixedWidth(40);
     connect(cmdResetPyrl, &QPushButton::clicked, this, [this] { cmdResetPyrl_Click(); });
     auto* row = new QHBoxLayout;
@@ -26,7 +27,7 @@ frm_Pyrl_Year_End::frm_Pyrl_Year_End(QWidget* parent) : QWidget(parent)
     row->addStretch();
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

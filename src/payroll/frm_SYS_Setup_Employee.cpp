@@ -1,6 +1,7 @@
 #include "payroll/frm_SYS_Setup_Employee.h"
 
 #include "common/Primary_SUB.h"
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupGL.h"
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
@@ -108,9 +109,9 @@ void frm_SYS_Setup_Employee::buildWindow()
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f1 = new QHBoxLayout(frame1);
     f1->addWidget(new QLabel(QStringLiteral("Employee ID:"), frame1));
-    fields_[1] = PayrollWidgets::box(frame1, QStringLiteral("txtFields(1)"));
+    fields_[1] = SetupControls::box(frame1, QStringLiteral("txtFields(1)"));
     f1->addWidget(fields_[1]);
-    auto* lookup = PayrollWidgets::pictureButton(frame1, QStringLiteral("cmdEmpID"));
+    auto* lookup = SetupControls::pictureButton(frame1, QStringLiteral("cmdEmpID"));
     lookup->setToolTip(QStringLiteral("Open employee lookup form"));
     f1->addWidget(lookup);
     f1->addStretch();
@@ -145,12 +146,12 @@ void frm_SYS_Setup_Employee::buildWindow()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdAdd = PayrollWidgets::button(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"));
-    cmdUpdate = PayrollWidgets::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    cmdRefresh = PayrollWidgets::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdCreatePyrll = PayrollWidgets::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create Payroll"));
-    cmdBeginning = PayrollWidgets::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("Beginning Balances"));
-    auto* closeButton = PayrollWidgets::button(this, QStringLiteral("cmdClose(0)"), QStringLiteral("&Close"));
+    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"));
+    cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
+    cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
+    cmdCreatePyrll = SetupControls::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create Payroll"));
+    cmdBeginning = SetupControls::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("Beginning Balances"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose(0)"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdAdd, cmdUpdate, cmdRefresh, cmdCreatePyrll, cmdBeginning, closeButton})
         buttons->addWidget(b);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
@@ -175,11 +176,11 @@ QWidget* frm_SYS_Setup_Employee::buildPersonal()
     auto* g = new QGridLayout(frame2);
     int row = 0;
     for (const Personal& p : kPersonal) {
-        fields_[p.index] = PayrollWidgets::labelledBox(frame2, g, row, 0, QString::fromLatin1(p.caption),
-                                                       QStringLiteral("txtFields(%1)").arg(p.index));
+        fields_[p.index] = SetupControls::labelledBox(frame2, g, row, 0, QString::fromLatin1(p.caption),
+                                                      QStringLiteral("txtFields(%1)").arg(p.index));
         ++row;
     }
-    auto* date = PayrollWidgets::pictureButton(frame2, QStringLiteral("cmdDate"));
+    auto* date = SetupControls::pictureButton(frame2, QStringLiteral("cmdDate"));
     g->addWidget(date, row - 1, 2);
     connect(date, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
     for (int i : {6, 8, 9})
@@ -196,8 +197,8 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
     const QStringList* lists[] = {&EmployeeRules::Departments(), &EmployeeRules::Locations(), &EmployeeRules::PayTypes(),
                                   &EmployeeRules::PayFrequencies()};
     for (int i = 0; i < 4; ++i) {
-        lblAE_[i] = PayrollWidgets::label(page, QStringLiteral("lblAE(%1)").arg(i), QString::fromLatin1(comboCaptions[i]));
-        QComboBox* c = PayrollWidgets::wordList(page, QStringLiteral("cbAE(%1)").arg(i), *lists[i]);
+        lblAE_[i] = SetupControls::label(page, QStringLiteral("lblAE(%1)").arg(i), QString::fromLatin1(comboCaptions[i]));
+        QComboBox* c = SetupControls::choiceList(page, QStringLiteral("cbAE(%1)").arg(i), *lists[i]);
         cbAE_[i] = c;
         g->addWidget(lblAE_[i], i, 0, Qt::AlignRight);
         g->addWidget(c, i, 1);
@@ -206,14 +207,14 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
     }
     const char* payCaptions[] = {"Annual Salary:", "Commision (%):", "Hourly Rate:", "Overtime Rate:"};
     for (int i = 0; i < 4; ++i) {
-        lblAE_[4 + i] = PayrollWidgets::label(page, QStringLiteral("lblAE(%1)").arg(4 + i), QString::fromLatin1(payCaptions[i]));
-        txtAE_[i] = PayrollWidgets::box(page, QStringLiteral("txtAE(%1)").arg(i));
+        lblAE_[4 + i] = SetupControls::label(page, QStringLiteral("lblAE(%1)").arg(4 + i), QString::fromLatin1(payCaptions[i]));
+        txtAE_[i] = SetupControls::box(page, QStringLiteral("txtAE(%1)").arg(i));
         KeyFilters::install(txtAE_[i], QStringLiteral("0123456789."));
         g->addWidget(lblAE_[4 + i], 4 + i, 0, Qt::AlignRight);
         g->addWidget(txtAE_[i], 4 + i, 1);
     }
-    optAE_[0] = PayrollWidgets::option(page, QStringLiteral("optAE(0)"), QStringLiteral("Profit"));
-    optAE_[1] = PayrollWidgets::option(page, QStringLiteral("optAE(1)"), QStringLiteral("Sales"));
+    optAE_[0] = SetupControls::option(page, QStringLiteral("optAE(0)"), QStringLiteral("Profit"));
+    optAE_[1] = SetupControls::option(page, QStringLiteral("optAE(1)"), QStringLiteral("Sales"));
     g->addWidget(optAE_[0], 5, 2);
     g->addWidget(optAE_[1], 5, 3);
     for (int i = 0; i < 2; ++i)
@@ -221,7 +222,7 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
             if (rsEmp_ && rsEmp_->hasCurrent())
                 rsEmp_->setValue(QStringLiteral("EMP Method"), i + 1);
         });
-    chkAE_[2] = PayrollWidgets::check(page, QStringLiteral("chkAE(2)"), QStringLiteral("Salesperson YN"));
+    chkAE_[2] = SetupControls::check(page, QStringLiteral("chkAE(2)"), QStringLiteral("Salesperson YN"));
     g->addWidget(chkAE_[2], 8, 1);
     g->setRowStretch(9, 1);
     return page;
@@ -235,19 +236,19 @@ QWidget* frm_SYS_Setup_Employee::buildTaxes()
     auto* frTab = new QGroupBox(page);
     frTab->setObjectName(QStringLiteral("frTab"));
     auto* g = new QGridLayout(frTab);
-    txtDT_[0] = PayrollWidgets::labelledBox(frTab, g, 0, 0, QStringLiteral("SS#:"), QStringLiteral("txtDT(0)"));
+    txtDT_[0] = SetupControls::labelledBox(frTab, g, 0, 0, QStringLiteral("SS#:"), QStringLiteral("txtDT(0)"));
     g->addWidget(new QLabel(QStringLiteral("Filing Status:"), frTab), 1, 0, Qt::AlignRight);
-    cbDT = PayrollWidgets::wordList(frTab, QStringLiteral("cbDT"), EmployeeRules::FilingStatuses());
+    cbDT = SetupControls::choiceList(frTab, QStringLiteral("cbDT"), EmployeeRules::FilingStatuses());
     g->addWidget(cbDT, 1, 1);
     PayrollWidgets::onLeave(cbDT, [this] { PayrollWidgets::checkComboText(cbDT); });
-    txtDT_[1] = PayrollWidgets::labelledBox(frTab, g, 2, 0, QStringLiteral("Withholding Allowances:"), QStringLiteral("txtDT(1)"));
-    txtDT_[2] = PayrollWidgets::labelledBox(frTab, g, 3, 0, QStringLiteral("Additional Amount to Withhold per Pay Period:"),
-                                            QStringLiteral("txtDT(2)"));
+    txtDT_[1] = SetupControls::labelledBox(frTab, g, 2, 0, QStringLiteral("Withholding Allowances:"), QStringLiteral("txtDT(1)"));
+    txtDT_[2] = SetupControls::labelledBox(frTab, g, 3, 0, QStringLiteral("Additional Amount to Withhold per Pay Period:"),
+                                           QStringLiteral("txtDT(2)"));
     v->addWidget(frTab);
     auto* apply = new QHBoxLayout;
     apply->addWidget(new QLabel(QStringLiteral("Apply:"), page));
-    chkAE_[0] = PayrollWidgets::check(page, QStringLiteral("chkAE(0)"), QStringLiteral("FIT"));
-    chkAE_[1] = PayrollWidgets::check(page, QStringLiteral("chkAE(1)"), QStringLiteral("FICA"));
+    chkAE_[0] = SetupControls::check(page, QStringLiteral("chkAE(0)"), QStringLiteral("FIT"));
+    chkAE_[1] = SetupControls::check(page, QStringLiteral("chkAE(1)"), QStringLiteral("FICA"));
     apply->addWidget(chkAE_[0]);
     apply->addWidget(chkAE_[1]);
     apply->addStretch();
@@ -256,8 +257,8 @@ QWidget* frm_SYS_Setup_Employee::buildTaxes()
     auto* bg = new QGridLayout(balances);
     const char* captions[] = {"YTD Gross:", "YTD FICA:", "YTD FIT:", "YTD State:", "YTD Local:"};
     for (int i = 0; i < 5; ++i) {
-        txtDT_[3 + i] = PayrollWidgets::labelledBox(balances, bg, i, 0, QString::fromLatin1(captions[i]),
-                                                    QStringLiteral("txtDT(%1)").arg(3 + i));
+        txtDT_[3 + i] = SetupControls::labelledBox(balances, bg, i, 0, QString::fromLatin1(captions[i]),
+                                                   QStringLiteral("txtDT(%1)").arg(3 + i));
         txtDT_[3 + i]->setReadOnly(true);
     }
     v->addWidget(balances);

@@ -1,5 +1,6 @@
 #include "payroll/frm_Sales_Commission.h"
 
+#include "common/SetupControls.h"
 #include "lookups/frm_LookupGL.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/ParenthesesGrid.h"
@@ -39,33 +40,33 @@ frm_Sales_Commission::frm_Sales_Commission(QWidget* parent) : QWidget(parent)
     auto* frame = new QGroupBox(QStringLiteral("Commission"), this);
     auto* fg = new QGridLayout(frame);
     auto caption = [&](int index, const char* text, int row) {
-        fg->addWidget(PayrollWidgets::label(frame, QStringLiteral("lblCommission(%1)").arg(index), QString::fromLatin1(text)), row, 0,
+        fg->addWidget(SetupControls::label(frame, QStringLiteral("lblCommission(%1)").arg(index), QString::fromLatin1(text)), row, 0,
                       Qt::AlignRight);
     };
     caption(0, "Employee ID:", 0);
-    txtfields0 = PayrollWidgets::box(frame, QStringLiteral("txtfields(0)"));
+    txtfields0 = SetupControls::box(frame, QStringLiteral("txtfields(0)"));
     fg->addWidget(txtfields0, 0, 1);
-    cmdEmpLookup = PayrollWidgets::pictureButton(frame, QStringLiteral("cmdEmpLookup"));
+    cmdEmpLookup = SetupControls::pictureButton(frame, QStringLiteral("cmdEmpLookup"));
     fg->addWidget(cmdEmpLookup, 0, 2);
     caption(1, " CutOff Date:", 1);
-    txtCommission[1] = PayrollWidgets::box(frame, QStringLiteral("txtCommission(1)"));
+    txtCommission[1] = SetupControls::box(frame, QStringLiteral("txtCommission(1)"));
     fg->addWidget(txtCommission[1], 1, 1);
-    cmdDateComm = PayrollWidgets::pictureButton(frame, QStringLiteral("cmdDateComm"));
+    cmdDateComm = SetupControls::pictureButton(frame, QStringLiteral("cmdDateComm"));
     fg->addWidget(cmdDateComm, 1, 2);
     caption(2, "Pay Period Ends:", 2);
-    txtCommission[2] = PayrollWidgets::box(frame, QStringLiteral("txtCommission(2)"));
+    txtCommission[2] = SetupControls::box(frame, QStringLiteral("txtCommission(2)"));
     fg->addWidget(txtCommission[2], 2, 1);
     for (QLineEdit* b : {txtfields0, txtCommission[1], txtCommission[2]})
         b->setMaximumWidth(160);
-    cmdSSelectAll = PayrollWidgets::button(frame, QStringLiteral("cmdSSelectAll"), QStringLiteral("Select All"));
-    CmdClearComm = PayrollWidgets::button(frame, QStringLiteral("CmdClearComm"), QStringLiteral("Clear All"));
-    auto* closeButton = PayrollWidgets::button(frame, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    cmdSSelectAll = SetupControls::button(frame, QStringLiteral("cmdSSelectAll"), QStringLiteral("Select All"));
+    CmdClearComm = SetupControls::button(frame, QStringLiteral("CmdClearComm"), QStringLiteral("Clear All"));
+    auto* closeButton = SetupControls::button(frame, QStringLiteral("cmdClose"), QStringLiteral("Close"));
     fg->addWidget(cmdSSelectAll, 0, 4);
     fg->addWidget(CmdClearComm, 1, 4);
     fg->addWidget(closeButton, 2, 4);
     fg->setColumnStretch(3, 1);
 
-    auto* heading = PayrollWidgets::label(frame, QStringLiteral("Label7"), QStringLiteral("Select Commisssions to Pay by Invoice"));
+    auto* heading = SetupControls::label(frame, QStringLiteral("Label7"), QStringLiteral("Select Commisssions to Pay by Invoice"));
     fg->addWidget(heading, 3, 0, 1, 5);
     dtgrdDataGrid = new QTableView(frame);
     dtgrdDataGrid->setObjectName(QStringLiteral("dtgrdDataGrid"));

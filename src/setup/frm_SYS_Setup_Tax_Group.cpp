@@ -12,7 +12,7 @@
 #include "common/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
 #include "common/FormUnload.h"
-#include "common/NavigationBar.h"
+#include "platform/ui/NavigationKeys.h"
 #include "setup/SetupPickList.h"
 #include "setup/Tax_Module.h"
 
@@ -111,7 +111,7 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     outer->addLayout(bar);
 
     auto* stat = new QHBoxLayout;
-    const NavigationBar nav = NavigationBar::build(this, this, stat);
+    const NavigationKeys::Bar nav = NavigationKeys::Bar::build(this, stat, NavigationKeys::Bar::Look::Arrows);
     cmdFirst = nav.first;
     cmdPrevious = nav.previous;
     lblStatus = nav.status;
@@ -125,10 +125,8 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { cmdPrevious_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
+    nav.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
+                       [this] { cmdLast_Click(); }});
     connect(cmdLookup, &QPushButton::clicked, this, [this] { cmdLookup_Click(); });
 
     connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { grdOnAddNew = true; });
@@ -537,44 +535,16 @@ void frm_SYS_Setup_Tax_Group::cmdClose_Click()
     close();
 }
 
-void frm_SYS_Setup_Tax_Group::cmdFirst_Click()
+void frm_SYS_Setup_Tax_Group::navigate(NavigationKeys::Move m)
 {
     if (adoPrimaryRS_ && adoPrimaryRS_->isOpen())
-        guarded([this] { adoPrimaryRS_->moveFirst(); });
+        guarded([this, m] { NavigationKeys::move(*adoPrimaryRS_, m); });
 }
 
-void frm_SYS_Setup_Tax_Group::cmdLast_Click()
-{
-    if (adoPrimaryRS_ && adoPrimaryRS_->isOpen())
-        guarded([this] { adoPrimaryRS_->moveLast(); });
-}
-
-void frm_SYS_Setup_Tax_Group::cmdNext_Click()
-{
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen() || adoPrimaryRS_->eof())
-        return;
-    guarded([this] {
-        adoPrimaryRS_->moveNext();
-        if (adoPrimaryRS_->eof() && adoPrimaryRS_->recordCount() > 0) {
-            QApplication::beep();
-            adoPrimaryRS_->moveLast();
-        }
-    });
-}
-
-void frm_SYS_Setup_Tax_Group::cmdPrevious_Click()
-{
-    if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
-        return;
-    guarded([this] {
-        if (!adoPrimaryRS_->bof())
-            adoPrimaryRS_->movePrevious();
-        if (adoPrimaryRS_->bof() && adoPrimaryRS_->recordCount() > 0) {
-            QApplication::beep();
-            adoPrimaryRS_->moveFirst();
-        }
-    });
-}
+void frm_SYS_Setup_Tax_Group::cmdFirst_Click() { navigate(NavigationKeys::Move::First); }
+void frm_SYS_Setup_Tax_Group::cmdPrevious_Click() { navigate(NavigationKeys::Move::Previous); }
+void frm_SYS_Setup_Tax_Group::cmdNext_Click() { navigate(NavigationKeys::Move::Next); }
+void frm_SYS_Setup_Tax_Group::cmdLast_Click() { navigate(NavigationKeys::Move::Last); }
 
 void frm_SYS_Setup_Tax_Group::cmdLookup_Click()
 {

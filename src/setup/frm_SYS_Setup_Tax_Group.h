@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/NavigationKeys.h"
 
 #include <QWidget>
 
@@ -64,6 +65,7 @@ private:
     QString currentGroupId() const;
     void memberWillChange(Recordset::Change change, bool* cancel);
     void guarded(const std::function<void()>& step);
+    void navigate(NavigationKeys::Move m);
 
     bool loaded_ = false;
     bool unloaded_ = false;

@@ -1,5 +1,13 @@
 #include "platform/ui/NavigationKeys.h"
 
+#include "platform/db/Recordset.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
 namespace NavigationKeys {
 
 std::optional<Move> moveFor(int key, Qt::KeyboardModifiers modifiers)
@@ -17,6 +25,12 @@ std::optional<Move> moveFor(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
+Actions actionsFor(const std::function<void(Move)>& move)
+{
+    return {[move] { move(Move::First); }, [move] { move(Move::Previous); }, [move] { move(Move::Next); },
+            [move] { move(Move::Last); }};
+}
+
 bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions)
 {
     const std::optional<Move> m = moveFor(key, modifiers);
@@ -29,6 +43,111 @@ bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions)
     if (action)
         action();
     return true;
+}
+
+bool windowKey(int key, Qt::KeyboardModifiers modifiers, const std::function<void()>& close, const Actions& actions)
+{
+    if (key == Qt::Key_Escape) {
+        if (close)
+            close();
+        return true;
+    }
+    return run(key, modifiers, actions);
+}
+
+bool move(Recordset& rs, Move m)
+{
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return false;
+    switch (m) {
+    case Move::First: rs.moveFirst(); break;
+    case Move::Last: rs.moveLast(); break;
+    case Move::Next:
+        if (!rs.eof())
+            rs.moveNext();
+        if (rs.eof()) {
+            QApplication::beep();
+            rs.moveLast();
+            return true;
+        }
+        break;
+    case Move::Previous:
+        if (!rs.bof())
+            rs.movePrevious();
+        if (rs.bof()) {
+            QApplication::beep();
+            rs.moveFirst();
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
+int rowFor(Move m, int current, int count)
+{
+    switch (m) {
+    case Move::First: return 0;
+    case Move::Last: return count - 1;
+    case Move::Next:
+        if (current >= count - 1) {
+            QApplication::beep();
+            return count - 1;
+        }
+        return current + 1;
+    case Move::Previous:
+        if (current <= 0) {
+            QApplication::beep();
+            return 0;
+        }
+        return current - 1;
+    }
+    return current;
+}
+
+Bar Bar::build(QWidget* parent, QBoxLayout* row, Look look, Status status)
+{
+    auto button = [&](const char* name, const char* caption, QStyle::StandardPixmap arrow) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        // Enter belongs to the box being typed in.
+        b->setAutoDefault(false);
+        if (look == Look::Arrows) {
+            b->setIcon(parent->style()->standardIcon(arrow));
+            b->setFixedWidth(28);
+        } else {
+            b->setText(QString::fromLatin1(caption));
+        }
+        row->addWidget(b);
+        return b;
+    };
+    Bar bar;
+    bar.first = button("cmdFirst", "|<", QStyle::SP_MediaSkipBackward);
+    bar.previous = button("cmdPrevious", "<", QStyle::SP_MediaSeekBackward);
+    if (status == Status::Shown) {
+        bar.status = new QLabel(parent);
+        bar.status->setObjectName(QStringLiteral("lblStatus"));
+        bar.status->setAlignment(Qt::AlignCenter);
+        row->addWidget(bar.status, 1);
+    }
+    bar.next = button("cmdNext", ">", QStyle::SP_MediaSeekForward);
+    bar.last = button("cmdLast", ">|", QStyle::SP_MediaSkipForward);
+    return bar;
+}
+
+void Bar::connect(QObject* context, const Actions& actions) const
+{
+    const std::pair<QPushButton*, std::function<void()>> clicks[] = {
+        {first, actions.first}, {previous, actions.previous}, {next, actions.next}, {last, actions.last}};
+    for (const auto& [b, action] : clicks)
+        if (action)
+            QObject::connect(b, &QPushButton::clicked, context, [action] { action(); });
+}
+
+void Bar::setEnabled(bool enabled) const
+{
+    for (QPushButton* b : buttons())
+        b->setEnabled(enabled);
 }
 
 } // namespace NavigationKeys

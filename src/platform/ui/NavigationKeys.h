@@ -1,10 +1,20 @@
 #pragma once
 #include <Qt>
+#include <QList>
 #include <functional>
 #include <optional>
 
-// The record windows' navigation keys: Home and End go to the first and last row; Up and Page Up to the
-// previous, Down and Page Down to the next, with Ctrl (and no other modifier) to the first or last.
+class QBoxLayout;
+class QLabel;
+class QObject;
+class QPushButton;
+class QWidget;
+class Recordset;
+
+// The record navigation of the windows: the keys, the moves on a recordset or a list of rows, and the
+// First / Previous / status / Next / Last row of buttons.
+// Keys: Home and End go to the first and last row; Up and Page Up to the previous, Down and Page Down to the
+// next, with Ctrl (and no other modifier) to the first or last.
 namespace NavigationKeys {
 
 enum class Move { First, Previous, Next, Last };
@@ -16,7 +26,41 @@ std::optional<Move> moveFor(int key, Qt::KeyboardModifiers modifiers);
 struct Actions {
     std::function<void()> first, previous, next, last;
 };
+// The actions that run move with their move.
+Actions actionsFor(const std::function<void(Move)>& move);
 // Runs the action of a navigation key; false, with nothing run, for any other key.
 bool run(int key, Qt::KeyboardModifiers modifiers, const Actions& actions);
+// A key of a record window: Escape runs close, a navigation key its action. False for any other key.
+bool windowKey(int key, Qt::KeyboardModifiers modifiers, const std::function<void()>& close, const Actions& actions);
+
+// Moves the cursor: First and Last; Next and Previous that beep and come back to the last or first row when
+// they pass an end (the cursor is past the end in between, as the window's move handler sees it). Nothing
+// happens on a closed or empty recordset. A pending change of the row is saved by the move (DbError when
+// the database refuses it; the cursor then stays). True when the move beeped.
+bool move(Recordset& rs, Move m);
+
+// The row a move goes to among count rows (count > 0) from current (-1 for none); Next and Previous beep at
+// the ends and stay there.
+int rowFor(Move m, int current, int count);
+
+// The buttons cmdFirst, cmdPrevious, cmdNext and cmdLast around the status label lblStatus.
+struct Bar {
+    QPushButton* first = nullptr;
+    QPushButton* previous = nullptr;
+    QLabel* status = nullptr; // none in a bar made without one
+    QPushButton* next = nullptr;
+    QPushButton* last = nullptr;
+
+    // Captions "|<", "<", ">", ">|"; or narrow buttons with the style's arrows.
+    enum class Look { Captions, Arrows };
+    enum class Status { Shown, None };
+    // Made on parent and laid into row, the status label taking the width left.
+    static Bar build(QWidget* parent, QBoxLayout* row, Look look = Look::Captions, Status status = Status::Shown);
+
+    // The buttons' clicks run the actions while context lives.
+    void connect(QObject* context, const Actions& actions) const;
+    QList<QPushButton*> buttons() const { return {first, previous, next, last}; }
+    void setEnabled(bool enabled) const;
+};
 
 } // namespace NavigationKeys

@@ -1,6 +1,10 @@
 #include "platform/ui/NavigationKeys.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using NavigationKeys::Move;
@@ -46,4 +50,67 @@ TEST(NavigationKeysTest, RunCallsTheActionOfTheMoveOnly)
     EXPECT_EQ(calls, (QStringList{"last", "previous"}));
     // A window without an action for a move takes the key and does nothing.
     EXPECT_TRUE(NavigationKeys::run(Qt::Key_Home, Qt::NoModifier, {}));
+}
+
+TEST(NavigationKeysTest, EscapeClosesAndTheMoveKeysMoveInARecordWindow)
+{
+    QStringList calls;
+    const NavigationKeys::Actions actions = NavigationKeys::actionsFor([&](Move m) { calls << QString::number(int(m)); });
+    const auto close = [&] { calls << "close"; };
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Escape, Qt::NoModifier, close, actions));
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Down, Qt::ControlModifier, close, actions));
+    EXPECT_TRUE(NavigationKeys::windowKey(Qt::Key_Up, Qt::NoModifier, close, actions));
+    EXPECT_FALSE(NavigationKeys::windowKey(Qt::Key_Tab, Qt::NoModifier, close, actions));
+    EXPECT_EQ(calls, (QStringList{"close", QString::number(int(Move::Last)), QString::number(int(Move::Previous))}));
+}
+
+TEST(NavigationKeysTest, RowMovesStayInsideTheList)
+{
+    const struct {
+        Move move;
+        int current, count, row;
+    } cases[] = {
+        {Move::First, 3, 5, 0},    {Move::Last, 0, 5, 4},     {Move::Next, 1, 5, 2},     {Move::Previous, 3, 5, 2},
+        {Move::Next, 4, 5, 4},     {Move::Previous, 0, 5, 0}, {Move::Next, -1, 5, 0},    {Move::Previous, -1, 5, 0},
+        {Move::Next, 0, 1, 0},     {Move::Last, -1, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NavigationKeys::rowFor(c.move, c.current, c.count), c.row)
+            << "move " << int(c.move) << " from " << c.current << " of " << c.count;
+}
+
+TEST(NavigationKeysTest, TheBarKeepsItsNamesAndCaptionsInEitherLook)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    const NavigationKeys::Bar captions = NavigationKeys::Bar::build(&window, row);
+    QStringList names, texts;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        names << w->objectName();
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            texts << b->text();
+    }
+    EXPECT_EQ(names, (QStringList{"cmdFirst", "cmdPrevious", "lblStatus", "cmdNext", "cmdLast"}));
+    EXPECT_EQ(texts, (QStringList{"|<", "<", ">", ">|"}));
+    EXPECT_EQ(captions.status->objectName(), "lblStatus");
+    for (QPushButton* b : captions.buttons())
+        EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
+
+    QWidget other;
+    auto* otherRow = new QHBoxLayout(&other);
+    const NavigationKeys::Bar arrows =
+        NavigationKeys::Bar::build(&other, otherRow, NavigationKeys::Bar::Look::Arrows, NavigationKeys::Bar::Status::None);
+    EXPECT_EQ(otherRow->count(), 4);
+    EXPECT_EQ(arrows.status, nullptr);
+    for (QPushButton* b : arrows.buttons()) {
+        EXPECT_TRUE(b->text().isEmpty());
+        EXPECT_FALSE(b->icon().isNull());
+    }
+
+    QStringList clicked;
+    arrows.connect(&other, {[&] { clicked << "first"; }, {}, [&] { clicked << "next"; }, {}});
+    for (QPushButton* b : arrows.buttons())
+        b->click();
+    EXPECT_EQ(clicked, (QStringList{"first", "next"}));
 }
