@@ -12,6 +12,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SharedGlobals.h"
@@ -51,16 +52,9 @@ const Routine& routineOf(Kind kind)
     return routines[int(kind)];
 }
 
-FaultHook& faultHook()
-{
-    static FaultHook hook;
-    return hook;
-}
-
 void faultPoint(Database& db, int writeNo)
 {
-    if (faultHook())
-        faultHook()(db, writeNo);
+    FaultSeam::reach(db, kFaultPoint, writeNo);
 }
 
 struct BankRow {
@@ -277,7 +271,5 @@ bool PostWithdrawal(Database& db, int transactionId) { return post(db, Kind::Wit
 bool PostWithdrawal(int transactionId) { return PostWithdrawal(CompanyDb::db(), transactionId); }
 bool PostTransfer(Database& db, int transactionId) { return post(db, Kind::Transfer, transactionId); }
 bool PostTransfer(int transactionId) { return PostTransfer(CompanyDb::db(), transactionId); }
-
-void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
 } // namespace Bank_Module

@@ -39,11 +39,6 @@ protected:
         setCompany(C::SalesCOGSAcct, QStringLiteral("5000"));
         setCompany(C::GLPostByDate, 0);
     }
-    void TearDown() override
-    {
-        Inventory_Module::setPostingFaultHook({});
-        CompanyTest::TearDown();
-    }
 
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
 
@@ -108,13 +103,13 @@ protected:
     // How many writes a successful posting makes; what it wrote is taken back.
     int countWrites(const std::function<bool()>& post)
     {
-        int writes = 0;
-        Inventory_Module::setPostingFaultHook([&](Database&, int n) { writes = n; });
+        FaultSeam::arm(Inventory_Module::kPostingFaultPoint, {});
         {
             Transaction outer(db());
             EXPECT_TRUE(post());
         }
-        Inventory_Module::setPostingFaultHook({});
+        const int writes = FaultSeam::lastWrite(Inventory_Module::kPostingFaultPoint);
+        FaultSeam::disarm();
         return writes;
     }
     // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
@@ -124,10 +119,8 @@ protected:
         const QString before = snapshot();
         for (int failAt = 1; failAt <= writes; ++failAt) {
             SCOPED_TRACE(failAt);
-            Inventory_Module::setPostingFaultHook([failAt](Database&, int n) {
-                if (n == failAt)
-                    throw std::runtime_error("injected failure");
-            });
+            FaultSeam::failAt(Inventory_Module::kPostingFaultPoint, failAt,
+                              DbError(DbError::Kind::Other, QStringLiteral("injected failure")));
             MessageScript script;
             script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
@@ -135,7 +128,7 @@ protected:
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }
-        Inventory_Module::setPostingFaultHook({});
+        FaultSeam::disarm();
     }
 
     // Everything a posting may change, as text, to compare before and after a refused posting.

@@ -39,7 +39,6 @@ protected:
 
     void TearDown() override
     {
-        SalesPosting::setFaultHook({});
         SalesPosting::setToday(std::nullopt);
         CompanyTest::TearDown();
     }
