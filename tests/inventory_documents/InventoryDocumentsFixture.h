@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
@@ -26,16 +27,10 @@ protected:
     {
         CompanyTest::SetUp();
         for (const char* no : {"1400", "4000", "5000", "5100", "6000"})
-            db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
-                                     "[GL COA Balance Type]) VALUES (?, ?, 'Other Asset', 'Debit')"),
-                      {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
+            CompanyRows::addAccount(db(), QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no),
+                                    QStringLiteral("Other Asset"), QStringLiteral("Debit"));
         using C = CompanySettings::Col;
-        for (int n = 1; n <= 13; ++n) {
-            setCompany(C::PeriodDate(n), n <= 12 ? QVariant(QDate(2024, n, 1)) : QVariant());
-            setCompany(C::PeriodClosed(n), 0);
-        }
-        setCompany(C::FiscalStartDate, QDate(2024, 1, 1));
-        setCompany(C::FiscalEndDate, QDate(2024, 12, 31));
+        CompanyRows::setMonthlyPeriods(db(), 2024);
         setCompany(C::SalesCOGSAcct, QStringLiteral("5000"));
         setCompany(C::GLPostByDate, 0);
     }
