@@ -44,7 +44,7 @@ void failAt(const QString& point, int writeNo)
 {
     arm(point, [writeNo](Database& db, int n) {
         if (n == writeNo)
-            db.exec(QStringLiteral("INSERT INTO [Torvik Injected Fault] ([Write]) VALUES (?)"), {n});
+            db.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
     });
 }
 
