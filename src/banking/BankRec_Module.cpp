@@ -9,6 +9,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
@@ -22,16 +23,9 @@ const QString kProc = QStringLiteral("PostReconciliation");
 const QString kGLError = QStringLiteral("An error occurred posting to the GL!");
 const QString kDuplicate = QStringLiteral("In your database already exist same record or you did try before post this record!!!");
 
-FaultHook& faultHook()
-{
-    static FaultHook hook;
-    return hook;
-}
-
 void faultPoint(Database& db, int writeNo)
 {
-    if (faultHook())
-        faultHook()(db, writeNo);
+    FaultSeam::reach(db, kFaultPoint, writeNo);
 }
 
 struct Entry {
@@ -191,7 +185,5 @@ void WriteSummary(Database& db, const BankRecWorksheet& worksheet)
              QVariant::fromValue(t.adjustedBook), money(t.difference), QVariant::fromValue(t.endBook),
              QVariant::fromValue(t.bankStart), money(h.statementBalance), h.startDate});
 }
-
-void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
 } // namespace BankRec_Module

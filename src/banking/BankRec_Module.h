@@ -33,9 +33,8 @@ bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const Q
 // [Bank Reconciliation Summary] (made afresh each time).
 void WriteSummary(Database& db, const BankRecWorksheet& worksheet);
 
-// Tests only: called after each write of a posting (1 the detail rows and marks, 2 the interest entry,
-// 3 the service-charge entry), inside its transaction, so a test can make that step fail.
-using FaultHook = std::function<void(Database& db, int writeNo)>;
-void setFaultHook(FaultHook hook);
+// The posting's fault point, reached inside the transaction after each write (1 the detail rows and
+// marks, 2 the interest entry, 3 the service-charge entry).
+inline const QString kFaultPoint = QStringLiteral("bank reconciliation");
 
 } // namespace BankRec_Module

@@ -12,6 +12,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
 
@@ -53,16 +54,9 @@ const Routine* routineOf(Kind kind)
     }
 }
 
-FaultHook& faultHook()
-{
-    static FaultHook hook;
-    return hook;
-}
-
 void faultPoint(Database& db, int writeNo)
 {
-    if (faultHook())
-        faultHook()(db, writeNo);
+    FaultSeam::reach(db, kFaultPoint, writeNo);
 }
 
 struct BankRow {
@@ -318,7 +312,5 @@ bool PostWithdrawal(Database& db, int transactionId) { return shown(Post(db, Kin
 bool PostWithdrawal(int transactionId) { return PostWithdrawal(CompanyDb::db(), transactionId); }
 bool PostTransfer(Database& db, int transactionId) { return shown(Post(db, Kind::Transfer, transactionId)); }
 bool PostTransfer(int transactionId) { return PostTransfer(CompanyDb::db(), transactionId); }
-
-void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
 
 } // namespace Bank_Module

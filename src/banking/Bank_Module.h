@@ -2,6 +2,7 @@
 #include "banking/BankTypes.h"
 #include "posting/Notices.h"
 
+#include <QString>
 #include <functional>
 
 class Database;
@@ -42,9 +43,8 @@ bool PostWithdrawal(Database& db, int transactionId);
 bool PostTransfer(int transactionId);
 bool PostTransfer(Database& db, int transactionId);
 
-// Tests only: called after each write of a posting (1 the posted flag, 2 the ledger entry, 3 a transfer's
-// counter-record), inside its transaction, so a test can make that step fail.
-using FaultHook = std::function<void(Database& db, int writeNo)>;
-void setFaultHook(FaultHook hook);
+// The postings' fault point, reached inside the transaction after each write (1 the posted flag, 2 the
+// ledger entry, 3 a transfer's counter-record).
+inline const QString kFaultPoint = QStringLiteral("bank posting");
 
 } // namespace Bank_Module

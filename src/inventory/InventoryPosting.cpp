@@ -10,23 +10,6 @@
 
 #include <QSqlRecord>
 
-namespace Inventory_Module {
-
-namespace {
-PostingFaultHook& faultHook()
-{
-    static PostingFaultHook hook;
-    return hook;
-}
-} // namespace
-
-void setPostingFaultHook(PostingFaultHook hook)
-{
-    faultHook() = std::move(hook);
-}
-
-} // namespace Inventory_Module
-
 namespace InventoryPosting {
 
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
@@ -65,13 +48,6 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.average = Money::fromVariant(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     return s;
-}
-
-void Writes::next()
-{
-    ++n_;
-    if (const Inventory_Module::PostingFaultHook& hook = Inventory_Module::faultHook(); hook)
-        hook(db_, n_);
 }
 
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)

@@ -1,4 +1,6 @@
 #pragma once
+#include "inventory/Inventory_Module.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -33,15 +35,10 @@ struct Stock {
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
 
-// Numbers the writes of one posting and runs the test hook before each.
-class Writes {
+// Numbers the writes of one posting at the postings' fault point.
+class Writes : public FaultSeam::Writes {
 public:
-    explicit Writes(Database& db) : db_(db) {}
-    void next();
-
-private:
-    Database& db_;
-    int n_ = 0;
+    explicit Writes(Database& db) : FaultSeam::Writes(db, Inventory_Module::kPostingFaultPoint) {}
 };
 
 // Marks the document posted unless it is posted already; false when it was (or is gone).

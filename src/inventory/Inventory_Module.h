@@ -28,8 +28,7 @@ bool PostAdjustment(int documentNo);
 bool PostProduction2(Database& db, int documentNo);
 bool PostProduction2(int documentNo);
 
-// Tests: called before each write of a posting with its number; a hook that throws makes that write fail.
-using PostingFaultHook = std::function<void(Database& db, int writeNo)>;
-void setPostingFaultHook(PostingFaultHook hook);
+// The postings' fault point, reached before each write with its number.
+inline const QString kPostingFaultPoint = QStringLiteral("inventory posting");
 
 } // namespace Inventory_Module

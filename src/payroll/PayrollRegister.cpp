@@ -4,6 +4,7 @@
 #include "payroll/PayrollCommissions.h"
 #include "payroll/Payroll_Module.h"
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
 namespace PayrollRegister {
@@ -215,11 +216,13 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
 
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear)
 {
+    int checks = 0;
     return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
         const Figures& f = c.outcome.figures;
         const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
         db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
                 {money(f.netPay), id});
+        FaultSeam::reach(db, kRegisterFaultPoint, ++checks);
         WriteCheck(db, c.row, f,
                    CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
                             PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},

@@ -64,6 +64,8 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
 // and its commission rows; a written employee is no longer selected. A refused employee gets no check
 // and stays selected. Throws DbError when the database refuses a write (nothing is then written).
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear);
+// PostToRegister's fault point, reached before each check's register row is written, numbered by check.
+inline const QString kRegisterFaultPoint = QStringLiteral("payroll register");
 
 // The texts of preparing a run.
 QString NoEmployeesText();

@@ -2,6 +2,7 @@
 
 #include "common/CompanyCreator.h"
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 
@@ -97,6 +98,7 @@ int ResetYearToDate(Database& db)
     Transaction t(db, Transaction::Mode::Immediate);
     const int n = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
                                          "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
+    FaultSeam::reach(db, kYearEndFaultPoint, 1);
     t.commit();
     return n;
 }

@@ -29,5 +29,7 @@ bool EnsureAllowances(Database& db, int year);
 // Year end: the seven year-to-date totals of every employee back to 0, all employees or none.
 // Answers the number of employees reset.
 int ResetYearToDate(Database& db);
+// The year end's fault point, reached (write 1) once the totals are written, before they are committed.
+inline const QString kYearEndFaultPoint = QStringLiteral("payroll year end");
 
 } // namespace Payroll_Module

@@ -3,6 +3,7 @@
 #include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 
 #include <QSet>
 
@@ -10,26 +11,7 @@ namespace SalesPosting {
 
 namespace {
 
-FaultHook& faultHook()
-{
-    static FaultHook hook;
-    return hook;
-}
-
-class WriteCounter {
-public:
-    explicit WriteCounter(Database& db) : db_(db) {}
-    void next()
-    {
-        ++n_;
-        if (faultHook())
-            faultHook()(db_, n_);
-    }
-
-private:
-    Database& db_;
-    int n_ = 0;
-};
+using WriteCounter = FaultSeam::Writes;
 
 const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
 
@@ -126,11 +108,6 @@ WriteResult refused(const QString& message)
 
 } // namespace
 
-void setFaultHook(FaultHook hook)
-{
-    faultHook() = std::move(hook);
-}
-
 QString checkPlan(Database& db, const Plan& plan)
 {
     QSet<QString> seen;
@@ -156,7 +133,7 @@ QString checkPlan(Database& db, const Plan& plan)
 
 WriteResult writePlan(Database& db, const Plan& plan)
 {
-    WriteCounter writes(db);
+    WriteCounter writes(db, kFaultPoint);
     if (plan.customer) {
         writes.next();
         if (!updateCustomer(db, *plan.customer))

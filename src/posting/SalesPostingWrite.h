@@ -26,9 +26,8 @@ struct WriteResult {
 // when the document is posted by then). Database failures throw DbError.
 WriteResult writePlan(Database& db, const Plan& plan);
 
-// Tests: called before each write of writePlan with its number (the ledger entry counts as one write,
-// the posted flag is the last). A hook that throws makes that write fail.
-using FaultHook = std::function<void(Database& db, int writeNo)>;
-void setFaultHook(FaultHook hook);
+// The fault point of writePlan, reached before each write with its number (the ledger entry counts as
+// one write, the posted flag is the last).
+inline const QString kFaultPoint = QStringLiteral("sales posting");
 
 } // namespace SalesPosting

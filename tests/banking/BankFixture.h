@@ -1,4 +1,5 @@
 #pragma once
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
@@ -29,21 +30,11 @@ protected:
 
     void addAccount(const QString& no, const QString& type, const QString& name)
     {
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
-                                 "[GL COA Asset Type], [GL COA Balance Type]) VALUES (?, ?, ?, 'Debit')"),
-                  {no, name, type});
+        CompanyRows::addAccount(db(), no, name, type, QStringLiteral("Debit"));
     }
 
     // Monthly periods of the year (closed as given) on the company row.
-    void setPeriods(int year, std::initializer_list<int> closed = {})
-    {
-        for (int n = 1; n <= 13; ++n) {
-            setCompany(CompanySettings::Col::PeriodDate(n), n <= 12 ? QVariant(QDate(year, n, 1)) : QVariant());
-            setCompany(CompanySettings::Col::PeriodClosed(n), std::find(closed.begin(), closed.end(), n) != closed.end() ? 1 : 0);
-        }
-        setCompany(CompanySettings::Col::FiscalStartDate, QDate(year, 1, 1));
-        setCompany(CompanySettings::Col::FiscalEndDate, QDate(year, 12, 31));
-    }
+    void setPeriods(int year, std::initializer_list<int> closed = {}) { CompanyRows::setMonthlyPeriods(db(), year, closed); }
 
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
 
@@ -106,16 +97,7 @@ protected:
     // Every row the postings may touch, as text: equal before and after means nothing changed.
     QStringList world(const QStringList& moreTables = {})
     {
-        QStringList out;
-        for (const QString& t : QStringList{"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"} + moreTables) {
-            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [%1]").arg(t))) {
-                QStringList v{t};
-                for (int i = 0; i < r.count(); ++i)
-                    v << r.value(i).toString();
-                out << v.join(QLatin1Char('|'));
-            }
-        }
-        out.sort();
-        return out;
+        return CompanyRows::tableRows(db(), QStringList{"BANK Transaction", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"} +
+                                                moreTables);
     }
 };

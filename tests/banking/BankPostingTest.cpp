@@ -9,12 +9,6 @@
 
 class BankPostingTest : public BankTest {
 protected:
-    void TearDown() override
-    {
-        Bank_Module::setFaultHook({});
-        BankTest::TearDown();
-    }
-
     QSqlRecord header()
     {
         const QList<QSqlRecord> rows = db().rows(QStringLiteral(
@@ -251,10 +245,7 @@ TEST_P(BankPostingTest, AFailureAtAnyWriteOfATransferLeavesNothingBehind)
     const QStringList before = world();
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        Bank_Module::setFaultHook([n](Database& d, int writeNo) {
-            if (writeNo == n)
-                d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
-        });
+        FaultSeam::failAt(Bank_Module::kFaultPoint, n);
         const int logged = count("Error Log");
         MessageScript script; // logged silently: the window says "Transaction NOT Posted."
         EXPECT_FALSE(Bank_Module::PostTransfer(db(), id));
@@ -262,7 +253,7 @@ TEST_P(BankPostingTest, AFailureAtAnyWriteOfATransferLeavesNothingBehind)
         EXPECT_EQ(count("Error Log"), logged + 1);
         EXPECT_EQ(db().transactionDepth(), 0);
     }
-    Bank_Module::setFaultHook({});
+    FaultSeam::disarm();
     EXPECT_TRUE(Bank_Module::PostTransfer(db(), id));
     EXPECT_EQ(count("BANK Transaction"), 2);
     EXPECT_EQ(count("GL Transaction Detail"), 2);

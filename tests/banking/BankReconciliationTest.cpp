@@ -9,12 +9,6 @@
 
 class BankReconciliationTest : public BankRecTest {
 protected:
-    void TearDown() override
-    {
-        BankRec_Module::setFaultHook({});
-        BankRecTest::TearDown();
-    }
-
     // March loaded, the four items the statement shows ticked, 12.50 interest and 25.00 charges.
     void reconcileMarch(BankRecWorksheet& ws)
     {
@@ -238,10 +232,7 @@ TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehind)
     const QStringList before = reconciledWorld();
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
-        BankRec_Module::setFaultHook([n](Database& d, int writeNo) {
-            if (writeNo == n)
-                d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
-        });
+        FaultSeam::failAt(BankRec_Module::kFaultPoint, n);
         const int logged = count("Error Log");
         MessageScript script; // logged silently: the window says "Transaction NOT Posted."
         EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
@@ -249,7 +240,7 @@ TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehind)
         EXPECT_EQ(db().transactionDepth(), 0);
         EXPECT_EQ(reconciledWorld(), before);
     }
-    BankRec_Module::setFaultHook({});
+    FaultSeam::disarm();
     MessageScript script;
     EXPECT_TRUE(BankRec_Module::PostReconciliation(db(), ws));
     EXPECT_EQ(count("BANK Reconciliation Detail"), 4);

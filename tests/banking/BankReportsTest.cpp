@@ -3,9 +3,7 @@
 #include "banking/BankRecWorksheet.h"
 #include "banking/BankRec_Module.h"
 #include "banking/BankReports.h"
-#include "reports/clsReport.h"
-
-#include <QCoreApplication>
+#include "support/ShippedReports.h"
 
 class BankReportsTest : public BankRecTest {
 protected:
@@ -35,15 +33,7 @@ protected:
     }
 
     // Expands a shipped template against the company: its page.
-    QString expand(const QString& name)
-    {
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name);
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed()) << name.toStdString();
-        return report.mainHtml();
-    }
+    QString expand(const QString& name) { return ShippedReports::expand(db(), name); }
 };
 
 TEST_P(BankReportsTest, TheForecastSpreadsOpenInvoicesAndBillsOverThePeriodsAfterTheCashOnHand)

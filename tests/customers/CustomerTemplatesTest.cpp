@@ -1,8 +1,7 @@
 // The customer, project and setup list templates run end to end through the report engine.
 #include "CustomersFixture.h"
 
-#include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
 namespace {
 
@@ -39,22 +38,12 @@ TEST_P(CustomerTemplatesTest, ListTemplatesShowTheCompanysRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString file = QStringLiteral("Reports/") + QString::fromLatin1(c.file);
-        ASSERT_TRUE(ResourceFiles::exists(file));
         CapturedMessages messages;
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(file));
-        report.setToday(QDate(2026, 6, 15));
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed());
+        ShippedReports::Run run;
+        run.today = QDate(2026, 6, 15);
+        const QString main = ShippedReports::expand(db(), QString::fromLatin1(c.file), run);
         EXPECT_TRUE(messages.shown.isEmpty());
-        const QString main = report.mainHtml();
-        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
-        for (const QString& s : c.shows)
-            EXPECT_TRUE(main.contains(s)) << s.toStdString();
-        for (const QString& s : c.hides)
-            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+        ShippedReports::expectShows(main, c.shows, c.hides);
     }
 }
 

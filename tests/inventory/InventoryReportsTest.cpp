@@ -5,7 +5,7 @@
 #include "inventory/InventoryMenuEntries.h"
 #include "inventory/TransactionHistoryReport.h"
 #include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -33,18 +33,11 @@ protected:
 
     QString expand(const QString& file)
     {
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
-        report.setToday(QDate(2025, 12, 31));
-        report.setPrompt([](const UserParamRequest& r) -> std::optional<QString> {
-            ADD_FAILURE() << "unexpected prompt " << r.name.toStdString();
-            return std::nullopt;
-        });
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed()) << file.toStdString();
+        ShippedReports::Run run;
+        run.today = QDate(2025, 12, 31);
+        run.noPrompts = true;
         // What a reader sees: every value stands in an anchor of its own.
-        return QString(report.mainHtml()).remove(QRegularExpression(QStringLiteral("<a name=\"[^\"]*\">|</a>")));
+        return ShippedReports::expand(db(), file, run).remove(QRegularExpression(QStringLiteral("<a name=\"[^\"]*\">|</a>")));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
@@ -26,23 +27,12 @@ protected:
     {
         CompanyTest::SetUp();
         for (const char* no : {"1400", "4000", "5000", "5100", "6000"})
-            db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
-                                     "[GL COA Balance Type]) VALUES (?, ?, 'Other Asset', 'Debit')"),
-                      {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no)});
+            CompanyRows::addAccount(db(), QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no),
+                                    QStringLiteral("Other Asset"), QStringLiteral("Debit"));
         using C = CompanySettings::Col;
-        for (int n = 1; n <= 13; ++n) {
-            setCompany(C::PeriodDate(n), n <= 12 ? QVariant(QDate(2024, n, 1)) : QVariant());
-            setCompany(C::PeriodClosed(n), 0);
-        }
-        setCompany(C::FiscalStartDate, QDate(2024, 1, 1));
-        setCompany(C::FiscalEndDate, QDate(2024, 12, 31));
+        CompanyRows::setMonthlyPeriods(db(), 2024);
         setCompany(C::SalesCOGSAcct, QStringLiteral("5000"));
         setCompany(C::GLPostByDate, 0);
-    }
-    void TearDown() override
-    {
-        Inventory_Module::setPostingFaultHook({});
-        CompanyTest::TearDown();
     }
 
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
@@ -108,13 +98,13 @@ protected:
     // How many writes a successful posting makes; what it wrote is taken back.
     int countWrites(const std::function<bool()>& post)
     {
-        int writes = 0;
-        Inventory_Module::setPostingFaultHook([&](Database&, int n) { writes = n; });
+        FaultSeam::arm(Inventory_Module::kPostingFaultPoint, {});
         {
             Transaction outer(db());
             EXPECT_TRUE(post());
         }
-        Inventory_Module::setPostingFaultHook({});
+        const int writes = FaultSeam::lastWrite(Inventory_Module::kPostingFaultPoint);
+        FaultSeam::disarm();
         return writes;
     }
     // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
@@ -124,10 +114,8 @@ protected:
         const QString before = snapshot();
         for (int failAt = 1; failAt <= writes; ++failAt) {
             SCOPED_TRACE(failAt);
-            Inventory_Module::setPostingFaultHook([failAt](Database&, int n) {
-                if (n == failAt)
-                    throw std::runtime_error("injected failure");
-            });
+            FaultSeam::failAt(Inventory_Module::kPostingFaultPoint, failAt,
+                              DbError(DbError::Kind::Other, QStringLiteral("injected failure")));
             MessageScript script;
             script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
@@ -135,7 +123,7 @@ protected:
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }
-        Inventory_Module::setPostingFaultHook({});
+        FaultSeam::disarm();
     }
 
     // Everything a posting may change, as text, to compare before and after a refused posting.

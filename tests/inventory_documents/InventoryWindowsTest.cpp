@@ -57,12 +57,7 @@ protected:
         MessageScript script;
         if (!emptyNotice.isEmpty())
             script.expect(emptyNotice + QStringLiteral(" is empty. Creating new ") + emptyNotice + QLatin1Char('.'), QStringLiteral("Information"));
-        auto* f = new F();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset(f);
-        form->resize(1280, 800);
-        form->show();
-        return f;
+        return UiDriver::openWindow<F>(form);
     }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
     void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }

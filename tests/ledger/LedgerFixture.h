@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
+#include "support/CompanyRows.h"
 #include "support/TestCompany.h"
 
 #include <QDate>
@@ -46,9 +47,7 @@ protected:
 
     void addAccount(const QString& no, const QString& name, const QString& type, const QString& balanceType)
     {
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
-                                 "[GL COA Asset Type], [GL COA Balance Type]) VALUES (?, ?, ?, ?)"),
-                  {no, name, type, balanceType});
+        CompanyRows::addAccount(db(), no, name, type, balanceType);
     }
 
     // Replaces the company row: period n starts on starts[n-1]; the later periods are unused.

@@ -6,8 +6,7 @@
 #include "ledger/GL_Module.h"
 #include "ledger/LedgerReportMenuEntries.h"
 #include "ledger/TrialBalanceReports.h"
-#include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
 #include <functional>
 
@@ -56,30 +55,16 @@ TEST_P(LedgerTemplatesTest, EveryTemplateExpandsWithItsFigures)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString file = QString::fromLatin1(c.file);
-        ASSERT_TRUE(ResourceFiles::exists(QStringLiteral("Reports/") + file));
         messages.clear();
         c.build();
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + file));
-        report.setToday(QDate(2024, 12, 31));
-        report.setPrompt([](const UserParamRequest& r) -> std::optional<QString> {
-            ADD_FAILURE() << "unexpected prompt " << r.name.toStdString();
-            return std::nullopt;
-        });
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed());
+        ShippedReports::Run run;
+        run.today = QDate(2024, 12, 31);
+        run.noPrompts = true;
+        const QString main = ShippedReports::expand(db(), QString::fromLatin1(c.file), run);
         EXPECT_EQ(messageTexts(), QStringList());
-        const QString main = report.mainHtml();
-        EXPECT_TRUE(main.contains(QStringLiteral("Torvik Test Co")));
-        EXPECT_TRUE(main.contains(QStringLiteral("Tuesday, December 31, 2024")));
-        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
         EXPECT_FALSE(main.contains(QStringLiteral("<!")));
-        for (const QString& s : c.shows)
-            EXPECT_TRUE(main.contains(s)) << s.toStdString();
-        for (const QString& s : c.hides)
-            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+        ShippedReports::expectShows(main, QStringList{QStringLiteral("Torvik Test Co"), QStringLiteral("Tuesday, December 31, 2024")} + c.shows,
+                                    c.hides);
     }
 }
 

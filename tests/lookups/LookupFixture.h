@@ -1,6 +1,7 @@
 #pragma once
 #include "lookups/PickList.h"
 #include "platform/db/Database.h"
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
@@ -42,12 +43,7 @@ protected:
             db().execDdl(ddl);
     }
 
-    void addAccount(const QString& no, const QString& name, const QString& type)
-    {
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
-                                 "[GL COA Asset Type]) VALUES (?, ?, ?)"),
-                  {no, name, type});
-    }
+    void addAccount(const QString& no, const QString& name, const QString& type) { CompanyRows::addAccount(db(), no, name, type); }
     void addBank(const QString& id, const QString& name)
     {
         db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES (?, ?)"), {id, name});

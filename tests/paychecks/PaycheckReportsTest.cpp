@@ -1,24 +1,15 @@
 #include "PaychecksFixture.h"
 
 #include "payroll/FutaSutaReport.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
 class PaycheckReportsTest : public PaychecksTest {
 protected:
-    QString expand(const QString& name)
-    {
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name);
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed()) << name.toStdString();
-        return report.mainHtml();
-    }
+    QString expand(const QString& name) { return ShippedReports::expand(db(), name); }
 };
 
 TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/CompanyRows.h"
 #include "../payroll/PayrollFixture.h"
 
 #include "common/CompanySettings.h"
@@ -141,18 +142,9 @@ protected:
     // Every row a print run or a void may touch, as text: equal before and after means nothing changed.
     QStringList world()
     {
-        QStringList out;
-        for (const char* t : {"Pyrl - Register", "Pyrl - Employee Data", "BANK Accounts", "AP Payment Header", "AR Sales", "GL Transaction",
-                              "GL Transaction Detail", "GL Chart Of Accounts", "Pyrl - GL Trans Detail Work", "Pyrl - Register Detail Commissions"}) {
-            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [%1]").arg(QString::fromLatin1(t)))) {
-                QStringList v{QString::fromLatin1(t)};
-                for (int i = 0; i < r.count(); ++i)
-                    v << r.value(i).toString();
-                out << v.join(QLatin1Char('|'));
-            }
-        }
-        out.sort();
-        return out;
+        return CompanyRows::tableRows(db(), {"Pyrl - Register", "Pyrl - Employee Data", "BANK Accounts", "AP Payment Header", "AR Sales",
+                                             "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts",
+                                             "Pyrl - GL Trans Detail Work", "Pyrl - Register Detail Commissions"});
     }
 
     // Runs `act` after the statement `sql` (when given) and checks that it changed nothing; the

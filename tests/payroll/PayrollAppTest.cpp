@@ -3,8 +3,7 @@
 
 #include "platform/ui/MenuDispatch.h"
 #include "payroll/PayrollMenuEntries.h"
-#include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
 class PayrollAppTest : public PayrollTest {};
 
@@ -32,18 +31,10 @@ TEST_P(PayrollAppTest, TheEmployeeListsExpandOverTheEmployees)
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [SALARY] = ?"), {QVariant::fromValue(Money::fromWhole(52000))});
     for (const char* file : {"Employee_List_Detail.htm", "Employee_List_Summary.htm"}) {
         SCOPED_TRACE(file);
-        const QString path = QStringLiteral("Reports/") + QLatin1String(file);
-        ASSERT_TRUE(ResourceFiles::exists(path));
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(path));
-        report.setToday(QDate(2026, 5, 15));
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed());
-        const QString main = report.mainHtml();
-        EXPECT_TRUE(main.contains(QStringLiteral("Ann Berg")));
-        EXPECT_TRUE(main.contains(QStringLiteral("1 employees")));
-        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
+        ShippedReports::Run run;
+        run.today = QDate(2026, 5, 15);
+        const QString main = ShippedReports::expand(db(), QString::fromLatin1(file), run);
+        ShippedReports::expectShows(main, {QStringLiteral("Ann Berg"), QStringLiteral("1 employees")});
         if (QLatin1String(file) == QLatin1String("Employee_List_Detail.htm"))
             EXPECT_TRUE(main.contains(QStringLiteral("$52,000.00")));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
@@ -52,9 +53,7 @@ protected:
     }
     void addAccount(const QString& no, const QString& name, const QString& type = QStringLiteral("Expense"))
     {
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
-                                 "VALUES (?, ?, ?)"),
-                  {no, name, type});
+        CompanyRows::addAccount(db(), no, name, type);
     }
     // The stored items of an employee: id -> ItemAmount in cents.
     QMap<QString, qlonglong> storedItems(const QString& employee)

@@ -114,16 +114,13 @@ TEST_P(PayrollModuleTest, YearEndZeroesTheSevenTotalsOfEveryEmployee)
               2);
 }
 
-// A row that cannot be written stops the year end with nothing reset.
+// A failure once the totals are written stops the year end with nothing reset.
 TEST_P(PayrollModuleTest, YearEndIsAllOrNothing)
 {
-    if (GetParam() != Backend::SQLite)
-        GTEST_SKIP() << "the refusing row is made with a SQLite trigger";
     addEmployee(QStringLiteral("E1"), QStringLiteral("Ann"));
     addEmployee(QStringLiteral("E2"), QStringLiteral("Bea"));
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 100"));
-    db().execRaw(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON [Pyrl - Employee Data] WHEN old.[EMP ID] = 'E2' "
-                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    FaultSeam::failAt(Payroll_Module::kYearEndFaultPoint, 1);
     EXPECT_THROW(Payroll_Module::ResetYearToDate(db()), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [YTDGROSS] = 100")), 2);
 }

@@ -221,17 +221,7 @@ TEST_P(PayrollRegisterTest, AnAmountBeyondTheBooksRefusesTheEmployee)
 TEST_P(PayrollRegisterTest, ARunThatFailsHalfwayWritesNothing)
 {
     // The database refuses the second check.
-    if (GetParam() == Backend::SQLite) {
-        db().exec(QStringLiteral("CREATE TRIGGER [refuse E2] BEFORE INSERT ON [Pyrl - Register] WHEN NEW.[EMP ID] = 'E2' "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    } else {
-        const Dialect& d = db().dialect();
-        db().execRaw(QStringLiteral("CREATE FUNCTION refuse_e2() RETURNS trigger AS $$ BEGIN IF NEW.%1 = 'E2' THEN "
-                                    "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
-                         .arg(d.quoteIdentifier(QStringLiteral("EMP ID"))));
-        db().execRaw(QStringLiteral("CREATE TRIGGER refuse_e2 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_e2()")
-                         .arg(d.quoteIdentifier(QStringLiteral("Pyrl - Register"))));
-    }
+    FaultSeam::failAt(PayrollRegister::kRegisterFaultPoint, 2);
     EXPECT_THROW(PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);

@@ -2,8 +2,7 @@
 
 #include "receivables/CashReceipts.h"
 #include "receivables/Receipt_Module.h"
-#include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 
 
 using CashReceipts::Column;
@@ -299,18 +298,10 @@ TEST_P(ReceiptPostingTest, TheCashReceiptsJournalListsPostedReceiptsByBank)
     MessageScript script;
     ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
     ASSERT_TRUE(Receipt_Module::PostNSF(db(), r.id));
-    const QString file = QStringLiteral("Reports/Cash_Receipts_Journal.htm");
-    ASSERT_TRUE(ResourceFiles::exists(file));
-    clsReport report;
-    report.setConnection(&db());
-    report.setFilename(ResourceFiles::path(file));
-    report.setToday(QDate(2024, 6, 14));
-    report.Parse();
-    ASSERT_FALSE(report.parseFailed());
-    const QString main = report.mainHtml();
-    EXPECT_FALSE(main.contains(QStringLiteral("<field")));
-    for (const char* shown : {"Account 1010", "5001", "Customer C100", "$900.00", "NSF", "1 receipts"})
-        EXPECT_TRUE(main.contains(QString::fromLatin1(shown))) << shown;
+    ShippedReports::Run run;
+    run.today = QDate(2024, 6, 14);
+    const QString main = ShippedReports::expand(db(), QStringLiteral("Cash_Receipts_Journal.htm"), run);
+    ShippedReports::expectShows(main, {"Account 1010", "5001", "Customer C100", "$900.00", "NSF", "1 receipts"});
     EXPECT_FALSE(main.contains(QStringLiteral("8888"))) << "an unposted receipt is not in the journal";
 }
 

@@ -1,8 +1,7 @@
 #include "sales_posting/SalesPostingFixture.h"
 
-#include "platform/db/ResourceFiles.h"
 #include "platform/ui/Forms.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 #include "receivables/BatchPosting.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "posting/Sales_Module.h"
@@ -341,19 +340,7 @@ TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString file = QStringLiteral("Reports/") + QString::fromLatin1(c.file);
-        ASSERT_TRUE(ResourceFiles::exists(file));
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(file));
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed());
-        const QString main = report.mainHtml();
-        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
-        for (const QString& s : c.shows)
-            EXPECT_TRUE(main.contains(s)) << s.toStdString();
-        for (const QString& s : c.hides)
-            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+        ShippedReports::expectShows(ShippedReports::expand(db(), QString::fromLatin1(c.file)), c.shows, c.hides);
     }
 }
 

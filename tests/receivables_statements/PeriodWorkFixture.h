@@ -1,4 +1,5 @@
 #pragma once
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
@@ -28,12 +29,7 @@ protected:
         SalesPosting::setToday(kToday);
         addAccount("1200", "Accounts Receivable");
         addAccount("4600", "Income");
-        for (int n = 1; n <= 13; ++n) {
-            setCompany(CompanySettings::Col::PeriodDate(n), n <= 12 ? QVariant(QDate(2024, n, 1)) : QVariant());
-            setCompany(CompanySettings::Col::PeriodClosed(n), 0);
-        }
-        setCompany(CompanySettings::Col::FiscalStartDate, QDate(2024, 1, 1));
-        setCompany(CompanySettings::Col::FiscalEndDate, QDate(2024, 12, 31));
+        CompanyRows::setMonthlyPeriods(db(), 2024);
         setCompany(CompanySettings::Col::GLPostByDate, 0);
         setCompany(CompanySettings::Col::SalesARAcct, "1200");
         setCompany(CompanySettings::Col::FinanceChargeAcct, "4600");
@@ -49,9 +45,8 @@ protected:
 
     void addAccount(const char* no, const char* type)
     {
-        db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
-                                 "[GL COA Asset Type], [GL COA Balance Type]) VALUES (?, ?, ?, 'Debit')"),
-                  {QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no), QString::fromLatin1(type)});
+        CompanyRows::addAccount(db(), QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no),
+                                QString::fromLatin1(type), QStringLiteral("Debit"));
     }
 
     struct CustomerFlags {

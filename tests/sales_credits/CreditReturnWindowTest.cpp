@@ -7,6 +7,7 @@
 #include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Return_Entry.h"
 #include "sales_forms/SalesFixture.h"
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -78,25 +79,13 @@ protected:
     // Monthly periods of this year, the given ones closed.
     void setPeriods(std::initializer_list<int> closed)
     {
-        using C = CompanySettings::Col;
-        const int year = QDate::currentDate().year();
-        for (int n = 1; n <= 13; ++n) {
-            CompanySettings::write(db(), C::PeriodDate(n), n <= 12 ? QVariant(QDate(year, n, 1)) : QVariant());
-            CompanySettings::write(db(), C::PeriodClosed(n), std::find(closed.begin(), closed.end(), n) != closed.end() ? 1 : 0);
-        }
-        CompanySettings::write(db(), C::FiscalStartDate, QDate(year, 1, 1));
-        CompanySettings::write(db(), C::FiscalEndDate, QDate(year, 12, 31));
+        CompanyRows::setMonthlyPeriods(db(), QDate::currentDate().year(), closed);
     }
 
     template <class F>
     F* open()
     {
-        auto* f = new F();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset(f);
-        form->resize(1280, 800);
-        form->show();
-        return f;
+        return UiDriver::openWindow<F>(form);
     }
     QPushButton* button(const QString& name) { return form->button(name); }
     QString text(const QString& name) { return textOf(form.get(), name); }
@@ -107,15 +96,7 @@ protected:
     {
         return Money::fromVariant(db().scalar(QStringLiteral("SELECT [%1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'").arg(column)));
     }
-    QStringList ledgerLines()
-    {
-        QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                            "FROM [GL Transaction Detail] ORDER BY [GL TRANSD ID]")))
-            out << QStringLiteral("%1 D%2 C%3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                    Money::fromVariant(r.value(2)).toPlainString(2));
-        return out;
-    }
+    QStringList ledgerLines() { return CompanyRows::ledgerLines(db()); }
     // Everything a posting may write, to compare before and after one that must change nothing.
     QStringList postingTrace(int doc)
     {

@@ -45,12 +45,7 @@ protected:
     template <class F>
     F* open()
     {
-        auto* f = new F();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset(f);
-        form->resize(1280, 800);
-        form->show();
-        return f;
+        return UiDriver::openWindow<F>(form);
     }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }

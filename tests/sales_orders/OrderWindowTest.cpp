@@ -43,12 +43,7 @@ protected:
     template <class F>
     F* open()
     {
-        auto* f = new F();
-        f->setAttribute(Qt::WA_DeleteOnClose, false);
-        form.reset(f);
-        form->resize(1280, 800);
-        form->show();
-        return f;
+        return UiDriver::openWindow<F>(form);
     }
     void closeForm()
     {

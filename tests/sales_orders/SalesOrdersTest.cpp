@@ -1,8 +1,7 @@
 #include "OrderFixture.h"
 #include "common/DocumentRepository.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ResourceFiles.h"
-#include "reports/clsReport.h"
+#include "support/ShippedReports.h"
 #include "platform/ui/SharedGlobals.h"
 #include "sales/SalesOrders.h"
 #include "support/MessageScript.h"
@@ -322,21 +321,11 @@ TEST_P(SalesOrdersTest, TemplatesShowTheDocuments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const QString file = QStringLiteral("Reports/") + QString::fromLatin1(c.file);
-        ASSERT_TRUE(ResourceFiles::exists(file));
         MessageScript script;
-        clsReport report;
-        report.setConnection(&db());
-        report.setFilename(ResourceFiles::path(file));
-        report.setDocNumber(QString::fromLatin1(c.number));
-        report.Parse();
-        EXPECT_FALSE(report.parseFailed());
-        const QString main = report.mainHtml();
-        EXPECT_FALSE(main.contains(QStringLiteral("<field")));
-        for (const QString& s : c.shows)
-            EXPECT_TRUE(main.contains(s)) << s.toStdString();
-        for (const QString& s : c.hides)
-            EXPECT_FALSE(main.contains(s)) << s.toStdString();
+        ShippedReports::Run run;
+        run.docNumber = QString::fromLatin1(c.number);
+        const QString page = ShippedReports::expand(db(), QString::fromLatin1(c.file), run);
+        ShippedReports::expectShows(page, c.shows, c.hides);
     }
 }
 

@@ -11,18 +11,6 @@ class PostingSafetyTest : public SalesPostingTest {
 protected:
     int errorLogRows() { return count(QStringLiteral("Error Log")); }
 
-    // Makes write n of the next postings fail with a real database error; notes whether it was reached.
-    void failWrite(int n)
-    {
-        reached_ = false;
-        SalesPosting::setFaultHook([this, n](Database& d, int writeNo) {
-            if (writeNo != n)
-                return;
-            reached_ = true;
-            d.exec(QStringLiteral("INSERT INTO [No Such Table] ([x]) VALUES (1)"));
-        });
-    }
-
     // Fails every write of the posting in turn: each failure leaves nothing behind and is logged; the
     // document then posts once the fault is gone.
     void failEachWrite(int doc, const std::function<bool(int)>& postIt)
@@ -30,11 +18,11 @@ protected:
         const QStringList before = world();
         int n = 1;
         for (;; ++n) {
-            failWrite(n);
+            FaultSeam::failAt(SalesPosting::kFaultPoint, n);
             const int logged = errorLogRows();
             MessageScript script;
             const bool ok = postIt(doc);
-            if (!reached_) {
+            if (FaultSeam::lastWrite(SalesPosting::kFaultPoint) < n) {
                 EXPECT_TRUE(ok) << "without a fault at write " << n;
                 break;
             }
@@ -47,10 +35,8 @@ protected:
         }
         EXPECT_GT(n, 3);
         EXPECT_TRUE(posted(doc));
-        SalesPosting::setFaultHook({});
+        FaultSeam::disarm();
     }
-
-    bool reached_ = false;
 };
 
 TEST_P(PostingSafetyTest, EveryInvoiceWriteIsUndoneWhenALaterOneFails)
@@ -80,10 +66,7 @@ TEST_P(PostingSafetyTest, EveryCreditMemoWriteIsUndoneWhenALaterOneFails)
 TEST_P(PostingSafetyTest, ADatabaseErrorOfABatchPostingIsShownByTheLogger)
 {
     const int doc = invoiceExample();
-    SalesPosting::setFaultHook([](Database&, int writeNo) {
-        if (writeNo == 2)
-            throw DbError(DbError::Kind::Other, QStringLiteral("disk I/O error"));
-    });
+    FaultSeam::failAt(SalesPosting::kFaultPoint, 2, DbError(DbError::Kind::Other, QStringLiteral("disk I/O error")));
     const QStringList before = world();
     MessageScript script;
     script.expect(QStringLiteral("The following unexpected error has occurred:\ndisk I/O error\n\nPlease check data and setup parameters."),
@@ -98,7 +81,7 @@ TEST_P(PostingSafetyTest, ADatabaseErrorOfABatchPostingIsShownByTheLogger)
 TEST_P(PostingSafetyTest, ADuplicateKeyRollsBackAndIsNotSuccess)
 {
     const int doc = invoiceExample();
-    SalesPosting::setFaultHook([](Database& d, int writeNo) {
+    FaultSeam::arm(SalesPosting::kFaultPoint, [](Database& d, int writeNo) {
         if (writeNo == 3)
             d.exec(QStringLiteral("INSERT INTO [SYS Tax] ([SYS TAX ID], [SYS TAX Percent]) VALUES ('ST1', 1)"));
     });
@@ -111,7 +94,7 @@ TEST_P(PostingSafetyTest, ADuplicateKeyRollsBackAndIsNotSuccess)
     }
     EXPECT_EQ(world(), before);
     EXPECT_EQ(errorLogRows(), logged + 1);
-    SalesPosting::setFaultHook({});
+    FaultSeam::disarm();
     MessageScript script;
     EXPECT_TRUE(Sales_Module::PostInvoice(doc, true));
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Money.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingWrite.h"
+#include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
@@ -39,7 +40,6 @@ protected:
 
     void TearDown() override
     {
-        SalesPosting::setFaultHook({});
         SalesPosting::setToday(std::nullopt);
         CompanyTest::TearDown();
     }
@@ -75,20 +75,11 @@ protected:
 
     void addAccount(const QString& no)
     {
-        insert(QStringLiteral("GL Chart Of Accounts"), {{"GL COA Account No", no}, {"GL COA Account Name", "Account " + no},
-                                                         {"GL COA Asset Type", "Other Asset"}, {"GL COA Balance Type", "Debit"}});
+        CompanyRows::addAccount(db(), no, "Account " + no, QStringLiteral("Other Asset"), QStringLiteral("Debit"));
     }
 
     // Monthly periods of 2024 (closed as given) on the company row.
-    void setPeriods(std::initializer_list<int> closed = {})
-    {
-        for (int n = 1; n <= 13; ++n) {
-            setCompany(CompanySettings::Col::PeriodDate(n), n <= 12 ? QVariant(QDate(2024, n, 1)) : QVariant());
-            setCompany(CompanySettings::Col::PeriodClosed(n), std::find(closed.begin(), closed.end(), n) != closed.end() ? 1 : 0);
-        }
-        setCompany(CompanySettings::Col::FiscalStartDate, QDate(2024, 1, 1));
-        setCompany(CompanySettings::Col::FiscalEndDate, QDate(2024, 12, 31));
-    }
+    void setPeriods(std::initializer_list<int> closed = {}) { CompanyRows::setMonthlyPeriods(db(), 2024, closed); }
 
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
 
@@ -186,15 +177,7 @@ protected:
     int entryNo() { return db().scalar(QStringLiteral("SELECT MAX([GL TRANS Number]) FROM [GL Transaction]")).toInt(); }
     QSqlRecord header() { return db().recordOf(QStringLiteral("SELECT * FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo()}); }
     // The ledger lines as "account D<debit> C<credit>", in the order written.
-    QStringList ledgerLines()
-    {
-        QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                            "FROM [GL Transaction Detail] ORDER BY [GL TRANSD ID]")))
-            out << QStringLiteral("%1 D%2 C%3").arg(r.value(0).toString(), Money::fromVariant(r.value(1)).toPlainString(2),
-                                                    Money::fromVariant(r.value(2)).toPlainString(2));
-        return out;
-    }
+    QStringList ledgerLines() { return CompanyRows::ledgerLines(db()); }
     Money balance(const QString& account)
     {
         return Money::fromVariant(valueOf(QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL COA Account Balance"),
@@ -210,18 +193,9 @@ protected:
     // Every row of every table a posting writes, to show that a refused or failed posting changed nothing.
     QStringList world()
     {
-        QStringList out;
-        for (const char* t : {"AR Sales", "AR Sales Detail", "AR Customer", "INV Items", "AR Payment Header",
-                              "AR Payment Invoice Cross Reference", "GL Transaction", "GL Transaction Detail", "GL Chart Of Accounts"}) {
-            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT * FROM [%1]").arg(QString::fromLatin1(t)))) {
-                QStringList v{QString::fromLatin1(t)};
-                for (int i = 0; i < r.count(); ++i)
-                    v << r.value(i).toString();
-                out << v.join(QLatin1Char('|'));
-            }
-        }
-        out.sort();
-        return out;
+        return CompanyRows::tableRows(db(), {"AR Sales", "AR Sales Detail", "AR Customer", "INV Items", "AR Payment Header",
+                                             "AR Payment Invoice Cross Reference", "GL Transaction", "GL Transaction Detail",
+                                             "GL Chart Of Accounts"});
     }
 
     // The rows of the invoice example; the invoice's number.

@@ -5,6 +5,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "setup/frm_LIST_Credit_Cards.h"
 #include "platform/ui/TextLimit.h"
+#include "support/CompanyRows.h"
 
 #include <QCalendarWidget>
 #include <QTimer>
@@ -25,10 +26,7 @@ protected:
                   "VALUES (?, 'J. Doe', '****1111', ?)",
                   {type, account});
     }
-    void addAccount(const QString& number, const QString& name)
-    {
-        db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES (?, ?)", {number, name});
-    }
+    void addAccount(const QString& number, const QString& name) { CompanyRows::addAccount(db(), number, name); }
     frm_LIST_Credit_Cards* openEmpty()
     {
         MessageScript script;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Server.h"
 
 #include <QTemporaryDir>
@@ -43,7 +44,12 @@ private:
 class CompanyTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override { company_ = std::make_unique<TestCompany>(GetParam(), schema()); }
-    void TearDown() override { company_.reset(); }
+    // A fault a test armed goes with it, even when the test fails before it disarms.
+    void TearDown() override
+    {
+        FaultSeam::disarm();
+        company_.reset();
+    }
     virtual TestCompany::Schema schema() const { return TestCompany::Schema::Full; }
     Database& db() { return company_->db(); }
     std::unique_ptr<TestCompany> company_;

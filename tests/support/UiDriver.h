@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Finding and driving a form's controls by their objectName, as a user would: mouse clicks and key
 // strokes through QTest. A control that is not there fails the test.
@@ -57,6 +58,19 @@ bool leave(QWidget* root, const QString& objectName);
 
 // Shows a window and waits until the platform has made it the active window (keyboard focus).
 bool showActive(QWidget* window);
+
+// Makes a window of type F owned by `holder` (closing it does not delete it), at a readable size, and
+// shows it.
+template <class F, class Holder>
+F* openWindow(std::unique_ptr<Holder>& holder)
+{
+    auto* f = new F();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    holder.reset(f);
+    holder->resize(1280, 800);
+    holder->show();
+    return f;
+}
 
 // Destroys the objects whose deleteLater() is due (a form closed with WA_DeleteOnClose).
 void processDeferredDeletes();

@@ -1,0 +1,57 @@
+#pragma once
+// Expanding the program's own report templates against a test company, and what a page must show.
+// Header only: it leans on the reports area, which every test program that includes it links.
+#include "platform/db/Database.h"
+#include "platform/db/ResourceFiles.h"
+#include "reports/clsReport.h"
+
+#include <QDate>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace ShippedReports {
+
+struct Run {
+    std::optional<QDate> today; // the report's today; the clock's when not given
+    QString docNumber;          // the document a document template prints
+    bool noPrompts = false;     // a template that asks for a value fails the test
+};
+
+// The page of the shipped template Reports/<file>. A template that is not shipped or does not expand
+// fails the test.
+inline QString expand(Database& db, const QString& file, const Run& run = {})
+{
+    const QString relative = QStringLiteral("Reports/") + file;
+    if (!ResourceFiles::exists(relative)) {
+        ADD_FAILURE() << "No shipped template " << relative.toStdString();
+        return {};
+    }
+    clsReport report;
+    report.setConnection(&db);
+    report.setFilename(ResourceFiles::path(relative));
+    if (run.today)
+        report.setToday(*run.today);
+    if (!run.docNumber.isEmpty())
+        report.setDocNumber(run.docNumber);
+    if (run.noPrompts)
+        report.setPrompt([](const UserParamRequest& r) -> std::optional<QString> {
+            ADD_FAILURE() << "unexpected prompt " << r.name.toStdString();
+            return std::nullopt;
+        });
+    report.Parse();
+    EXPECT_FALSE(report.parseFailed()) << file.toStdString();
+    return report.mainHtml();
+}
+
+// A page shows every text of `shows`, none of `hides`, and no field left unexpanded.
+inline void expectShows(const QString& page, const QStringList& shows, const QStringList& hides = {})
+{
+    EXPECT_FALSE(page.contains(QStringLiteral("<field")));
+    for (const QString& s : shows)
+        EXPECT_TRUE(page.contains(s)) << s.toStdString();
+    for (const QString& s : hides)
+        EXPECT_FALSE(page.contains(s)) << s.toStdString();
+}
+
+} // namespace ShippedReports
