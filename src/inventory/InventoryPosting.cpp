@@ -50,10 +50,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
 {
     if (itemId.trimmed().isEmpty())
         return std::nullopt;
-    // Touching the row first holds it for the rest of the transaction: a posting on another connection
-    // waits here instead of reading figures this one is about to change.
-    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
-            {itemId});
+    holdItem(db, itemId);
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
                                                     "[INV ITEM Cost of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
@@ -65,6 +62,13 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.average = Money::fromVariant(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     return s;
+}
+
+void holdItem(Database& db, const QString& itemId)
+{
+    // Touching the row holds it for the rest of the transaction on both backends.
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+            {itemId});
 }
 
 void Writes::next()

@@ -32,6 +32,9 @@ struct Stock {
     QString cogsAccount;
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
+// Holds the item's row until the transaction ends (its ID compared without letter case), so figures
+// read from it next stay as read: a posting on another connection waits here for this one.
+void holdItem(Database& db, const QString& itemId);
 
 // Numbers the writes of one posting and runs the test hook before each.
 class Writes {

@@ -1,8 +1,8 @@
 #include "receivables/CustomerStatements.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "sales/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 #include <array>
@@ -84,7 +84,7 @@ private:
 
 QDate today()
 {
-    return SalesPosting::today();
+    return Clock::today();
 }
 
 void EnsureTables(Database& db)
