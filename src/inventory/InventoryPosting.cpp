@@ -25,6 +25,12 @@ void setPostingFaultHook(PostingFaultHook hook)
     faultHook() = std::move(hook);
 }
 
+void showOutcome(const PostingOutcome& outcome)
+{
+    for (const Messages::Message& m : outcome.messages)
+        Messages::show(m.text, m.title, m.icon, m.buttons);
+}
+
 } // namespace Inventory_Module
 
 namespace InventoryPosting {
@@ -36,14 +42,14 @@ QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
     return DbValue::toDate(documentDate);
 }
 
-bool periodOpen(Database& db, const QDate& date)
+std::optional<QString> periodRefusal(Database& db, const QDate& date)
 {
     short period = 0, closed = 0;
     if (!Validation_Module::GetPeriod(db, date.isValid() ? QVariant(date) : QVariant(), period, closed))
-        return false;
+        return QString();
     if (closed == -1)
-        return refuse(LedgerMessages::kClosedPeriod);
-    return true;
+        return LedgerMessages::kClosedPeriod;
+    return std::nullopt;
 }
 
 std::optional<Stock> takeStock(Database& db, const QString& itemId)
@@ -84,10 +90,19 @@ bool claim(Database& db, const QString& table, const QString& keyField, const QS
                    {documentNo}) == 1;
 }
 
-bool refuse(const QString& message)
+PostingOutcome refuse(const QString& message)
 {
-    Messages::show(message, kTitle, Messages::Icon::None, Messages::Buttons::Ok);
-    return false;
+    PostingOutcome o;
+    if (!message.isEmpty())
+        o.messages << Messages::Message{message, kTitle, Messages::Icon::None, Messages::Buttons::Ok};
+    return o;
+}
+
+PostingOutcome posted()
+{
+    PostingOutcome o;
+    o.ok = true;
+    return o;
 }
 
 } // namespace InventoryPosting

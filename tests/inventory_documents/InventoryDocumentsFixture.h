@@ -106,20 +106,22 @@ protected:
     }
     qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
     // How many writes a successful posting makes; what it wrote is taken back.
-    int countWrites(const std::function<bool()>& post)
+    template <class Post>
+    int countWrites(const Post& post)
     {
         int writes = 0;
         Inventory_Module::setPostingFaultHook([&](Database&, int n) { writes = n; });
         {
             Transaction outer(db());
-            EXPECT_TRUE(post());
+            EXPECT_TRUE(bool(post()));
         }
         Inventory_Module::setPostingFaultHook({});
         return writes;
     }
     // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
     // nothing has changed.
-    void expectEveryFailureUndone(int writes, const std::function<bool()>& post)
+    template <class Post>
+    void expectEveryFailureUndone(int writes, const Post& post)
     {
         const QString before = snapshot();
         for (int failAt = 1; failAt <= writes; ++failAt) {
@@ -131,7 +133,7 @@ protected:
             MessageScript script;
             script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
-            EXPECT_FALSE(post());
+            EXPECT_FALSE(bool(post()));
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }
