@@ -104,7 +104,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
 
 } // namespace
 
-bool PostAdjustment(Database& db, int documentNo)
+PostingOutcome PostAdjustment(Database& db, int documentNo)
 {
     try {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
@@ -114,8 +114,8 @@ bool PostAdjustment(Database& db, int documentNo)
         if (DbValue::toFlag(header.value(5)))
             return refuse(kAlreadyPosted);
         const QDate date = postingDate(company, header.value(2));
-        if (!periodOpen(db, date))
-            return false;
+        if (const std::optional<QString> why = periodRefusal(db, date))
+            return refuse(*why);
 
         Result r;
         {
@@ -127,23 +127,23 @@ bool PostAdjustment(Database& db, int documentNo)
             if (r.ok)
                 tx.commit();
         }
-        // Messages come after the transaction has ended, so no lock is held while one is shown.
         if (r.ok)
-            return true;
+            return posted();
         if (!r.refusal.isEmpty())
             return refuse(r.refusal);
-        Messages::show(r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
-        Messages::show(kGLWriteError, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
-        return false;
+        PostingOutcome o;
+        o.messages << Messages::Message{r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok}
+                   << Messages::Message{kGLWriteError, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok};
+        return o;
     } catch (const std::overflow_error&) {
         return refuse(LedgerMessages::kAmountOutOfRange);
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, kProc, e, false);
-        return false;
+        return {};
     }
 }
 
-bool PostAdjustment(int documentNo)
+PostingOutcome PostAdjustment(int documentNo)
 {
     return PostAdjustment(CompanyDb::db(), documentNo);
 }

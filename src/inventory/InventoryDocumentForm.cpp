@@ -259,7 +259,10 @@ void InventoryDocumentForm::post()
         != Messages::Answer::Yes)
         return;
     const auto poster = kind_.poster;
-    const bool posted = postDocument([poster](Database& db, const QVariant& key) { return poster(db, key.toInt()); });
+    Inventory_Module::PostingOutcome outcome;
+    const bool posted = postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt())); });
+    // The posting's own messages come once the window's transaction has ended.
+    Inventory_Module::showOutcome(outcome);
     Messages::show(posted ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::None,
                    Messages::Buttons::Ok);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/DocumentForm.h"
 #include "inventory/InventoryDocuments.h"
+#include "inventory/Inventory_Module.h"
 
 #include <functional>
 
@@ -27,7 +28,7 @@ public:
         QList<DocumentConfig::LineColumn> lineColumns;
         std::function<void(DocumentForm&, int row)> lineTotal;
         bool quantityRequired = false; // posting needs a line with a quantity ("No Item to post!")
-        std::function<bool(Database&, int documentNo)> poster;
+        std::function<Inventory_Module::PostingOutcome(Database&, int documentNo)> poster;
     };
 
     explicit InventoryDocumentForm(const Kind& kind, QWidget* parent = nullptr);

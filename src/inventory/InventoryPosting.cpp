@@ -10,6 +10,16 @@
 
 #include <QSqlRecord>
 
+namespace Inventory_Module {
+
+void showOutcome(const PostingOutcome& outcome)
+{
+    for (const Messages::Message& m : outcome.messages)
+        Messages::show(m.text, m.title, m.icon, m.buttons);
+}
+
+} // namespace Inventory_Module
+
 namespace InventoryPosting {
 
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
@@ -19,24 +29,21 @@ QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
     return DbValue::toDate(documentDate);
 }
 
-bool periodOpen(Database& db, const QDate& date)
+std::optional<QString> periodRefusal(Database& db, const QDate& date)
 {
     short period = 0, closed = 0;
     if (!Validation_Module::GetPeriod(db, date.isValid() ? QVariant(date) : QVariant(), period, closed))
-        return false;
+        return QString();
     if (closed == -1)
-        return refuse(LedgerMessages::kClosedPeriod);
-    return true;
+        return LedgerMessages::kClosedPeriod;
+    return std::nullopt;
 }
 
 std::optional<Stock> takeStock(Database& db, const QString& itemId)
 {
     if (itemId.trimmed().isEmpty())
         return std::nullopt;
-    // Touching the row first holds it for the rest of the transaction: a posting on another connection
-    // waits here instead of reading figures this one is about to change.
-    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
-            {itemId});
+    holdItem(db, itemId);
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
                                                     "[INV ITEM Cost of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
@@ -50,16 +57,32 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     return s;
 }
 
+void holdItem(Database& db, const QString& itemId)
+{
+    // Touching the row holds it for the rest of the transaction on both backends.
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+            {itemId});
+}
+
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)
 {
     return db.exec(QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ? AND COALESCE([%2], 0) = 0").arg(table, postedField, keyField),
                    {documentNo}) == 1;
 }
 
-bool refuse(const QString& message)
+PostingOutcome refuse(const QString& message)
 {
-    Messages::show(message, kTitle, Messages::Icon::None, Messages::Buttons::Ok);
-    return false;
+    PostingOutcome o;
+    if (!message.isEmpty())
+        o.messages << Messages::Message{message, kTitle, Messages::Icon::None, Messages::Buttons::Ok};
+    return o;
+}
+
+PostingOutcome posted()
+{
+    PostingOutcome o;
+    o.ok = true;
+    return o;
 }
 
 } // namespace InventoryPosting

@@ -21,9 +21,9 @@ inline const QString kAlreadyPosted = QStringLiteral("Duplicate Posting is not a
 
 // Today when the company posts by today's date ([SYS COM GL Post By Date] 1), else the document's date.
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate);
-// Whether the period of the date takes postings. A closed period says so; a date whose period cannot
-// be found has been reported by the period lookup.
-bool periodOpen(Database& db, const QDate& date);
+// Why the period of the date takes no postings: a closed period; a date whose period cannot be found
+// (reported by the period lookup, so an empty refusal). Nothing when it takes them.
+std::optional<QString> periodRefusal(Database& db, const QDate& date);
 
 // An item's stock figures as posting reads them (empty counts as 0), the row held until the
 // transaction ends; nothing for an empty ID or an item not in the list.
@@ -34,6 +34,9 @@ struct Stock {
     QString cogsAccount;
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
+// Holds the item's row until the transaction ends (its ID compared without letter case), so figures
+// read from it next stay as read: a posting on another connection waits here for this one.
+void holdItem(Database& db, const QString& itemId);
 
 // Numbers the writes of one posting at the postings' fault point.
 class Writes : public FaultSeam::Writes {
@@ -44,7 +47,9 @@ public:
 // Marks the document posted unless it is posted already; false when it was (or is gone).
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo);
 
-// Shows a refusal with the postings' title and answers false.
-bool refuse(const QString& message);
+using Inventory_Module::PostingOutcome;
+// A refusal with the postings' title (none for an empty text).
+PostingOutcome refuse(const QString& message);
+PostingOutcome posted();
 
 } // namespace InventoryPosting

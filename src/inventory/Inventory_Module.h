@@ -1,7 +1,9 @@
 #pragma once
 #include "inventory/BillOfMaterials.h"
 #include "platform/db/Money.h"
+#include "platform/ui/Messages.h"
 
+#include <QList>
 #include <functional>
 
 class Database;
@@ -20,13 +22,22 @@ Money CyRoundCents(Money amount);
 //
 // Each runs on the given connection as one transaction (a savepoint of the caller's when it holds one):
 // stock, costs, history, ledger entry and the document's posted flag are written together or not at
-// all. True when posted; false, after a message saying why, with nothing changed: the document is
-// missing or already posted, the posting period is closed or unknown, a line's item is not in the item
-// list, the ledger refuses the entry, or the database fails.
-bool PostAdjustment(Database& db, int documentNo);
-bool PostAdjustment(int documentNo);
-bool PostProduction2(Database& db, int documentNo);
-bool PostProduction2(int documentNo);
+// all. Posted, or not with nothing changed and the messages that say why, for the window to show once
+// the transaction has ended: the document is missing or already posted, the posting period is closed
+// (a period that cannot be found has been reported by the period lookup), a line's item is not in the
+// item list, an amount is too large for the books, the ledger refuses the entry, or the database fails
+// (logged, no message).
+struct PostingOutcome {
+    bool ok = false;
+    QList<Messages::Message> messages; // in the order they are shown
+    explicit operator bool() const { return ok; }
+};
+PostingOutcome PostAdjustment(Database& db, int documentNo);
+PostingOutcome PostAdjustment(int documentNo);
+PostingOutcome PostProduction2(Database& db, int documentNo);
+PostingOutcome PostProduction2(int documentNo);
+// Shows the outcome's messages in order.
+void showOutcome(const PostingOutcome& outcome);
 
 // The postings' fault point, reached before each write with its number.
 inline const QString kPostingFaultPoint = QStringLiteral("inventory posting");

@@ -88,7 +88,7 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
 
 } // namespace
 
-bool PostProduction2(Database& db, int documentNo)
+PostingOutcome PostProduction2(Database& db, int documentNo)
 {
     try {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
@@ -97,8 +97,8 @@ bool PostProduction2(Database& db, int documentNo)
             return refuse(notFound(documentNo));
         if (DbValue::toFlag(header.value(2)))
             return refuse(kAlreadyPosted);
-        if (!periodOpen(db, postingDate(company, header.value(1))))
-            return false;
+        if (const std::optional<QString> why = periodRefusal(db, postingDate(company, header.value(1))))
+            return refuse(*why);
 
         QString refusal;
         {
@@ -108,16 +108,16 @@ bool PostProduction2(Database& db, int documentNo)
             if (refusal.isEmpty())
                 tx.commit();
         }
-        return refusal.isEmpty() || refuse(refusal);
+        return refusal.isEmpty() ? posted() : refuse(refusal);
     } catch (const std::overflow_error&) {
         return refuse(LedgerMessages::kAmountOutOfRange);
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, kProc, e, false);
-        return false;
+        return {};
     }
 }
 
-bool PostProduction2(int documentNo)
+PostingOutcome PostProduction2(int documentNo)
 {
     return PostProduction2(CompanyDb::db(), documentNo);
 }

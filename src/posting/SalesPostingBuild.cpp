@@ -215,25 +215,27 @@ Built salesReturn(const Inputs& in, Plan p)
 
 } // namespace
 
-Money Plan::debits() const
+namespace {
+
+std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side)
 {
-    Money sum;
+    std::optional<Money> sum = Money();
     for (const StagedLine& l : lines)
-        sum += l.debit;
+        if (!(sum = sum->plus(l.*side)))
+            break;
     return sum;
 }
 
-Money Plan::credits() const
+} // namespace
+
+std::optional<Money> Plan::debits() const
 {
-    Money sum;
-    for (const StagedLine& l : lines)
-        sum += l.credit;
-    return sum;
+    return sumOf(lines, &StagedLine::debit);
 }
 
-QDate today()
+std::optional<Money> Plan::credits() const
 {
-    return Clock::today();
+    return sumOf(lines, &StagedLine::credit);
 }
 
 void setToday(std::optional<QDate> date)
@@ -243,7 +245,7 @@ void setToday(std::optional<QDate> date)
 
 QDate postingDateOf(const CompanySettings& company, const Document& doc)
 {
-    return company.glPostByDate() == 1 ? today() : doc.date;
+    return company.glPostByDate() == 1 ? Clock::today() : doc.date;
 }
 
 std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& documentDate)

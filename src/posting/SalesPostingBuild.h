@@ -52,8 +52,7 @@ std::optional<QDate> nextRecurrence(const QString& recurType, const QDate& docum
 // The date a document posts on: today when the company posts by date ([SYS COM GL Post By Date] 1),
 // else the document's own date.
 QDate postingDateOf(const CompanySettings& company, const Document& doc);
-// Today's date; tests set it (no value: the system clock).
-QDate today();
+// Fixes today's date of the one clock (tests; no value: the system clock).
 void setToday(std::optional<QDate> date);
 
 } // namespace SalesPosting

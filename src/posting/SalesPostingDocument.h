@@ -61,6 +61,7 @@ struct Item {
 
 std::optional<Document> readDocument(Database& db, int documentNumber);
 QList<DocumentLine> readLines(Database& db, int documentNumber);
+// The item, its row held until the caller's transaction ends.
 std::optional<Item> readItem(Database& db, const QString& itemId);
 // The customer's [AR CUST Sales Account] ("" when empty); no value when there is no such customer.
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId);

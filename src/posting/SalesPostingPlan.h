@@ -63,8 +63,9 @@ struct Plan {
     QList<LineCost> lineCosts;
     std::optional<QDate> nextRecur;
 
-    Money debits() const;
-    Money credits() const;
+    // The sums of the lines' sides; no value when one leaves the range of an amount.
+    std::optional<Money> debits() const;
+    std::optional<Money> credits() const;
 };
 
 } // namespace SalesPosting

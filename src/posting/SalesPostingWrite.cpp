@@ -4,8 +4,10 @@
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
+#include "posting/SalesPostingDocument.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 namespace SalesPosting {
 
@@ -41,32 +43,39 @@ bool claimDocument(Database& db, const Plan& plan)
                    {plan.documentNumber}) == 1;
 }
 
-bool updateCustomer(Database& db, const CustomerChange& c)
-{
-    static const QString sums = QStringLiteral(
-        "UPDATE [AR Customer] SET "
-        "[AR CUST Payments YTD] = COALESCE([AR CUST Payments YTD], 0) + ?, "
-        "[AR CUST Payments Lifetime] = COALESCE([AR CUST Payments Lifetime], 0) + ?, "
-        "[AR CUST Sales YTD] = COALESCE([AR CUST Sales YTD], 0) + ?, "
-        "[AR CUST Sales Lifetime] = COALESCE([AR CUST Sales Lifetime], 0) + ?, "
-        "[AR CUST Invoices YTD] = COALESCE([AR CUST Invoices YTD], 0) + ?, "
-        "[AR CUST Invoices Lifetime] = COALESCE([AR CUST Invoices Lifetime], 0) + ?, "
-        "[AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ?");
-    static const QString highest = QStringLiteral(
-        ", [AR CUST Highest Balance] = CASE WHEN COALESCE([AR CUST Financial Period 1], 0) + ? > "
-        "COALESCE([AR CUST Highest Balance], 0) THEN COALESCE([AR CUST Financial Period 1], 0) + ? "
-        "ELSE [AR CUST Highest Balance] END");
-    static const QString where = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
-    static const QString plain = sums + where;
-    static const QString raising = sums + highest + where;
+enum class CustomerWrite { Done, NoCustomer, OutOfRange };
 
-    const QVariant payments = QVariant::fromValue(c.payments), sales = QVariant::fromValue(c.sales),
-                   balance = QVariant::fromValue(c.balance);
-    QVariantList params{payments, payments, sales, sales, c.invoices, c.invoices, balance};
-    if (c.raiseHighest)
-        params << balance << balance;
-    params << c.customerId;
-    return db.exec(c.raiseHighest ? raising : plain, params) == 1;
+// The customer's figures are worked out here from the held row, so a sum beyond the largest amount is
+// refused instead of being stored wrapped or as a fraction.
+CustomerWrite updateCustomer(Database& db, const CustomerChange& c)
+{
+    static const QString key = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
+    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1]") + key, {c.customerId});
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], [AR CUST Sales YTD], [AR CUST Sales Lifetime], "
+                       "[AR CUST Financial Period 1], [AR CUST Highest Balance], [AR CUST Invoices YTD], [AR CUST Invoices Lifetime] "
+                       "FROM [AR Customer]") + key,
+        {c.customerId});
+    if (r.isEmpty())
+        return CustomerWrite::NoCustomer;
+    const Money change[] = {c.payments, c.payments, c.sales, c.sales, c.balance};
+    QVariantList params;
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<Money> sum = moneyValue(r.value(i)).plus(change[i]);
+        if (!sum)
+            return CustomerWrite::OutOfRange;
+        params << QVariant::fromValue(*sum);
+    }
+    const Money balance = params.last().value<Money>();
+    const Money highest = moneyValue(r.value(5));
+    params << QVariant::fromValue(c.raiseHighest && balance > highest ? balance : highest);
+    params << r.value(6).toLongLong() + c.invoices << r.value(7).toLongLong() + c.invoices << c.customerId;
+    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = ?, [AR CUST Payments Lifetime] = ?, "
+                           "[AR CUST Sales YTD] = ?, [AR CUST Sales Lifetime] = ?, [AR CUST Financial Period 1] = ?, "
+                           "[AR CUST Highest Balance] = ?, [AR CUST Invoices YTD] = ?, [AR CUST Invoices Lifetime] = ?")
+                + key,
+            params);
+    return CustomerWrite::Done;
 }
 
 void writePayment(Database& db, const Plan& plan, const PaymentRecord& p, WriteCounter& writes)
@@ -126,8 +135,11 @@ QString checkPlan(Database& db, const Plan& plan)
             return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
                 .arg(l.account, l.accountField);
     }
-    if (plan.debits() != plan.credits())
-        return LedgerMessages::unbalanced(plan.debits(), plan.credits());
+    const std::optional<Money> debits = plan.debits(), credits = plan.credits();
+    if (!debits || !credits)
+        return LedgerMessages::kAmountOutOfRange;
+    if (*debits != *credits)
+        return LedgerMessages::unbalanced(*debits, *credits);
     return {};
 }
 
@@ -136,9 +148,13 @@ WriteResult writePlan(Database& db, const Plan& plan)
     WriteCounter writes(db, kFaultPoint);
     if (plan.customer) {
         writes.next();
-        if (!updateCustomer(db, *plan.customer))
+        switch (updateCustomer(db, *plan.customer)) {
+        case CustomerWrite::Done: break;
+        case CustomerWrite::NoCustomer:
             return refused(QStringLiteral("The customer \"%1\" of this document is not in the customer list.")
                                .arg(plan.customer->customerId));
+        case CustomerWrite::OutOfRange: return refused(LedgerMessages::kAmountOutOfRange);
+        }
     }
     if (plan.payment)
         writePayment(db, plan, *plan.payment, writes);

@@ -5,6 +5,7 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -269,7 +270,7 @@ Money GetARInvoiceDiscount(Database& db, int documentNumber, const QVariant& pay
     const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
     if (!doc || !doc->date.isValid())
         return Money();
-    const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(SalesPosting::today());
+    const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(Clock::today());
     // A document without terms looks for terms described "0", as the system always has.
     const QString terms = doc->paymentTermsNull ? QStringLiteral("0") : doc->paymentTerms;
     const QSqlRecord t = db.recordOf(

@@ -1,5 +1,6 @@
 #include "receivables/CustomerStatements.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
@@ -84,7 +85,7 @@ private:
 
 QDate today()
 {
-    return SalesPosting::today();
+    return Clock::today();
 }
 
 void EnsureTables(Database& db)

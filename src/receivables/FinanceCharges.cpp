@@ -6,6 +6,7 @@
 #include "posting/LedgerSources.h"
 #include "posting/PostingCore.h"
 #include "posting/Validation_Module.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -115,7 +116,7 @@ void writeDocument(Database& db, const WorkRow& row, const QDate& documentDate)
 
 QDate today()
 {
-    return SalesPosting::today();
+    return Clock::today();
 }
 
 Money Charge(Money balance, double monthlyPercent)

@@ -5,10 +5,12 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
+#include "posting/SalesPostingDocument.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -57,7 +59,7 @@ QVariant money(Money m)
 // fiscal periods.
 QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r)
 {
-    const QDate date = company.glPostByDate() == 1 ? today() : r.date;
+    const QDate date = company.glPostByDate() == 1 ? Clock::today() : r.date;
     if (!date.isValid())
         throw Refused(LedgerMessages::kBadDate, kPostTitle);
     const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
@@ -87,34 +89,48 @@ QString customerName(Database& db, const QString& customerId)
     return name.isValid() && !name.isNull() ? name.toString() : QStringLiteral("Unknown");
 }
 
-// Moves the customer's figures: payments by `payments`, the open balance by `balance`.
+// A running figure moved by an amount; refused when the sum leaves the range of an amount.
+QVariant moved(const QVariant& stored, Money by)
+{
+    const std::optional<Money> sum = SalesPosting::moneyValue(stored).plus(by);
+    if (!sum)
+        throw Refused(LedgerMessages::kAmountOutOfRange);
+    return money(*sum);
+}
+
+// Moves the customer's figures: payments by `payments`, the open balance by `balance`. The sums are made
+// here from the held row, so none is stored wrapped or as a fraction.
 void moveCustomer(Database& db, const QString& customerId, Money payments, Money balance)
 {
-    const int n = db.exec(
-        QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = COALESCE([AR CUST Payments YTD], 0) + ?, "
-                       "[AR CUST Payments Lifetime] = COALESCE([AR CUST Payments Lifetime], 0) + ?, "
-                       "[AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ? "
-                       "WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
-        {money(payments), money(payments), money(balance), customerId});
-    if (n != 1)
+    const QString key = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
+    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1]") + key, {customerId});
+    const QSqlRecord c = db.recordOf(QStringLiteral("SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], "
+                                                    "[AR CUST Financial Period 1] FROM [AR Customer]") + key,
+                                     {customerId});
+    if (c.isEmpty())
         throw Refused(QStringLiteral("The customer \"%1\" of this receipt is not in the customer list. Nothing was posted.")
                           .arg(customerId));
+    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = ?, [AR CUST Payments Lifetime] = ?, "
+                           "[AR CUST Financial Period 1] = ?") + key,
+            {moved(c.value(0), payments), moved(c.value(1), payments), moved(c.value(2), balance), customerId});
 }
 
 // Moves a document's paid and due amounts by `paid` (its balance due by the opposite); refused unless
 // the document is the customer's posted document and keeps a balance due of at least 0.
 void moveDocument(Database& db, const Receipt& r, const Application& a, Money paid)
 {
-    const int n = db.exec(
-        QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = COALESCE([AR SALE Amount Paid], 0) + ?, "
-                       "[AR SALE Balance Due] = COALESCE([AR SALE Balance Due], 0) - ? "
-                       "WHERE [AR SALE Document #] = ? AND [AR SALE Posted YN] = 1 "
-                       "AND LOWER([AR SALE Customer ID]) = LOWER(?) AND COALESCE([AR SALE Balance Due], 0) - ? >= 0"),
-        {money(paid), money(paid), a.documentNo, r.customerId, money(paid)});
-    if (n != 1)
+    const QString key = QStringLiteral(" WHERE [AR SALE Document #] = ? AND [AR SALE Posted YN] = 1 "
+                                       "AND LOWER([AR SALE Customer ID]) = LOWER(?)");
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = [AR SALE Balance Due]") + key, {a.documentNo, r.customerId});
+    const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AR SALE Amount Paid], [AR SALE Balance Due] FROM [AR Sales]") + key,
+                                     {a.documentNo, r.customerId});
+    const QVariant due = d.isEmpty() ? QVariant() : moved(d.value(1), -paid);
+    if (d.isEmpty() || due.value<Money>() < Money())
         throw Refused(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
                                      "meanwhile. Choose the customer again to list its documents afresh. Nothing was posted.")
                           .arg(a.reference, paid.toCurrencyString()));
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?, [AR SALE Balance Due] = ?") + key,
+            {moved(d.value(0), paid), due, a.documentNo, r.customerId});
 }
 
 struct Accounts {
@@ -237,11 +253,6 @@ Outcome guarded(const QString& procName, Body&& body)
 }
 
 } // namespace
-
-QDate today()
-{
-    return SalesPosting::today();
-}
 
 QString ReceiptDocumentNo(const Receipt& r)
 {

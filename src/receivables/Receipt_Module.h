@@ -40,7 +40,4 @@ Outcome NSFRefusal(const Receipt& r);
 // amount plus the discounts and write-offs, and the receipt is flagged NSF. Its application rows stay.
 Outcome PostNSF(Database& db, int paymentId);
 
-// The day the routines take as today (tests set it).
-QDate today();
-
 } // namespace Receipt_Module

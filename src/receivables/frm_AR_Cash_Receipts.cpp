@@ -4,6 +4,7 @@
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_Lookup_Check.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -383,7 +384,7 @@ void frm_AR_Cash_Receipts::CheckNoLeft()
                 Receipt r;
                 r.customerId = customer;
                 r.checkNo = checkNo;
-                r.date = Receipt_Module::today();
+                r.date = Clock::today();
                 receipt_ = r;
                 showReceipt();
                 TotalApplied_->setText(kZero);

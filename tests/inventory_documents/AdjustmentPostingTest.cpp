@@ -182,7 +182,9 @@ TEST_P(AdjustmentPostingTest, RefusalsChangeNothing)
         MessageScript script;
         for (const auto& [text, t] : r.messages)
             script.expect(text, t);
-        EXPECT_FALSE(Inventory_Module::PostAdjustment(db(), doc));
+        const Inventory_Module::PostingOutcome out = Inventory_Module::PostAdjustment(db(), doc);
+        EXPECT_FALSE(out);
+        Inventory_Module::showOutcome(out); // as the window does
         script.verify();
         EXPECT_EQ(snapshot(), before);
     }
@@ -197,7 +199,9 @@ TEST_P(AdjustmentPostingTest, APostedDocumentIsNotPostedAgain)
     const QString once = snapshot();
     MessageScript script;
     script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error"));
-    EXPECT_FALSE(Inventory_Module::PostAdjustment(db(), doc));
+    const Inventory_Module::PostingOutcome again = Inventory_Module::PostAdjustment(db(), doc);
+    EXPECT_FALSE(again);
+    Inventory_Module::showOutcome(again);
     EXPECT_EQ(snapshot(), once);
 }
 

@@ -96,12 +96,13 @@ protected:
     }
     qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
     // How many writes a successful posting makes; what it wrote is taken back.
-    int countWrites(const std::function<bool()>& post)
+    template <class Post>
+    int countWrites(const Post& post)
     {
         FaultSeam::arm(Inventory_Module::kPostingFaultPoint, {});
         {
             Transaction outer(db());
-            EXPECT_TRUE(post());
+            EXPECT_TRUE(bool(post()));
         }
         const int writes = FaultSeam::lastWrite(Inventory_Module::kPostingFaultPoint);
         FaultSeam::disarm();
@@ -109,7 +110,8 @@ protected:
     }
     // Makes each write of the posting fail in turn: each time the posting answers no, says why, and
     // nothing has changed.
-    void expectEveryFailureUndone(int writes, const std::function<bool()>& post)
+    template <class Post>
+    void expectEveryFailureUndone(int writes, const Post& post)
     {
         const QString before = snapshot();
         for (int failAt = 1; failAt <= writes; ++failAt) {
@@ -119,7 +121,7 @@ protected:
             MessageScript script;
             script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
-            EXPECT_FALSE(post());
+            EXPECT_FALSE(bool(post()));
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }

@@ -166,6 +166,32 @@ TEST_P(InventoryWindowsTest, PostRefusesAClosedPeriodAndLeavesTheDocument)
     EXPECT_EQ(snapshot(), before);
 }
 
+// The posting's refusal is shown by the window once the posting's transaction has ended, so no
+// workstation waits on a message box here.
+TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
+{
+    const int doc = addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+    addAdjustmentLine(doc, QStringLiteral("GONE"), 1, usd(1.00));
+    open<frm_INV_Adjust>();
+    const QString before = snapshot();
+    MessageScript script;
+    script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+        .expect(QStringLiteral("The item \"GONE\" of this adjustment is not in the item list."), QStringLiteral("Post Invoice Error"))
+        .expect(QStringLiteral("Transaction NOT Posted."), QString());
+    QList<int> depths;
+    Messages::Handler scripted;
+    scripted = Messages::setHandler([&](const Messages::Message& m) {
+        depths << db().transactionDepth();
+        return scripted(m);
+    });
+    click(button("cmdPost"));
+    Messages::setHandler(scripted);
+    script.verify();
+    EXPECT_EQ(depths, (QList<int>{0, 0, 0}));
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
 {
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));

@@ -132,7 +132,9 @@ TEST_P(ProductionPostingTest, RefusalsChangeNothing)
         const QString before = snapshot();
         MessageScript script;
         script.expect(r.message, r.title);
-        EXPECT_FALSE(Inventory_Module::PostProduction2(db(), doc));
+        const Inventory_Module::PostingOutcome out = Inventory_Module::PostProduction2(db(), doc);
+        EXPECT_FALSE(out);
+        Inventory_Module::showOutcome(out); // as the window does
         script.verify();
         EXPECT_EQ(snapshot(), before);
     }
@@ -147,7 +149,9 @@ TEST_P(ProductionPostingTest, APostedDocumentIsNotPostedAgain)
     const QString once = snapshot();
     MessageScript script;
     script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error"));
-    EXPECT_FALSE(Inventory_Module::PostProduction2(db(), doc));
+    const Inventory_Module::PostingOutcome again = Inventory_Module::PostProduction2(db(), doc);
+    EXPECT_FALSE(again);
+    Inventory_Module::showOutcome(again);
     EXPECT_EQ(snapshot(), once);
 }
 

@@ -3,6 +3,9 @@
 #include "receivables/CashReceipts.h"
 #include "receivables/Receipt_Module.h"
 #include "support/ShippedReports.h"
+#include "posting/LedgerMessages.h"
+#include "platform/db/ResourceFiles.h"
+#include "reports/clsReport.h"
 
 
 using CashReceipts::Column;
@@ -184,6 +187,35 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
         setCompany(CompanySettings::Col::SalesWriteOffAcct, "4500");
         db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ? WHERE [AR SALE Document #] = ?"),
                   {QVariant::fromValue(usd(400)), inv2});
+    }
+}
+
+// A running figure that would pass the largest amount is refused before anything is written, never
+// stored wrapped or as a fraction.
+TEST_P(ReceiptPostingTest, SumsBeyondTheLargestAmountAreRefused)
+{
+    const QVariant nearMax = QVariant::fromValue(Money::max() - usd(100));
+    const std::pair<const char*, QString> cases[] = {
+        {"customer's lifetime payments", QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments Lifetime] = ?")},
+        {"invoice's amount paid", QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?")},
+    };
+    for (const auto& [name, arrange] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        const Receipt r = enterTheExample();
+        db().exec(arrange, {nearMax});
+        const Doc before1 = doc(inv1), before2 = doc(inv2);
+        const Customer before = customer("C100");
+        MessageScript script;
+        const Receipt_Module::Outcome out = Receipt_Module::PostReceipt(db(), r.id);
+        EXPECT_FALSE(out);
+        EXPECT_EQ(out.message, LedgerMessages::kAmountOutOfRange);
+        EXPECT_EQ(doc(inv1), before1);
+        EXPECT_EQ(doc(inv2), before2);
+        EXPECT_EQ(customer("C100"), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+        EXPECT_FALSE(CashReceipts::Read(db(), r.id)->posted);
     }
 }
 

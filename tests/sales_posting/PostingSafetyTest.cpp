@@ -226,6 +226,35 @@ TEST_P(PostingSafetyTest, AnEntryThatDoesNotBalanceIsRefused)
     EXPECT_EQ(world(), withoutTaxes);
 }
 
+// Sums past the largest amount are refused before they are written, never stored wrapped or as a
+// fraction: the customer's running figures, and the sides of the entry (not shown as wrapped totals).
+TEST_P(PostingSafetyTest, SumsBeyondTheLargestAmountAreRefusedAndNothingIsWritten)
+{
+    const QVariant nearMax = QVariant::fromValue(Money::max() - usd(50));
+    using Arrange = std::vector<std::pair<QString, QVariant>>; // statements and the value each binds
+    const std::vector<std::pair<const char*, Arrange>> cases{
+        {"sales to date", {{QStringLiteral("UPDATE [AR Customer] SET [AR CUST Sales YTD] = ?"), nearMax}}},
+        {"open balance", {{QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ?"), nearMax}}},
+        {"payments lifetime",
+         {{QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?, [AR SALE Check Acct ID] = '1010'"), money(132.50)},
+          {QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments Lifetime] = ?"), nearMax}}},
+        {"the entry's credits", {{QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Total] = ?"), nearMax}}},
+    };
+    for (const auto& [name, arrange] : cases) {
+        TearDown();
+        SetUp();
+        const int doc = invoiceExample();
+        for (const auto& [sql, value] : arrange)
+            db().exec(sql, {value});
+        const QStringList before = world();
+        MessageScript script;
+        script.expect(LedgerMessages::kAmountOutOfRange, QStringLiteral("Post Invoice Error"));
+        EXPECT_FALSE(Sales_Module::PostInvoice(doc, true)) << name;
+        script.verify();
+        EXPECT_EQ(world(), before) << name;
+    }
+}
+
 TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
 {
     const int doc = invoiceExample();
@@ -242,3 +271,49 @@ TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
 }
 
 TORVIK_ON_EVERY_BACKEND(PostingSafetyTest);
+
+// Another workstation receiving stock of an item while an invoice or return of it posts must wait: the
+// cost the posting read is the cost it writes into its lines and the ledger. Asked from a second
+// connection, without waiting, at the posting's first write (after it has read its items).
+class PostingHoldsItemsTest : public PostingSafetyTest {
+protected:
+    void expectItemsHeldWhilePosting(const std::function<bool()>& postIt)
+    {
+        if (GetParam() != Backend::PostgreSQL)
+            GTEST_SKIP() << "a posting on SQLite holds the whole company file";
+        const std::unique_ptr<Database> other = company_->openSecondConnection();
+        const auto heldFromOther = [&](const char* item) {
+            try {
+                other->exec(QStringLiteral("SELECT [INV ITEM Id] FROM [INV Items] WHERE [INV ITEM Id] = ? FOR UPDATE NOWAIT"),
+                            {QString::fromLatin1(item)});
+                return false;
+            } catch (const DbError&) {
+                return true;
+            }
+        };
+        std::map<std::string, bool> held;
+        SalesPosting::setFaultHook([&](Database&, int writeNo) {
+            if (writeNo == 1)
+                for (const char* item : {"WIDGET", "BOLTS"})
+                    held[item] = heldFromOther(item);
+        });
+        MessageScript script;
+        ASSERT_TRUE(postIt());
+        EXPECT_EQ(held, (std::map<std::string, bool>{{"BOLTS", true}, {"WIDGET", true}}));
+        EXPECT_FALSE(heldFromOther("WIDGET")) << "released at commit";
+    }
+};
+
+TEST_P(PostingHoldsItemsTest, AnInvoice)
+{
+    const int doc = invoiceExample();
+    expectItemsHeldWhilePosting([doc] { return Sales_Module::PostInvoice(doc, true); });
+}
+
+TEST_P(PostingHoldsItemsTest, AReturn)
+{
+    const int doc = returnExample();
+    expectItemsHeldWhilePosting([doc] { return Sales_Module::PostReturn(doc, true); });
+}
+
+TORVIK_ON_EVERY_BACKEND(PostingHoldsItemsTest);
