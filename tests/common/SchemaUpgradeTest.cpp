@@ -57,6 +57,7 @@ protected:
         CompanyCreator(path).create(company_->server(), old_);
         Database& db = CompanyDb::db();
         db.exec(QStringLiteral("DROP TABLE [SYS Schema Version]"));
+        db.exec(QStringLiteral("DROP TABLE [BANK Deposit Slip Receipts]"));
         ASSERT_EQ(SchemaUpgrade::version(db), 1);
 
         sale1_ = addSale(db, QStringLiteral("INV-1"), QVariant(QMetaType::fromType<qlonglong>()));
@@ -102,6 +103,7 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_EQ(SchemaUpgrade::version(db), SchemaUpgrade::currentVersion());
     EXPECT_FALSE(columnOf(db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
     EXPECT_EQ(columnOf(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("ExtDocNo")).definedSize, 50);
+    EXPECT_TRUE(db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {

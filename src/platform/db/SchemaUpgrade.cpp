@@ -19,6 +19,18 @@ const std::vector<Step> kSteps = {
      [](Database& db) { redefineColumn(db, QStringLiteral("AR Sales"), QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0")); }},
     {"commission lines keep document numbers of 50 characters",
      [](Database& db) { redefineColumn(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("[ExtDocNo] VARCHAR(50)")); }},
+    {"a deposit slip keeps the receipts it took",
+     [](Database& db) {
+         if (db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")))
+             return;
+         db.execDdl(QStringLiteral(
+             "CREATE TABLE [BANK Deposit Slip Receipts] ("
+             "[BANK DSR ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "[BANK DSR Slip ID] INTEGER NOT NULL REFERENCES [BANK Transaction] ([BANK TRANS ID]) ON DELETE CASCADE, "
+             "[BANK DSR Receipt ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE)"));
+         db.execDdl(QStringLiteral("CREATE UNIQUE INDEX [BANK Deposit Slip Receipts Receipt] ON [BANK Deposit Slip Receipts] ([BANK DSR Receipt ID])"));
+         db.execDdl(QStringLiteral("CREATE INDEX [BANK Deposit Slip Receipts Slip] ON [BANK Deposit Slip Receipts] ([BANK DSR Slip ID])"));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
