@@ -192,4 +192,8 @@ void frm_SYS_Setup_Purchases::closeEvent(QCloseEvent* event)
     }
     closingChecked_ = true;
     RecordForm::closeEvent(event);
+    // Kept open ("Save changes?" answered Cancel, or a save that failed): the boxes may change before the
+    // next close, which checks them again.
+    if (!event->isAccepted())
+        closingChecked_ = false;
 }

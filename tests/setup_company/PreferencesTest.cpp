@@ -6,6 +6,7 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
+#include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
@@ -32,6 +33,24 @@ protected:
         type(f, 12, "30");
         type(f, 13, "60");
         type(f, 14, "90");
+    }
+    // Close, answering the one question it asks.
+    void closeAnswering(QWidget* f, const QString& question, Messages::Answer answer)
+    {
+        MessageScript script;
+        script.expect(question, "", answer);
+        click(f, "cmdClose");
+        UiDriver::processDeferredDeletes();
+    }
+    // The purchasing window on an empty settings table, its three lists filled.
+    frm_SYS_Setup_Purchases* openPurchasesWithLists()
+    {
+        insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+        insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
+        insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+        MessageScript script;
+        script.expect("Purchases is empty. Creating new Purchases.", "Information");
+        return open<frm_SYS_Setup_Purchases>();
     }
 };
 
@@ -87,14 +106,7 @@ TEST_P(PreferencesTest, PurchasingNamesTheBoxThatIsReallyEmpty)
 
 TEST_P(PreferencesTest, PurchasingSavesAndClosesWhenEveryBoxIsFilled)
 {
-    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
-    insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
-    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
-    auto* f = [&] {
-        MessageScript script;
-        script.expect("Purchases is empty. Creating new Purchases.", "Information");
-        return open<frm_SYS_Setup_Purchases>();
-    }();
+    auto* f = openPurchasesWithLists();
     fillPurchases(f);
     f->optAgeInvoice(1)->click();
     UiDriver::leave(box(f, 12));
@@ -116,6 +128,39 @@ TEST_P(PreferencesTest, PurchasingSavesAndClosesWhenEveryBoxIsFilled)
     EXPECT_EQ(s.purchasePeriod(2), 60);
     EXPECT_EQ(s.purchaseAgeBy(), CompanySettings::AgeBy::InvoiceDate);
     EXPECT_EQ(s.purchaseShippingMethod(), "UPS");
+}
+
+TEST_P(PreferencesTest, PurchasingChecksTheBoxesAgainAfterACloseWasCancelled)
+{
+    auto* f = openPurchasesWithLists();
+    fillPurchases(f);
+    f->optAgeInvoice(1)->click();
+    click(f, "cmdUpdate");
+    ASSERT_EQ(stored(C::PurchaseAPAcct).toString(), "101");
+    QPointer<QWidget> alive(f);
+
+    type(f, 3, "555");
+    closeAnswering(f, SaveOnClose::kQuestion, Messages::Answer::Cancel);
+    ASSERT_TRUE(alive);
+
+    // The AP account emptied after the cancelled close is named at the next one, and not stored.
+    type(f, 1, "");
+    {
+        MessageScript script;
+        script.expect("GL Purchase AP Account: data must be filled" + kClosePrompt, "Error", Messages::Icon::Critical,
+                      Messages::Buttons::YesNo, Messages::Answer::No);
+        click(f, "cmdClose");
+    }
+    UiDriver::processDeferredDeletes();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(stored(C::PurchaseAPAcct).toString(), "101");
+
+    // Filled again, the window saves and closes.
+    type(f, 1, "201");
+    closeAnswering(f, SaveOnClose::kQuestion, Messages::Answer::Yes);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(stored(C::PurchaseAPAcct).toString(), "201");
+    EXPECT_EQ(stored(C::PurchaseCashAcct).toString(), "555");
 }
 
 TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
