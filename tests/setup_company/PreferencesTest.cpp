@@ -144,7 +144,11 @@ TEST_P(PreferencesTest, PurchasingChecksTheBoxesAgainAfterACloseWasCancelled)
     ASSERT_TRUE(alive);
 
     // The AP account emptied after the cancelled close is named at the next one, and not stored.
-    type(f, 1, "");
+    // Emptied as a user does it: everything selected, then Delete.
+    box(f, 1)->setFocus();
+    box(f, 1)->selectAll();
+    QTest::keyClick(box(f, 1), Qt::Key_Delete);
+    ASSERT_TRUE(box(f, 1)->text().isEmpty());
     {
         MessageScript script;
         script.expect("GL Purchase AP Account: data must be filled" + kClosePrompt, "Error", Messages::Icon::Critical,
