@@ -292,7 +292,7 @@ protected:
             }
         };
         std::map<std::string, bool> held;
-        SalesPosting::setFaultHook([&](Database&, int writeNo) {
+        FaultSeam::arm(SalesPosting::kFaultPoint, [&](Database&, int writeNo) {
             if (writeNo == 1)
                 for (const char* item : {"WIDGET", "BOLTS"})
                     held[item] = heldFromOther(item);
