@@ -1,5 +1,7 @@
 #include "inventory/InventoryPosting.h"
 
+#include "posting/ItemRows.h"
+
 #include "common/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
 #include "posting/LedgerMessages.h"
@@ -43,7 +45,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
 {
     if (itemId.trimmed().isEmpty())
         return std::nullopt;
-    holdItem(db, itemId);
+    ItemRows::hold(db, itemId);
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
                                                     "[INV ITEM Cost of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
@@ -55,13 +57,6 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.average = Money::fromVariant(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     return s;
-}
-
-void holdItem(Database& db, const QString& itemId)
-{
-    // Touching the row holds it for the rest of the transaction on both backends.
-    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = [INV ITEM Qty On Hand] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
-            {itemId});
 }
 
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)

@@ -34,9 +34,6 @@ struct Stock {
     QString cogsAccount;
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
-// Holds the item's row until the transaction ends (its ID compared without letter case), so figures
-// read from it next stay as read: a posting on another connection waits here for this one.
-void holdItem(Database& db, const QString& itemId);
 
 // Numbers the writes of one posting at the postings' fault point.
 class Writes : public FaultSeam::Writes {

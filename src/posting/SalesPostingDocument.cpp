@@ -1,6 +1,6 @@
 #include "posting/SalesPostingDocument.h"
 
-#include "inventory/InventoryPosting.h"
+#include "posting/ItemRows.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -89,7 +89,7 @@ std::optional<Item> readItem(Database& db, const QString& itemId)
         return std::nullopt;
     // The costs read here are written into the lines and the ledger: no other posting may change them
     // before this one ends.
-    InventoryPosting::holdItem(db, itemId);
+    ItemRows::hold(db, itemId);
     const QSqlRecord r = db.recordOf(
         QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
                        "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),

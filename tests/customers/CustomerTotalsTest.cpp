@@ -4,6 +4,7 @@
 
 #include "customers/Customer_Module.h"
 #include "customers/frm_AR_Cust_Financials.h"
+#include "platform/db/Clock.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ class CustomerTotalsTest : public CustomersTest {
 protected:
     void TearDown() override
     {
-        frm_AR_Cust_Financials::setToday(std::nullopt);
+        Clock::setToday(std::nullopt);
         CustomersTest::TearDown();
     }
     // A year of history around a fixed "today" of 06/15/2026.
@@ -68,7 +69,7 @@ TEST_P(CustomerTotalsTest, ReturnsAboveSalesGiveNegativeSales)
 TEST_P(CustomerTotalsTest, RecalculateInTheWindowStoresAndShowsTheFigures)
 {
     seedHistory();
-    frm_AR_Cust_Financials::setToday(QDate(2026, 6, 15));
+    Clock::setToday(QDate(2026, 6, 15));
     auto* f = Forms::get<frm_AR_Cust_Financials>();
     f->OpenForm("C1");
     f->show();
