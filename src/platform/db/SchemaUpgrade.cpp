@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ResourceFiles.h"
+#include "platform/db/SqlScript.h"
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
@@ -31,6 +33,8 @@ const std::vector<Step> kSteps = {
          db.execDdl(QStringLiteral("CREATE UNIQUE INDEX [BANK Deposit Slip Receipts Receipt] ON [BANK Deposit Slip Receipts] ([BANK DSR Receipt ID])"));
          db.execDdl(QStringLiteral("CREATE INDEX [BANK Deposit Slip Receipts Slip] ON [BANK Deposit Slip Receipts] ([BANK DSR Slip ID])"));
      }},
+    {"the vendor table",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("AP Vendor"), QStringLiteral("projAPVendor")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
@@ -309,6 +313,34 @@ void redefineColumn(Database& db, const QString& table, const QString& definitio
     else
         rebuildOnSqlite(db, table, d, definition);
     db.forgetCatalog();
+}
+
+void createFromSchema(Database& db, const QStringList& relations)
+{
+    // A batch belongs to the relation it creates ("CREATE TABLE [x]", "CREATE VIEW [x]") or is made on
+    // ("CREATE INDEX ... ON [x]", "CREATE TRIGGER ... ON [x]").
+    static const QRegularExpression owner(
+        QStringLiteral(R"(^\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QStringList batches = SqlScript::splitBatches(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+    for (const QString& relation : relations) {
+        if (db.relationExists(relation))
+            continue;
+        bool made = false;
+        for (const QString& batch : batches) {
+            const QRegularExpressionMatch m = owner.match(batch);
+            if (!m.hasMatch())
+                continue;
+            const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+            if (name.compare(relation, Qt::CaseInsensitive) != 0)
+                continue;
+            db.execDdl(batch);
+            made = true;
+        }
+        if (!made)
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("The program's schema has no table or view named [%1].").arg(relation));
+    }
 }
 
 } // namespace SchemaUpgrade

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -39,5 +40,10 @@ void upgrade(Database& db, const std::vector<Step>& steps);
 // which cannot alter a column, gets the table rebuilt with its indexes, triggers and numbering;
 // PostgreSQL alters the column in place.
 void redefineColumn(Database& db, const QString& table, const QString& definition);
+
+// Makes the named tables and views of the shipped schema (new.sql) that the company lacks, with the
+// indexes and triggers the schema puts on them: a step that adds tables writes them once, in
+// resources/schema, and names them here. Relations the company has already are left as they are.
+void createFromSchema(Database& db, const QStringList& relations);
 
 } // namespace SchemaUpgrade
