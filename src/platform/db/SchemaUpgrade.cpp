@@ -35,6 +35,11 @@ const std::vector<Step> kSteps = {
      }},
     {"the vendor table",
      [](Database& db) { createFromSchema(db, {QStringLiteral("AP Vendor"), QStringLiteral("projAPVendor")}); }},
+    {"purchase document lines and payment applications",
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Payment Invoice Cross Reference"),
+                               QStringLiteral("projARSales6")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
