@@ -34,7 +34,7 @@ const SetupControls::AccountButton kAccounts[] = {
 const QString kCashAccounts =
     QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'");
 
-RecordForm::Config makeConfig()
+RecordForm::Config banksConfig()
 {
     RecordForm::Config c =
         SettingsConfig(QStringLiteral("frm_SYS_Setup_Banks"), QStringLiteral("Bank Setup"), QStringLiteral("projSYSCompany"));
@@ -72,7 +72,7 @@ const BankBox kBankBoxes[] = {
 
 } // namespace
 
-frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(banksConfig(), parent)
 {
     auto* finance = SetupControls::check(this, QStringLiteral("chkFields(10)"), QStringLiteral("Finance Charge "));
     auto* interest = SetupControls::check(this, QStringLiteral("chkFields(11)"), QStringLiteral("Interest"));

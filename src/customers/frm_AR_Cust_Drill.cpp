@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kColumns = QStringLiteral("s.[AR SALE Date], s.[AR SALE Document Type], s.[AR SALE Ext Document #], s.[AR SALE Total]");
+const QString kDrillColumns = QStringLiteral("s.[AR SALE Date], s.[AR SALE Document Type], s.[AR SALE Ext Document #], s.[AR SALE Total]");
 const QStringList kFields{QStringLiteral("AR SALE Date"), QStringLiteral("AR SALE Document Type"),
                           QStringLiteral("AR SALE Ext Document #"), QStringLiteral("AR SALE Total")};
 
@@ -106,8 +106,8 @@ void CustomerDrill::openBase(const QString& order)
         // The project's list is the documents whose lines carry the project.
         o.source = projects_ ? QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE s.[AR SALE Document #] IN (SELECT d.[AR SALED Document #] "
                                               "FROM [AR Sales Detail] d WHERE LOWER(d.[AR SALED Project]) = LOWER(?))")
-                                   .arg(kColumns)
-                             : QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE LOWER(s.[AR SALE Customer ID]) = LOWER(?)").arg(kColumns);
+                                   .arg(kDrillColumns)
+                             : QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE LOWER(s.[AR SALE Customer ID]) = LOWER(?)").arg(kDrillColumns);
         o.source += order;
         o.params = {key_};
         o.lock = Recordset::Lock::ReadOnly;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kColumns = "[AR CUST Customer ID], [AR CUST Name], [AR CUST Financial Period 1], "
+const char* const kFinancialColumns = "[AR CUST Customer ID], [AR CUST Name], [AR CUST Financial Period 1], "
                              "[AR CUST Financial Period 2], [AR CUST Financial Period 3], [AR CUST Financial Period 4], "
                              "[AR CUST Financial Total], [AR CUST Sales YTD], [AR CUST Sales Last Year], "
                              "[AR CUST Sales Lifetime], [AR CUST Payments YTD], [AR CUST Payments Last Year], "
@@ -118,7 +118,7 @@ void frm_AR_Cust_Financials::OpenForm(const QString& customerId)
             rs_ = new Recordset(CompanyDb::db(), this);
         Recordset::Options o;
         o.source = QStringLiteral("SELECT %1 FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)")
-                       .arg(QString::fromLatin1(kColumns));
+                       .arg(QString::fromLatin1(kFinancialColumns));
         o.params = {customerId};
         o.lock = Recordset::Lock::ReadOnly;
         o.updateTable = QStringLiteral("AR Customer");

@@ -23,7 +23,7 @@ namespace {
 
 const QString kId = QStringLiteral("PROJ ID");
 
-RecordForm::Config makeConfig()
+RecordForm::Config custProjectsConfig()
 {
     const DisplayFormat money = DisplayFormat::currency();
     RecordForm::Config c;
@@ -63,7 +63,7 @@ QString signedMoney(Money m)
 
 } // namespace
 
-frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(custProjectsConfig(), parent)
 {
     for (int i : {8, 9, 10, 11})
         KeyFilters::install(txtFields(i), KeyFilters::amount());

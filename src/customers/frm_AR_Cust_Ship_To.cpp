@@ -16,7 +16,7 @@ namespace {
 const QString kCustomer = QStringLiteral("AR SHIP Customer ID");
 const QString kShipId = QStringLiteral("AR SHIP ID");
 
-RecordForm::Config makeConfig()
+RecordForm::Config custShipToConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_AR_Cust_Ship_To");
@@ -46,7 +46,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_AR_Cust_Ship_To::frm_AR_Cust_Ship_To(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_AR_Cust_Ship_To::frm_AR_Cust_Ship_To(QWidget* parent) : RecordForm(custShipToConfig(), parent)
 {
     for (int i : {8, 11, 12, 13})
         KeyFilters::install(txtFields(i), KeyFilters::phone());

@@ -26,7 +26,7 @@ namespace {
 
 const QString kId = QStringLiteral("AR CUST Customer ID");
 
-RecordForm::Config makeConfig()
+RecordForm::Config customerConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_AR_Customer");
@@ -88,7 +88,7 @@ QPushButton* textButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(customerConfig(), parent)
 {
     for (int i : {6, 9, 10, 11, 12, 13, 14, 20})
         KeyFilters::install(txtFields(i), KeyFilters::amount());

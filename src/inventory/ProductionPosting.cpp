@@ -19,10 +19,10 @@ namespace {
 
 using namespace InventoryPosting;
 
-const QString kLabel = QStringLiteral("Inventory Module");
-const QString kProc = QStringLiteral("PostProduction2");
+const QString kProductionLabel = QStringLiteral("Inventory Module");
+const QString kProductionProc = QStringLiteral("PostProduction2");
 
-QSqlRecord readHeader(Database& db, int documentNo)
+QSqlRecord readProductionHeader(Database& db, int documentNo)
 {
     return db.recordOf(QStringLiteral("SELECT [INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN] FROM [INV Production] "
                                       "WHERE [INV PRO Document No] = ?"),
@@ -92,7 +92,7 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
 {
     try {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
-        const QSqlRecord header = readHeader(db, documentNo);
+        const QSqlRecord header = readProductionHeader(db, documentNo);
         if (header.isEmpty())
             return refuse(notFound(documentNo));
         if (DbValue::toFlag(header.value(2)))
@@ -103,7 +103,7 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
         QString refusal;
         {
             Transaction tx(db, Transaction::Mode::Immediate);
-            const QSqlRecord current = readHeader(db, documentNo);
+            const QSqlRecord current = readProductionHeader(db, documentNo);
             refusal = current.isEmpty() ? notFound(documentNo) : write(db, documentNo, current);
             if (refusal.isEmpty())
                 tx.commit();
@@ -112,7 +112,7 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
     } catch (const std::overflow_error&) {
         return refuse(LedgerMessages::kAmountOutOfRange);
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, kProc, e, false);
+        Utility_Module::LogError(kProductionLabel, kProductionProc, e, false);
         return {};
     }
 }

@@ -42,7 +42,7 @@ frm_SYS_Setup_Items::Lookup& vendorLookup()
     return l;
 }
 
-RecordForm::Config makeConfig()
+RecordForm::Config itemsConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_SYS_Setup_Items");
@@ -81,7 +81,7 @@ QString priceText(const Money& m)
 
 } // namespace
 
-frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConfig(), parent)
 {
     btItemID_ = SetupControls::pictureButton(this, QStringLiteral("btItemID"));
     btItemVen_ = SetupControls::pictureButton(this, QStringLiteral("btItemVen"));

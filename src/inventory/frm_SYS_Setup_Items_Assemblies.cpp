@@ -19,7 +19,7 @@
 
 namespace {
 
-GridColumn column(const QString& caption, const QString& field, bool readOnly, bool button = false)
+GridColumn assemblyColumn(const QString& caption, const QString& field, bool readOnly, bool button = false)
 {
     GridColumn c;
     c.caption = caption;
@@ -52,9 +52,9 @@ frm_SYS_Setup_Items_Assemblies::frm_SYS_Setup_Items_Assemblies(QWidget* parent) 
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->horizontalHeader()->setStretchLastSection(true);
     model_ = new RecordsetModel(this);
-    model_->setColumns({column(QStringLiteral("Component ID"), QStringLiteral("INV KIT Item ID"), true),
-                        column(QStringLiteral("Sub Item ID"), QStringLiteral("INV KIT Sub Item ID"), false, true),
-                        column(QStringLiteral("Qty"), QStringLiteral("INV KIT Qty"), false)});
+    model_->setColumns({assemblyColumn(QStringLiteral("Component ID"), QStringLiteral("INV KIT Item ID"), true),
+                        assemblyColumn(QStringLiteral("Sub Item ID"), QStringLiteral("INV KIT Sub Item ID"), false, true),
+                        assemblyColumn(QStringLiteral("Qty"), QStringLiteral("INV KIT Qty"), false)});
     model_->setAllowDelete(true);
     model_->setBeforeDelete([this](int) {
         return Messages::show(QStringLiteral("Attempting to delete the data. ") + QLatin1Char('\r') + QStringLiteral("Are you sure?"),

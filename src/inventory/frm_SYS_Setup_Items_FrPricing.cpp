@@ -50,7 +50,7 @@ public:
     }
 };
 
-GridColumn column(const QString& caption, const QString& field, const DisplayFormat& format = {})
+GridColumn pricingColumn(const QString& caption, const QString& field, const DisplayFormat& format = {})
 {
     GridColumn c;
     c.caption = caption;
@@ -104,10 +104,10 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->horizontalHeader()->setStretchLastSection(true);
     model_ = new BreaksModel(this);
-    model_->setColumns({column(QStringLiteral("Default"), kDefault), column(QStringLiteral("Item ID"), kId),
-                        column(QStringLiteral("Item Description"), kDescription), column(QStringLiteral("Qty"), kQty),
-                        column(QStringLiteral("Unit"), kUnit), column(QStringLiteral("Amount Unit "), kAmount, DisplayFormat::currency()),
-                        column(QStringLiteral("Selling Price"), kPrice, DisplayFormat::currency())});
+    model_->setColumns({pricingColumn(QStringLiteral("Default"), kDefault), pricingColumn(QStringLiteral("Item ID"), kId),
+                        pricingColumn(QStringLiteral("Item Description"), kDescription), pricingColumn(QStringLiteral("Qty"), kQty),
+                        pricingColumn(QStringLiteral("Unit"), kUnit), pricingColumn(QStringLiteral("Amount Unit "), kAmount, DisplayFormat::currency()),
+                        pricingColumn(QStringLiteral("Selling Price"), kPrice, DisplayFormat::currency())});
     model_->setColumnReadOnly(0, true);
     model_->setColumnReadOnly(1, true);
     model_->setColumnReadOnly(2, true);

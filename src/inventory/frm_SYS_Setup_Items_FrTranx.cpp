@@ -18,7 +18,7 @@
 
 namespace {
 
-GridColumn column(const QString& caption, const QString& field, const DisplayFormat& format = {},
+GridColumn historyColumn(const QString& caption, const QString& field, const DisplayFormat& format = {},
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     GridColumn c;
@@ -65,12 +65,12 @@ frm_SYS_Setup_Items_FrTranx::frm_SYS_Setup_Items_FrTranx(QWidget* parent) : QDia
     model_ = new RecordsetModel(this);
     model_->setAllowUpdate(false);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    model_->setColumns({column(QStringLiteral("Date"), QStringLiteral("Date"), DisplayFormat::shortDate()),
-                        column(QStringLiteral("Type"), QStringLiteral("Type")),
-                        column(QStringLiteral("Qty"), QStringLiteral("Qty"), {}, right),
-                        column(QStringLiteral("Cost"), QStringLiteral("Cost"), DisplayFormat::currency(), right),
-                        column(QStringLiteral("Doc #"), QStringLiteral("Doc #")),
-                        column(QStringLiteral("Memo"), QStringLiteral("Memo"))});
+    model_->setColumns({historyColumn(QStringLiteral("Date"), QStringLiteral("Date"), DisplayFormat::shortDate()),
+                        historyColumn(QStringLiteral("Type"), QStringLiteral("Type")),
+                        historyColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), {}, right),
+                        historyColumn(QStringLiteral("Cost"), QStringLiteral("Cost"), DisplayFormat::currency(), right),
+                        historyColumn(QStringLiteral("Doc #"), QStringLiteral("Doc #")),
+                        historyColumn(QStringLiteral("Memo"), QStringLiteral("Memo"))});
     model_->attach(grid_);
 
     auto* close = new QPushButton(QStringLiteral("Close"), frame);

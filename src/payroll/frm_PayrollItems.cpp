@@ -30,7 +30,7 @@ frm_PayrollItems::ItemLookup& itemLookup()
     return l;
 }
 
-frm_PayrollItems::AccountLookup& accountLookup()
+frm_PayrollItems::AccountLookup& itemAccountLookup()
 {
     static frm_PayrollItems::AccountLookup l = [](frm_PayrollItems& form, int index) { frm_LookupCOA::lookup(&form, index); };
     return l;
@@ -67,9 +67,9 @@ void frm_PayrollItems::setItemLookup(ItemLookup lookup)
 void frm_PayrollItems::setAccountLookup(AccountLookup lookup)
 {
     if (lookup)
-        accountLookup() = std::move(lookup);
+        itemAccountLookup() = std::move(lookup);
     else
-        accountLookup() = [](frm_PayrollItems& form, int index) { frm_LookupCOA::lookup(&form, index); };
+        itemAccountLookup() = [](frm_PayrollItems& form, int index) { frm_LookupCOA::lookup(&form, index); };
 }
 
 frm_PayrollItems::frm_PayrollItems(QWidget* parent) : QWidget(parent)
@@ -304,7 +304,7 @@ void frm_PayrollItems::cmdItemID_Click()
 
 void frm_PayrollItems::cmdAcct_Click(int index)
 {
-    accountLookup()(*this, index);
+    itemAccountLookup()(*this, index);
     boxes_[index]->setFocus();
 }
 

@@ -11,7 +11,6 @@ const QString kARAcct = QStringLiteral("[SYS COM Sales AR Acct]");
 const QString kDiscountAcct = QStringLiteral("[SYS COM Sales Discount Acct]");
 const QString kFreightAcct = QStringLiteral("[SYS COM Sales Freight Acct]");
 const QString kSalesAcct = QStringLiteral("[SYS COM Sales Sales Acct]");
-const QString kMiscAcct = QStringLiteral("[SYS COM Sales Misc Acct]");
 const QString kReturnAcct = QStringLiteral("[SYS COM Sales Return Acct]");
 const QString kCheckAcct = QStringLiteral("[AR SALE Check Acct ID]");
 

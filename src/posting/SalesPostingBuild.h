@@ -12,6 +12,9 @@ class Database;
 // the plan reads nothing from the database, so every rule of it can be tried on given rows.
 namespace SalesPosting {
 
+// The company setting that names the miscellaneous sales account, as messages name it.
+inline const QString kMiscAcct = QStringLiteral("[SYS COM Sales Misc Acct]");
+
 struct Tax {
     QString id;
     double percent = 0;

@@ -6,7 +6,6 @@ namespace SalesPosting {
 
 namespace {
 
-const QString kMiscAcct = QStringLiteral("[SYS COM Sales Misc Acct]");
 const QString kInventoryAcct = QStringLiteral("[SYS COM Sales Inventory Acct]");
 const QString kCogsAcct = QStringLiteral("[SYS COM Sales COGS Acct]");
 

@@ -1,4 +1,5 @@
 #include "sales/CreditReturnHooks.h"
+#include "platform/ui/ControlNames.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
@@ -14,7 +15,7 @@ namespace SE = Sales_Entry_Module;
 
 namespace {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+using ControlNames::tf;
 
 const QString kAmountPaid = QStringLiteral("AR SALE Amount Paid");
 const QString kBalanceDue = QStringLiteral("AR SALE Balance Due");

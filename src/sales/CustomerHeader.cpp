@@ -23,10 +23,8 @@ using K = DocumentConfig::Kind;
 
 namespace CustomerHeader {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
 QString cust(int i) { return QStringLiteral("txtFieldsCust(%1)").arg(i); }
 QString ship(int i) { return QStringLiteral("txtFieldsShip(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
 
 QString codeOf(const QString& item)
 {

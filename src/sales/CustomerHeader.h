@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/ControlNames.h"
 #include "common/DocumentConfig.h"
 
 #include <QList>
@@ -15,10 +16,10 @@ class QPushButton;
 // prefix ("AR SALE", "AR ORDER") names the columns.
 namespace CustomerHeader {
 
-QString tf(int i);   // txtFields(i)
+using ControlNames::tf; // txtFields(i)
 QString cust(int i); // txtFieldsCust(i): the bill-to boxes, 8 the salesperson code, 9 the tax group code
 QString ship(int i); // txtFieldsShip(i)
-QString cb(int i);   // cbPurchase(i): the code lists, 3 the tax groups, the salesperson's own index
+using ControlNames::cb; // cbPurchase(i): the code lists, 3 the tax groups, the salesperson's own index
 
 // The code of a code list item: the text before " : ", the whole text when it has none.
 QString codeOf(const QString& item);

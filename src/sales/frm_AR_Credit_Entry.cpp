@@ -1,4 +1,5 @@
 #include "sales/frm_AR_Credit_Entry.h"
+#include "platform/ui/ControlNames.h"
 
 #include "sales/CreditReturnHooks.h"
 #include "posting/SalesPosting.h"
@@ -12,12 +13,12 @@ namespace H = CreditReturnHooks;
 
 namespace {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+using ControlNames::tf;
+using ControlNames::cb;
 
 frm_AR_Credit_Entry& credit(DocumentForm& w) { return static_cast<frm_AR_Credit_Entry&>(w); }
 
-void shape(DocumentConfig& c)
+void shapeCredit(DocumentConfig& c)
 {
     H::dropFields(c, H::shipToAndPayment() << tf(20));
 
@@ -84,7 +85,7 @@ SalesDocumentForm::Kind creditKind()
     k.memo = true;
     k.salesperson = 6;
     k.coaCode = 10;
-    k.shape = shape;
+    k.shape = shapeCredit;
     return k;
 }
 

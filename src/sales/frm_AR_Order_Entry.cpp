@@ -1,4 +1,5 @@
 #include "sales/frm_AR_Order_Entry.h"
+#include "platform/ui/ControlNames.h"
 
 #include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
@@ -20,7 +21,7 @@ namespace SE = Sales_Entry_Module;
 
 namespace {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+using ControlNames::tf;
 const QString kCreation = QStringLiteral("Error Invoice Creation");
 const QString kAppTitle = QStringLiteral("Corvane Accounting");
 

@@ -1,4 +1,5 @@
 #include "sales/frm_AR_Return_Entry.h"
+#include "platform/ui/ControlNames.h"
 
 #include "lookups/frm_LookupCOA.h"
 #include "platform/ui/DocumentLinesModel.h"
@@ -14,8 +15,8 @@ namespace H = CreditReturnHooks;
 
 namespace {
 
-QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
-QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+using ControlNames::tf;
+using ControlNames::cb;
 
 constexpr int kAccountColumn = 9;
 
@@ -31,7 +32,7 @@ void placeDate(DocumentConfig& c, int index, const QString& label, const QString
     f.row = row;
 }
 
-void shape(DocumentConfig& c)
+void shapeReturn(DocumentConfig& c)
 {
     H::dropFields(c, H::shipToAndPayment());
 
@@ -97,7 +98,7 @@ SalesDocumentForm::Kind returnKind()
     k.dateCodes[0] = 1628;
     k.dateCodes[1] = 1629;
     k.dateCodes[2] = 1630;
-    k.shape = shape;
+    k.shape = shapeReturn;
     return k;
 }
 

@@ -37,7 +37,7 @@ const ListInfo kLists[] = {
     {"Vendor Type", "LIST Vendor Types", "LIST VENDOR Types", "Vendor Type ID", "frm_LIST_Vendor_Types"},
 };
 
-RecordForm::Config makeConfig()
+RecordForm::Config allTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_ALL_Types");
@@ -53,7 +53,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_ALL_Types::frm_LIST_ALL_Types(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_LIST_ALL_Types::frm_LIST_ALL_Types(QWidget* parent) : RecordForm(allTypesConfig(), parent)
 {
     frSelection = new QGroupBox(QStringLiteral("List Type Selection"), this);
     frSelection->setObjectName(QStringLiteral("frSelection"));

@@ -27,7 +27,7 @@ frm_LIST_Credit_Cards::Lookup& cardLookup()
     return l;
 }
 
-RecordForm::Config makeConfig()
+RecordForm::Config creditCardsConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Credit_Cards");
@@ -53,7 +53,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Credit_Cards::frm_LIST_Credit_Cards(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_LIST_Credit_Cards::frm_LIST_Credit_Cards(QWidget* parent) : RecordForm(creditCardsConfig(), parent)
 {
     auto pictureButton = [this](const QString& name, QStyle::StandardPixmap icon) {
         auto* b = new QPushButton(this);

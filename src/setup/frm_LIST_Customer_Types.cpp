@@ -2,7 +2,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config customerTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Customer_Types");
@@ -17,4 +17,4 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Customer_Types::frm_LIST_Customer_Types(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Customer_Types::frm_LIST_Customer_Types(QWidget* parent) : RecordForm(customerTypesConfig(), parent) {}

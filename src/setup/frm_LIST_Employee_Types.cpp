@@ -2,7 +2,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config employeeTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Employee_Types");
@@ -22,4 +22,4 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Employee_Types::frm_LIST_Employee_Types(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Employee_Types::frm_LIST_Employee_Types(QWidget* parent) : RecordForm(employeeTypesConfig(), parent) {}

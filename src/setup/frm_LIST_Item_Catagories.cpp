@@ -4,7 +4,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config itemCatagoriesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Item_Catagories");
@@ -19,7 +19,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Item_Catagories::frm_LIST_Item_Catagories(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Item_Catagories::frm_LIST_Item_Catagories(QWidget* parent) : RecordForm(itemCatagoriesConfig(), parent) {}
 
 bool frm_LIST_Item_Catagories::beforeCloseClick()
 {

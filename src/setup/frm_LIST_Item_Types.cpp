@@ -2,7 +2,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config itemTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Item_Types");
@@ -16,4 +16,4 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Item_Types::frm_LIST_Item_Types(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Item_Types::frm_LIST_Item_Types(QWidget* parent) : RecordForm(itemTypesConfig(), parent) {}

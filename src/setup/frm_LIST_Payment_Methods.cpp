@@ -2,7 +2,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config paymentMethodsConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Payment_Methods");
@@ -17,4 +17,4 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Payment_Methods::frm_LIST_Payment_Methods(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Payment_Methods::frm_LIST_Payment_Methods(QWidget* parent) : RecordForm(paymentMethodsConfig(), parent) {}

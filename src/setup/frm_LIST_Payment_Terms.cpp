@@ -18,7 +18,7 @@ frm_LIST_Payment_Terms::Lookup& termsLookup()
     return l;
 }
 
-RecordForm::Config makeConfig()
+RecordForm::Config paymentTermsConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Payment_Terms");
@@ -45,7 +45,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Payment_Terms::frm_LIST_Payment_Terms(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_LIST_Payment_Terms::frm_LIST_Payment_Terms(QWidget* parent) : RecordForm(paymentTermsConfig(), parent)
 {
     btTermsID = new QPushButton(this);
     btTermsID->setObjectName(QStringLiteral("btTermsID"));

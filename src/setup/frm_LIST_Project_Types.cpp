@@ -5,7 +5,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config projectTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Project_Types");
@@ -28,7 +28,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Project_Types::frm_LIST_Project_Types(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_LIST_Project_Types::frm_LIST_Project_Types(QWidget* parent) : RecordForm(projectTypesConfig(), parent)
 {
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));

@@ -4,7 +4,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config shippingMethodsConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Shipping_Methods");
@@ -21,7 +21,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Shipping_Methods::frm_LIST_Shipping_Methods(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Shipping_Methods::frm_LIST_Shipping_Methods(QWidget* parent) : RecordForm(shippingMethodsConfig(), parent) {}
 
 bool frm_LIST_Shipping_Methods::beforeCloseClick()
 {

@@ -2,7 +2,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config vendorTypesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_LIST_Vendor_Types");
@@ -18,4 +18,4 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_LIST_Vendor_Types::frm_LIST_Vendor_Types(QWidget* parent) : RecordForm(makeConfig(), parent) {}
+frm_LIST_Vendor_Types::frm_LIST_Vendor_Types(QWidget* parent) : RecordForm(vendorTypesConfig(), parent) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-PopupListForm::List list()
+PopupListForm::List contactsList()
 {
     PopupListForm::List l;
     l.formName = QStringLiteral("frm_Menu_Contacts");
@@ -24,4 +24,4 @@ PopupListForm::List list()
 
 } // namespace
 
-frm_Menu_Contacts::frm_Menu_Contacts(QWidget* parent) : PopupListForm(list(), parent) {}
+frm_Menu_Contacts::frm_Menu_Contacts(QWidget* parent) : PopupListForm(contactsList(), parent) {}

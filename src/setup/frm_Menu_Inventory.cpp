@@ -2,7 +2,7 @@
 
 namespace {
 
-PopupListForm::List list()
+PopupListForm::List inventoryList()
 {
     PopupListForm::List l;
     l.formName = QStringLiteral("frm_Menu_Inventory");
@@ -23,4 +23,4 @@ PopupListForm::List list()
 
 } // namespace
 
-frm_Menu_Inventory::frm_Menu_Inventory(QWidget* parent) : PopupListForm(list(), parent) {}
+frm_Menu_Inventory::frm_Menu_Inventory(QWidget* parent) : PopupListForm(inventoryList(), parent) {}

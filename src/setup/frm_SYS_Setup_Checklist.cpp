@@ -14,7 +14,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config checklistConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_SYS_Setup_Checklist");
@@ -59,7 +59,7 @@ const QList<frm_SYS_Setup_Checklist::Item>& frm_SYS_Setup_Checklist::Items()
     return items;
 }
 
-frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(checklistConfig(), parent)
 {
     // Read-only: Refresh and Close.
     cmdUpdate->setVisible(false);

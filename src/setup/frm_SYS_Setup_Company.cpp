@@ -16,7 +16,7 @@ using C = CompanySettings::Col;
 
 const int kCheckIndex[4] = {0, 1, 12, 13};
 
-RecordForm::Config makeConfig()
+RecordForm::Config companyConfig()
 {
     QStringList quoted;
     for (const QString& col : CompanySettings::IdentityColumns())
@@ -45,7 +45,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_SYS_Setup_Company::frm_SYS_Setup_Company(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Company::frm_SYS_Setup_Company(QWidget* parent) : RecordForm(companyConfig(), parent)
 {
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(3)"),
                                                           QStringLiteral("C o m p a n y      I n f o r m a t i o n")));

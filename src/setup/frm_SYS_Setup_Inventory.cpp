@@ -14,7 +14,7 @@ namespace {
 
 using C = CompanySettings::Col;
 
-RecordForm::Config makeConfig()
+RecordForm::Config inventoryConfig()
 {
     RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Inventory"), QStringLiteral("Inventory Setup"),
                                           QStringLiteral("projSysSetupInv"));
@@ -30,7 +30,7 @@ RecordForm::Config makeConfig()
 
 } // namespace
 
-frm_SYS_Setup_Inventory::frm_SYS_Setup_Inventory(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Inventory::frm_SYS_Setup_Inventory(QWidget* parent) : RecordForm(inventoryConfig(), parent)
 {
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(3)"), QStringLiteral("Inventory Setup")));
     for (int i = 0; i <= 4; ++i)

@@ -30,7 +30,7 @@ const SetupControls::AccountButton kAccounts[] = {
 const int kClosingOrder[] = {0, 12, 13, 14, 9, 1, 2, 3, 4, 5, 6, 7, 8};
 const QString kAgeFrame = QStringLiteral("Age Invoices By");
 
-RecordForm::Config makeConfig()
+RecordForm::Config purchasesConfig()
 {
     RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Purchases"), QStringLiteral("Setup Purchasing"),
                                           QStringLiteral("projSYSSetupPurchases"));
@@ -55,7 +55,7 @@ RecordForm::Config makeConfig()
 } // namespace
 
 frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
-    : RecordForm(makeConfig(), parent),
+    : RecordForm(purchasesConfig(), parent),
       lists_({{1, 9, "Purchase Payment Terms:", "SELECT [LIST PAY Description] FROM [LIST Payment Terms]"},
               {2, 10, "Purchase Payment Method:", "SELECT [LIST PAY Method] FROM [LIST Payment Methods]"},
               {3, 15, "Purchase Shipping Method:", "SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"}},

@@ -27,7 +27,7 @@ const SetupControls::AccountButton kAccounts[] = {
     {7, "btGLSalesMisc", 32},      {8, "btGLSalesSales", 33},   {10, "btGLSalesReturn", 35},
     {11, "btGLSalesWriteOff", 37}, {12, "btGLSalesNumber", 40}, {100, "Command1", 100}};
 
-RecordForm::Config makeConfig()
+RecordForm::Config salesConfig()
 {
     RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Sales"), QStringLiteral("Sales Setup"),
                                           QStringLiteral("select * from [SYS Company]"));
@@ -57,7 +57,7 @@ RecordForm::Config makeConfig()
 } // namespace
 
 frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
-    : RecordForm(makeConfig(), parent),
+    : RecordForm(salesConfig(), parent),
       lists_({{1, 10, "Sales Payment Terms", "SELECT [LIST PAY Description] FROM [LIST Payment Terms]"},
               {2, 17, "Sales Shipping Method", "SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"}},
              [this](const QString& text) { showError(text); })

@@ -13,7 +13,7 @@
 
 namespace {
 
-RecordForm::Config makeConfig()
+RecordForm::Config taxAuthoritiesConfig()
 {
     RecordForm::Config c;
     c.formName = QStringLiteral("frm_SYS_Setup_Tax_Authorities");
@@ -46,7 +46,7 @@ bool isNumber(const QString& text)
 
 } // namespace
 
-frm_SYS_Setup_Tax_Authorities::frm_SYS_Setup_Tax_Authorities(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_SYS_Setup_Tax_Authorities::frm_SYS_Setup_Tax_Authorities(QWidget* parent) : RecordForm(taxAuthoritiesConfig(), parent)
 {
     auto pictureButton = [this](const QString& name) {
         auto* b = new QPushButton(this);

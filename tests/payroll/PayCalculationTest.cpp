@@ -1,5 +1,6 @@
 // The pay calculation on worked checks, figure by figure, and the rules that keep a check's booked
 // amounts funded.
+#include "PayrollFixture.h"
 #include "payroll/PayCalculation.h"
 #include "posting/LedgerMessages.h"
 
@@ -9,11 +10,6 @@
 using namespace PayCalculation;
 
 namespace {
-
-Money $(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 Setup standardSetup()
 {

@@ -1,12 +1,11 @@
 #include "sales/CreditReturnTotals.h"
+#include "sales_forms/SalesFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace SE = Sales_Entry_Module;
 
 namespace {
-
-Money usd(double amount) { return Money::fromDouble(amount); }
 
 struct Case {
     const char* name;
