@@ -527,5 +527,5 @@ void SalesDocumentForm::post()
 void SalesDocumentForm::print()
 {
     gReportDocNumber = text(tf(12));
-    Main_Access::RunReport(QStringLiteral("Invoice_entry.htm"), false);
+    Reports::RunReport(QStringLiteral("Invoice_entry.htm"), false);
 }
