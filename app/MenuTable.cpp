@@ -31,7 +31,7 @@ void Install()
 {
 #ifdef TORVIK_HAS_REPORTS
     // Menu reports never wait for their viewer.
-    MenuDispatch::setReportRunner([](const QString& templateFile) { Main_Access::RunReport(templateFile, false); });
+    MenuDispatch::setReportRunner([](const QString& templateFile) { Reports::RunReport(templateFile, false); });
 #endif
     SetupMenuEntries::Install();
     ChartMenuEntries::Install();

@@ -1,5 +1,7 @@
 #include "banking/BankWidgets.h"
 
+#include "common/SetupControls.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,9 +11,7 @@ namespace BankWidgets {
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = SetupControls::button(parent, name, caption);
     if (!tip.isEmpty())
         b->setToolTip(tip);
     if (caption == QLatin1String("..."))

@@ -477,7 +477,7 @@ void frm_Bank_Reconciliation::cmdPrint_Click()
     if (reportRunner())
         reportRunner()(kReport);
     else
-        Main_Access::RunReport(kReport, false);
+        Reports::RunReport(kReport, false);
     cmdPost_->setEnabled(true);
 }
 

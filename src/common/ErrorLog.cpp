@@ -39,16 +39,23 @@ QString withoutSecrets(QString text)
     return text;
 }
 
+void show(const QList<Messages::Message>& messages)
+{
+    for (const Messages::Message& m : messages)
+        Messages::show(m.text, m.title, m.icon, m.buttons);
+}
+
 } // namespace
 
-void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent)
+QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+                                const QString& errText, bool silent)
 {
+    QList<Messages::Message> said;
     const QString text = withoutSecrets(errText);
     if (!silent)
-        Messages::show(QStringLiteral("The following unexpected error has occurred:\n") + text
-                           + QStringLiteral("\n\nPlease check data and setup parameters."),
-                       QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+        said << Messages::Message{QStringLiteral("The following unexpected error has occurred:\n") + text
+                                      + QStringLiteral("\n\nPlease check data and setup parameters."),
+                                  QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok};
     try {
         CompanyDb::db().exec(
             QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) "
@@ -57,12 +64,13 @@ void write(const QString& moduleLabel, const QString& procName, const QDateTime&
              leftChars(text, kErrorStringLength)});
     } catch (...) {
         // The logger does not log its own failure: one message, and the caller goes on.
-        Messages::show(QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"),
-                       Messages::Icon::None, Messages::Buttons::Ok);
+        said << Messages::Message{QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"),
+                                  Messages::Icon::None, Messages::Buttons::Ok};
     }
+    return said;
 }
 
-void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
 {
     int code = 0;
     QString text = QString::fromStdString(error.what());
@@ -70,7 +78,18 @@ void write(const QString& moduleLabel, const QString& procName, const std::excep
         code = db->nativeCode().toInt();
         text = db->text();
     }
-    write(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
+    return record(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
+}
+
+void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+           const QString& errText, bool silent)
+{
+    show(record(moduleLabel, procName, when, errNumber, errText, silent));
+}
+
+void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+{
+    show(record(moduleLabel, procName, error, silent));
 }
 
 } // namespace ErrorLog

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/ui/Messages.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -14,5 +17,11 @@ void write(const QString& moduleLabel, const QString& procName, const QDateTime&
 
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
 void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+
+// The same, showing nothing: what it would show comes back in order, for a routine whose window shows it
+// once the routine's transaction has ended.
+QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+                                const QString& errText, bool silent);
+QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
 
 } // namespace ErrorLog

@@ -11,6 +11,7 @@
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 #include "common/FormUnload.h"
+#include "common/SetupControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -59,14 +60,6 @@ RecordForm::~RecordForm()
     binder_.setRecordset(nullptr);
 }
 
-QPushButton* RecordForm::makeButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void RecordForm::buildWindow()
 {
     auto* outer = new QVBoxLayout(this);
@@ -83,24 +76,24 @@ void RecordForm::buildWindow()
     auto* bar = new QHBoxLayout(picButtons);
     bar->setContentsMargins(0, 0, 0, 0);
     if (v != Variant::SingleRecord && v != Variant::Browse) {
-        cmdAdd = makeButton(QStringLiteral("cmdAdd"), kAdd, picButtons);
+        cmdAdd = SetupControls::button(picButtons, QStringLiteral("cmdAdd"), kAdd);
         bar->addWidget(cmdAdd);
         connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     }
     if (v != Variant::Browse) {
-        cmdUpdate = makeButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Update"), picButtons);
+        cmdUpdate = SetupControls::button(picButtons, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
         bar->addWidget(cmdUpdate);
         connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     }
     if (v != Variant::SingleRecord && v != Variant::Browse) {
-        cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), picButtons);
+        cmdDelete = SetupControls::button(picButtons, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
         bar->addWidget(cmdDelete);
         connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     }
-    cmdRefresh = makeButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"), picButtons);
+    cmdRefresh = SetupControls::button(picButtons, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     bar->addWidget(cmdRefresh);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    cmdClose = makeButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), picButtons);
+    cmdClose = SetupControls::button(picButtons, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     bar->addWidget(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     outer->addWidget(picButtons);

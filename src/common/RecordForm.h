@@ -190,7 +190,6 @@ private:
     void buildBoxes();
     // Yes to "Save changes?": Update's save; false when the row is still pending.
     bool saveAsUpdate();
-    QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent);
     template <class F>
     void guarded(F&& step);
     void navigate(NavigationKeys::Move m);

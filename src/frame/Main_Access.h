@@ -1,6 +1,7 @@
 #pragma once
+#include "reports/RunReport.h"
 
-// The start routine.
+// The start routine, and the report launcher under the name the shell gives it.
 namespace Main_Access {
 
 // Checks that new.sql is there (else says so and ends at once, before any window exists), loads the main
@@ -9,5 +10,11 @@ int Main();
 
 // The message when new.sql is missing.
 extern const char* const kMissingBasicFile;
+
+// Runs a report template: Reports::RunReport, which the areas call.
+inline void RunReport(const QString& templateFile, bool waitUntilClosed)
+{
+    Reports::RunReport(templateFile, waitUntilClosed);
+}
 
 } // namespace Main_Access

@@ -22,7 +22,6 @@ namespace {
 
 using namespace InventoryPosting;
 
-const QString kLabel = QStringLiteral("Inventory Module");
 const QString kProc = QStringLiteral("PostAdjustment");
 const QString kGLWriteError = QStringLiteral("An error occurred writing GL Transaction!");
 
@@ -106,7 +105,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
 
 PostingOutcome PostAdjustment(Database& db, int documentNo)
 {
-    try {
+    return guarded(kProc, [&](Notices& said) -> PostingOutcome {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
         const QSqlRecord header = readHeader(db, documentNo);
         if (header.isEmpty())
@@ -114,7 +113,7 @@ PostingOutcome PostAdjustment(Database& db, int documentNo)
         if (DbValue::toFlag(header.value(5)))
             return refuse(kAlreadyPosted);
         const QDate date = postingDate(company, header.value(2));
-        if (const std::optional<QString> why = periodRefusal(db, date))
+        if (const std::optional<QString> why = periodRefusal(db, date, said))
             return refuse(*why);
 
         Result r;
@@ -132,15 +131,10 @@ PostingOutcome PostAdjustment(Database& db, int documentNo)
         if (!r.refusal.isEmpty())
             return refuse(r.refusal);
         PostingOutcome o;
-        o.messages << Messages::Message{r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok}
-                   << Messages::Message{kGLWriteError, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok};
+        o.notices.add(r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical);
+        o.notices.add(kGLWriteError, QStringLiteral("Error"));
         return o;
-    } catch (const std::overflow_error&) {
-        return refuse(LedgerMessages::kAmountOutOfRange);
-    } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, kProc, e, false);
-        return {};
-    }
+    });
 }
 
 PostingOutcome PostAdjustment(int documentNo)

@@ -20,7 +20,7 @@ void Install()
         {QStringLiteral("mnuInventoryInventoryProduction"), A::showToFront<frm_INV_Production>()},
         // Menu reports never wait for their viewer; the engine reads the work table on the company connection.
         {QStringLiteral("mnuTransactionHistory"), A::reportHandler([] {
-             TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Main_Access::RunReport(t, false); });
+             TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Reports::RunReport(t, false); });
          })},
     });
 }

@@ -5,22 +5,13 @@
 #include "common/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
 #include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
-
-namespace Inventory_Module {
-
-void showOutcome(const PostingOutcome& outcome)
-{
-    for (const Messages::Message& m : outcome.messages)
-        Messages::show(m.text, m.title, m.icon, m.buttons);
-}
-
-} // namespace Inventory_Module
 
 namespace InventoryPosting {
 
@@ -31,12 +22,13 @@ QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
     return DbValue::toDate(documentDate);
 }
 
-std::optional<QString> periodRefusal(Database& db, const QDate& date)
+std::optional<QString> periodRefusal(Database& db, const QDate& date, Notices& said)
 {
-    short period = 0, closed = 0;
-    if (!Validation_Module::GetPeriod(db, date.isValid() ? QVariant(date) : QVariant(), period, closed))
+    const Validation_Module::PeriodOutcome p = Validation_Module::PeriodOf(db, date.isValid() ? QVariant(date) : QVariant());
+    said.add(p.notices);
+    if (!p.ok)
         return QString();
-    if (closed == -1)
+    if (p.closed == -1)
         return LedgerMessages::kClosedPeriod;
     return std::nullopt;
 }
@@ -69,7 +61,7 @@ PostingOutcome refuse(const QString& message)
 {
     PostingOutcome o;
     if (!message.isEmpty())
-        o.messages << Messages::Message{message, kTitle, Messages::Icon::None, Messages::Buttons::Ok};
+        o.notices.add(message, kTitle);
     return o;
 }
 
@@ -78,6 +70,21 @@ PostingOutcome posted()
     PostingOutcome o;
     o.ok = true;
     return o;
+}
+
+PostingOutcome guarded(const QString& procName, const std::function<PostingOutcome(Notices& said)>& routine)
+{
+    Notices said;
+    PostingOutcome outcome;
+    try {
+        outcome = routine(said);
+    } catch (const std::overflow_error&) {
+        outcome = refuse(LedgerMessages::kAmountOutOfRange);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
+    }
+    outcome.notices.list = said.list + outcome.notices.list;
+    return outcome;
 }
 
 } // namespace InventoryPosting

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class CompanySettings;
@@ -22,8 +23,9 @@ inline const QString kAlreadyPosted = QStringLiteral("Duplicate Posting is not a
 // Today when the company posts by today's date ([SYS COM GL Post By Date] 1), else the document's date.
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate);
 // Why the period of the date takes no postings: a closed period; a date whose period cannot be found
-// (reported by the period lookup, so an empty refusal). Nothing when it takes them.
-std::optional<QString> periodRefusal(Database& db, const QDate& date);
+// (the period lookup's word on it is in `said`, so an empty refusal). Nothing when it takes them (a date
+// past the fiscal end leaves its warning in `said`).
+std::optional<QString> periodRefusal(Database& db, const QDate& date, Notices& said);
 
 // An item's stock figures as posting reads them (empty counts as 0), the row held until the
 // transaction ends; nothing for an empty ID or an item not in the list.
@@ -48,5 +50,9 @@ using Inventory_Module::PostingOutcome;
 // A refusal with the postings' title (none for an empty text).
 PostingOutcome refuse(const QString& message);
 PostingOutcome posted();
+// Runs a posting routine (`procName` for the error log) and answers its outcome, with what it said on
+// the way (`said`: the period lookup's word) first. An amount too large for the books is refused; any
+// other failure is logged, its message among the notices.
+PostingOutcome guarded(const QString& procName, const std::function<PostingOutcome(Notices& said)>& routine);
 
 } // namespace InventoryPosting

@@ -1,7 +1,7 @@
 #pragma once
 #include "inventory/BillOfMaterials.h"
 #include "platform/db/Money.h"
-#include "platform/ui/Messages.h"
+#include "posting/Notices.h"
 
 #include <QList>
 #include <functional>
@@ -29,7 +29,7 @@ Money CyRoundCents(Money amount);
 // (logged, no message).
 struct PostingOutcome {
     bool ok = false;
-    QList<Messages::Message> messages; // in the order they are shown
+    Notices notices;
     explicit operator bool() const { return ok; }
 };
 PostingOutcome PostAdjustment(Database& db, int documentNo);
@@ -37,7 +37,10 @@ PostingOutcome PostAdjustment(int documentNo);
 PostingOutcome PostProduction2(Database& db, int documentNo);
 PostingOutcome PostProduction2(int documentNo);
 // Shows the outcome's messages in order.
-void showOutcome(const PostingOutcome& outcome);
+inline void showOutcome(const PostingOutcome& outcome)
+{
+    outcome.notices.show();
+}
 
 // The postings' fault point, reached before each write with its number.
 inline const QString kPostingFaultPoint = QStringLiteral("inventory posting");

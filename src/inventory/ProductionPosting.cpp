@@ -19,7 +19,6 @@ namespace {
 
 using namespace InventoryPosting;
 
-const QString kProductionLabel = QStringLiteral("Inventory Module");
 const QString kProductionProc = QStringLiteral("PostProduction2");
 
 QSqlRecord readProductionHeader(Database& db, int documentNo)
@@ -90,14 +89,14 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
 
 PostingOutcome PostProduction2(Database& db, int documentNo)
 {
-    try {
+    return guarded(kProductionProc, [&](Notices& said) -> PostingOutcome {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
         const QSqlRecord header = readProductionHeader(db, documentNo);
         if (header.isEmpty())
             return refuse(notFound(documentNo));
         if (DbValue::toFlag(header.value(2)))
             return refuse(kAlreadyPosted);
-        if (const std::optional<QString> why = periodRefusal(db, postingDate(company, header.value(1))))
+        if (const std::optional<QString> why = periodRefusal(db, postingDate(company, header.value(1)), said))
             return refuse(*why);
 
         QString refusal;
@@ -109,12 +108,7 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
                 tx.commit();
         }
         return refusal.isEmpty() ? posted() : refuse(refusal);
-    } catch (const std::overflow_error&) {
-        return refuse(LedgerMessages::kAmountOutOfRange);
-    } catch (const std::exception& e) {
-        Utility_Module::LogError(kProductionLabel, kProductionProc, e, false);
-        return {};
-    }
+    });
 }
 
 PostingOutcome PostProduction2(int documentNo)

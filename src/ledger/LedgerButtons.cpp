@@ -1,5 +1,7 @@
 #include "ledger/LedgerButtons.h"
 
+#include "common/SetupControls.h"
+
 #include <QLayout>
 #include <QPushButton>
 
@@ -7,9 +9,7 @@ namespace LedgerButtons {
 
 QPushButton* make(QWidget* parent, const QString& name, const QString& caption, QLayout* layout)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = SetupControls::button(parent, name, caption);
     if (layout)
         layout->addWidget(b);
     return b;

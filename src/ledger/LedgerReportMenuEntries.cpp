@@ -14,7 +14,7 @@ namespace {
 // work tables the builders leave there.
 void launch(const QString& templateFile)
 {
-    Main_Access::RunReport(templateFile, false);
+    Reports::RunReport(templateFile, false);
 }
 
 MenuAction balanceSheet(StatementVariant v)

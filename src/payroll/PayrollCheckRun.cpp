@@ -24,25 +24,25 @@ using PaycheckValues::real;
 using PaycheckValues::text;
 
 const QString kError = QStringLiteral("Error");
-const PayrollNotice kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
-const PayrollNotice kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
+const Messages::Message kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
+const Messages::Message kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
 
-PayrollNotice notPosted()
+Messages::Message notPosted()
 {
     return {NotPostedText(), kError, Messages::Icon::Warning};
 }
 
-Outcome ended(Result result, QList<PayrollNotice> notices)
+Outcome ended(Result result, QList<Messages::Message> notices)
 {
-    return {result, std::move(notices)};
+    return {result, Notices{std::move(notices)}};
 }
 
 // A refusal of the ledger or of the run itself, told before "not posted".
 Outcome failed(const QString& why = {})
 {
-    QList<PayrollNotice> notices;
+    QList<Messages::Message> notices;
     if (!why.isEmpty())
-        notices << PayrollNotice{why, kError, Messages::Icon::Warning};
+        notices << Messages::Message{why, kError, Messages::Icon::Warning};
     notices << notPosted();
     return ended(Result::Failed, notices);
 }
@@ -189,7 +189,7 @@ std::optional<QString> undo(Database& db, const Written& w)
 
 Outcome notVoided(const QString& why)
 {
-    return ended(Result::Failed, {PayrollNotice{why, kError, Messages::Icon::Warning}, PayrollNotice{NotVoidedText(), kError, Messages::Icon::Warning}});
+    return ended(Result::Failed, {Messages::Message{why, kError, Messages::Icon::Warning}, Messages::Message{NotVoidedText(), kError, Messages::Icon::Warning}});
 }
 
 } // namespace
@@ -244,7 +244,7 @@ QString NotVoidedText()
 
 Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 {
-    auto tell = [&](const PayrollNotice& n) {
+    auto tell = [&](const Messages::Message& n) {
         if (hooks.tell)
             hooks.tell(n);
     };
@@ -291,7 +291,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     // Every account of the entry, before anything is written.
     PayrollLedgerEntry::Lines lines = PayrollLedgerEntry::Build(db, bank);
     if (!lines.missing.isEmpty())
-        return ended(Result::Failed, {PayrollNotice{lines.missing, {}}, notPosted()});
+        return ended(Result::Failed, {Messages::Message{lines.missing, {}}, notPosted()});
     for (const PayrollLedgerEntry::Check& c : lines.checks)
         for (const PayrollLedgerEntry::Line& l : c.lines)
             if (!Validation_Module::ValidAccount(db, l.account))

@@ -37,7 +37,7 @@ struct Hooks {
     std::function<std::optional<QString>(const QString& proposed)> askFirstNumber;
     // What the run says on its way: a refused first number (before it is asked again), the check date
     // lying past the fiscal end.
-    std::function<void(const PayrollNotice&)> tell;
+    std::function<void(const Messages::Message&)> tell;
     // Shows the check report over the run's rptManualCheck rows (on the same connection).
     std::function<void()> showChecks;
     // The confirmation: true when the checks printed correctly.
@@ -48,7 +48,7 @@ enum class Result { NothingDone, Posted, Voided, Failed };
 
 struct Outcome {
     Result result = Result::NothingDone;
-    QList<PayrollNotice> notices; // for the window to show when the run has ended, in order
+    Notices notices; // for the window to show when the run has ended, in order
 };
 
 // The report table of the run, visible only to the run's connection while the run lasts.

@@ -28,7 +28,7 @@ void runPrivateReport(const QString& templateFile)
     const QString folder = ReportFiles::outputFolder();
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Main_Access::RunReport(templateFile, false);
+    Reports::RunReport(templateFile, false);
 }
 
 } // namespace

@@ -10,24 +10,24 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
     const QString error = QStringLiteral("Error");
     PlacedDate out;
     if (!date.isValid()) {
-        out.refusal = PayrollNotice{QStringLiteral("The date [] is not a valid date."), error, Messages::Icon::Critical};
+        out.refusal = Messages::Message{QStringLiteral("The date [] is not a valid date."), error, Messages::Icon::Critical};
         return out;
     }
     const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
     if (!periods) {
-        out.refusal = PayrollNotice{LedgerMessages::kNoCompany, error, Messages::Icon::Critical};
+        out.refusal = Messages::Message{LedgerMessages::kNoCompany, error, Messages::Icon::Critical};
         return out;
     }
     const FiscalPeriods::Placement p = periods->place(date);
     if (p.pastFiscalEnd) {
         const QString shortDate = QStringLiteral("MM/dd/yyyy");
-        out.warning = PayrollNotice{QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
+        out.warning = Messages::Message{QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
                                                    " it will be posted to the end of period [%2]")
                                         .arg(date.toString(shortDate), p.fiscalBound.toString(shortDate)),
                                     QStringLiteral("Warning"), Messages::Icon::Critical};
     }
     if (p.closed)
-        out.refusal = PayrollNotice{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Messages::Icon::None};
+        out.refusal = Messages::Message{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Messages::Icon::None};
     out.period = p.period;
     return out;
 }

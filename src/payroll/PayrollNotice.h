@@ -1,20 +1,11 @@
 #pragma once
-#include "platform/ui/Messages.h"
+#include "posting/Notices.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <optional>
 
 class Database;
-
-// What a payroll routine has to say: the window shows it as given.
-struct PayrollNotice {
-    QString text;
-    QString title;
-    Messages::Icon icon = Messages::Icon::None;
-    bool operator==(const PayrollNotice&) const = default;
-};
 
 namespace PayrollNotices {
 
@@ -23,8 +14,8 @@ namespace PayrollNotices {
 // lies past the fiscal end.
 struct PlacedDate {
     short period = 0;
-    std::optional<PayrollNotice> refusal;
-    std::optional<PayrollNotice> warning;
+    std::optional<Messages::Message> refusal;
+    std::optional<Messages::Message> warning;
 };
 PlacedDate PlaceDate(Database& db, const QDate& date);
 

@@ -1,6 +1,5 @@
 #include "payroll/PayrollPrintChecks.h"
 
-#include "payroll/PayrollNoticeBox.h"
 #include "payroll/frm_Check_Rsp.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"
@@ -15,7 +14,7 @@ namespace PayrollPrintChecks {
 
 PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks)
 {
-    hooks.tell = [](const PayrollNotice& n) { PayrollNoticeBox::Show(n); };
+    hooks.tell = [](const Messages::Message& n) { Notices::show(n); };
     if (inputs.kind == PayrollCheckRun::CheckKind::Computer) {
         hooks.showChecks = [show = std::move(hooks.showChecks)] {
             Messages::show(QStringLiteral("Make sure checks are ascending order in the printer and press OK."));
@@ -24,7 +23,7 @@ PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& input
         };
     }
     const PayrollCheckRun::Outcome outcome = PayrollCheckRun::Run(db, inputs, hooks);
-    PayrollNoticeBox::Show(outcome.notices);
+    outcome.notices.show();
     return outcome.result;
 }
 

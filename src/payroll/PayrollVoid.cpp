@@ -20,9 +20,9 @@ namespace {
 using PaycheckValues::bind;
 using PaycheckValues::money;
 
-Outcome refused(QList<PayrollNotice> notices, const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
+Outcome refused(Notices notices, const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
 {
-    notices << PayrollNotice{text, title, icon};
+    notices.add(text, title, icon);
     return {false, notices};
 }
 
@@ -46,7 +46,7 @@ QList<PayrollLedgerEntry::Line> checkLines(Database& db, int checkNumber, const 
 Outcome VoidPayrollCheck(Database& db, const Check& c)
 {
     const QString appTitle;
-    QList<PayrollNotice> said;
+    Notices said;
     auto refuse = [&](const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning) {
         return refused(said, text, title, icon);
     };
@@ -70,9 +70,11 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         const QDate postingDate = rule == 1 ? Clock::today() : DbValue::toDate(payment.value(1));
         const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, postingDate);
         if (placed.warning)
-            said << *placed.warning;
-        if (placed.refusal)
-            return Outcome{false, said << *placed.refusal};
+            said.add(*placed.warning);
+        if (placed.refusal) {
+            said.add(*placed.refusal);
+            return Outcome{false, said};
+        }
 
         bool numeric = false;
         const int number = c.checkNo.trimmed().toInt(&numeric);

@@ -22,7 +22,7 @@ struct Check {
 
 struct Outcome {
     bool voided = false;
-    QList<PayrollNotice> notices; // in order
+    Notices notices; // in order
     explicit operator bool() const { return voided; }
 };
 

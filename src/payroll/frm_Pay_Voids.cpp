@@ -5,7 +5,6 @@
 #include "lookups/frm_LookupGL.h"
 #include "lookups/frm_Lookup_Check.h"
 #include "payroll/PaycheckValues.h"
-#include "payroll/PayrollNoticeBox.h"
 #include "payroll/PayrollVoid.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
@@ -132,6 +131,6 @@ bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& c
 {
     const PayrollVoid::Outcome outcome =
         PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, PaycheckValues::dateFromBox(checkDate->text())});
-    PayrollNoticeBox::Show(outcome.notices);
+    outcome.notices.show();
     return outcome.voided;
 }

@@ -168,6 +168,28 @@ GLPosting::Outcome posted(int entryNo, Money amount, const FiscalPeriods::Placem
     return out;
 }
 
+// The opening both posting paths share: one transaction (a savepoint of the caller's), the ledger's
+// tables, and the posting date placed in its period. `body` writes the entry under that transaction
+// and commits it; a company without its settings or a closed period refuses before, and a database
+// failure anywhere is the entry's failure. `entryNo` is the entry's number as far as it is known.
+template <class Body>
+GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const QDate& postingDate, Body&& body)
+{
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        LedgerSchema::ensure(db);
+        const auto periods = FiscalPeriods::load(db);
+        if (!periods)
+            return refused(LedgerMessages::kNoCompany, entryNo);
+        const FiscalPeriods::Placement place = periods->place(postingDate);
+        if (place.closed)
+            return refused(LedgerMessages::kClosedPeriod, entryNo);
+        return body(tx, place);
+    } catch (const DbError& e) {
+        return failed(e, entryNo);
+    }
+}
+
 // The entry's header could not be marked posted: it is posted already, or it is not there.
 GLPosting::Outcome headerNotTaken(Database& db, int entryNo)
 {
@@ -273,16 +295,7 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
     if (auto r = checkBalanced(debits, credits))
         return *r;
 
-    try {
-        Transaction tx(db, Transaction::Mode::Immediate);
-        LedgerSchema::ensure(db);
-        const auto periods = FiscalPeriods::load(db);
-        if (!periods)
-            return refused(LedgerMessages::kNoCompany, entryNo);
-        const FiscalPeriods::Placement place = periods->place(postingDate);
-        if (place.closed)
-            return refused(LedgerMessages::kClosedPeriod, entryNo);
-
+    return inPostingTransaction(db, entryNo, postingDate, [&](Transaction& tx, const FiscalPeriods::Placement& place) {
         if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
             // On a server the header, lines, balances and totals go in one statement: one round trip.
             AccountBalances::Alongside alongside = headerAndLines(*header, postingDate, debits, ls);
@@ -314,9 +327,7 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
         tx.commit();
 
         return posted(entryNo, debits, place);
-    } catch (const DbError& e) {
-        return failed(e, entryNo);
-    }
+    });
 }
 
 GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const QDate& postingDate)
@@ -325,16 +336,7 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         return refused(LedgerMessages::kNoEntry);
     if (!postingDate.isValid())
         return refused(LedgerMessages::kBadDate, entryNo);
-    try {
-        Transaction tx(db, Transaction::Mode::Immediate);
-        LedgerSchema::ensure(db);
-        const auto periods = FiscalPeriods::load(db);
-        if (!periods)
-            return refused(LedgerMessages::kNoCompany, entryNo);
-        const FiscalPeriods::Placement place = periods->place(postingDate);
-        if (place.closed)
-            return refused(LedgerMessages::kClosedPeriod, entryNo);
-
+    return inPostingTransaction(db, entryNo, postingDate, [&](Transaction& tx, const FiscalPeriods::Placement& place) {
         const int touched = db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 1 "
                                                    "WHERE [GL TRANS Number] = ? AND COALESCE([GL TRANS Posted YN], 0) = 0"),
                                     {entryNo});
@@ -371,7 +373,5 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         tx.commit();
 
         return posted(entryNo, debits, place);
-    } catch (const DbError& e) {
-        return failed(e, entryNo);
-    }
+    });
 }

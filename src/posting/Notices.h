@@ -13,11 +13,13 @@ struct Notices {
     {
         list.append(Messages::Message{text, title, icon, Messages::Buttons::Ok});
     }
+    void add(const Messages::Message& m) { list.append(m); }
     void add(const Notices& more) { list += more.list; }
     bool isEmpty() const { return list.isEmpty(); }
     void show() const
     {
         for (const Messages::Message& m : list)
-            Messages::show(m.text, m.title, m.icon, m.buttons);
+            show(m);
     }
+    static void show(const Messages::Message& m) { Messages::show(m.text, m.title, m.icon, m.buttons); }
 };

@@ -9,7 +9,6 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingWrite.h"
 
@@ -57,9 +56,9 @@ QString missingAccount(const CompanySettings& company, std::initializer_list<con
     return {};
 }
 
-void showMissingAccount(const QString& message)
+void tellMissingAccount(Outcome& out, const QString& message)
 {
-    Messages::show(message, QString(), Messages::Icon::Warning);
+    out.notices.add(message, QString(), Messages::Icon::Warning);
 }
 
 struct Routine {
@@ -91,22 +90,24 @@ void logSilently(const Routine& r, const QString& text)
     Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
 }
 
-bool refuse(const Routine& r, const QString& message)
+Outcome refuse(Outcome out, const Routine& r, const QString& message)
 {
-    Messages::show(message, r.title, Messages::Icon::Warning);
+    out.ok = false;
+    out.notices.add(message, r.title, Messages::Icon::Warning);
     logSilently(r, message);
-    return false;
+    return out;
 }
 
-bool databaseFailure(const Routine& r, const DbError& e, bool quiet)
+Outcome databaseFailure(Outcome out, const Routine& r, const DbError& e, bool quiet)
 {
+    out.ok = false;
     if (e.kind() == DbError::Kind::UniqueViolation) {
-        Messages::show(LedgerMessages::kDuplicate);
-        Utility_Module::LogError(kLabel, r.procName, e, true);
+        out.notices.add(LedgerMessages::kDuplicate);
+        Utility_Module::LogError(kLabel, r.procName, e, true, out.notices);
     } else {
-        Utility_Module::LogError(kLabel, r.procName, e, quiet);
+        Utility_Module::LogError(kLabel, r.procName, e, quiet, out.notices);
     }
-    return false;
+    return out;
 }
 
 QString notFound(int documentNumber)
@@ -115,51 +116,55 @@ QString notFound(int documentNumber)
 }
 
 // Checks that need no transaction: the document, its type and posted flag, the required account and
-// the period of the posting date. The posting date when the document may be posted.
-std::optional<QDate> precheck(Database& db, const Routine& r, int documentNumber, const CompanySettings& company)
+// the period of the posting date. The posting date when the document may be posted; what was said on
+// the way goes into `out`.
+std::optional<QDate> precheck(Database& db, const Routine& r, int documentNumber, const CompanySettings& company, Outcome& out)
 {
     const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
     if (!doc) {
-        refuse(r, notFound(documentNumber));
+        out = refuse(std::move(out), r, notFound(documentNumber));
         return std::nullopt;
     }
     if (!r.types.contains(doc->type)) {
-        refuse(r, QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".")
-                      .arg(doc->extNumber, doc->type, r.typeName));
+        out = refuse(std::move(out), r,
+                     QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc->extNumber, doc->type, r.typeName));
         return std::nullopt;
     }
     if (doc->posted) {
-        refuse(r, QStringLiteral("Duplicate Posting is not allowed"));
+        out = refuse(std::move(out), r, QStringLiteral("Duplicate Posting is not allowed"));
         return std::nullopt;
     }
     if (r.required) {
         if (const QString why = missingAccount(company, {r.required}); !why.isEmpty()) {
-            showMissingAccount(why);
+            tellMissingAccount(out, why);
             logSilently(r, why);
             return std::nullopt;
         }
     }
     const QDate postingDate = SalesPosting::postingDateOf(company, *doc);
-    short period = 0, closed = 0;
-    if (!Validation_Module::GetPeriod(db, postingDate.isValid() ? QVariant(postingDate) : QVariant(), period, closed)) {
+    const Validation_Module::PeriodOutcome period =
+        Validation_Module::PeriodOf(db, postingDate.isValid() ? QVariant(postingDate) : QVariant());
+    out.notices.add(period.notices);
+    if (!period.ok) {
         logSilently(r, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc->extNumber));
         return std::nullopt;
     }
-    if (closed == -1) {
-        refuse(r, LedgerMessages::kClosedPeriod);
+    if (period.closed == -1) {
+        out = refuse(std::move(out), r, LedgerMessages::kClosedPeriod);
         return std::nullopt;
     }
     return postingDate;
 }
 
-bool post(Database& db, Kind kind, int documentNumber, bool quiet)
+Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
 {
     const Routine& r = routineOf(kind);
+    Outcome out;
     try {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
-        const std::optional<QDate> postingDate = precheck(db, r, documentNumber, company);
+        const std::optional<QDate> postingDate = precheck(db, r, documentNumber, company, out);
         if (!postingDate)
-            return false;
+            return out;
 
         QString refusal;
         SalesPosting::WriteResult written;
@@ -181,88 +186,97 @@ bool post(Database& db, Kind kind, int documentNumber, bool quiet)
                 }
             }
         }
-        // Messages come after the transaction has ended, so no lock is held while one is shown.
         if (!refusal.isEmpty())
-            return refuse(r, refusal);
-        if (written.ok)
-            return true;
+            return refuse(std::move(out), r, refusal);
+        if (written.ok) {
+            out.ok = true;
+            return out;
+        }
         if (!written.fromLedger)
-            return refuse(r, written.message);
+            return refuse(std::move(out), r, written.message);
         if (written.databaseError) {
             const bool duplicate = written.message == LedgerMessages::kDuplicate;
             if (duplicate)
-                Messages::show(LedgerMessages::kDuplicate);
-            Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, written.message, quiet || duplicate);
-            return false;
+                out.notices.add(LedgerMessages::kDuplicate);
+            Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, written.message, quiet || duplicate, out.notices);
+            return out;
         }
-        Messages::show(written.message, QStringLiteral("Error"), Messages::Icon::Critical);
-        Messages::show(kGLWriteError, QStringLiteral("Error"));
+        out.notices.add(written.message, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(kGLWriteError, QStringLiteral("Error"));
         logSilently(r, written.message);
-        return false;
+        return out;
     } catch (const DbError& e) {
-        return databaseFailure(r, e, quiet);
+        return databaseFailure(std::move(out), r, e, quiet);
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, r.procName, e, quiet);
-        return false;
+        out.ok = false;
+        Utility_Module::LogError(kLabel, r.procName, e, quiet, out.notices);
+        return out;
     }
+}
+
+// On the open company, the outcome shown.
+bool shown(const Outcome& outcome)
+{
+    outcome.notices.show();
+    return outcome.ok;
 }
 
 } // namespace
 
-bool PostInvoice(Database& db, int documentNumber, bool quiet)
+Outcome PostInvoice(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::Invoice, documentNumber, quiet);
 }
 
 bool PostInvoice(int documentNumber, bool quiet)
 {
-    return PostInvoice(CompanyDb::db(), documentNumber, quiet);
+    return shown(PostInvoice(CompanyDb::db(), documentNumber, quiet));
 }
 
-bool PostSalesMemo(Database& db, int documentNumber, bool quiet)
+Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::SalesMemo, documentNumber, quiet);
 }
 
 bool PostSalesMemo(int documentNumber, bool quiet)
 {
-    return PostSalesMemo(CompanyDb::db(), documentNumber, quiet);
+    return shown(PostSalesMemo(CompanyDb::db(), documentNumber, quiet));
 }
 
-bool PostCreditMemo(Database& db, int documentNumber, bool quiet)
+Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::CreditMemo, documentNumber, quiet);
 }
 
 bool PostCreditMemo(int documentNumber, bool quiet)
 {
-    return PostCreditMemo(CompanyDb::db(), documentNumber, quiet);
+    return shown(PostCreditMemo(CompanyDb::db(), documentNumber, quiet));
 }
 
-bool PostReturn(Database& db, int documentNumber, bool quiet)
+Outcome PostReturn(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::Return, documentNumber, quiet);
 }
 
 bool PostReturn(int documentNumber, bool quiet)
 {
-    return PostReturn(CompanyDb::db(), documentNumber, quiet);
+    return shown(PostReturn(CompanyDb::db(), documentNumber, quiet));
 }
 
-bool CheckSalesGLAccounts(Database& db, bool checkCOGS)
+Outcome CheckSalesGLAccounts(Database& db, bool checkCOGS)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QString why = checkCOGS ? missingAccount(company, {&kReturnAcct, &kDiscountAcct, &kFreightAcct, &kCogsAcct})
                                   : missingAccount(company, {&kReturnAcct, &kDiscountAcct, &kFreightAcct});
-    if (why.isEmpty())
-        return true;
-    showMissingAccount(why);
-    return false;
+    Outcome out(why.isEmpty());
+    if (!out)
+        tellMissingAccount(out, why);
+    return out;
 }
 
 bool CheckSalesGLAccounts(bool checkCOGS)
 {
-    return CheckSalesGLAccounts(CompanyDb::db(), checkCOGS);
+    return shown(CheckSalesGLAccounts(CompanyDb::db(), checkCOGS));
 }
 
 Money GetARInvoiceDiscount(Database& db, int documentNumber, const QVariant& paymentDate)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "posting/Notices.h"
 
 #include <QVariant>
 
@@ -17,31 +18,44 @@ class Database;
 //   [AR SALE Posted YN] and, for a recurring document, [AR SALE Next Recur]. The caller does not set the
 //   posted flag or the next date itself, and needs no ledger snapshot or undo: a failed posting leaves
 //   nothing behind.
-// - true: posted. false: nothing was written. Before answering false the routine has shown why
+// - The answer: posted, or nothing was written. The routine shows nothing: what it has to say comes back
+//   in its notices, in order, for the window to show once the transaction has ended: why it refused
 //   ("Unable to post transaction to a closed period.", a missing account naming its field, an entry that
-//   does not balance, "Duplicate Posting is not allowed", ...) and logged it through
-//   Utility_Module::LogError (label "Sales Module"); a database error is logged with `quiet` as the
-//   logger's silent flag (windows pass true, batch posting false). The window then shows
+//   does not balance, "Duplicate Posting is not allowed", ...), also logged through
+//   Utility_Module::LogError (label "Sales Module"), and the period lookup's warning of a date past the
+//   fiscal end. A database error is logged with `quiet` as the logger's silent flag (windows pass true,
+//   batch posting false): not quiet, the logger's message is among the notices. The window then shows
 //   "Transaction NOT Posted.".
+// - The overloads without a connection post on the open company and show the notices themselves before
+//   answering: for a caller that holds no transaction.
 // - The routine refuses a document that is already posted or whose [AR SALE Document Type] is not its own
 //   ("Invoice" or "Service Invoice" for PostInvoice, "Sales Memo", "Credit Memo", "Return").
 namespace Sales_Module {
 
-bool PostInvoice(int documentNumber, bool quiet);
-bool PostInvoice(Database& db, int documentNumber, bool quiet);
-bool PostSalesMemo(int documentNumber, bool quiet);
-bool PostSalesMemo(Database& db, int documentNumber, bool quiet);
-bool PostCreditMemo(int documentNumber, bool quiet);
-bool PostCreditMemo(Database& db, int documentNumber, bool quiet);
-bool PostReturn(int documentNumber, bool quiet);
-bool PostReturn(Database& db, int documentNumber, bool quiet);
+// A routine's answer and what it has to tell the user.
+struct Outcome {
+    bool ok = false;
+    Notices notices;
+    Outcome() = default;
+    Outcome(bool ok) : ok(ok) {} // a plain answer with nothing to say (a stand-in's)
+    explicit operator bool() const { return ok; }
+};
 
-// True when the company's default sales accounts are set: return, discount, freight and, with checkCOGS
-// (the invoice window), cost of goods sold. At the first one missing it shows which
-// ("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty." ...) and
-// answers false. Writes nothing.
+bool PostInvoice(int documentNumber, bool quiet);
+Outcome PostInvoice(Database& db, int documentNumber, bool quiet);
+bool PostSalesMemo(int documentNumber, bool quiet);
+Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet);
+bool PostCreditMemo(int documentNumber, bool quiet);
+Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet);
+bool PostReturn(int documentNumber, bool quiet);
+Outcome PostReturn(Database& db, int documentNumber, bool quiet);
+
+// Whether the company's default sales accounts are set: return, discount, freight and, with checkCOGS
+// (the invoice window), cost of goods sold. Not when one is missing, with the notice of the first
+// ("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty." ...). Writes
+// nothing; the overload on the open company shows the notice itself.
 bool CheckSalesGLAccounts(bool checkCOGS);
-bool CheckSalesGLAccounts(Database& db, bool checkCOGS);
+Outcome CheckSalesGLAccounts(Database& db, bool checkCOGS);
 
 // The early-payment discount that the document's payment terms grant when it is paid on paymentDate
 // (a QDate or a date text; missing, null or not a date: today). Whole cents; 0 when the document, its

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "posting/Notices.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +19,10 @@ void LogError(const QString& moduleLabel, const QString& procName, const QDateTi
               const QString& errText, bool silent);
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+// Both, with what the logger has to show added to `notices` instead (for the window to show).
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+              const QString& errText, bool silent, Notices& notices);
+void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent, Notices& notices);
 
 // Money to whole cents, an exact half going up (toward positive infinity): 0.125 gives 0.13, -0.125 gives
 // -0.12. Works over the whole money range. The same as Money::roundedHalfUpward.

@@ -69,34 +69,32 @@ std::optional<Document> findDocument(Database& db, const QString& documentId)
     return d;
 }
 
-void warn(const QString& message)
+void warn(Notices& said, const QString& message)
 {
-    Messages::show(message, {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+    said.add(message, {}, Messages::Icon::Warning);
 }
 
-bool refuse(const QString& message)
+bool refuse(Notices& said, const QString& message)
 {
-    Messages::show(message, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+    said.add(message, QStringLiteral("Error"));
     return false;
 }
 
 // Whether the document may be posted; before answering no it has said why (or the user declined).
-bool DataValidate(Database& db, const Document& d)
+bool DataValidate(Database& db, const Document& d, const CreditLimitQuestion& ask, Notices& said)
 {
     if (const std::optional<SE::CreditCheck> credit = SE::CheckCreditLimit(db, d.customerId, d.balanceDue)) {
-        if (Messages::show(SE::CreditLimitQuestion(*credit), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
-                           Messages::Buttons::YesNo)
-            != Messages::Answer::Yes)
+        if (!ask || !ask(SE::CreditLimitQuestion(*credit)))
             return false;
     }
     if (d.amountPaid > Money()) {
         if (d.checkAccount.isEmpty())
-            return refuse(QStringLiteral("Please enter a bank account!"));
+            return refuse(said, QStringLiteral("Please enter a bank account!"));
         if (d.balanceDue < Money())
-            return refuse(QStringLiteral("Amount paid cannot exceed invoice total!"));
+            return refuse(said, QStringLiteral("Amount paid cannot exceed invoice total!"));
         // A payment without any check number is refused too: its payment record would carry none.
         if (d.checkNumber.isEmpty())
-            return refuse(QStringLiteral("You must enter a check number!"));
+            return refuse(said, QStringLiteral("You must enter a check number!"));
     }
     if (d.type == QLatin1String("Invoice")) {
         const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR SALED Item ID]) FROM [AR Sales Detail] "
@@ -104,12 +102,12 @@ bool DataValidate(Database& db, const Document& d)
                                           {d.number})
                                     .toLongLong();
         if (items <= 0)
-            return refuse(QStringLiteral("Must have at least one inventory item!"));
+            return refuse(said, QStringLiteral("Must have at least one inventory item!"));
     }
     return true;
 }
 
-using Poster = bool (*)(Database&, int, bool);
+using Poster = SalesPosting::Outcome (*)(Database&, int, bool);
 
 Poster posterOf(const QString& type)
 {
@@ -135,8 +133,9 @@ bool postedNow(Database& db, int documentNumber)
         db.scalar(QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {documentNumber}));
 }
 
-// Posts one listed document: its posting, its status and its posted flag are one transaction. The status.
-QString postOne(Database& db, const Item& item)
+// Posts one listed document: its posting, its status and its posted flag are one transaction. The status;
+// what the posting had to say goes into `said`.
+QString postOne(Database& db, const Item& item, Notices& said)
 {
     const std::optional<Document> d = findDocument(db, item.documentId);
     if (!d)
@@ -144,14 +143,20 @@ QString postOne(Database& db, const Item& item)
     if (d->posted)
         return QString::fromLatin1(kAlreadyPosted);
     if (d->subtotal.isZero()) {
-        Messages::show(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"),
-                       Messages::Icon::Information, Messages::Buttons::Ok);
+        said.add(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"), Messages::Icon::Information);
         return {};
     }
     const Poster poster = posterOf(d->type);
     if (!poster)
         return QString::fromLatin1(kError);
+    SalesPosting::Outcome outcome;
     {
+        // The posting's messages join the run's once this transaction has ended, whatever its end.
+        struct Tell {
+            Notices& said;
+            const SalesPosting::Outcome& outcome;
+            ~Tell() { said.add(outcome.notices); }
+        } tell{said, outcome};
         Transaction tx(db, Transaction::Mode::Immediate);
         // Under the transaction's lock: a workstation that posted meanwhile has set the flag by now.
         if (postedNow(db, d->number)) {
@@ -159,7 +164,8 @@ QString postOne(Database& db, const Item& item)
             tx.commit();
             return QString::fromLatin1(kAlreadyPosted);
         }
-        if (poster(db, d->number, false)) {
+        outcome = poster(db, d->number, false);
+        if (outcome) {
             QVariantList values{1};
             QString sets = QStringLiteral("[AR SALE Posted YN] = ?");
             if (const std::optional<QDate> next = SE::NextRecur(d->recurType, d->date)) {
@@ -181,22 +187,22 @@ QString postOne(Database& db, const Item& item)
 
 // The check pass: true when every ticked document may be posted. A document posted meanwhile is left
 // to the posting pass, which skips it.
-bool checkAll(Database& db, const QList<Item>& items)
+bool checkAll(Database& db, const QList<Item>& items, const CreditLimitQuestion& ask, Notices& said)
 {
     for (const Item& item : items) {
         const std::optional<Document> d = findDocument(db, item.documentId);
         if (!d) {
-            warn(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."));
+            warn(said, QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."));
             return false;
         }
         if (d->posted)
             continue;
         if (d->customerId.isEmpty()) {
-            warn(QStringLiteral("Customer ID is empty"));
+            warn(said, QStringLiteral("Customer ID is empty"));
             return false;
         }
-        if (!DataValidate(db, *d)) {
-            warn(QStringLiteral("Error occurred on Document ID: ") + d->extNumber + QChar(10) +
+        if (!DataValidate(db, *d, ask, said)) {
+            warn(said, QStringLiteral("Error occurred on Document ID: ") + d->extNumber + QChar(10) +
                  QStringLiteral("Either fix document or do not select to post."));
             return false;
         }
@@ -250,37 +256,46 @@ QList<Item> Rows(Database& db, bool tickedOnly)
     return out;
 }
 
-RunResult Run(Database& db)
+RunResult Run(Database& db, const CreditLimitQuestion& ask)
 {
     RunResult result;
     QList<Item> items;
     try {
         items = Rows(db, true);
         if (items.isEmpty()) {
-            Messages::show(QStringLiteral("No transactions are selected to post."), {}, Messages::Icon::Information,
-                           Messages::Buttons::Ok);
+            result.notices.add(QStringLiteral("No transactions are selected to post."), {}, Messages::Icon::Information);
             result.outcome = RunResult::Outcome::NothingSelected;
             return result;
         }
-        if (!checkAll(db, items)) {
+        if (!checkAll(db, items, ask, result.notices)) {
             result.outcome = RunResult::Outcome::StoppedInCheck;
             return result;
         }
     } catch (const std::exception& e) {
         // A document that cannot be checked is not posted, nor are the others.
-        Utility_Module::LogError(kLabel, QStringLiteral("DataValidate"), e, true);
+        Utility_Module::LogError(kLabel, QStringLiteral("DataValidate"), e, true, result.notices);
         result.outcome = RunResult::Outcome::StoppedInCheck;
         return result;
     }
     for (Item item : items) {
         try {
-            item.status = postOne(db, item);
+            item.status = postOne(db, item, result.notices);
         } catch (const std::exception& e) {
-            Utility_Module::LogError(kLabel, QStringLiteral("cmdClick"), e, true);
+            Utility_Module::LogError(kLabel, QStringLiteral("cmdClick"), e, true, result.notices);
             item.status = QString::fromLatin1(kError);
         }
         result.items << item;
     }
+    return result;
+}
+
+RunResult Run(Database& db)
+{
+    const RunResult result = Run(db, [](const QString& question) {
+        return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
+            == Messages::Answer::Yes;
+    });
+    result.notices.show();
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "posting/Notices.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -50,8 +52,16 @@ struct RunResult {
     // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
     // subtotal), in run order.
     QList<Item> items;
+    // What the run has to tell the user, in order, for the window to show once the run has ended.
+    Notices notices;
 };
-// The post run; shows its own messages. The caller reloads the list afterwards.
+// Asked in the check pass, which holds no transaction, when a document would take its customer over the
+// credit limit: the question's text; true to go on with the document.
+using CreditLimitQuestion = std::function<bool(const QString& question)>;
+// The post run. It shows nothing itself: a question goes to `ask`, and what it has to say comes back in
+// the result. The caller reloads the list afterwards.
+RunResult Run(Database& db, const CreditLimitQuestion& ask);
+// The run as the window makes it: the question asked and the notices shown through Messages.
 RunResult Run(Database& db);
 
 } // namespace BatchPosting

@@ -121,7 +121,7 @@ void frm_CustStatements::cmdPrint_Click()
         Utility_Module::LogError(kLabel, proc, e, true);
     }
     try {
-        Main_Access::RunReport(QStringLiteral("customer_statements.htm"), true);
+        Reports::RunReport(QStringLiteral("customer_statements.htm"), true);
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, proc, e, true);
     }

@@ -16,7 +16,7 @@
 QString gReportDocNumber;
 bool gReportViewerOpen = false;
 
-namespace Main_Access {
+namespace Reports {
 
 namespace {
 
@@ -88,4 +88,4 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
     }
 }
 
-} // namespace Main_Access
+} // namespace Reports

@@ -7,7 +7,7 @@ extern QString gReportDocNumber;
 // True from the moment a report's viewer opens until any viewer window closes.
 extern bool gReportViewerOpen;
 
-namespace Main_Access {
+namespace Reports {
 
 // Expands the report template `templateFile` (a bare file name in the Reports folder) against the open
 // company, writes main.htm and left.htm to the report folder and opens a viewer on them. With
@@ -15,4 +15,4 @@ namespace Main_Access {
 // expansion writes nothing and opens no viewer.
 void RunReport(const QString& templateFile, bool waitUntilClosed);
 
-} // namespace Main_Access
+} // namespace Reports

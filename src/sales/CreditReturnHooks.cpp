@@ -117,7 +117,8 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
         return;
     if (Messages::show(texts.question, texts.questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
         return;
-    if (!SalesPosting::CheckSalesGLAccounts(w.database(), false)) {
+    if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(w.database(), false); !accounts) {
+        accounts.notices.show();
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
@@ -126,7 +127,10 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
     if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
         posted[QStringLiteral("AR SALE Next Recur")] = *next;
     const auto poster = texts.poster;
-    const bool ok = w.postDocument([&poster](Database& db, const QVariant& key) { return poster(db, key.toInt(), true); }, posted);
+    SalesPosting::Outcome outcome;
+    const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); }, posted);
+    // The posting's own messages come once the window's transaction has ended.
+    outcome.notices.show();
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information,
                    Messages::Buttons::Ok);
 }

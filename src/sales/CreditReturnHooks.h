@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "posting/SalesPosting.h"
 
 #include <QStringList>
 #include <functional>
@@ -31,7 +32,7 @@ struct PostTexts {
     QString title;          // of that message and of the duplicate posting
     QString question;
     QString questionTitle;
-    std::function<bool(Database&, int documentNumber, bool quiet)> poster;
+    SalesPosting::Poster poster;
 };
 // The Post button: saves, then refuses in this order a zero subtotal, an empty required field, a posted
 // document and what `validate` refuses; asks; checks the company's sales accounts; posts. The posting,

@@ -217,7 +217,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.printButton = QStringLiteral("cmdPrint");
     c.print = [quote](DocumentForm& w) {
         gReportDocNumber = w.text(tf(12));
-        Main_Access::RunReport(quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
+        Reports::RunReport(quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
     };
 
     c.build = [](DocumentForm& w) { orders(w).build(); };

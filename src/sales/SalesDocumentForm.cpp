@@ -498,7 +498,8 @@ void SalesDocumentForm::post()
     if (!yes)
         return;
     const Messages::Icon notPostedIcon = kind_.memo ? Messages::Icon::Information : Messages::Icon::None;
-    if (!SalesPosting::CheckSalesGLAccounts(database(), !kind_.memo)) {
+    if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(database(), !kind_.memo); !accounts) {
+        accounts.notices.show();
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
@@ -508,11 +509,15 @@ void SalesDocumentForm::post()
     if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
         posted[QStringLiteral("AR SALE Next Recur")] = *next;
     const bool memo = kind_.memo;
+    SalesPosting::Outcome outcome;
     const bool ok = postDocument(
-        [memo](Database& db, const QVariant& key) {
-            return memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
+        [&](Database& db, const QVariant& key) {
+            outcome = memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
+            return bool(outcome);
         },
         posted);
+    // The posting's own messages come once the window's transaction has ended.
+    outcome.notices.show();
     if (ok)
         Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
     else
@@ -522,5 +527,5 @@ void SalesDocumentForm::post()
 void SalesDocumentForm::print()
 {
     gReportDocNumber = text(tf(12));
-    Main_Access::RunReport(QStringLiteral("Invoice_entry.htm"), false);
+    Reports::RunReport(QStringLiteral("Invoice_entry.htm"), false);
 }

@@ -217,6 +217,7 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     Sales_Module::RedoSalesNumbers(db);
 
     bool posted = false;
+    SalesPosting::Outcome outcome;
     if (Messages::show(QStringLiteral("Invoice created, do you want to post it now?\rPosting the Invoice will take a few seconds"),
                        QStringLiteral("Posting"), Messages::Icon::None, Messages::Buttons::YesNo)
             == Messages::Answer::Yes &&
@@ -224,7 +225,8 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
         try {
             // The posting service is all or nothing; the posted flag joins its transaction.
             Transaction tx(db, Transaction::Mode::Immediate);
-            if (SalesPosting::PostInvoice(db, invoice->invoiceDocument, true)) {
+            outcome = SalesPosting::PostInvoice(db, invoice->invoiceDocument, true);
+            if (outcome) {
                 db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {invoice->invoiceDocument});
                 tx.commit();
                 posted = true;
@@ -233,6 +235,8 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
             Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
             posted = false;
         }
+        // The posting's own messages come once its transaction has ended.
+        outcome.notices.show();
     }
     Messages::show(posted ? QStringLiteral("Invoice created and posted successfully.") : QStringLiteral("Invoice created but not posted."),
                    QString(), Messages::Icon::None, Messages::Buttons::Ok);

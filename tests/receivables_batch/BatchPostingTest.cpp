@@ -285,6 +285,27 @@ TEST_P(BatchPostingTest, ARefusedPostingIsMarkedAndTheRunGoesOn)
     EXPECT_EQ(entries(), 1);
 }
 
+// The window shows what the posting of a listed document had to say once that document's transaction
+// has ended, so no other workstation waits on the message box.
+TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
+{
+    setPeriods({2});
+    const int closed = invoice(QStringLiteral("INV-FEB"), 25, 1, {{"AR SALE Date", QDate(2024, 2, 10)}});
+    const int open = invoice(QStringLiteral("INV-MAR"), 35, 1);
+    this->open();
+    MessageScript script;
+    script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
+                  Messages::Icon::Warning, Messages::Buttons::Ok);
+    {
+        TransactionDepths depths(db());
+        click(form_, QStringLiteral("cmdPost"));
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    script.verify();
+    EXPECT_FALSE(posted(closed));
+    EXPECT_TRUE(posted(open));
+}
+
 // The Customer ID cell button opens the document in its own window and reloads the list, ticking every
 // row again; Escape closes the window while the list has rows.
 TEST_P(BatchPostingTest, OpeningADocumentReloadsTheListAndEscapeCloses)

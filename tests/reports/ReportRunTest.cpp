@@ -2,7 +2,7 @@
 // the wait for a viewer to close, printing and PDF. The browser engine runs offscreen.
 #include "ReportTestSupport.h"
 #include "reports/ReportFiles.h"
-#include "reports/RunReport.h"
+#include "frame/Main_Access.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "platform/db/Transaction.h"

@@ -128,6 +128,38 @@ TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvo
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
 }
 
+// What the sales posting refuses is shown by the window once its posting transaction has ended.
+TEST_P(SalesWiringTest, ThePostingsRefusalIsShownWhenNoTransactionIsOpen)
+{
+    makePostable();
+    CompanySettings::write(db(), CompanySettings::Col::PeriodClosed(QDate::currentDate().month()), 1);
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+    open();
+    SalesLookups::setCustomerPick([](QWidget* w) { return pickCustomer(w, QStringLiteral("C1"), QStringLiteral("Acme")); });
+    click(form->button(QStringLiteral("cmdLookupAdd")));
+    ASSERT_TRUE(UiDriver::setText(form.get(), QStringLiteral("txtFields(20)"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))));
+    click(form->button(QStringLiteral("cmdAdd")));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    auto* lines = static_cast<RecordsetModel*>(form->grid()->model());
+    lines->pressButton(lines->index(lines->rowCount() - 1, 0));
+    ASSERT_TRUE(lines->setData(lines->index(0, 2), QStringLiteral("3")));
+    const int doc = form->text(QStringLiteral("txtFields(2)")).toInt();
+    script.verify();
+
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"))
+        .expect(QStringLiteral("Transaction NOT Posted."), QString());
+    {
+        TransactionDepths depths(db());
+        click(form->button(QStringLiteral("cmdPostInvoice")));
+        EXPECT_EQ(depths.seen(), (QList<int>{0, 0, 0}));
+    }
+    script.verify();
+    EXPECT_FALSE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+}
+
 TEST_P(SalesWiringTest, NewCustomerButtonShowsTheCustomerWindow)
 {
     MessageScript script;

@@ -1,5 +1,7 @@
 #include "support/MessageScript.h"
 
+#include "platform/db/Database.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,4 +150,17 @@ Messages::Answer MessageScript::answer(const Messages::Message& m)
         return safeAnswer(m.buttons);
     }
     return matched.answer;
+}
+
+TransactionDepths::TransactionDepths(Database& db)
+{
+    previous_ = Messages::setHandler([this, &db](const Messages::Message& m) {
+        seen_ << db.transactionDepth();
+        return previous_ ? previous_(m) : Messages::Answer::Ok;
+    });
+}
+
+TransactionDepths::~TransactionDepths()
+{
+    Messages::setHandler(previous_);
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <optional>
 
+class Database;
+
 // A script of the messages a test expects, in order, with the answer to give each. While it lives it
 // stands in for the message box: a message that is not the next expected one fails the test (and is
 // answered with Ok, No or Cancel, whichever the box offers, so the code goes on); an expected message
@@ -38,6 +40,22 @@ private:
 
     QList<Expected> expected_;
     QList<Messages::Message> shown_;
+    Messages::Handler previous_;
+};
+
+// While it lives, notes the transaction depth of a connection at each message shown (0: none open), then
+// hands the message on to the handler that was in place (a MessageScript made before it).
+class TransactionDepths {
+public:
+    explicit TransactionDepths(Database& db);
+    ~TransactionDepths();
+    TransactionDepths(const TransactionDepths&) = delete;
+    TransactionDepths& operator=(const TransactionDepths&) = delete;
+
+    const QList<int>& seen() const { return seen_; }
+
+private:
+    QList<int> seen_;
     Messages::Handler previous_;
 };
 
