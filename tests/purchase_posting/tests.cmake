@@ -1,0 +1,5 @@
+set(dir ${CMAKE_CURRENT_LIST_DIR})
+torvik_test(test_purchase_posting
+  SOURCES ${dir}/PurchasePostingExamples.cpp ${dir}/GoldenPurchasePostingTest.cpp ${dir}/PurchasePostingRulesTest.cpp
+    ${dir}/PurchasePostingSafetyTest.cpp ${dir}/VendorStatisticsStandIn.cpp
+  LINKS torvik_posting)
