@@ -9,6 +9,7 @@
 #include "sales/SalesMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
+#include "vendors/VendorMenuEntries.h"
 #include "banking/BankingMenuEntries.h"
 #include "receivables/ReceivablesMenuEntries.h"
 
@@ -38,6 +39,7 @@ void Install()
     JournalMenuEntries::Install();
     LedgerReportMenuEntries::Install();
     CustomerMenuEntries::Install();
+    VendorMenuEntries::Install();
     InventoryMenuEntries::Install();
     PayrollMenuEntries::Install();
     SalesMenuEntries::Install();

@@ -43,6 +43,7 @@ OpeningBalanceWindow::OpeningBalanceWindow(OpeningBalanceConfig config, QWidget*
         if (config_.afterEdit && rs_ && rs_->hasCurrent())
             config_.afterEdit(*rs_, column);
         saveCurrentRow();
+        wrote();
     });
     connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
 
@@ -107,8 +108,10 @@ void OpeningBalanceWindow::load()
         const qlonglong next = GetNextNumber().toLongLong();
         mark_ = next > 0 ? next - 1 : 0;
         openList();
-        if (rs_->recordCount() == 0)
+        if (rs_->recordCount() == 0) {
             createRow();
+            wrote();
+        }
     } catch (const DbError& e) {
         busy.restore();
         Messages::show(e.text());
@@ -177,6 +180,18 @@ void OpeningBalanceWindow::grdDataGrid_ButtonClick(int column)
         config_.pick(this, column);
     }
     saveCurrentRow();
+    wrote();
+}
+
+void OpeningBalanceWindow::wrote()
+{
+    if (!config_.afterWrite)
+        return;
+    try {
+        config_.afterWrite(CompanyDb::db(), partyId());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
 }
 
 bool OpeningBalanceWindow::checkRows()
@@ -229,6 +244,7 @@ void OpeningBalanceWindow::cleanUp()
                 .arg(db.dialect().quoteIdentifier(config_.table), db.dialect().quoteIdentifier(config_.keyField),
                      db.dialect().quoteIdentifier(config_.typeField), db.dialect().quoteIdentifier(config_.partyField), amount),
             {mark_, config_.typeValue, partyId()});
+    wrote();
 }
 
 void OpeningBalanceWindow::closeEvent(QCloseEvent* event)

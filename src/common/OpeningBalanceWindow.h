@@ -7,12 +7,13 @@
 #include <QWidget>
 #include <functional>
 
+class Database;
 class QLabel;
 class QTableView;
 
 // What one opening-balance window keeps: the documents (or receipts) a customer or vendor still had open
 // when the company started its books here, one grid row each, stored at once as posted rows of their
-// table. The window touches neither the ledger nor any running total.
+// table. The window touches no ledger; a side that keeps running totals of its rows says how in afterWrite.
 struct OpeningBalanceConfig {
     QString objectName;
     QString caption;
@@ -39,6 +40,8 @@ struct OpeningBalanceConfig {
     std::function<void(Recordset& row, int column)> afterEdit;
     // A cell button other than the date's: `window` is the opener the pick list writes into.
     std::function<void(QWidget* window, int column)> pick;
+    // After the window wrote or removed rows of the party: its running totals follow them.
+    std::function<void(Database& db, const QString& partyId)> afterWrite;
 
     // What Close checks on every row with an amount, in this order; the first missing value stops it.
     struct Check {
@@ -86,6 +89,7 @@ private:
     bool readyToClose();
     void makeCurrent(int row);
     void cleanUp();
+    void wrote();
     QString partyId() const;
 
     OpeningBalanceConfig config_;

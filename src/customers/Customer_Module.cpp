@@ -21,21 +21,6 @@ Money moneyOf(const QVariant& v)
     return Money::fromVariant(v.isNull() ? QVariant(0) : v);
 }
 
-// The period's date condition on one column, with its bound values appended to params.
-QString dateCondition(const QString& column, const Period& period, QVariantList& params)
-{
-    QString sql;
-    if (period.from) {
-        sql += QStringLiteral(" AND %1 >= ?").arg(column);
-        params << *period.from;
-    }
-    if (period.to) {
-        sql += QStringLiteral(" AND %1 <= ?").arg(column);
-        params << *period.to;
-    }
-    return sql;
-}
-
 } // namespace
 
 std::optional<QString> DeleteRefusal(Database& db, const QString& customerId)
@@ -105,12 +90,12 @@ bool WriteDefaultShipTo(Database& db, const QString& customerId, bool newCustome
 
 Period YearToDate(const QDate& today)
 {
-    return {QDate(today.year(), 1, 1), std::nullopt};
+    return StatisticsPeriod::yearToDate(today);
 }
 
 Period LastYear(const QDate& today)
 {
-    return {QDate(today.year() - 1, 1, 1), QDate(today.year() - 1, 12, 31)};
+    return StatisticsPeriod::lastYear(today);
 }
 
 PeriodTotals Totals(Database& db, const QString& customerId, const Period& period)
@@ -120,7 +105,7 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         QVariantList params{customerId};
         const QString where = QStringLiteral(" FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) "
                                              "AND [AR SALE Posted YN] = 1")
-            + dateCondition(QStringLiteral("[AR SALE Date]"), period, params);
+            + period.condition(QStringLiteral("[AR SALE Date]"), params);
         const QSqlRecord sales = db.recordOf(
             QStringLiteral("SELECT SUM([AR SALE Total]), COUNT([AR SALE Total])") + where
                 + QStringLiteral(" AND [AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Beginning Balance', 'Finance Charge')"),
@@ -135,7 +120,7 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         QVariantList params{customerId};
         const QString where = QStringLiteral(" WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND p.[AR PAY Posted YN] = 1 "
                                              "AND COALESCE(p.[AR PAY NSF], 0) = 0")
-            + dateCondition(QStringLiteral("p.[AR PAY Transaction Date]"), period, params);
+            + period.condition(QStringLiteral("p.[AR PAY Transaction Date]"), params);
         t.payments = moneyOf(db.scalar(QStringLiteral("SELECT SUM(p.[AR PAY Amount]) FROM [AR Payment Header] p") + where
                                            + QStringLiteral(" AND COALESCE(p.[AR PAY Type], '') NOT IN ('Credit Memo', 'Return')"),
                                        params));

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/StatisticsPeriod.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -38,10 +39,7 @@ struct Financials {
     Money financialTotal; // the four aging amounts, each to the cent
 };
 // The calendar periods as of `today`: this year from January 1 (no upper bound), the whole of last year.
-struct Period {
-    std::optional<QDate> from;
-    std::optional<QDate> to;
-};
+using Period = StatisticsPeriod;
 Period YearToDate(const QDate& today);
 Period LastYear(const QDate& today);
 

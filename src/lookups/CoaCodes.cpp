@@ -35,6 +35,8 @@ QList<HandBackRoute> routes()
         box(14, QStringLiteral("frm_Payroll_Setup"), QStringLiteral("txtFieldsLookup")),
         line(15, QStringLiteral("frm_Pyrl_Check_Detail"), 8),
         box(16, QStringLiteral("frm_Bank_Reconciliation"), QStringLiteral("txtFields(2)")),
+        // The vendor window opens the list with the reconciliation's code; it takes the account itself.
+        box(16, QStringLiteral("frm_AP_Vendor"), QStringLiteral("txtFields(29)")),
         box(17, QStringLiteral("frm_Bank_Transaction"), QStringLiteral("txtFields(4)")),
         box(17, QStringLiteral("frm_Bank_Reconciliation"), QStringLiteral("txtFields(12)")),
         line(18, QStringLiteral("frm_GL_Entry"), 0),

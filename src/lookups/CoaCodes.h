@@ -2,7 +2,7 @@
 #include "lookups/HandBack.h"
 
 // The caller codes of frm_LookupCOA: which control or grid column of which opener receives the chosen
-// account. Code 17 serves two openers, each receiving it in its own box.
+// account. Codes 16 and 17 serve two openers each, each receiving it in its own box.
 namespace CoaCodes {
 const HandBackTable& table();
 // The list statement an opener of the code passes (the journal entry's reads every column).

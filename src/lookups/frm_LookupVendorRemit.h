@@ -1,0 +1,22 @@
+#pragma once
+#include "lookups/PickList.h"
+
+class HandBackTable;
+
+// Picks a vendor of [AP Vendor] for a purchase document: the vendor's ID, name and address and its
+// remit-to address go into the document's vendor boxes; neither phone number is handed back.
+class frm_LookupVendorRemit : public PickList {
+    Q_OBJECT
+public:
+    explicit frm_LookupVendorRemit(QWidget* parent = nullptr);
+
+    void OpenLookupVendor(const QString& Name);
+    QString openerName() const { return name_; }
+
+    static const HandBackTable& targets();
+    // The whole caller sequence; true when something was written into the opener.
+    static bool lookup(QWidget* opener);
+
+private:
+    QString name_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class Recordset;
+
+// How the vendor windows open one another, always for the vendor they show. The purchase entry windows
+// belong to other areas: each registers here how it shows one of its documents.
+namespace VendorWindows {
+
+void openVendor();
+void openDrill(QWidget* owner, const QString& vendorId);
+void openFinancials(QWidget* owner, const QString& vendorId);
+void openBeginningInvoices(QWidget* owner, Recordset* vendors);
+void openBeginningPayments(QWidget* owner, Recordset* vendors);
+
+// The purchase documents the drill-down opens, one entry window each.
+enum class PurchaseDocument { Receiving, Voucher, CreditMemo, RMA };
+// The kind of an [AP PO Document Type]; nothing for the kinds no entry window shows (orders, opening
+// invoices).
+std::optional<PurchaseDocument> documentOf(const QString& documentType);
+// Shows the document of that kind with that external number in its entry window; false when it was
+// not shown. An entry window throws DbError(NotFound) when the number is not among its documents.
+using DocumentOpener = std::function<bool(const QString& number)>;
+void setDocumentOpener(PurchaseDocument kind, DocumentOpener opener);
+bool openDocument(const QString& documentType, const QString& number);
+
+} // namespace VendorWindows

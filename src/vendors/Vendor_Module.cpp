@@ -1,0 +1,37 @@
+#include "vendors/Vendor_Module.h"
+
+#include "platform/db/Database.h"
+
+namespace Vendor_Module {
+
+std::optional<QString> DeleteRefusal(Database& db, const QString& vendorId)
+{
+    struct Holder {
+        const char* table;
+        const char* column;
+        const char* condition; // narrows the holder to one kind of row; the program's constant
+        const char* what;
+    };
+    // Opening balances first: they are what a bookkeeper who never posted for the vendor still has.
+    const Holder holders[] = {
+        {"AP Purchase", "AP PO Vendor ID", "[AP PO Document Type] = 'Beginning Balance'", "opening invoices"},
+        {"AP Payment Header", "AP PAY Vendor No", "[AP PAY Type] = 'Beg Balance Receipt'", "opening payments"},
+        {"AP Purchase", "AP PO Vendor ID", "1 = 1", "purchase documents"},
+        {"AP Payment Header", "AP PAY Vendor No", "1 = 1", "payments"},
+    };
+    for (const Holder& h : holders) {
+        const QVariant found = db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE LOWER([%2]) = LOWER(?) AND %3 LIMIT 1")
+                                             .arg(QLatin1String(h.table), QLatin1String(h.column), QLatin1String(h.condition)),
+                                         {vendorId});
+        if (found.isValid())
+            return QStringLiteral("This vendor cannot be deleted: it still has %1.").arg(QLatin1String(h.what));
+    }
+    return std::nullopt;
+}
+
+void DeleteVendor(Database& db, const QString& vendorId)
+{
+    db.exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+}
+
+} // namespace Vendor_Module

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The vendor record's rules that are not about widgets. Vendor IDs match without regard to letter case,
+// as the unique index on them does.
+namespace Vendor_Module {
+
+// The text shown when a vendor cannot go because purchase documents, payments or opening balances
+// still name it; nothing when it may be deleted.
+std::optional<QString> DeleteRefusal(Database& db, const QString& vendorId);
+void DeleteVendor(Database& db, const QString& vendorId);
+
+} // namespace Vendor_Module

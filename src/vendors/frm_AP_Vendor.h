@@ -1,0 +1,60 @@
+#pragma once
+#include "common/RecordForm.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The vendor record (full record form over projAPVendor): name and address, remit-to address, phones,
+// tax ID, type, default terms (required), default account and departments, payment hold and notes.
+// Delete refuses a vendor that documents, payments or opening balances still name. The buttons open the
+// transactions, financials and opening-balance windows for the vendor shown, the vendor finder and the
+// account pick for the default account.
+class frm_AP_Vendor : public RecordForm {
+    Q_OBJECT
+public:
+    explicit frm_AP_Vendor(QWidget* parent = nullptr);
+
+    // The vendor shown (the Vendor ID box).
+    QString vendorId() const;
+
+    void Update_Click();
+    void Delete_Click();
+    void btVenID_Click();
+    void cmdbankAccount_Click();
+    void btcbRefresh_Click(int index);
+    void TranBut_Click();
+    void FinBut_Click();
+    void cmdBegInvoices_Click();
+    void cmdBegReceipts_Click();
+
+    QComboBox* cbfields(int index) const;
+
+protected:
+    void beforeOpen() override;
+    void afterBind() override;
+    void afterAddToggle() override;
+    void afterSave() override { saved_ = true; }
+
+private:
+    // Fills list 1 (vendor types), 2 (payment terms) or, for 0, both.
+    void LoadCombos(int which);
+    bool CheckDefaultTerms();
+    void setVendorButtons(bool enabled);
+    void arrange();
+
+    QHash<int, QComboBox*> cb_;
+    QHash<int, QLabel*> listLabels_;
+    QCheckBox* chkPaymentHold = nullptr;
+    QPushButton* TranBut = nullptr;
+    QPushButton* FinBut = nullptr;
+    QPushButton* cmdBegInvoices = nullptr;
+    QPushButton* cmdBegReceipts = nullptr;
+    QPushButton* btVenID = nullptr;
+    QPushButton* cmdbankAccount = nullptr;
+    QHash<int, QPushButton*> refresh_;
+    bool saved_ = false; // set by afterSave for the Update in progress
+};

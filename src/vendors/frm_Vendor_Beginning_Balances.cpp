@@ -1,0 +1,135 @@
+#include "vendors/frm_Vendor_Beginning_Balances.h"
+
+#include "lookups/frm_LookupBankAccount.h"
+#include "platform/db/Clock.h"
+#include "posting/VendorStatistics.h"
+
+namespace {
+
+const QStringList kAddress{QStringLiteral("Address 1"), QStringLiteral("Address 2"), QStringLiteral("City"),
+                           QStringLiteral("State"),     QStringLiteral("Postal"),    QStringLiteral("Country")};
+
+QStringList vendorFields()
+{
+    QStringList f{QStringLiteral("AP VEN ID"), QStringLiteral("AP VEN Name"), QStringLiteral("AP VEN Remit Name")};
+    for (const QString& part : kAddress)
+        f << QStringLiteral("AP VEN ") + part << QStringLiteral("AP VEN Remit ") + part;
+    return f;
+}
+
+const DisplayFormat kAmount = DisplayFormat::currency();
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+Money moneyOf(const QVariant& v)
+{
+    return Money::fromVariant(v.isNull() ? QVariant(0) : v);
+}
+
+// The vendor's figures follow its opening rows as Re&Calculate counts them.
+void keepStatistics(Database& db, const QString& vendorId)
+{
+    VendorStatistics::recalculate(db, vendorId, Clock::today());
+}
+
+OpeningBalanceConfig invoices()
+{
+    OpeningBalanceConfig c;
+    c.objectName = QStringLiteral("frm_Vendor_Beginning_Balances");
+    c.caption = QStringLiteral("Vendor Beginning Balances");
+    c.table = QStringLiteral("AP Purchase");
+    c.keyField = QStringLiteral("AP PO Document No");
+    c.typeField = QStringLiteral("AP PO Document Type");
+    c.typeValue = QStringLiteral("Beginning Balance");
+    c.partyField = QStringLiteral("AP PO Vendor ID");
+    c.orderBy = QStringLiteral("[AP PO Ext Document No]");
+    c.amountField = QStringLiteral("AP PO Total Amount");
+    c.partyFields = vendorFields();
+    c.columns = {
+        GridColumn{QStringLiteral("Reference ID"), QStringLiteral("AP PO Ext Document No"), {}, true},
+        GridColumn{QStringLiteral("AP PO Due Date"), QStringLiteral("AP PO Due Date"), DisplayFormat::shortDate(), true},
+        GridColumn{QStringLiteral("Date"), QStringLiteral("AP PO Date"), DisplayFormat::shortDate(), false, true},
+        GridColumn{QStringLiteral("AP PO Due Date"), QStringLiteral("AP PO Due Date"), DisplayFormat::shortDate(), true},
+        GridColumn{QStringLiteral("Amount"), QStringLiteral("AP PO Total Amount"), kAmount, false, false, kRight},
+    };
+    c.hiddenColumns = {1, 3};
+    c.dateColumn = 2;
+    c.calendarCode = 1617;
+    c.fillNewRow = [](Recordset& row, const QVariantMap& vendor, const QString& reference) {
+        row.setValue(QStringLiteral("AP PO Ext Document No"), reference);
+        row.setValue(QStringLiteral("AP PO Posted YN"), true);
+        row.setValue(QStringLiteral("AP PO Total Amount"), Money().toVariant());
+        row.setValue(QStringLiteral("AP PO Vendor Name"), vendor.value(QStringLiteral("AP VEN Name")));
+        row.setValue(QStringLiteral("AP PO Remit Name"), vendor.value(QStringLiteral("AP VEN Remit Name")));
+        for (const QString& part : kAddress) {
+            row.setValue(QStringLiteral("AP PO ") + part, vendor.value(QStringLiteral("AP VEN ") + part));
+            row.setValue(QStringLiteral("AP PO Remit ") + part, vendor.value(QStringLiteral("AP VEN Remit ") + part));
+        }
+    };
+    // An opening invoice is due on its date; what is still owed is its amount less what was paid on it.
+    c.afterEdit = [](Recordset& row, int column) {
+        if (column == 2 && !row.value(QStringLiteral("AP PO Date")).isNull())
+            row.setValue(QStringLiteral("AP PO Due Date"), row.value(QStringLiteral("AP PO Date")));
+        else if (column == 4)
+            row.setValue(QStringLiteral("AP PO Balance Due"),
+                         (moneyOf(row.value(QStringLiteral("AP PO Total Amount"))) - moneyOf(row.value(QStringLiteral("AP PO Amount Paid"))))
+                             .toVariant());
+    };
+    c.afterWrite = keepStatistics;
+    c.closeChecks = {{QStringLiteral("AP PO Date"), QStringLiteral("Enter a transaction date!"), 2}};
+    return c;
+}
+
+OpeningBalanceConfig payments()
+{
+    OpeningBalanceConfig c;
+    c.objectName = QStringLiteral("frm_Vendor_Beginning_Balances_Payment");
+    c.caption = QStringLiteral("Vendor Beginning Balances Payment");
+    c.table = QStringLiteral("AP Payment Header");
+    c.keyField = QStringLiteral("AP PAY ID");
+    c.typeField = QStringLiteral("AP PAY Type");
+    c.typeValue = QStringLiteral("Beg Balance Receipt");
+    c.partyField = QStringLiteral("AP PAY Vendor No");
+    c.orderBy = QStringLiteral("[AP PAY ID]");
+    c.amountField = QStringLiteral("AP PAY Amount");
+    c.partyFields = vendorFields().mid(0, 2);
+    c.columns = {
+        GridColumn{QStringLiteral("Check No"), QStringLiteral("AP PAY Check No"), {}},
+        GridColumn{QStringLiteral("Bank"), QStringLiteral("AP PAY Bank Account"), {}, true, true},
+        GridColumn{QStringLiteral("Transaction Date"), QStringLiteral("AP PAY Transaction Date"), DisplayFormat::shortDate(), false, true},
+        GridColumn{QStringLiteral("Amount"), QStringLiteral("AP PAY Amount"), kAmount, false, false, kRight},
+    };
+    c.dateColumn = 2;
+    c.calendarCode = 1618;
+    c.fillNewRow = [](Recordset& row, const QVariantMap&, const QString& reference) {
+        row.setValue(QStringLiteral("AP PAY Check No"), reference);
+        row.setValue(QStringLiteral("AP PAY Posted YN"), true);
+        row.setValue(QStringLiteral("AP PAY Amount"), Money().toVariant());
+        row.setValue(QStringLiteral("AP PAY UnApplied Amount"), Money().toVariant());
+    };
+    // What invoices already took of the payment stays applied: the new amount less that is unapplied.
+    c.afterEdit = [](Recordset& row, int column) {
+        if (column != 3)
+            return;
+        const Money applied = moneyOf(row.originalValue(QStringLiteral("AP PAY Amount")))
+            - moneyOf(row.originalValue(QStringLiteral("AP PAY UnApplied Amount")));
+        row.setValue(QStringLiteral("AP PAY UnApplied Amount"), (moneyOf(row.value(QStringLiteral("AP PAY Amount"))) - applied).toVariant());
+    };
+    c.pick = [](QWidget* window, int column) {
+        if (column == 1)
+            frm_LookupBankAccount::lookup(window, 44);
+    };
+    c.afterWrite = keepStatistics;
+    c.closeChecks = {{QStringLiteral("AP PAY Bank Account"), QStringLiteral("Enter a bank account!"), 1},
+                     {QStringLiteral("AP PAY Transaction Date"), QStringLiteral("Enter a transaction date!"), 2},
+                     {QStringLiteral("AP PAY Check No"), QStringLiteral("Enter Check No!"), -1}};
+    return c;
+}
+
+} // namespace
+
+frm_Vendor_Beginning_Balances::frm_Vendor_Beginning_Balances(QWidget* parent) : OpeningBalanceWindow(invoices(), parent) {}
+
+frm_Vendor_Beginning_Balances_Payment::frm_Vendor_Beginning_Balances_Payment(QWidget* parent)
+    : OpeningBalanceWindow(payments(), parent)
+{
+}

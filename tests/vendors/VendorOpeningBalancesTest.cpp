@@ -1,0 +1,123 @@
+// The vendor's opening invoices and payments: the first row and its number, the derived amounts after an
+// edit (what was already paid or applied is kept), the clean-up of rows left without an amount, the
+// bank pick's cash-account rule, and the vendor's figures following every change.
+#include "VendorsFixture.h"
+
+#include "support/PickListDriver.h"
+#include "platform/db/Clock.h"
+#include "posting/VendorStatistics.h"
+#include "vendors/frm_AP_Vendor.h"
+#include "vendors/frm_Vendor_Beginning_Balances.h"
+
+#include <QTableView>
+
+namespace {
+
+class VendorOpeningBalancesTest : public VendorsTest {
+protected:
+    void SetUp() override
+    {
+        VendorsTest::SetUp();
+        Clock::setToday(QDate(2026, 6, 15));
+        db().exec("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Address 1], [AP VEN City], [AP VEN Remit Name], "
+                  "[AP VEN Remit City], [AP VEN Default Terms]) VALUES ('ACME', 'Acme Supply', '1 Dock Rd', 'Bergen', 'Acme Finance', "
+                  "'Oslo', 'Net 30')");
+    }
+    void TearDown() override
+    {
+        Clock::setToday(std::nullopt);
+        VendorsTest::TearDown();
+    }
+    template <class W>
+    W* openFor(const QString& button)
+    {
+        auto* vendors = open<frm_AP_Vendor>();
+        UiDriver::click(vendors, button);
+        W* w = Forms::find<W>();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static void typeCell(OpeningBalanceWindow* w, int row, int column, const QString& text)
+    {
+        QAbstractItemModel* m = w->grid()->model();
+        w->grid()->setCurrentIndex(m->index(row, column));
+        ASSERT_TRUE(m->setData(m->index(row, column), text));
+    }
+    static QString cell(OpeningBalanceWindow* w, int row, int column) { return w->grid()->model()->index(row, column).data().toString(); }
+    void expectFiguresAsRecalculated()
+    {
+        EXPECT_EQ(VendorStatistics::stored(db(), "ACME"), VendorStatistics::compute(db(), "ACME", Clock::today()));
+    }
+};
+
+TEST_P(VendorOpeningBalancesTest, OpeningInvoicesAreNumberedOweTotalLessPaidAndCountAsPurchases)
+{
+    auto* w = openFor<frm_Vendor_Beginning_Balances>("cmdBegInvoices");
+    ASSERT_NE(w->list(), nullptr);
+    EXPECT_EQ(UiDriver::textOf(w, "lblfields"), "Acme Supply");
+    EXPECT_EQ(w->startingMark(), 0);
+    ASSERT_EQ(w->list()->recordCount(), 1);
+    EXPECT_EQ(cell(w, 0, 0), "0061526");
+    EXPECT_EQ(column("SELECT [AP PO Document Type] || '|' || [AP PO Posted YN] || '|' || [AP PO Vendor Name] || '|' || "
+                     "[AP PO Address 1] || '|' || [AP PO Remit Name] || '|' || [AP PO Remit City] FROM [AP Purchase]"),
+              QStringList{"Beginning Balance|1|Acme Supply|1 Dock Rd|Acme Finance|Oslo"});
+    expectFiguresAsRecalculated(); // the new row counts while it exists
+
+    typeCell(w, 0, 2, "03/01/2025");
+    // Something was paid on it already (a payment applied before this edit): it stays paid.
+    db().exec("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?", {Money::fromWhole(20).toVariant()});
+    w->list()->resync();
+    typeCell(w, 0, 4, "125");
+    EXPECT_EQ(column("SELECT [AP PO Due Date] FROM [AP Purchase]").value(0).left(10), "2025-03-01");
+    EXPECT_EQ(money("SELECT [AP PO Balance Due] FROM [AP Purchase]"), Money::fromWhole(105));
+    expectFiguresAsRecalculated();
+    EXPECT_EQ(money("SELECT [AP VEN Purchase Last Year] FROM [AP Vendor]"), Money::fromWhole(125));
+
+    // A second row begun and left at 0 goes when the window closes; the figures follow.
+    typeCell(w, 1, 2, "04/01/2025");
+    EXPECT_EQ(column("SELECT COUNT(*) FROM [AP Purchase]"), QStringList{"2"});
+    closeForm(w);
+    EXPECT_EQ(column("SELECT [AP PO Total Amount] FROM [AP Purchase]").size(), 1);
+    expectFiguresAsRecalculated();
+    EXPECT_EQ(db().scalar("SELECT [AP VEN Purchase Number Lifetime] FROM [AP Vendor]").toInt(), 1);
+}
+
+TEST_P(VendorOpeningBalancesTest, AnOpeningPaymentKeepsWhatInvoicesTookAndItsBankMustBeACashAccount)
+{
+    db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) "
+              "VALUES ('1010', 'Bank', 'Cash'), ('4000', 'Sales', 'Income')");
+    auto* w = openFor<frm_Vendor_Beginning_Balances_Payment>("cmdBegReceipts");
+    ASSERT_EQ(w->list()->recordCount(), 1);
+    EXPECT_EQ(column("SELECT [AP PAY Type] || '|' || [AP PAY Vendor No] || '|' || [AP PAY Posted YN] FROM [AP Payment Header]"),
+              QStringList{"Beg Balance Receipt|ACME|1"});
+    typeCell(w, 0, 3, "100");
+    EXPECT_EQ(money("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header]"), Money::fromWhole(100));
+    // An invoice took 30 of it.
+    db().exec("UPDATE [AP Payment Header] SET [AP PAY UnApplied Amount] = ?", {Money::fromWhole(70).toVariant()});
+    w->list()->resync();
+    typeCell(w, 0, 3, "150");
+    EXPECT_EQ(money("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header]"), Money::fromWhole(120));
+    typeCell(w, 0, 2, "02/01/2026");
+    expectFiguresAsRecalculated();
+    EXPECT_EQ(money("SELECT [AP VEN Payments YTD] FROM [AP Vendor]"), Money::fromWhole(150));
+
+    // The bank pick takes a cash account of the chart and refuses any other.
+    db().exec("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Main'), ('4000', 'Odd')");
+    w->grid()->setCurrentIndex(w->grid()->model()->index(0, 1));
+    {
+        MessageScript m;
+        m.expect("Not a valid Cash Account!", "Error");
+        PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, "4000"); });
+        w->grdDataGrid_ButtonClick(1);
+        m.verify();
+    }
+    EXPECT_EQ(cell(w, 0, 1), "");
+    PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, "1010"); });
+    w->grdDataGrid_ButtonClick(1);
+    EXPECT_EQ(cell(w, 0, 1), "1010");
+    EXPECT_EQ(column("SELECT [AP PAY Bank Account] FROM [AP Payment Header]"), QStringList{"1010"});
+}
+
+TORVIK_ON_EVERY_BACKEND(VendorOpeningBalancesTest);
+
+} // namespace
