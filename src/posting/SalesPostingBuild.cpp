@@ -214,8 +214,6 @@ Built salesReturn(const Inputs& in, Plan p)
 
 } // namespace
 
-namespace {
-
 std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side)
 {
     std::optional<Money> sum = Money();
@@ -224,8 +222,6 @@ std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*si
             break;
     return sum;
 }
-
-} // namespace
 
 std::optional<Money> Plan::debits() const
 {
