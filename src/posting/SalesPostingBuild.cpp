@@ -215,8 +215,6 @@ Built salesReturn(const Inputs& in, Plan p)
 
 } // namespace
 
-namespace {
-
 std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side)
 {
     std::optional<Money> sum = Money();
@@ -225,8 +223,6 @@ std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*si
             break;
     return sum;
 }
-
-} // namespace
 
 std::optional<Money> Plan::debits() const
 {

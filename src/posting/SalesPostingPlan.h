@@ -52,6 +52,9 @@ struct LineCost {
     double stockChange = 0; // added to [INV ITEM Qty On Hand]
 };
 
+// The sum of one side of staged lines; no value when it leaves the range of an amount.
+std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side);
+
 struct Plan {
     Kind kind = Kind::Invoice;
     int documentNumber = 0;

@@ -119,8 +119,13 @@ WriteResult refused(const QString& message)
 
 QString checkPlan(Database& db, const Plan& plan)
 {
+    return checkLines(db, plan.lines);
+}
+
+QString checkLines(Database& db, const QList<StagedLine>& lines)
+{
     QSet<QString> seen;
-    for (const StagedLine& l : plan.lines) {
+    for (const StagedLine& l : lines) {
         if (l.account.isEmpty())
             return QStringLiteral("No account is set in %1.").arg(l.accountField);
         if (seen.contains(l.account))
@@ -135,7 +140,7 @@ QString checkPlan(Database& db, const Plan& plan)
             return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
                 .arg(l.account, l.accountField);
     }
-    const std::optional<Money> debits = plan.debits(), credits = plan.credits();
+    const std::optional<Money> debits = sumOf(lines, &StagedLine::debit), credits = sumOf(lines, &StagedLine::credit);
     if (!debits || !credits)
         return LedgerMessages::kAmountOutOfRange;
     if (*debits != *credits)
@@ -161,25 +166,29 @@ WriteResult writePlan(Database& db, const Plan& plan)
     for (const LineCost& m : plan.lineCosts)
         writeLineCost(db, m, writes);
 
-    GLPosting entry;
-    for (const StagedLine& l : plan.lines)
-        entry.stage(l.account, l.debit, l.credit);
     writes.next();
-    const GLPosting::Outcome out = entry.post(db, plan.header, plan.postingDate);
-    if (!out) {
-        WriteResult r;
-        r.fromLedger = true;
-        r.message = out.message;
-        r.databaseError = out.databaseError;
-        return r;
-    }
+    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate);
+    if (!entry.ok)
+        return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
     // here, once this one has committed, and takes everything of its own back.
     writes.next();
     if (!claimDocument(db, plan))
         return refused(kDuplicatePosting);
+    return entry;
+}
+
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate)
+{
+    GLPosting entry;
+    for (const StagedLine& l : lines)
+        entry.stage(l.account, l.debit, l.credit);
+    const GLPosting::Outcome out = entry.post(db, header, postingDate);
     WriteResult r;
-    r.ok = true;
+    r.ok = out.ok;
+    r.fromLedger = !out.ok;
+    r.message = out.message;
+    r.databaseError = out.databaseError;
     r.entryNo = out.entryNo;
     return r;
 }

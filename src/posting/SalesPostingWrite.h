@@ -12,6 +12,8 @@ namespace SalesPosting {
 // Why the plan cannot be written: the first account that takes no postings (naming the field it came
 // from), or an entry whose debits and credits differ. Empty when it can be written. Reads only.
 QString checkPlan(Database& db, const Plan& plan);
+// The same for any posting's staged lines (the purchase postings use it too).
+QString checkLines(Database& db, const QList<StagedLine>& lines);
 
 struct WriteResult {
     bool ok = false;
@@ -20,6 +22,10 @@ struct WriteResult {
     bool databaseError = false; // the message is the ledger's report of a database failure
     int entryNo = 0;
 };
+
+// Stages the lines and posts them under the header (a posting's ledger entry). The result of a refusal
+// or failure of the ledger; ok with the entry's number otherwise.
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate);
 
 // Writes the plan inside the caller's transaction, which commits it only on ok: the customer, the payment
 // or credit record, line costs and stock, the ledger entry, and last the document's posted flag (refused

@@ -1,0 +1,62 @@
+#pragma once
+#include "posting/Notices.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// Batch posting of unposted purchase documents (receivings, vouchers, vendor credit memos, RMAs): the
+// list in [SYS Purchase Batch] (private to the connection, so two workstations never replace or post
+// each other's lists), its ticks, and the post run. Each row carries the document's key and kind, so
+// that two documents of different kinds sharing an external number are never mixed up.
+//
+// The run has two passes over the ticked rows (the view projAPBatch1). The check pass stops at the first
+// document that has vanished or has no vendor, before anything is posted. The posting pass posts each
+// document through the purchase posting service, in one transaction with its status, and goes on after a
+// refused one. A document posted by the time its turn comes (by anyone) is marked "Already Posted".
+// Shows nothing: the run answers what the window shows.
+namespace PurchaseBatch {
+
+inline constexpr const char* kPosted = "Posted";
+inline constexpr const char* kError = "Error";
+inline constexpr const char* kAlreadyPosted = "Already Posted";
+
+// The grid's query over the list, in list order.
+QString ListSql();
+
+// Empties and refills the list with every unposted receiving, voucher, credit memo and RMA (the view
+// projAPBatch), all ticked; the number of rows listed.
+int Load(Database& db);
+
+// Ticks or unticks one row of the list.
+void SetTick(Database& db, int rowId, bool post);
+
+struct Item {
+    int rowId = 0;
+    bool post = false;
+    int documentNo = 0; // [AP PO Document No]
+    QString documentId; // [AP PO Ext Document No]
+    QString vendorId;
+    QString documentType;
+    QDate date;
+    Money amount;
+    QString status;
+};
+// The rows of the list, in list order (ticked only: what projAPBatch1 shows).
+QList<Item> Rows(Database& db, bool tickedOnly = false);
+
+struct RunResult {
+    enum class Outcome { NothingSelected, StoppedInCheck, Ran };
+    Outcome outcome = Outcome::Ran;
+    Notices notices; // in order: the check's stop, each refusal's reasons, the $0.00 skips
+    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
+    // subtotal), in run order.
+    QList<Item> items;
+};
+// The post run. The caller shows the notices and reloads the list afterwards.
+RunResult Run(Database& db);
+
+} // namespace PurchaseBatch

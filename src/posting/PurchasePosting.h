@@ -1,0 +1,157 @@
+#pragma once
+#include "common/CompanySettings.h"
+#include "posting/GLPosting.h"
+#include "posting/Purchasing_Module.h"
+#include "posting/SalesPostingPlan.h"
+#include "posting/SalesPostingWrite.h"
+#include "posting/VendorStatistics.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <variant>
+
+class Database;
+
+// Working out and writing one purchase posting. The routines of Purchasing_Module read the rows
+// (holding each row they will write from), build a plan from them, check it and write it, all in one
+// transaction. Building the plan reads nothing, so every rule of it can be tried on given rows.
+namespace PurchasePosting {
+
+using Kind = Purchasing_Module::Kind;
+using SalesPosting::StagedLine;
+
+// The document as stored; empty amounts read as 0 and empty texts as "" (trimmed).
+struct Document {
+    int number = 0;
+    QString extNumber;
+    QString type;
+    bool posted = false;
+    QDate date;
+    QString vendorId;
+    QString vendorName;   // as stored: the ledger's reference
+    QString vendorInvoiceNo;
+    QVariant description; // as stored: the ledger keeps its blanks
+    QString paymentMethod;
+    QString checkNumber;
+    QString checkAccount;
+    Money subtotal;
+    Money discount;
+    Money misc;
+    Money shipping;
+    Money total;
+    Money paid; // the amount paid at entry; an RMA's refund
+};
+
+struct Line {
+    qlonglong id = 0;
+    QString itemId;
+    QString units;
+    QString postingAccount;
+    double qty = 0;      // ordered
+    double received = 0; // received, or returned (RMA)
+    Money unitCost;
+    Money itemTotal;
+};
+
+struct Item {
+    QString id;
+    QString inventoryAccount;
+    double onHand = 0;
+    double onOrder = 0;
+    Money lastCost;
+    Money averageCost;
+};
+
+struct Vendor {
+    QString id;
+    QString defaultGL;
+};
+
+struct Inputs {
+    Kind kind = Kind::Receiving;
+    Document doc;
+    CompanySettings company;
+    QDate postingDate;
+    QList<Line> lines;
+    QList<double> breakQty;                    // per line: stock units in one unit of the line
+    QHash<QString, std::optional<Item>> items; // by the lines' item ids in small letters (receiving, RMA)
+    std::optional<Vendor> vendor;              // no value: not in [AP Vendor]
+
+    const Item* item(const Line& line) const;
+};
+
+// A payment, refund or credit record of [AP Payment Header], with its application to the document
+// when it has one.
+struct PaymentRecord {
+    QString type;
+    QString checkNo;
+    QDate date;
+    Money amount;
+    Money unapplied;
+    QString bankAccount;
+    bool credit = false;          // [AP PAY Credit YN]: an open credit of the vendor
+    std::optional<int> payClass;  // [AP PAY Class]
+    std::optional<Money> applied; // a cross reference to the document with this amount
+    bool crossCleared = false;
+};
+
+// An item's figures after the document, written as they stand.
+struct ItemChange {
+    QString itemId;
+    double onHand = 0;
+    double onOrder = 0;
+    Money lastCost;
+    Money averageCost;
+    bool operator==(const ItemChange&) const = default;
+};
+
+struct Plan {
+    Kind kind = Kind::Receiving;
+    int documentNumber = 0;
+    QString vendorId;
+    QDate documentDate;
+    QDate postingDate;
+    GLPosting::Header header;
+    QList<StagedLine> lines;
+    VendorStatistics::Change vendorChange;
+    QList<PaymentRecord> records;
+    QList<ItemChange> items;
+};
+
+// The document, its row held for the caller's transaction; no value when there is none.
+std::optional<Document> readDocument(Database& db, int documentNumber);
+// The vendor, its row held; no value when there is none.
+std::optional<Vendor> readVendor(Database& db, const QString& vendorId);
+// The lines, their items (rows held) and unit sizes, and the vendor into the inputs.
+Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate,
+                  std::optional<Vendor> vendor);
+
+// The plan, or why the document cannot be posted.
+std::variant<Plan, QString> buildPlan(const Inputs& in);
+
+// The account of a document line by its kind's chain, with the field it came from.
+std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index);
+
+// The date a document posts on: today when the company posts by date, else the document's own date.
+QDate postingDateOf(const CompanySettings& company, const Document& doc);
+
+struct WriteResult : SalesPosting::WriteResult {
+    std::optional<int> paymentId;
+    std::optional<int> creditId;
+};
+
+// Writes the plan inside the caller's transaction, which commits it only on ok: the vendor's figures,
+// the records, the items, the ledger entry and last the document's posted flag. Database failures
+// throw DbError.
+WriteResult writePlan(Database& db, const Plan& plan);
+
+// The fault point of writePlan, reached before each write with its number (the vendor's figures and
+// the ledger entry count as one write each, the posted flag is the last).
+inline const QString kFaultPoint = QStringLiteral("purchase posting");
+
+} // namespace PurchasePosting

@@ -1,0 +1,259 @@
+#include "posting/PurchasePosting.h"
+
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/StockCosting.h"
+
+#include <stdexcept>
+
+namespace PurchasePosting {
+
+namespace {
+
+const QString kAPAcct = QStringLiteral("[SYS COM Purchase AP Acct]");
+const QString kDiscountAcct = QStringLiteral("[SYS COM Purchase Discount Acct]");
+const QString kFreightAcct = QStringLiteral("[SYS COM Purchase Freight Acct]");
+const QString kMiscAcct = QStringLiteral("[SYS COM Purchase Misc Acct]");
+const QString kInventoryAcct = QStringLiteral("[SYS COM Purchase Inventory Acct]");
+const QString kCheckAcct = QStringLiteral("[AP PO Check Acct ID]");
+
+// Lines of the entry. An amount below 0 goes to the other side, so the entry balances whatever the
+// sign of a charge; an amount of 0 stages nothing.
+struct Staging {
+    QList<StagedLine> lines;
+    void debit(const QString& account, Money amount, const QString& field)
+    {
+        if (amount > Money())
+            lines << StagedLine{account, amount, Money(), field};
+        else if (amount < Money())
+            lines << StagedLine{account, Money(), -amount, field};
+    }
+    void credit(const QString& account, Money amount, const QString& field) { debit(account, -amount, field); }
+};
+
+const LedgerSources::Source& sourceOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Receiving: return LedgerSources::Receiving;
+    case Kind::CreditMemo: return LedgerSources::POCreditMemo;
+    case Kind::Voucher: return LedgerSources::Voucher;
+    case Kind::RMA: return LedgerSources::RMA;
+    }
+    return LedgerSources::Receiving;
+}
+
+GLPosting::Header headerOf(const Inputs& in)
+{
+    const Document& d = in.doc;
+    const LedgerSources::Source& src = sourceOf(in.kind);
+    const QString description = d.description.isNull() ? QString() : d.description.toString();
+    return src.header(d.extNumber, d.vendorName, description.trimmed().isEmpty() ? src.documentNo(d.extNumber) : description);
+}
+
+bool chainHasItem(Kind kind)
+{
+    return kind == Kind::Receiving || kind == Kind::RMA;
+}
+
+QString lastFallback(const Inputs& in, QString* field)
+{
+    if (chainHasItem(in.kind)) {
+        *field = kInventoryAcct;
+        return in.company.purchaseInventoryAcct();
+    }
+    *field = kMiscAcct;
+    return in.company.purchaseMiscAcct();
+}
+
+// A payment made with the document: born posted and applied whole to it.
+PaymentRecord paymentAtEntry(const Document& d, bool crossCleared)
+{
+    PaymentRecord p;
+    const bool payment = d.paymentMethod == QLatin1String("Cash") || d.paymentMethod == QLatin1String("Company Check");
+    p.type = payment ? QStringLiteral("Payment") : QStringLiteral("Charge");
+    p.checkNo = d.checkNumber;
+    p.date = d.date;
+    p.amount = d.paid;
+    p.bankAccount = d.checkAccount;
+    p.applied = d.paid;
+    p.crossCleared = crossCleared;
+    return p;
+}
+
+PaymentRecord creditRecord(const Document& d, const QString& checkNo, Money amount)
+{
+    PaymentRecord p;
+    p.type = QStringLiteral("Credit Memo");
+    p.checkNo = checkNo;
+    p.date = d.date;
+    p.amount = amount;
+    p.unapplied = amount;
+    p.bankAccount = QStringLiteral("None");
+    p.credit = true;
+    p.payClass = 0;
+    return p;
+}
+
+// The items' figures after the lines, in line order (a later line of an item starts from the earlier
+// one's result). Receivings add, returns take out; both count the line's quantities in stock units.
+QList<ItemChange> itemChanges(const Inputs& in)
+{
+    QList<ItemChange> out;
+    QHash<QString, qsizetype> at;
+    const bool returning = in.kind == Kind::RMA;
+    for (qsizetype i = 0; i < in.lines.size(); ++i) {
+        const Line& line = in.lines[i];
+        const Item* item = in.item(line);
+        if (!item)
+            continue;
+        const QString key = line.itemId.toLower();
+        if (!at.contains(key)) {
+            at.insert(key, out.size());
+            out << ItemChange{item->id, item->onHand, item->onOrder, item->lastCost, item->averageCost};
+        }
+        ItemChange& c = out[at.value(key)];
+        const double f = in.breakQty.value(i, 1.0);
+        const double r = line.received * f;
+        if (line.unitCost > Money()) {
+            const Money unit = StockCosting::dividedBy(line.unitCost, f);
+            c.lastCost = unit;
+            c.averageCost = returning ? StockCosting::averageAfterDecrease(c.onHand, c.averageCost, r, unit)
+                                      : StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
+        }
+        if (returning) {
+            c.onHand -= r;
+        } else {
+            c.onHand += r;
+            c.onOrder -= line.qty * f;
+        }
+    }
+    return out;
+}
+
+QString paidAboveTotal(const Inputs& in)
+{
+    const QString what = in.kind == Kind::RMA ? QStringLiteral("refund") : QStringLiteral("amount paid");
+    return QStringLiteral("The %1 (%2) is more than the total (%3) of document %4. Nothing was posted.")
+        .arg(what, LedgerMessages::amountText(in.doc.paid), LedgerMessages::amountText(in.doc.total), in.doc.extNumber);
+}
+
+} // namespace
+
+std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index)
+{
+    if (!line.postingAccount.isEmpty())
+        return {line.postingAccount, QStringLiteral("[AP POD Posting Account] of line %1").arg(index + 1)};
+    if (chainHasItem(in.kind))
+        if (const Item* item = in.item(line); item && !item->inventoryAccount.isEmpty())
+            return {item->inventoryAccount, QStringLiteral("[INV ITEM Inventory Account] of item ") + item->id};
+    if (!in.doc.vendorId.isEmpty() && in.vendor && !in.vendor->defaultGL.isEmpty())
+        return {in.vendor->defaultGL, QStringLiteral("[AP VEN Default GL] of vendor ") + in.vendor->id};
+    QString field;
+    const QString account = lastFallback(in, &field);
+    return {account, field};
+}
+
+std::variant<Plan, QString> buildPlan(const Inputs& in)
+{
+    const Document& d = in.doc;
+    const CompanySettings& c = in.company;
+    const bool paysAtEntry = in.kind != Kind::CreditMemo;
+    if (paysAtEntry && d.paid > d.total)
+        return paidAboveTotal(in);
+    const std::optional<Money> open = d.total.minus(d.paid);
+    if (!open)
+        return LedgerMessages::kAmountOutOfRange;
+
+    Plan p;
+    p.kind = in.kind;
+    p.documentNumber = d.number;
+    p.vendorId = in.vendor ? in.vendor->id : d.vendorId;
+    p.documentDate = d.date;
+    p.postingDate = in.postingDate;
+    p.header = headerOf(in);
+
+    Staging s;
+    const auto stageLines = [&](bool debitSide) {
+        for (qsizetype i = 0; i < in.lines.size(); ++i) {
+            const auto [account, field] = lineAccount(in, in.lines[i], i);
+            if (debitSide)
+                s.debit(account, in.lines[i].itemTotal, field);
+            else
+                s.credit(account, in.lines[i].itemTotal, field);
+        }
+    };
+    VendorStatistics::Change& v = p.vendorChange;
+    switch (in.kind) {
+    case Kind::Receiving:
+    case Kind::Voucher:
+        stageLines(true);
+        s.debit(c.purchaseFreightAcct(), d.shipping, kFreightAcct);
+        s.debit(c.purchaseMiscAcct(), d.misc, kMiscAcct);
+        if (in.kind == Kind::Receiving)
+            s.credit(c.purchaseDiscountAcct(), d.discount, kDiscountAcct);
+        if (d.paid > Money())
+            s.credit(d.checkAccount, d.paid, kCheckAcct);
+        if (in.kind == Kind::Voucher)
+            s.credit(c.purchaseDiscountAcct(), d.discount, kDiscountAcct);
+        if (*open > Money())
+            s.credit(c.purchaseAPAcct(), *open, kAPAcct);
+        v.purchases = d.total;
+        v.purchaseCount = 1;
+        if (d.paid > Money()) {
+            v.payments = d.paid;
+            v.paymentCount = 1;
+            p.records << paymentAtEntry(d, in.kind == Kind::Voucher);
+        }
+        if (*open > Money())
+            v.owed = *open;
+        break;
+    case Kind::CreditMemo:
+        s.debit(c.purchaseAPAcct(), d.total, kAPAcct);
+        s.debit(c.purchaseDiscountAcct(), d.discount, kDiscountAcct);
+        s.credit(c.purchaseFreightAcct(), d.shipping, kFreightAcct);
+        s.credit(c.purchaseMiscAcct(), d.misc, kMiscAcct);
+        stageLines(false);
+        v.purchases = -d.total;
+        v.owed = -d.total;
+        p.records << creditRecord(d, QStringLiteral("CM ") + d.extNumber, d.total);
+        break;
+    case Kind::RMA: {
+        stageLines(false);
+        s.credit(c.purchaseFreightAcct(), d.shipping, kFreightAcct);
+        // The restocking charge the vendor keeps: a negative charge is a debit.
+        s.credit(c.purchaseMiscAcct(), d.misc, kMiscAcct);
+        s.debit(c.purchaseDiscountAcct(), d.discount, kDiscountAcct);
+        if (d.paid > Money())
+            s.debit(d.checkAccount, d.paid, kCheckAcct);
+        if (*open > Money())
+            s.debit(c.purchaseAPAcct(), *open, kAPAcct);
+        v.purchases = -d.total;
+        if (d.paid > Money())
+            v.payments = -d.paid;
+        if (*open > Money())
+            v.owed = -*open;
+        // A refund short of the total leaves the rest as an open credit; both carry the RMA's number,
+        // so that renaming it renames both.
+        const QString checkNo = QStringLiteral("RMA ") + d.vendorInvoiceNo;
+        if (d.paid > Money()) {
+            PaymentRecord refund = creditRecord(d, checkNo, d.paid);
+            refund.unapplied = Money();
+            refund.bankAccount = d.checkAccount;
+            refund.credit = false;
+            p.records << refund;
+        }
+        if (d.paid <= Money() || *open > Money())
+            p.records << creditRecord(d, checkNo, *open);
+        break;
+    }
+    }
+    p.lines = s.lines;
+    try {
+        p.items = itemChanges(in);
+    } catch (const std::overflow_error&) {
+        return LedgerMessages::kAmountOutOfRange;
+    }
+    return p;
+}
+
+} // namespace PurchasePosting

@@ -1,0 +1,160 @@
+#include "posting/PurchasePosting.h"
+
+#include "posting/ItemRows.h"
+#include "posting/SalesPostingDocument.h"
+#include "posting/Utility_Module.h"
+#include "platform/db/Clock.h"
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+
+namespace PurchasePosting {
+
+using SalesPosting::moneyValue;
+using SalesPosting::textValue;
+
+namespace {
+
+double number(const QSqlRecord& r, int i)
+{
+    return r.isNull(i) ? 0.0 : r.value(i).toDouble();
+}
+
+bool movesStock(Kind kind)
+{
+    return kind == Kind::Receiving || kind == Kind::RMA;
+}
+
+std::optional<Item> readItem(Database& db, const QString& itemId)
+{
+    if (itemId.isEmpty())
+        return std::nullopt;
+    // Stock and costs are written from what is read here: no other posting may change them first.
+    ItemRows::hold(db, itemId);
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
+                       "[INV ITEM Last Cost], [INV ITEM Average Cost] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+        {itemId});
+    if (r.isEmpty())
+        return std::nullopt;
+    Item it;
+    it.id = r.value(0).toString();
+    it.inventoryAccount = textValue(r.value(1));
+    it.onHand = number(r, 2);
+    it.onOrder = number(r, 3);
+    it.lastCost = moneyValue(r.value(4));
+    it.averageCost = moneyValue(r.value(5));
+    return it;
+}
+
+QList<Line> readLines(Database& db, int documentNumber)
+{
+    QList<Line> out;
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [AP POD ID], [AP POD Item ID], [AP POD Units], [AP POD Posting Account], [AP POD Qty], "
+                       "[AP POD Total Qty Received], [AP POD Unit Cost], [AP POD Item Total] "
+                       "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+        {documentNumber});
+    for (const QSqlRecord& r : rows) {
+        Line l;
+        l.id = r.value(0).toLongLong();
+        l.itemId = textValue(r.value(1));
+        l.units = textValue(r.value(2));
+        l.postingAccount = textValue(r.value(3));
+        l.qty = number(r, 4);
+        l.received = number(r, 5);
+        l.unitCost = moneyValue(r.value(6));
+        l.itemTotal = moneyValue(r.value(7));
+        out << l;
+    }
+    return out;
+}
+
+} // namespace
+
+const Item* Inputs::item(const Line& line) const
+{
+    const auto it = items.constFind(line.itemId.toLower());
+    return it == items.cend() || !it->has_value() ? nullptr : &**it;
+}
+
+std::optional<Document> readDocument(Database& db, int documentNumber)
+{
+    // The posted flag is read and then written by this posting: a second posting of the document waits here.
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = [AP PO Posted YN] WHERE [AP PO Document No] = ?"),
+            {documentNumber});
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Document Type], [AP PO Posted YN], [AP PO Date], "
+                       "[AP PO Vendor ID], [AP PO Vendor Name], [AP PO Vendor Invoice No], [AP PO Description], "
+                       "[AP PO Payment Method], [AP PO Check Number], [AP PO Check Acct ID], [AP PO Subtotal], "
+                       "[AP PO Discount Amt], [AP PO Misc Charges], [AP PO Shipping], [AP PO Total Amount], [AP PO Amount Paid] "
+                       "FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
+        {documentNumber});
+    if (r.isEmpty())
+        return std::nullopt;
+    Document d;
+    d.number = r.value(0).toInt();
+    d.extNumber = textValue(r.value(1));
+    d.type = textValue(r.value(2));
+    d.posted = DbValue::toFlag(r.value(3));
+    d.date = DbValue::toDate(r.value(4));
+    d.vendorId = textValue(r.value(5));
+    d.vendorName = r.isNull(6) ? QString() : r.value(6).toString();
+    d.vendorInvoiceNo = textValue(r.value(7));
+    d.description = r.value(8);
+    // The method is compared exactly, as the list stores it.
+    d.paymentMethod = r.isNull(9) ? QString() : r.value(9).toString();
+    d.checkNumber = textValue(r.value(10));
+    d.checkAccount = textValue(r.value(11));
+    d.subtotal = moneyValue(r.value(12));
+    d.discount = moneyValue(r.value(13));
+    d.misc = moneyValue(r.value(14));
+    d.shipping = moneyValue(r.value(15));
+    d.total = moneyValue(r.value(16));
+    d.paid = moneyValue(r.value(17));
+    return d;
+}
+
+std::optional<Vendor> readVendor(Database& db, const QString& vendorId)
+{
+    if (vendorId.isEmpty())
+        return std::nullopt;
+    static const QString key = QStringLiteral(" WHERE LOWER([AP VEN ID]) = LOWER(?)");
+    db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN ID] = [AP VEN ID]") + key, {vendorId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP VEN ID], [AP VEN Default GL] FROM [AP Vendor]") + key, {vendorId});
+    if (r.isEmpty())
+        return std::nullopt;
+    return Vendor{r.value(0).toString(), textValue(r.value(1))};
+}
+
+Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate,
+                  std::optional<Vendor> vendor)
+{
+    Inputs in;
+    in.kind = kind;
+    in.doc = doc;
+    in.company = company;
+    in.postingDate = postingDate;
+    in.vendor = std::move(vendor);
+    in.lines = readLines(db, doc.number);
+    if (movesStock(kind)) {
+        QStringList ids;
+        for (const Line& l : std::as_const(in.lines)) {
+            in.breakQty << Utility_Module::GetBreakQty(db, l.itemId, l.units);
+            if (!l.itemId.isEmpty() && !ids.contains(l.itemId.toLower()))
+                ids << l.itemId.toLower();
+        }
+        // Held in one order by every posting, so that two of them never wait for each other.
+        ids.sort();
+        for (const QString& id : std::as_const(ids))
+            in.items.insert(id, readItem(db, id));
+    }
+    return in;
+}
+
+QDate postingDateOf(const CompanySettings& company, const Document& doc)
+{
+    return company.glPostByDate() == 1 ? Clock::today() : doc.date;
+}
+
+} // namespace PurchasePosting

@@ -1,0 +1,87 @@
+#include "posting/PurchasePosting.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
+
+namespace PurchasePosting {
+
+namespace {
+
+const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+int writeRecord(Database& db, const Plan& plan, const PaymentRecord& p, FaultSeam::Writes& writes)
+{
+    writes.next();
+    const QVariant id = db.insertReturning(
+        QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+                       "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
+                       "[AP PAY Credit YN], [AP PAY Class], [AP PAY Status], [AP PAY Posted YN], [AP PAY Void], [AP PAY Cleared]) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AP PAY ID]"),
+        {p.type, p.checkNo, plan.vendorId, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount,
+         p.credit ? 1 : 0, p.payClass ? QVariant(*p.payClass) : QVariant(QMetaType::fromType<int>())});
+    if (p.applied) {
+        writes.next();
+        db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+                               "[AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Applied Amount], "
+                               "[AP CROSS Cleared]) VALUES (?, ?, 0, 0, ?, ?)"),
+                {id.toInt(), plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0});
+    }
+    return id.toInt();
+}
+
+void writeItem(Database& db, const ItemChange& c, FaultSeam::Writes& writes)
+{
+    writes.next();
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Qty On Order] = ?, "
+                           "[INV ITEM Last Cost] = ?, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
+            {c.onHand, c.onOrder, c.lastCost.toVariant(), c.averageCost.toVariant(), c.itemId});
+}
+
+WriteResult refused(const QString& message)
+{
+    WriteResult r;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+WriteResult writePlan(Database& db, const Plan& plan)
+{
+    FaultSeam::Writes writes(db, kFaultPoint);
+    WriteResult result;
+
+    writes.next();
+    VendorStatistics::apply(db, plan.vendorId, plan.documentDate, plan.vendorChange);
+
+    for (const PaymentRecord& p : plan.records) {
+        const int id = writeRecord(db, plan, p, writes);
+        (p.credit ? result.creditId : result.paymentId) = id;
+    }
+    for (const ItemChange& c : plan.items)
+        writeItem(db, c, writes);
+
+    writes.next();
+    const SalesPosting::WriteResult entry = SalesPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);
+    if (!entry.ok) {
+        static_cast<SalesPosting::WriteResult&>(result) = entry;
+        return result;
+    }
+    // The posted flag comes last, and only from unposted: a second posting of the document that ran
+    // alongside finds it posted once this one has committed, and takes everything of its own back.
+    writes.next();
+    if (db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = 1 "
+                               "WHERE [AP PO Document No] = ? AND COALESCE([AP PO Posted YN], 0) = 0"),
+                {plan.documentNumber}) != 1)
+        return refused(kDuplicatePosting);
+    result.ok = true;
+    result.entryNo = entry.entryNo;
+    return result;
+}
+
+} // namespace PurchasePosting

@@ -1,0 +1,293 @@
+#include "PurchasePostingFixture.h"
+#include "posting/LedgerMessages.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <functional>
+#include <thread>
+
+// A purchase posting is all or nothing, refuses what it cannot post soundly, says why and shows nothing.
+class PurchasePostingSafetyTest : public PurchasePostingTest {
+protected:
+    int errorLogRows() { return count(QStringLiteral("Error Log")); }
+
+    // Fails every write of the posting in turn: each failure leaves nothing behind, is logged and is
+    // not success; the document then posts once the fault is gone.
+    void failEachWrite(Kind kind, int doc)
+    {
+        const QStringList before = purchaseWorld();
+        int n = 1;
+        for (;; ++n) {
+            FaultSeam::failAt(PurchasePosting::kFaultPoint, n);
+            const int logged = errorLogRows();
+            MessageScript script; // nothing may be shown by the routine itself
+            const Purchasing_Module::Outcome out = post(kind, doc);
+            if (FaultSeam::lastWrite(PurchasePosting::kFaultPoint) < n) {
+                EXPECT_TRUE(out) << "without a fault at write " << n;
+                break;
+            }
+            EXPECT_FALSE(out) << "write " << n;
+            EXPECT_TRUE(out.databaseError) << "write " << n;
+            EXPECT_TRUE(out.notices.isEmpty()) << "quiet posting, write " << n; // the window says "Transaction NOT Posted."
+            EXPECT_EQ(purchaseWorld(), before) << "write " << n;
+            EXPECT_EQ(errorLogRows(), logged + 1) << "write " << n;
+            EXPECT_EQ(db().transactionDepth(), 0);
+            EXPECT_TRUE(script.shown().isEmpty());
+        }
+        EXPECT_GT(n, 3);
+        EXPECT_TRUE(purchasePosted(doc));
+        FaultSeam::disarm();
+    }
+};
+
+TEST_P(PurchasePostingSafetyTest, EveryWriteOfEachKindIsUndoneWhenALaterOneFails)
+{
+    failEachWrite(Kind::Receiving, receivingExample());
+    EXPECT_EQ(itemFigures(QStringLiteral("BOLTS")), QStringLiteral("20/0 5.0000 4.0000"));
+    TearDown();
+    SetUp();
+    failEachWrite(Kind::CreditMemo, creditMemoExample());
+    TearDown();
+    SetUp();
+    failEachWrite(Kind::Voucher, voucherExample());
+    TearDown();
+    SetUp();
+    failEachWrite(Kind::RMA, rmaExample());
+    EXPECT_EQ(records().size(), 2);
+}
+
+TEST_P(PurchasePostingSafetyTest, ADatabaseErrorOfABatchPostingCarriesTheLoggersMessage)
+{
+    const int doc = voucherExample();
+    FaultSeam::failAt(PurchasePosting::kFaultPoint, 2, DbError(DbError::Kind::Other, QStringLiteral("disk I/O error")));
+    const QStringList before = purchaseWorld();
+    const Purchasing_Module::Outcome out = post(Kind::Voucher, doc, false);
+    EXPECT_FALSE(out);
+    ASSERT_EQ(out.notices.list.size(), 1);
+    EXPECT_EQ(out.notices.list[0].text,
+              QStringLiteral("The following unexpected error has occurred:\ndisk I/O error\n\nPlease check data and setup parameters."));
+    EXPECT_EQ(purchaseWorld(), before);
+    EXPECT_EQ(valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
+              QStringLiteral("PostVoucher"));
+}
+
+TEST_P(PurchasePostingSafetyTest, ADuplicateKeyRollsBackAndIsNotSuccess)
+{
+    const int doc = creditMemoExample();
+    FaultSeam::arm(PurchasePosting::kFaultPoint, [](Database& d, int writeNo) {
+        if (writeNo == 2)
+            d.exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID]) VALUES ('V100')"));
+    });
+    const QStringList before = purchaseWorld();
+    const Purchasing_Module::Outcome out = post(Kind::CreditMemo, doc);
+    EXPECT_FALSE(out);
+    ASSERT_EQ(out.notices.list.size(), 1);
+    EXPECT_EQ(out.notices.list[0].text, LedgerMessages::kDuplicate);
+    EXPECT_EQ(purchaseWorld(), before);
+    FaultSeam::disarm();
+    EXPECT_TRUE(post(Kind::CreditMemo, doc));
+}
+
+TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndChangesNothing)
+{
+    struct Case {
+        std::function<int()> make;
+        Kind kind;
+        QString message;
+        QString title;
+    };
+    const QString kTitle = QStringLiteral("Post Invoice Error");
+    const QList<Case> cases{
+        {[&] {
+             const int doc = receivingExample();
+             post(Kind::Receiving, doc);
+             return doc;
+         },
+         Kind::Receiving, QStringLiteral("Duplicate Posting is not allowed"), kTitle},
+        {[&] { return voucherExample(); }, Kind::RMA,
+         QStringLiteral("Document 77 is of type \"Voucher\" and cannot be posted as \"RMA\"."), kTitle},
+        {[&] { return addPurchase(QStringLiteral("PO"), QStringLiteral("P1"), {{"AP PO Total Amount", money(5)}}); }, Kind::Receiving,
+         QStringLiteral("Document P1 is of type \"PO\" and cannot be posted as \"Receiving\"."), kTitle},
+        {[&] { return 4242; }, Kind::Voucher, QStringLiteral("Purchase document # 4242 was not found."), kTitle},
+        {[&] {
+             const int doc = creditMemoExample();
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor ID] = 'GONE'"));
+             return doc;
+         },
+         Kind::CreditMemo, QStringLiteral("The vendor \"GONE\" of document 5 is not in the vendor list."), kTitle},
+        {[&] {
+             const int doc = rmaExample();
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor ID] = NULL"));
+             return doc;
+         },
+         Kind::RMA, QStringLiteral("Document 12 has no vendor."), kTitle},
+        {[&] {
+             setPeriods({3});
+             return rmaExample();
+         },
+         Kind::RMA, LedgerMessages::kClosedPeriod, kTitle},
+        // A receiving is not posted into the beginning balance.
+        {[&] { return addPurchase(QStringLiteral("Receiving"), QStringLiteral("1002"), {{"AP PO Date", QDate(2023, 12, 31)}}); },
+         Kind::Receiving, QStringLiteral("The transaction date 12/31/2023 is not within the Accounting Periods"), QStringLiteral("Error")},
+        // A voucher number the ledger holds already (posted before under that number).
+        {[&] {
+             const int first = voucherExample();
+             post(Kind::Voucher, first);
+             return addPurchase(QStringLiteral("Voucher"), QStringLiteral("77"),
+                                {{"AP PO Vendor ID", "V200"}, {"AP PO Subtotal", money(1)}, {"AP PO Total Amount", money(1)}});
+         },
+         Kind::Voucher,
+         QStringLiteral("The ledger already holds an entry \"VOU 77\": a voucher of this number was posted before. "
+                        "Give the voucher another number to post it."),
+         kTitle},
+        {[&] {
+             const int doc = receivingExample();
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?"), {money(67.01)});
+             return doc;
+         },
+         Kind::Receiving, QStringLiteral("The amount paid ($67.01) is more than the total ($67.00) of document 1001. Nothing was posted."), kTitle},
+        // Lines that do not add up to the total.
+        {[&] {
+             const int doc = creditMemoExample();
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Total Amount] = ?"), {money(55)});
+             return doc;
+         },
+         Kind::CreditMemo, LedgerMessages::unbalanced(usd(57), usd(56)), kTitle},
+        {[&] {
+             const int doc = voucherExample();
+             db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Check Acct ID] = NULL"));
+             return doc;
+         },
+         Kind::Voucher, QStringLiteral("No account is set in [AP PO Check Acct ID]."), kTitle},
+        {[&] {
+             const int doc = receivingExample();
+             db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Inventory Account] = '1000' WHERE [INV ITEM Id] = 'BOLTS'"));
+             return doc;
+         },
+         Kind::Receiving,
+         QStringLiteral("Account \"1000\" in [INV ITEM Inventory Account] of item BOLTS is a heading (Report Title) and takes no postings."),
+         kTitle},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        const int doc = c.make();
+        const QStringList before = purchaseWorld();
+        MessageScript script;
+        const Purchasing_Module::Outcome out = post(c.kind, doc);
+        EXPECT_FALSE(out) << c.message.toStdString();
+        ASSERT_FALSE(out.notices.isEmpty()) << c.message.toStdString();
+        EXPECT_EQ(out.notices.list.last().text, c.message);
+        EXPECT_EQ(out.notices.list.last().title, c.title) << c.message.toStdString();
+        EXPECT_EQ(purchaseWorld(), before) << c.message.toStdString();
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
+}
+
+TEST_P(PurchasePostingSafetyTest, DatesBeforeTheFirstPeriodGoToTheBeginningBalanceExceptForAReceiving)
+{
+    const int memo = creditMemoExample();
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Date] = ?"), {QDate(2023, 12, 1)});
+    ASSERT_TRUE(post(Kind::CreditMemo, memo));
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA CY Beginning Amt] FROM [GL Chart Of Accounts] "
+                                                           "WHERE [GL COA Account No] = '2000'"))),
+              usd(54));
+}
+
+TEST_P(PurchasePostingSafetyTest, TheAccountCheckNamesTheFirstMissingAccount)
+{
+    using C = CompanySettings::Col;
+    struct Case {
+        QString blank;
+        bool payablesOnly, skipInventory;
+        QString word; // "" when the check passes
+        QString column;
+    };
+    const QList<Case> cases{
+        {{}, false, false, {}, {}},
+        {C::PurchaseAPAcct, false, false, "AP", "AP"},
+        {C::PurchaseDiscountAcct, true, false, "Discount", "Discount"},
+        {C::PurchaseInventoryAcct, false, false, "Inventory", "Inventory"},
+        {C::PurchaseInventoryAcct, false, true, {}, {}},
+        {C::PurchaseMiscAcct, false, true, "Misc", "Misc"},
+        {C::PurchaseFreightAcct, true, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        if (!c.blank.isEmpty())
+            setCompany(c.blank, QVariant());
+        const Purchasing_Module::AccountCheck out = Purchasing_Module::CheckPurchaseGLAccounts(db(), c.payablesOnly, c.skipInventory);
+        EXPECT_EQ(bool(out), c.word.isEmpty()) << c.blank.toStdString();
+        if (c.word.isEmpty())
+            continue;
+        ASSERT_EQ(out.notices.list.size(), 1);
+        EXPECT_EQ(out.notices.list[0].text,
+                  QStringLiteral("Field   [SYS Com Purchase %1 Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
+                                 "Please,   set   [GL Purchase %2]   in   Purchase Setup")
+                      .arg(c.column, c.word));
+        EXPECT_EQ(out.notices.list[0].icon, Messages::Icon::Warning);
+    }
+    // AP and Discount both missing: only AP is named.
+    setCompany(C::PurchaseAPAcct, QVariant());
+    setCompany(C::PurchaseDiscountAcct, QVariant());
+    const Purchasing_Module::AccountCheck out = Purchasing_Module::CheckPurchaseGLAccounts(db(), false, false);
+    ASSERT_EQ(out.notices.list.size(), 1);
+    EXPECT_TRUE(out.notices.list[0].text.contains(QStringLiteral("[SYS Com Purchase AP Acct]")));
+}
+
+TEST_P(PurchasePostingSafetyTest, InsideTheCallersTransactionItsRollbackTakesThePostingBack)
+{
+    const int doc = receivingExample();
+    const QStringList before = purchaseWorld();
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(post(Kind::Receiving, doc));
+        tx.rollback();
+    }
+    EXPECT_EQ(purchaseWorld(), before);
+    EXPECT_TRUE(post(Kind::Receiving, doc));
+}
+
+TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepStockAndAverageCost)
+{
+    constexpr int kPerWorker = 15;
+    addItem(QStringLiteral("BOLTS"), {{"INV ITEM Inventory Account", "1410"}, {"INV ITEM Qty On Hand", 0.0}});
+    QList<int> docs[2];
+    for (int w = 0; w < 2; ++w) {
+        for (int i = 0; i < kPerWorker; ++i) {
+            const double cost = w == 0 ? 10 : 20;
+            const int doc = addPurchase(QStringLiteral("Receiving"), QStringLiteral("R%1-%2").arg(w).arg(i),
+                                        {{"AP PO Subtotal", money(cost)}, {"AP PO Total Amount", money(cost)}});
+            addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"}, {"AP POD Qty", 1.0}, {"AP POD Total Qty Received", 1.0},
+                                  {"AP POD Unit Cost", money(cost)}, {"AP POD Item Total", money(cost)}});
+            docs[w] << doc;
+        }
+    }
+    // Each document is also posted by both workstations: exactly one of the two postings of it lands.
+    int posted[2] = {0, 0};
+    auto work = [&](Database& d, int w) {
+        for (int i = 0; i < kPerWorker; ++i)
+            for (int doc : {docs[w][i], docs[1 - w][i]})
+                if (Purchasing_Module::PostReceiving(d, doc, true))
+                    ++posted[w];
+    };
+    std::thread other([&] {
+        auto d = company_->openSecondConnection();
+        work(*d, 1);
+    });
+    work(db(), 0);
+    other.join();
+
+    EXPECT_EQ(posted[0] + posted[1], 2 * kPerWorker);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2 * kPerWorker);
+    EXPECT_EQ(onHand(QStringLiteral("BOLTS")), 2 * kPerWorker);
+    // Whatever the order, the average stays the value received over the units: 15.00, give or take the
+    // rounding of each step to a ten-thousandth.
+    const Money average = Money::fromVariant(valueOf(QStringLiteral("INV Items"), QStringLiteral("INV ITEM Average Cost"),
+                                                     QStringLiteral("INV ITEM Id"), "BOLTS"));
+    EXPECT_LE((average - usd(15)).abs(), usd(0.01)) << average.toPlainString(4).toStdString();
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P450.00/30 L450.00/30 Pay0.00/0 L0.00/0 Owed450.00"));
+}
+
+TORVIK_ON_EVERY_BACKEND(PurchasePostingSafetyTest);
