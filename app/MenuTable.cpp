@@ -7,6 +7,7 @@
 #include "ledger/LedgerReportMenuEntries.h"
 #include "payroll/PayrollMenuEntries.h"
 #include "sales/SalesMenuEntries.h"
+#include "purchasing/PurchasingMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
 #include "vendors/VendorMenuEntries.h"
@@ -43,6 +44,7 @@ void Install()
     InventoryMenuEntries::Install();
     PayrollMenuEntries::Install();
     SalesMenuEntries::Install();
+    PurchasingMenuEntries::Install();
     BankingMenuEntries::Install();
     ReceivablesMenuEntries::Install();
 }

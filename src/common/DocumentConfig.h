@@ -110,6 +110,10 @@ struct DocumentConfig {
         DateRole role;
         QString box;         // the box it writes ("txtFields(4)")
         bool focusBoxAfter = false;
+        // DueDate: the question asked before the calendar (empty: "Due Date were set automaticly..."), and
+        // whether No rather than Yes opens it.
+        QString question;
+        bool calendarOnNo = false;
     };
     QList<DateButton> dateButtons;
     QString termsCombo;      // the payment terms combo the due date follows; empty: no due date rule

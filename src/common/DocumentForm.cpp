@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFocusEvent>
 #include <QMap>
 #include <QGridLayout>
@@ -272,8 +273,15 @@ void DocumentForm::buildWindow()
             cell->addWidget(b);
             connect(b, &QPushButton::clicked, this, [this, name = def.control] {
                 const DocumentConfig::Field* s = fieldDefinition(name);
-                if (s && !s->listSql.isEmpty() && ready())
-                    Primary_Function::FillComboFromSql(combo(name), label(s->labelName), s->listSql);
+                if (!s || s->listSql.isEmpty() || !ready())
+                    return;
+                // Refilling a list writes nothing into the document: a stored value the list lacks stays
+                // stored and shown.
+                QComboBox* c = combo(name);
+                const QString kept = c->currentText();
+                const QSignalBlocker quiet(c);
+                Primary_Function::FillComboFromSql(c, label(s->labelName), s->listSql);
+                c->setEditText(kept);
             });
         }
         layout->addLayout(cell, def.row, def.column * 3 + 1, 1, 2);
@@ -1079,11 +1087,14 @@ void DocumentForm::cmdDate_Click(const QString& buttonName)
     for (const DocumentConfig::DateButton& d : config_.dateButtons) {
         if (d.button != buttonName)
             continue;
-        if (d.role == DocumentConfig::DateRole::DueDate &&
-            Messages::show(QStringLiteral("Due Date were set automaticly... Are sure you want to change it?"), QStringLiteral("Due Date"),
-                           Messages::Icon::Question, Messages::Buttons::YesNo)
-                != Messages::Answer::Yes)
-            return;
+        if (d.role == DocumentConfig::DateRole::DueDate) {
+            const QString question =
+                d.question.isEmpty() ? QStringLiteral("Due Date were set automaticly... Are sure you want to change it?") : d.question;
+            const bool yes = Messages::show(question, QStringLiteral("Due Date"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
+                             Messages::Answer::Yes;
+            if (yes == d.calendarOnNo)
+                return;
+        }
         Menu_Calendar::PickFor(d.calendarCode);
         if (d.role == DocumentConfig::DateRole::DocumentDate)
             SetDueDate();

@@ -2,7 +2,20 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Transaction.h"
+
+#include <algorithm>
+
+qlonglong DocumentRepository::lastKeyGiven(Database& db) const
+{
+    // The identity's own record of what it gave out, which a delete does not lower.
+    if (db.backend() == Backend::SQLite)
+        return db.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name) = lower(?)"), {t_.header}).toLongLong();
+    return db.scalar(QStringLiteral("SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence(?, ?) AS regclass))"),
+                     {db.dialect().quoteIdentifier(t_.header), t_.key.toLower()})
+        .toLongLong();
+}
 
 QString DocumentRepository::nextNumber(Database& db) const
 {
@@ -10,9 +23,10 @@ QString DocumentRepository::nextNumber(Database& db) const
         return QStringLiteral("0");
     try {
         const QVariant max = db.scalar(QStringLiteral("SELECT [max_ID] FROM ") + quoted(t_.numbering));
-        if (max.isNull() || !max.isValid())
+        const qlonglong given = t_.pastDeleted ? lastKeyGiven(db) : 0;
+        if ((max.isNull() || !max.isValid()) && given == 0)
             return QStringLiteral("0");
-        return QString::number(max.toLongLong() + 1);
+        return QString::number(std::max(max.toLongLong(), given) + 1);
     } catch (const DbError&) {
         return QStringLiteral("0");
     }

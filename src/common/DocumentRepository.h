@@ -16,6 +16,9 @@ public:
         QString lineParent;  // "AR SALED Document #"
         QString lockField;   // "AR SALE Posted YN"; empty: documents never lock
         QString numbering;   // a view with one column max_ID; empty: number part "0"
+        // The number part also passes the last key ever given, so that deleting the newest document
+        // never hands its number out again.
+        bool pastDeleted = false;
     };
 
     explicit DocumentRepository(Tables tables) : t_(std::move(tables)) {}
@@ -30,6 +33,7 @@ public:
     bool deleteDocument(Database& db, const QVariant& key) const;
 
 private:
+    qlonglong lastKeyGiven(Database& db) const;
     QString quoted(const QString& name) const { return QLatin1Char('[') + name + QLatin1Char(']'); }
     Tables t_;
 };

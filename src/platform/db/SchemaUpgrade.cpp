@@ -40,6 +40,8 @@ const std::vector<Step> kSteps = {
          createFromSchema(db, {QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Payment Invoice Cross Reference"),
                                QStringLiteral("projARSales6")});
      }},
+    {"the employees of the purchase windows and the vendor check stubs",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -1,0 +1,763 @@
+#include "purchasing/PurchaseDocumentForm.h"
+
+#include "common/Primary_Function.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupCOA.h"
+#include "lookups/frm_LookupFind.h"
+#include "lookups/frm_LookupProject.h"
+#include "platform/db/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DocumentLinesModel.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SharedGlobals.h"
+#include "posting/Purchasing_Module.h"
+#include "posting/Sales_Entry_Module.h"
+#include "posting/Utility_Module.h"
+#include "purchasing/PurchaseLookups.h"
+#include "purchasing/Purchase_Entry_Module.h"
+#include "purchasing/ReceivingPost.h"
+#include "purchasing/VendorCheck.h"
+#include "purchasing/frm_AP_VendorID.h"
+#include "reports/RunReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+
+using K = DocumentConfig::Kind;
+namespace PE = Purchase_Entry_Module;
+
+namespace {
+
+QString tf(int i) { return QStringLiteral("txtFields(%1)").arg(i); }
+QString ven(int i) { return QStringLiteral("txtFieldsVendor(%1)").arg(i); }
+QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
+
+const QString kKey = QStringLiteral("AP PO Document No");
+const QString kOrderedBy = cb(244);
+const QString kOrderedById = ven(15);
+
+PurchaseDocumentForm& purchase(DocumentForm& f) { return static_cast<PurchaseDocumentForm&>(f); }
+
+QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
+
+// Adds header fields bound to the columns "AP PO <column>".
+class Fields {
+public:
+    explicit Fields(QList<DocumentConfig::Field>& list) : list_(list) {}
+
+    DocumentConfig::Field& add(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row,
+                               int col = 0)
+    {
+        DocumentConfig::Field f;
+        f.control = control;
+        f.label = label;
+        f.field = column.isEmpty() ? QString() : QStringLiteral("AP PO ") + column;
+        f.kind = kind;
+        f.group = group;
+        f.row = row;
+        f.column = col;
+        list_ << f;
+        return list_.last();
+    }
+    // txtFields(index) or cbPurchase(index) with its label lblfields(index).
+    DocumentConfig::Field& indexed(const QString& control, int index, const QString& label, const QString& column, K kind,
+                                   const QString& group, int row, int col = 0)
+    {
+        DocumentConfig::Field& f = add(control, label, column, kind, group, row, col);
+        f.labelName = QStringLiteral("lblfields(%1)").arg(index);
+        return f;
+    }
+    DocumentConfig::Field& box(int index, const QString& label, const QString& column, K kind, const QString& group, int row, int col = 0)
+    {
+        return indexed(tf(index), index, label, column, kind, group, row, col);
+    }
+    DocumentConfig::Field& list(int index, const QString& label, const QString& column, const QString& sql, const QString& group, int row)
+    {
+        DocumentConfig::Field& f = indexed(cb(index), index, label, column, K::Combo, group, row);
+        f.listSql = sql;
+        f.refreshButton = QStringLiteral("cmdUpdatedua(%1)").arg(index);
+        return f;
+    }
+
+private:
+    QList<DocumentConfig::Field>& list_;
+};
+
+// Runs its action when the box it watches loses the focus, however the focus left.
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QObject* box, std::function<void()> left) : QObject(box), left_(std::move(left)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            // A message box or a list's popup taking the focus for a moment is no leaving.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                left_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
+};
+
+DocumentConfig::LineColumn lineColumn(const QString& caption, const QString& column, const DisplayFormat& format = {},
+                                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    DocumentConfig::LineColumn l;
+    l.column.caption = caption;
+    l.column.field = QStringLiteral("AP POD ") + column;
+    l.column.format = format;
+    l.column.alignment = align;
+    return l;
+}
+
+// Grid columns of the two kinds.
+struct Columns {
+    int qty, received, cost, total, date = -1;
+};
+Columns columnsOf(bool receiving)
+{
+    return receiving ? Columns{2, 3, 5, 8, 6} : Columns{2, 8, 4, 5, -1};
+}
+
+} // namespace
+
+DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
+{
+    const bool rec = kind.type == Type::Receiving;
+    DocumentConfig c;
+    c.formName = kind.formName;
+    c.caption = kind.caption;
+    c.emptyName = kind.emptyName;
+    c.tables = {QStringLiteral("AP Purchase"), kKey, QStringLiteral("AP Purchase Detail"), QStringLiteral("AP POD Document No"),
+                rec ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
+    c.extNumberField = QStringLiteral("AP PO Ext Document No");
+    c.typeField = QStringLiteral("AP PO Document Type");
+    c.typeValue = kind.typeValue;
+    c.linesOrderBy = QStringLiteral("[AP POD ID]");
+    c.lockedMessage = QStringLiteral("This receiving is posted and cannot be changed.");
+    c.moneyText = [](Money m) { return Sales_Entry_Module::SalesMoney(m); };
+
+    const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
+                  gr = QStringLiteral("PicReport"), gt = QStringLiteral("frTotal");
+    c.groups = {
+        {gv, QStringLiteral("Vendor"), 0, 0, 1, 2, false},
+        {gdates, QString(), 0, 2, 1, 1, false},
+        {gl, QString(), 1, 0, 1, 1, false},
+        {gd, QString(), 1, 1, 1, 1, false},
+        {gr, QString(), 1, 2, 1, 1, false},
+        {gt, QString(), 2, 0, 1, 3, true},
+    };
+
+    Fields f(c.fields);
+    // The vendor and, beside it, where the payment goes: four lines each, in the same order.
+    DocumentConfig::Field& id = f.add(ven(0), QStringLiteral("Vendor ID: "), QStringLiteral("Vendor ID"), K::Text, gv, 0);
+    id.readOnly = true;
+    id.button = QStringLiteral("cmdLookupAdd");
+    const QStringList vendorColumns = {QStringLiteral("Vendor Name"), QStringLiteral("Address 1"), QStringLiteral("Address 2"),
+                                       QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Postal"), QStringLiteral("Country")};
+    const QStringList remitColumns = {QStringLiteral("Remit Name"), QStringLiteral("Remit Address 1"), QStringLiteral("Remit Address 2"),
+                                      QStringLiteral("Remit City"), QStringLiteral("Remit State"), QStringLiteral("Remit Postal"),
+                                      QStringLiteral("Remit Country")};
+    const QStringList labels = {QString(), QStringLiteral("Address 1: "), QStringLiteral("Address 2: "), QStringLiteral("City,State,Zip: "),
+                                QString(), QString(), QStringLiteral("Country: ")};
+    for (int i = 0; i < 7; ++i) {
+        f.add(ven(i + 1), i == 0 ? QStringLiteral("Vendor Name: ") : labels[i], vendorColumns[i], K::Text, gv, i + 1);
+        f.add(ven(i + 8), i == 0 ? QStringLiteral("Remitt To: ") : labels[i], remitColumns[i], K::Text, gv, i + 1, 1);
+    }
+
+    if (rec) {
+        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, 0).button = QStringLiteral("cmdDate(5)");
+        f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, 1).button = QStringLiteral("cmdDate(1)");
+        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, 2).button = QStringLiteral("cmdDate(2)");
+        f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, 3).button = QStringLiteral("cmdDate(0)");
+        c.dateButtons = {{QStringLiteral("cmdDate(5)"), 1639, DocumentConfig::DateRole::DocumentDate, tf(7), false},
+                         {QStringLiteral("cmdDate(1)"), 1637, DocumentConfig::DateRole::Other, tf(4), false},
+                         {QStringLiteral("cmdDate(2)"), 1638, DocumentConfig::DateRole::DueDate, tf(14), false,
+                          QStringLiteral("This date will created automaticly base on payment terms and Order Date, is it acceptable?"), true},
+                         {QStringLiteral("cmdDate(0)"), 1636, DocumentConfig::DateRole::Other, tf(31), false}};
+    } else {
+        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, 0).button = QStringLiteral("cmdDate(0)");
+        f.box(4, QStringLiteral("Ship Date: "), QStringLiteral("Date Requested"), K::Date, gdates, 1).button = QStringLiteral("cmdDate(1)");
+        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, 2).button = QStringLiteral("cmdDate(2)");
+        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, DocumentConfig::DateRole::DocumentDate, tf(7), false},
+                         {QStringLiteral("cmdDate(1)"), 1011, DocumentConfig::DateRole::Other, tf(4), false},
+                         {QStringLiteral("cmdDate(2)"), 1012, DocumentConfig::DateRole::DueDate, tf(14), false}};
+    }
+    c.termsCombo = cb(5);
+
+    int row = 0;
+    f.list(2, QStringLiteral("Ship Via"), QStringLiteral("Ship Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), gl, row++);
+    f.list(5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"), QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"),
+           gl, row++);
+    if (rec)
+        f.list(3, QStringLiteral("Payment Method"), QStringLiteral("Payment Method"), QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"),
+               gl, row++);
+    DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, 244, QStringLiteral("Ordered By"), QString(), K::Combo, gl, row++);
+    orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(244)");
+    f.add(kOrderedById, QString(), QStringLiteral("Ordered by"), K::Text, gl, row++).readOnly = true;
+    f.add(QStringLiteral("chkrecurr"), QStringLiteral("Recurring Entry"), QStringLiteral("Recurring YN"), K::Check, gl, row++);
+
+    row = 0;
+    DocumentConfig::Field& number = f.box(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"), K::Text, gd, row++);
+    number.button = rec ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrder");
+    number.buttonCaption = QStringLiteral("Find");
+    number.readOnly = rec; // a receiving keeps the number it was given
+    DocumentConfig::Field& invoice = f.box(1, QStringLiteral("Vendor Invoice #"), QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
+    if (rec) {
+        invoice.button = QStringLiteral("cmdLookuVendorInvoice");
+        invoice.buttonCaption = QStringLiteral("Find");
+        f.box(36, QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, row++);
+        f.box(34, QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, gd, row++);
+        DocumentConfig::Field& bank = f.box(35, QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, row++);
+        bank.readOnly = true;
+        bank.button = QStringLiteral("cmdbankAccount");
+        f.box(33, QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, row++).readOnly = true;
+        f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row++);
+        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row++).readOnly = true;
+    }
+
+    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gr, 0).readOnly = true;
+    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
+    f.add(rec ? QStringLiteral("txtNotes") : tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+
+    f.box(24, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
+    f.box(25, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(28), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
+    f.box(26, QStringLiteral("Misc. Charges: "), QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(29), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
+    f.box(27, rec ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt, 0, 2);
+    f.box(30, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 2, 2).readOnly = true;
+
+    // Required before a new document is stored, in this order.
+    const QString empty = QStringLiteral("There is an empty data in ");
+    c.required = {{ven(0), QStringLiteral("There is an empty data either in Vendor ID")},
+                  {tf(1), empty + QStringLiteral("Vendor Invoice #")},
+                  {cb(2), empty + QStringLiteral("Ship Via")},
+                  {kOrderedBy, empty + QStringLiteral("Ordered By")},
+                  {cb(5), empty + QStringLiteral("Payment Terms")}};
+    if (rec)
+        c.required << DocumentConfig::Required{cb(3), empty + QStringLiteral("Payment Method")};
+    c.required << DocumentConfig::Required{tf(7), empty + QStringLiteral("Date: ")}
+               << DocumentConfig::Required{tf(14), empty + QStringLiteral("Due Date: ")}
+               << DocumentConfig::Required{tf(4), empty + (rec ? QStringLiteral("Req. Date: ") : QStringLiteral("Ship Date: "))};
+    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+
+    // The item lines.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
+    auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
+    item.button = [](DocumentForm& w, int r) { purchase(w).LookupProduct(r); };
+    auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
+    auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
+    auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
+    cost.typed = cost.numericGuard = true;
+    auto total = lineColumn(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
+    auto account = lineColumn(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
+    account.button = [](DocumentForm& w, int r) { purchase(w).LookupAccount(r); };
+    auto project = lineColumn(QStringLiteral("Project"), QStringLiteral("Project ID"));
+    project.typed = true;
+    project.button = [](DocumentForm& w, int r) { purchase(w).LookupProject(r); };
+    if (rec) {
+        auto ordered = lineColumn(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
+        ordered.typed = ordered.numericGuard = true;
+        auto received = lineColumn(QStringLiteral("Rec. Qty"), QStringLiteral("Total Qty Received"), DisplayFormat::number(0), centre);
+        received.typed = received.numericGuard = true;
+        auto date = lineColumn(QStringLiteral("Date Rec."), QStringLiteral("Date Received"), DisplayFormat::shortDate(), centre);
+        date.typed = true;
+        date.button = [](DocumentForm& w, int r) { purchase(w).PickDateReceived(r); };
+        auto vendorItem = lineColumn(QStringLiteral("Vendor Item Id"), QStringLiteral("Vendor Item ID"));
+        total.numericGuard = true;
+        account.typed = true;
+        c.lineColumns = {item, description, ordered, received, units, cost, date, vendorItem, total, account, project};
+        c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
+        c.keyFirstTitle = QStringLiteral("Error Selection");
+    } else {
+        auto qty = lineColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), DisplayFormat::number(2), right);
+        qty.typed = qty.numericGuard = true;
+        auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2), right);
+        c.lineColumns = {item, description, qty, units, cost, total, account, project, received};
+    }
+    c.linesDeletable = true;
+    c.lineTotal = [](DocumentForm& w, int r) { purchase(w).CalcLineTotal(r); };
+    c.cellUpdated = [rec](DocumentForm& w, int r, int column) {
+        const Columns cols = columnsOf(rec);
+        if (column != cols.qty)
+            return;
+        DocumentLinesModel& lines = w.document()->linesModel();
+        const QModelIndex receivedCell = lines.index(r, cols.received);
+        const QVariant ordered = lines.index(r, cols.qty).data(RecordsetModel::ValueRole);
+        // A receiving takes the ordered quantity as received until a received quantity is typed; the
+        // order's received quantity always follows what is ordered.
+        if (!rec || receivedCell.data(RecordsetModel::ValueRole).toDouble() == 0)
+            lines.setData(receivedCell, rec ? QVariant(qRound64(ordered.toDouble())) : ordered, Qt::EditRole);
+    };
+
+    const QString type = kind.typeValue;
+    auto byNumber = [type](const QString& caption, const QString& first, const QString& column) {
+        return [=](DocumentForm&) {
+            return frm_LookupFind::choose(caption, first, kKey, QStringLiteral("AP Purchase"), column, QStringLiteral("AP PO Document Type"), type);
+        };
+    };
+    auto byVendor = [type](DocumentForm&) { return frm_AP_VendorID::choose(type); };
+    const QString extNo = QStringLiteral("AP PO Ext Document No");
+    if (rec)
+        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv, byVendor},
+                     {QStringLiteral("cmdLookupOrderDocument"), QStringLiteral("Find"), gd,
+                      byNumber(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), extNo)},
+                     {QStringLiteral("cmdLookuVendorInvoice"), QStringLiteral("Find"), gd,
+                      byNumber(QStringLiteral("Find Vendor Invoice #"), QStringLiteral("Vendor Invoice"), QStringLiteral("AP PO Vendor Invoice No"))}};
+    else
+        c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv, byVendor},
+                     {QStringLiteral("cmdLookupOrder"), QStringLiteral("Find"), gd,
+                      byNumber(QStringLiteral("Find Purchase Order"), QStringLiteral("Order Document"), extNo)}};
+
+    if (rec) {
+        c.postButton = QStringLiteral("cmdPost");
+        c.postCaption = QStringLiteral("&Post");
+        c.post = [](DocumentForm& w) { purchase(w).cmdPost(); };
+    } else {
+        c.printButton = QStringLiteral("cmdPrint");
+        c.print = [](DocumentForm& w) { purchase(w).cmdPrint(); };
+    }
+
+    c.build = [](DocumentForm& w) { purchase(w).build(); };
+    c.addDefaults = [](DocumentForm& w) {
+        w.setText(tf(1), w.text(tf(12)));
+        w.setText(tf(7), today());
+        w.setText(tf(14), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        w.combo(kOrderedBy)->setEditText(QString());
+    };
+    c.addingChanged = [rec](DocumentForm& w, bool adding) {
+        for (const char* name : {"cmdLookupAdd", "cmdAddNewVend"})
+            if (QPushButton* b = w.button(QString::fromLatin1(name)))
+                b->setVisible(adding);
+        if (QPushButton* b = w.button(QStringLiteral("cmdConvert")))
+            b->setEnabled(!adding);
+        // An order's number may be typed while it is new; a receiving's never.
+        if (!rec)
+            w.box(tf(12))->setReadOnly(!adding);
+    };
+    c.moved = [rec](DocumentForm& w) {
+        purchase(w).SelectComboItem();
+        if (!rec) {
+            w.grid()->setColumnHidden(8, true);
+            w.box(tf(12))->setReadOnly(!w.addingFlag());
+        }
+    };
+    c.totals = [](DocumentForm& w) { purchase(w).CalcTotals(); };
+    return c;
+}
+
+PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind)
+{
+    load();
+}
+
+void PurchaseDocumentForm::build()
+{
+    const QList<std::pair<const char*, const char*>> tips = {
+        {"cmdLookupOrder", "Find order document"},      {"cmdLookupCust", "Find and open Vendor"},
+        {"cmdLookupOrderDocument", "Find order document"}, {"cmdLookuVendorInvoice", "find vendor invoice"},
+        {"cmdLookupVend", "Find and Open Vendor"},       {"cmdLookupAdd", "Find and add Vendor"},
+        {"cmdUpdatedua(244)", "Update the Ordered By"},  {"cmdUpdatedua(5)", "Update the Payment Terms"},
+        {"cmdUpdatedua(2)", "Update the Ship Via"},      {"cmdUpdatedua(3)", "Update the Payment Method"}};
+    for (const auto& [name, tip] : tips)
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            b->setToolTip(QString::fromLatin1(tip));
+
+    // The new-vendor button under the remit-to pick; both are shown only while adding.
+    QPushButton* pick = button(QStringLiteral("cmdLookupAdd"));
+    auto* newVendor = new QPushButton(QStringLiteral("New"), pick->parentWidget());
+    newVendor->setObjectName(QStringLiteral("cmdAddNewVend"));
+    newVendor->setToolTip(QStringLiteral("Add new vendor"));
+    newVendor->setAutoDefault(false);
+    if (auto* grid = qobject_cast<QGridLayout*>(pick->parentWidget()->layout()))
+        grid->addWidget(newVendor, grid->rowCount(), 1, 1, 2);
+    pick->hide();
+    newVendor->hide();
+    connect(pick, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdLookupAdd_Click);
+    connect(newVendor, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdAddNewVend_Click);
+    if (QPushButton* b = button(QStringLiteral("cmdbankAccount")))
+        connect(b, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdbankAccount_Click);
+
+    if (!receiving()) {
+        QGroupBox* frame = group(QStringLiteral("PicReport"));
+        auto* convert = new QPushButton(QStringLiteral("&Convert"), frame);
+        convert->setObjectName(QStringLiteral("cmdConvert"));
+        convert->setAutoDefault(false);
+        if (auto* grid = qobject_cast<QGridLayout*>(frame->layout()))
+            grid->addWidget(convert, grid->rowCount(), 1, 1, 2);
+        connect(convert, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdConvert_Click);
+    }
+
+    connect(combo(kOrderedBy), &QComboBox::activated, this, [this] { cbPurchase_Click(244); });
+    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, &PurchaseDocumentForm::LoadOrderedBy);
+    for (int i : {1, 12, 34, 25, 26, 27, 28, 29, 30, 36})
+        if (QLineEdit* e = box(tf(i)))
+            e->installEventFilter(new LeaveFilter(e, [this, i] { txtFields_LostFocus(i); }));
+    LoadOrderedBy();
+}
+
+// ---------------------------------------------------------------- header
+
+void PurchaseDocumentForm::cmdLookupAdd_Click()
+{
+    PurchaseLookups::pickVendor(this);
+}
+
+void PurchaseDocumentForm::cmdAddNewVend_Click()
+{
+    PurchaseLookups::showNewVendor(this);
+}
+
+void PurchaseDocumentForm::cmdbankAccount_Click()
+{
+    if (state() == State::Locked)
+        return;
+    frm_LookupBankAccount::lookup(this, 8);
+}
+
+void PurchaseDocumentForm::cbPurchase_Click(int index)
+{
+    if (index != 244)
+        return;
+    const QString chosen = combo(kOrderedBy)->currentText();
+    if (chosen.isEmpty())
+        return;
+    const qsizetype at = chosen.indexOf(QStringLiteral(" : "));
+    setText(kOrderedById, at < 0 ? chosen : chosen.left(at));
+}
+
+void PurchaseDocumentForm::LoadOrderedBy()
+{
+    QComboBox* c = combo(kOrderedBy);
+    c->clear();
+    try {
+        for (const QSqlRecord& r : database().rows(QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [projARSales4] ORDER BY [EMP ID]")))
+            c->addItem(r.value(0).toString() + QStringLiteral(" : ") + r.value(1).toString());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    SelectComboItem();
+}
+
+void PurchaseDocumentForm::SelectComboItem()
+{
+    QComboBox* c = combo(kOrderedBy);
+    const QString id = text(kOrderedById);
+    for (int i = 0; i < c->count(); ++i) {
+        if (!id.isEmpty() && c->itemText(i).startsWith(id + QStringLiteral(" : "))) {
+            c->setEditText(c->itemText(i));
+            return;
+        }
+    }
+    // An employee no longer in the list still shows the stored ID.
+    c->setEditText(id);
+}
+
+void PurchaseDocumentForm::txtFields_LostFocus(int index)
+{
+    if (!ready())
+        return;
+    QLineEdit* e = box(tf(index));
+    const QString value = e->text().trimmed();
+    auto refuse = [&](const QString& sql, const QVariantList& params, bool keepFocus) {
+        if (value.isEmpty() || Primary_Function::CheckValueUnused(sql, params))
+            return;
+        setText(tf(index), QString());
+        if (keepFocus)
+            e->setFocus();
+    };
+    const QVariant self = currentKey().isNull() ? QVariant(-1) : currentKey();
+    switch (index) {
+    case 12:
+        if (addingFlag())
+            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
+                   {kind_.typeValue, value}, !receiving());
+        break;
+    case 1:
+        // The document's own stored number is no other document's.
+        if (receiving())
+            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND [AP PO Vendor ID] = ? "
+                                  "AND [AP PO Document No] <> ?"),
+                   {value, text(ven(0)), self}, false);
+        break;
+    case 34:
+        refuse(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {value}, false);
+        break;
+    case 36:
+        Primary_Function::FormatCurrencyBox(e);
+        setMoney(tf(36), money(tf(36)));
+        SumItemTotals();
+        break;
+    default:
+        SumItemTotals();
+        break;
+    }
+}
+
+void PurchaseDocumentForm::CalcTotals()
+{
+    Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return;
+    PE::TotalsInput in;
+    try {
+        const PE::LineSums sums = PE::SumLines(database(), currentKey());
+        // A document without lines keeps its totals.
+        if (sums.lines == 0)
+            return;
+        in.subtotal = sums.subtotal;
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return;
+    }
+    in.discountPercent = number(tf(28));
+    in.miscPercent = number(tf(29));
+    in.shipping = money(tf(27));
+    in.amountPaid = receiving() ? money(tf(36)) : h->money(QStringLiteral("AP PO Amount Paid"));
+    const PE::Totals t = PE::DocumentTotals(in);
+    setMoney(tf(24), t.subtotal);
+    if (t.zeroSubtotal) {
+        for (int i : {25, 26, 30})
+            showMoneyText(tf(i), QStringLiteral("$0.00"));
+        return;
+    }
+    setMoney(tf(25), t.discount);
+    setMoney(tf(26), t.misc);
+    setMoney(tf(27), t.shipping);
+    setMoney(tf(30), t.total);
+    if (receiving()) {
+        setMoney(tf(36), in.amountPaid);
+        setMoney(tf(33), t.balanceDue);
+    } else if (h->money(QStringLiteral("AP PO Balance Due")) != t.balanceDue) {
+        h->setValue(QStringLiteral("AP PO Balance Due"), t.balanceDue.toVariant());
+    }
+}
+
+// ---------------------------------------------------------------- lines
+
+void PurchaseDocumentForm::setLine(int row, const QList<std::pair<int, QVariant>>& cells)
+{
+    DocumentLinesModel& lines = document()->linesModel();
+    const bool was = bindingFlag();
+    setBindingFlag(true);
+    for (const auto& [column, value] : cells)
+        lines.setData(lines.index(row, column), value, Qt::EditRole);
+    setBindingFlag(was);
+}
+
+void PurchaseDocumentForm::CalcLineTotal(int row)
+{
+    DocumentLinesModel& lines = document()->linesModel();
+    if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
+        return;
+    const Columns cols = columnsOf(receiving());
+    const QVariant qty = lines.index(row, receiving() ? cols.received : cols.qty).data(RecordsetModel::ValueRole);
+    const QVariant cost = lines.index(row, cols.cost).data(RecordsetModel::ValueRole);
+    if (qty.isNull() || cost.isNull())
+        return; // a line just started: nothing to multiply yet
+    const Money total = PE::LineTotal(qty.toDouble(), Money::fromVariant(cost));
+    const QModelIndex cell = lines.index(row, cols.total);
+    if (cell.data(RecordsetModel::ValueRole).isNull() || Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total)
+        lines.setData(cell, total.toVariant(), Qt::EditRole);
+}
+
+void PurchaseDocumentForm::LookupProduct(int row)
+{
+    const std::optional<ProductChoice> p = PurchaseLookups::pickProduct(this);
+    if (!p)
+        return;
+    const Columns cols = columnsOf(receiving());
+    QList<std::pair<int, QVariant>> cells{{0, p->itemId},
+                                          {1, p->description},
+                                          {cols.qty, 0},
+                                          {receiving() ? 4 : 3, p->unit},
+                                          {cols.cost, p->standardCost.toVariant()},
+                                          {cols.total, Money().toVariant()},
+                                          {receiving() ? 9 : 6, p->inventoryAccount}};
+    if (receiving())
+        cells << std::pair<int, QVariant>{cols.received, 0};
+    setLine(row, cells);
+}
+
+void PurchaseDocumentForm::LookupAccount(int)
+{
+    frm_LookupCOA::lookup(this, receiving() ? 4 : 23);
+}
+
+void PurchaseDocumentForm::LookupProject(int row)
+{
+    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
+    dialog->OpenLookupForm(objectName());
+    const std::optional<PickRow> chosen = dialog->choose();
+    if (dialog)
+        dialog->close();
+    if (chosen)
+        setLine(row, {{receiving() ? 10 : 7, chosen->text(0)}});
+}
+
+void PurchaseDocumentForm::PickDateReceived(int)
+{
+    Menu_Calendar::PickFor(1020);
+}
+
+// ---------------------------------------------------------------- convert, print
+
+void PurchaseDocumentForm::cmdConvert_Click()
+{
+    if (!ready() || addingFlag() || !document()->hasCurrent())
+        return;
+    if (!store())
+        return;
+    const int key = currentKey().toInt();
+    const bool deleteAfter = Messages::show(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                                            Messages::Icon::Question, Messages::Buttons::YesNo)
+        == Messages::Answer::Yes;
+    PE::Copy copy;
+    try {
+        copy = PE::ConvertOrder(database(), key);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
+    }
+    if (!copy.ok) {
+        Messages::show(QStringLiteral("Clone failed!"), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return;
+    }
+    gNewDocNumber = copy.number;
+    // The receiving is committed before the order's delete is asked, in a transaction of its own.
+    if (deleteAfter)
+        cmdDelete_Click();
+}
+
+void PurchaseDocumentForm::cmdPrint()
+{
+    gReportDocNumber = text(tf(12));
+    PurchaseLookups::runReport(QStringLiteral("po_entry.htm"));
+}
+
+// ---------------------------------------------------------------- post
+
+bool PurchaseDocumentForm::CheckPostFields()
+{
+    const bool paid = money(tf(36)) > Money();
+    struct Box {
+        QString control;
+        bool paymentOnly;
+    };
+    // Every box a posting needs, each named by its own caption.
+    const QList<Box> boxes = {{ven(0), false}, {tf(12), false}, {tf(1), false}, {tf(7), false}, {tf(4), false}, {tf(14), false},
+                              {tf(31), true},  {tf(34), true},  {tf(35), true},  {cb(2), false}, {cb(3), false}, {cb(5), false},
+                              {kOrderedBy, false}};
+    for (const Box& b : boxes) {
+        if (b.paymentOnly && !paid)
+            continue;
+        if (!text(b.control).trimmed().isEmpty())
+            continue;
+        const QString caption = b.control == ven(0)  ? QStringLiteral("Vendor ID: ")
+                                : label(b.control == kOrderedBy ? QStringLiteral("lblfields(244)")
+                                                                : QString(b.control).replace(QStringLiteral("txtFields"), QStringLiteral("lblfields"))
+                                                                      .replace(QStringLiteral("cbPurchase"), QStringLiteral("lblfields")))
+                                  ->text();
+        Messages::show(QStringLiteral("You forgot to enter ") + caption, QStringLiteral("Error Posting"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        if (QWidget* w = control(b.control))
+            w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool PurchaseDocumentForm::ValidatePost()
+{
+    PE::PostChecks in{money(tf(24)), money(tf(36)), money(tf(33)), text(tf(35)), text(tf(34))};
+    QString why;
+    try {
+        in.items = database()
+                       .scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {currentKey()})
+                       .toLongLong();
+        why = PE::ValidateReceivingPost(in);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (why.isEmpty())
+        return true;
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
+}
+
+void PurchaseDocumentForm::cmdPost()
+{
+    if (state() == State::Locked)
+        return;
+    cmdUpdate_Click();
+    if (addingFlag())
+        return; // the store failed and said why
+    SumItemTotals();
+    if (!store())
+        return;
+    if (!CheckPostFields() || !ValidatePost())
+        return;
+    const Money paid = money(tf(36));
+    if (paid > Money() && check(QStringLiteral("chkrecurr"))->isChecked()) {
+        Messages::show(QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
+    Database& db = database();
+    const Purchasing_Module::AccountCheck accounts = Purchasing_Module::CheckPurchaseGLAccounts(db, false, false);
+    if (!accounts) {
+        accounts.notices.show();
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
+
+    ReceivingPost::Inputs in;
+    in.documentNo = currentKey().toInt();
+    in.printCheck = paid > Money() && check(QStringLiteral("ChkCompCheck"))->isChecked();
+    in.checkNumber = text(tf(34)).trimmed();
+    in.bankAccount = text(tf(35)).trimmed();
+    in.vendorId = text(ven(0));
+    in.paymentMethod = text(cb(3));
+    in.date = QDate::fromString(text(tf(7)), QStringLiteral("MM/dd/yyyy"));
+    in.amountPaid = paid;
+    in.reference = text(tf(12));
+    in.invoiceNumber = text(tf(1));
+    in.total = money(tf(30));
+    ReceivingPost::Hooks hooks;
+    hooks.checkInPrinter = [] {
+        return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
+                              Messages::Icon::None, Messages::Buttons::OkCancel)
+            == Messages::Answer::Ok;
+    };
+    hooks.showCheck = [] { PurchaseLookups::runReport(VendorCheck::kReport); };
+    hooks.printedCorrectly = [] {
+        return Messages::show(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                              Messages::Buttons::YesNo)
+            == Messages::Answer::Yes;
+    };
+    const ReceivingPost::Outcome out = ReceivingPost::Run(db, in, hooks);
+    try {
+        document()->reread();
+        moveToKey(in.documentNo);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    out.notices.show();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "common/DocumentForm.h"
+
+// The purchase document windows over [AP Purchase] and [AP Purchase Detail] on the document template:
+// the vendor and remit-to blocks, the ship, terms, payment and ordered-by lists, the item line grids,
+// the totals, and the kind's own buttons. The purchase order and receiving windows are configurations
+// of it.
+class PurchaseDocumentForm : public DocumentForm {
+    Q_OBJECT
+public:
+    enum class Type { Order, Receiving };
+    struct Kind {
+        Type type = Type::Order;
+        QString formName, caption, emptyName, typeValue;
+    };
+
+    explicit PurchaseDocumentForm(const Kind& kind, QWidget* parent = nullptr);
+
+    const Kind& kind() const { return kind_; }
+    bool receiving() const { return kind_.type == Type::Receiving; }
+
+    // The header handlers.
+    void cmdLookupAdd_Click();
+    void cmdAddNewVend_Click();
+    void cmdbankAccount_Click();
+    void cbPurchase_Click(int index);
+    void LoadOrderedBy();
+    void SelectComboItem();
+    void CalcTotals();
+    void txtFields_LostFocus(int index);
+    // Required before the receiving posts, in this order, each with its caption; the check date, number
+    // and bank only when something is paid.
+    bool CheckPostFields();
+    bool ValidatePost();
+
+    // The grid's pick lists and the line total.
+    void LookupProduct(int row);
+    void LookupAccount(int row);
+    void LookupProject(int row);
+    void PickDateReceived(int row);
+    void CalcLineTotal(int row);
+
+    // The kind's buttons.
+    void cmdConvert_Click();
+    void cmdPrint();
+    void cmdPost();
+
+private:
+    static DocumentConfig makeConfig(const Kind& kind);
+    void build();
+    void setLine(int row, const QList<std::pair<int, QVariant>>& cells);
+
+    Kind kind_;
+};

@@ -1,0 +1,60 @@
+#include "purchasing/PurchaseLookups.h"
+
+#include "lookups/HandBack.h"
+#include "lookups/frm_LookupProduct.h"
+#include "reports/RunReport.h"
+
+namespace PurchaseLookups {
+
+namespace {
+
+struct Installed {
+    ProductPick product;
+    VendorPick vendor;
+    NewVendor newVendor;
+    ReportRunner report;
+};
+
+Installed& installed()
+{
+    static Installed lookups;
+    return lookups;
+}
+
+} // namespace
+
+void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
+void setVendorPick(VendorPick pick) { installed().vendor = std::move(pick); }
+void setNewVendor(NewVendor show) { installed().newVendor = std::move(show); }
+void setReportRunner(ReportRunner run) { installed().report = std::move(run); }
+
+std::optional<ProductChoice> pickProduct(QWidget* window)
+{
+    if (installed().product)
+        return installed().product(window);
+    // An empty map: the list fills no cell, the window writes the line in one store.
+    return frm_LookupProduct::lookup(window, HandBack::formName(window), ProductColumnMap());
+}
+
+bool pickVendor(QWidget* window)
+{
+    if (installed().vendor)
+        return installed().vendor(window);
+    return false;
+}
+
+void showNewVendor(QWidget* window)
+{
+    if (installed().newVendor)
+        installed().newVendor(window);
+}
+
+void runReport(const QString& templateFile)
+{
+    if (installed().report)
+        installed().report(templateFile);
+    else
+        Main_Access::RunReport(templateFile, false);
+}
+
+} // namespace PurchaseLookups

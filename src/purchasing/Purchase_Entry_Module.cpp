@@ -1,0 +1,201 @@
+#include "purchasing/Purchase_Entry_Module.h"
+
+#include "platform/db/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/SharedGlobals.h"
+#include "posting/ItemRows.h"
+#include "posting/Utility_Module.h"
+
+#include <QSqlRecord>
+
+namespace Purchase_Entry_Module {
+
+namespace {
+
+const QString kHeader = QStringLiteral("AP Purchase");
+const QString kLines = QStringLiteral("AP Purchase Detail");
+const QString kKey = QStringLiteral("AP PO Document No");
+const QString kLineParent = QStringLiteral("AP POD Document No");
+
+// Every column of the table but its key, each with the source row's value where it holds one; the
+// overrides replace a value (or give one the source lacks).
+QVariant insertCopy(Database& db, const QString& table, const QSqlRecord& source, const QVariantMap& overrides, const QString& returning)
+{
+    // The catalog may spell the names in another case than the program (PostgreSQL folds them).
+    QVariantMap folded;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        folded.insert(it.key().toLower(), it.value());
+    QStringList names, marks;
+    QVariantList values;
+    for (const ColumnInfo& c : db.columns(table)) {
+        if (c.identity || c.primaryKey)
+            continue;
+        const bool overridden = folded.contains(c.name.toLower());
+        const QVariant v = overridden ? folded.value(c.name.toLower()) : source.value(c.name);
+        if (!overridden && (v.isNull() || !v.isValid()))
+            continue;
+        names << QLatin1Char('[') + c.name + QLatin1Char(']');
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (returning.isEmpty()) {
+        db.exec(sql, values);
+        return {};
+    }
+    return db.insertReturning(sql + QStringLiteral(" RETURNING [%1]").arg(returning), values);
+}
+
+Copy copyInside(Database& db, int documentNo)
+{
+    Copy copy;
+    const QSqlRecord source = db.recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+    if (source.isEmpty())
+        return copy;
+    const QString type = source.value(QStringLiteral("AP PO Document Type")).toString();
+    copy.number = CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString());
+    QVariantMap header{{QStringLiteral("AP PO Document Type"), type == QLatin1String("PO") ? QStringLiteral("Receiving") : type},
+                       {QStringLiteral("AP PO Date"), Clock::today()},
+                       {QStringLiteral("AP PO Ext Document No"), copy.number},
+                       {QStringLiteral("AP PO Recurring YN"), 0},
+                       {QStringLiteral("AP PO Posted YN"), 0},
+                       {QStringLiteral("AP PO Amount Paid"), Money().toVariant()}};
+    copy.documentNo = insertCopy(db, kHeader, source, header, kKey).toInt();
+    db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
+            {header.value(QStringLiteral("AP PO Document Type")), copy.number, source.value(QStringLiteral("AP PO Vendor ID")),
+             Money::fromVariant(source.value(QStringLiteral("AP PO Total Amount"))).toVariant()});
+    const QList<QSqlRecord> lines =
+        db.rows(QStringLiteral("SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"), {documentNo});
+    for (const QSqlRecord& line : lines)
+        insertCopy(db, kLines, line, {{kLineParent, copy.documentNo}}, QString());
+    copy.ok = true;
+    return copy;
+}
+
+} // namespace
+
+Money LineTotal(double qty, Money unitCost)
+{
+    return unitCost.roundedHalfUp(2).times(qty).roundedHalfUp(2);
+}
+
+LineSums SumLines(Database& db, const QVariant& documentNo)
+{
+    const QSqlRecord r = db.recordOf(
+        QStringLiteral("SELECT COUNT(*), SUM([AP POD Item Total]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo});
+    LineSums s;
+    s.lines = r.value(0).toInt();
+    s.subtotal = Money::fromVariant(r.value(1));
+    return s;
+}
+
+Totals DocumentTotals(const TotalsInput& in)
+{
+    Totals t;
+    t.subtotal = in.subtotal.roundedHalfUp(2);
+    t.shipping = in.shipping.roundedHalfUp(2);
+    if (t.subtotal.isZero()) {
+        t.zeroSubtotal = true;
+        return t;
+    }
+    t.discount = t.subtotal.times(in.discountPercent / 100.0).roundedHalfUp(2);
+    t.misc = t.subtotal.times(in.miscPercent / 100.0).roundedHalfUp(2);
+    t.total = t.subtotal - t.discount + t.misc + t.shipping;
+    t.balanceDue = t.total - in.amountPaid.roundedHalfUp(2);
+    return t;
+}
+
+QString ValidateReceivingPost(const PostChecks& in)
+{
+    const bool paid = in.amountPaid > Money();
+    if (in.subtotal.isZero())
+        return QStringLiteral("Cannot post with subtotal = 0!");
+    if (paid && in.bankAccount.trimmed().isEmpty())
+        return QStringLiteral("Please enter a bank account!");
+    if (in.items <= 0)
+        return QStringLiteral("Must have at least one inventory item!");
+    if (!paid)
+        return {};
+    if (in.balanceDue < Money())
+        return QStringLiteral("Amount paid cannot exceed invoice total!");
+    if (in.checkNumber.trimmed().isEmpty())
+        return QStringLiteral("You must enter a check number!");
+    return {};
+}
+
+QString CopyNumber(Database& db, const QString& sourceNumber)
+{
+    // The numbers already taken by earlier copies, read once; the first gap from 1 is the copy's.
+    QString pattern = sourceNumber;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    QSet<qlonglong> taken;
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] LIKE ? ESCAPE '\\'"), {pattern + QStringLiteral("-%")});
+    for (const QSqlRecord& r : rows) {
+        const QString number = r.value(0).toString();
+        if (!number.startsWith(sourceNumber + QLatin1Char('-')))
+            continue;
+        bool ok = false;
+        const QString suffix = number.mid(sourceNumber.size() + 1);
+        const qlonglong n = suffix.toLongLong(&ok);
+        if (ok && n > 0 && QString::number(n) == suffix)
+            taken.insert(n);
+    }
+    qlonglong n = 1;
+    while (taken.contains(n))
+        ++n;
+    return sourceNumber + QLatin1Char('-') + QString::number(n);
+}
+
+Copy CopyDocument(Database& db, int documentNo)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const Copy copy = copyInside(db, documentNo);
+    if (copy.ok)
+        tx.commit();
+    return copy;
+}
+
+Copy ConvertOrder(Database& db, int documentNo)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QVariant type = db.scalar(QStringLiteral("SELECT [AP PO Document Type] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+    if (type.toString() != QLatin1String("PO"))
+        return {};
+    const Copy copy = copyInside(db, documentNo);
+    if (!copy.ok)
+        return copy;
+    const QList<QSqlRecord> lines = db.rows(
+        QStringLiteral("SELECT [AP POD Item ID], [AP POD Qty] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Item ID] IS NOT NULL "
+                       "ORDER BY [AP POD ID]"),
+        {documentNo});
+    for (const QSqlRecord& line : lines) {
+        const QString item = line.value(0).toString();
+        ItemRows::hold(db, item);
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = COALESCE([INV ITEM Qty On Order], 0) + ? WHERE [INV ITEM Id] = ?"),
+                {line.value(1).toDouble(), item});
+    }
+    tx.commit();
+    return copy;
+}
+
+} // namespace Purchase_Entry_Module
+
+namespace Purchasing_Module {
+
+bool ClonePurchase(Database& db, int docNo)
+{
+    try {
+        const Purchase_Entry_Module::Copy copy = Purchase_Entry_Module::CopyDocument(db, docNo);
+        if (copy.ok)
+            gNewDocNumber = copy.number;
+        return copy.ok;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
+        return false;
+    }
+}
+
+} // namespace Purchasing_Module

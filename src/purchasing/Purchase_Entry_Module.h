@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// The rules of the purchase order and receiving windows that need no window: line totals, the document
+// totals, the copy of a document and the conversion of a purchase order into a receiving.
+namespace Purchase_Entry_Module {
+
+// A line's total: the unit cost as shown (to the cent) times the quantity, stored to the cent.
+Money LineTotal(double qty, Money unitCost);
+
+// The saved lines of a document: how many there are and the sum of their totals.
+struct LineSums {
+    int lines = 0;
+    Money subtotal;
+};
+LineSums SumLines(Database& db, const QVariant& documentNo);
+
+struct TotalsInput {
+    Money subtotal;
+    double discountPercent = 0;
+    double miscPercent = 0;
+    Money shipping;
+    Money amountPaid;
+};
+struct Totals {
+    bool zeroSubtotal = false; // nothing to compute: discount, misc and total show zero, nothing is stored
+    Money subtotal, discount, misc, shipping, total, balanceDue;
+};
+// Discount and misc charges are the percentages of the subtotal rounded to cents half away from zero;
+// the total is the sum of the rounded parts, so that the document balances to the cent as shown.
+Totals DocumentTotals(const TotalsInput& in);
+
+// Why a receiving may not post, in the order the checks run; empty when it may. `items` counts its lines
+// that name an item.
+struct PostChecks {
+    Money subtotal, amountPaid, balanceDue;
+    QString bankAccount, checkNumber;
+    qlonglong items = 0;
+};
+QString ValidateReceivingPost(const PostChecks& in);
+
+// The number of a copy: the source's number, "-" and the first n from 1 that no purchase document of
+// any kind has.
+QString CopyNumber(Database& db, const QString& sourceNumber);
+
+struct Copy {
+    bool ok = false;
+    int documentNo = 0; // the copy's [AP PO Document No]
+    QString number;     // its [AP PO Ext Document No]
+};
+// Copies one purchase document with its lines, in one transaction (a savepoint of the caller's): a
+// purchase order becomes a receiving; today's date, not posted, not recurring, nothing paid; a
+// [SYS Recurred] row records the copy. No row: not ok. Throws DbError (nothing is left of the copy).
+Copy CopyDocument(Database& db, int documentNo);
+
+// Converts a purchase order: the copy and the ordered quantities added to the items' quantity on order,
+// all in one transaction. Not ok (and nothing written) for a document that is no purchase order. Throws
+// DbError (nothing written).
+Copy ConvertOrder(Database& db, int documentNo);
+
+} // namespace Purchase_Entry_Module
+
+// The copy as the purchase routines name it: logs its failure ("Purchase Module", "ClonePurchase") and
+// shows nothing; the copy's number is left in gNewDocNumber.
+namespace Purchasing_Module {
+bool ClonePurchase(Database& db, int docNo);
+} // namespace Purchasing_Module

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/Money.h"
+#include "posting/Notices.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class Database;
+
+// The receiving's posting with its payment at receipt, and the check printed for it.
+//
+// No transaction is open while the user is asked anything. The printer question comes first; the
+// posting (the posting service, the posted flag, the payment with its check number, the bank's next check
+// number) is one transaction and is committed; the check is then shown and the user asked whether it
+// printed correctly. No undoes the posting in a transaction of its own (ledger entry and balances, the
+// payment and its applications, the vendor's figures, stock and costs, the posted flag) and records the
+// spoiled check as a void payment: its number stays spent. The routine says nothing itself.
+namespace ReceivingPost {
+
+struct Inputs {
+    int documentNo = 0;
+    bool printCheck = false;   // an amount paid by computer check
+    QString checkNumber;
+    QString bankAccount;
+    QString vendorId;
+    QString paymentMethod;
+    QDate date;
+    Money amountPaid;
+    // The stub line's document figures.
+    QString reference, invoiceNumber;
+    Money total;
+};
+
+struct Hooks {
+    std::function<bool()> checkInPrinter;   // "Make sure a check is in the printer and press OK."; false: Cancel
+    std::function<void()> showCheck;        // shows the check report
+    std::function<bool()> printedCorrectly; // "Did the check print correctly?"
+};
+
+enum class Result { Posted, NotPosted, Misprinted };
+
+struct Outcome {
+    Result result = Result::NotPosted;
+    Notices notices; // the posting service's, then the run's own
+    int spoiledPaymentId = 0;
+};
+
+Outcome Run(Database& db, const Inputs& in, const Hooks& hooks);
+
+inline const QString kUsedCheckNumber = QStringLiteral("The value is already in used!");
+
+} // namespace ReceivingPost

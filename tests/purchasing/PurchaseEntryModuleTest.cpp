@@ -1,0 +1,136 @@
+#include "PurchasingFixture.h"
+#include "platform/ui/SharedGlobals.h"
+#include "purchasing/Purchase_Entry_Module.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace PE = Purchase_Entry_Module;
+
+// Discount and misc charges are rounded to cents before the total, so the parts shown add up to it.
+TEST(PurchaseTotals, ThePartsShownAddUpToTheTotal)
+{
+    struct Case {
+        double subtotal, discountPercent, miscPercent, shipping, paid;
+        double discount, misc, total, balanceDue;
+    };
+    const Case cases[] = {
+        {1234.50, 2, 1.5, 10, 0, 24.69, 18.52, 1238.33, 1238.33},
+        {10.00, 1.25, 0, 0, 0, 0.13, 0, 9.87, 9.87},
+        {10.00, 0, 1.25, 0, 0, 0, 0.13, 10.13, 10.13},
+        {0.01, 50, 50, 0, 0, 0.01, 0.01, 0.01, 0.01},
+        {200.00, 0, 0, 5.5, 120, 0, 0, 205.50, 85.50},
+        {-10.00, 1.25, 0, 0, 0, -0.13, 0, -9.87, -9.87},
+    };
+    for (const Case& c : cases) {
+        PE::TotalsInput in{usd(c.subtotal), c.discountPercent, c.miscPercent, usd(c.shipping), usd(c.paid)};
+        const PE::Totals t = PE::DocumentTotals(in);
+        SCOPED_TRACE(c.subtotal);
+        EXPECT_FALSE(t.zeroSubtotal);
+        EXPECT_EQ(t.discount, usd(c.discount));
+        EXPECT_EQ(t.misc, usd(c.misc));
+        EXPECT_EQ(t.total, usd(c.total));
+        EXPECT_EQ(t.total, t.subtotal - t.discount + t.misc + t.shipping);
+        EXPECT_EQ(t.balanceDue, usd(c.balanceDue));
+    }
+    // Nothing to compute without a subtotal: shipping alone makes no total.
+    EXPECT_TRUE(PE::DocumentTotals({Money(), 2, 1, usd(10), Money()}).zeroSubtotal);
+}
+
+TEST(PurchaseTotals, ALineCostsTheShownUnitCostTimesItsQuantity)
+{
+    EXPECT_EQ(PE::LineTotal(2, usd(12.346)), usd(24.70));
+    EXPECT_EQ(PE::LineTotal(3, usd(0.335)), usd(1.02));
+    EXPECT_EQ(PE::LineTotal(0.5, usd(0.01)), usd(0.01));
+    EXPECT_EQ(PE::LineTotal(0, usd(99)), Money());
+}
+
+class PurchaseCopyTest : public PurchasingTest {
+protected:
+    QSqlRecord header(int key)
+    {
+        return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key});
+    }
+    double onOrder(const QString& item)
+    {
+        return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item}).toDouble();
+    }
+};
+
+TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnOrder)
+{
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("123"),
+                                  {{QStringLiteral("A"), 5, usd(10)}, {QStringLiteral("A"), 3, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}, {QString(), 1, usd(1)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Recurring YN] = 1, [AP PO Amount Paid] = ? WHERE [AP PO Document No] = ?"),
+              {usd(20).toVariant(), order});
+
+    const PE::Copy first = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.number, QStringLiteral("123-1"));
+    const QSqlRecord r = header(first.documentNo);
+    const QSqlRecord source = header(order);
+    EXPECT_EQ(r.value(QStringLiteral("AP PO Document Type")).toString(), QStringLiteral("Receiving"));
+    EXPECT_EQ(r.value(QStringLiteral("AP PO Date")).toDate(), QDate::currentDate());
+    EXPECT_EQ(r.value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+    EXPECT_EQ(r.value(QStringLiteral("AP PO Recurring YN")).toInt(), 0);
+    EXPECT_EQ(Money::fromVariant(r.value(QStringLiteral("AP PO Amount Paid"))), Money());
+    for (const char* same : {"AP PO Vendor ID", "AP PO Vendor Invoice No", "AP PO Due Date", "AP PO Total Amount", "AP PO Balance Due"})
+        EXPECT_EQ(r.value(QString::fromLatin1(same)).toString(), source.value(QString::fromLatin1(same)).toString()) << same;
+    EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {first.documentNo}), 4);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 8);
+    EXPECT_EQ(onOrder(QStringLiteral("B")), 2);
+    EXPECT_EQ(count(QStringLiteral("SYS Recurred"), QStringLiteral("[Document Type] = 'Receiving' AND [Document Number] = '123-1' AND [Reference] = 'V1' AND [Amount] = ?"),
+                    {source.value(QStringLiteral("AP PO Total Amount"))}),
+              1);
+
+    const PE::Copy second = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(second.number, QStringLiteral("123-2"));
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 16);
+}
+
+TEST_P(PurchaseCopyTest, OnlyAnOrderConvertsAndNothingIsLeftOfARefusal)
+{
+    const int receiving = addDocument(QStringLiteral("Receiving"), QStringLiteral("9"), {{QStringLiteral("A"), 5, usd(10)}});
+    const QStringList before = CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"),
+                                                             QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")});
+    EXPECT_FALSE(PE::ConvertOrder(db(), receiving).ok);
+    EXPECT_FALSE(PE::ConvertOrder(db(), receiving + 100).ok);
+    EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("INV Items"),
+                                            QStringLiteral("SYS Recurred")}),
+              before);
+
+    // An order without lines converts into a receiving without lines.
+    const int empty = addDocument(QStringLiteral("PO"), QStringLiteral("77"), {});
+    const PE::Copy copy = PE::ConvertOrder(db(), empty);
+    ASSERT_TRUE(copy.ok);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {copy.documentNo}), 0);
+}
+
+TEST_P(PurchaseCopyTest, ACopyTakesTheFirstFreeSuffixOfAnyKind)
+{
+    addDocument(QStringLiteral("Receiving"), QStringLiteral("123-1"), {});
+    addDocument(QStringLiteral("Voucher"), QStringLiteral("123-3"), {});
+    addDocument(QStringLiteral("PO"), QStringLiteral("1234-2"), {});
+    addDocument(QStringLiteral("PO"), QStringLiteral("123-x"), {});
+    EXPECT_EQ(PE::CopyNumber(db(), QStringLiteral("123")), QStringLiteral("123-2"));
+    // LIKE wildcards in a number are plain characters.
+    addDocument(QStringLiteral("PO"), QStringLiteral("1_5-1"), {});
+    EXPECT_EQ(PE::CopyNumber(db(), QStringLiteral("1%5")), QStringLiteral("1%5-1"));
+    EXPECT_EQ(PE::CopyNumber(db(), QStringLiteral("1_5")), QStringLiteral("1_5-2"));
+
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("55"), {});
+    gNewDocNumber.clear();
+    EXPECT_TRUE(Purchasing_Module::ClonePurchase(db(), order));
+    EXPECT_EQ(gNewDocNumber, QStringLiteral("55-1"));
+    EXPECT_FALSE(Purchasing_Module::ClonePurchase(db(), order + 1000));
+}
+
+TEST_P(PurchaseCopyTest, TheSuffixGoesPastSixteenBits)
+{
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
+                             "INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type]) SELECT '7-' || CAST(i AS VARCHAR(10)), 'Receiving' FROM n"));
+    EXPECT_EQ(PE::CopyNumber(db(), QStringLiteral("7")), QStringLiteral("7-32769"));
+}
+
+TORVIK_ON_EVERY_BACKEND(PurchaseCopyTest);

@@ -1,0 +1,291 @@
+#include "PurchasingFixture.h"
+#include "platform/ui/DocumentModel.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/SharedGlobals.h"
+#include "purchasing/frm_AP_Purchase_Entry.h"
+#include "purchasing/frm_AP_Receiving_Entry.h"
+#include "reports/RunReport.h"
+#include "support/MessageScript.h"
+#include "support/ShippedReports.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using UiDriver::click;
+using UiDriver::textOf;
+
+namespace {
+
+QString day(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMddyy")); }
+
+} // namespace
+
+class PurchaseWindowTest : public PurchasingTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        PurchasingTest::TearDown();
+    }
+    template <class F>
+    F* open()
+    {
+        return UiDriver::openWindow<F>(form);
+    }
+    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
+    QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
+    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
+    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
+    // Fills what a new document lacks after Add: the vendor, the lists and the requested date.
+    void fillHeader(bool receiving)
+    {
+        click(button("cmdLookupAdd"));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+        if (receiving)
+            ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+        setText("txtFields(4)", day(3));
+    }
+    // Adds a line of the product pick's item and types its quantity into `qtyColumn`.
+    void addLine(int qtyColumn, double qty)
+    {
+        const int row = lines()->rowCount() - 1;
+        lines()->pressButton(lines()->index(row, 0));
+        ASSERT_EQ(lines()->index(row, 0).data().toString(), product.itemId);
+        ASSERT_TRUE(lines()->setData(lines()->index(row, qtyColumn), QString::number(qty)));
+        form->cmdCalculation_Click();
+    }
+
+    std::unique_ptr<PurchaseDocumentForm> form;
+};
+
+TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Purchase Entry is empty. Creating new Purchase Entry."), QStringLiteral("Information"));
+        open<frm_AP_Purchase_Entry>();
+    }
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(12)"), QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(text("txtFields(1)"), text("txtFields(12)"));
+    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("PO"));
+    EXPECT_EQ(text("txtFields(7)"), day());
+    EXPECT_EQ(text("txtFields(14)"), day(30));
+    EXPECT_FALSE(form->box(QStringLiteral("txtFields(12)"))->isReadOnly());
+    EXPECT_FALSE(button("cmdConvert")->isEnabled());
+    EXPECT_TRUE(button("cmdLookupAdd")->isVisible());
+
+    MessageScript script;
+    fillHeader(false);
+    EXPECT_EQ(text("txtFieldsVendor(15)"), QStringLiteral("E7"));
+    EXPECT_EQ(text("txtFieldsVendor(13)"), QStringLiteral("04102"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_TRUE(form->box(QStringLiteral("txtFields(12)"))->isReadOnly());
+    EXPECT_TRUE(button("cmdConvert")->isEnabled());
+    EXPECT_FALSE(button("cmdLookupAdd")->isVisible());
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+
+    // 5 at $100.00 and 2 of B at $12.346, shown $12.35: 24.70. Discount 2 %, misc 1.5 %, shipping 10.
+    addLine(2, 5);
+    EXPECT_EQ(lines()->index(0, 5).data().toString(), QStringLiteral("$500.00"));
+    EXPECT_EQ(lines()->index(0, 8).data(RecordsetModel::ValueRole).toDouble(), 5); // received follows ordered
+    product = item(QStringLiteral("B"), usd(12.346));
+    addLine(2, 2);
+    EXPECT_EQ(lines()->index(1, 5).data().toString(), QStringLiteral("$24.70"));
+    setText("txtFields(28)", QStringLiteral("2"));
+    setText("txtFields(29)", QStringLiteral("1.5"));
+    setText("txtFields(27)", QStringLiteral("10"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
+    form->cmdCalculation_Click();
+    // 524.70 - 10.49 (10.494) + 7.87 (7.8705) + 10 = 532.08
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$524.70"));
+    EXPECT_EQ(text("txtFields(25)"), QStringLiteral("$10.49"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$7.87"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$532.08"));
+    click(button("cmdUpdate"));
+    const int order = form->currentKey().toInt();
+    const QSqlRecord stored = db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {order});
+    EXPECT_EQ(Money::fromVariant(stored.value(QStringLiteral("AP PO Total Amount"))), usd(532.08));
+    EXPECT_EQ(Money::fromVariant(stored.value(QStringLiteral("AP PO Balance Due"))), usd(532.08));
+    EXPECT_EQ(stored.value(QStringLiteral("AP PO Ordered by")).toString(), QStringLiteral("E7"));
+    EXPECT_EQ(stored.value(QStringLiteral("AP PO Remit Postal")).toString(), QStringLiteral("04102"));
+
+    click(button("cmdPrint"));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("po_entry.htm")});
+    EXPECT_EQ(gReportDocNumber, text("txtFields(12)"));
+    const QString page = ShippedReports::expand(db(), QStringLiteral("po_entry.htm"), {{}, gReportDocNumber});
+    ShippedReports::expectShows(page, {QStringLiteral("Supplies Co Remit"), QStringLiteral("$532.08"), QStringLiteral("Item B")});
+
+    // No to the delete: the order stays beside its receiving.
+    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                  Messages::Answer::No);
+    click(button("cmdConvert"));
+    const QString number = text("txtFields(12)") + QStringLiteral("-1");
+    EXPECT_EQ(gNewDocNumber, number);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving' AND [AP PO Ext Document No] = ?"), {number}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 5);
+
+    script.verify();
+}
+
+TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsStored)
+{
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("500"), {{QStringLiteral("A"), 4, usd(3)}});
+    addDocument(QStringLiteral("PO"), QStringLiteral("501"), {});
+    open<frm_AP_Purchase_Entry>();
+    form->moveToKey(order);
+    MessageScript script;
+    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                  Messages::Answer::Yes);
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::No);
+    click(button("cmdConvert"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 1);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-1'")), 1);
+
+    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                  Messages::Answer::Yes);
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdConvert"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 0);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {order}), 0);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-2'")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 8);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+}
+
+TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
+{
+    struct Kind {
+        bool receiving;
+        QString emptyName, numberButton;
+    };
+    for (const Kind& k : {Kind{false, QStringLiteral("Purchase Entry"), QStringLiteral("cmdLookupOrder")},
+                          Kind{true, QStringLiteral("Receiving Entry"), QStringLiteral("cmdLookupOrderDocument")}}) {
+        SCOPED_TRACE(k.emptyName.toStdString());
+        MessageScript script;
+        script.expect(k.emptyName + QStringLiteral(" is empty. Creating new ") + k.emptyName + QStringLiteral("."), QStringLiteral("Information"));
+        if (k.receiving)
+            open<frm_AP_Receiving_Entry>();
+        else
+            open<frm_AP_Purchase_Entry>();
+        EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+        EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Save"));
+        EXPECT_TRUE(button("cmdCancel")->isVisible());
+        EXPECT_FALSE(button("cmdUpdate")->isVisible());
+        EXPECT_FALSE(form->button(k.numberButton)->isVisible());
+        if (k.receiving)
+            EXPECT_FALSE(button("cmdPost")->isEnabled());
+        fillHeader(k.receiving);
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_TRUE(button("cmdUpdate")->isVisible());
+        EXPECT_TRUE(form->button(k.numberButton)->isVisible());
+        EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Add"));
+        if (k.receiving)
+            EXPECT_TRUE(button("cmdPost")->isEnabled());
+        const QVariant first = form->currentKey();
+
+        // Add and Cancel go back to the document shown before.
+        click(button("cmdAdd"));
+        EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+        click(button("cmdCancel"));
+        EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(form->currentKey(), first);
+
+        // A posted receiving is locked.
+        if (k.receiving) {
+            db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = 1 WHERE [AP PO Document No] = ?"), {first});
+            click(button("cmdRefresh"));
+            EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+            EXPECT_FALSE(button("cmdPost")->isEnabled());
+            EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
+        }
+        // Deleting the only document starts a new one.
+        if (!k.receiving) {
+            script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+            click(button("cmdDelete"));
+            EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+            EXPECT_EQ(count(QStringLiteral("AP Purchase")), 0);
+            script.expect(QStringLiteral("No data to publish. Exiting Purchase Entry"), QString());
+            click(button("cmdCancel"));
+        }
+        script.verify();
+        if (form)
+            form->close();
+        form.reset();
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+    }
+}
+
+TEST_P(PurchaseWindowTest, ANewNumberAlreadyUsedIsRefused)
+{
+    addDocument(QStringLiteral("PO"), QStringLiteral("900"), {});
+    addDocument(QStringLiteral("Receiving"), QStringLiteral("901"), {});
+    open<frm_AP_Purchase_Entry>();
+    click(button("cmdAdd"));
+    MessageScript script;
+    // Another kind's number is free for an order; an order's is not.
+    setText("txtFields(12)", QStringLiteral("901"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(12)"));
+    EXPECT_EQ(text("txtFields(12)"), QStringLiteral("901"));
+    script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+    setText("txtFields(12)", QStringLiteral("900"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(12)"));
+    EXPECT_EQ(text("txtFields(12)"), QString());
+    script.verify();
+}
+
+TEST_P(PurchaseWindowTest, DeletingTheNewestOrderNeverGivesItsNumberAgain)
+{
+    addDocument(QStringLiteral("PO"), QStringLiteral("first"), {{QStringLiteral("A"), 1, usd(5)}});
+    const int newest = addDocument(QStringLiteral("PO"), QStringLiteral("second"), {{QStringLiteral("A"), 2, usd(5)}});
+    open<frm_AP_Purchase_Entry>();
+    form->moveToKey(newest);
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdDelete"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {newest}), 0);
+    click(button("cmdAdd"));
+    EXPECT_EQ(text("txtFields(12)"), QString::number(newest + 1) + todayDigits());
+}
+
+TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
+{
+    const int key = addDocument(QStringLiteral("PO"), QStringLiteral("42"), {});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ship Method] = 'Pigeon', [AP PO Payment Terms] = 'Net 99' WHERE [AP PO Document No] = ?"),
+              {key});
+    open<frm_AP_Purchase_Entry>();
+    MessageScript script;
+    EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("Pigeon"));
+    click(button("cmdUpdatedua(2)"));
+    click(button("cmdRefresh"));
+    click(button("cmdUpdate"));
+    EXPECT_EQ(text("cbPurchase(2)"), QStringLiteral("Pigeon"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Ship Method] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
+              QStringLiteral("Pigeon"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Payment Terms] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
+              QStringLiteral("Net 99"));
+}
+
+TEST_P(PurchaseWindowTest, ThePrintedOrderNumberIsEscaped)
+{
+    addDocument(QStringLiteral("PO"), QStringLiteral("<b>7</b>"), {{QStringLiteral("A"), 1, usd(5)}});
+    const QString page = ShippedReports::expand(db(), QStringLiteral("po_entry.htm"), {{}, QStringLiteral("<b>7</b>")});
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;7&lt;/b&gt;")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>7</b>")));
+}
+
+TORVIK_ON_EVERY_BACKEND(PurchaseWindowTest);
