@@ -2,7 +2,9 @@
 
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupProduct.h"
+#include "lookups/frm_LookupVendorRemit.h"
 #include "reports/RunReport.h"
+#include "vendors/VendorWindows.h"
 
 namespace PurchaseLookups {
 
@@ -40,13 +42,15 @@ bool pickVendor(QWidget* window)
 {
     if (installed().vendor)
         return installed().vendor(window);
-    return false;
+    return frm_LookupVendorRemit::lookup(window);
 }
 
 void showNewVendor(QWidget* window)
 {
     if (installed().newVendor)
         installed().newVendor(window);
+    else
+        VendorWindows::openVendorModal(window);
 }
 
 void runReport(const QString& templateFile)

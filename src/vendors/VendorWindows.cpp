@@ -42,6 +42,11 @@ void openVendor()
     Forms::show<frm_AP_Vendor>();
 }
 
+void openVendorModal(QWidget*)
+{
+    showModal(Forms::get<frm_AP_Vendor>());
+}
+
 void openDrill(QWidget*, const QString& vendorId)
 {
     auto* w = Forms::get<frm_AP_Vend_Drill>();

@@ -11,6 +11,9 @@ class Recordset;
 namespace VendorWindows {
 
 void openVendor();
+// The vendor window over `owner` (a purchase document adding a vendor): the user comes back to the
+// document when it is closed.
+void openVendorModal(QWidget* owner);
 void openDrill(QWidget* owner, const QString& vendorId);
 void openFinancials(QWidget* owner, const QString& vendorId);
 void openBeginningInvoices(QWidget* owner, Recordset* vendors);
