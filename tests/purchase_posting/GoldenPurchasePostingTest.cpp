@@ -1,4 +1,7 @@
 #include "PurchasePostingFixture.h"
+#include "posting/VendorStatistics.h"
+
+#include <functional>
 
 // The worked examples, posted whole: the ledger entry, the vendor's figures, the records and the stock.
 class GoldenPurchasePostingTest : public PurchasePostingTest {};
@@ -120,6 +123,29 @@ TEST_P(GoldenPurchasePostingTest, ByTodaysDateTheEntryIsDatedTodayAndTheRecordsK
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA CY Period 6 Amt] FROM [GL Chart Of Accounts] "
                                                            "WHERE [GL COA Account No] = '2000'"))),
               usd(-47));
+}
+
+TEST_P(GoldenPurchasePostingTest, EachPostingLeavesTheVendorsFiguresAsARecalculationWouldMakeThem)
+{
+    struct Case {
+        Kind kind;
+        std::function<int()> make;
+        QString vendor;
+    };
+    const QList<Case> cases{
+        {Kind::Receiving, [&] { return receivingExample(); }, QStringLiteral("V100")},
+        {Kind::CreditMemo, [&] { return creditMemoExample(); }, QStringLiteral("V100")},
+        {Kind::Voucher, [&] { return voucherExample(); }, QStringLiteral("V200")},
+        {Kind::RMA, [&] { return rmaExample(); }, QStringLiteral("V100")},
+        {Kind::RMA, [&] { return rmaExample(0); }, QStringLiteral("V100")},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(post(c.kind, c.make()));
+        EXPECT_EQ(VendorStatistics::stored(db(), c.vendor), VendorStatistics::compute(db(), c.vendor, QDate(2024, 6, 14)))
+            << Purchasing_Module::documentType(c.kind).toStdString();
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(GoldenPurchasePostingTest);
