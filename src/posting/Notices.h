@@ -16,6 +16,8 @@ struct Notices {
     void add(const Messages::Message& m) { list.append(m); }
     void add(const Notices& more) { list += more.list; }
     bool isEmpty() const { return list.isEmpty(); }
+    qsizetype size() const { return list.size(); }
+    const Messages::Message& operator[](qsizetype i) const { return list[i]; }
     void show() const
     {
         for (const Messages::Message& m : list)

@@ -156,14 +156,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.moneyText = [](Money m) { return Sales_Entry_Module::SalesMoney(m); };
 
     const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
-                  gr = QStringLiteral("PicReport"), gt = QStringLiteral("frTotal");
+                  gt = QStringLiteral("frTotal");
     c.groups = {
         {gv, QStringLiteral("Vendor"), 0, 0, 1, 2, false},
         {gdates, QString(), 0, 2, 1, 1, false},
         {gl, QString(), 1, 0, 1, 1, false},
         {gd, QString(), 1, 1, 1, 1, false},
-        {gr, QString(), 1, 2, 1, 1, false},
-        {gt, QString(), 2, 0, 1, 3, true},
+        {gt, QString(), 1, 2, 1, 1, false},
     };
 
     Fields f(c.fields);
@@ -234,17 +233,21 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row++).readOnly = true;
     }
 
-    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gr, 0).readOnly = true;
-    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
-    f.add(rec ? QStringLiteral("txtNotes") : tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+    // The document's own number, kind and description under its dates, and the totals beside the
+    // payment, so that the lines keep most of the window.
+    const int below = rec ? 4 : 3;
+    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gdates, below).readOnly = true;
+    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gdates, below + 1).readOnly = true;
+    f.add(rec ? QStringLiteral("txtNotes") : tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gdates,
+          below + 2);
 
     f.box(24, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
     f.box(25, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
     f.add(tf(28), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
     f.box(26, QStringLiteral("Misc. Charges: "), QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
     f.add(tf(29), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
-    f.box(27, rec ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt, 0, 2);
-    f.box(30, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 2, 2).readOnly = true;
+    f.box(27, rec ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt, 3);
+    f.box(30, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 4).readOnly = true;
 
     // Required before a new document is stored, in this order.
     const QString empty = QStringLiteral("There is an empty data in ");
@@ -398,7 +401,7 @@ void PurchaseDocumentForm::build()
         connect(b, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdbankAccount_Click);
 
     if (!receiving()) {
-        QGroupBox* frame = group(QStringLiteral("PicReport"));
+        QGroupBox* frame = group(QStringLiteral("Frame1"));
         auto* convert = new QPushButton(QStringLiteral("&Convert"), frame);
         convert->setObjectName(QStringLiteral("cmdConvert"));
         convert->setAutoDefault(false);

@@ -58,7 +58,7 @@ void runReport(const QString& templateFile)
     if (installed().report)
         installed().report(templateFile);
     else
-        Main_Access::RunReport(templateFile, false);
+        Reports::RunReport(templateFile, false);
 }
 
 } // namespace PurchaseLookups

@@ -121,7 +121,10 @@ protected:
             MessageScript script;
             script.expect(QStringLiteral("The following unexpected error has occurred:\ninjected failure\n\nPlease check data and setup parameters."),
                           QStringLiteral("Error"));
-            EXPECT_FALSE(bool(post()));
+            // The posting answers what went wrong; the window shows it.
+            const auto outcome = post();
+            EXPECT_FALSE(bool(outcome));
+            Inventory_Module::showOutcome(outcome);
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }

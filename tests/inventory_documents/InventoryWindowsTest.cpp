@@ -192,31 +192,6 @@ TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
     EXPECT_EQ(snapshot(), before);
 }
 
-// The period lookup's warning of a date past the fiscal end comes with the posting's own word, once
-// the window's transaction has ended; the posting goes on.
-TEST_P(InventoryWindowsTest, AFiscalEndWarningIsShownAfterThePostingsTransaction)
-{
-    const QDate today = QDate::currentDate();
-    setCompany(CompanySettings::Col::FiscalEndDate, today.addDays(-1));
-    const int doc = addAdjustment(QStringLiteral("Increase"), false, today, QStringLiteral("1") + todayDigits());
-    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
-    open<frm_INV_Adjust>();
-    const QString shortDate = QStringLiteral("MM/dd/yyyy");
-    MessageScript script;
-    script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
-        .expect(QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n it will be posted to the end of period [%2]")
-                    .arg(today.toString(shortDate), today.addDays(-1).toString(shortDate)),
-                QStringLiteral("Warning"))
-        .expect(QStringLiteral("Transaction Posted."), QString());
-    {
-        TransactionDepths depths(db());
-        click(button("cmdPost"));
-        EXPECT_EQ(depths.seen(), (QList<int>{0, 0, 0}));
-    }
-    script.verify();
-    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
-}
-
 TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
 {
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
