@@ -162,7 +162,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         {gdates, QString(), 0, 2, 1, 1, false},
         {gl, QString(), 1, 0, 1, 1, false},
         {gd, QString(), 1, 1, 1, 1, false},
-        {gt, QString(), 1, 2, 1, 1, false},
+        {gt, QString(), 1, 2, 1, 1, true},
     };
 
     Fields f(c.fields);
