@@ -53,19 +53,21 @@ void FillTrialBalanceDetail(Database& db)
                 "INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1 AND %2")
                 .arg(lineFilter, kListed),
             lineParams);
-    // Then the accounts without a listed line, with empty ledger columns: each asks the ledger through
-    // its account index, which stops at the account's first listed line.
-    QVariantList accountParams;
-    const QString accountFilter = listedLines(accountParams);
+    // Then the accounts without a listed line, with empty ledger columns. The lines just written say which
+    // accounts have one: one pass over the work table, instead of a ledger probe per account.
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
                 "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %1 AND NOT EXISTS "
-                "(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
-                "WHERE d.[GL TRANSD Account] = c.[GL COA Account No] AND %2)")
-                .arg(kListed, accountFilter),
-            accountParams);
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %1 AND c.[GL COA Account No] NOT IN "
+                "(SELECT w.[GL COA Account No] FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] IS NOT NULL)")
+                .arg(kListed));
+    // Each account's ending balance, summed once here so that the page need not window every line.
+    db.createTempTable(kDetailEnding, QStringLiteral("[GL COA Account No] VARCHAR(255) PRIMARY KEY, [Ending Balance] BIGINT"));
+    db.exec(QStringLiteral(
+        "INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [Ending Balance]) "
+        "SELECT w.[GL COA Account No], MAX(w.[Beg Balance]) + SUM(COALESCE(w.[GL TRANSD Debit Amount], 0) - COALESCE(w.[GL TRANSD Credit Amount], 0)) "
+        "FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] IS NOT NULL GROUP BY w.[GL COA Account No]"));
 }
 
 void BuildTrialBalanceDetail(Database& db)
@@ -85,19 +87,19 @@ void BuildTrialBalanceSummary(Database& db)
                                                 "[GL TRANSD Debit Amount] BIGINT DEFAULT 0, [GL TRANSD Credit Amount] BIGINT DEFAULT 0, "
                                                 "[End Balance] BIGINT DEFAULT 0"));
     // The posted debits and credits of periods 1 to 13 from the totals the postings keep: one statement,
-    // however long the ledger.
+    // however long the ledger. The totals are summed once, grouped by account, and joined to the chart: a
+    // sum per account row would be a correlated subquery, which PostgreSQL compiles afresh on each run.
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceSummary] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], "
                 "[Beg Balance], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [End Balance]) "
                 "SELECT s.acct_no, s.acct_side, s.acct_name, s.beg_amt, s.dr_amt, s.cr_amt, "
                 "CASE WHEN s.acct_side = 'Debit' THEN s.dr_amt - s.cr_amt ELSE s.cr_amt - s.dr_amt END FROM "
                 "(SELECT c.[GL COA Account No] AS acct_no, c.[GL COA Balance Type] AS acct_side, c.[GL COA Account Name] AS acct_name, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0) AS beg_amt, "
-                "COALESCE((SELECT SUM(t.[GL ACT Debit Amount]) FROM [GL Account Totals] t WHERE t.[GL ACT Account] = c.[GL COA Account No] "
-                "AND t.[GL ACT Period] BETWEEN 1 AND 13), 0) AS dr_amt, "
-                "COALESCE((SELECT SUM(t.[GL ACT Credit Amount]) FROM [GL Account Totals] t WHERE t.[GL ACT Account] = c.[GL COA Account No] "
-                "AND t.[GL ACT Period] BETWEEN 1 AND 13), 0) AS cr_amt "
-                "FROM [GL Chart Of Accounts] c WHERE %1) s")
+                "COALESCE(c.[GL COA CY Beginning Amt], 0) AS beg_amt, COALESCE(g.dr_sum, 0) AS dr_amt, COALESCE(g.cr_sum, 0) AS cr_amt "
+                "FROM [GL Chart Of Accounts] c LEFT JOIN "
+                "(SELECT t.[GL ACT Account] AS acct, SUM(t.[GL ACT Debit Amount]) AS dr_sum, SUM(t.[GL ACT Credit Amount]) AS cr_sum "
+                "FROM [GL Account Totals] t WHERE t.[GL ACT Period] BETWEEN 1 AND 13 GROUP BY t.[GL ACT Account]) g "
+                "ON g.acct = c.[GL COA Account No] WHERE %1) s")
                 .arg(kListed));
     tx.commit();
 }

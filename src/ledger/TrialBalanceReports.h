@@ -11,6 +11,8 @@ class Database;
 namespace TrialBalanceReports {
 
 inline const QString kSummary = QStringLiteral("rptTrialBalanceSummary");
+// One row per account of the detail: [Ending Balance], the beginning amount plus debits less credits.
+inline const QString kDetailEnding = QStringLiteral("rptTrialBalanceEnding");
 
 using ReportRunner = ReportBuildRun::ReportRunner;
 
@@ -19,7 +21,7 @@ using ReportRunner = ReportBuildRun::ReportRunner;
 // account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those
 // of periods 1 to 13 (a line dated before period 1 is in the beginning amount); [End Balance] the line's
 // net amount in the direction of the account's balance type ("Debit": debit less credit; otherwise
-// credit less debit). Throws DbError.
+// credit less debit). Then makes rptTrialBalanceEnding afresh from those rows. Throws DbError.
 void FillTrialBalanceDetail(Database& db);
 // rptTrialBalanceDetail made afresh and filled, all or nothing: what the report runs on.
 void BuildTrialBalanceDetail(Database& db);

@@ -108,8 +108,8 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             // Reports build work tables of a whole ledger: a page cache of 64 MB for the company file,
             // and the work tables (TEMP) and sorts kept in memory rather than in temporary files.
             d->exec(QStringLiteral("PRAGMA cache_size=-65536"));
-            d->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-            d->exec(QStringLiteral("PRAGMA temp.cache_size=-262144"));
+            d->exec(QStringLiteral("PRAGMA temp_store=FILE"));
+            d->exec(QStringLiteral("PRAGMA temp.cache_size=-65536"));
         } catch (const DbError& e) {
             throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a company database: %2").arg(file, e.text()));
         }
