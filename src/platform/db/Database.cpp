@@ -267,10 +267,15 @@ QSqlQuery Database::queryForwardOnly(const QString& sql, const QVariantList& par
 
 QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = query(sql, params);
+    // Read whole before returning, so the statement can be kept prepared: on PostgreSQL a fresh
+    // statement costs a prepare and a deallocate besides its execution.
+    QSqlQuery& q = prepared(sql);
+    bindAll(q, params);
+    run(q, sql);
     QList<QSqlRecord> out;
     while (q.next())
         out << q.record();
+    q.finish();
     return out;
 }
 

@@ -46,7 +46,7 @@ public:
     // The same, forward-only on every backend: rows are fetched as they are read. On PostgreSQL the
     // result is lost (next() fails with an error) if another statement runs on the connection first.
     QSqlQuery queryForwardOnly(const QString& sql, const QVariantList& params = {});
-    // All rows of a query.
+    // All rows of a query, through the statement cache.
     QList<QSqlRecord> rows(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
