@@ -71,6 +71,9 @@ CREATE INDEX [AR Sales Type] ON [AR Sales] ([AR SALE Document Type])
 GO
 CREATE INDEX [AR Sales Customer] ON [AR Sales] ([AR SALE Customer ID])
 GO
+-- A customer's documents are found by the customer's ID in any case.
+CREATE INDEX [AR Sales Customer Folded] ON [AR Sales] (LOWER([AR SALE Customer ID]))
+GO
 CREATE TABLE [AR Sales Detail] (
   [AR SALED ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR SALED Document #] INTEGER NOT NULL REFERENCES [AR Sales] ([AR SALE Document #]) ON DELETE CASCADE,

@@ -22,6 +22,8 @@ CREATE INDEX [AR Payment Header Customer] ON [AR Payment Header] ([AR PAY Custom
 GO
 CREATE INDEX [AR Payment Header Check] ON [AR Payment Header] ([AR PAY Check No])
 GO
+CREATE INDEX [AR Payment Header Customer Folded] ON [AR Payment Header] (LOWER([AR PAY Customer No]))
+GO
 CREATE TABLE [AR Payment Invoice Cross Reference] (
   [AR CROSS ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR CROSS Payment ID] INTEGER NOT NULL REFERENCES [AR Payment Header] ([AR PAY ID]) ON DELETE CASCADE,

@@ -62,6 +62,9 @@ CREATE INDEX [AP Purchase Type Ext No] ON [AP Purchase] ([AP PO Document Type], 
 GO
 CREATE INDEX [AP Purchase Vendor] ON [AP Purchase] ([AP PO Vendor ID])
 GO
+-- A vendor's documents and payments are found by the vendor's ID in any case.
+CREATE INDEX [AP Purchase Vendor Folded] ON [AP Purchase] (LOWER([AP PO Vendor ID]))
+GO
 CREATE TABLE [AP Payment Header] (
   [AP PAY ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AP PAY Vendor No] VARCHAR(20),
@@ -86,4 +89,6 @@ GO
 CREATE INDEX [AP Payment Header Vendor Check] ON [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No])
 GO
 CREATE INDEX [AP Payment Header Check Bank] ON [AP Payment Header] ([AP PAY Check No], [AP PAY Bank Account])
+GO
+CREATE INDEX [AP Payment Header Vendor Folded] ON [AP Payment Header] (LOWER([AP PAY Vendor No]))
 GO

@@ -5,8 +5,11 @@
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 
+#include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace CustomerStatements {
 
@@ -58,7 +61,8 @@ QString text(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// Writes the statement's lines one by one, keeping the order and the running balance.
+// Collects the statement's lines, keeping the order and the running balance, and writes them together
+// with the customer's aging once it is known: a few statements per customer, not one per line.
 class Writer {
 public:
     Writer(Database& db, const QString& customerId) : db_(db), customerId_(customerId) {}
@@ -66,20 +70,48 @@ public:
     void add(const QVariant& date, const QString& type, const QString& id, const QString& description, Money amount)
     {
         balance_ += amount;
-        db_.exec(QStringLiteral("INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], "
-                                "[Transaction Type], [Transaction ID], [Transaction Description], [Amount], [Balance]) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {customerId_, order_, dateOrNull(date), type, id, description, money(amount), money(balance_)});
-        ++order_;
+        rows_.push_back({dateOrNull(date), type, id, description, amount, balance_});
     }
-    int lines() const { return order_; }
+    int lines() const { return int(rows_.size()); }
+
+    void write(const std::array<Money, Buckets>& aging, Money total)
+    {
+        constexpr int kRowsPerStatement = 64;
+        for (int first = 0; first < lines(); first += kRowsPerStatement) {
+            const int n = std::min(kRowsPerStatement, lines() - first);
+            QString sql = QStringLiteral("INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], "
+                                         "[Transaction Type], [Transaction ID], [Transaction Description], [Amount], [Balance], "
+                                         "[Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) VALUES ");
+            QVariantList params;
+            params.reserve(n * 14);
+            for (int k = first; k < first + n; ++k) {
+                const Row& r = rows_[size_t(k)];
+                sql += (k == first ? QStringLiteral("") : QStringLiteral(", ")) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                params << customerId_ << k << r.date << r.type << r.id << r.description << money(r.amount) << money(r.balance);
+                for (const Money m : aging)
+                    params << money(m);
+                params << money(total);
+            }
+            db_.exec(sql, params);
+        }
+    }
 
 private:
+    struct Row {
+        QVariant date;
+        QString type, id, description;
+        Money amount, balance;
+    };
     Database& db_;
     QString customerId_;
-    int order_ = 0;
+    std::vector<Row> rows_;
     Money balance_;
 };
+
+// The documents a statement lists, for one customer (the one parameter).
+const QString kOpenDocuments = QStringLiteral(
+    "FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) AND COALESCE([AR SALE Cleared], 0) = 0 "
+    "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge')");
 
 } // namespace
 
@@ -92,8 +124,11 @@ void EnsureTables(Database& db)
 {
     if (!db.relationExists(kSelection))
         db.createTempTable(kSelection, kSelectionColumns);
-    if (!db.relationExists(kLines))
+    if (!db.relationExists(kLines)) {
         db.createTempTable(kLines, kLineColumns);
+        // One customer's statement is read by its customer: through an index, not a scan of all of them.
+        db.exec(QStringLiteral("CREATE INDEX [Print Statement Work Customer] ON [Print Statement Work] ([Customer ID])"));
+    }
 }
 
 int BuildSelection(Database& db)
@@ -120,14 +155,22 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today)
     EnsureTables(db);
     const QList<QSqlRecord> documents = db.rows(
         QStringLiteral("SELECT [AR SALE Document #], [AR SALE Date], [AR SALE Due Date], [AR SALE Document Type], "
-                       "[AR SALE Ext Document #], [AR SALE Description], [AR SALE Total] FROM [AR Sales] "
-                       "WHERE LOWER([AR SALE Customer ID]) = LOWER(?) AND COALESCE([AR SALE Cleared], 0) = 0 "
-                       "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Beginning Balance', "
-                       "'Sales Memo', 'Finance Charge') "
-                       "ORDER BY CASE WHEN [AR SALE Date] IS NULL THEN 0 ELSE 1 END, [AR SALE Date], [AR SALE Document #]"),
+                       "[AR SALE Ext Document #], [AR SALE Description], [AR SALE Total] ")
+            + kOpenDocuments + QStringLiteral(" ORDER BY CASE WHEN [AR SALE Date] IS NULL THEN 0 ELSE 1 END, [AR SALE Date], [AR SALE Document #]"),
         {customerId});
     if (documents.isEmpty())
         return 0;
+    // What was applied to those documents, read at once and kept by document in application order.
+    QHash<qint64, QList<QSqlRecord>> applied;
+    for (const QSqlRecord& a : db.rows(
+             QStringLiteral("SELECT x.[AR CROSS Payed ID], p.[AR PAY Transaction Date], p.[AR PAY Type], p.[AR PAY Check No], "
+                            "x.[AR CROSS Applied Amount], x.[AR CROSS Discount Taken], x.[AR CROSS Write Off Amount] "
+                            "FROM [AR Payment Invoice Cross Reference] x JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
+                            "WHERE x.[AR CROSS Payed ID] IN (SELECT [AR SALE Document #] ")
+                 + kOpenDocuments
+                 + QStringLiteral(") AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 0 ORDER BY x.[AR CROSS ID]"),
+             {customerId}))
+        applied[a.value(0).toLongLong()] << a;
 
     Writer w(db, customerId);
     std::array<Money, Buckets> aging{};
@@ -144,22 +187,16 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today)
         total += amount;
 
         const QString appliedTo = QStringLiteral("Applied to ") + reference;
-        for (const QSqlRecord& a : db.rows(
-                 QStringLiteral("SELECT p.[AR PAY Transaction Date], p.[AR PAY Type], p.[AR PAY Check No], x.[AR CROSS Applied Amount], "
-                                "x.[AR CROSS Discount Taken], x.[AR CROSS Write Off Amount] FROM [AR Payment Invoice Cross Reference] x "
-                                "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
-                                "WHERE x.[AR CROSS Payed ID] = ? AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 0 "
-                                "ORDER BY x.[AR CROSS ID]"),
-                 {d.value(0)})) {
+        for (const QSqlRecord& a : applied.value(d.value(0).toLongLong())) {
             const std::pair<QString, Money> taken[] = {
-                {text(a.value(1)), Money::fromVariant(a.value(3))},
-                {QStringLiteral("Discount"), Money::fromVariant(a.value(4))},
-                {QStringLiteral("Write Off"), Money::fromVariant(a.value(5))},
+                {text(a.value(2)), Money::fromVariant(a.value(4))},
+                {QStringLiteral("Discount"), Money::fromVariant(a.value(5))},
+                {QStringLiteral("Write Off"), Money::fromVariant(a.value(6))},
             };
             for (const auto& [type, amountTaken] : taken) {
                 if (amountTaken < kOneCent)
                     continue;
-                w.add(a.value(0), type, text(a.value(2)), appliedTo, -amountTaken);
+                w.add(a.value(1), type, text(a.value(3)), appliedTo, -amountTaken);
                 if (column)
                     *column -= amountTaken;
                 total -= amountTaken;
@@ -180,10 +217,7 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today)
         total -= unapplied;
     }
 
-    db.exec(QStringLiteral("UPDATE [Print Statement Work] SET [Current] = ?, [1-30 Days] = ?, [31-60 Days] = ?, "
-                           "[61-90 Days] = ?, [Over 90 Days] = ?, [Total] = ? WHERE [Customer ID] = ?"),
-            {money(aging[Current]), money(aging[Days1to30]), money(aging[Days31to60]), money(aging[Days61to90]),
-             money(aging[Over90]), money(total), customerId});
+    w.write(aging, total);
     tx.commit();
     return w.lines();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSqlRecord>
 
 namespace SchemaUpgrade {
@@ -42,6 +43,11 @@ const std::vector<Step> kSteps = {
      }},
     {"the employees of the purchase windows and the vendor check stubs",
      [](Database& db) { createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")}); }},
+    {"customers' and vendors' documents and payments found by the folded ID through an index",
+     [](Database& db) {
+         createIndexesFromSchema(db, {QStringLiteral("AR Sales Customer Folded"), QStringLiteral("AR Payment Header Customer Folded"),
+                                      QStringLiteral("AP Purchase Vendor Folded"), QStringLiteral("AP Payment Header Vendor Folded")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
@@ -322,6 +328,31 @@ void redefineColumn(Database& db, const QString& table, const QString& definitio
     db.forgetCatalog();
 }
 
+namespace {
+
+QStringList shippedBatches()
+{
+    return SqlScript::splitBatches(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+}
+
+} // namespace
+
+void createIndexesFromSchema(Database& db, const QStringList& indexes)
+{
+    static const QRegularExpression named(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+\[([^\]]+)\])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QStringList batches = shippedBatches();
+    for (const QString& index : indexes) {
+        const auto batch = std::find_if(batches.begin(), batches.end(), [&](const QString& b) {
+            const QRegularExpressionMatch m = named.match(b);
+            return m.hasMatch() && m.captured(1).compare(index, Qt::CaseInsensitive) == 0;
+        });
+        if (batch == batches.end())
+            throw DbError(DbError::Kind::Other, QStringLiteral("The program's schema has no index named [%1].").arg(index));
+        db.execDdl(*batch);
+    }
+}
+
 void createFromSchema(Database& db, const QStringList& relations)
 {
     // A batch belongs to the relation it creates ("CREATE TABLE [x]", "CREATE VIEW [x]") or is made on
@@ -329,7 +360,7 @@ void createFromSchema(Database& db, const QStringList& relations)
     static const QRegularExpression owner(
         QStringLiteral(R"(^\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QStringList batches = SqlScript::splitBatches(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+    const QStringList batches = shippedBatches();
     for (const QString& relation : relations) {
         if (db.relationExists(relation))
             continue;

@@ -1,0 +1,150 @@
+// Customer statements over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL, at
+// two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
+// --documents posted invoices (10), every second one part paid by the customer's receipt, whose rest stays
+// unapplied. Times the statements of every customer (BuildSelection + BuildSelected) against a raw baseline
+// in the same run: one ordered read of the same documents and applications, written as the same number of
+// work rows. The goal: linear in documents, 10,000 x 10 within 10 s on each backend.
+//
+//   build/bin/bench_customer_statements [--customers=N] [--documents=N] [benchmark flags]
+#include "BenchDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "receivables/CustomerStatements.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+int gCustomers = 10000;
+int gDocuments = 10;
+std::map<std::string, double> gSeconds;
+std::map<std::string, int> gLines;
+const QDate kToday(2024, 6, 30);
+
+QString counting(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
+
+void fillBook(Database& db, int customers)
+{
+    Transaction t(db);
+    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN]) "
+                                                "SELECT 'C' || i, 'Customer ' || i, 1 FROM n"));
+    db.exec(counting(customers * gDocuments)
+            + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                             "[AR SALE Total], [AR SALE Posted YN], [AR SALE Cleared]) SELECT 'Invoice', 'INV ' || i, 'C' || (1 + i % %1), "
+                             "1000000 + (i % 997) * 100, 1, 0 FROM n")
+                  .arg(customers));
+    for (int k = 0; k < 12; ++k)
+        db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?, [AR SALE Due Date] = ? WHERE [AR SALE Document #] % 12 = ?"),
+                {kToday.addDays(-10 * k - 30), kToday.addDays(-10 * k), k});
+    db.exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                           "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], [AR PAY NSF]) "
+                           "SELECT 'Payment', 'CHK ' || [AR CUST Customer ID], [AR CUST Customer ID], ?, 0, 500000, 1, 0 FROM [AR Customer]"),
+            {kToday.addDays(-15)});
+    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+                           "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) "
+                           "SELECT p.[AR PAY ID], s.[AR SALE Document #], 400000, 10000, 0 FROM [AR Sales] s "
+                           "JOIN [AR Payment Header] p ON p.[AR PAY Customer No] = s.[AR SALE Customer ID] "
+                           "WHERE s.[AR SALE Document #] % 2 = 0"));
+    t.commit();
+    // A book that grew by postings has been analysed by autovacuum on the way; this one was bulk-loaded.
+    if (db.backend() == Backend::PostgreSQL)
+        db.execRaw(QStringLiteral("ANALYZE"));
+}
+
+int statements(Database& db)
+{
+    CustomerStatements::BuildSelection(db);
+    CustomerStatements::BuildSelected(db, kToday);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work]")).toInt();
+}
+
+// The same rows read once in statement order and written as work rows: what any statement run must do.
+int raw(Database& db)
+{
+    Transaction t(db);
+    db.createTempTable(QStringLiteral("bench raw lines"), QStringLiteral("[c] VARCHAR(20), [o] INTEGER, [a] BIGINT"));
+    int lines = 0;
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT s.[AR SALE Customer ID], s.[AR SALE Total], x.[AR CROSS Applied Amount] FROM [AR Sales] s "
+        "LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
+        "ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], s.[AR SALE Document #]"));
+    while (q.next()) {
+        db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(1)});
+        if (!q.value(2).isNull())
+            db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(2)});
+    }
+    t.commit();
+    return lines;
+}
+
+template <typename F>
+void timeOnce(benchmark::State& state, const std::string& key, F&& f)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        gLines[key] = f();
+        gSeconds[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--customers="))
+            gCustomers = a.mid(12).toInt();
+        else if (a.startsWith("--documents="))
+            gDocuments = a.mid(12).toInt();
+    }
+    benchmark::Initialize(&argc, argv);
+    Messages::setHandler([](const Messages::Message& m) {
+        std::fprintf(stderr, "%s\n", qPrintable(m.text));
+        return Messages::Answer::Ok;
+    });
+
+    QTemporaryDir folder;
+    const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
+    std::vector<std::unique_ptr<BenchDatabase>> keep;
+    std::vector<std::string> keys;
+    for (const int customers : sizes) {
+        auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_stmt%1").arg(customers), folder.path());
+        for (auto& b : dbs) {
+            b->loadCompanySchema();
+            b->addFiscalYear2024();
+            fillBook(b->db(), customers);
+            const std::string key = b->backendName() + "/" + std::to_string(customers);
+            Database* db = b->get();
+            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key, [db] { return statements(*db); }); })
+                ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Raw").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key + "/raw", [db] { return raw(*db); }); })
+                ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            keep.push_back(std::move(b));
+            keys.push_back(key);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\n%-12s %10s %10s %12s %12s %8s %14s\n", "backend", "customers", "lines", "statements", "raw", "ratio", "us/document");
+    for (const std::string& key : keys) {
+        const auto slash = key.find('/');
+        const int customers = std::stoi(key.substr(slash + 1));
+        std::printf("%-12s %10d %10d %11.2fs %11.2fs %8.2f %14.1f\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
+                    gSeconds[key + "/raw"], gSeconds[key] / std::max(1e-9, gSeconds[key + "/raw"]),
+                    gSeconds[key] * 1e6 / (double(customers) * gDocuments));
+    }
+    std::printf("(%d documents per customer; goal: 10,000 customers within 10 s, flat time per document)\n", gDocuments);
+    return 0;
+}
