@@ -42,6 +42,18 @@ const std::vector<Step> kSteps = {
      }},
     {"the employees of the purchase windows and the vendor check stubs",
      [](Database& db) { createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")}); }},
+    {"the register of used check numbers and one check number per bank",
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("Payment Numbers"), QStringLiteral("Receipt Numbers")});
+         // A company whose payment rows already share a number on a bank keeps them; the payment
+         // routines still refuse a used number.
+         const QString payments = QStringLiteral("[AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''");
+         if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE %1 GROUP BY [AP PAY Bank Account], [AP PAY Check No] "
+                                       "HAVING COUNT(*) > 1").arg(payments))
+                  .isValid())
+             db.execDdl(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], "
+                                       "[AP PAY Check No]) WHERE %1").arg(payments));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
