@@ -55,11 +55,10 @@ void frm_AP_Cash_Payments::setReportRunner(std::function<void(const QString&)> r
     reportRunner() = std::move(runner);
 }
 
-frm_AP_Cash_Payments::frm_AP_Cash_Payments(QWidget* parent) : QWidget(parent)
+frm_AP_Cash_Payments::frm_AP_Cash_Payments(QWidget* parent) : PaymentWindow(CashPayments::WorkTable(), parent)
 {
     setObjectName(QStringLiteral("frm_AP_Cash_Payments"));
     setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
     resize(1000, 640);
 }
@@ -161,9 +160,7 @@ void frm_AP_Cash_Payments::build()
     on(cmdVoid_, &frm_AP_Cash_Payments::cmdVoid_Click);
     on(cmdClose_, &frm_AP_Cash_Payments::cmdClose_Click);
     connect(computer, &QCheckBox::toggled, this, [this](bool ticked) { setComputerCheck(ticked); });
-    box(5)->installEventFilter(this);
-    box(4)->installEventFilter(this);
-    connect(box(5), &QLineEdit::returnPressed, this, [this] { guarded([this] { CheckNoLeft(); }); });
+    watchBoxes();
     connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
 
     guarded([this] {
@@ -203,46 +200,9 @@ void frm_AP_Cash_Payments::guarded(const std::function<void()>& handler)
     }
 }
 
-bool frm_AP_Cash_Payments::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == box(4))
-            Primary_Function::FormatCurrencyBox(box(4));
-        else if (watched == box(5))
-            guarded([this] { CheckNoLeft(); });
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frm_AP_Cash_Payments::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frm_AP_Cash_Payments::closeEvent(QCloseEvent* event)
-{
-    // An unsaved new payment goes with the window, and its list with it.
-    try {
-        if (CompanyDb::isOpen())
-            CashPayments::ClearTable(CompanyDb::db());
-    } catch (const std::exception&) {
-        // The company may be closing; the work table goes with its connection anyway.
-    }
-    event->accept();
-}
-
 void frm_AP_Cash_Payments::cmdClose_Click()
 {
     close();
-}
-
-Money frm_AP_Cash_Payments::boxAmount() const
-{
-    return Money::parse(box(4)->text()).value_or(Money());
 }
 
 void frm_AP_Cash_Payments::setEditing(bool amountBox, bool grid)
@@ -258,15 +218,6 @@ void frm_AP_Cash_Payments::setComputerCheck(bool on)
     check(1)->setText(on ? QStringLiteral("Computer Check") : QStringLiteral("Manual Check"));
     if (payment_ && !payment_->posted)
         payment_->payClass = on ? 1 : 0;
-}
-
-void frm_AP_Cash_Payments::clearBoxes(bool keepVendor)
-{
-    for (auto& [index, e] : txtFields_)
-        if (!(keepVendor && index == 0))
-            e->clear();
-    for (auto& [index, c] : chkFields_)
-        c->setChecked(false);
 }
 
 void frm_AP_Cash_Payments::showPayment()
@@ -354,6 +305,11 @@ void frm_AP_Cash_Payments::VendorChosen(const QString& previous)
 }
 
 void frm_AP_Cash_Payments::CheckNoLeft()
+{
+    guarded([this] { findOrStart(); });
+}
+
+void frm_AP_Cash_Payments::findOrStart()
 {
     if (handlingCheck_)
         return;

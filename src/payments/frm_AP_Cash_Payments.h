@@ -1,6 +1,8 @@
 #pragma once
 #include "payments/CashPayments.h"
 
+#include "common/PaymentWindow.h"
+
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -17,7 +19,7 @@ class PaymentGridModel;
 // documents, saved, posted (a computer check printed) and voided. The payment on screen lives in the
 // boxes until Save (or Post, which saves first); its list of documents in the connection's
 // [Cash Payments Work].
-class frm_AP_Cash_Payments : public QWidget {
+class frm_AP_Cash_Payments : public PaymentWindow {
     Q_OBJECT
 public:
     explicit frm_AP_Cash_Payments(QWidget* parent = nullptr);
@@ -34,7 +36,7 @@ public:
     // After the vendor box changed (the vendor lookup's hand-back).
     void VendorChosen(const QString& previous);
     // Leaving the Check No box: opens the vendor's payment with this number, or starts one.
-    void CheckNoLeft();
+    void CheckNoLeft() override;
     void RebuildTable();
     void ShowGridTotals();
     bool DataValidate();
@@ -44,20 +46,12 @@ public:
     // How the check report is shown (tests install their own; empty: the report viewer).
     static void setReportRunner(std::function<void(const QString& templateFile)> runner);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
-    QLineEdit* box(int index) const { return txtFields_.at(index); }
-    QCheckBox* check(int index) const { return chkFields_.at(index); }
+    void findOrStart();
     void showPayment();
     // The payment as the boxes hold it.
     void readBoxes();
-    void clearBoxes(bool keepVendor);
-    Money boxAmount() const;
     void setEditing(bool amountBox, bool grid);
     void setComputerCheck(bool on);
     void reopen(int paymentId);
@@ -71,8 +65,6 @@ private:
     // them asks nothing again.
     QString handledVendor_, handledCheckNo_;
 
-    std::map<int, QLineEdit*> txtFields_;
-    std::map<int, QCheckBox*> chkFields_;
     QLabel* lblcashReceiptsTrue_ = nullptr;
     QLineEdit* TotalDue_ = nullptr;
     QLineEdit* TotalApplied_ = nullptr;

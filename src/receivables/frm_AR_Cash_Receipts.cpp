@@ -42,11 +42,10 @@ QString dateText(const QDate& d)
 
 } // namespace
 
-frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : QWidget(parent)
+frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(CashReceipts::WorkTable(), parent)
 {
     setObjectName(QStringLiteral("frm_AR_Cash_Receipts"));
     setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
     resize(980, 620);
 }
@@ -140,9 +139,7 @@ void frm_AR_Cash_Receipts::build()
     connect(cmdPost_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdPost_Click);
     connect(cmdNSF_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdNSF_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdClose_Click);
-    box(5)->installEventFilter(this);
-    box(4)->installEventFilter(this);
-    connect(box(5), &QLineEdit::returnPressed, this, &frm_AR_Cash_Receipts::CheckNoLeft);
+    watchBoxes();
     connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
 
     try {
@@ -170,61 +167,15 @@ void frm_AR_Cash_Receipts::build()
     model_->setEditable(false);
 }
 
-bool frm_AR_Cash_Receipts::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == box(4))
-            Primary_Function::FormatCurrencyBox(box(4));
-        else if (watched == box(5))
-            CheckNoLeft();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frm_AR_Cash_Receipts::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frm_AR_Cash_Receipts::closeEvent(QCloseEvent* event)
-{
-    // An unsaved new receipt is dropped with the window; the list goes with it.
-    try {
-        if (CompanyDb::isOpen())
-            CashReceipts::ClearTable(CompanyDb::db());
-    } catch (const std::exception&) {
-        // The company may be closing; the work table goes with its connection anyway.
-    }
-    event->accept();
-}
-
 void frm_AR_Cash_Receipts::cmdClose_Click()
 {
     close();
-}
-
-Money frm_AR_Cash_Receipts::boxAmount() const
-{
-    return Money::parse(box(4)->text()).value_or(Money());
 }
 
 void frm_AR_Cash_Receipts::setEditing(bool amountBox, bool grid)
 {
     box(4)->setEnabled(amountBox);
     model_->setEditable(grid);
-}
-
-void frm_AR_Cash_Receipts::clearBoxes(bool keepCustomer)
-{
-    for (auto& [index, e] : txtFields_)
-        if (!(keepCustomer && index == 0))
-            e->clear();
-    for (auto& [index, c] : chkFields_)
-        c->setChecked(false);
 }
 
 void frm_AR_Cash_Receipts::showReceipt()
