@@ -274,6 +274,27 @@ TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// The list is this workstation's own, and a document is paid by its key: another vendor's document
+// of the same number is neither listed nor touched.
+TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)
+{
+    addVendor(QStringLiteral("V200"));
+    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1), {{"AP PO Vendor ID", "V200"}});
+    const int id = addPayment(QStringLiteral("1001"), 300);
+    const auto payment = Purchasing_Module::ReadPayment(db(), id);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);
+    auto second = company_->openSecondConnection();
+    EXPECT_TRUE(CashPayments::Rows(*second).isEmpty()) << "another workstation sees none of this list";
+
+    CashPayments::AutoApply(db(), usd(300));
+    const QList<Purchasing_Module::Application> apps = CashPayments::Applications(CashPayments::Rows(db()));
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0].documentNo, v2) << "the oldest document of this vendor";
+    ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"), apps));
+    EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(document(other), QStringLiteral("0.00/80.00"));
+}
+
 TORVIK_ON_EVERY_BACKEND(CashPaymentsWindowTest);
 
 } // namespace
