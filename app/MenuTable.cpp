@@ -8,6 +8,7 @@
 #include "payroll/PayrollMenuEntries.h"
 #include "sales/SalesMenuEntries.h"
 #include "purchasing/PurchasingMenuEntries.h"
+#include "payments/PaymentsMenuEntries.h"
 #include "setup/SetupMenuEntries.h"
 #include "customers/CustomerMenuEntries.h"
 #include "vendors/VendorMenuEntries.h"
@@ -45,6 +46,7 @@ void Install()
     PayrollMenuEntries::Install();
     SalesMenuEntries::Install();
     PurchasingMenuEntries::Install();
+    PaymentsMenuEntries::Install();
     BankingMenuEntries::Install();
     ReceivablesMenuEntries::Install();
 }

@@ -1,6 +1,7 @@
 #include "payroll/PayrollCheckRun.h"
 
 #include "common/Primary_Function.h"
+#include "posting/PurchasePayments.h"
 #include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollLedgerEntry.h"
@@ -375,8 +376,15 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         return ended(Result::Failed, {notPosted()});
     }
     dropReport(db);
-    if (yes)
+    if (yes) {
+        // The register of used check numbers takes the run's checks; it is a snapshot, so a rebuild that
+        // fails leaves the run as it is.
+        try {
+            Purchasing_Module::BuildPaymentNumbers(db);
+        } catch (const DbError&) {
+        }
         return ended(Result::Posted, {{PostedText(in.kind), {}, Messages::Icon::Information}});
+    }
     if (const std::optional<QString> why = undo(db, written))
         return notVoided(*why);
     return ended(Result::Voided, {{VoidedText(), {}, Messages::Icon::Information}});

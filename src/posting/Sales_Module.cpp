@@ -1,6 +1,7 @@
 #include "posting/Sales_Module.h"
 
 #include "common/CompanySettings.h"
+#include "posting/EarlyPaymentDiscount.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
@@ -287,18 +288,7 @@ Money GetARInvoiceDiscount(Database& db, int documentNumber, const QVariant& pay
     const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(Clock::today());
     // A document without terms looks for terms described "0", as the system always has.
     const QString terms = doc->paymentTermsNull ? QStringLiteral("0") : doc->paymentTerms;
-    const QSqlRecord t = db.recordOf(
-        QStringLiteral("SELECT [LIST PAY Discount], [LIST PAY Discount Days] FROM [LIST Payment Terms] WHERE [LIST PAY Description] = ?"),
-        {terms});
-    if (t.isEmpty())
-        return Money();
-    const double percent = t.isNull(0) ? 0.0 : t.value(0).toDouble();
-    if (percent == 0)
-        return Money();
-    const double days = t.isNull(1) ? 0.0 : t.value(1).toDouble();
-    if (double(doc->date.daysTo(paid)) > days)
-        return Money();
-    return Utility_Module::Round(doc->total.times(percent / 100.0));
+    return EarlyPaymentDiscount::of(db, terms, doc->date, doc->total, paid);
 }
 
 Money GetARInvoiceDiscount(int documentNumber, const QVariant& paymentDate, bool)

@@ -7,7 +7,7 @@
 #include "posting/PostingCore.h"
 #include "posting/Purchasing_Module.h"
 #include "posting/Utility_Module.h"
-#include "purchasing/VendorCheck.h"
+#include "posting/VendorCheck.h"
 
 #include <QSqlRecord>
 

@@ -11,14 +11,6 @@ namespace CashReceipts {
 
 namespace {
 
-const QString kWork = QStringLiteral("Cash Receipts Work");
-
-const QString kWorkColumns = QStringLiteral(
-    "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Document #] INTEGER, [Reference] VARCHAR(50), [Date] DATE, "
-    "[Original Amount] BIGINT DEFAULT 0, [Amount Paid] BIGINT DEFAULT 0, [Balance Due] BIGINT DEFAULT 0, "
-    "[Discount] BIGINT DEFAULT 0, [Write Off] BIGINT DEFAULT 0, [Applied Amount] BIGINT DEFAULT 0, "
-    "[Balance] BIGINT DEFAULT 0");
-
 // The kinds of document a receipt pays.
 const QString kPayableTypes = QStringLiteral(
     "[AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Beginning Balance', 'Finance Charge')");
@@ -64,48 +56,13 @@ QVariant money(Money m)
     return QVariant::fromValue(m);
 }
 
-void ensureTable(Database& db)
-{
-    if (!db.relationExists(kWork))
-        db.createTempTable(kWork, kWorkColumns);
-}
-
-void addRow(Database& db, const ReceiptWorkRow& w)
-{
-    db.exec(QStringLiteral("INSERT INTO [Cash Receipts Work] ([Document #], [Reference], [Date], [Original Amount], "
-                           "[Amount Paid], [Balance Due], [Discount], [Write Off], [Applied Amount], [Balance]) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {w.documentNo, w.reference, dateOrNull(w.date), money(w.originalAmount), money(w.amountPaid),
-             money(w.balanceDue), money(w.discount), money(w.writeOff), money(w.applied), money(w.balance)});
-}
-
-void storeAmounts(Database& db, const ReceiptWorkRow& w)
-{
-    db.exec(QStringLiteral("UPDATE [Cash Receipts Work] SET [Discount] = ?, [Write Off] = ?, [Applied Amount] = ?, "
-                           "[Balance] = ? WHERE [Row ID] = ?"),
-            {money(w.discount), money(w.writeOff), money(w.applied), money(w.balance), w.rowId});
-}
-
-QString refusalOf(const ReceiptWorkRow& w)
-{
-    if (w.discount < Money() || w.writeOff < Money() || w.applied < Money())
-        return QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.");
-    if (w.taken() > w.balanceDue)
-        return QStringLiteral("The discount, write-off and applied amount of document %1 come to %2, more than its "
-                              "balance due of %3.")
-            .arg(w.reference, w.taken().toCurrencyString(), w.balanceDue.toCurrencyString());
-    return {};
-}
-
-QString totalRefusal(Money applied, Money receiptAmount)
-{
-    if (applied > receiptAmount)
-        return QStringLiteral("The applied amounts come to %1, more than the receipt amount of %2.")
-            .arg(applied.toCurrencyString(), receiptAmount.toCurrencyString());
-    return {};
-}
-
 } // namespace
+
+const PaymentWork::Table& WorkTable()
+{
+    static const PaymentWork::Table t{QStringLiteral("Cash Receipts Work"), QStringLiteral("receipt")};
+    return t;
+}
 
 std::optional<Receipt> Find(Database& db, const QString& customerId, const QString& checkNo)
 {
@@ -162,8 +119,7 @@ int Save(Database& db, Receipt& p)
 
 void ClearTable(Database& db)
 {
-    ensureTable(db);
-    db.exec(QStringLiteral("DELETE FROM [Cash Receipts Work]"));
+    PaymentWork::Clear(db, WorkTable());
 }
 
 int RebuildTable(Database& db, const QString& customerId, const std::optional<Receipt>& receipt, const QDate& paymentDate)
@@ -207,7 +163,7 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
             w.balanceDue = due + (receipt->nsf ? Money() : w.taken());
             w.balance = due;
         }
-        addRow(db, w);
+        PaymentWork::Add(db, WorkTable(), w);
         ++count;
     }
     return count;
@@ -215,83 +171,27 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
 
 QList<ReceiptWorkRow> Rows(Database& db, bool byDocumentNo)
 {
-    ensureTable(db);
-    QList<ReceiptWorkRow> out;
-    const QList<QSqlRecord> rows = db.rows(
-        QStringLiteral("SELECT [Row ID], [Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
-                       "[Discount], [Write Off], [Applied Amount], [Balance] FROM [Cash Receipts Work] ORDER BY %1")
-            .arg(byDocumentNo ? QStringLiteral("[Document #], [Row ID]") : QStringLiteral("[Reference], [Row ID]")));
-    for (const QSqlRecord& r : rows) {
-        ReceiptWorkRow w;
-        w.rowId = r.value(0).toInt();
-        w.documentNo = r.value(1).toInt();
-        w.reference = text(r.value(2));
-        w.date = DbValue::toDate(r.value(3));
-        w.originalAmount = Money::fromVariant(r.value(4));
-        w.amountPaid = Money::fromVariant(r.value(5));
-        w.balanceDue = Money::fromVariant(r.value(6));
-        w.discount = Money::fromVariant(r.value(7));
-        w.writeOff = Money::fromVariant(r.value(8));
-        w.applied = Money::fromVariant(r.value(9));
-        w.balance = Money::fromVariant(r.value(10));
-        out << w;
-    }
-    return out;
+    return PaymentWork::Rows(db, WorkTable(), byDocumentNo ? PaymentWork::Order::ByDocumentNo : PaymentWork::Order::ByReference);
 }
 
 Money AutoApply(Database& db, Money amount)
 {
-    Money left = amount;
-    Money applied;
-    // Every row is distributed afresh, so amounts typed earlier never add to more than the amount.
-    for (ReceiptWorkRow w : Rows(db, true)) {
-        const Money open = std::max(Money(), w.balanceDue - w.discount - w.writeOff);
-        w.applied = std::max(Money(), std::min(open, left));
-        w.balance = open - w.applied;
-        left -= w.applied;
-        applied += w.applied;
-        storeAmounts(db, w);
-    }
-    return applied;
+    return PaymentWork::AutoApply(db, WorkTable(), amount, PaymentWork::Order::ByDocumentNo);
 }
 
 QString EditRow(Database& db, int rowId, Column column, Money value, Money receiptAmount)
 {
-    QList<ReceiptWorkRow> rows = Rows(db);
-    auto it = std::find_if(rows.begin(), rows.end(), [rowId](const ReceiptWorkRow& w) { return w.rowId == rowId; });
-    if (it == rows.end())
-        return QStringLiteral("The document is no longer in the list.");
-    switch (column) {
-    case Column::Discount: it->discount = value; break;
-    case Column::WriteOff: it->writeOff = value; break;
-    case Column::Applied: it->applied = value; break;
-    }
-    it->balance = it->balanceDue - it->taken();
-    if (QString why = refusalOf(*it); !why.isEmpty())
-        return why;
-    if (column == Column::Applied)
-        if (QString why = totalRefusal(TotalsOf(rows).applied, receiptAmount); !why.isEmpty())
-            return why;
-    storeAmounts(db, *it);
-    return {};
+    return PaymentWork::EditRow(db, WorkTable(), rowId, column, value, receiptAmount);
 }
 
 QString CheckRows(const QList<ReceiptWorkRow>& rows, Money receiptAmount)
 {
-    for (const ReceiptWorkRow& w : rows)
-        if (QString why = refusalOf(w); !why.isEmpty())
-            return why;
-    return totalRefusal(TotalsOf(rows).applied, receiptAmount);
+    return PaymentWork::CheckRows(WorkTable(), rows, receiptAmount);
 }
 
 Totals TotalsOf(const QList<ReceiptWorkRow>& rows)
 {
-    Totals t;
-    for (const ReceiptWorkRow& w : rows) {
-        t.totalDue += w.balance;
-        t.applied += w.applied;
-    }
-    return t;
+    return PaymentWork::TotalsOf(rows);
 }
 
 } // namespace CashReceipts

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/PaymentWorkTable.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -28,21 +29,7 @@ struct Receipt {
 };
 
 // One listed document of the receipt on screen: a row of the work table [Cash Receipts Work].
-struct ReceiptWorkRow {
-    int rowId = 0;
-    int documentNo = 0;     // [AR SALE Document #]
-    QString reference;      // [AR SALE Ext Document #]
-    QDate date;
-    Money originalAmount;
-    Money amountPaid;       // paid before this receipt
-    Money balanceDue;       // open before this receipt
-    Money discount;
-    Money writeOff;
-    Money applied;
-    Money balance;          // balance due less discount, write-off and applied amount
-
-    Money taken() const { return discount + writeOff + applied; }
-};
+using ReceiptWorkRow = PaymentWorkRow;
 
 // The receipts of the cash receipts window and their list of documents. The list lives in
 // [Cash Receipts Work], a table private to the connection, so two workstations entering receipts at once
@@ -50,7 +37,9 @@ struct ReceiptWorkRow {
 namespace CashReceipts {
 
 // The grid's editable columns.
-enum class Column { Discount, WriteOff, Applied };
+using Column = PaymentWork::Column;
+// The work table, as the shared routines take it.
+const PaymentWork::Table& WorkTable();
 
 // The customer's record with this check number (letter case aside), if any.
 std::optional<Receipt> Find(Database& db, const QString& customerId, const QString& checkNo);
@@ -82,10 +71,7 @@ QString EditRow(Database& db, int rowId, Column column, Money value, Money recei
 // The same checks over the whole list, before a posting.
 QString CheckRows(const QList<ReceiptWorkRow>& rows, Money receiptAmount);
 
-struct Totals {
-    Money totalDue;
-    Money applied;
-};
+using Totals = PaymentWork::Totals;
 Totals TotalsOf(const QList<ReceiptWorkRow>& rows);
 
 } // namespace CashReceipts

@@ -1,5 +1,6 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
+#include "common/PaymentWindowKit.h"
 #include "common/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -39,22 +40,12 @@ QString dateText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tip)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setFixedWidth(32);
-    return b;
-}
-
 } // namespace
 
-frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : QWidget(parent)
+frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(CashReceipts::WorkTable(), parent)
 {
     setObjectName(QStringLiteral("frm_AR_Cash_Receipts"));
     setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
     build();
     resize(980, 620);
 }
@@ -69,26 +60,13 @@ void frm_AR_Cash_Receipts::build()
     auto* right = new QGridLayout;
     int leftRow = 0, rightRow = 0;
 
-    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly,
-                      QPushButton* button = nullptr) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("lblLabels(%1)").arg(index));
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("txtFields(%1)").arg(index));
-        e->setReadOnly(readOnly);
-        l->setBuddy(e);
-        txtFields_[index] = e;
-        grid->addWidget(l, row, 0);
-        grid->addWidget(e, row, 1);
-        if (button)
-            grid->addWidget(button, row, 2);
-        ++row;
-        return e;
+    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
+        return PaymentWindowKit::addBox(this, grid, row, txtFields_, index, caption, readOnly, button);
     };
 
-    cmdCashCustomer_ = pictureButton(this, QStringLiteral("cmdCashCustomer"), QStringLiteral("Open customer lookup form"));
-    cmdCheckNo_ = pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
-    cmdbankAccount_ = pictureButton(this, QStringLiteral("cmdbankAccount"), QStringLiteral("Open bank account lookup form"));
+    cmdCashCustomer_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCashCustomer"), QStringLiteral("Open customer lookup form"));
+    cmdCheckNo_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
+    cmdbankAccount_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdbankAccount"), QStringLiteral("Open bank account lookup form"));
     addBox(left, leftRow, 0, QStringLiteral("Customer ID:"), true, cmdCashCustomer_);
     addBox(left, leftRow, 5, QStringLiteral("Check No:"), false, cmdCheckNo_);
     addBox(left, leftRow, 1, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
@@ -140,46 +118,19 @@ void frm_AR_Cash_Receipts::build()
 
     model_ = new ReceiptGridModel(this);
     model_->setReceiptAmount([this] { return boxAmount(); });
-    grdDataGrid_ = new QTableView(this);
-    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid_->setModel(model_);
-    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdDataGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed);
-    grdDataGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grdDataGrid_->setMinimumSize(820, 260); // room for the eight columns and a page of documents
-    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 8);
+    grdDataGrid_ = PaymentWindowKit::documentsGrid(this, model_);
     outer->addWidget(grdDataGrid_, 1);
     connect(model_, &ReceiptGridModel::amountsChanged, this, [this] { ShowGridTotals(); });
 
-    auto* bottom = new QHBoxLayout;
-    auto total = [&](const QString& name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(160);
-        l->setBuddy(e);
-        bottom->addWidget(l);
-        bottom->addWidget(e);
-        return e;
-    };
-    TotalDue_ = total(QStringLiteral("TotalDue"), QStringLiteral("Total Due:"));
-    TotalApplied_ = total(QStringLiteral("TotalApplied"), QStringLiteral("Applied Amount:"));
-    bottom->addStretch();
-    auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setMinimumWidth(90);
-        bottom->addWidget(b);
-        return b;
-    };
+    const PaymentWindowKit::BottomRow bottom = PaymentWindowKit::bottomRow(this);
+    TotalDue_ = bottom.totalDue;
+    TotalApplied_ = bottom.totalApplied;
+    auto button = [&](const QString& name, const QString& caption) { return bottom.button(name, caption); };
     cmdApply_ = button(QStringLiteral("cmdApply"), kApply);
     cmdPost_ = button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
     cmdNSF_ = button(QStringLiteral("cmdNSF"), QStringLiteral("&NSF"));
     cmdClose_ = button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    outer->addLayout(bottom);
+    outer->addLayout(bottom.layout);
 
     connect(cmdCashCustomer_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCashCustomer_Click);
     connect(cmdCheckNo_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCheckNo_Click);
@@ -188,9 +139,7 @@ void frm_AR_Cash_Receipts::build()
     connect(cmdPost_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdPost_Click);
     connect(cmdNSF_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdNSF_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdClose_Click);
-    box(5)->installEventFilter(this);
-    box(4)->installEventFilter(this);
-    connect(box(5), &QLineEdit::returnPressed, this, &frm_AR_Cash_Receipts::CheckNoLeft);
+    watchBoxes();
     connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
 
     try {
@@ -218,61 +167,15 @@ void frm_AR_Cash_Receipts::build()
     model_->setEditable(false);
 }
 
-bool frm_AR_Cash_Receipts::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == box(4))
-            Primary_Function::FormatCurrencyBox(box(4));
-        else if (watched == box(5))
-            CheckNoLeft();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frm_AR_Cash_Receipts::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void frm_AR_Cash_Receipts::closeEvent(QCloseEvent* event)
-{
-    // An unsaved new receipt is dropped with the window; the list goes with it.
-    try {
-        if (CompanyDb::isOpen())
-            CashReceipts::ClearTable(CompanyDb::db());
-    } catch (const std::exception&) {
-        // The company may be closing; the work table goes with its connection anyway.
-    }
-    event->accept();
-}
-
 void frm_AR_Cash_Receipts::cmdClose_Click()
 {
     close();
-}
-
-Money frm_AR_Cash_Receipts::boxAmount() const
-{
-    return Money::parse(box(4)->text()).value_or(Money());
 }
 
 void frm_AR_Cash_Receipts::setEditing(bool amountBox, bool grid)
 {
     box(4)->setEnabled(amountBox);
     model_->setEditable(grid);
-}
-
-void frm_AR_Cash_Receipts::clearBoxes(bool keepCustomer)
-{
-    for (auto& [index, e] : txtFields_)
-        if (!(keepCustomer && index == 0))
-            e->clear();
-    for (auto& [index, c] : chkFields_)
-        c->setChecked(false);
 }
 
 void frm_AR_Cash_Receipts::showReceipt()
@@ -451,13 +354,7 @@ void frm_AR_Cash_Receipts::RebuildTable()
 
 void frm_AR_Cash_Receipts::ShowGridTotals()
 {
-    model_->reload();
-    const QList<ReceiptWorkRow>& rows = model_->rows();
-    if (rows.isEmpty())
-        return;
-    const CashReceipts::Totals t = CashReceipts::TotalsOf(rows);
-    TotalDue_->setText(t.totalDue.toCurrencyString());
-    TotalApplied_->setText(t.applied.toCurrencyString());
+    PaymentWindowKit::showTotals(model_, TotalDue_, TotalApplied_);
 }
 
 bool frm_AR_Cash_Receipts::DataValidate()

@@ -1,6 +1,8 @@
 #pragma once
 #include "receivables/CashReceipts.h"
 
+#include "common/PaymentWindow.h"
+
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -15,7 +17,7 @@ class ReceiptGridModel;
 // Cash Receipts: one check of one customer, applied to the customer's open posted documents, saved,
 // posted and, when the bank returns it, reversed as NSF. The receipt on screen lives in the boxes until
 // Save (or Post, which saves first); its list of documents in the connection's [Cash Receipts Work].
-class frm_AR_Cash_Receipts : public QWidget {
+class frm_AR_Cash_Receipts : public PaymentWindow {
     Q_OBJECT
 public:
     explicit frm_AR_Cash_Receipts(QWidget* parent = nullptr);
@@ -32,27 +34,18 @@ public:
     // After the customer box changed (the customer lookup's hand-back).
     void CustomerChosen(const QString& previous);
     // Leaving the Check No box: opens the customer's receipt with this number, or creates one.
-    void CheckNoLeft();
+    void CheckNoLeft() override;
     void RebuildTable();
     void ShowGridTotals();
     bool DataValidate();
 
     const std::optional<Receipt>& receipt() const { return receipt_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
-    QLineEdit* box(int index) const { return txtFields_.at(index); }
-    QCheckBox* check(int index) const { return chkFields_.at(index); }
     void showReceipt();
     // The receipt as the boxes hold it.
     void readBoxes();
-    void clearBoxes(bool keepCustomer);
-    Money boxAmount() const;
     void setEditing(bool amountBox, bool grid);
     void reopen(int paymentId);
 
@@ -62,8 +55,6 @@ private:
     // them asks nothing again.
     QString handledCustomer_, handledCheckNo_;
 
-    std::map<int, QLineEdit*> txtFields_;
-    std::map<int, QCheckBox*> chkFields_;
     QLineEdit* TotalDue_ = nullptr;
     QLineEdit* TotalApplied_ = nullptr;
     QLabel* lblPosted_ = nullptr;

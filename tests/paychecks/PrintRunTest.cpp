@@ -39,6 +39,8 @@ TEST_P(PaychecksTest, ConfirmedRunNumbersPaysPostsAndAddsToYearToDate)
                                    "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
               (QStringList{"Payroll 1000 E1 2026-05-15 7918500 1010 Posted 0 Paid through payroll. 1",
                            "Payroll 1001 E2 2026-05-15 4308700 1010 Posted 0 Paid through payroll. 1"}));
+    // The register of used check numbers holds the run's checks.
+    EXPECT_EQ(texts(QStringLiteral("SELECT [Check No], [Bank] FROM [Payment Numbers] ORDER BY [Check No]")), (QStringList{"1000 1010", "1001 1010"}));
 
     // Year to date adds exactly the register amounts; E2's federal tax counts although E2 is not subject to it.
     EXPECT_EQ(texts(QStringLiteral("SELECT [EMP ID], [YTDGROSS], [YTDFIT], [YTDFICA], [YTDSTATETAX], [YTDLOCAL], [YTDREGHOURS], [YTDOTHOURS], [LASTDATE] "

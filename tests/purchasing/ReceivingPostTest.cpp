@@ -2,7 +2,7 @@
 #include "common/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
 #include "purchasing/Purchase_Entry_Module.h"
-#include "purchasing/VendorCheck.h"
+#include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"

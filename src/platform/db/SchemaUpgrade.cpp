@@ -48,6 +48,18 @@ const std::vector<Step> kSteps = {
          createIndexesFromSchema(db, {QStringLiteral("AR Sales Customer Folded"), QStringLiteral("AR Payment Header Customer Folded"),
                                       QStringLiteral("AP Purchase Vendor Folded"), QStringLiteral("AP Payment Header Vendor Folded")});
      }},
+    {"the register of used check numbers and one check number per bank",
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("Payment Numbers"), QStringLiteral("Receipt Numbers")});
+         // A company whose payment rows already share a number on a bank keeps them; the payment
+         // routines still refuse a used number.
+         const QString payments = QStringLiteral("[AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''");
+         if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE %1 GROUP BY [AP PAY Bank Account], [AP PAY Check No] "
+                                       "HAVING COUNT(*) > 1").arg(payments))
+                  .isValid())
+             db.execDdl(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], "
+                                       "[AP PAY Check No]) WHERE %1").arg(payments));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -1,0 +1,22 @@
+-- The register of used check numbers: a snapshot of [AP Payment Header], rebuilt from it.
+CREATE TABLE [Payment Numbers] (
+  [Payment Numbers ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Check No] VARCHAR(50),
+  [Bank] VARCHAR(20)
+)
+GO
+CREATE INDEX [Payment Numbers Bank] ON [Payment Numbers] ([Bank])
+GO
+CREATE TABLE [Receipt Numbers] (
+  [Receipt Numbers ID] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Check No] VARCHAR(50),
+  [Bank] VARCHAR(20)
+)
+GO
+-- A check number is spent once per bank, void and spoiled checks included. Payroll checks have their
+-- own index; vendor credits (bank "None", numbers "CM " and "RMA ") and payments without a number stay
+-- outside.
+CREATE UNIQUE INDEX [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], [AP PAY Check No]) WHERE [AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''
+GO
+-- The cash payments window's list of documents, [Cash Payments Work], is a work table private to each
+-- connection, made by the program.

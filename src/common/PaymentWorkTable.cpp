@@ -1,0 +1,167 @@
+#include "common/PaymentWorkTable.h"
+
+#include "platform/db/Database.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace PaymentWork {
+
+namespace {
+
+const QString kWorkColumns = QStringLiteral(
+    "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Document #] INTEGER, [Reference] VARCHAR(50), [Date] DATE, "
+    "[Original Amount] BIGINT DEFAULT 0, [Amount Paid] BIGINT DEFAULT 0, [Balance Due] BIGINT DEFAULT 0, "
+    "[Discount] BIGINT DEFAULT 0, [Write Off] BIGINT DEFAULT 0, [Applied Amount] BIGINT DEFAULT 0, "
+    "[Balance] BIGINT DEFAULT 0");
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QVariant money(Money m)
+{
+    return QVariant::fromValue(m);
+}
+
+void ensureTable(Database& db, const Table& t)
+{
+    if (!db.relationExists(t.name))
+        db.createTempTable(t.name, kWorkColumns);
+}
+
+void storeAmounts(Database& db, const Table& t, const PaymentWorkRow& w)
+{
+    db.exec(QStringLiteral("UPDATE [%1] SET [Discount] = ?, [Write Off] = ?, [Applied Amount] = ?, [Balance] = ? WHERE [Row ID] = ?").arg(t.name),
+            {money(w.discount), money(w.writeOff), money(w.applied), money(w.balance), w.rowId});
+}
+
+QString refusalOf(const PaymentWorkRow& w)
+{
+    if (w.discount < Money() || w.writeOff < Money() || w.applied < Money())
+        return QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.");
+    if (w.taken() > w.balanceDue)
+        return QStringLiteral("The discount, write-off and applied amount of document %1 come to %2, more than its "
+                              "balance due of %3.")
+            .arg(w.reference, w.taken().toCurrencyString(), w.balanceDue.toCurrencyString());
+    return {};
+}
+
+QString totalRefusal(const Table& t, Money applied, Money paymentAmount)
+{
+    if (applied > paymentAmount)
+        return QStringLiteral("The applied amounts come to %1, more than the %2 amount of %3.")
+            .arg(applied.toCurrencyString(), t.payment, paymentAmount.toCurrencyString());
+    return {};
+}
+
+QString orderBy(Order order)
+{
+    switch (order) {
+    case Order::ByDocumentNo: return QStringLiteral("[Document #], [Row ID]");
+    case Order::ByDate: return QStringLiteral("[Date], [Document #], [Row ID]");
+    case Order::ByReference: break;
+    }
+    return QStringLiteral("[Reference], [Row ID]");
+}
+
+} // namespace
+
+void Clear(Database& db, const Table& t)
+{
+    ensureTable(db, t);
+    db.exec(QStringLiteral("DELETE FROM [%1]").arg(t.name));
+}
+
+void Add(Database& db, const Table& t, const PaymentWorkRow& w)
+{
+    ensureTable(db, t);
+    db.exec(QStringLiteral("INSERT INTO [%1] ([Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
+                           "[Discount], [Write Off], [Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(t.name),
+            {w.documentNo, w.reference, dateOrNull(w.date), money(w.originalAmount), money(w.amountPaid), money(w.balanceDue),
+             money(w.discount), money(w.writeOff), money(w.applied), money(w.balance)});
+}
+
+QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)
+{
+    ensureTable(db, t);
+    QList<PaymentWorkRow> out;
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [Row ID], [Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
+                       "[Discount], [Write Off], [Applied Amount], [Balance] FROM [%1] ORDER BY %2")
+            .arg(t.name, orderBy(order)));
+    for (const QSqlRecord& r : rows) {
+        PaymentWorkRow w;
+        w.rowId = r.value(0).toInt();
+        w.documentNo = r.value(1).toInt();
+        w.reference = r.isNull(2) ? QString() : r.value(2).toString();
+        w.date = DbValue::toDate(r.value(3));
+        w.originalAmount = Money::fromVariant(r.value(4));
+        w.amountPaid = Money::fromVariant(r.value(5));
+        w.balanceDue = Money::fromVariant(r.value(6));
+        w.discount = Money::fromVariant(r.value(7));
+        w.writeOff = Money::fromVariant(r.value(8));
+        w.applied = Money::fromVariant(r.value(9));
+        w.balance = Money::fromVariant(r.value(10));
+        out << w;
+    }
+    return out;
+}
+
+Money AutoApply(Database& db, const Table& t, Money amount, Order order)
+{
+    Money left = amount;
+    Money applied;
+    for (PaymentWorkRow w : Rows(db, t, order)) {
+        const Money open = std::max(Money(), w.balanceDue - w.discount - w.writeOff);
+        w.applied = std::max(Money(), std::min(open, left));
+        w.balance = open - w.applied;
+        left -= w.applied;
+        applied += w.applied;
+        storeAmounts(db, t, w);
+    }
+    return applied;
+}
+
+QString EditRow(Database& db, const Table& t, int rowId, Column column, Money value, Money paymentAmount)
+{
+    QList<PaymentWorkRow> rows = Rows(db, t);
+    auto it = std::find_if(rows.begin(), rows.end(), [rowId](const PaymentWorkRow& w) { return w.rowId == rowId; });
+    if (it == rows.end())
+        return QStringLiteral("The document is no longer in the list.");
+    switch (column) {
+    case Column::Discount: it->discount = value; break;
+    case Column::WriteOff: it->writeOff = value; break;
+    case Column::Applied: it->applied = value; break;
+    }
+    it->balance = it->balanceDue - it->taken();
+    if (QString why = refusalOf(*it); !why.isEmpty())
+        return why;
+    if (column == Column::Applied)
+        if (QString why = totalRefusal(t, TotalsOf(rows).applied, paymentAmount); !why.isEmpty())
+            return why;
+    storeAmounts(db, t, *it);
+    return {};
+}
+
+QString CheckRows(const Table& t, const QList<PaymentWorkRow>& rows, Money paymentAmount)
+{
+    for (const PaymentWorkRow& w : rows)
+        if (QString why = refusalOf(w); !why.isEmpty())
+            return why;
+    return totalRefusal(t, TotalsOf(rows).applied, paymentAmount);
+}
+
+Totals TotalsOf(const QList<PaymentWorkRow>& rows)
+{
+    Totals t;
+    for (const PaymentWorkRow& w : rows) {
+        t.totalDue += w.balance;
+        t.applied += w.applied;
+    }
+    return t;
+}
+
+} // namespace PaymentWork

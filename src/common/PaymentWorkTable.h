@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One listed document of a payment window (a customer's receipt, a vendor payment): a row of the
+// window's work table.
+struct PaymentWorkRow {
+    int rowId = 0;
+    int documentNo = 0;     // the document's key
+    QString reference;      // its own number, as shown
+    QDate date;
+    Money originalAmount;
+    Money amountPaid;       // paid before this payment
+    Money balanceDue;       // open before this payment
+    Money discount;
+    Money writeOff;
+    Money applied;
+    Money balance;          // balance due less discount, write-off and applied amount
+
+    Money taken() const { return discount + writeOff + applied; }
+};
+
+// The work table of a payment window: the documents the payment on screen can pay, with what it
+// applies to each. The table is private to the connection, so two workstations entering payments at
+// once never see or post each other's rows. Every routine runs on the connection given; DbError on
+// failure.
+namespace PaymentWork {
+
+struct Table {
+    QString name;    // "Cash Receipts Work", "Cash Payments Work"
+    QString payment; // the payment as messages name it: "receipt", "payment"
+};
+
+// The grid's editable amounts.
+enum class Column { Discount, WriteOff, Applied };
+// ByDate: the oldest document first (date, then document number).
+enum class Order { ByReference, ByDocumentNo, ByDate };
+
+void Clear(Database& db, const Table& t);
+void Add(Database& db, const Table& t, const PaymentWorkRow& row);
+QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order = Order::ByReference);
+
+// Distributes an amount over the listed documents in the given order, each row afresh (amounts typed
+// earlier never add to more than the amount); answers what it applied (never more than the amount or
+// the documents' open amounts).
+Money AutoApply(Database& db, const Table& t, Money amount, Order order);
+
+// A grid edit: one amount of one row. Refused (the row unchanged, the reason answered) when the amount is
+// negative, when the row's discount, write-off and applied amount together exceed its balance due, or
+// when the applied amounts of the list together exceed the payment amount. Otherwise stored with the
+// Balance recomputed, and the answer is empty.
+QString EditRow(Database& db, const Table& t, int rowId, Column column, Money value, Money paymentAmount);
+// The same checks over the whole list, before a posting.
+QString CheckRows(const Table& t, const QList<PaymentWorkRow>& rows, Money paymentAmount);
+
+struct Totals {
+    Money totalDue;
+    Money applied;
+};
+Totals TotalsOf(const QList<PaymentWorkRow>& rows);
+
+} // namespace PaymentWork

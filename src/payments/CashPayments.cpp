@@ -1,0 +1,196 @@
+#include "payments/CashPayments.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "posting/Utility_Module.h"
+#include "posting/VendorCheck.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace CashPayments {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Cash Payments");
+
+const QString kPayableDocuments = QStringLiteral(
+    "SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due] "
+    "FROM [AP Purchase] WHERE [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
+    "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')");
+
+} // namespace
+
+const PaymentWork::Table& WorkTable()
+{
+    static const PaymentWork::Table t{QStringLiteral("Cash Payments Work"), QStringLiteral("payment")};
+    return t;
+}
+
+void ClearTable(Database& db)
+{
+    PaymentWork::Clear(db, WorkTable());
+}
+
+int RebuildTable(Database& db, const QString& vendorId, const std::optional<VendorPayment>& payment, const QDate& paymentDate)
+{
+    ClearTable(db);
+    const bool posted = payment && payment->posted;
+    // What the payment carries: a posted one what it paid, a re-issued one what its misprint paid.
+    QHash<int, Purchasing_Module::Application> carried;
+    if (payment && payment->id != 0)
+        for (const Purchasing_Module::Application& a : Purchasing_Module::ApplicationsOf(db, payment->id))
+            carried.insert(a.documentNo, a);
+    const QList<QSqlRecord> docs =
+        db.rows(kPayableDocuments + (posted ? QString() : QStringLiteral(" AND [AP PO Balance Due] >= 100"))
+                    + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"),
+                {vendorId});
+    int count = 0;
+    for (const QSqlRecord& d : docs) {
+        PaymentWorkRow w;
+        w.documentNo = d.value(0).toInt();
+        w.reference = d.value(1).toString();
+        w.date = DbValue::toDate(d.value(2));
+        w.originalAmount = Money::fromVariant(d.value(3));
+        w.amountPaid = Money::fromVariant(d.value(4));
+        const Money due = Money::fromVariant(d.value(5));
+        const auto x = carried.constFind(w.documentNo);
+        if (!posted) {
+            w.balanceDue = due;
+            if (x != carried.constEnd()) {
+                w.discount = std::min(x->discount, due);
+                w.applied = std::min(x->applied, due - w.discount);
+            } else if (w.amountPaid <= Money()) {
+                w.discount = std::min(Purchasing_Module::GetAPInvoiceDiscount(db, w.documentNo, paymentDate.isValid() ? QVariant(paymentDate) : QVariant()), due);
+            }
+            w.balance = due - w.discount - w.applied;
+        } else {
+            if (x == carried.constEnd() && due.isZero())
+                continue;
+            if (x != carried.constEnd()) {
+                w.applied = x->applied;
+                w.discount = x->discount;
+                w.amountPaid = w.amountPaid - w.taken();
+            }
+            w.balanceDue = due + (payment->isVoid ? Money() : w.taken());
+            w.balance = due;
+        }
+        PaymentWork::Add(db, WorkTable(), w);
+        ++count;
+    }
+    return count;
+}
+
+QList<PaymentWorkRow> Rows(Database& db)
+{
+    return PaymentWork::Rows(db, WorkTable(), PaymentWork::Order::ByReference);
+}
+
+Money AutoApply(Database& db, Money amount)
+{
+    return PaymentWork::AutoApply(db, WorkTable(), amount, PaymentWork::Order::ByDate);
+}
+
+QList<Purchasing_Module::Application> Applications(const QList<PaymentWorkRow>& rows)
+{
+    QList<Purchasing_Module::Application> out;
+    // A discount is taken only on a document the payment pays something on.
+    for (const PaymentWorkRow& w : rows)
+        if (w.applied > Money())
+            out << Purchasing_Module::Application{w.documentNo, w.reference, w.applied, w.discount};
+    return out;
+}
+
+QString HeaderRefusal(Database& db, const VendorPayment& p)
+{
+    if (p.bankAccount.trimmed().isEmpty())
+        return QStringLiteral("Not a valid Bank Account!");
+    if (p.checkNo.trimmed().isEmpty())
+        return QStringLiteral("Please enter chech number!");
+    if (const QString why = Purchasing_Module::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+        return why;
+    if (p.amount <= Money())
+        return QStringLiteral("Nothing to pay!");
+    // The payee of a check must be a vendor: a check to anyone else would print without an address.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {p.vendorId}).isValid())
+        return QStringLiteral("The vendor \"%1\" is not in the vendor list.").arg(p.vendorId);
+    return {};
+}
+
+Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
+{
+    Outcome out;
+    auto notPosted = [&out]() -> Outcome& {
+        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning);
+        return out;
+    };
+    const bool computerCheck = payment.payClass == 1;
+    // Asked before anything is posted: no answer leaves the payment as it was.
+    if (computerCheck && hooks.printCheck && !hooks.printCheck())
+        return out;
+
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const QList<PaymentWorkRow> rows = Rows(db);
+        if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty()) {
+            out.notices.add(why, QStringLiteral("Error"), Messages::Icon::Warning);
+            return notPosted();
+        }
+        const Purchasing_Module::PaymentOutcome posted =
+            Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount, Applications(rows));
+        out.notices.add(posted.notices);
+        if (!posted)
+            return notPosted();
+        if (computerCheck)
+            VendorCheck::TakeCheckNumber(db, payment.bankAccount, payment.checkNo);
+        tx.commit();
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
+        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        return notPosted();
+    }
+    if (!computerCheck) {
+        out.result = Result::Posted;
+        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information);
+        return out;
+    }
+
+    bool printed = false;
+    try {
+        VendorCheck::PrintCheck(db, payment.vendorId, payment.checkNo, payment.bankAccount, payment.date, true);
+        VendorCheck::BuildCheckReport(db);
+        if (hooks.showCheck)
+            hooks.showCheck();
+        printed = !hooks.printedCorrectly || hooks.printedCorrectly();
+    } catch (const DbError& e) {
+        // A check that could not be shown has not printed.
+        Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
+        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+    if (printed) {
+        out.result = Result::Posted;
+        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information);
+        return out;
+    }
+
+    const Purchasing_Module::Reissue re = Purchasing_Module::VoidAndReissue(db, payment.id);
+    out.notices.add(re.notices);
+    if (!re.voided) {
+        // The posting stands: the check is voided by hand once the reason is mended.
+        out.result = Result::Posted;
+        out.notices.add(QStringLiteral("The check could not be voided: the payment stays posted."), QStringLiteral("Error"),
+                        Messages::Icon::Critical);
+        return out;
+    }
+    out.result = Result::Misprinted;
+    out.reissuedId = re.paymentId;
+    out.reissuedCheckNo = re.checkNo;
+    out.notices.add(QStringLiteral("This Check has been voided."), QString(), Messages::Icon::Information);
+    if (re)
+        out.notices.add(QStringLiteral("The payment is re-issued as check %1, ready to post.").arg(re.checkNo), QString(),
+                        Messages::Icon::Information);
+    return out;
+}
+
+} // namespace CashPayments

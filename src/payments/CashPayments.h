@@ -1,0 +1,58 @@
+#pragma once
+#include "common/PaymentWorkTable.h"
+#include "posting/Notices.h"
+#include "posting/PurchasePayments.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// The Cash Payments window's payment and its list of documents, [Cash Payments Work] (private to the
+// connection). Every routine runs on the connection given; DbError on failure.
+namespace CashPayments {
+
+using Purchasing_Module::VendorPayment;
+
+const PaymentWork::Table& WorkTable();
+
+// Refills the list: for an unposted payment (or none) the vendor's open posted documents, oldest first,
+// each with the early-payment discount it earns on `paymentDate` unless it was paid on before (a
+// re-issued check lists what it carries over as applied); for a posted payment every posted document it
+// paid, with its amounts, and the vendor's documents still open. Answers the number of rows.
+int RebuildTable(Database& db, const QString& vendorId, const std::optional<VendorPayment>& payment, const QDate& paymentDate);
+void ClearTable(Database& db);
+QList<PaymentWorkRow> Rows(Database& db);
+// Spreads the amount over the documents, oldest (date, then number) first.
+Money AutoApply(Database& db, Money amount);
+// What the listed rows apply, for the posting: documents by their key, rows with an applied amount only.
+QList<Purchasing_Module::Application> Applications(const QList<PaymentWorkRow>& rows);
+
+// The checks of the payment header before Apply and Post, in order; empty when it passes.
+QString HeaderRefusal(Database& db, const VendorPayment& p);
+
+struct Hooks {
+    std::function<bool()> printCheck;       // "Are you sure you want computer to print a check?"
+    std::function<void()> showCheck;        // shows the check report
+    std::function<bool()> printedCorrectly; // "Did the check print correctly?"
+};
+
+enum class Result { Posted, NotPosted, Misprinted };
+
+struct Outcome {
+    Result result = Result::NotPosted;
+    Notices notices;      // the routines', then the run's own
+    int reissuedId = 0;   // the new payment of a misprint
+    QString reissuedCheckNo;
+};
+
+// Posts the saved payment with the listed applications. A computer check (class 1) is asked for first;
+// No posts nothing. The posting and the bank's next check number are one transaction and are committed
+// before the check is shown; a check that did not print correctly is then voided (its posting reversed)
+// and re-issued under the bank's next number with its applications, in a transaction of its own.
+Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks);
+
+} // namespace CashPayments

@@ -1,0 +1,581 @@
+#include "posting/PurchasePayments.h"
+
+#include "common/CompanySettings.h"
+#include "posting/EarlyPaymentDiscount.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Utility_Module.h"
+#include "posting/Validation_Module.h"
+#include "posting/VendorStatistics.h"
+#include "platform/db/Clock.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+
+#include <QDateTime>
+#include <QSqlRecord>
+#include <limits>
+#include <stdexcept>
+
+namespace Purchasing_Module {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Purchase Module");
+const QString kPostTitle = QStringLiteral("Post Payment Error");
+
+const QString kPaymentColumns = QStringLiteral(
+    "[AP PAY ID], [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], [AP PAY Type], "
+    "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Status], [AP PAY Notes], [AP PAY Posted YN], "
+    "[AP PAY Void], [AP PAY Credit YN], [AP PAY Recurring YN], [AP PAY Cleared], [AP PAY Reconciled]");
+
+// The kinds of purchase document a payment pays.
+const QString kPayableTypes = QStringLiteral("('Receiving', 'Voucher', 'Beginning Balance')");
+
+// A refusal by a rule, raised anywhere inside a routine's transaction.
+struct Refused : std::runtime_error {
+    explicit Refused(const QString& text, const QString& title = QStringLiteral("Error"))
+        : std::runtime_error(text.toStdString()), message(text), heading(title) {}
+    QString message;
+    QString heading;
+};
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
+VendorPayment paymentOf(const QSqlRecord& r)
+{
+    VendorPayment p;
+    p.id = r.value(0).toInt();
+    p.vendorId = text(r.value(1));
+    p.checkNo = text(r.value(2));
+    p.bankAccount = text(r.value(3));
+    p.date = DbValue::toDate(r.value(4));
+    p.type = text(r.value(5));
+    p.amount = Money::fromVariant(r.value(6));
+    p.unapplied = Money::fromVariant(r.value(7));
+    p.payClass = r.value(8).toInt();
+    p.status = text(r.value(9));
+    p.notes = text(r.value(10));
+    p.posted = DbValue::toFlag(r.value(11));
+    p.isVoid = DbValue::toFlag(r.value(12));
+    p.credit = DbValue::toFlag(r.value(13));
+    p.recurring = DbValue::toFlag(r.value(14));
+    p.cleared = DbValue::toFlag(r.value(15));
+    p.reconciled = DbValue::toFlag(r.value(16));
+    return p;
+}
+
+// Holds the payment's row for the transaction and reads it as it stands now.
+VendorPayment holdPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
+{
+    const Found f = FindPayment(db, vendorId, checkNo, bankAccount);
+    if (!f)
+        throw Refused(f.refusal);
+    db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = [AP PAY Posted YN] WHERE [AP PAY ID] = ?"), {f.id});
+    return *ReadPayment(db, f.id);
+}
+
+QDate postingDate(Database& db, const CompanySettings& company, const VendorPayment& p, Notices& notices)
+{
+    const QDate date = company.glPostByDate() == 1 ? Clock::today() : p.date;
+    if (!date.isValid())
+        throw Refused(LedgerMessages::kBadDate, kPostTitle);
+    Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
+    notices.add(period.notices);
+    if (!period.ok)
+        throw Refused(LedgerMessages::kNoCompany, kPostTitle);
+    if (period.closed == -1)
+        throw Refused(LedgerMessages::kClosedPeriod, kPostTitle);
+    return date;
+}
+
+QString requiredAccount(const QString& account, const QString& what)
+{
+    if (account.isEmpty())
+        throw Refused(QStringLiteral("No %1 account is set in the purchase setup. Nothing was posted.").arg(what));
+    return account;
+}
+
+std::optional<QString> vendorName(Database& db, const QString& vendorId)
+{
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP VEN Name] FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+    if (r.isEmpty())
+        return std::nullopt;
+    return text(r.value(0));
+}
+
+// Moves a document's amount paid by `by` and its balance due by the opposite, its row held first;
+// refused unless it is the vendor's posted document of a kind a payment pays and keeps a balance due
+// of at least 0 (a void may give back any amount).
+void moveDocument(Database& db, const QString& vendorId, const Application& a, Money by, bool paying)
+{
+    const QString key = QStringLiteral(" WHERE [AP PO Document No] = ? AND [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
+                                       "AND [AP PO Document Type] IN ") + kPayableTypes;
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Balance Due] = [AP PO Balance Due]") + key, {a.documentNo, vendorId});
+    const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase]") + key,
+                                     {a.documentNo, vendorId});
+    const QString reference = a.reference.isEmpty() ? QString::number(a.documentNo) : a.reference;
+    if (d.isEmpty())
+        throw Refused(QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted.").arg(reference));
+    const std::optional<Money> due = Money::fromVariant(d.value(1)).plus(-by);
+    const std::optional<Money> paid = Money::fromVariant(d.value(0)).plus(by);
+    if (!due || !paid)
+        throw Refused(LedgerMessages::kAmountOutOfRange);
+    if (paying && *due < Money())
+        throw Refused(QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
+                                     "Choose the vendor again to list its documents afresh. Nothing was posted.")
+                          .arg(reference, by.toCurrencyString()));
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?, [AP PO Balance Due] = ?") + key,
+            {paid->toVariant(), due->toVariant(), a.documentNo, vendorId});
+}
+
+Money sumApplied(const QList<Application>& apps)
+{
+    Money s;
+    for (const Application& a : apps)
+        s += a.applied;
+    return s;
+}
+
+Money sumDiscounts(const QList<Application>& apps)
+{
+    Money s;
+    for (const Application& a : apps)
+        s += a.discount;
+    return s;
+}
+
+// The payment's entry: per application the bank and discount sides against payables, then the part of
+// the amount that pays no document. `reverse` swaps every pair (the void).
+GLPosting stageLines(const QString& bank, const QString& payables, const QString& discount, const QList<Application>& apps,
+                     Money unapplied, bool reverse)
+{
+    GLPosting entry;
+    auto pair = [&](const QString& credited, Money amount) {
+        if (amount <= Money())
+            return;
+        if (reverse) {
+            entry.debit(credited, amount);
+            entry.credit(payables, amount);
+        } else {
+            entry.credit(credited, amount);
+            entry.debit(payables, amount);
+        }
+    };
+    for (const Application& a : apps) {
+        pair(bank, a.applied);
+        pair(discount, a.discount);
+    }
+    pair(bank, unapplied);
+    return entry;
+}
+
+// Posts the entry and, when the ledger took it, commits the whole posting.
+PaymentOutcome postEntry(Database& db, Transaction& tx, const GLPosting& entry, const GLPosting::Header& header, const QDate& date,
+                         int paymentId, const Notices& notices)
+{
+    const GLPosting::Outcome posted = entry.post(db, header, date);
+    if (!posted)
+        throw Refused(posted.message.isEmpty() ? QStringLiteral("An error occurred writing GL Transaction!") : posted.message, kPostTitle);
+    tx.commit();
+    PaymentOutcome ok;
+    ok.ok = true;
+    ok.notices = notices;
+    ok.entryNo = posted.entryNo;
+    ok.paymentId = paymentId;
+    return ok;
+}
+
+PaymentOutcome refusal(Notices notices, const QString& message, const QString& title)
+{
+    PaymentOutcome o;
+    o.notices = std::move(notices);
+    if (!message.isEmpty())
+        o.notices.add(message, title, Messages::Icon::Warning);
+    return o;
+}
+
+// Runs a routine's body; a refusal or failure has rolled its transaction back (the Transaction of the
+// body ends with it) and is logged once that has happened.
+template <class Body>
+PaymentOutcome guarded(const QString& procName, Notices& notices, Body&& body)
+{
+    try {
+        return body();
+    } catch (const Refused& r) {
+        return refusal(notices, r.message, r.heading);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, procName, e, true);
+        PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(),
+                                   e.kind() == DbError::Kind::UniqueViolation ? QString() : QStringLiteral("Error"));
+        o.databaseError = true;
+        return o;
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(kLabel, procName, e, true);
+        PaymentOutcome o = refusal(notices, QString::fromUtf8(e.what()), QStringLiteral("Error"));
+        o.databaseError = true;
+        return o;
+    }
+}
+
+bool checkNumberSpent(Database& db, const QString& bankAccount, const QString& checkNo)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ? AND [AP PAY Check No] = ?"),
+                     {bankAccount, checkNo})
+        .isValid();
+}
+
+} // namespace
+
+std::optional<VendorPayment> ReadPayment(Database& db, int paymentId)
+{
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AP Payment Header] WHERE [AP PAY ID] = ?").arg(kPaymentColumns), {paymentId});
+    if (r.isEmpty())
+        return std::nullopt;
+    return paymentOf(r);
+}
+
+QList<VendorPayment> PaymentsOf(Database& db, const QString& vendorId, const QString& checkNo)
+{
+    QList<VendorPayment> out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AP Payment Header] WHERE LOWER([AP PAY Vendor No]) = LOWER(?) "
+                                                      "AND LOWER([AP PAY Check No]) = LOWER(?) ORDER BY [AP PAY ID]")
+                                           .arg(kPaymentColumns),
+                                       {vendorId, checkNo}))
+        out << paymentOf(r);
+    return out;
+}
+
+Found FindPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
+{
+    const QList<QSqlRecord> rows = db.rows(
+        QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE LOWER([AP PAY Vendor No]) = LOWER(?) AND [AP PAY Check No] = ? "
+                       "AND [AP PAY Bank Account] = ? ORDER BY [AP PAY ID] LIMIT 2"),
+        {vendorId, checkNo, bankAccount});
+    Found f;
+    if (rows.isEmpty())
+        f.refusal = QStringLiteral("There is no payment to vendor %1 with check number %2 on bank account %3.").arg(vendorId, checkNo, bankAccount);
+    else if (rows.size() > 1)
+        f.refusal = QStringLiteral("More than one payment to vendor %1 carries check number %2 on bank account %3; "
+                                   "nothing was done with either.")
+                        .arg(vendorId, checkNo, bankAccount);
+    else
+        f.id = rows.first().value(0).toInt();
+    return f;
+}
+
+int SavePayment(Database& db, VendorPayment& p)
+{
+    if (p.id == 0) {
+        p.id = db.insertReturning(
+                     QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], "
+                                    "[AP PAY Transaction Date], [AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], "
+                                    "[AP PAY Status], [AP PAY Notes], [AP PAY Posted YN], [AP PAY Void], [AP PAY Credit YN], "
+                                    "[AP PAY Recurring YN], [AP PAY Cleared], [AP PAY Reconciled]) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, 0, 0) RETURNING [AP PAY ID]"),
+                     {p.vendorId, p.checkNo, p.bankAccount, dateOrNull(p.date), p.type, p.amount.toVariant(), p.unapplied.toVariant(),
+                      p.payClass, p.status.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(p.status), p.notes,
+                      p.recurring ? 1 : 0})
+                   .toInt();
+        return p.id;
+    }
+    const int n = db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Transaction Date] = ?, [AP PAY Amount] = ?, "
+                                         "[AP PAY UnApplied Amount] = ?, [AP PAY Bank Account] = ?, [AP PAY Class] = ?, [AP PAY Notes] = ?, "
+                                         "[AP PAY Recurring YN] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
+                                         "AND COALESCE([AP PAY Void], 0) = 0"),
+                          {dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount, p.payClass, p.notes,
+                           p.recurring ? 1 : 0, p.id});
+    if (n == 0)
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Notes] = ?, [AP PAY Recurring YN] = ? WHERE [AP PAY ID] = ?"),
+                {p.notes, p.recurring ? 1 : 0, p.id});
+    return p.id;
+}
+
+QList<Application> ApplicationsOf(Database& db, int paymentId)
+{
+    QList<Application> out;
+    for (const QSqlRecord& x : db.rows(QStringLiteral("SELECT x.[AP CROSS Payed ID], p.[AP PO Ext Document No], x.[AP CROSS Applied Amount], "
+                                                      "x.[AP CROSS Discount Taken] FROM [AP Payment Invoice Cross Reference] x "
+                                                      "LEFT JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] "
+                                                      "WHERE x.[AP CROSS Payment ID] = ? ORDER BY x.[AP CROSS ID]"),
+                                       {paymentId}))
+        out << Application{x.value(0).toInt(), text(x.value(1)), Money::fromVariant(x.value(2)), Money::fromVariant(x.value(3))};
+    return out;
+}
+
+QString CashAccountRefusal(Database& db, const QString& bankAccount)
+{
+    const QString bank = bankAccount.trimmed();
+    if (bank.isEmpty() || bank == QLatin1String("None")
+        || !db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bank}).isValid())
+        return QStringLiteral("Not a valid Bank Account!");
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND [GL COA Asset Type] = 'Cash'"), {bank})
+             .isValid())
+        return QStringLiteral("Not a valid Cash Account!");
+    return {};
+}
+
+void BuildPaymentNumbers(Database& db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM [Payment Numbers]"));
+    db.exec(QStringLiteral("INSERT INTO [Payment Numbers] ([Check No], [Bank]) SELECT COALESCE([AP PAY Check No], ''), "
+                           "COALESCE([AP PAY Bank Account], '') FROM [AP Payment Header] ORDER BY [AP PAY ID]"));
+    tx.commit();
+}
+
+void BuildPaymentNumbers()
+{
+    BuildPaymentNumbers(CompanyDb::db());
+}
+
+QString NextCheckNumber(Database& db, const QString& bankAccount)
+{
+    // Text order would put 999 above 1000 and a return's "RMA 12" above both: the numbers are compared
+    // as numbers, and only numbers of digits count.
+    std::optional<qlonglong> highest;
+    auto consider = [&](const QVariant& v) {
+        const QString t = text(v).trimmed();
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok && !t.isEmpty() && t.front().isDigit() && n >= 0 && (!highest || n > *highest))
+            highest = n;
+    };
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Check No] FROM [Payment Numbers] WHERE [Bank] = ?"), {bankAccount}))
+        consider(r.value(0));
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ?"),
+                                       {bankAccount}))
+        consider(r.value(0));
+    if (!highest || *highest == std::numeric_limits<qlonglong>::max())
+        return {};
+    return QString::number(*highest + 1);
+}
+
+Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& paymentDate)
+{
+    const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AP PO Date], [AP PO Payment Terms], [AP PO Total Amount] FROM [AP Purchase] "
+                                                    "WHERE [AP PO Document No] = ?"),
+                                     {documentNo});
+    if (d.isEmpty() || d.isNull(1) || text(d.value(1)).trimmed().isEmpty())
+        return Money();
+    const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(Clock::today());
+    return EarlyPaymentDiscount::of(db, text(d.value(1)), DbValue::toDate(d.value(0)), Money::fromVariant(d.value(2)), paid);
+}
+
+PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
+                            const QList<Application>& applications)
+{
+    Notices notices;
+    return guarded(QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
+        if (p.isVoid)
+            throw Refused(QStringLiteral("Check %1 is void; a void check is not posted.").arg(p.checkNo));
+        if (p.posted)
+            throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
+        if (p.type == QLatin1String("Credit Memo"))
+            throw Refused(QStringLiteral("A credit memo is not posted as a payment."));
+        if (p.amount <= Money())
+            throw Refused(QStringLiteral("Nothing to pay!"));
+        if (const QString why = CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+            throw Refused(why);
+        const QDate date = postingDate(db, company, p, notices);
+
+        QList<Application> apps;
+        for (const Application& a : applications) {
+            if (a.applied < Money() || a.discount < Money())
+                throw Refused(QStringLiteral("The applied amount and discount of a document cannot be negative."));
+            if (a.applied > Money() || a.discount > Money())
+                apps << a;
+        }
+        const Money applied = sumApplied(apps);
+        if (applied > p.amount)
+            throw Refused(QStringLiteral("The applied amounts come to %1, more than the payment amount of %2.")
+                              .arg(applied.toCurrencyString(), p.amount.toCurrencyString()));
+        const Money discounts = sumDiscounts(apps);
+        const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
+        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+        const std::optional<QString> name = vendorName(db, p.vendorId);
+        if (!name)
+            throw Refused(QStringLiteral("The vendor \"%1\" of this payment is not in the vendor list. Nothing was posted.").arg(p.vendorId));
+
+        // The claim comes first: a second posting of the same payment waits here and then finds it posted.
+        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = 1, [AP PAY Status] = 'Posted', "
+                                   "[AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
+                                   "AND COALESCE([AP PAY Void], 0) = 0"),
+                    {(p.amount - applied).toVariant(), p.id})
+            != 1)
+            throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
+        db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {p.id});
+        for (const Application& a : apps) {
+            moveDocument(db, p.vendorId, a, a.applied + a.discount, true);
+            db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+                                   "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Cleared]) "
+                                   "VALUES (?, ?, ?, ?, 0, 0)"),
+                    {p.id, a.documentNo, a.applied.toVariant(), a.discount.toVariant()});
+        }
+        // Payables fall by the whole debit: the amount and the discounts the vendor granted.
+        VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
+
+        GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
+                                                                     LedgerSources::CashPayment.prefix + p.checkNo);
+        header.source = header.description;
+        return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, false), header, date, p.id, notices);
+    });
+}
+
+PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
+{
+    Notices notices;
+    return guarded(QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome {
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
+        if (p.type == QLatin1String("Credit Memo"))
+            throw Refused(QStringLiteral("Can't void a credit memo!"));
+        if (p.isVoid)
+            throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
+        if (!p.posted)
+            throw Refused(QStringLiteral("This is not a posted transaction"), QStringLiteral("Information"));
+        const QDate date = postingDate(db, company, p, notices);
+        const QList<Application> apps = ApplicationsOf(db, p.id);
+        const Money applied = sumApplied(apps);
+        if (applied > p.amount)
+            throw Refused(QStringLiteral("The payment's applications come to more than its amount; it cannot be reversed."));
+        const Money discounts = sumDiscounts(apps);
+        const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
+        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+
+        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1 WHERE [AP PAY ID] = ? "
+                                   "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
+                    {p.id})
+            != 1)
+            throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
+        for (const Application& a : apps)
+            if (a.applied > Money() || a.discount > Money())
+                moveDocument(db, p.vendorId, a, -(a.applied + a.discount), false);
+        VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
+
+        const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
+                                                                               LedgerSources::CashPayment.prefix + p.checkNo);
+        return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, true), header, date, p.id, notices);
+    });
+}
+
+Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask)
+{
+    Reissue out;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const QSqlRecord source = db.recordOf(QStringLiteral("SELECT * FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {paymentId});
+        if (source.isEmpty())
+            return out;
+        const QString bank = text(source.value(QStringLiteral("AP PAY Bank Account")));
+        QString number;
+        if (ask) {
+            number = ask().value_or(QString()).trimmed();
+        } else {
+            number = NextCheckNumber(db, bank);
+        }
+        if (number.isEmpty())
+            return out;
+        if (checkNumberSpent(db, bank, number)) {
+            out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
+            return out;
+        }
+        // Every column is copied as it stands, but the copy is a new check: unposted and open.
+        const QHash<QString, QVariant> fresh{
+            {QStringLiteral("ap pay check no"), number},
+            {QStringLiteral("ap pay transaction date"), Clock::today()},
+            {QStringLiteral("ap pay status"), QStringLiteral("Open")},
+            {QStringLiteral("ap pay posted yn"), 0},
+            {QStringLiteral("ap pay void"), 0},
+            {QStringLiteral("ap pay recurring yn"), 0},
+            {QStringLiteral("ap pay cleared"), 0},
+            {QStringLiteral("ap pay reconciled"), 0},
+        };
+        QStringList columns, marks;
+        QVariantList values;
+        for (const ColumnInfo& c : db.columns(QStringLiteral("AP Payment Header"))) {
+            const QString key = c.name.toLower();
+            if (key == QLatin1String("ap pay id"))
+                continue;
+            const QVariant v = fresh.contains(key) ? fresh.value(key) : source.value(c.name);
+            if (!fresh.contains(key) && v.isNull())
+                continue;
+            columns << QLatin1Char('[') + c.name + QLatin1Char(']');
+            marks << QStringLiteral("?");
+            values << v;
+        }
+        db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
+                {QStringLiteral("Cash Payment"), number, source.value(QStringLiteral("AP PAY Vendor No")),
+                 Money::fromVariant(source.value(QStringLiteral("AP PAY Amount"))).toVariant()});
+        out.paymentId = db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] (%1) VALUES (%2) RETURNING [AP PAY ID]")
+                                               .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                           values)
+                            .toInt();
+        out.checkNo = number;
+        BuildPaymentNumbers(db);
+        tx.commit();
+        out.ok = true;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("RecurCashPayment"), e, true);
+        out = Reissue();
+        out.notices.add(e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(), QStringLiteral("Error"),
+                        Messages::Icon::Critical);
+    }
+    return out;
+}
+
+Reissue VoidAndReissue(Database& db, int paymentId)
+{
+    Reissue out;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const std::optional<VendorPayment> p = ReadPayment(db, paymentId);
+        if (!p) {
+            out.notices.add(QStringLiteral("The printed payment is no longer there."), QStringLiteral("Error"), Messages::Icon::Warning);
+            return out;
+        }
+        PaymentOutcome voided = PostVoid(db, p->vendorId, p->checkNo, p->bankAccount);
+        out.notices.add(voided.notices);
+        if (!voided)
+            return out;
+        Reissue copy = RecurCashPayment(db, paymentId);
+        out.notices.add(copy.notices);
+        if (copy) {
+            // The void gave the documents back; the copy pays them when it is posted.
+            db.exec(QStringLiteral("UPDATE [AP Payment Invoice Cross Reference] SET [AP CROSS Payment ID] = ? WHERE [AP CROSS Payment ID] = ?"),
+                    {copy.paymentId, paymentId});
+            out.paymentId = copy.paymentId;
+            out.checkNo = copy.checkNo;
+        } else {
+            out.notices.add(QStringLiteral("The check is void, but no new check number could be found for bank account %1: "
+                                           "enter the payment again under a new check number.")
+                                .arg(p->bankAccount),
+                            QStringLiteral("Warning"), Messages::Icon::Warning);
+        }
+        tx.commit();
+        out.voided = true;
+        out.ok = copy.ok;
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("VoidAndReissue"), e, true);
+        out = Reissue();
+        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+    return out;
+}
+
+} // namespace Purchasing_Module

@@ -1,0 +1,166 @@
+#include "posting/VendorCheck.h"
+
+#include "posting/PurchasePayments.h"
+
+#include "common/Primary_Function.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace VendorCheck {
+
+QString workstation()
+{
+    // One company connection per program run: the run names the workstation.
+    static const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return name;
+}
+
+void ClearCheckWork(Database& db)
+{
+    db.exec(QStringLiteral("DELETE FROM [Print Check Work] WHERE [Workstation] = ?"), {workstation()});
+}
+
+void AppendCheckWork(Database& db, const QList<StubLine>& lines)
+{
+    Transaction tx(db);
+    for (const StubLine& l : lines)
+        db.exec(QStringLiteral("INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
+                               "[Order], [Visible], [Reference #], [Invoice Amt], [Invoice #], [Invoice Date], [Amount Paid], [Discount], [Net Amt]) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {workstation(), l.vendorId, l.checkNumber, l.totalAmount.toVariant(), l.transactionDate, l.order, l.visible ? 1 : 0, l.reference,
+                 l.invoiceAmount.toVariant(), l.invoiceNumber, l.invoiceDate, l.amountPaid.toVariant(), l.discount.toVariant(),
+                 l.netAmount.toVariant()});
+    tx.commit();
+}
+
+void FillCheckWork(Database& db, const QList<StubLine>& lines)
+{
+    Transaction tx(db);
+    ClearCheckWork(db);
+    AppendCheckWork(db, lines);
+    tx.commit();
+}
+
+QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& checkNumber, const QString& bankAccount,
+                          const QDate& checkDate, bool* found)
+{
+    const Purchasing_Module::Found payment = Purchasing_Module::FindPayment(db, vendorId, checkNumber, bankAccount);
+    if (found)
+        *found = bool(payment);
+    if (!payment)
+        return {};
+    const Money amount = Money::fromVariant(db.scalar(QStringLiteral("SELECT [AP PAY Amount] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"),
+                                                      {payment.id}));
+    StubLine check;
+    check.vendorId = vendorId;
+    check.checkNumber = checkNumber;
+    check.totalAmount = amount;
+    check.transactionDate = checkDate;
+
+    const QList<QSqlRecord> docs = db.rows(
+        QStringLiteral("SELECT p.[AP PO Ext Document No], p.[AP PO Vendor Invoice No], p.[AP PO Date], p.[AP PO Total Amount], "
+                       "x.[AP CROSS Applied Amount], x.[AP CROSS Discount Taken] FROM [AP Payment Invoice Cross Reference] x "
+                       "JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] WHERE x.[AP CROSS Payment ID] = ? "
+                       "ORDER BY p.[AP PO Date] DESC, p.[AP PO Document No] DESC, x.[AP CROSS ID] DESC"),
+        {payment.id});
+    Money appliedSum;
+    for (const QSqlRecord& d : docs)
+        appliedSum += Money::fromVariant(d.value(4));
+    if (appliedSum.isZero()) {
+        StubLine l = check;
+        l.visible = false;
+        l.order = -1;
+        return {l};
+    }
+    QList<StubLine> lines;
+    StubLine forward = check;
+    forward.order = 0;
+    forward.reference = kBalanceForward;
+    forward.invoiceNumber = QStringLiteral("N/A");
+    forward.invoiceDate = QDate(1990, 1, 1);
+    for (int n = 0; n < docs.size(); ++n) {
+        const QSqlRecord& d = docs[n];
+        StubLine l = check;
+        l.visible = n < kShownLines;
+        l.order = l.visible ? kShownLines - n : -1;
+        l.reference = d.value(0).toString();
+        l.invoiceNumber = d.value(1).toString();
+        l.invoiceDate = DbValue::toDate(d.value(2));
+        l.invoiceAmount = Money::fromVariant(d.value(3));
+        l.amountPaid = Money::fromVariant(d.value(4));
+        l.discount = Money::fromVariant(d.value(5));
+        l.netAmount = l.amountPaid + l.discount;
+        if (!l.visible) {
+            forward.amountPaid += l.amountPaid;
+            forward.discount += l.discount;
+        }
+        lines << l;
+    }
+    if (docs.size() >= kShownLines) {
+        forward.netAmount = forward.amountPaid + forward.discount;
+        lines << forward;
+    }
+    return lines;
+}
+
+bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumber, const QString& bankAccount, const QDate& checkDate,
+                bool emptyFirst)
+{
+    Transaction tx(db);
+    if (emptyFirst)
+        ClearCheckWork(db);
+    bool found = false;
+    const QList<StubLine> lines = StubLines(db, vendorId, checkNumber, bankAccount, checkDate, &found);
+    AppendCheckWork(db, lines);
+    tx.commit();
+    return found;
+}
+
+void BuildCheckReport(Database& db)
+{
+    db.dropTempTable(kReportTable);
+    db.exec(QStringLiteral("CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice] "
+                              "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
+                   .arg(workstation())); // the workstation name is the program's own uuid
+    // Each line carries its own check's amount; a check run's table holds many checks.
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [Total Amount] FROM [rptReceivingEntryCheck]"))) {
+        const Money amount = Money::fromVariant(r.value(0));
+        db.exec(QStringLiteral("UPDATE [rptReceivingEntryCheck] SET [TextPrice] = ? WHERE [Total Amount] = ?"),
+                {Primary_Function::AmountInWords(amount), amount.toVariant()});
+    }
+}
+
+bool CheckNumberUsed(Database& db, const QString& checkNumber)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNumber}).toLongLong() > 0;
+}
+
+void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& checkNumber)
+{
+    bool ok = false;
+    const qlonglong number = checkNumber.trimmed().toLongLong(&ok);
+    if (!ok || number < 0 || number >= 2147483647)
+        return;
+    // The no-op update holds the row on both backends before it is read.
+    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bankAccount});
+    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ? "
+                           "AND COALESCE([BANK ACCT Next Check No], 0) < ?"),
+            {number + 1, bankAccount, number + 1});
+}
+
+int AddSpoiledCheck(Database& db, const Spoiled& c)
+{
+    const bool payment = c.paymentMethod == QLatin1String("Cash") || c.paymentMethod == QLatin1String("Company Check");
+    return db
+        .insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], "
+                                        "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], [AP PAY Status], [AP PAY Posted YN], "
+                                        "[AP PAY Void], [AP PAY Cleared]) VALUES (?, ?, ?, ?, ?, 0, ?, 'Posted', 1, 1, 0) RETURNING [AP PAY ID]"),
+                         {payment ? QStringLiteral("Payment") : QStringLiteral("Charge"), c.checkNumber, c.vendorId, c.date, c.amount.toVariant(),
+                          c.bankAccount})
+        .toInt();
+}
+
+} // namespace VendorCheck

@@ -1,0 +1,300 @@
+#include "payments/PaymentsFixture.h"
+
+#include "common/PaymentGridModel.h"
+#include "common/Primary_Function.h"
+#include "payments/frm_AP_Cash_Payments.h"
+#include "platform/ui/Forms.h"
+#include "posting/VendorCheck.h"
+#include "support/MessageScript.h"
+#include "support/PickListDriver.h"
+#include "support/ShippedReports.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace UiDriver;
+
+namespace {
+
+const QString kCreate = QStringLiteral("Attempting to create a new Cash Payment called %1\rWould you like to create a new Cash Payment?");
+const QString kAutoApply = QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice.");
+const QString kPrint = QStringLiteral("Are you sure you want computer to print a check?");
+const QString kPrinted = QStringLiteral("Did the check print correctly?");
+
+// Three open vouchers of V100: V-2 (1 June, 300.00), V-1 (5 June, 200.00 on terms 2% 10 days: 4.00 off
+// when paid on 14 June) and V-3 (10 June, 100.00). A check of 596.00 pays all three.
+class CashPaymentsWindowTest : public PaymentsTest {
+protected:
+    void SetUp() override
+    {
+        PaymentsTest::SetUp();
+        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Address 1] = '12 Mill Road', [AP VEN City] = 'Bergen' WHERE [AP VEN ID] = 'V100'"));
+        v1 = addOpenDocument(QStringLiteral("V-1"), 200, QDate(2024, 6, 5), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        v2 = addOpenDocument(QStringLiteral("V-2"), 300, QDate(2024, 6, 1));
+        v3 = addOpenDocument(QStringLiteral("V-3"), 100, QDate(2024, 6, 10));
+        frm_AP_Cash_Payments::setReportRunner([this](const QString& file) {
+            reports << file;
+            // The page as the viewer shows it while the question waits.
+            pages << ShippedReports::expand(db(), file);
+        });
+    }
+    void TearDown() override
+    {
+        frm_AP_Cash_Payments::setReportRunner({});
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        PaymentsTest::TearDown();
+    }
+
+    frm_AP_Cash_Payments* open()
+    {
+        form_ = Forms::get<frm_AP_Cash_Payments>();
+        form_->show();
+        return form_;
+    }
+    void chooseVendor(const QString& id)
+    {
+        PickListDriver::whenOpens([id](PickList& list) { PickListDriver::findAndSelect(list, id); });
+        click(form_, QStringLiteral("cmdCashCustomer"));
+        ASSERT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), id);
+    }
+    void enterCheckNo(const QString& checkNo)
+    {
+        typeInto(form_, QStringLiteral("txtFields(5)"), checkNo, Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(5)"));
+    }
+    // A new check of V100 on bank 1010, its amount typed.
+    void newCheck(const QString& checkNo, const QString& amount)
+    {
+        {
+            MessageScript script;
+            script.expect(kCreate.arg(checkNo), QStringLiteral("Create Payment"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                          Messages::Answer::Yes);
+            enterCheckNo(checkNo);
+        }
+        setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
+        typeInto(form_, QStringLiteral("txtFields(4)"), amount, Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(4)"));
+    }
+    void applyAndSave()
+    {
+        {
+            MessageScript script;
+            script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+            click(form_, QStringLiteral("cmdApply"));
+        }
+        ASSERT_EQ(textOf(form_, QStringLiteral("cmdApply")), QStringLiteral("&Save"));
+        click(form_, QStringLiteral("cmdApply"));
+        ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
+    }
+    void post(bool printedCorrectly, const QStringList& after)
+    {
+        MessageScript script;
+        script.expect(kPrint, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(kPrinted, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                      printedCorrectly ? Messages::Answer::Yes : Messages::Answer::No);
+        for (const QString& text : after)
+            script.expect(text, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+
+    QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
+    // The grid as "reference applied balance" lines, in its order.
+    QStringList gridRows()
+    {
+        QStringList out;
+        QAbstractItemModel* m = grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3 %4").arg(m->index(r, 0).data().toString(), m->index(r, 4).data().toString(),
+                                                     m->index(r, 6).data().toString(), m->index(r, 7).data().toString());
+        return out;
+    }
+    bool edit(int row, int column, const QString& text) { return grid()->model()->setData(grid()->model()->index(row, column), text); }
+    bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
+    bool ticked(const QString& name) { return child<QCheckBox>(form_, name)->isChecked(); }
+    QStringList stubLines()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Order], [Reference #], [Amount Paid], [Discount] FROM [Print Check Work] "
+                                                            "WHERE [Workstation] = ? AND [Visible] = 1 ORDER BY [Order]"),
+                                             {VendorCheck::workstation()}))
+            out << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(), Money::fromVariant(r.value(2)).toPlainString(2),
+                                                     Money::fromVariant(r.value(3)).toPlainString(2));
+        return out;
+    }
+
+    int v1 = 0, v2 = 0, v3 = 0;
+    QStringList reports, pages;
+    QPointer<frm_AP_Cash_Payments> form_;
+};
+
+TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedAndVoided)
+{
+    open();
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
+    chooseVendor(QStringLiteral("V100"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("lblcashReceiptsTrue")), QStringLiteral("Vendor V100"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalDue")), QStringLiteral("$596.00")) << "V-1's discount is taken off";
+
+    newCheck(QStringLiteral("1001"), QStringLiteral("596"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("$596.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("Payment"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("1"));
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(1)")));
+    applyAndSave();
+    // Oldest first: V-2, then V-1 less its discount, then V-3.
+    EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}));
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00")) << "saving posts nothing";
+
+    post(true, {QStringLiteral("Transaction Posted.")});
+    EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
+    EXPECT_EQ(stubLines(), QStringList({"9 V-2 300.00 0.00", "10 V-1 196.00 4.00", "11 V-3 100.00 0.00"}));
+    ASSERT_EQ(pages.size(), 1);
+    ShippedReports::expectShows(pages[0], {QStringLiteral("Vendor V100"), QStringLiteral("12 Mill Road"), QStringLiteral("Bergen"),
+                                           Primary_Function::AmountInWords(usd(596)), QStringLiteral("$596.00"), QStringLiteral("V-1"),
+                                           QStringLiteral("$196.00"), QStringLiteral("$4.00")},
+                                {QStringLiteral("Balance Forward")});
+    EXPECT_EQ(pages[0].count(QStringLiteral("page-break-after")), 1) << "one page for the one check";
+    EXPECT_EQ(document(v1), QStringLiteral("200.00/0.00"));
+    EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay596.00/1 L596.00/1 Owed-600.00"));
+    EXPECT_EQ(valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(), 1002);
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(9)")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Posted"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("chkFields(1)")), QStringLiteral("Computer Printed Check"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    ASSERT_TRUE(enabled(QStringLiteral("cmdVoid")));
+    EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))
+        << "a posted payment lists what it paid";
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::None,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted. The Payment is voided"), QStringLiteral("Congratulation"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdVoid"));
+    }
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
+    EXPECT_EQ(document(v1), QStringLiteral("0.00/200.00"));
+    EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00"));
+}
+
+// A check that did not print correctly is voided, and its re-issue under the next number carries its
+// applications: posting that one hits the bank and payables once.
+TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNumber)
+{
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("1001"), QStringLiteral("596"));
+    applyAndSave();
+    post(false, {QStringLiteral("This Check has been voided."), QStringLiteral("The payment is re-issued as check 1002, ready to post.")});
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
+    EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
+    EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
+
+    enterCheckNo(QStringLiteral("1002"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Open"));
+    EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_FALSE(ticked(QStringLiteral("chkFields(9)")));
+    EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))
+        << "the re-issue carries the misprint's applications";
+    applyAndSave();
+    post(true, {QStringLiteral("Transaction Posted.")});
+    EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay596.00/1 L596.00/1 Owed-600.00"));
+    EXPECT_EQ(valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(), 1003);
+}
+
+TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
+{
+    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1200"}, {"BANK ACCT Name", "Cash Receivable"}});
+    addPayment(QStringLiteral("7000"), 10, {{"AP PAY Vendor No", "E1"}, {"AP PAY Type", "Payroll"}});
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+        enterCheckNo(QStringLiteral("7000"));
+    }
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply"))) << "a payroll check's number is spent";
+
+    newCheck(QStringLiteral("1001"), QStringLiteral("596"));
+    const QStringList world = paymentWorld();
+    setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1200"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"));
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
+    {
+        MessageScript script;
+        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    // Typed amounts are checked, and Balance follows each one that is taken.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The discount, write-off and applied amount of document V-2 come to $301.00, more than its balance due of $300.00."),
+                      QStringLiteral("Error"));
+        script.expect(QStringLiteral("The discount, write-off and applied amount of a document cannot be negative."), QStringLiteral("Error"));
+        EXPECT_FALSE(edit(1, PaymentGridModel::Applied, QStringLiteral("301")));
+        EXPECT_FALSE(edit(1, PaymentGridModel::Discount, QStringLiteral("-1")));
+    }
+    EXPECT_FALSE(grid()->model()->flags(grid()->model()->index(1, PaymentGridModel::Paid)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(edit(1, PaymentGridModel::Applied, QStringLiteral("250")));
+    EXPECT_EQ(gridRows()[1], QStringLiteral("V-2 $0.00 $250.00 $50.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$546.00"));
+    EXPECT_EQ(paymentWorld(), world) << "nothing is stored before Save";
+
+    // No to the printing question posts nothing.
+    click(form_, QStringLiteral("cmdApply"));
+    {
+        MessageScript script;
+        script.expect(kPrint, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
+    EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The list is this workstation's own, and a document is paid by its key: another vendor's document
+// of the same number is neither listed nor touched.
+TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)
+{
+    addVendor(QStringLiteral("V200"));
+    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1), {{"AP PO Vendor ID", "V200"}});
+    const int id = addPayment(QStringLiteral("1001"), 300);
+    const auto payment = Purchasing_Module::ReadPayment(db(), id);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);
+    auto second = company_->openSecondConnection();
+    EXPECT_TRUE(CashPayments::Rows(*second).isEmpty()) << "another workstation sees none of this list";
+
+    CashPayments::AutoApply(db(), usd(300));
+    const QList<Purchasing_Module::Application> apps = CashPayments::Applications(CashPayments::Rows(db()));
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0].documentNo, v2) << "the oldest document of this vendor";
+    ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"), apps));
+    EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(document(other), QStringLiteral("0.00/80.00"));
+}
+
+TORVIK_ON_EVERY_BACKEND(CashPaymentsWindowTest);
+
+} // namespace
