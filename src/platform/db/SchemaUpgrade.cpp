@@ -42,6 +42,8 @@ const std::vector<Step> kSteps = {
      }},
     {"the employees of the purchase windows and the vendor check stubs",
      [](Database& db) { createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")}); }},
+    {"the vendor payments the aged payables read",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("qryVendorPayments"), QStringLiteral("qryVendorPayments2")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
