@@ -1,6 +1,7 @@
 // The aging templates expanded by the report engine over a small book, and the menu items that run them.
 #include "AgingFixture.h"
 
+#include "customers/CustomerMenuEntries.h"
 #include "platform/ui/MenuDispatch.h"
 #include "posting/AgedPayables.h"
 #include "posting/AgedReceivables.h"
@@ -64,13 +65,15 @@ TEST_P(AgingTemplatesTest, EachAgingTemplateShowsThePartiesAndTheirColumns)
     }
 }
 
-// The four report items are enabled; an aging item whose build fails says why and shows no report.
+// The five report items are enabled; an aging item whose build fails says why and shows no report.
 TEST_P(AgingTemplatesTest, TheMenuItemsRunOnlyAFinishedBuild)
 {
     MenuDispatch::setReportRunner([](const QString&) {});
     ReceivablesMenuEntries::Install();
     PurchasingMenuEntries::Install();
-    for (const char* item : {"mnuAgedReceivablesDetail", "mnuAgedReceivablesSummary", "mnuAgedPayablesDetail", "mnuAgedPayablesSummary"})
+    CustomerMenuEntries::Install();
+    for (const char* item : {"mnuAgedReceivablesDetail", "mnuAgedReceivablesSummary", "mnuAgedPayablesDetail", "mnuAgedPayablesSummary",
+                             "mnuProfitandLossComparison"})
         EXPECT_TRUE(MenuDispatch::available(QString::fromLatin1(item))) << item;
 
     setCompany(CompanySettings::Col::PurchasePeriod3, QVariant(QMetaType::fromType<int>()));
