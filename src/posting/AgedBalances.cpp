@@ -21,7 +21,7 @@ const QDate kNoDate{1990, 1, 1};
 // The smallest amount that gives an applied, discount or write-off row.
 const Money kOneCent = Money::fromCents(1);
 // Rows per INSERT: few round trips, well within both backends' limits on bound values.
-constexpr int kRowsPerInsert = 50;
+constexpr int kRowsPerInsert = 200;
 constexpr int kColumns = 12;
 
 // A failure the user must hear about: the build stops and writes nothing.

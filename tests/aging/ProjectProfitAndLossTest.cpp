@@ -127,7 +127,7 @@ TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
     EXPECT_TRUE(said.isEmpty());
     EXPECT_EQ(ran, QStringList{ProjectProfitAndLoss::kTemplate});
     ShippedReports::expectShows(page, {QStringLiteral("Job A"), QStringLiteral("$700.00"), QStringLiteral("($300.00)"),
-                                       QStringLiteral("$62.00"), QStringLiteral("Total"), QStringLiteral("$1,150.00")});
+                                       QStringLiteral("$62.00"), QStringLiteral("All projects"), QStringLiteral("$1,150.00")});
     EXPECT_FALSE(db().relationExists(ProjectProfitAndLoss::kLines));
     EXPECT_FALSE(db().relationExists(ProjectProfitAndLoss::kProjects));
 }
