@@ -164,7 +164,9 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
         return AgingBuckets::bucketOf(date.daysTo(today), {settings.limits[0], settings.limits[1], settings.limits[2]});
     };
 
-    // Everything is read first: a forward-only result must be finished before the next statement runs.
+    // One transaction, so the reads see one state of the books (SQLite); everything is read first, since a
+    // forward-only result must be finished before the next statement runs.
+    Transaction tx(db);
     QStringList parties;
     for (QSqlQuery q = db.queryForwardOnly(side.parties); q.next();)
         parties << text(q.value(0));
@@ -184,7 +186,6 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
     for (QSqlQuery q = db.queryForwardOnly(side.unapplied); q.next();)
         unapplied[fold(text(q.value(0)))].push_back(Unapplied{q.value(1), text(q.value(2)), text(q.value(3)), Money::fromVariant(q.value(4))});
 
-    Transaction tx(db);
     db.createTempTable(side.workTable,
                        QStringLiteral("[%1] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
