@@ -8,6 +8,7 @@
 //
 //   build/bin/bench_statements [--lines=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
+#include "BenchRuns.h"
 #include "ledger/FinancialStatements.h"
 #include "ledger/StatementAmounts.h"
 #include "ledger/TrialBalanceReports.h"
@@ -139,29 +140,6 @@ void fillLedger(Database& db)
     t.commit();
 }
 
-void expand(Database& db, const char* templateFile)
-{
-    clsReport report;
-    report.setConnection(&db);
-    report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + QString::fromLatin1(templateFile)));
-    report.Parse();
-    if (report.parseFailed())
-        std::abort();
-}
-
-// The fastest of the runs: the first one also prepares the statements of the connection.
-template <typename F>
-void timed(benchmark::State& state, const std::string& key, F&& f)
-{
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!gSeconds.contains(key) || s < gSeconds[key])
-            gSeconds[key] = s;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -196,21 +174,21 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(gRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/TrialBalanceSummary", [db, be](benchmark::State& s) {
-            timed(s, be + "/TB", [db] { TrialBalanceReports::BuildTrialBalanceSummary(*db); });
+            timeFastest(s, gSeconds, be + "/TB", [db] { TrialBalanceReports::BuildTrialBalanceSummary(*db); });
         });
         reg(be + "/TrialBalanceSummary/WithTemplate", [db, be](benchmark::State& s) {
-            timed(s, be + "/TBReport", [db] {
+            timeFastest(s, gSeconds, be + "/TBReport", [db] {
                 TrialBalanceReports::BuildTrialBalanceSummary(*db);
-                expand(*db, "Trial_Balance_Summary.htm");
+                expandShipped(*db, "Trial_Balance_Summary.htm");
             });
         });
         reg(be + "/BalanceSheet", [db, be](benchmark::State& s) {
-            timed(s, be + "/BS", [db] { FinancialStatements::BuildBalanceSheet(*db, StatementVariant::Plain); });
+            timeFastest(s, gSeconds, be + "/BS", [db] { FinancialStatements::BuildBalanceSheet(*db, StatementVariant::Plain); });
         });
         reg(be + "/BalanceSheet/WithTemplate", [db, be](benchmark::State& s) {
-            timed(s, be + "/BSReport", [db] {
+            timeFastest(s, gSeconds, be + "/BSReport", [db] {
                 FinancialStatements::BuildBalanceSheet(*db, StatementVariant::Plain);
-                expand(*db, "Balance_Sheet.htm");
+                expandShipped(*db, "Balance_Sheet.htm");
             });
         });
     }

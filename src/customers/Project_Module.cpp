@@ -3,48 +3,47 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlQuery>
 #include <cmath>
 
 namespace Project_Module {
 
 namespace {
 
-struct Sum {
-    QStringList tables;  // every table the statement reads
-    QString sql;         // one "?" for the project ID
-    int sign;
-    bool revenue;
+// Where booked lines come from. Each statement answers document, type, date, project, amount (and a
+// second amount for history rows: cost, then revenue); `project` is the column a project filter applies to.
+struct Source {
+    QStringList tables; // every table the statement reads
+    QString sql;
+    QString project;
 };
 
-const QString kPurchases = QStringLiteral(
-    "SELECT SUM(d.[AP POD Item Total]) FROM [AP Purchase] h INNER JOIN [AP Purchase Detail] d "
-    "ON h.[AP PO Document No] = d.[AP POD Document No] WHERE LOWER(d.[AP POD Project ID]) = LOWER(?) "
-    "AND h.[AP PO Posted YN] = 1 AND h.[AP PO Document Type] IN ");
-const QString kSales = QStringLiteral(
-    "SELECT SUM(d.[AR SALED Item Total]) FROM [AR Sales] h INNER JOIN [AR Sales Detail] d "
-    "ON h.[AR SALE Document #] = d.[AR SALED Document #] WHERE LOWER(d.[AR SALED Project]) = LOWER(?) "
-    "AND h.[AR SALE Posted YN] = 1 AND h.[AR SALE Document Type] IN ");
-// Cost times quantity is in ten-thousandths of a currency unit; it is rounded to that scale once, per sum.
-const QString kAdjustments = QStringLiteral(
-    "SELECT SUM(d.[INV ADJD Cost] * d.[INV ADJD Adjusted Qty]) FROM [INV Adjustment] h INNER JOIN "
-    "[INV Adjustment Detail] d ON h.[INV ADJ Document No] = d.[INV ADJD Document No] "
-    "WHERE LOWER(d.[INV ADJD Project]) = LOWER(?) AND h.[INV ADJ Posted YN] = 1 AND h.[INV ADJ Type] = ");
-
-const QList<Sum>& sums()
+const QList<Source>& sources()
 {
-    const QStringList purchases{QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail")};
-    const QStringList sales{QStringLiteral("AR Sales"), QStringLiteral("AR Sales Detail")};
-    const QStringList adjustments{QStringLiteral("INV Adjustment"), QStringLiteral("INV Adjustment Detail")};
-    const QStringList history{QStringLiteral("PROJ History")};
-    static const QList<Sum> s{
-        {purchases, kPurchases + QStringLiteral("('Receiving', 'Voucher')"), 1, false},
-        {history, QStringLiteral("SELECT SUM([PROJ HIST Cost]) FROM [PROJ History] WHERE LOWER([PROJ HIST Project ID]) = LOWER(?)"), 1, false},
-        {adjustments, kAdjustments + QStringLiteral("'Decrease'"), 1, false},
-        {purchases, kPurchases + QStringLiteral("('Credit Memo')"), -1, false},
-        {sales, kSales + QStringLiteral("('Invoice', 'Sales Memo')"), 1, true},
-        {history, QStringLiteral("SELECT SUM([PROJ HIST Revenue]) FROM [PROJ History] WHERE LOWER([PROJ HIST Project ID]) = LOWER(?)"), 1, true},
-        {adjustments, kAdjustments + QStringLiteral("'Increase'"), 1, true},
-        {sales, kSales + QStringLiteral("('Return', 'Credit Memo')"), -1, true},
+    static const QList<Source> s{
+        {{QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail")},
+         QStringLiteral("SELECT h.[AP PO Ext Document No], h.[AP PO Document Type], h.[AP PO Date], d.[AP POD Project ID], "
+                        "d.[AP POD Item Total] FROM [AP Purchase] h INNER JOIN [AP Purchase Detail] d "
+                        "ON h.[AP PO Document No] = d.[AP POD Document No] WHERE h.[AP PO Posted YN] = 1 "
+                        "AND h.[AP PO Document Type] IN ('Receiving', 'Voucher', 'Credit Memo')"),
+         QStringLiteral("d.[AP POD Project ID]")},
+        {{QStringLiteral("AR Sales"), QStringLiteral("AR Sales Detail")},
+         QStringLiteral("SELECT h.[AR SALE Ext Document #], h.[AR SALE Document Type], h.[AR SALE Date], d.[AR SALED Project], "
+                        "d.[AR SALED Item Total] FROM [AR Sales] h INNER JOIN [AR Sales Detail] d "
+                        "ON h.[AR SALE Document #] = d.[AR SALED Document #] WHERE h.[AR SALE Posted YN] = 1 "
+                        "AND h.[AR SALE Document Type] IN ('Invoice', 'Sales Memo', 'Return', 'Credit Memo')"),
+         QStringLiteral("d.[AR SALED Project]")},
+        // Cost times quantity is in ten-thousandths of a currency unit, rounded to that scale per line.
+        {{QStringLiteral("INV Adjustment"), QStringLiteral("INV Adjustment Detail")},
+         QStringLiteral("SELECT h.[INV ADJ Ext Document No], h.[INV ADJ Type], h.[INV ADJ Date], d.[INV ADJD Project], "
+                        "d.[INV ADJD Cost] * d.[INV ADJD Adjusted Qty] FROM [INV Adjustment] h INNER JOIN [INV Adjustment Detail] d "
+                        "ON h.[INV ADJ Document No] = d.[INV ADJD Document No] WHERE h.[INV ADJ Posted YN] = 1 "
+                        "AND h.[INV ADJ Type] IN ('Increase', 'Decrease')"),
+         QStringLiteral("d.[INV ADJD Project]")},
+        {{QStringLiteral("PROJ History")},
+         QStringLiteral("SELECT [PROJ HIST Document No], [PROJ HIST Type], [PROJ HIST Date], [PROJ HIST Project ID], "
+                        "[PROJ HIST Cost], [PROJ HIST Revenue] FROM [PROJ History] WHERE 1 = 1"),
+         QStringLiteral("[PROJ HIST Project ID]")},
     };
     return s;
 }
@@ -54,26 +53,62 @@ Money moneyOf(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return {};
     // A product with a quantity comes back as a floating-point number of ten-thousandths (whole or
-    // not): rounded to the money scale. Sums of money columns alone come back whole and exact.
+    // not): rounded to the money scale. Money columns come back whole and exact.
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
         return Money::fromUnits(std::int64_t(std::llround(v.toDouble())));
     return Money::fromVariant(v);
 }
 
+// How a line of a source counts.
+void count(int source, const QString& type, const QSqlQuery& q, Booked& b)
+{
+    const Money amount = moneyOf(q.value(4));
+    switch (source) {
+    case 0: b.cost = type == QLatin1String("Credit Memo") ? -amount : amount; break;
+    case 1: b.revenue = type == QLatin1String("Return") || type == QLatin1String("Credit Memo") ? -amount : amount; break;
+    case 2: (type == QLatin1String("Increase") ? b.revenue : b.cost) = amount; break;
+    default:
+        b.cost = amount;
+        b.revenue = moneyOf(q.value(5));
+    }
+}
+
 } // namespace
+
+QList<Booked> BookedLines(Database& db, const QString& projectId)
+{
+    QList<Booked> out;
+    const QList<Source>& s = sources();
+    for (int i = 0; i < s.size(); ++i) {
+        bool present = true;
+        for (const QString& t : s[i].tables)
+            present = present && db.relationExists(t);
+        if (!present)
+            continue;
+        const bool one = !projectId.isEmpty();
+        QSqlQuery q = db.queryForwardOnly(one ? s[i].sql + QStringLiteral(" AND LOWER(%1) = LOWER(?)").arg(s[i].project) : s[i].sql,
+                                          one ? QVariantList{projectId} : QVariantList{});
+        while (q.next()) {
+            Booked b;
+            b.document = q.value(0).toString();
+            b.type = q.value(1).toString();
+            b.date = DbValue::toDate(q.value(2));
+            b.projectId = q.value(3).toString();
+            count(i, b.type, q, b);
+            out << b;
+        }
+    }
+    return out;
+}
 
 Actuals ActualCostAndRevenue(Database& db, const QString& projectId)
 {
     Actuals a;
-    for (const Sum& s : sums()) {
-        bool present = true;
-        for (const QString& t : s.tables)
-            present = present && db.relationExists(t);
-        if (!present)
-            continue;
-        const Money m = moneyOf(db.scalar(s.sql, {projectId}));
-        Money& target = s.revenue ? a.revenue : a.cost;
-        target += s.sign > 0 ? m : -m;
+    if (projectId.isEmpty())
+        return a;
+    for (const Booked& b : BookedLines(db, projectId)) {
+        a.cost += b.cost;
+        a.revenue += b.revenue;
     }
     return a;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/db/Money.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 class Database;
@@ -23,5 +25,20 @@ struct Actuals {
 Actuals ActualCostAndRevenue(Database& db, const QString& projectId);
 // Computes and stores the actual amounts of the project; false when there is no such project.
 bool Recalculate(Database& db, const QString& projectId);
+
+// One line that counts in the actuals: a document line, a history row or an adjustment line, with its
+// cost and revenue signed as they count (a credit memo's negative). An adjustment's cost times quantity
+// is taken to the money scale line by line.
+struct Booked {
+    QString document; // the number shown to users
+    QString type;     // the document's type, the history row's or "Increase" / "Decrease"
+    QDate date;
+    QString projectId; // as the line names it; empty when it names none
+    Money cost;
+    Money revenue;
+};
+// The lines of one project (every line that counts, with or without a project, when the ID is empty):
+// purchases, then sales, adjustments and history, each in the order stored.
+QList<Booked> BookedLines(Database& db, const QString& projectId = {});
 
 } // namespace Project_Module

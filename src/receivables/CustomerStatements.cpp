@@ -3,6 +3,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "posting/AgingBuckets.h"
 #include "posting/SalesPostingBuild.h"
 
 #include <QHash>
@@ -34,15 +35,7 @@ enum Bucket { Current, Days1to30, Days31to60, Days61to90, Over90, Buckets };
 
 Bucket bucketOf(qint64 daysPastDue)
 {
-    if (daysPastDue <= 0)
-        return Current;
-    if (daysPastDue <= 30)
-        return Days1to30;
-    if (daysPastDue <= 60)
-        return Days31to60;
-    if (daysPastDue <= 90)
-        return Days61to90;
-    return Over90;
+    return Bucket(AgingBuckets::bucketOf(daysPastDue, {0, 30, 60, 90}));
 }
 
 QVariant money(Money m)

@@ -1,5 +1,6 @@
 #include "receivables/ReceivablesMenuEntries.h"
 
+#include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuDispatch.h"
 #include "receivables/frm_AR_Batch_Posting.h"
@@ -7,8 +8,25 @@
 #include "receivables/frm_CustStatements.h"
 #include "receivables/frm_FinanceCharges.h"
 #include "receivables/frm_MonthEnd.h"
+#include "posting/AgedReceivables.h"
+#include "reports/RunReport.h"
 
 namespace ReceivablesMenuEntries {
+
+namespace {
+
+// The template reads the aging on the company connection, and only once its build has finished.
+MenuAction agedReceivables(const QString& templateFile)
+{
+    return MenuAction::reportHandler([templateFile] {
+        const AgedBalances::Outcome built = Sales_Module::BuildAgedReceivables(CompanyDb::db());
+        built.notices.show();
+        if (built)
+            Reports::RunReport(templateFile, false);
+    });
+}
+
+} // namespace
 
 void Install()
 {
@@ -17,6 +35,8 @@ void Install()
         {QStringLiteral("mnuSalesCashReceipts"), A::showToFront<frm_AR_Cash_Receipts>()},
         {QStringLiteral("mnuSalesBatchPosting"), A::showToFront<frm_AR_Batch_Posting>()},
         {QStringLiteral("mnuMonthEnd"), A::showToFront<frm_MonthEnd>()},
+        {QStringLiteral("mnuAgedReceivablesDetail"), agedReceivables(QStringLiteral("Aged_Receivable_Detail.htm"))},
+        {QStringLiteral("mnuAgedReceivablesSummary"), agedReceivables(QStringLiteral("Aged_Receivable_Summary.htm"))},
     });
     // The month end's first two steps are the finance charges and the statements.
     frm_MonthEnd::setFinanceChargeStep([](QWidget*) { frm_FinanceCharges::AssessFinanceCharges(); });

@@ -60,6 +60,8 @@ const std::vector<Step> kSteps = {
              db.execDdl(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], "
                                        "[AP PAY Check No]) WHERE %1").arg(payments));
      }},
+    {"the vendor payments the aged payables read",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("qryVendorPayments"), QStringLiteral("qryVendorPayments2")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -1,0 +1,37 @@
+#pragma once
+// What the report benchmarks share: a shipped template's expansion, and the fastest of a benchmark's runs.
+// Header only: expandShipped leans on the reports area, which every benchmark that calls it links.
+#include "platform/db/Database.h"
+#include "platform/db/ResourceFiles.h"
+#include "reports/clsReport.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+// Expands Reports/<templateFile> on the connection; a template that does not expand ends the run.
+inline void expandShipped(Database& db, const char* templateFile)
+{
+    clsReport report;
+    report.setConnection(&db);
+    report.setFilename(ResourceFiles::path(QStringLiteral("Reports/") + QString::fromLatin1(templateFile)));
+    report.Parse();
+    if (report.parseFailed())
+        std::abort();
+}
+
+// Runs f once per iteration and keeps the fastest run's seconds under key: the first run also prepares
+// the connection's statements.
+template <typename F>
+void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds, const std::string& key, F&& f)
+{
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!seconds.contains(key) || s < seconds[key])
+            seconds[key] = s;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "posting/Notices.h"
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+// The aged balances of one side of the books (receivables or payables) in a work table private to the
+// connection, which the aging templates read on that same connection. Per party, in party order: each
+// posted open-item document (placed in its aging column by its date or due date), each followed by the
+// payments, discounts and write-offs applied to it (in the document's column), then the party's
+// unapplied posted payments and credits (each in the column of its own date). A party's rows add up to
+// what it owes. Void payments and returned checks take no part.
+//
+// The work table: [<party>], [Order] (the writing order, across parties), [Transaction Type],
+// [Transaction ID], [Transaction Description], [Applied To], [Transaction Date], [Period 1] to
+// [Period 4] (exactly one set per row) and [Balance] (money: documents positive, payments negative).
+namespace AgedBalances {
+
+// Where one side's figures live. Every statement is a fixed text; the columns each returns are listed.
+struct Side {
+    QString workTable;   // "Print Aged Receivables Work"
+    QString partyColumn; // "Customer ID"
+    QString parties;     // party key
+    QString documents;   // party, document key, type, external number, description, date, due date, total
+    QString applications; // paid document key, payment date, type, check number, applied, discount, write-off
+    QString unapplied;   // party, payment date, type, check number, unapplied amount
+    QString periodColumns[3]; // the company settings' bucket limits
+    QString basisColumn;      // the aging basis: 1 (or empty) by document date, otherwise by due date
+    QString partyWord;        // "customer" / "vendor", in messages
+    QString setupWindow;      // where the settings are made: "Sales Setup"
+    QString procName;         // the routine's name in the error log
+};
+
+struct Outcome {
+    bool ok = false;
+    Notices notices; // why it failed, for the window to show
+    int rows = 0;    // rows written
+    explicit operator bool() const { return ok; }
+};
+
+// Rebuilds the side's work table in one transaction, aging on `today`. On failure (settings that give no
+// aging periods, a document without a total, an unapplied payment without a date, a database error:
+// logged) nothing is written and the table keeps what it held.
+Outcome Build(Database& db, const Side& side, const QDate& today);
+
+} // namespace AgedBalances

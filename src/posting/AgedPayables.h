@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/db/Clock.h"
+#include "posting/AgedBalances.h"
+
+// Aged payables: [Print Aged Payables Work], private to the connection, for the templates
+// aged_payable_detail.htm and Aged_Payable_Summary.htm (see AgedBalances for its rows). Documents: posted
+// receivings, vouchers and opening balances; a vendor credit memo or return is represented by its credit
+// record among the unapplied payments. Buckets and basis come from the purchase settings:
+// [SYS COM Purchase Period 1..3], [SYS COM Purchase Age Invoices By].
+namespace Purchasing_Module {
+
+inline const QString kAgedPayablesWork = QStringLiteral("Print Aged Payables Work");
+
+AgedBalances::Outcome BuildAgedPayables(Database& db, const QDate& today = Clock::today());
+
+} // namespace Purchasing_Module

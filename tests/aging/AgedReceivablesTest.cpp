@@ -1,0 +1,264 @@
+#include "AgingFixture.h"
+
+#include "posting/AgedReceivables.h"
+#include "posting/AgingBuckets.h"
+
+namespace {
+
+const QString kReceivablesWork = Sales_Module::kAgedReceivablesWork;
+
+class AgedReceivablesTest : public AgingTest {
+protected:
+    std::vector<Row> build()
+    {
+        const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db());
+        EXPECT_TRUE(out.ok) << (out.notices.isEmpty() ? std::string() : out.notices[0].text.toStdString());
+        return rows(kReceivablesWork, QStringLiteral("Customer ID"));
+    }
+
+    // What the customer really owes: the balance due of its posted documents, less its unapplied posted
+    // payments and credits (a return's or credit memo's own balance is its credit record).
+    Money owed(const QString& customer)
+    {
+        const Money due = Money::fromVariant(db().scalar(
+            QStringLiteral("SELECT SUM([AR SALE Balance Due]) FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) "
+                           "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] NOT IN ('Return', 'Credit Memo')"),
+            {customer}));
+        const Money credits = Money::fromVariant(db().scalar(
+            QStringLiteral("SELECT SUM([AR PAY UnApplied Amount]) FROM [AR Payment Header] WHERE [AR PAY Customer No] = ? "
+                           "AND [AR PAY Posted YN] = 1 AND [AR PAY NSF] = 0"),
+            {customer}));
+        return due - credits;
+    }
+};
+
+// A book on 06/30/2024 (periods 30, 60, 90 days by document date). C100 has an opening balance, an
+// invoice paid in part with a discount and a write-off (and an NSF and an unposted receipt against it),
+// an invoice its clerk keyed as "c100", a finance charge, a sales memo paid in part at entry, a posted
+// return and credit memo (their credit records), an unapplied receipt, and documents no aging shows.
+// C200's one check pays two invoices and keeps a rest; an invoice is settled in full. C300 has nothing,
+// C400 only an unapplied receipt.
+TEST_P(AgedReceivablesTest, ASeededBookAgesEveryCustomerToWhatItOwes)
+{
+    for (const char* c : {"C100", "C200", "C300", "C400"})
+        addCustomer(QString::fromLatin1(c));
+    const QString c1 = QStringLiteral("C100");
+    addSale({.type = "Beginning Balance", .ext = "BB-1", .party = c1, .date = {2024, 1, 15}, .total = usd(500), .description = "Opening"});
+    const int inv1 = addSale({.type = "Invoice", .ext = "INV-1", .party = c1, .date = {2024, 4, 10}, .due = {2024, 5, 10},
+                              .total = usd(1000), .paid = usd(725), .description = "Consulting"});
+    addSale({.type = "Invoice", .ext = "INV-2", .party = "c100", .date = {2024, 5, 20}, .total = usd(300)});
+    addSale({.type = "Finance Charge", .ext = "FC-1", .party = c1, .date = {2024, 6, 1}, .total = usd(12, 50)});
+    const int sm = addSale({.type = "Sales Memo", .ext = "SM-1", .party = c1, .date = {2024, 6, 10}, .total = usd(80), .paid = usd(50)});
+    addSale({.type = "Return", .ext = "RET-1", .party = c1, .date = {2024, 6, 15}, .total = usd(120)});
+    addSale({.type = "Credit Memo", .ext = "CM-1", .party = c1, .date = {2024, 2, 1}, .total = usd(40)});
+    addSale({.type = "Invoice", .ext = "INV-U", .party = c1, .date = {2024, 6, 20}, .total = usd(70), .posted = false});
+
+    applyReceipt(addReceipt({.checkNo = "CHK-1", .party = c1, .date = {2024, 6, 25}, .amount = usd(700)}), inv1, usd(700), usd(20), usd(5));
+    applyReceipt(addReceipt({.checkNo = "CHK-NSF", .party = c1, .date = {2024, 6, 26}, .amount = usd(130), .unapplied = usd(30),
+                             .cancelled = true}),
+                 inv1, usd(100));
+    applyReceipt(addReceipt({.checkNo = "CHK-U", .party = c1, .date = {2024, 6, 27}, .amount = usd(50), .posted = false}), inv1, usd(50));
+    applyReceipt(addReceipt({.type = "Payment Invoice", .checkNo = "SM-1", .party = c1, .date = {2024, 6, 10}, .amount = usd(50)}), sm, usd(50));
+    addReceipt({.type = "Return", .checkNo = "RET RET-1", .party = c1, .date = {2024, 6, 15}, .amount = usd(120), .unapplied = usd(120)});
+    addReceipt({.type = "Credit Memo", .checkNo = "CM CM-1", .party = c1, .date = {2024, 2, 1}, .amount = usd(40), .unapplied = usd(40)});
+    addReceipt({.checkNo = "CHK-2", .party = c1, .date = {2024, 6, 28}, .amount = usd(60), .unapplied = usd(60)});
+
+    const QString c2 = QStringLiteral("C200");
+    const int inv3 = addSale({.type = "Invoice", .ext = "INV-3", .party = c2, .date = {2024, 6, 5}, .total = usd(100), .paid = usd(80)});
+    const int inv4 = addSale({.type = "Invoice", .ext = "INV-4", .party = c2, .date = {2024, 4, 30}, .total = usd(200), .paid = usd(150)});
+    const int inv5 = addSale({.type = "Invoice", .ext = "INV-5", .party = c2, .date = {2024, 6, 1}, .total = usd(100), .paid = usd(100)});
+    const int chk9 = addReceipt({.checkNo = "CHK-9", .party = c2, .date = {2024, 6, 29}, .amount = usd(250), .unapplied = usd(20)});
+    applyReceipt(chk9, inv4, usd(150));
+    applyReceipt(chk9, inv3, usd(80));
+    applyReceipt(addReceipt({.checkNo = "CHK-10", .party = c2, .date = {2024, 6, 2}, .amount = usd(95)}), inv5, usd(95), usd(5));
+
+    addReceipt({.checkNo = "CHK-40", .party = "C400", .date = {2024, 5, 1}, .amount = usd(35), .unapplied = usd(35)});
+
+    const std::vector<Row> got = build();
+    expectRows(got, {
+        {"C100", "Beginning Balance", "BB-1", "Opening", "", {2024, 1, 15}, 4, usd(500)},
+        {"C100", "Invoice", "INV-1", "Consulting", "", {2024, 4, 10}, 3, usd(1000)},
+        {"C100", "Payment", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(700)},
+        {"C100", "Discount", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(20)},
+        {"C100", "Write Off", "CHK-1", "Applied to INV-1", "INV-1", {2024, 6, 25}, 3, -usd(5)},
+        {"C100", "Invoice", "INV-2", "", "", {2024, 5, 20}, 2, usd(300)},
+        {"C100", "Finance Charge", "FC-1", "", "", {2024, 6, 1}, 1, usd(12, 50)},
+        {"C100", "Sales Memo", "SM-1", "", "", {2024, 6, 10}, 1, usd(80)},
+        {"C100", "Payment Invoice", "SM-1", "Applied to SM-1", "SM-1", {2024, 6, 10}, 1, -usd(50)},
+        {"C100", "Credit Memo", "CM CM-1", "Unapplied", "", {2024, 2, 1}, 4, -usd(40)},
+        {"C100", "Return", "RET RET-1", "Unapplied", "", {2024, 6, 15}, 1, -usd(120)},
+        {"C100", "Payment", "CHK-2", "Unapplied", "", {2024, 6, 28}, 1, -usd(60)},
+        {"C200", "Invoice", "INV-4", "", "", {2024, 4, 30}, 3, usd(200)},
+        {"C200", "Payment", "CHK-9", "Applied to INV-4", "INV-4", {2024, 6, 29}, 3, -usd(150)},
+        {"C200", "Invoice", "INV-5", "", "", {2024, 6, 1}, 1, usd(100)},
+        {"C200", "Payment", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(95)},
+        {"C200", "Discount", "CHK-10", "Applied to INV-5", "INV-5", {2024, 6, 2}, 1, -usd(5)},
+        {"C200", "Invoice", "INV-3", "", "", {2024, 6, 5}, 1, usd(100)},
+        {"C200", "Payment", "CHK-9", "Applied to INV-3", "INV-3", {2024, 6, 29}, 1, -usd(80)},
+        {"C200", "Payment", "CHK-9", "Unapplied", "", {2024, 6, 29}, 1, -usd(20)},
+        {"C400", "Payment", "CHK-40", "Unapplied", "", {2024, 5, 1}, 2, -usd(35)},
+    });
+
+    for (const char* c : {"C100", "C200", "C300", "C400"}) {
+        const QString customer = QString::fromLatin1(c);
+        Money aged;
+        for (const Row& r : got)
+            if (r.party == customer)
+                aged += r.balance;
+        EXPECT_EQ(aged, owed(customer)) << c;
+    }
+    EXPECT_EQ(owed(c1), usd(897, 50));
+
+    // A second run starts afresh.
+    EXPECT_EQ(build().size(), got.size());
+}
+
+// Ages around each limit (30, 60, 90) land in the columns the limits bound; the aging basis picks the
+// document's date or its due date, and a document without that date ages from 01/01/1990.
+TEST_P(AgedReceivablesTest, EachDocumentAgesIntoItsColumnByTheCompanyBasis)
+{
+    addCustomer(QStringLiteral("C1"));
+    const QDate none;
+    struct Case {
+        QVariant basis;
+        QDate date, due;
+        QDate shown;
+        int bucket;
+    } cases[] = {
+        {1, kToday.addDays(5), none, kToday.addDays(5), 1}, // a date to come
+        {1, kToday, none, kToday, 1},
+        {1, kToday.addDays(-30), none, kToday.addDays(-30), 1},
+        {1, kToday.addDays(-31), none, kToday.addDays(-31), 2},
+        {1, kToday.addDays(-60), none, kToday.addDays(-60), 2},
+        {1, kToday.addDays(-61), none, kToday.addDays(-61), 3},
+        {1, kToday.addDays(-90), none, kToday.addDays(-90), 3},
+        {1, kToday.addDays(-91), none, kToday.addDays(-91), 4},
+        {1, none, kToday, QDate(1990, 1, 1), 4},
+        {2, kToday.addDays(-100), kToday.addDays(-40), kToday.addDays(-40), 2},
+        {2, kToday.addDays(-10), none, QDate(1990, 1, 1), 4},
+        {3, kToday.addDays(-100), kToday, kToday, 1}, // any code but 1 ages by due date
+        {QVariant(QMetaType::fromType<int>()), kToday.addDays(-45), kToday, kToday.addDays(-45), 2}, // empty: by date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.basis.toString().toStdString() + " " + c.date.toString(Qt::ISODate).toStdString() + " due " +
+                     c.due.toString(Qt::ISODate).toStdString());
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        setCompany(CompanySettings::Col::SalesAgeInvoicesBy, c.basis);
+        addSale({.type = "Invoice", .ext = "INV", .party = "C1", .date = c.date, .due = c.due, .total = usd(10)});
+        const std::vector<Row> got = build();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].date, c.shown);
+        EXPECT_EQ(got[0].bucket, c.bucket);
+    }
+}
+
+TEST_P(AgedReceivablesTest, LimitsThatDoNotAscendAreTestedInTheirOrder)
+{
+    const struct {
+        qint64 age;
+        int bucket;
+    } cases[] = {{-1, 0}, {45, 0}, {60, 0}, {61, 2}, {90, 2}, {91, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AgingBuckets::bucketOf(c.age, {60, 30, 90}), c.bucket) << c.age;
+}
+
+// Only a cent or more applied or discounted makes a row; a payment dated long after its invoice reduces
+// the invoice's column, and the unapplied rest ages by the payment's own date.
+TEST_P(AgedReceivablesTest, AppliedAmountsBelowACentMakeNoRow)
+{
+    addCustomer(QStringLiteral("C1"));
+    const int inv = addSale({.type = "Invoice", .ext = "INV-9", .party = "C1", .date = {2024, 1, 1}, .total = usd(100)});
+    const int chk = addReceipt({.checkNo = "CHK", .party = "C1", .date = {2024, 6, 29}, .amount = usd(5), .unapplied = usd(1)});
+    applyReceipt(chk, inv, Money::fromUnits(50), usd(2));                    // half a cent: the discount only
+    applyReceipt(chk, inv, Money::fromCents(1));                            // exactly a cent
+    applyReceipt(chk, inv, -usd(3), Money::fromUnits(99));                  // negative and below a cent: nothing
+    const std::vector<Row> got = build();
+    expectRows(got, {
+        {"C1", "Invoice", "INV-9", "", "", {2024, 1, 1}, 4, usd(100)},
+        {"C1", "Discount", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -usd(2)},
+        {"C1", "Payment", "CHK", "Applied to INV-9", "INV-9", {2024, 6, 29}, 4, -Money::fromCents(1)},
+        {"C1", "Payment", "CHK", "Unapplied", "", {2024, 6, 29}, 1, -usd(1)},
+    });
+}
+
+// Settings that give no aging periods, a document without a total, an unapplied payment without a date
+// or a database failure: the build says why and the last good table stays as it was.
+TEST_P(AgedReceivablesTest, AFailedBuildSaysWhyAndLeavesTheLastTable)
+{
+    addCustomer(QStringLiteral("C1"));
+    addSale({.type = "Invoice", .ext = "INV-1", .party = "C1", .date = {2024, 6, 1}, .total = usd(10)});
+    ASSERT_EQ(build().size(), 1u);
+    addSale({.type = "Invoice", .ext = "INV-2", .party = "C1", .date = {2024, 6, 2}, .total = usd(20)});
+
+    using C = CompanySettings::Col;
+    struct Case {
+        const char* what;
+        std::function<void()> spoil, mend;
+        const char* says;
+    } cases[] = {
+        {"no period 2", [&] { setCompany(C::SalesPeriod2, QVariant(QMetaType::fromType<int>())); }, [&] { setCompany(C::SalesPeriod2, 60); },
+         "Sales Setup"},
+        {"period beyond 16 bits", [&] { setCompany(C::SalesPeriod3, 40000); }, [&] { setCompany(C::SalesPeriod3, 90); }, "Sales Setup"},
+        {"no company row", [&] { db().exec(QStringLiteral("DELETE FROM [SYS Company]")); },
+         [&] {
+             for (auto [col, v] : {std::pair{C::SalesPeriod1, 30}, {C::SalesPeriod2, 60}, {C::SalesPeriod3, 90}})
+                 setCompany(col, v);
+         },
+         "Sales Setup"},
+        {"no total", [&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = NULL WHERE [AR SALE Ext Document #] = 'INV-2'")); },
+         [&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = 200000 WHERE [AR SALE Ext Document #] = 'INV-2'")); },
+         "INV-2"},
+        {"undated payment", [&] { addReceipt({.checkNo = "CHK-X", .party = "C1", .amount = usd(5), .unapplied = usd(5)}); },
+         [&] { db().exec(QStringLiteral("DELETE FROM [AR Payment Header]")); }, "CHK-X"},
+        {"missing view", [&] { db().exec(QStringLiteral("DROP VIEW [qryCustomerPayments2]")); }, [] {}, "unexpected error"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db());
+        EXPECT_FALSE(out.ok);
+        ASSERT_FALSE(out.notices.isEmpty());
+        EXPECT_TRUE(out.notices[0].text.contains(QString::fromLatin1(c.says))) << out.notices[0].text.toStdString();
+        const std::vector<Row> kept = rows(kReceivablesWork, QStringLiteral("Customer ID"));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].id, QStringLiteral("INV-1"));
+        c.mend();
+    }
+}
+
+// The work table belongs to the connection: another workstation neither sees nor disturbs it.
+TEST_P(AgedReceivablesTest, EachWorkstationHasItsOwnTable)
+{
+    addCustomer(QStringLiteral("C1"));
+    addSale({.type = "Invoice", .ext = "INV-1", .party = "C1", .date = {2024, 6, 1}, .total = usd(10)});
+    ASSERT_EQ(build().size(), 1u);
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    EXPECT_FALSE(other->relationExists(kReceivablesWork));
+    addSale({.type = "Invoice", .ext = "INV-2", .party = "C1", .date = {2024, 6, 2}, .total = usd(20)});
+    ASSERT_TRUE(Sales_Module::BuildAgedReceivables(*other).ok);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Aged Receivables Work]")).toInt(), 2);
+    EXPECT_EQ(rows(kReceivablesWork, QStringLiteral("Customer ID")).size(), 1u);
+}
+
+// The writing order is not a 16-bit number.
+TEST_P(AgedReceivablesTest, TheOrderRunsPastSixteenBits)
+{
+    addCustomer(QStringLiteral("C1"));
+    const int n = 33000;
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                             "[AR SALE Total], [AR SALE Posted YN]) SELECT 'Invoice', 'B' || i, 'C1', 10000, 1 FROM n")
+                  .arg(n));
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?"), {QDate(2024, 6, 1)});
+    const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db());
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.rows, n);
+    const QSqlRecord r = db().recordOf(QStringLiteral("SELECT MAX([Order]), COUNT(DISTINCT [Order]), SUM([Balance]) FROM [Print Aged Receivables Work]"));
+    EXPECT_EQ(r.value(0).toLongLong(), n - 1);
+    EXPECT_EQ(r.value(1).toLongLong(), n);
+    EXPECT_EQ(Money::fromVariant(r.value(2)), usd(n));
+}
+
+} // namespace
+
+TORVIK_ON_EVERY_BACKEND(AgedReceivablesTest);
