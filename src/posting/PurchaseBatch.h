@@ -1,8 +1,6 @@
 #pragma once
-#include "posting/Notices.h"
-#include "platform/db/Money.h"
+#include "posting/BatchRun.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -20,42 +18,27 @@ class Database;
 // Shows nothing: the run answers what the window shows.
 namespace PurchaseBatch {
 
-inline constexpr const char* kPosted = "Posted";
-inline constexpr const char* kError = "Error";
-inline constexpr const char* kAlreadyPosted = "Already Posted";
+inline constexpr const char* kPosted = BatchRun::kPosted;
+inline constexpr const char* kError = BatchRun::kError;
+inline constexpr const char* kAlreadyPosted = BatchRun::kAlreadyPosted;
+
+using Item = BatchRun::Item; // party: the vendor
+using RunResult = BatchRun::RunResult;
 
 // The grid's query over the list, in list order.
 QString ListSql();
 
 // Empties and refills the list with every unposted receiving, voucher, credit memo and RMA (the view
 // projAPBatch), all ticked; the number of rows listed.
-int Load(Database& db);
+// keepStatuses: a document still listed keeps the status the last run gave it.
+int Load(Database& db, bool keepStatuses = false);
 
 // Ticks or unticks one row of the list.
 void SetTick(Database& db, int rowId, bool post);
 
-struct Item {
-    int rowId = 0;
-    bool post = false;
-    int documentNo = 0; // [AP PO Document No]
-    QString documentId; // [AP PO Ext Document No]
-    QString vendorId;
-    QString documentType;
-    QDate date;
-    Money amount;
-    QString status;
-};
 // The rows of the list, in list order (ticked only: what projAPBatch1 shows).
 QList<Item> Rows(Database& db, bool tickedOnly = false);
 
-struct RunResult {
-    enum class Outcome { NothingSelected, StoppedInCheck, Ran };
-    Outcome outcome = Outcome::Ran;
-    Notices notices; // in order: the check's stop, each refusal's reasons, the $0.00 skips
-    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
-    // subtotal), in run order.
-    QList<Item> items;
-};
 // The post run. The caller shows the notices and reloads the list afterwards.
 RunResult Run(Database& db);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Forms.h"
 #include "posting/AgedPayables.h"
 #include "platform/ui/MenuDispatch.h"
+#include "purchasing/frm_AP_Batch_Posting.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "reports/RunReport.h"
@@ -33,6 +34,7 @@ void Install()
         {QStringLiteral("mnuPurchasingReceiving"), MenuAction::showToFront<frm_AP_Receiving_Entry>()},
         {QStringLiteral("mnuAgedPayablesDetail"), agedPayables(QStringLiteral("aged_payable_detail.htm"))},
         {QStringLiteral("mnuAgedPayablesSummary"), agedPayables(QStringLiteral("Aged_Payable_Summary.htm"))},
+        {QStringLiteral("mnuPurchasingBatchPosting"), MenuAction::showToFront<frm_AP_Batch_Posting>()},
     });
     // The vendor's list of documents opens a receiving in its entry window.
     VendorWindows::setDocumentOpener(VendorWindows::PurchaseDocument::Receiving, [](const QString& number) {

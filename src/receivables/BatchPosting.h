@@ -1,8 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "posting/BatchRun.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -19,42 +17,27 @@ class Database;
 // workstation) is skipped with the status "Already Posted", never posted twice.
 namespace BatchPosting {
 
-inline constexpr const char* kPosted = "Posted";
-inline constexpr const char* kError = "Error";
-inline constexpr const char* kAlreadyPosted = "Already Posted";
+inline constexpr const char* kPosted = BatchRun::kPosted;
+inline constexpr const char* kError = BatchRun::kError;
+inline constexpr const char* kAlreadyPosted = BatchRun::kAlreadyPosted;
+
+using Item = BatchRun::Item; // party: the customer
+using RunResult = BatchRun::RunResult;
 
 // The grid's query over the list, in list order.
 QString ListSql();
 
 // Empties and refills the list with every unposted sales document but quotes, all ticked; the number
 // of rows listed.
-int Load(Database& db);
+// keepStatuses: a document still listed keeps the status the last run gave it.
+int Load(Database& db, bool keepStatuses = false);
 
 // Ticks or unticks one row of the list.
 void SetTick(Database& db, int rowId, bool post);
 
-struct Item {
-    int rowId = 0;
-    bool post = false;
-    QString documentId;
-    QString customerId;
-    QString documentType;
-    QDate date;
-    Money amount;
-    QString status;
-};
 // The rows of the list, in list order (ticked only: what projARBatch shows).
 QList<Item> Rows(Database& db, bool tickedOnly = false);
 
-struct RunResult {
-    enum class Outcome { NothingSelected, StoppedInCheck, Ran };
-    Outcome outcome = Outcome::Ran;
-    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
-    // subtotal), in run order.
-    QList<Item> items;
-    // What the run has to tell the user, in order, for the window to show once the run has ended.
-    Notices notices;
-};
 // Asked in the check pass, which holds no transaction, when a document would take its customer over the
 // credit limit: the question's text; true to go on with the document.
 using CreditLimitQuestion = std::function<bool(const QString& question)>;

@@ -7,15 +7,6 @@
 // Batch posting of purchase documents: the list, the check pass and the posting pass.
 class PurchaseBatchTest : public PurchasePostingTest {
 protected:
-    int simpleVoucher(const QString& ext, double amount, const Row& extra = {})
-    {
-        Row r{{"AP PO Subtotal", money(amount)}, {"AP PO Total Amount", money(amount)}};
-        for (const auto& [k, v] : extra)
-            r[k] = v;
-        const int doc = addPurchase(QStringLiteral("Voucher"), ext, r);
-        addPurchaseLine(doc, {{"AP POD Posting Account", "5010"}, {"AP POD Item Total", money(amount)}});
-        return doc;
-    }
     QStringList statuses(const PurchaseBatch::RunResult& r)
     {
         QStringList out;

@@ -51,6 +51,17 @@ protected:
         insert(QStringLiteral("AP Purchase Detail"), r);
     }
 
+    // A voucher of one line on account 5010.
+    int simpleVoucher(const QString& ext, double amount, const Row& extra = {})
+    {
+        Row r{{"AP PO Subtotal", money(amount)}, {"AP PO Total Amount", money(amount)}};
+        for (const auto& [k, v] : extra)
+            r[k] = v;
+        const int doc = addPurchase(QStringLiteral("Voucher"), ext, r);
+        addPurchaseLine(doc, {{"AP POD Posting Account", "5010"}, {"AP POD Item Total", money(amount)}});
+        return doc;
+    }
+
     Purchasing_Module::Outcome post(Kind kind, int doc, bool quiet = true)
     {
         return Purchasing_Module::Post(db(), kind, doc, quiet);

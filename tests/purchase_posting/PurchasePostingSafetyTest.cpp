@@ -290,4 +290,74 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepS
     EXPECT_EQ(vendorFigures(), QStringLiteral("P450.00/30 L450.00/30 Pay0.00/0 L0.00/0 Owed450.00"));
 }
 
+// Two workstations posting vouchers, credit memos and RMAs at once, each document by both: exactly one
+// posting of each lands, and the vendors' figures, the stock and the average cost add up as if they had
+// been posted one after another. Each workstation's documents are of its own vendor, so that only the
+// shared item (RMAs) and the documents themselves keep the two apart.
+TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
+{
+    constexpr int kPerWorker = 8;
+    struct Case {
+        Kind kind;
+        QString figures;   // each vendor's afterwards
+        QString bolts;     // the item's afterwards (empty: the kind touches no stock)
+        int records;       // payment and credit records afterwards
+    };
+    const QList<Case> cases{
+        {Kind::Voucher, QStringLiteral("P80.00/8 L80.00/8 Pay0.00/0 L0.00/0 Owed80.00"), {}, 0},
+        {Kind::CreditMemo, QStringLiteral("P-80.00/0 L-80.00/0 Pay0.00/0 L0.00/0 Owed-80.00"), {}, 16},
+        {Kind::RMA, QStringLiteral("P-40.00/0 L-40.00/0 Pay0.00/0 L0.00/0 Owed-40.00"), QStringLiteral("84/0 5.0000 5.0000"), 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Purchasing_Module::documentType(c.kind).toStdString());
+        TearDown();
+        SetUp();
+        addItem(QStringLiteral("BOLTS"), {{"INV ITEM Inventory Account", "1410"}, {"INV ITEM Qty On Hand", 100.0},
+                                          {"INV ITEM Average Cost", money(5)}, {"INV ITEM Last Cost", money(5)}});
+        addVendor(QStringLiteral("V200"));
+        const QString vendors[2] = {QStringLiteral("V100"), QStringLiteral("V200")};
+        QList<int> docs[2];
+        for (int w = 0; w < 2; ++w) {
+            for (int i = 0; i < kPerWorker; ++i) {
+                const QString ext = QStringLiteral("D%1-%2").arg(w).arg(i);
+                if (c.kind == Kind::RMA) {
+                    const int doc = addPurchase(QStringLiteral("RMA"), ext, {{"AP PO Vendor ID", vendors[w]}, {"AP PO Subtotal", money(5)},
+                                                                            {"AP PO Total Amount", money(5)}, {"AP PO Check Acct ID", "1010"}});
+                    addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"}, {"AP POD Total Qty Received", 1.0}, {"AP POD Unit Cost", money(5)},
+                                          {"AP POD Item Total", money(5)}});
+                    docs[w] << doc;
+                } else {
+                    const int doc = addPurchase(Purchasing_Module::documentType(c.kind), ext,
+                                                {{"AP PO Vendor ID", vendors[w]}, {"AP PO Subtotal", money(10)}, {"AP PO Total Amount", money(10)}});
+                    addPurchaseLine(doc, {{"AP POD Posting Account", "5010"}, {"AP POD Item Total", money(10)}});
+                    docs[w] << doc;
+                }
+            }
+        }
+        int posted[2] = {0, 0};
+        auto work = [&](Database& d, int w) {
+            for (int i = 0; i < kPerWorker; ++i)
+                for (int doc : {docs[w][i], docs[1 - w][i]})
+                    if (Purchasing_Module::Post(d, c.kind, doc, true))
+                        ++posted[w];
+        };
+        std::thread other([&] {
+            auto d = company_->openSecondConnection();
+            work(*d, 1);
+        });
+        work(db(), 0);
+        other.join();
+
+        EXPECT_EQ(posted[0] + posted[1], 2 * kPerWorker);
+        EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2 * kPerWorker);
+        for (int w = 0; w < 2; ++w)
+            for (int doc : docs[w])
+                EXPECT_TRUE(purchasePosted(doc)) << doc;
+        for (const QString& v : vendors)
+            EXPECT_EQ(vendorFigures(v).toStdString(), c.figures.toStdString()) << v.toStdString();
+        EXPECT_EQ(count(QStringLiteral("AP Payment Header")), c.records);
+        EXPECT_EQ(itemFigures(QStringLiteral("BOLTS")), c.bolts.isEmpty() ? QStringLiteral("100/0 5.0000 5.0000") : c.bolts);
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(PurchasePostingSafetyTest);

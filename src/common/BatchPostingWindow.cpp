@@ -1,0 +1,203 @@
+#include "common/BatchPostingWindow.h"
+
+#include "common/ErrorLog.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* barButton(QWidget* bar, QHBoxLayout* row, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, bar);
+    b->setObjectName(name);
+    b->setMinimumWidth(90);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+BatchPostingWindow::BatchPostingWindow(BatchPostingConfig config, QWidget* parent) : QWidget(parent), config_(std::move(config))
+{
+    setObjectName(config_.objectName);
+    setWindowTitle(config_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    resize(900, 520);
+    BusyCursor busy;
+    LoadList();
+}
+
+BatchPostingWindow::~BatchPostingWindow()
+{
+    // A changed row not yet written is discarded: the grid writes nothing of its own.
+    model_->setRecordset(nullptr);
+}
+
+void BatchPostingWindow::build()
+{
+    auto* outer = new QVBoxLayout(this);
+
+    model_ = new RecordsetModel(this);
+    model_->setAllowUpdate(false);
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    model_->setColumns({
+        GridColumn{QStringLiteral("Post"), QStringLiteral("Post YN"), DisplayFormat::yesNo(), true, true},
+        GridColumn{config_.partyCaption, config_.partyCaption, {}, true, true},
+        GridColumn{QStringLiteral("Document #"), QStringLiteral("Document ID"), {}, true},
+        GridColumn{QStringLiteral("Type"), QStringLiteral("Document Type"), {}, true},
+        GridColumn{QStringLiteral("Date"), QStringLiteral("Date"), DisplayFormat::shortDate(), true},
+        GridColumn{QStringLiteral("Amount"), QStringLiteral("Amount"), DisplayFormat::currency(), true, false, right},
+        GridColumn{QStringLiteral("Status"), QStringLiteral("Status"), {}, true},
+    });
+    grdDataGrid_ = new QTableView(this);
+    grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
+    model_->attach(grdDataGrid_);
+    grdDataGrid_->setItemDelegate(new GridButtonDelegate(grdDataGrid_, model_));
+    grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grdDataGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdDataGrid_->verticalHeader()->setDefaultSectionSize(grdDataGrid_->fontMetrics().height() + 8);
+    grdDataGrid_->setMinimumSize(760, 300);
+    outer->addWidget(grdDataGrid_, 1);
+    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int column) { grdDataGrid_ButtonClick(column); });
+
+    auto* picButtons = new QWidget(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    auto* bar = new QHBoxLayout(picButtons);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch();
+    cmdRefresh_ = barButton(picButtons, bar, QStringLiteral("cmdRefresh"), config_.refreshCaption);
+    cmdPost_ = barButton(picButtons, bar, QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    cmdClose_ = barButton(picButtons, bar, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    outer->addWidget(picButtons);
+
+    connect(cmdRefresh_, &QPushButton::clicked, this, [this] {
+        BusyCursor busy;
+        LoadList();
+    });
+    connect(cmdPost_, &QPushButton::clicked, this, &BatchPostingWindow::cmdPost_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &BatchPostingWindow::cmdClose_Click);
+    // The window sees Escape before the grid does.
+    grdDataGrid_->installEventFilter(this);
+}
+
+bool BatchPostingWindow::hasRows() const
+{
+    return rs_ && rs_->isOpen() && rs_->recordCount() > 0;
+}
+
+void BatchPostingWindow::LoadList(bool afterRun)
+{
+    model_->setRecordset(nullptr);
+    if (rs_) {
+        rs_->close();
+        delete rs_;
+    }
+    int listed = 0;
+    try {
+        Database& db = CompanyDb::db();
+        listed = config_.load(db, afterRun);
+        rs_ = new Recordset(db, this);
+        Recordset::Options o;
+        o.source = config_.listSql;
+        o.lock = Recordset::Lock::ReadOnly;
+        rs_->open(o);
+        model_->setRecordset(rs_);
+    } catch (const std::exception& e) {
+        ErrorLog::write(config_.caption, config_.loadProcedure, e, true);
+    }
+    if (listed == 0) {
+        Messages::show(config_.emptyMessage, {}, Messages::Icon::Information,
+                       Messages::Buttons::Ok);
+        // The empty list stays empty until the window is opened again.
+        cmdPost_->setEnabled(false);
+        cmdRefresh_->setEnabled(false);
+        model_->setColumnButton(0, false);
+        model_->setColumnButton(1, false);
+        return;
+    }
+    if (rs_ && rs_->recordCount() > 0) {
+        rs_->moveFirst();
+        grdDataGrid_->setCurrentIndex(model_->index(0, 0));
+    }
+}
+
+void BatchPostingWindow::grdDataGrid_ButtonClick(int column)
+{
+    if (!hasRows() || !rs_->hasCurrent())
+        return;
+    BusyCursor busy;
+    try {
+        if (column == 0) {
+            const int position = rs_->absolutePosition();
+            const QVariant tick = rs_->value(QStringLiteral("Post YN"));
+            // "No" becomes "Yes"; "Yes" and "NA" become "No".
+            const bool post = !tick.isNull() && !DbValue::toFlag(tick);
+            config_.setTick(CompanyDb::db(), int(rs_->integer(QStringLiteral("Row ID"))), post);
+            rs_->requery();
+            if (position > 0 && position <= rs_->recordCount())
+                rs_->setAbsolutePosition(position);
+        } else if (column == 1) {
+            const QString type = rs_->text(QStringLiteral("Document Type"));
+            const QString number = rs_->text(QStringLiteral("Document ID"));
+            config_.openDocument(type, number);
+            LoadList();
+        }
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+}
+
+void BatchPostingWindow::cmdPost_Click()
+{
+    if (!cmdPost_->isEnabled())
+        return;
+    BusyCursor busy;
+    try {
+        if (!config_.run(CompanyDb::db()))
+            return;
+    } catch (const std::exception& e) {
+        ErrorLog::write(config_.caption, QStringLiteral("cmdClick"), e, true);
+    }
+    LoadList(true);
+}
+
+void BatchPostingWindow::cmdClose_Click()
+{
+    close();
+}
+
+void BatchPostingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (hasRows() || !config_.escapeNeedsRows)
+            cmdClose_Click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool BatchPostingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdDataGrid_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/db/Recordset.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class Database;
+class QPushButton;
+class QTableView;
+class RecordsetModel;
+
+// What one batch posting window lists and does: its texts, the list it shows, and how it ticks, posts
+// and opens a listed document. The sales and the purchase batch posting windows are configurations.
+struct BatchPostingConfig {
+    QString objectName;
+    QString caption;         // the window's title and the error log's form label
+    QString partyCaption;    // "Customer ID", "Vendor ID": the grid's second column
+    QString refreshCaption;
+    QString emptyMessage;    // said when the list is built empty
+    QString loadProcedure;   // the error log's name for a fault while the list is built
+    bool escapeNeedsRows = false; // Escape closes the window only while the list holds rows
+    // Empties and refills the list; the number of rows listed. keepStatuses: after a post run, the
+    // documents still listed keep the status the run gave them.
+    std::function<int(Database&, bool keepStatuses)> load;
+    QString listSql; // the grid's query over the list: [Row ID], [Post YN], [Document ID], the party, ...
+    std::function<void(Database&, int rowId, bool post)> setTick;
+    // The post run, having shown what it had to say; true when the list is to be built again.
+    std::function<bool(Database&)> run;
+    // Shows the document of that type and external number in its own entry window.
+    std::function<void(const QString& type, const QString& number)> openDocument;
+};
+
+// A batch posting window: every unposted document its configuration lists, each ticked for posting;
+// the bookkeeper unticks rows, opens a listed document in its own window, refreshes the list and posts
+// the ticked ones.
+class BatchPostingWindow : public QWidget {
+    Q_OBJECT
+public:
+    BatchPostingWindow(BatchPostingConfig config, QWidget* parent);
+    ~BatchPostingWindow() override;
+
+    // Rebuilds the list and shows it; after a post run the documents still listed show their status.
+    void LoadList(bool afterRun = false);
+    // The cell button of a column of the current row: 0 toggles the tick, 1 opens the document.
+    void grdDataGrid_ButtonClick(int column);
+    void cmdPost_Click();
+    void cmdClose_Click();
+
+    Recordset* list() const { return rs_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    bool hasRows() const;
+
+    const BatchPostingConfig config_;
+    QPointer<Recordset> rs_;
+    RecordsetModel* model_ = nullptr;
+    QTableView* grdDataGrid_ = nullptr;
+    QPushButton* cmdRefresh_ = nullptr;
+    QPushButton* cmdPost_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};

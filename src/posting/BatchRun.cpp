@@ -1,0 +1,199 @@
+#include "posting/BatchRun.h"
+
+#include "posting/Utility_Module.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlRecord>
+
+namespace BatchRun {
+
+namespace {
+
+QString itemColumns(const Config& c)
+{
+    return QStringLiteral("[Row ID], [Post YN], [Document No], [Document ID], [%1], [Document Type], [Date], [Amount], [Status]")
+        .arg(c.partyColumn);
+}
+
+void ensureTables(Database& db, const Config& c)
+{
+    if (!db.relationExists(c.table)) {
+        db.createTempTable(c.table, QStringLiteral("[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Post YN] SMALLINT DEFAULT 1, "
+                                                   "[Document No] INTEGER, [Document ID] VARCHAR(50), [%1] VARCHAR(50), "
+                                                   "[Document Type] VARCHAR(30), [Date] DATE, [Amount] BIGINT DEFAULT 0, [Status] VARCHAR(20)")
+                                        .arg(c.partyColumn));
+        db.forgetCatalog();
+    }
+    if (!db.relationExists(c.tickedView))
+        db.exec(QStringLiteral("CREATE TEMP VIEW [%1] AS SELECT %2 FROM [%3] WHERE [Post YN] = 1").arg(c.tickedView, itemColumns(c), c.table));
+    if (c.prepareSource)
+        c.prepareSource(db);
+}
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+void writeStatus(Database& db, const Config& c, int rowId, const QString& status)
+{
+    db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Row ID] = ?").arg(c.table), {status, rowId});
+}
+
+bool postedNow(Database& db, const Config& c, int documentNumber)
+{
+    return DbValue::toFlag(db.scalar(c.postedSql, {documentNumber}));
+}
+
+// Posts one listed document: its posting and its status are one transaction. The status; what the
+// posting had to say goes into `said`.
+QString postOne(Database& db, const Config& c, const Item& item, Notices& said)
+{
+    const std::optional<Document> d = c.find(db, item);
+    if (!d)
+        return QString::fromLatin1(kError);
+    if (d->posted)
+        return QString::fromLatin1(kAlreadyPosted);
+    if (d->subtotal.isZero()) {
+        said.add(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"), c.zeroIcon);
+        return {};
+    }
+    std::optional<bool> posted;
+    {
+        // The posting's messages join the run's once this transaction has ended, whatever its end.
+        Notices postingSaid;
+        struct Tell {
+            Notices& said;
+            const Notices& postingSaid;
+            ~Tell() { said.add(postingSaid); }
+        } tell{said, postingSaid};
+        Transaction tx(db, Transaction::Mode::Immediate);
+        // Under the transaction's lock: a workstation that posted meanwhile has set the flag by now.
+        if (postedNow(db, c, d->number)) {
+            writeStatus(db, c, item.rowId, QString::fromLatin1(kAlreadyPosted));
+            tx.commit();
+            return QString::fromLatin1(kAlreadyPosted);
+        }
+        posted = c.post(db, *d, postingSaid);
+        if (posted && *posted) {
+            writeStatus(db, c, item.rowId, QString::fromLatin1(kPosted));
+            tx.commit();
+            return QString::fromLatin1(kPosted);
+        }
+    }
+    // The posting wrote nothing. It may have been refused because another workstation posted it first.
+    const QString status = QString::fromLatin1(posted && postedNow(db, c, d->number) ? kAlreadyPosted : kError);
+    writeStatus(db, c, item.rowId, status);
+    return status;
+}
+
+// The check pass: true when every ticked document may be posted. A document posted meanwhile is left
+// to the posting pass, which marks it.
+bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& said)
+{
+    for (const Item& item : items) {
+        const std::optional<Document> d = c.find(db, item);
+        if (!d) {
+            said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedIcon);
+            return false;
+        }
+        if (d->posted)
+            continue;
+        if (d->party.isEmpty()) {
+            said.add(c.emptyPartyMessage, {}, Messages::Icon::Warning);
+            return false;
+        }
+        if (c.check && !c.check(db, *d, said))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ListSql(const Config& config)
+{
+    return QStringLiteral("SELECT %1 FROM [%2] ORDER BY [Row ID]").arg(itemColumns(config), config.table);
+}
+
+int Load(Database& db, const Config& config, bool keepStatuses)
+{
+    ensureTables(db, config);
+    Transaction tx(db);
+    QList<QSqlRecord> kept;
+    if (keepStatuses)
+        kept = db.rows(QStringLiteral("SELECT [Document No], [Document Type], [Status] FROM [%1] WHERE COALESCE([Status], '') <> ''")
+                           .arg(config.table));
+    db.exec(QStringLiteral("DELETE FROM [%1]").arg(config.table));
+    const int listed = db.exec(QStringLiteral("INSERT INTO [%1] ([Document No], [Document ID], [%2], [Document Type], [Date], [Amount]) ")
+                                   .arg(config.table, config.partyColumn) +
+                               config.source);
+    for (const QSqlRecord& r : kept)
+        db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Document No] = ? AND [Document Type] = ?").arg(config.table),
+                {r.value(2), r.value(0), r.value(1)});
+    tx.commit();
+    return listed;
+}
+
+void SetTick(Database& db, const Config& config, int rowId, bool post)
+{
+    db.exec(QStringLiteral("UPDATE [%1] SET [Post YN] = ? WHERE [Row ID] = ?").arg(config.table), {post ? 1 : 0, rowId});
+}
+
+QList<Item> Rows(Database& db, const Config& config, bool tickedOnly)
+{
+    ensureTables(db, config);
+    QList<Item> out;
+    const QString sql = tickedOnly ? QStringLiteral("SELECT %1 FROM [%2] ORDER BY [Row ID]").arg(itemColumns(config), config.tickedView)
+                                   : ListSql(config);
+    for (const QSqlRecord& r : db.rows(sql)) {
+        Item i;
+        i.rowId = r.value(0).toInt();
+        i.post = DbValue::toFlag(r.value(1));
+        i.documentNo = r.value(2).toInt();
+        i.documentId = text(r.value(3));
+        i.party = text(r.value(4));
+        i.documentType = text(r.value(5));
+        i.date = DbValue::toDate(r.value(6));
+        i.amount = Money::fromVariant(r.value(7));
+        i.status = text(r.value(8));
+        out << i;
+    }
+    return out;
+}
+
+RunResult Run(Database& db, const Config& config)
+{
+    RunResult result;
+    QList<Item> items;
+    try {
+        items = Rows(db, config, true);
+        if (items.isEmpty()) {
+            result.notices.add(QStringLiteral("No transactions are selected to post."), {}, Messages::Icon::Information);
+            result.outcome = RunResult::Outcome::NothingSelected;
+            return result;
+        }
+        if (!checkAll(db, config, items, result.notices)) {
+            result.outcome = RunResult::Outcome::StoppedInCheck;
+            return result;
+        }
+    } catch (const std::exception& e) {
+        // A document that cannot be checked is not posted, nor are the others.
+        Utility_Module::LogError(config.label, config.checkProcedure, e, true, result.notices);
+        result.outcome = RunResult::Outcome::StoppedInCheck;
+        return result;
+    }
+    for (Item item : items) {
+        try {
+            item.status = postOne(db, config, item, result.notices);
+        } catch (const std::exception& e) {
+            Utility_Module::LogError(config.label, QStringLiteral("cmdClick"), e, true, result.notices);
+            item.status = QString::fromLatin1(kError);
+        }
+        result.items << item;
+    }
+    return result;
+}
+
+} // namespace BatchRun

@@ -1,0 +1,97 @@
+#pragma once
+#include "platform/db/Money.h"
+#include "posting/Notices.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// One batch posting of unposted documents, configured per side (sales: receivables/BatchPosting,
+// purchases: posting/PurchaseBatch): the list in a work table private to the connection (so two
+// workstations never replace or post each other's lists), its ticks, and the post run.
+//
+// The run has two passes over the ticked rows. The check pass stops at the first document that has
+// vanished, has no customer or vendor, or fails the side's own check, before anything is posted. The
+// posting pass posts each document on its own, in one transaction with its status, and goes on after a
+// refused one. A document posted by the time its turn comes (by anyone) is marked "Already Posted" and
+// never posted twice. The run shows nothing: what it has to say comes back in its result.
+namespace BatchRun {
+
+inline constexpr const char* kPosted = "Posted";
+inline constexpr const char* kError = "Error";
+inline constexpr const char* kAlreadyPosted = "Already Posted";
+
+struct Item {
+    int rowId = 0;
+    bool post = false;
+    int documentNo = 0;   // the document's key
+    QString documentId;   // its external number
+    QString party;        // its customer or vendor
+    QString documentType;
+    QDate date;
+    Money amount;
+    QString status;
+};
+
+struct RunResult {
+    enum class Outcome { NothingSelected, StoppedInCheck, Ran };
+    Outcome outcome = Outcome::Ran;
+    // What the run has to tell the user, in order, for the window to show once the run has ended.
+    Notices notices;
+    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
+    // subtotal), in run order.
+    QList<Item> items;
+};
+
+// What the run reads of a listed document, read afresh when it is needed (another workstation may have
+// posted or changed it since the list was built).
+struct Document {
+    int number = 0;
+    QString type;
+    QString party;
+    bool posted = false;
+    Money subtotal;
+};
+
+struct Config {
+    QString label;       // the error log's form label
+    QString table;       // the work table
+    QString tickedView;  // the view of its ticked rows
+    QString partyColumn; // the work table's customer or vendor column
+    // The documents to list, in list order: key, external number, party, type, date, amount (each listed
+    // row is ticked by the work table's default).
+    QString source;
+    // Makes what `source` reads (a view), when it does not exist yet on this connection.
+    std::function<void(Database&)> prepareSource;
+    QString emptyPartyMessage;
+    Messages::Icon vanishedIcon = Messages::Icon::Warning;
+    Messages::Icon zeroIcon = Messages::Icon::Information;
+    QString checkProcedure; // the procedure the error log names for a fault in the check pass
+    // The document of a row; nothing when it is gone.
+    std::function<std::optional<Document>(Database&, const Item&)> find;
+    // The document's posted flag as stored now.
+    QString postedSql; // one parameter: the key
+    // The side's own check of a document in the check pass; false stops the run after saying why.
+    std::function<bool(Database&, const Document&, Notices&)> check;
+    // Posts the document inside the run's transaction, with everything a posting sets beyond the row's
+    // status (its posted flag); posted or not, nothing for a kind that has no posting.
+    std::function<std::optional<bool>(Database&, const Document&, Notices&)> post;
+};
+
+// The grid's query over the list, in list order.
+QString ListSql(const Config& config);
+// Empties and refills the list, all ticked; the number of rows listed. keepStatuses: a document still
+// listed keeps the status the last run gave it (its "Error" stays in sight once the run has ended).
+int Load(Database& db, const Config& config, bool keepStatuses = false);
+// Ticks or unticks one row of the list.
+void SetTick(Database& db, const Config& config, int rowId, bool post);
+// The rows of the list, in list order (ticked only: what the ticked view shows).
+QList<Item> Rows(Database& db, const Config& config, bool tickedOnly);
+// The post run. The caller shows the notices and builds the list again afterwards.
+RunResult Run(Database& db, const Config& config);
+
+} // namespace BatchRun

@@ -1,0 +1,33 @@
+#include "purchasing/frm_AP_Batch_Posting.h"
+
+#include "posting/PurchaseBatch.h"
+#include "vendors/VendorWindows.h"
+
+namespace {
+
+BatchPostingConfig purchaseBatch()
+{
+    BatchPostingConfig c;
+    c.objectName = QStringLiteral("frm_AP_Batch_Posting");
+    c.caption = QStringLiteral("AP Batch Posting");
+    c.partyCaption = QStringLiteral("Vendor ID");
+    c.refreshCaption = QStringLiteral("&Refresh");
+    c.emptyMessage = QStringLiteral("There are no unposted purchase transactions.");
+    c.loadProcedure = QStringLiteral("LoadBatchPurchaseDetail");
+    c.load = [](Database& db, bool keepStatuses) { return PurchaseBatch::Load(db, keepStatuses); };
+    c.listSql = PurchaseBatch::ListSql();
+    c.setTick = [](Database& db, int rowId, bool post) { PurchaseBatch::SetTick(db, rowId, post); };
+    c.run = [](Database& db) {
+        const PurchaseBatch::RunResult r = PurchaseBatch::Run(db);
+        r.notices.show();
+        return r.outcome == PurchaseBatch::RunResult::Outcome::Ran;
+    };
+    c.openDocument = [](const QString& type, const QString& number) { VendorWindows::openDocument(type, number); };
+    return c;
+}
+
+} // namespace
+
+frm_AP_Batch_Posting::frm_AP_Batch_Posting(QWidget* parent) : BatchPostingWindow(purchaseBatch(), parent)
+{
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "common/BatchPostingWindow.h"
+
+// AP Batch Posting: every unposted receiving, voucher, vendor credit memo and RMA, each ticked for
+// posting; the bookkeeper unticks rows, opens a listed document in its own window, refreshes the list
+// and posts the ticked ones.
+class frm_AP_Batch_Posting : public BatchPostingWindow {
+    Q_OBJECT
+public:
+    explicit frm_AP_Batch_Posting(QWidget* parent = nullptr);
+
+    // Rebuilds the list and shows it.
+    void LoadBatchPurchaseDetail() { LoadList(); }
+};
