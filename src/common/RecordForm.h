@@ -32,8 +32,6 @@ class QVBoxLayout;
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
-    // Record forms are windows of their own, kept over the main window (the pop-up lists say otherwise).
-    static constexpr bool kMdiChild = false;
 
     enum class Variant { Simple, Full, Extended, SingleRecord, Browse };
     // When Update gives empty text boxes a single space.

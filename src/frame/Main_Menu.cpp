@@ -67,6 +67,9 @@ Main_Menu::Main_Menu(QWidget* parent)
 {
     setObjectName(QStringLiteral("Main_Menu"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    // Every window and message box of the program carries its icon, not the toolkit's.
+    QApplication::setWindowIcon(ToolbarIcons::programIcon());
+    setWindowIcon(QApplication::windowIcon());
     gMainForm = this;
     gFrameHooks = this;
 

@@ -1,8 +1,13 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/FormState.h"
+#include "platform/ui/RecordsetModel.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -71,6 +76,20 @@ protected:
         }
         if (event->type() == QEvent::Close)
             return false;
+        // A form shown or hidden by its own show()/hide() takes its child window along, so a form that
+        // was a window of its own before keeps working as a child window.
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            auto* form = static_cast<QWidget*>(watched);
+            if (QMdiSubWindow* sub = Forms::subWindowOf(form)) {
+                if (event->type() == QEvent::ShowToParent && sub->isHidden()) {
+                    sub->show();
+                    if (QMdiArea* a = sub->mdiArea())
+                        a->setActiveSubWindow(sub);
+                } else if (event->type() == QEvent::HideToParent && !sub->isHidden()) {
+                    sub->hide();
+                }
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -126,6 +145,28 @@ void Forms::showForm(QWidget* form)
     form->activateWindow();
 }
 
+void Forms::showModal(QWidget* form, QWidget* caller)
+{
+    if (!form)
+        return;
+    if (subWindowOf(form)) {
+        showForm(form);
+        return;
+    }
+    QPointer<QWidget> back = caller ? caller : QApplication::focusWidget();
+    if (back && back->window() == form)
+        back = nullptr;
+    form->setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::keepOver(form, back ? back->window() : nullptr);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    if (!form->property("torvikFocusReturn").toBool()) {
+        form->setProperty("torvikFocusReturn", true);
+        QObject::connect(form, &QObject::destroyed, CloseWatcher::instance(), [back] { WindowPlacement::FocusReturn::giveBack(back); });
+    }
+}
+
 QList<QWidget*> Forms::openForms()
 {
     std::vector<std::pair<quint64, QWidget*>> ordered;
@@ -165,7 +206,24 @@ QMdiSubWindow* Forms::subWindowOf(const QWidget* form)
 
 void Forms::setMdiArea(QMdiArea* a)
 {
+    if (area() == a)
+        return;
+    if (area())
+        QObject::disconnect(area(), &QMdiArea::subWindowActivated, CloseWatcher::instance(), nullptr);
     area() = a;
+    if (!a)
+        return;
+    QObject::connect(a, &QMdiArea::subWindowActivated, CloseWatcher::instance(), [](QMdiSubWindow* sub) {
+        static QPointer<QMdiSubWindow> last;
+        const bool cameBack = sub && last && sub != last && sub->property("torvikActivated").toBool();
+        if (sub) {
+            sub->setProperty("torvikActivated", true);
+            last = sub;
+        }
+        QWidget* form = cameBack ? sub->widget() : nullptr;
+        if (form && form->metaObject()->indexOfMethod("showStored()") >= 0)
+            QMetaObject::invokeMethod(form, "showStored", Qt::QueuedConnection);
+    });
 }
 
 QMdiArea* Forms::mdiArea()
