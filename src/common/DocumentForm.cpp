@@ -1380,7 +1380,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (auto* c = qobject_cast<QComboBox*>(watched)) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && c->isEnabled() && c->count() > 0 &&
+            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
                 Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
                                Messages::Buttons::Ok);
