@@ -51,6 +51,38 @@ void forget(const QWidget* form)
         }
 }
 
+// What was typed into a grid is not lost by closing its window: a cell still being edited is written
+// into its row, and a changed row of a grid that writes each row as it is left is saved, as leaving the
+// row would have. False when a row could not be saved (the grid has said why): the window stays open.
+// A form that asks about its own pending changes (a document's batch of lines) still does.
+// Whether a view has a cell editor open (its state is for its subclasses only).
+struct EditorPeek : QAbstractItemView {
+    static bool editing(const QAbstractItemView* view) { return (view->*(&EditorPeek::state))() == EditingState; }
+};
+
+bool commitGridEdits(QWidget* form)
+{
+    if (gClosingAllForms)
+        return true;
+    for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+        if (EditorPeek::editing(view)) {
+            if (QWidget* editor = view->indexWidget(view->currentIndex())) {
+                QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+                QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                          Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+            }
+        }
+        auto* model = qobject_cast<RecordsetModel*>(view->model());
+        Recordset* rs = model ? model->recordset() : nullptr;
+        if (!rs || !rs->isOpen() || rs->options().lock != Recordset::Lock::Optimistic ||
+            rs->editMode() == Recordset::EditMode::None)
+            continue;
+        if (!model->updateCurrentRow())
+            return false;
+    }
+    return true;
+}
+
 // Learns whether a form's close was accepted: it delivers the close event itself and forgets a form
 // that agreed to close, before the form is destroyed, so a get() right after a close makes a new one.
 class CloseWatcher : public QObject {
@@ -65,6 +97,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close && !delivering_.contains(watched)) {
+            if (!commitGridEdits(static_cast<QWidget*>(watched))) {
+                event->ignore();
+                return true;
+            }
             delivering_.insert(watched);
             QPointer<QObject> alive(watched);
             QCoreApplication::sendEvent(watched, event);
