@@ -87,6 +87,26 @@ TEST_F(WindowLookTest, EveryTopLevelMenuHasItsOwnAccessKey)
     EXPECT_EQ(QKeySequence::mnemonic(main().menuEntry("mnuFile")->text()), QKeySequence(Qt::ALT | Qt::Key_F));
 }
 
+TEST_F(WindowLookTest, EveryMenuEntryHasAnAccessKeyOfItsOwnWithinItsMenu)
+{
+    int menus = 0;
+    for (QMenu* menu : main().menuBar()->findChildren<QMenu*>()) {
+        ++menus;
+        QSet<QKeySequence> keys;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->text().isEmpty())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << menu->objectName().toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(keys.contains(key)) << menu->objectName().toStdString() << ": " << a->text().toStdString() << " repeats";
+            keys.insert(key);
+        }
+    }
+    EXPECT_GE(menus, 11);
+    // The captions are the system's own: only the ampersand is added.
+    EXPECT_EQ(main().menuEntry("mnuCloseAll")->text().remove(QLatin1Char('&')), "Close All");
+}
+
 TEST_F(WindowLookTest, ReadOnlyBoxesAreDrawnOnTheWindowColour)
 {
     ReadOnlyLook::install();
