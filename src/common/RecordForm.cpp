@@ -677,6 +677,14 @@ void RecordForm::cmdRefresh_Click()
     });
 }
 
+void RecordForm::showStored()
+{
+    if (!loaded_ || unloaded_ || isAdding_ || hasPendingChanges() || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen()
+        || adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+        return;
+    cmdRefresh_Click();
+}
+
 void RecordForm::cmdClose_Click()
 {
     if (beforeCloseClick())

@@ -115,6 +115,11 @@ public:
     // The keyboard handler (the form sees every key before its controls).
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+public slots:
+    // Coming back to the window: the current row as stored now (another window may have changed it),
+    // unless the user has something pending here.
+    void showStored();
+
 protected:
     // Form_Load steps a window adds: before the source is opened, after the boxes are bound (before the
     // empty-table test), and at the end.
