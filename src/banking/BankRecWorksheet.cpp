@@ -1,5 +1,7 @@
 #include "banking/BankRecWorksheet.h"
 
+#include <QSet>
+
 #include "common/CompanySettings.h"
 #include "platform/db/Database.h"
 
@@ -33,6 +35,19 @@ void BankRecWorksheet::InitAccounts(Database& db)
     };
     header_.interestAcct = account(CompanySettings::Col::BankInterestEarnedAcct);
     header_.serviceAcct = account(CompanySettings::Col::BankServiceChargesAcct);
+}
+
+BankRecWorksheet::Notices BankRecWorksheet::Reload(Database& db)
+{
+    QSet<std::pair<int, int>> marked;
+    for (const BankItems::Item& i : ClearedItems())
+        marked.insert({static_cast<int>(i.source), i.sourceId});
+    const Notices notices = LoadDetail(db);
+    for (QList<Row>* rows : {&credits_, &debits_})
+        for (Row& r : *rows)
+            r.cleared = marked.contains({static_cast<int>(r.item.source), r.item.sourceId});
+    CalcRecTotals();
+    return notices;
 }
 
 BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)

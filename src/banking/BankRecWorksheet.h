@@ -58,6 +58,8 @@ public:
     // Gathers the bank's items afresh and rebuilds both lists (every cleared mark is dropped) and the
     // book figures.
     Notices LoadDetail(Database& db);
+    // LoadDetail that keeps the user's cleared marks on the items that are still open (Recalc).
+    Notices Reload(Database& db);
     // The computed boxes from the header, the lists and their marks.
     void CalcRecTotals();
 

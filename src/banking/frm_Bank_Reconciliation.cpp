@@ -212,10 +212,14 @@ void frm_Bank_Reconciliation::build()
     cmdPrint_ = BankWidgets::button(this, QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print this form"));
     auto* cmdRecalc = BankWidgets::button(this, QStringLiteral("cmdRecalc"), QStringLiteral("Recalc"), QStringLiteral("Recalculate this form"));
     cmdPost_ = BankWidgets::button(this, QStringLiteral("cmdPost"), QStringLiteral("Post"), QStringLiteral("Post this transaction"));
-    cmdPost_->setEnabled(false);
+    // Post waits for the printed reconciliation: the window says so while it waits.
+    lblPostHint_ = new QLabel(QStringLiteral("Print the reconciliation to enable Post."), this);
+    lblPostHint_->setObjectName(QStringLiteral("lblPostHint"));
+    setPostEnabled(false);
     auto* cmdExit = BankWidgets::button(this, QStringLiteral("cmdExit"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdPrint_, cmdRecalc, cmdPost_, cmdExit})
         buttons->addWidget(b);
+    buttons->addWidget(lblPostHint_);
     buttons->addStretch();
     auto* picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
@@ -330,10 +334,10 @@ void frm_Bank_Reconciliation::showList()
         grdDataGrid_->resizeColumnToContents(c);
 }
 
-void frm_Bank_Reconciliation::LoadDetail()
+void frm_Bank_Reconciliation::LoadDetail(bool keepMarks)
 {
     try {
-        const BankRecWorksheet::Notices n = ws_.LoadDetail(CompanyDb::db());
+        const BankRecWorksheet::Notices n = keepMarks ? ws_.Reload(CompanyDb::db()) : ws_.LoadDetail(CompanyDb::db());
         if (n.bankNotValid)
             Messages::show(QStringLiteral("Bank account not valid!"), QStringLiteral("Error"));
         if (n.noCredits)
@@ -459,7 +463,8 @@ void frm_Bank_Reconciliation::cmdRecalc_Click()
 {
     BusyCursor busy;
     readHeader();
-    LoadDetail();
+    // The figures are gathered afresh; the items ticked off so far stay ticked.
+    LoadDetail(true);
     CalcRecTotals();
     showList();
 }
@@ -478,7 +483,13 @@ void frm_Bank_Reconciliation::cmdPrint_Click()
         reportRunner()(kReport);
     else
         Reports::RunReport(kReport, false);
-    cmdPost_->setEnabled(true);
+    setPostEnabled(true);
+}
+
+void frm_Bank_Reconciliation::setPostEnabled(bool enabled)
+{
+    cmdPost_->setEnabled(enabled);
+    lblPostHint_->setVisible(!enabled);
 }
 
 void frm_Bank_Reconciliation::cmdPost_Click()
@@ -508,7 +519,7 @@ void frm_Bank_Reconciliation::cmdPost_Click()
     LoadDetail();
     CalcRecTotals();
     showList();
-    cmdPost_->setEnabled(false);
+    setPostEnabled(false);
 }
 
 void frm_Bank_Reconciliation::cmdAdd_Click()

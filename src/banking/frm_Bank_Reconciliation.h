@@ -32,7 +32,7 @@ public:
 
     void LoadWorksheet();
     void RefreshWorksheet();
-    void LoadDetail();
+    void LoadDetail(bool keepMarks = false);
     void CalcRecTotals();
     void optType_Click(int index);
     void grdDataGrid_ButtonClick(int row);
@@ -43,6 +43,7 @@ public:
     void cmdRecalc_Click();
     void cmdPrint_Click();
     void cmdPost_Click();
+    void setPostEnabled(bool enabled);
     void cmdAdd_Click();
     void cmdUpdate_Click();
     void cmdDelete_Click();
@@ -78,6 +79,7 @@ private:
     QTableView* grdDataGrid_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QPushButton* cmdPost_ = nullptr;
+    QLabel* lblPostHint_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
     QLabel* lblStatus_ = nullptr;
 };

@@ -27,7 +27,6 @@ struct DocumentDrillConfig {
 class DocumentDrill : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     void OpenForm(const QString& key);
     Recordset* adoPrimaryRS() const { return rs_; }

@@ -791,7 +791,12 @@ bool DocumentForm::CheckEmptyFields()
     for (const DocumentConfig::Required& r : config_.required) {
         QWidget* w = control(r.control);
         if (w && text(r.control).isEmpty()) {
-            Messages::show(r.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+            // A list with nothing to choose from cannot be filled here: say where its entries come from.
+            auto* list = qobject_cast<QComboBox*>(w);
+            const QString where = list && list->count() == 0
+                ? QStringLiteral("\n\nIts list is empty: the Setup Checklist (Setup menu) names the window that fills it.")
+                : QString();
+            Messages::show(r.message + where, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
             if (!r.reset.isEmpty())
                 setText(r.control, r.reset);
             return false;
@@ -1380,7 +1385,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (auto* c = qobject_cast<QComboBox*>(watched)) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && c->isEnabled() && c->count() > 0 &&
+            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
                 Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
                                Messages::Buttons::Ok);

@@ -58,7 +58,6 @@ struct OpeningBalanceConfig {
 class OpeningBalanceWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit OpeningBalanceWindow(OpeningBalanceConfig config, QWidget* parent = nullptr);
     ~OpeningBalanceWindow() override;

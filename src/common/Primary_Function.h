@@ -98,4 +98,10 @@ void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const
 // first item (empty when there is none) and the answer is true.
 bool ValidateComboText(QComboBox* combo);
 
+// Whether a combo box that lost the focus (or finished its editing) has really been left: not when its
+// own drop-down list opened (the choice is yet to come), not while another pop-up is up, not when the
+// focus went to another window for a moment or stayed inside the box. Only a real leaving checks the
+// text, so "There is no such selection" never comes for a choice being made.
+bool ComboLeft(const QComboBox* combo, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 } // namespace Primary_Function

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -207,6 +208,16 @@ bool ValidateComboText(QComboBox* combo)
         combo->setCurrentIndex(-1);
     }
     return true;
+}
+
+bool ComboLeft(const QComboBox* combo, Qt::FocusReason reason)
+{
+    if (!combo || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    if (QApplication::activePopupWidget() || (combo->view() && combo->view()->isVisible()))
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return !(focus && (focus == combo || combo->isAncestorOf(focus)));
 }
 
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)

@@ -497,9 +497,23 @@ void RecordForm::cmdAdd_Click()
     Recordset& rs = *adoPrimaryRS_;
     try {
         if (cmdAdd->text() == kAdd) {
+            // What was typed before Add is never dropped without a word: an edited row is saved or
+            // dropped as the user answers, and text typed while there was no row goes into the new one.
+            std::map<int, QString> typed;
+            if (rs.bof() && rs.eof()) {
+                for (const Box& b : std::as_const(config_.boxes))
+                    if (!boxText(b.index).isEmpty())
+                        typed[b.index] = boxText(b.index);
+            } else if (hasPendingChanges()
+                       && !SaveOnClose::mayClose(this, {[] { return true; }, {}, [this] { return saveAsUpdate(); },
+                                                        [&rs] { rs.cancelUpdate(); }})) {
+                return;
+            }
             if (!(rs.bof() && rs.eof()))
                 savedBookmark_ = rs.bookmark();
             rs.addNew();
+            for (const auto& [index, text] : typed)
+                setBoxText(index, text);
             lblStatus->setText(QStringLiteral("Add record"));
             isAdding_ = true;
             binder_.setReadOnly(txtFields(0), false);
@@ -661,6 +675,14 @@ void RecordForm::cmdRefresh_Click()
             rs.moveToBookmark(savedBookmark_);
         }
     });
+}
+
+void RecordForm::showStored()
+{
+    if (!loaded_ || unloaded_ || isAdding_ || hasPendingChanges() || !adoPrimaryRS_ || !adoPrimaryRS_->isOpen()
+        || adoPrimaryRS_->editMode() != Recordset::EditMode::None)
+        return;
+    cmdRefresh_Click();
 }
 
 void RecordForm::cmdClose_Click()

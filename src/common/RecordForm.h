@@ -32,8 +32,6 @@ class QVBoxLayout;
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
-    // Record forms are windows of their own, kept over the main window (the pop-up lists say otherwise).
-    static constexpr bool kMdiChild = false;
 
     enum class Variant { Simple, Full, Extended, SingleRecord, Browse };
     // When Update gives empty text boxes a single space.
@@ -116,6 +114,11 @@ public:
     void cmdLast_Click();
     // The keyboard handler (the form sees every key before its controls).
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+public slots:
+    // Coming back to the window: the current row as stored now (another window may have changed it),
+    // unless the user has something pending here.
+    void showStored();
 
 protected:
     // Form_Load steps a window adds: before the source is opened, after the boxes are bound (before the

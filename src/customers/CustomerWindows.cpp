@@ -18,29 +18,26 @@ DocumentOpener& documentOpener()
 }
 
 // The customer window cannot move to another customer while these are open.
-void showModal(QWidget* w)
+void showModal(QWidget* w, QWidget* caller = nullptr)
 {
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Forms::showModal(w, caller);
 }
 
 } // namespace
 
-void openShipTo(QWidget*, const QString& customerId)
+void openShipTo(QWidget* caller, const QString& customerId)
 {
-    auto* w = Forms::get<frm_AR_Cust_Ship_To>();
+    auto* w = Forms::getModal<frm_AR_Cust_Ship_To>();
     w->setCustomer(customerId);
-    showModal(w);
+    showModal(w, caller);
     w->Show();
 }
 
-void openDrill(QWidget*, const QString& customerId)
+void openDrill(QWidget* caller, const QString& customerId)
 {
-    auto* w = Forms::get<frm_AR_Cust_Drill>();
+    auto* w = Forms::getModal<frm_AR_Cust_Drill>();
     w->OpenForm(customerId);
-    showModal(w);
+    showModal(w, caller);
 }
 
 void openProjectDrill(QWidget*, const QString& projectId)
@@ -56,29 +53,29 @@ void openCustomer()
     Forms::show<frm_AR_Customer>();
 }
 
-void openFinancials(QWidget*, const QString& customerId)
+void openFinancials(QWidget* caller, const QString& customerId)
 {
-    auto* w = Forms::get<frm_AR_Cust_Financials>();
+    auto* w = Forms::getModal<frm_AR_Cust_Financials>();
     w->OpenForm(customerId);
-    showModal(w);
+    showModal(w, caller);
 }
 
 template <class Window>
-void openBeginning(Recordset* customers)
+void openBeginning(QWidget* caller, Recordset* customers)
 {
-    auto* w = Forms::get<Window>();
+    auto* w = Forms::getModal<Window>();
     w->OpenForm(customers);
-    showModal(w);
+    showModal(w, caller);
 }
 
-void openBeginningInvoices(QWidget*, Recordset* customers)
+void openBeginningInvoices(QWidget* caller, Recordset* customers)
 {
-    openBeginning<frm_Customer_Beginning_Balances>(customers);
+    openBeginning<frm_Customer_Beginning_Balances>(caller, customers);
 }
 
-void openBeginningReceipts(QWidget*, Recordset* customers)
+void openBeginningReceipts(QWidget* caller, Recordset* customers)
 {
-    openBeginning<frm_Customer_Beginning_Balances_Payment>(customers);
+    openBeginning<frm_Customer_Beginning_Balances_Payment>(caller, customers);
 }
 
 void setDocumentOpener(DocumentOpener opener)

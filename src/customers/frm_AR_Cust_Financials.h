@@ -15,7 +15,6 @@ class QPushButton;
 class frm_AR_Cust_Financials : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
     explicit frm_AR_Cust_Financials(QWidget* parent = nullptr);
 
     // The customer shown; reads its row.

@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QSet>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
@@ -32,6 +35,7 @@ namespace {
 
 const char* const kCaption = "Corvane Accounting Pro v3.1";
 const char* const kNotAvailable = "Not available yet";
+const char* const kNeedsCompany = "Open or create a company first (File menu)";
 
 struct Button {
     const char* key;
@@ -60,6 +64,36 @@ const char* const kCompanyMenus[] = {"mnuSetup", "mnuSales", "mnuPurchasing", "m
 constexpr int kDatePanelWidth = 1440 / MainPlacement::kTwipsPerPixel;
 constexpr int kPanelMargin = 150 / MainPlacement::kTwipsPerPixel;
 
+// A menu entry that is disabled is not "hovered" by the menu, so its status tip would never show: the
+// menu's pointer moves show it in the main window's status bar.
+class DisabledTips : public QObject {
+public:
+    DisabledTips(QMainWindow* main) : QObject(main), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            auto* menu = static_cast<QMenu*>(watched);
+            QAction* a = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (a != last_) {
+                last_ = a;
+                if (a && !a->isEnabled() && !a->statusTip().isEmpty()) {
+                    QStatusTipEvent tip(a->statusTip());
+                    QCoreApplication::sendEvent(main_, &tip);
+                }
+            }
+        } else if (event->type() == QEvent::Hide) {
+            last_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* main_;
+    QPointer<QAction> last_;
+};
+
 } // namespace
 
 Main_Menu::Main_Menu(QWidget* parent)
@@ -67,6 +101,9 @@ Main_Menu::Main_Menu(QWidget* parent)
 {
     setObjectName(QStringLiteral("Main_Menu"));
     setWindowTitle(QString::fromLatin1(kCaption));
+    // Every window and message box of the program carries its icon, not the toolkit's.
+    QApplication::setWindowIcon(ToolbarIcons::programIcon());
+    setWindowIcon(QApplication::windowIcon());
     gMainForm = this;
     gFrameHooks = this;
 
@@ -149,6 +186,42 @@ void Main_Menu::buildMenus()
         entries_.insert(name, action);
     }
     connect(windowMenu_, &QMenu::aboutToShow, this, &Main_Menu::fillWindowList);
+    auto* tips = new DisabledTips(this);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>()) {
+        giveAccessKeys(m);
+        m->installEventFilter(tips);
+    }
+}
+
+void Main_Menu::giveAccessKeys(QMenu* menu)
+{
+    // Each entry of a menu gets an access key of its own, so a bookkeeper can work the menus from the
+    // keyboard: the first letter of a word that no other entry of the menu uses, else any such letter.
+    QSet<QChar> used;
+    for (QAction* a : menu->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        if (!key.isEmpty())
+            used.insert(QChar(key[0].key()).toUpper());
+    }
+    for (QAction* a : menu->actions()) {
+        const QString text = a->text();
+        if (a->isSeparator() || text.isEmpty() || text.contains(QLatin1Char('&')))
+            continue;
+        int at = -1;
+        for (int pass = 0; pass < 2 && at < 0; ++pass)
+            for (int i = 0; i < text.size(); ++i) {
+                const QChar c = text[i].toUpper();
+                const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+                if (c.isLetterOrNumber() && c.unicode() < 128 && (pass == 1 || wordStart) && !used.contains(c)) {
+                    at = i;
+                    break;
+                }
+            }
+        if (at < 0)
+            continue;
+        used.insert(text[at].toUpper());
+        a->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
+    }
 }
 
 void Main_Menu::buildToolBar()
@@ -274,18 +347,22 @@ void Main_Menu::EnableCompanyMenus(bool enabled, bool closeEnabled)
 
 void Main_Menu::refreshMenuAvailability()
 {
-    for (const char* m : kCompanyMenus)
-        entries_.value(QString::fromLatin1(m))->setEnabled(companyEnabled_);
+    // A disabled entry says why in its status tip (and tool tip), so nobody is left guessing.
+    for (const char* m : kCompanyMenus) {
+        QAction* a = entries_.value(QString::fromLatin1(m));
+        a->setEnabled(companyEnabled_);
+        a->setStatusTip(companyEnabled_ ? QString() : QString::fromLatin1(kNeedsCompany));
+    }
     for (const QString& name : std::as_const(itemNames_)) {
         QAction* a = entries_.value(name);
-        const bool available = MenuDispatch::available(name);
-        bool on = available;
-        if (name == QLatin1String("mnuMonthEnd"))
-            on = on && companyEnabled_;
-        else if (name == QLatin1String("mnuFileClose"))
-            on = on && closeEnabled_;
-        a->setEnabled(on);
-        a->setToolTip(available ? QString() : QString::fromLatin1(kNotAvailable));
+        QString why = MenuDispatch::unavailableReason(name);
+        if (why.isEmpty() && name == QLatin1String("mnuMonthEnd") && !companyEnabled_)
+            why = QString::fromLatin1(kNeedsCompany);
+        else if (why.isEmpty() && name == QLatin1String("mnuFileClose") && !closeEnabled_)
+            why = QStringLiteral("No company is open");
+        a->setEnabled(why.isEmpty());
+        a->setToolTip(why);
+        a->setStatusTip(why);
     }
     for (const Button& b : kButtons) {
         QAction* a = buttons_.value(QString::fromLatin1(b.key));

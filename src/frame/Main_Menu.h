@@ -59,6 +59,7 @@ protected:
 
 private:
     void buildMenus();
+    void giveAccessKeys(QMenu* menu);
     void buildToolBar();
     void buildStatusBar();
     void installFrameCommands();

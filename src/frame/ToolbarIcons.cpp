@@ -181,4 +181,35 @@ QIcon forKey(const QString& key)
     return QIcon(pix);
 }
 
+QIcon programIcon()
+{
+    // A green ledger with a gold dollar sign, drawn at the sizes window titles and task bars ask for.
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pix(size, size);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 32.0, size / 32.0);
+        p.setPen(QPen(QColor(20, 70, 40), 1.5));
+        p.setBrush(QColor(30, 120, 70));
+        p.drawRoundedRect(QRectF(4, 2, 24, 28), 3, 3);
+        p.setBrush(QColor(240, 235, 215));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(24, 4, 3, 24));
+        p.setPen(QPen(QColor(245, 195, 40), 3.2, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath s;
+        s.moveTo(19.5, 10.5);
+        s.cubicTo(17, 8, 10, 8.5, 10.5, 12.5);
+        s.cubicTo(11, 16, 19.5, 15, 19.5, 19.5);
+        s.cubicTo(19.5, 23.5, 12, 24, 9.5, 21.5);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(s);
+        p.drawLine(QPointF(14.5, 6), QPointF(14.5, 26));
+        p.end();
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
 } // namespace ToolbarIcons

@@ -12,7 +12,6 @@ class RecordsetModel;
 class frm_SYS_Setup_Items_Assemblies : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_SYS_Setup_Items_Assemblies(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Items_Assemblies() override;

@@ -87,6 +87,49 @@ BankCards CreateBankCards(Database& db)
     return result;
 }
 
+int PointPayrollAccounts(Database& db)
+{
+    struct Rule {
+        const char* column; // a fixed column of [Pyrl - Setup]
+        const char* type;   // [GL COA Asset Type]
+        const char* names[2]; // LIKE patterns on the account name, tried in order (null: none)
+    };
+    static const Rule rules[] = {
+        {"PYRL CASH ACCT", "Cash", {"%payroll%", "%"}},
+        {"FIT PAY ACCT", "Taxes Payable", {"%federal income tax%", nullptr}},
+        {"FICA PAY ACCT", "Taxes Payable", {"%fica%", nullptr}},
+        {"SUI PAY ACCT", "Taxes Payable", {"%sui%", nullptr}},
+        {"FUTA PAY ACCT", "Taxes Payable", {"%futa%", nullptr}},
+        {"FICA EXP ACCT", "Expense", {"%payroll tax%", nullptr}},
+        {"SUI EXP ACCT", "Expense", {"%payroll tax%", nullptr}},
+        {"FUTA EXP ACCT", "Expense", {"%payroll tax%", nullptr}},
+        {"SALES EXP ACCT", "Expense", {"%salar%", "%wage%"}},
+        {"OFFICE EXP ACCT", "Expense", {"%salar%", "%wage%"}},
+        {"WHSE EXP ACCT", "Expense", {"%salar%", "%wage%"}},
+        {"PROD EXP ACCT", "Expense", {"%salar%", "%wage%"}},
+        {"WAGES PAY ACCT", "Other Current Liabilities", {"%wages payable%", nullptr}},
+    };
+    int pointed = 0;
+    for (const Rule& r : rules) {
+        QVariant account(QMetaType::fromType<QString>());
+        for (const char* pattern : r.names) {
+            if (!pattern)
+                break;
+            const QVariant found = db.scalar(
+                QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ? "
+                               "AND LOWER([GL COA Account Name]) LIKE ? ORDER BY [GL COA Account No] LIMIT 1"),
+                {QString::fromLatin1(r.type), QString::fromLatin1(pattern)});
+            if (found.isValid() && !found.isNull()) {
+                account = found.toString();
+                ++pointed;
+                break;
+            }
+        }
+        db.exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [%1] = ?").arg(QLatin1String(r.column)), {account});
+    }
+    return pointed;
+}
+
 LoadResult Load(Database& db, const QString& industry, const QString& businessType)
 {
     LoadResult result;
@@ -124,6 +167,7 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
             .arg(zeroCols.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))),
         {name});
     result.banks = CreateBankCards(db);
+    PointPayrollAccounts(db);
     t.commit();
     result.ok = true;
     return result;

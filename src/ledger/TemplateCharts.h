@@ -36,8 +36,16 @@ struct LoadResult {
     BankCards banks;
 };
 
+// Points the payroll settings' accounts at accounts of the chart of the right kind, found by type and
+// name (the payroll cash account at the payroll checking account, the tax liabilities at their payable
+// accounts, the tax expenses at the payroll tax expense, the departments' wages at salaries and wages).
+// A setting the chart has no such account for is left empty, so the pay run asks for it. Answers how
+// many settings were given an account.
+int PointPayrollAccounts(Database& db);
+
 // Replaces every account of the chart by the template's accounts, with every amount 0 and Inactive no,
-// then gives the bank records their cash accounts (CreateBankCards). One transaction: on any failure the
+// then gives the bank records their cash accounts (CreateBankCards) and the payroll settings theirs
+// (PointPayrollAccounts). One transaction: on any failure the
 // old chart and the bank records stay as they were (a database failure throws DbError after the rollback).
 // The guard is tested again inside the transaction.
 LoadResult Load(Database& db, const QString& industry, const QString& businessType);

@@ -12,7 +12,6 @@ class QTableWidget;
 class frm_GL_Account_History : public QDialog {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_GL_Account_History(QWidget* parent = nullptr);
 

@@ -84,7 +84,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     KeyFilters::install(txtCOA2, KeyFilters::amount());
     KeyFilters::install(cbCOA1->lineEdit(), QString());
     connect(cbCOA1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (Primary_Function::ValidateComboText(cbCOA1))
+        if (Primary_Function::ComboLeft(cbCOA1) && Primary_Function::ValidateComboText(cbCOA1))
             Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information);
     });
 

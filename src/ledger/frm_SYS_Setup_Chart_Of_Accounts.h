@@ -22,7 +22,6 @@ class RecordsetModel;
 class frm_SYS_Setup_Chart_Of_Accounts : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Chart_Of_Accounts() override;

@@ -186,6 +186,12 @@ void frm_SYS_Setup_GL::cmdRefresh_Click()
     }
 }
 
+void frm_SYS_Setup_GL::showStored()
+{
+    if (adoPrimaryRS_ && adoPrimaryRS_->isOpen() && adoPrimaryRS_->editMode() == Recordset::EditMode::None)
+        cmdRefresh_Click();
+}
+
 void frm_SYS_Setup_GL::cmdClose_Click()
 {
     close();

@@ -14,7 +14,6 @@ class QLineEdit;
 class frm_SYS_Setup_GL : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_SYS_Setup_GL(QWidget* parent = nullptr);
     ~frm_SYS_Setup_GL() override;
@@ -31,6 +30,11 @@ public:
     void cmdUpdate_Click();
     void cmdRefresh_Click();
     void cmdClose_Click();
+
+public slots:
+    // Coming back to the window: the settings as stored now (the periods window sets the fiscal year),
+    // unless something typed here is pending.
+    void showStored();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

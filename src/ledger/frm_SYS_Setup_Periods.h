@@ -18,7 +18,6 @@ class QRadioButton;
 class frm_SYS_Setup_Periods : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_SYS_Setup_Periods(QWidget* parent = nullptr);
 

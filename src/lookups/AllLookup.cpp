@@ -1,4 +1,5 @@
 #include "lookups/AllLookup.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include "lookups/AllLookupCodes.h"
 #include "lookups/HandBack.h"
@@ -203,6 +204,8 @@ bool AllLookup::lookup(QWidget* opener, int code, const QString& sql, const QVar
     // A form made by the registry deletes itself when it closes: the choice comes back through the sink.
     std::optional<PickRow> row;
     dialog->sink_ = &row;
+    WindowPlacement::FocusReturn back;
+    WindowPlacement::keepOver(dialog, opener ? opener->window() : WindowPlacement::caller());
     dialog->exec();
     if (dialog) {
         dialog->sink_ = nullptr;
@@ -215,6 +218,8 @@ void AllLookup::browse(Recordset* openerRecordset, const QString& gridName, cons
 {
     QPointer<AllLookup> dialog = Forms::get<AllLookup>();
     dialog->ToWhichRecord(openerRecordset, gridName, header);
+    WindowPlacement::FocusReturn back;
+    WindowPlacement::keepOver(dialog, WindowPlacement::caller());
     dialog->exec();
     if (dialog)
         dialog->close();

@@ -21,7 +21,6 @@ class RecordsetModel;
 class AllLookup : public QDialog {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit AllLookup(QWidget* parent = nullptr);
     ~AllLookup() override;

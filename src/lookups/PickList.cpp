@@ -158,7 +158,8 @@ std::optional<PickRow> PickList::choose()
     sink_ = &result;
     QPointer<PickList> alive(this);
     load();
-    WindowPlacement::keepOver(this);
+    WindowPlacement::FocusReturn back;
+    WindowPlacement::keepOver(this, WindowPlacement::caller());
     exec();
     // A form made by the registry deletes itself when it closes.
     if (alive)

@@ -51,7 +51,6 @@ struct PickListConfig {
 class PickList : public QDialog {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit PickList(QWidget* parent = nullptr);
     ~PickList() override;

@@ -59,6 +59,17 @@ QString wageColumn(const QString& department)
     return {};
 }
 
+// Which employee and which box the wage account is missing for, so the bookkeeper knows where to go.
+QString wageAccountHint(const QString& employee, const QString& department)
+{
+    if (wageColumn(department).isEmpty())
+        return QStringLiteral("\n\nEmployee %1 has no department (Department: on the Additions/Earnings page of Setup Employee); "
+                              "the department chooses the wage account.")
+            .arg(employee.trimmed());
+    return QStringLiteral("\n\nEmployee %1 is in the %2 department, and the %2 wage account (%3) of Payroll Setup is empty.")
+        .arg(employee.trimmed(), department, wageColumn(department));
+}
+
 } // namespace
 
 Lines Build(Database& db, const QString& bankAccountId)
@@ -131,9 +142,10 @@ Lines Build(Database& db, const QString& bankAccountId)
                 check.lines.append({account, {}, amount});
             }
         }
-        const QString wageAccount = setupAccount(wageColumn(text(first, QStringLiteral("DEPARTMENT"))));
+        const QString department = text(first, QStringLiteral("DEPARTMENT"));
+        const QString wageAccount = setupAccount(wageColumn(department));
         if (wageAccount.isEmpty())
-            return fail(kNoWageAccount);
+            return fail(kNoWageAccount + wageAccountHint(text(first, QStringLiteral("EMP ID")), department));
         // Additions outside the Net pass are in gross already and have their own debit.
         check.lines.append({wageAccount, minus(gross, additions), {}});
         out.checks.append(check);

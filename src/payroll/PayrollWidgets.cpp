@@ -50,7 +50,7 @@ void onLeave(QWidget* control, std::function<void()> action)
 
 bool checkComboText(QComboBox* combo)
 {
-    if (!Primary_Function::ValidateComboText(combo))
+    if (!Primary_Function::ComboLeft(combo) || !Primary_Function::ValidateComboText(combo))
         return false;
     Messages::information(QStringLiteral("There is no such selection"));
     return true;

@@ -1,6 +1,7 @@
 #include "payroll/PayrollWordList.h"
 
 #include "common/SetupControls.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -46,10 +47,13 @@ PayrollWordList::PayrollWordList(const QString& formName, const QString& caption
 std::optional<QString> PayrollWordList::choose()
 {
     chosen_.reset();
-    if (driver())
+    WindowPlacement::FocusReturn back;
+    if (driver()) {
         driver()(*this);
-    else
+    } else {
+        WindowPlacement::keepOver(this, WindowPlacement::caller());
         exec();
+    }
     return chosen_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/SetupControls.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -38,6 +39,11 @@ frm_Check_Rsp::frm_Check_Rsp(QWidget* parent) : QWidget(parent, Qt::Window)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // Enter answers Yes: No voids the whole run, so it is never the answer of a stray key.
+    ok->setAutoDefault(true);
+    ok->setDefault(true);
+    cancel->setAutoDefault(true);
+    ok->setFocus();
     connect(ok, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
     resize(460, 190);
@@ -74,6 +80,8 @@ bool frm_Check_Rsp::Ask()
     gCheckResponse = 0;
     QEventLoop loop;
     QObject::connect(window.get(), &frm_Check_Rsp::answered, &loop, &QEventLoop::quit);
+    WindowPlacement::FocusReturn back;
+    WindowPlacement::keepOver(window.get(), WindowPlacement::caller());
     window->show();
     window->raise();
     window->activateWindow();

@@ -9,7 +9,6 @@ extern short gCheckResponse;
 class frm_Check_Rsp : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
     explicit frm_Check_Rsp(QWidget* parent = nullptr);
 
     // Shows the window and waits, letting every other window work, until it is answered or closed.

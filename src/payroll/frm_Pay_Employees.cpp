@@ -280,6 +280,8 @@ void frm_Pay_Employees::RefreshChecksToPrint()
 {
     try {
         showChecksToPrint();
+        // The checks posted from the bank: its balance as it is now.
+        showBank();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
@@ -347,6 +349,8 @@ void frm_Pay_Employees::showChecksToPrint()
     const QVariant sum = CompanyDb::db().scalar(QStringLiteral("SELECT SUM([NETPAY]) FROM [Pyrl - Register] WHERE [PRINTED] = 0"));
     if (sum.isValid() && !sum.isNull())
         lblCheckPrints->setText(Money::fromVariant(sum).toCurrencyString());
+    else if (!lblCheckPrints->text().trimmed().isEmpty())
+        lblCheckPrints->setText(Money().toCurrencyString()); // every check printed: the old sum must not stay
 }
 
 void frm_Pay_Employees::showBank()

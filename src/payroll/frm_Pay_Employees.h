@@ -40,6 +40,13 @@ public:
     QString periodEndText() const;
     // Shows the net pay of the unprinted checks again (a manual check added one).
     void RefreshChecksToPrint();
+
+public slots:
+    // Coming back to the window: the bank's balance and the checks to print as they are now (checks
+    // printed, posted or voided elsewhere).
+    void showStored() { RefreshChecksToPrint(); }
+
+public:
     Recordset* gridRecordset() const { return rs_; }
 
     void FillEmployeeGrid();

@@ -20,7 +20,6 @@ class QPushButton;
 class frm_PayrollItems : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_PayrollItems(QWidget* parent = nullptr);
     ~frm_PayrollItems() override;

@@ -19,7 +19,6 @@ class QTabWidget;
 class frm_Payroll_Setup : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_Payroll_Setup(QWidget* parent = nullptr);
     ~frm_Payroll_Setup() override;

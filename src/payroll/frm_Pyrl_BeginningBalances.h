@@ -18,7 +18,6 @@ class QTableView;
 class frm_Pyrl_BeginningBalances : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_Pyrl_BeginningBalances(QWidget* parent = nullptr);
     ~frm_Pyrl_BeginningBalances() override;

@@ -15,7 +15,6 @@ class QTableView;
 class frm_Pyrl_Withholding : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_Pyrl_Withholding(QWidget* parent = nullptr);
     ~frm_Pyrl_Withholding() override;

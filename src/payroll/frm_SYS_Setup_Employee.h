@@ -25,7 +25,6 @@ class QTableView;
 class frm_SYS_Setup_Employee : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
 
     explicit frm_SYS_Setup_Employee(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Employee() override;

@@ -10,7 +10,6 @@ class QTableView;
 class PopupListForm : public RecordForm {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = true;
 
     struct List {
         QString formName;

@@ -75,7 +75,7 @@ void SetupChoiceLists::refresh(int index)
 void SetupChoiceLists::focusLeft(QObject* watched, QWidget* form) const
 {
     for (const Row& r : rows_)
-        if (watched == r.combo && Primary_Function::ValidateComboText(r.combo))
+        if (watched == r.combo && Primary_Function::ComboLeft(r.combo) && Primary_Function::ValidateComboText(r.combo))
             Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"),
                            Messages::Icon::Information, Messages::Buttons::Ok, form);
 }

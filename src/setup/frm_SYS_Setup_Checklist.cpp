@@ -59,6 +59,30 @@ const QList<frm_SYS_Setup_Checklist::Item>& frm_SYS_Setup_Checklist::Items()
     return items;
 }
 
+const QList<frm_SYS_Setup_Checklist::Need>& frm_SYS_Setup_Checklist::Needs()
+{
+    static const QList<Need> needs{
+        {QStringLiteral("Payment methods (an invoice needs one)"), QStringLiteral("SELECT COUNT(*) FROM [LIST Payment Methods]"),
+         QStringLiteral("mnuDataLIST_Payment_Methods")},
+        {QStringLiteral("A salesperson: an employee (an invoice needs one)"), QStringLiteral("SELECT COUNT(*) FROM [EMP Employees]"),
+         QStringLiteral("mnuEmployeeSetup")},
+        {QStringLiteral("Payroll tax table (a pay run needs it)"), QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding]"),
+         QStringLiteral("mnuPayrollTaxTableMaintenance")},
+        {QStringLiteral("A department for every employee (checks need it)"),
+         QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM [EMP Employees] e LEFT JOIN [Pyrl - Employee Data] d "
+                        "ON LOWER(d.[EMP ID]) = LOWER(e.[EMP ID]) WHERE COALESCE(d.[DEPARTMENT], '') = '') THEN 0 ELSE 1 END"),
+         QStringLiteral("mnuEmployeeSetup")},
+        {QStringLiteral("Payroll posting accounts (checks need them)"),
+         QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([PYRL CASH ACCT], '') <> '' AND COALESCE([FIT PAY ACCT], '') <> '' "
+                        "AND COALESCE([FICA PAY ACCT], '') <> '' AND COALESCE([FICA EXP ACCT], '') <> '' AND COALESCE([SUI PAY ACCT], '') <> '' "
+                        "AND COALESCE([SUI EXP ACCT], '') <> '' AND COALESCE([FUTA PAY ACCT], '') <> '' AND COALESCE([FUTA EXP ACCT], '') <> '' "
+                        "AND COALESCE([SALES EXP ACCT], '') <> '' AND COALESCE([OFFICE EXP ACCT], '') <> '' "
+                        "AND COALESCE([WHSE EXP ACCT], '') <> '' AND COALESCE([PROD EXP ACCT], '') <> ''"),
+         QStringLiteral("mnuPayrollPayrollSetup")},
+    };
+    return needs;
+}
+
 frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(checklistConfig(), parent)
 {
     // Read-only: Refresh and Close.
@@ -101,6 +125,62 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
     }
     contentLayout()->addWidget(required);
     contentLayout()->addWidget(optional);
+
+    // Found here rather than by a refusal, one message at a time, in the middle of the first invoice.
+    auto* first = new QGroupBox(QStringLiteral("Before the first invoice and the first pay run"), this);
+    first->setObjectName(QStringLiteral("frNeeds"));
+    auto* firstGrid = new QGridLayout(first);
+    const QList<Need>& needs = Needs();
+    for (int i = 0; i < needs.size(); ++i) {
+        auto* state = SetupControls::label(this, QStringLiteral("lblNeed(%1)").arg(i), QString());
+        auto* b = new QPushButton(QStringLiteral(">"), this);
+        b->setObjectName(QStringLiteral("cmdNeed(%1)").arg(i));
+        b->setAutoDefault(false);
+        b->setFixedWidth(28);
+        b->setToolTip(QStringLiteral("Open the window where it is set"));
+        const QString item = needs[i].menuItem;
+        connect(b, &QPushButton::clicked, this, [item] { MenuDispatch::run(item); });
+        firstGrid->addWidget(new QLabel(needs[i].caption, first), i, 0);
+        firstGrid->addWidget(state, i, 1);
+        firstGrid->addWidget(b, i, 2);
+        firstGrid->setColumnStretch(0, 1);
+        needStates_ << state;
+        needButtons_ << b;
+    }
+    contentLayout()->addWidget(first);
+}
+
+QLabel* frm_SYS_Setup_Checklist::lblNeed(int index) const
+{
+    return index >= 0 && index < needStates_.size() ? needStates_[index] : nullptr;
+}
+
+QPushButton* frm_SYS_Setup_Checklist::cmdNeed(int index) const
+{
+    return index >= 0 && index < needButtons_.size() ? needButtons_[index] : nullptr;
+}
+
+void frm_SYS_Setup_Checklist::refreshNeeds()
+{
+    met_.clear();
+    const QList<Need>& needs = Needs();
+    for (int i = 0; i < needs.size(); ++i) {
+        bool there = false;
+        try {
+            there = connection().scalar(needs[i].countSql).toLongLong() > 0;
+        } catch (const DbError&) {
+            there = false; // a table this company lacks: not there
+        }
+        met_ << there;
+        needStates_[i]->setText(there ? QStringLiteral("Done") : QStringLiteral("Missing"));
+        needButtons_[i]->setText(there ? QStringLiteral("=") : QStringLiteral(">"));
+    }
+}
+
+void frm_SYS_Setup_Checklist::showStored()
+{
+    RecordForm::showStored();
+    refreshNeeds();
 }
 
 QCheckBox* frm_SYS_Setup_Checklist::chkFields(int index) const
@@ -125,6 +205,7 @@ void frm_SYS_Setup_Checklist::afterLoad()
     // "=" marks a module done as the window opened; it is not recomputed until the window opens anew.
     for (int i = 0; i < checks_.size(); ++i)
         buttons_[i]->setText(checks_[i]->isChecked() ? QStringLiteral("=") : QStringLiteral(">"));
+    refreshNeeds();
 }
 
 void frm_SYS_Setup_Checklist::cmdCheckList_Click(int index)

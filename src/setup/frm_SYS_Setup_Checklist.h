@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 // The setup checklist: the 17 flags of [SYS Setup] as check boxes, each with a button that opens the
@@ -22,9 +23,25 @@ public:
     };
     static const QList<Item>& Items();
 
+    // What a first invoice and a first pay run need beyond the flags, read from the data itself: each
+    // with the question whether it is there and the menu item of the window where it is set.
+    struct Need {
+        QString caption;
+        QString countSql; // more than 0: there
+        QString menuItem;
+    };
+    static const QList<Need>& Needs();
+    // Whether each need is met, as last read.
+    QList<bool> needsMet() const { return met_; }
+    QLabel* lblNeed(int index) const;
+    QPushButton* cmdNeed(int index) const;
+
     QCheckBox* chkFields(int index) const;
     QPushButton* cmdCheckList(int index) const;
     void cmdCheckList_Click(int index);
+
+public slots:
+    void showStored();
 
 protected:
     void beforeOpen() override;
@@ -32,6 +49,11 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void refreshNeeds();
+
+    QList<QLabel*> needStates_;
+    QList<QPushButton*> needButtons_;
+    QList<bool> met_;
     QList<QCheckBox*> checks_;
     QList<QPushButton*> buttons_;
 };

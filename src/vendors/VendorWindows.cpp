@@ -19,20 +19,17 @@ std::map<PurchaseDocument, DocumentOpener>& openers()
 }
 
 // The vendor window cannot move to another vendor while these are open.
-void showModal(QWidget* w)
+void showModal(QWidget* w, QWidget* caller = nullptr)
 {
-    w->setWindowModality(Qt::ApplicationModal);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Forms::showModal(w, caller);
 }
 
 template <class Window>
-void openBeginning(Recordset* vendors)
+void openBeginning(QWidget* caller, Recordset* vendors)
 {
-    auto* w = Forms::get<Window>();
+    auto* w = Forms::getModal<Window>();
     w->OpenForm(vendors);
-    showModal(w);
+    showModal(w, caller);
 }
 
 } // namespace
@@ -42,33 +39,33 @@ void openVendor()
     Forms::show<frm_AP_Vendor>();
 }
 
-void openVendorModal(QWidget*)
+void openVendorModal(QWidget* caller)
 {
-    showModal(Forms::get<frm_AP_Vendor>());
+    showModal(Forms::getModal<frm_AP_Vendor>(), caller);
 }
 
-void openDrill(QWidget*, const QString& vendorId)
+void openDrill(QWidget* caller, const QString& vendorId)
 {
-    auto* w = Forms::get<frm_AP_Vend_Drill>();
+    auto* w = Forms::getModal<frm_AP_Vend_Drill>();
     w->OpenForm(vendorId);
-    showModal(w);
+    showModal(w, caller);
 }
 
-void openFinancials(QWidget*, const QString& vendorId)
+void openFinancials(QWidget* caller, const QString& vendorId)
 {
-    auto* w = Forms::get<frm_AP_Vend_Financials>();
+    auto* w = Forms::getModal<frm_AP_Vend_Financials>();
     w->OpenForm(vendorId);
-    showModal(w);
+    showModal(w, caller);
 }
 
-void openBeginningInvoices(QWidget*, Recordset* vendors)
+void openBeginningInvoices(QWidget* caller, Recordset* vendors)
 {
-    openBeginning<frm_Vendor_Beginning_Balances>(vendors);
+    openBeginning<frm_Vendor_Beginning_Balances>(caller, vendors);
 }
 
-void openBeginningPayments(QWidget*, Recordset* vendors)
+void openBeginningPayments(QWidget* caller, Recordset* vendors)
 {
-    openBeginning<frm_Vendor_Beginning_Balances_Payment>(vendors);
+    openBeginning<frm_Vendor_Beginning_Balances_Payment>(caller, vendors);
 }
 
 std::optional<PurchaseDocument> documentOf(const QString& documentType)

@@ -12,7 +12,6 @@ class QLineEdit;
 class frm_AP_Vend_Financials : public QWidget {
     Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
     explicit frm_AP_Vend_Financials(QWidget* parent = nullptr);
 
     // The vendor shown; reads its row.

@@ -128,6 +128,37 @@ TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
     EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
 }
 
+TEST_P(BankReconciliationWindowTest, RecalcKeepsTheClearedMarksAndPostSaysWhatItWaitsFor)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    auto* hint = child<QLabel>(form, "lblPostHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+
+    tick(form, "W1");
+    tick(form, "1001");
+    ASSERT_TRUE(UiDriver::click(form, "optType(0)"));
+    tick(form, "D1");
+    const QString credits = figure(form, 12), debits = figure(form, 13);
+    ASSERT_EQ(debits, "$70.00");
+    ASSERT_TRUE(UiDriver::click(form, "cmdRecalc"));
+    EXPECT_EQ(figure(form, 12), credits);
+    EXPECT_EQ(figure(form, 13), debits);
+    EXPECT_EQ(form->worksheet().ClearedItems().size(), 3);
+    auto* grid = child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    const int d1 = rowOf(form->worksheet().credits(), "D1");
+    ASSERT_GE(d1, 0);
+    EXPECT_EQ(grid->model()->index(d1, 1).data().toString(), "Yes");
+
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    EXPECT_TRUE(child<QPushButton>(form, "cmdPost")->isEnabled());
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_P(BankReconciliationWindowTest, PostNeedsADifferenceOfZeroAndTheWorkingRowStays)
 {
     enterMonth();

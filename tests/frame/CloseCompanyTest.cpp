@@ -36,8 +36,8 @@ TEST_P(CloseCompanyTest, ClosesEveryWindowOfTheCompanyAndSwitchesTheMenusOff)
     main.SetCompanyStatus("Company database x on (local) server");
     main.SetLoginStatus("Logged as sa");
     ASSERT_TRUE(CompanyDb::isOpen());
-    Forms::show<ChildForm>();
     Forms::show<RecordForm>();
+    Forms::show<ChildForm>(); // the active window closes first
 
     {
         MessageScript script;

@@ -31,8 +31,8 @@ protected:
 
 TEST_F(ClosingTest, CloseAllClosesEveryWindowAndDropsPendingEdits)
 {
-    Forms::show<ChildForm>();
     Forms::show<RecordForm>();
+    Forms::show<ChildForm>(); // the active window closes first
     FrameWindows::showSingle<Menu_Calculator>();
     ASSERT_TRUE(Forms::find<RecordForm>()->isVisible());
 
@@ -59,8 +59,8 @@ TEST_F(ClosingTest, CloseAllStopsAtAWindowThatRefusesAndClearsTheFlag)
 
 TEST_F(ClosingTest, ExitAsksEveryWindowAndARefusalKeepsTheProgramRunning)
 {
-    Forms::show<ChildForm>();
     Forms::show<RecordForm>();
+    Forms::show<ChildForm>(); // the active window closes first
     {
         MessageScript script;
         script.expect("Save changes to frm_Fake1?", "Confirmation", Messages::Answer::Yes);

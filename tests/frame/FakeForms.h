@@ -20,7 +20,6 @@ struct FormLog {
 template <int N, bool Mdi>
 class FakeForm : public QWidget {
 public:
-    static constexpr bool kMdiChild = Mdi;
     FakeForm()
     {
         setObjectName(QStringLiteral("frm_Fake%1").arg(N));
@@ -56,4 +55,4 @@ protected:
 
 using ChildForm = FakeForm<1, true>;
 using OtherChildForm = FakeForm<2, true>;
-using RecordForm = FakeForm<3, false>; // a window of its own, outside the main window
+using RecordForm = FakeForm<3, false>; // a record window (a child window too)

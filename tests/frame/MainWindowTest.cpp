@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QSqlError>
 #include <QStatusBar>
@@ -257,8 +259,11 @@ TEST_F(MainWindowTest, MenuTreeHasEveryEntryInOrderWithCaptionsShortcutsAndSepar
         expected << QString::fromUtf8(line);
     const QStringList actual = treeOf(main());
     EXPECT_EQ(actual.size(), expected.size());
+    // The entries' captions are the system's; each entry's access key is the program's own (it is
+    // checked where the access keys are).
+    auto caption = [](QString line) { return line.startsWith(QLatin1Char(' ')) ? line.remove(QLatin1Char('&')) : line; };
     for (int i = 0; i < std::min(actual.size(), expected.size()); ++i)
-        ASSERT_EQ(actual[i].toStdString(), expected[i].toStdString()) << "entry " << i;
+        ASSERT_EQ(caption(actual[i]).toStdString(), caption(expected[i]).toStdString()) << "entry " << i;
 
     EXPECT_EQ(main().windowTitle(), "Corvane Accounting Pro v3.1");
     EXPECT_EQ(main().menuBar()->actions().size(), 11);
@@ -342,6 +347,40 @@ TEST_F(MainWindowTest, AnItemWithoutAnEntryIsDisabledUntilItsEntryIsAdded)
     main().EnableCompanyMenus(true, true);
     EXPECT_FALSE(main().toolButton("Contacts")->isEnabled());
     EXPECT_EQ(main().toolButton("Contacts")->toolTip(), "Show Contact (not available yet)");
+}
+
+TEST_F(MainWindowTest, ADisabledItemSaysWhyInItsStatusTip)
+{
+    main().show();
+    main().EnableCompanyMenus(true, true);
+    QAction* invoice = main().menuEntry("mnuSalesSalesEntry");
+    ASSERT_FALSE(invoice->isEnabled());
+    EXPECT_EQ(invoice->statusTip(), "Not available yet");
+    // An area that keeps its entry off says why; the reason goes once the entry can run.
+    MenuDispatch::setUnavailableReason("mnuSalesSalesEntry", "Waiting for the invoice window");
+    EXPECT_EQ(invoice->statusTip(), "Waiting for the invoice window");
+    EXPECT_EQ(invoice->toolTip(), "Waiting for the invoice window");
+    MenuDispatch::set("mnuSalesSalesEntry", MenuAction::frame([] {}));
+    EXPECT_TRUE(invoice->isEnabled());
+    EXPECT_EQ(invoice->statusTip(), "");
+    MenuDispatch::setUnavailableReason("mnuSalesSalesEntry", {});
+
+    // Without a company: the company menus and Month End say what they wait for.
+    MenuDispatch::set("mnuMonthEnd", MenuAction::frame([] {}));
+    main().EnableCompanyMenus(false, false);
+    EXPECT_EQ(main().menuEntry("mnuMonthEnd")->statusTip(), "Open or create a company first (File menu)");
+    EXPECT_EQ(main().menuEntry("mnuSales")->statusTip(), "Open or create a company first (File menu)");
+
+    // Pointing at a disabled entry of an open menu shows its reason in the status bar.
+    QMenu* tools = main().findChild<QMenu*>(QStringLiteral("mnuTools"));
+    ASSERT_TRUE(tools);
+    tools->popup(QPoint(10, 10));
+    const QRect at = tools->actionGeometry(main().menuEntry("mnuMonthEnd"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at.center()), tools->mapToGlobal(QPointF(at.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(tools, &move);
+    EXPECT_EQ(main().statusBar()->currentMessage(), "Open or create a company first (File menu)");
+    tools->hide();
 }
 
 TEST_F(MainWindowTest, FrameCommandsAreAlwaysAvailable)

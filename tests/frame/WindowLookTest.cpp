@@ -8,7 +8,9 @@
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -24,28 +26,46 @@ protected:
     }
 };
 
-TEST_F(WindowLookTest, AWindowOfItsOwnBelongsToTheMainWindowAndOpensOverIt)
+TEST_F(WindowLookTest, FormsAreChildWindowsListedInTheWindowMenuWithTheProgramsIcon)
 {
     main().setGeometry(100, 80, 1000, 700);
     main().show();
-    auto* form = Forms::get<RecordForm>();
+    auto* record = Forms::show<RecordForm>();
+    record->pendingEdit = false;
+    auto* child = Forms::show<ChildForm>();
+    child->pendingEdit = false;
+    ASSERT_TRUE(Forms::subWindowOf(record));
+    ASSERT_TRUE(Forms::subWindowOf(child));
+    EXPECT_FALSE(record->isWindow());
+
+    // The Window menu lists both, the active one checked.
+    QMenu* windowMenu = main().findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(windowMenu);
+    emit windowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction* a : windowMenu->actions())
+        if (a->text().contains(QLatin1String("frm_Fake")))
+            listed << a->text();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("&1 frm_Fake3"), QStringLiteral("&2 frm_Fake1")}));
+
+    // The program's own icon, not the toolkit's, on the main window and every window it opens.
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(main().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(Forms::subWindowOf(record)->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+TEST_F(WindowLookTest, AModalWindowOpensOverTheMainWindow)
+{
+    main().setGeometry(100, 80, 1000, 700);
+    main().show();
+    auto* form = Forms::getModal<RecordForm>();
     form->pendingEdit = false;
     form->resize(400, 300);
-    Forms::showForm(form);
+    Forms::showModal(form);
     EXPECT_EQ(form->parentWidget(), &main());
     EXPECT_TRUE(form->isWindow());
     EXPECT_EQ(form->size(), QSize(400, 300));
     EXPECT_LE((form->frameGeometry().center() - main().frameGeometry().center()).manhattanLength(), 4);
-
-    // Moved by the user, it stays where it was put when it is shown again.
-    form->move(130, 90);
-    Forms::showForm(form);
-    EXPECT_EQ(form->pos(), QPoint(130, 90));
-
-    // A child window of the MDI area is left to it.
-    auto* child = Forms::show<ChildForm>();
-    child->pendingEdit = false;
-    EXPECT_TRUE(Forms::subWindowOf(child));
 }
 
 TEST_F(WindowLookTest, WithoutAMainWindowAWindowStaysOnItsOwn)
@@ -65,6 +85,26 @@ TEST_F(WindowLookTest, EveryTopLevelMenuHasItsOwnAccessKey)
         keys.insert(key);
     }
     EXPECT_EQ(QKeySequence::mnemonic(main().menuEntry("mnuFile")->text()), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+TEST_F(WindowLookTest, EveryMenuEntryHasAnAccessKeyOfItsOwnWithinItsMenu)
+{
+    int menus = 0;
+    for (QMenu* menu : main().menuBar()->findChildren<QMenu*>()) {
+        ++menus;
+        QSet<QKeySequence> keys;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->text().isEmpty())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << menu->objectName().toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(keys.contains(key)) << menu->objectName().toStdString() << ": " << a->text().toStdString() << " repeats";
+            keys.insert(key);
+        }
+    }
+    EXPECT_GE(menus, 11);
+    // The captions are the system's own: only the ampersand is added.
+    EXPECT_EQ(main().menuEntry("mnuCloseAll")->text().remove(QLatin1Char('&')), "Close All");
 }
 
 TEST_F(WindowLookTest, ReadOnlyBoxesAreDrawnOnTheWindowColour)

@@ -402,6 +402,23 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
 }
 
 
+TEST_P(ChartForms, LedgerSettingsComeBackToShowTheFiscalYearSetElsewhere)
+{
+    Window<frm_SYS_Setup_GL> w;
+    const QString before = w->txtfields(5)->text();
+    // The periods window (or another workstation) stores the fiscal year meanwhile.
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Year] = '2031'"));
+    w->showStored();
+    EXPECT_EQ(w->txtfields(5)->text(), QStringLiteral("2031"));
+    // Something typed here and not yet saved is left alone.
+    typeInto(w->txtfields(2), QStringLiteral("2"), Typing::Replace);
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Year] = '2032'"));
+    w->showStored();
+    EXPECT_EQ(w->txtfields(2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->txtfields(5)->text(), QStringLiteral("2031"));
+    EXPECT_NE(before, QStringLiteral("2031"));
+}
+
 TEST_P(ChartForms, AnAddedAccountIsSavedAndTheKeysRestWhileAdding)
 {
     Window<frm_SYS_Setup_Chart_Of_Accounts> w;

@@ -89,6 +89,46 @@ TEST_P(ChartModules, EveryTemplateHoldsTheSeededAccountsAsPostableAccounts)
     EXPECT_GE(templates, 9);
 }
 
+TEST_P(ChartModules, EveryTemplatePointsThePayrollSettingsAtAccountsOfTheirKind)
+{
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup]")).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Setup] ([PYRL CASH ACCT]) VALUES ('131000')"));
+    const std::pair<const char*, const char*> kinds[] = {
+        {"PYRL CASH ACCT", "Cash|Cash - Payroll Checking"},
+        {"FIT PAY ACCT", "Taxes Payable|Federal Income Tax Withheld"},
+        {"FICA PAY ACCT", "Taxes Payable|FICA Payable"},
+        {"SUI PAY ACCT", "Taxes Payable|SUI Payable"},
+        {"FUTA PAY ACCT", "Taxes Payable|FUTA Payable"},
+        {"FICA EXP ACCT", "Expense|Payroll Tax Expense"},
+        {"SUI EXP ACCT", "Expense|Payroll Tax Expense"},
+        {"FUTA EXP ACCT", "Expense|Payroll Tax Expense"},
+        {"SALES EXP ACCT", "Expense|Salaries and Wages"},
+        {"OFFICE EXP ACCT", "Expense|Salaries and Wages"},
+        {"WHSE EXP ACCT", "Expense|Salaries and Wages"},
+        {"PROD EXP ACCT", "Expense|Salaries and Wages"},
+        {"WAGES PAY ACCT", "Other Current Liabilities|Wages Payable"},
+    };
+    for (const QString& type : TemplateCharts::BusinessTypes())
+        for (const QString& industry : TemplateCharts::Industries(db(), type)) {
+            SCOPED_TRACE((industry + QStringLiteral(" - ") + type).toStdString());
+            db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+            ASSERT_TRUE(TemplateCharts::Load(db(), industry, type).ok);
+            for (const auto& [column, kind] : kinds) {
+                const QSqlRecord a = db().recordOf(
+                    QStringLiteral("SELECT a.[GL COA Asset Type], a.[GL COA Account Name] FROM [GL Chart Of Accounts] a "
+                                   "JOIN [Pyrl - Setup] s ON s.[%1] = a.[GL COA Account No]").arg(QLatin1String(column)));
+                EXPECT_EQ(a.value(0).toString() + QLatin1Char('|') + a.value(1).toString(), QString::fromLatin1(kind)) << column;
+            }
+        }
+
+    // A chart without such an account leaves the setting empty, for the pay run to ask for.
+    db().exec(QStringLiteral("DELETE FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = 'Retail - C Corp' "
+                             "AND [GL COA Account Name] = 'FUTA Payable'"));
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    ASSERT_TRUE(TemplateCharts::Load(db(), QStringLiteral("Retail"), QStringLiteral("C Corp")).ok);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [FUTA PAY ACCT] FROM [Pyrl - Setup]")).isNull());
+}
+
 TEST_P(ChartModules, IndustriesAreListedOnlyForTheirBusinessType)
 {
     db().exec(QStringLiteral("INSERT INTO [GL Industry Chart Of Accounts] ([GL COA Industry], [GL COA Account No]) "

@@ -179,7 +179,13 @@ TEST_P(PaychecksTest, AMissingAccountStopsTheRunBeforeAnythingIsWritten)
     const Case cases[] = {
         {"UPDATE [Pyrl - Setup] SET [FICA EXP ACCT] = NULL", "Enter a FICA Expense Account in Payroll Setup!"},
         {"UPDATE [Pyrl - Setup] SET [SUI PAY ACCT] = ''", "Enter a SUI Payable Account in Payroll Setup!"},
-        {"UPDATE [Pyrl - Setup] SET [SALES EXP ACCT] = NULL", "Enter GL posting accounts in payroll setup!"},
+        // The wage account's message names the employee and the box to fill.
+        {"UPDATE [Pyrl - Setup] SET [SALES EXP ACCT] = NULL",
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E2 is in the Sales department, and the Sales wage account "
+         "(SALES EXP ACCT) of Payroll Setup is empty."},
+        {"UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = NULL WHERE [EMP ID] = 'E2'",
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E2 has no department (Department: on the Additions/Earnings page of "
+         "Setup Employee); the department chooses the wage account."},
         {"UPDATE [Pyrl - Register Detail] SET [Account] = '' WHERE [PyrlItemID] = 'NY'", "Payroll item'  NY'  needs an account number"},
         {"UPDATE [Pyrl - Register Detail] SET [Account3] = NULL WHERE [PyrlItemID] = 'Health'", "Payroll item'  Health'  needs an employer account number"},
         {"UPDATE [Pyrl - Register Detail] SET [Account] = '9999' WHERE [PyrlItemID] = 'Bonus'", "Account 9999 is not a posting account of the chart of accounts."},

@@ -371,6 +371,19 @@ TEST_P(ManualCheckTest, ThePayScreenOpensItsWindowsAndKeepsItsAccountAndDates)
     EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblNameBank")), QStringLiteral("Payroll Bank"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PYRL CASH ACCT] FROM [Pyrl - Setup]")).toString(), QStringLiteral("101000"));
 
+    // Checks posted from the bank (by this screen's print run or another window): the screen shows the
+    // bank's balance, and the checks left to print, as they are now.
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [NETPAY], [PRINTED]) VALUES ('E1', 'Ann', ?, ?, 0)"),
+              {QDate(2026, 5, 10), m("250")});
+    payRun->RefreshChecksToPrint();
+    EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblCheckPrints")), QStringLiteral("$250.00"));
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ? WHERE [GL COA Account No] = '101000'"),
+              {m("-250")});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1"));
+    payRun->showStored();
+    EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblAcctBal")), Money::fromWhole(-250).toNumberString());
+    EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
+
     // Under the pay-all setting the commissions are not chosen by hand.
     payRun->close();
     UiDriver::processDeferredDeletes();

@@ -9,10 +9,18 @@
 #include "payroll/frm_Pyrl_Withholding.h"
 #include "payroll/frm_Pyrl_Year_End.h"
 
+#include "platform/db/Money.h"
+#include "platform/ui/RecordsetModel.h"
+#include "support/MessageScript.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSqlRecord>
 #include <QTabWidget>
+#include <QTableView>
 
 class PayrollWindowsTest : public PayrollTest {
 protected:
@@ -114,6 +122,37 @@ TEST_P(PayrollWindowsTest, TheTaxTableShowsTheRowsOfAPeriodAndStatus)
     form->grdDataGrid_ButtonClick(0);
     EXPECT_FALSE(form->newRowPending());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [Period] = 'Weekly' AND [Status] = 'Married'")), 2);
+}
+
+TEST_P(PayrollWindowsTest, ClosingTheTaxTableKeepsAnEditOfTheRowNotYetLeft)
+{
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Withholding] ([Period], [Status], [Over], [NotOver], [Bracket], [Cumulative], [Year]) "
+                             "VALUES ('Weekly', 'Single', 0, 10000000, 0.1, 0, '2026')"));
+    auto* form = open<frm_Pyrl_Withholding>();
+    QTableView* grid = form->findChild<QTableView*>(QStringLiteral("grdDataGrid"));
+    ASSERT_TRUE(grid);
+    RecordsetModel* m = form->gridModel();
+    int row = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == QLatin1String("Weekly") && m->index(r, 5).data().toString() == QLatin1String("Single"))
+            row = r;
+    ASSERT_GE(row, 0);
+
+    // A cell still being edited, and a cell edited in a row the user has not left: both are kept.
+    ASSERT_TRUE(m->setData(m->index(row, 2), QStringLiteral("2000")));
+    grid->setCurrentIndex(m->index(row, 3));
+    grid->edit(m->index(row, 3));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        editor = grid->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("25"));
+    MessageScript script; // closing asks nothing
+    EXPECT_TRUE(form->close());
+    UiDriver::processDeferredDeletes();
+    const QSqlRecord stored = db().recordOf(QStringLiteral("SELECT [NotOver], [Cumulative] FROM [Pyrl - Withholding] WHERE [Status] = 'Single' AND [Period] = 'Weekly'"));
+    EXPECT_EQ(Money::fromVariant(stored.value(0)), Money::fromWhole(2000));
+    EXPECT_EQ(Money::fromVariant(stored.value(1)), Money::fromWhole(25));
 }
 
 TEST_P(PayrollWindowsTest, TheFirstTaxTableAndAllowancesStartWithTheirDefaults)

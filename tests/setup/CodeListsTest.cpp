@@ -130,6 +130,40 @@ TEST_P(CodeListsTest, ShippingAndVendorListsOpenEmptyWithOnlyAddAndClose)
     }
 }
 
+TEST_P(CodeListsTest, AddNeverDropsWhatWasTyped)
+{
+    // On an empty list the typed name goes into the new entry.
+    auto* f = open<frm_LIST_Shipping_Methods>();
+    type(f, 0, "Courier");
+    click(f, "cmdAdd");
+    EXPECT_EQ(box(f, 0)->text(), "Courier");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [LIST Shipping Methods] WHERE [LIST SHIP Method] = 'Courier'")).toInt(), 1);
+
+    // An edited entry is saved or dropped as the user answers; Cancel keeps the edit and does not add.
+    struct Case {
+        Messages::Answer answer;
+        const char* stored;
+        bool adding;
+    };
+    for (const Case& c : {Case{Messages::Answer::Cancel, "Courier", false}, Case{Messages::Answer::No, "Courier", true},
+                          Case{Messages::Answer::Yes, "Courier Air", true}}) {
+        if (f->isAdding())
+            click(f, "cmdAdd"); // Cancel the new entry
+        type(f, 0, "Courier Air");
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Save changes?"), {}, c.answer);
+            click(f, "cmdAdd");
+        }
+        EXPECT_EQ(f->isAdding(), c.adding);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]")).toString(), c.stored);
+    }
+    if (f->isAdding())
+        click(f, "cmdAdd");
+    closeForm(f);
+}
+
 TEST_P(CodeListsTest, DeletingTheLastEntryDisablesNavigationOnlyForVendorTypes)
 {
     insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});

@@ -77,9 +77,8 @@ TEST_P(SetupMenuTest, CloseCompanyClosesTheWindowsAfterTheirClosingWork)
     auto* shipping = Forms::find<frm_LIST_Shipping_Methods>();
     auto* contacts = Forms::find<frm_Menu_Contacts>();
     ASSERT_TRUE(cards && shipping && contacts);
-    // The record windows stand on their own; the pop-up lists are child windows.
-    EXPECT_EQ(Forms::subWindowOf(cards), nullptr);
-    EXPECT_TRUE(cards->isWindow());
+    // Record windows and pop-up lists alike are child windows of the main window.
+    EXPECT_NE(Forms::subWindowOf(cards), nullptr);
     EXPECT_NE(Forms::subWindowOf(contacts), nullptr);
     type(shipping, 0, "UPS Air"); // dropped, never saved
     auto other = company_->openSecondConnection();

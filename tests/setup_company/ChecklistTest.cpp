@@ -5,7 +5,11 @@
 #include "setup/frm_SYS_Setup_Checklist.h"
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
 
+#include "frame/MenuTree.h"
+
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -77,6 +81,36 @@ TEST_P(ChecklistTest, ShowsTheSeventeenFlagsTheWindowsRecorded)
     UiDriver::press(f, Qt::Key_Escape);
     UiDriver::processDeferredDeletes();
     EXPECT_FALSE(alive);
+}
+
+TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
+{
+    auto* f = open<frm_SYS_Setup_Checklist>();
+    const auto& needs = frm_SYS_Setup_Checklist::Needs();
+    ASSERT_EQ(needs.size(), 5);
+    QStringList items;
+    for (const MenuTree::Node& n : MenuTree::nodes())
+        items << QString::fromLatin1(n.name);
+    for (const auto& n : needs)
+        EXPECT_TRUE(items.contains(n.menuItem)) << n.menuItem.toStdString();
+    const QList<bool> before = f->needsMet();
+    EXPECT_FALSE(before.value(0)); // no payment method in a new company
+    EXPECT_EQ(f->lblNeed(0)->text(), "Missing");
+
+    // What other windows add shows when the checklist is come back to.
+    db().exec("INSERT INTO [LIST Payment Methods] ([LIST PAY Method]) VALUES ('Check')");
+    db().exec("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('E1', 'Ann')");
+    db().exec("INSERT INTO [Pyrl - Employee Data] ([EMP ID]) VALUES ('E1')");
+    f->showStored();
+    EXPECT_TRUE(f->needsMet().value(0));
+    EXPECT_EQ(f->lblNeed(0)->text(), "Done");
+    EXPECT_EQ(f->cmdNeed(0)->text(), "=");
+    EXPECT_TRUE(f->needsMet().value(1));
+    EXPECT_FALSE(f->needsMet().value(3)); // Ann has no department
+    db().exec("UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = 'Office'");
+    f->showStored();
+    EXPECT_TRUE(f->needsMet().value(3));
+    closeForm(f);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
+#include <QTest>
+#include <QAbstractItemView>
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 
@@ -225,6 +227,30 @@ TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)
     EXPECT_EQ(s.salesAccountFrom(), CompanySettings::SalesAccountFrom::Customer);
     EXPECT_EQ(s.salesAgeBy(), CompanySettings::AgeBy::DueDate);
     EXPECT_EQ(s.salesPeriod(2), 45); // typed before the option saved the row
+}
+
+TEST_P(PreferencesTest, AChoiceFromADropDownListIsStoredWithoutAQuestion)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30", "Net 60"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS", "Courier"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    QComboBox* ship = f->cbfields(2);
+    ship->setEditText(QString()); // nothing chosen yet
+    ship->setFocus();
+    MessageScript script; // opening the list is no leaving of the box: nothing may ask
+    ship->showPopup();
+    QAbstractItemView* list = ship->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(ship->currentText(), ""); // not replaced by the first entry while the list is open
+    const QModelIndex courier = list->model()->index(ship->findText("Courier"), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(courier).center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(ship->currentText(), "Courier");
+    UiDriver::leave(ship);
+    EXPECT_EQ(ship->currentText(), "Courier");
+    EXPECT_TRUE(script.shown().isEmpty());
 }
 
 TEST_P(PreferencesTest, SalesOnAnEmptyTableStoresTheRowOnAnOptionClick)

@@ -332,10 +332,23 @@ void FieldBinder::showAll(bool keepInvalid)
         if (!b.box || (keepInvalid && b.invalid))
             continue;
         // The box being typed into holds what was just written, not yet in display form.
-        if (keepInvalid && b.box == writingBox_)
+        if (keepInvalid && (b.box == writingBox_ || beingTyped(b)))
             continue;
         show(b);
     }
+}
+
+bool FieldBinder::beingTyped(const Binding& b) const
+{
+    // A box the user has typed into and not yet left keeps its text while it means the stored value:
+    // "12" stays "12" (not "$12.00" with the cursor before it) until the box is left.
+    if (b.type != Type::Line)
+        return false;
+    const auto* e = static_cast<const QLineEdit*>(b.box.data());
+    if (!e->isModified())
+        return false;
+    const std::optional<QVariant> parsed = b.format.parse(e->text(), kindOf(b));
+    return parsed && sameValue(*parsed, currentValue(b));
 }
 
 void FieldBinder::refresh()
@@ -423,6 +436,8 @@ void FieldBinder::finished(QWidget* box)
         emit invalidInput(box, b->field, boxText(*b));
         return;
     }
+    if (b->type == Type::Line)
+        static_cast<QLineEdit*>(box)->setModified(false);
     // Show what was stored in the box's display form ("1234.5" as "$1,234.50").
     if (hasRow() && boxText(*b) != shownText(*b)) {
         const std::optional<QVariant> parsed = b->format.parse(boxText(*b), kindOf(*b));

@@ -96,6 +96,7 @@ private:
     QString shownText(const Binding& b) const;
     void show(Binding& b);
     void showAll(bool keepInvalid);
+    bool beingTyped(const Binding& b) const;
     void applyMaxLength(Binding& b);
     void applyReadOnly(Binding& b);
     void edited(QWidget* box);

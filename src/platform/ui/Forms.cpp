@@ -1,8 +1,13 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/FormState.h"
+#include "platform/ui/RecordsetModel.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -46,6 +51,38 @@ void forget(const QWidget* form)
         }
 }
 
+// What was typed into a grid is not lost by closing its window: a cell still being edited is written
+// into its row, and a changed row of a grid that writes each row as it is left is saved, as leaving the
+// row would have. False when a row could not be saved (the grid has said why): the window stays open.
+// A form that asks about its own pending changes (a document's batch of lines) still does.
+// Whether a view has a cell editor open (its state is for its subclasses only).
+struct EditorPeek : QAbstractItemView {
+    static bool editing(const QAbstractItemView* view) { return (view->*(&EditorPeek::state))() == EditingState; }
+};
+
+bool commitGridEdits(QWidget* form)
+{
+    if (gClosingAllForms)
+        return true;
+    for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+        if (EditorPeek::editing(view)) {
+            if (QWidget* editor = view->indexWidget(view->currentIndex())) {
+                QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+                QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                          Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+            }
+        }
+        auto* model = qobject_cast<RecordsetModel*>(view->model());
+        Recordset* rs = model ? model->recordset() : nullptr;
+        if (!rs || !rs->isOpen() || rs->options().lock != Recordset::Lock::Optimistic ||
+            rs->editMode() == Recordset::EditMode::None)
+            continue;
+        if (!model->updateCurrentRow())
+            return false;
+    }
+    return true;
+}
+
 // Learns whether a form's close was accepted: it delivers the close event itself and forgets a form
 // that agreed to close, before the form is destroyed, so a get() right after a close makes a new one.
 class CloseWatcher : public QObject {
@@ -60,6 +97,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close && !delivering_.contains(watched)) {
+            if (!commitGridEdits(static_cast<QWidget*>(watched))) {
+                event->ignore();
+                return true;
+            }
             delivering_.insert(watched);
             QPointer<QObject> alive(watched);
             QCoreApplication::sendEvent(watched, event);
@@ -71,6 +112,20 @@ protected:
         }
         if (event->type() == QEvent::Close)
             return false;
+        // A form shown or hidden by its own show()/hide() takes its child window along, so a form that
+        // was a window of its own before keeps working as a child window.
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+            auto* form = static_cast<QWidget*>(watched);
+            if (QMdiSubWindow* sub = Forms::subWindowOf(form)) {
+                if (event->type() == QEvent::ShowToParent && sub->isHidden()) {
+                    sub->show();
+                    if (QMdiArea* a = sub->mdiArea())
+                        a->setActiveSubWindow(sub);
+                } else if (event->type() == QEvent::HideToParent && !sub->isHidden()) {
+                    sub->hide();
+                }
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -126,6 +181,28 @@ void Forms::showForm(QWidget* form)
     form->activateWindow();
 }
 
+void Forms::showModal(QWidget* form, QWidget* caller)
+{
+    if (!form)
+        return;
+    if (subWindowOf(form)) {
+        showForm(form);
+        return;
+    }
+    QPointer<QWidget> back = caller ? caller : QApplication::focusWidget();
+    if (back && back->window() == form)
+        back = nullptr;
+    form->setWindowModality(Qt::ApplicationModal);
+    WindowPlacement::keepOver(form, back ? back->window() : nullptr);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    if (!form->property("torvikFocusReturn").toBool()) {
+        form->setProperty("torvikFocusReturn", true);
+        QObject::connect(form, &QObject::destroyed, CloseWatcher::instance(), [back] { WindowPlacement::FocusReturn::giveBack(back); });
+    }
+}
+
 QList<QWidget*> Forms::openForms()
 {
     std::vector<std::pair<quint64, QWidget*>> ordered;
@@ -165,7 +242,24 @@ QMdiSubWindow* Forms::subWindowOf(const QWidget* form)
 
 void Forms::setMdiArea(QMdiArea* a)
 {
+    if (area() == a)
+        return;
+    if (area())
+        QObject::disconnect(area(), &QMdiArea::subWindowActivated, CloseWatcher::instance(), nullptr);
     area() = a;
+    if (!a)
+        return;
+    QObject::connect(a, &QMdiArea::subWindowActivated, CloseWatcher::instance(), [](QMdiSubWindow* sub) {
+        static QPointer<QMdiSubWindow> last;
+        const bool cameBack = sub && last && sub != last && sub->property("torvikActivated").toBool();
+        if (sub) {
+            sub->setProperty("torvikActivated", true);
+            last = sub;
+        }
+        QWidget* form = cameBack ? sub->widget() : nullptr;
+        if (form && form->metaObject()->indexOfMethod("showStored()") >= 0)
+            QMetaObject::invokeMethod(form, "showStored", Qt::QueuedConnection);
+    });
 }
 
 QMdiArea* Forms::mdiArea()

@@ -46,6 +46,7 @@ namespace {
 
 struct State {
     QHash<QString, MenuAction> table;
+    QHash<QString, QString> reasons;
     ReportRunner reportRunner;
     ErrorReporter errorReporter;
     std::function<void()> changed;
@@ -121,6 +122,31 @@ bool available(const QString& item)
         return state().reportRunner
             && ResourceFiles::exists(QStringLiteral("Reports/") + a->reportTemplate);
     return bool(a->run);
+}
+
+void setUnavailableReason(const QString& item, const QString& reason)
+{
+    if (reason.isEmpty())
+        state().reasons.remove(item);
+    else
+        state().reasons.insert(item, reason);
+    notify();
+}
+
+QString unavailableReason(const QString& item)
+{
+    if (available(item))
+        return {};
+    const QString given = state().reasons.value(item);
+    if (!given.isEmpty())
+        return given;
+    const MenuAction* a = find(item);
+    if (a && a->kind == MenuAction::Kind::Report) {
+        if (!state().reportRunner)
+            return QStringLiteral("Reports cannot be shown: the report viewer is not installed");
+        return QStringLiteral("The report template %1 is not installed").arg(a->reportTemplate);
+    }
+    return QStringLiteral("Not available yet");
 }
 
 bool run(const QString& item)

@@ -56,6 +56,10 @@ const MenuAction* find(const QString& item);
 // Whether the item can run: it has an entry and, for a plain report, the launcher is there and the
 // template is shipped.
 bool available(const QString& item);
+// Why an item is not available, for its status tip: the reason given for it (an area that disables its
+// entries until they are finished says why), else what is missing; empty when it is available.
+void setUnavailableReason(const QString& item, const QString& reason);
+QString unavailableReason(const QString& item);
 // Runs the item's action; false (and nothing happens) when it is not available. An error escaping the
 // action is reported and the program goes on.
 bool run(const QString& item);

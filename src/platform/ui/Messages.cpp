@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,7 +11,7 @@ namespace {
 
 QString& title()
 {
-    static QString t = QStringLiteral("Torvik");
+    static QString t = QStringLiteral("Corvane Accounting");
     return t;
 }
 
@@ -65,7 +67,9 @@ Answer show(const QString& text, const QString& caption, Icon icon, Buttons butt
     // A copy: the handler may replace itself while it answers.
     if (const Handler h = handler())
         return h(m);
-    QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent : QApplication::activeWindow());
+    // Over the window that asks, and the focus back where it was once answered.
+    WindowPlacement::FocusReturn back;
+    QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
     return answerOf(box.exec());
 }
 

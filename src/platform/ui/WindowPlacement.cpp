@@ -2,9 +2,11 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -52,6 +54,39 @@ void keepOver(QWidget* window, QWidget* owner)
         r.moveTop(std::clamp(r.top(), space.top(), std::max(space.top(), space.bottom() - r.height())));
     }
     window->move(r.topLeft());
+}
+
+QWidget* caller()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return mainWindow();
+}
+
+FocusReturn::FocusReturn(QWidget* to)
+    : to_(to ? to : QApplication::focusWidget())
+{
+}
+
+FocusReturn::~FocusReturn()
+{
+    giveBack(to_);
+}
+
+void FocusReturn::giveBack(QWidget* to)
+{
+    if (!to || !to->isVisible())
+        return;
+    for (QWidget* w = to; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            break;
+        }
+    QWidget* window = to->window();
+    window->raise();
+    window->activateWindow();
+    to->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace WindowPlacement

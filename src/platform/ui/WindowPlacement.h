@@ -1,6 +1,6 @@
 #pragma once
-
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // Windows of their own (record windows, settings, pick lists) belong to the main window: they stay
 // above it instead of vanishing behind it, and open centred over it rather than at a corner of the screen.
@@ -13,5 +13,25 @@ QWidget* mainWindow();
 // centres it over the owner the first time it is placed. Windows inside the MDI area, windows that have
 // an owner already and windows without a main window are left where they are.
 void keepOver(QWidget* window, QWidget* owner = nullptr);
+
+// The window a modal window is shown over: the active window, else the main window.
+QWidget* caller();
+
+// Puts the user back where they were: the control that had the focus (or the given one) gets it again
+// when the guard ends, its child window becoming the active one of the MDI area and its window the active
+// window, so a form never falls behind the main window once a pick list or a question is answered.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* to = nullptr);
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    // Gives the focus back now.
+    static void giveBack(QWidget* to);
+
+private:
+    QPointer<QWidget> to_;
+};
 
 } // namespace WindowPlacement

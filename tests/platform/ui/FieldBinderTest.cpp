@@ -1,4 +1,5 @@
 #include "UiSampleTables.h"
+#include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "support/UiDriver.h"
@@ -56,6 +57,33 @@ TEST_P(FieldBinderTest, TypedAmountIsStoredExactlyAndShownAsMoney)
     UiDriver::leave(&amount);
     EXPECT_EQ(amount.text(), "$99.50");
     EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 995000);
+}
+
+TEST_P(FieldBinderTest, AMoneyBoxIsFormattedWhenLeftNotWhileTyped)
+{
+    // A window that writes another field at each keystroke (a price that follows the amount) makes the
+    // row show itself again: the box being typed into keeps what was typed, the cursor where it was.
+    openTable();
+    QLineEdit amount, rate;
+    binder.setRecordset(rs.get());
+    binder.bind(&amount, QStringLiteral("UI Amount"), "currency");
+    binder.bind(&rate, QStringLiteral("UI Rate"));
+    QObject::connect(&amount, &QLineEdit::textEdited, [&] { rs->setValue(QStringLiteral("UI Rate"), amount.text().size()); });
+
+    UiDriver::typeInto(&amount, QStringLiteral("12"), Typing::Replace);
+    EXPECT_EQ(amount.text(), "12");
+    EXPECT_EQ(rate.text(), "2");
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 120000);
+    UiDriver::typeInto(&amount, QStringLiteral(".5"));
+    EXPECT_EQ(amount.text(), "12.5");
+    UiDriver::leave(&amount);
+    EXPECT_EQ(amount.text(), "$12.50");
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 125000);
+
+    // A value the program writes into the box itself is still shown at once.
+    UiDriver::typeInto(&amount, QStringLiteral("7"), Typing::Replace);
+    rs->setValue(QStringLiteral("UI Amount"), QVariant::fromValue(Money::fromWhole(3)));
+    EXPECT_EQ(amount.text(), "$3.00");
 }
 
 TEST_P(FieldBinderTest, TypedDateRoundTrips)

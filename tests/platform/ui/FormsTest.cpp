@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -32,9 +34,21 @@ protected:
     }
 };
 
-class frm_Test_TopLevel : public QWidget {
+class frm_Test_Other : public QWidget {
+};
+
+class frm_Test_Dialog : public QDialog {
+};
+
+class frm_Test_Modal : public QWidget {
+};
+
+class frm_Test_Showing : public QWidget {
+    Q_OBJECT
 public:
-    static constexpr bool kMdiChild = false;
+    int shown = 0;
+public slots:
+    void showStored() { ++shown; }
 };
 
 class FormsTest : public ::testing::Test {
@@ -89,7 +103,7 @@ TEST_F(FormsTest, AFormThatRefusesToCloseStays)
     EXPECT_TRUE(Forms::openForms().isEmpty());
 }
 
-TEST_F(FormsTest, FormsLiveInTheMdiAreaUnlessTheySayOtherwise)
+TEST_F(FormsTest, EveryFormIsAChildWindowButDialogsAndModalForms)
 {
     QMdiArea area;
     Forms::setMdiArea(&area);
@@ -100,9 +114,14 @@ TEST_F(FormsTest, FormsLiveInTheMdiAreaUnlessTheySayOtherwise)
     EXPECT_EQ(area.subWindowList().size(), 1);
     EXPECT_TRUE(form->isVisibleTo(&area));
 
-    auto* top = Forms::get<frm_Test_TopLevel>();
-    EXPECT_EQ(Forms::subWindowOf(top), nullptr);
-    EXPECT_TRUE(top->isWindow());
+    // Dialogs (pick lists, questions) and forms shown modally over their caller stand on their own.
+    auto* dialog = Forms::get<frm_Test_Dialog>();
+    EXPECT_EQ(Forms::subWindowOf(dialog), nullptr);
+    EXPECT_TRUE(dialog->isWindow());
+    auto* modal = Forms::getModal<frm_Test_Modal>();
+    EXPECT_EQ(Forms::subWindowOf(modal), nullptr);
+    EXPECT_TRUE(modal->isWindow());
+    EXPECT_EQ(Forms::getModal<frm_Test_Modal>(), modal);
 
     // Closing the child window closes the form in it.
     QPointer<QMdiSubWindow> watch(sub);
@@ -118,6 +137,66 @@ TEST_F(FormsTest, FormsLiveInTheMdiAreaUnlessTheySayOtherwise)
     form->close();
     UiDriver::processDeferredDeletes();
     EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(FormsTest, AFormsOwnShowAndHideTakeItsChildWindowAlong)
+{
+    // Code written for windows of their own shows and hides the form itself.
+    QMdiArea area;
+    area.show();
+    Forms::setMdiArea(&area);
+    auto* form = Forms::get<frm_Test_Plain>();
+    QMdiSubWindow* sub = Forms::subWindowOf(form);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isVisible());
+    form->show();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(area.activeSubWindow(), sub);
+    form->hide();
+    EXPECT_FALSE(sub->isVisible());
+    Forms::showForm(form);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormsTest, AModalFormGivesTheFocusBackToItsCaller)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    area.activateWindow();
+    Forms::setMdiArea(&area);
+    auto* caller = Forms::show<frm_Test_Plain>();
+    auto* box = new QLineEdit(caller);
+    box->show();
+    box->setFocus();
+    Forms::show<frm_Test_Other>();
+    ASSERT_NE(area.activeSubWindow(), Forms::subWindowOf(caller));
+
+    auto* modal = Forms::getModal<frm_Test_Modal>();
+    Forms::showModal(modal, box);
+    EXPECT_EQ(modal->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(modal->isVisible());
+    modal->close();
+    UiDriver::processDeferredDeletes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), Forms::subWindowOf(caller));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+TEST_F(FormsTest, AFormComeBackToShowsWhatIsStored)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    Forms::setMdiArea(&area);
+    auto* first = Forms::show<frm_Test_Showing>();
+    Forms::show<frm_Test_Plain>();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->shown, 0); // opening it is no coming back
+    Forms::showForm(first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->shown, 1);
 }
 
 TEST(BusyCursorTest, ShowsTheBusyPointerWhileItLives)
@@ -145,3 +224,5 @@ TEST(BusyCursorTest, ShowsTheBusyPointerWhileItLives)
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+#include "FormsTest.moc"
