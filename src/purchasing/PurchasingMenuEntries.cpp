@@ -2,23 +2,43 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuDispatch.h"
+#include "purchasing/frm_AP_Credit_Entry.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
+#include "purchasing/frm_AP_RMA_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
+#include "purchasing/frm_AP_Voucher_Entry.h"
 #include "vendors/VendorWindows.h"
 
 namespace PurchasingMenuEntries {
+
+namespace {
+
+// The vendor's list of documents (and the batch posting) opens a document in its entry window.
+template <class Form>
+void openWith(VendorWindows::PurchaseDocument kind)
+{
+    VendorWindows::setDocumentOpener(kind, [](const QString& number) {
+        Forms::show<Form>()->proslijedi(number);
+        return true;
+    });
+}
+
+} // namespace
 
 void Install()
 {
     MenuDispatch::set({
         {QStringLiteral("mnuPurchasingPurchases"), MenuAction::showToFront<frm_AP_Purchase_Entry>()},
         {QStringLiteral("mnuPurchasingReceiving"), MenuAction::showToFront<frm_AP_Receiving_Entry>()},
+        {QStringLiteral("mnuPurchasingVoucher"), MenuAction::showToFront<frm_AP_Voucher_Entry>()},
+        {QStringLiteral("mnuPurchasingCreditMemo"), MenuAction::showToFront<frm_AP_Credit_Entry>()},
+        {QStringLiteral("mnuRMA"), MenuAction::showToFront<frm_AP_RMA_Entry>()},
     });
-    // The vendor's list of documents opens a receiving in its entry window.
-    VendorWindows::setDocumentOpener(VendorWindows::PurchaseDocument::Receiving, [](const QString& number) {
-        Forms::show<frm_AP_Receiving_Entry>()->proslijedi(number);
-        return true;
-    });
+    using Doc = VendorWindows::PurchaseDocument;
+    openWith<frm_AP_Receiving_Entry>(Doc::Receiving);
+    openWith<frm_AP_Voucher_Entry>(Doc::Voucher);
+    openWith<frm_AP_Credit_Entry>(Doc::CreditMemo);
+    openWith<frm_AP_RMA_Entry>(Doc::RMA);
 }
 
 } // namespace PurchasingMenuEntries
