@@ -207,6 +207,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
                 db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {*record});
         for (const RowChange& r : posting.rows)
             revert(db, r);
+        // The spoiled check's stub goes with it: nothing is left to print.
+        VendorCheck::FillCheckWork(db, {});
         out.spoiledPaymentId =
             VendorCheck::AddSpoiledCheck(db, {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
         tx.commit();

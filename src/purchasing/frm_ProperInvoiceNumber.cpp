@@ -58,12 +58,15 @@ void frm_ProperInvoiceNumber::configure(const QString& DocType, const QString& T
 std::optional<int> frm_ProperInvoiceNumber::OpenForm(QWidget*, const QString& DocType, const QString& TNumber)
 {
     QPointer<frm_ProperInvoiceNumber> dialog = Forms::get<frm_ProperInvoiceNumber>();
+    std::optional<int> renamed;
     dialog->configure(DocType, TNumber);
+    // The dialog may be gone when its modal loop ends: the rename is handed back on the way.
+    dialog->sink_ = &renamed;
     dialog->choose();
-    if (!dialog)
-        return std::nullopt;
-    const std::optional<int> renamed = dialog->renamed_;
-    dialog->close();
+    if (dialog) {
+        dialog->sink_ = nullptr;
+        dialog->close();
+    }
     return renamed;
 }
 
@@ -82,6 +85,8 @@ void frm_ProperInvoiceNumber::cmdEnter_Click()
     if (!out)
         return; // refused: the dialog stays open for another document or number
     renamed_ = key.toInt();
+    if (sink_)
+        *sink_ = renamed_;
     PickList::done(Accepted);
 }
 
@@ -97,6 +102,8 @@ void frm_ProperInvoiceNumber::done(int result)
         if (!out)
             return;
         renamed_ = key.toInt();
+        if (sink_)
+            *sink_ = renamed_;
     }
     PickList::done(result);
 }

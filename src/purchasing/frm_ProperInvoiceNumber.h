@@ -33,4 +33,5 @@ private:
     // The number the last Enter took ("0" until then): a double-click on a row assigns it.
     QString properNumber_;
     std::optional<int> renamed_;
+    std::optional<int>* sink_ = nullptr; // the opener's answer while OpenForm runs
 };
