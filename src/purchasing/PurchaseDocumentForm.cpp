@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -127,6 +128,15 @@ DocumentConfig::LineColumn lineColumn(const QString& caption, const QString& col
     l.column.format = format;
     l.column.alignment = align;
     return l;
+}
+
+// The box layout, anywhere in the window `top`, that holds `w` itself.
+QBoxLayout* layoutHolding(QWidget* top, QWidget* w)
+{
+    for (QBoxLayout* box : top->findChildren<QBoxLayout*>())
+        if (box->indexOf(w) >= 0)
+            return box;
+    return nullptr;
 }
 
 // What sets the five purchase windows apart.
@@ -327,10 +337,11 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         bank.readOnly = true;
         bank.button = QStringLiteral("cmdbankAccount");
         f.box(33, QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, row++).readOnly = true;
-        f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row++);
+        f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row);
     }
+    // The posted flag beside the computer check, so that the lines keep their room.
     if (tr.posts)
-        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row++).readOnly = true;
+        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row, tr.pays ? 1 : 0).readOnly = true;
 
     // The document's own number, kind and description under its dates, and the totals beside the
     // payment, so that the lines keep most of the window.
@@ -512,14 +523,15 @@ void PurchaseDocumentForm::build()
         if (QPushButton* b = button(QString::fromLatin1(name)))
             b->setToolTip(QString::fromLatin1(tip));
 
-    // The new-vendor button under the remit-to pick; both are shown only while adding.
+    // The new-vendor button beside the remit-to pick; both are shown only while adding.
     QPushButton* pick = button(QStringLiteral("cmdLookupAdd"));
     auto* newVendor = new QPushButton(QStringLiteral("New"), pick->parentWidget());
     newVendor->setObjectName(QStringLiteral("cmdAddNewVend"));
     newVendor->setToolTip(QStringLiteral("Add new vendor"));
     newVendor->setAutoDefault(false);
-    if (auto* grid = qobject_cast<QGridLayout*>(pick->parentWidget()->layout()))
-        grid->addWidget(newVendor, grid->rowCount(), 1, 1, 2);
+    newVendor->setMaximumWidth(60);
+    if (QBoxLayout* cell = layoutHolding(this, pick))
+        cell->insertWidget(cell->indexOf(pick) + 1, newVendor);
     pick->hide();
     newVendor->hide();
     connect(pick, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdLookupAdd_Click);
@@ -529,14 +541,14 @@ void PurchaseDocumentForm::build()
 
     const Traits tr = traitsOf(kind_.type);
     if (tr.posts) {
-        // A posted document takes the vendor's own invoice number here, posted or not.
-        QGroupBox* frame = group(QStringLiteral("PcData"));
-        auto* enter = new QPushButton(QStringLiteral("Replace the invoice number"), frame);
+        // A posted document takes the vendor's own invoice number: beside Post, in the button bar.
+        QPushButton* post = button(QStringLiteral("cmdPost"));
+        auto* enter = new QPushButton(QStringLiteral("Replace the invoice number"), post->parentWidget());
         enter->setObjectName(QStringLiteral("cmdEnterInvoice"));
         enter->setToolTip(QStringLiteral("Enter the proper invoice number"));
         enter->setAutoDefault(false);
-        if (auto* grid = qobject_cast<QGridLayout*>(frame->layout()))
-            grid->addWidget(enter, grid->rowCount(), 0, 1, 3);
+        if (QBoxLayout* bar = layoutHolding(this, post))
+            bar->insertWidget(bar->indexOf(post) + 1, enter);
         connect(enter, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdEnterInvoice_Click);
     }
     if (kind_.type == Type::Order) {
