@@ -20,6 +20,7 @@
 #include "platform/ui/SaveOnClose.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -503,8 +504,11 @@ void DocumentForm::buildGrid()
                 *show = false;
         });
     }
+    // Wide enough for its caption ("Debit Account No"), never narrower than before.
+    const QFontMetrics captions = grdDataGrid->horizontalHeader()->fontMetrics();
     for (int i = 0; i < config_.lineColumns.size(); ++i)
-        grdDataGrid->setColumnWidth(i, i == config_.lineColumns.size() - 1 ? 120 : 95);
+        grdDataGrid->setColumnWidth(i, std::max(i == config_.lineColumns.size() - 1 ? 120 : 95,
+                                                captions.horizontalAdvance(config_.lineColumns[i].column.caption) + 24));
 }
 
 // ---------------------------------------------------------------- moving

@@ -19,15 +19,17 @@
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseLookups.h"
 #include "purchasing/Purchase_Entry_Module.h"
-#include "purchasing/ReceivingPost.h"
-#include "purchasing/VendorCheck.h"
+#include "purchasing/PostWithCheck.h"
+#include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_VendorID.h"
+#include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -128,32 +130,119 @@ DocumentConfig::LineColumn lineColumn(const QString& caption, const QString& col
     return l;
 }
 
-// Grid columns of the two kinds.
-struct Columns {
-    int qty, received, cost, total, date = -1;
-};
-Columns columnsOf(bool receiving)
+// The box layout, anywhere in the window `top`, that holds `w` itself.
+QBoxLayout* layoutHolding(QWidget* top, QWidget* w)
 {
-    return receiving ? Columns{2, 3, 5, 8, 6} : Columns{2, 8, 4, 5, -1};
+    for (QBoxLayout* box : top->findChildren<QBoxLayout*>())
+        if (box->indexOf(w) >= 0)
+            return box;
+    return nullptr;
+}
+
+// What sets the five purchase windows apart.
+struct Traits {
+    bool itemLines = true;     // item lines (order, receiving, RMA); else expense lines (voucher, credit memo)
+    bool receivedLines = false; // the eleven-column lines with dates received (receiving, RMA)
+    bool pays = false;         // a payment (or refund) with the document: amount paid, check, bank, balance due
+    bool lists = true;         // ship via, payment terms and the employee picker
+    bool posts = false;        // a Post button, the posted lock and the invoice number replacement
+    bool numberTypedWhileAdding = true; // the Order Document may be typed while the document is new
+    int dueBox = 14;
+    // Calendar caller codes of the Date, Req. Date, Due Date and Check Date buttons (0: no button).
+    int dateCode = 0, requestedCode = 0, dueCode = 0, checkCode = 0;
+    int bankCode = 0;          // the bank account pick list's code
+    int accountCode = 0;       // the line account pick list's code
+    QString employeeCaption = QStringLiteral("Ordered By");
+    QString invoiceCaption = QStringLiteral("Vendor Invoice #");
+    QString checkCaption = QStringLiteral("Check Number");
+    QString miscCaption = QStringLiteral("Misc. Charges: ");
+    QString ledgerPrefix;      // the ledger entry's number before the Order Document
+    Purchasing_Module::Kind postingKind = Purchasing_Module::Kind::Receiving;
+};
+
+using Type = PurchaseDocumentForm::Type;
+
+Traits traitsOf(Type type)
+{
+    Traits t;
+    switch (type) {
+    case Type::Order:
+        t.accountCode = 23;
+        break;
+    case Type::Receiving:
+        t.receivedLines = t.pays = t.posts = true;
+        t.numberTypedWhileAdding = false;
+        t.dateCode = 1639, t.requestedCode = 1637, t.dueCode = 1638, t.checkCode = 1636;
+        t.bankCode = 8;
+        t.accountCode = 4;
+        t.ledgerPrefix = QStringLiteral("REC ");
+        break;
+    case Type::Voucher:
+        t.itemLines = false;
+        t.pays = t.posts = true;
+        t.dateCode = 1643, t.requestedCode = 1641, t.dueCode = 1642, t.checkCode = 1640;
+        t.bankCode = 9;
+        t.accountCode = 12;
+        t.ledgerPrefix = QStringLiteral("VOU ");
+        t.postingKind = Purchasing_Module::Kind::Voucher;
+        break;
+    case Type::CreditMemo:
+        t.itemLines = t.lists = false;
+        t.posts = true;
+        t.dueBox = 6;
+        t.dateCode = 1644;
+        t.accountCode = 11;
+        t.ledgerPrefix = QStringLiteral("POCM ");
+        t.postingKind = Purchasing_Module::Kind::CreditMemo;
+        break;
+    case Type::RMA:
+        t.receivedLines = t.pays = t.posts = true;
+        t.dateCode = 1648, t.requestedCode = 1646, t.dueCode = 1647, t.checkCode = 1645;
+        t.bankCode = 11;
+        t.accountCode = 24;
+        t.employeeCaption = QStringLiteral("Returned By");
+        t.invoiceCaption = QStringLiteral("RMA #");
+        t.checkCaption = QStringLiteral("Refund Chech No");
+        t.miscCaption = QStringLiteral("Restocking: ");
+        t.ledgerPrefix = QStringLiteral("RMA ");
+        t.postingKind = Purchasing_Module::Kind::RMA;
+        break;
+    }
+    return t;
+}
+
+// Grid columns of the line layouts.
+struct Columns {
+    int qty = -1, received = -1, cost = -1, total, date = -1, account, project;
+};
+Columns columnsOf(const Traits& t)
+{
+    if (!t.itemLines)
+        return Columns{-1, -1, -1, 2, -1, 0, 3};
+    return t.receivedLines ? Columns{2, 3, 5, 8, 6, 9, 10} : Columns{2, 8, 4, 5, -1, 6, 7};
 }
 
 } // namespace
 
 DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
 {
-    const bool rec = kind.type == Type::Receiving;
+    const Traits tr = traitsOf(kind.type);
+    const bool order = kind.type == Type::Order;
     DocumentConfig c;
     c.formName = kind.formName;
     c.caption = kind.caption;
     c.emptyName = kind.emptyName;
     c.tables = {QStringLiteral("AP Purchase"), kKey, QStringLiteral("AP Purchase Detail"), QStringLiteral("AP POD Document No"),
-                rec ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
+                tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
     c.typeField = QStringLiteral("AP PO Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AP POD ID]");
-    c.lockedMessage = QStringLiteral("This receiving is posted and cannot be changed.");
+    c.lockedMessage = kind.type == Type::Receiving ? QStringLiteral("This receiving is posted and cannot be changed.")
+                                                   : QStringLiteral("This document has been posted and can no longer change.");
     c.moneyText = [](Money m) { return Sales_Entry_Module::SalesMoney(m); };
+    // A new document is never dropped without a word: closing asks, and Yes saves it through its checks.
+    c.askBeforeDroppingNew = tr.posts && kind.type != Type::Receiving;
 
     const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
                   gt = QStringLiteral("frTotal");
@@ -182,134 +271,179 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         f.add(ven(i + 8), i == 0 ? QStringLiteral("Remitt To: ") : labels[i], remitColumns[i], K::Text, gv, i + 1, 1);
     }
 
-    if (rec) {
-        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, 0).button = QStringLiteral("cmdDate(5)");
-        f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, 1).button = QStringLiteral("cmdDate(1)");
-        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, 2).button = QStringLiteral("cmdDate(2)");
-        f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, 3).button = QStringLiteral("cmdDate(0)");
-        c.dateButtons = {{QStringLiteral("cmdDate(5)"), 1639, DocumentConfig::DateRole::DocumentDate, tf(7), false},
-                         {QStringLiteral("cmdDate(1)"), 1637, DocumentConfig::DateRole::Other, tf(4), false},
-                         {QStringLiteral("cmdDate(2)"), 1638, DocumentConfig::DateRole::DueDate, tf(14), false,
-                          QStringLiteral("This date will created automaticly base on payment terms and Order Date, is it acceptable?"), true},
-                         {QStringLiteral("cmdDate(0)"), 1636, DocumentConfig::DateRole::Other, tf(31), false}};
+    using DR = DocumentConfig::DateRole;
+    int dateRow = 0;
+    if (order) {
+        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(0)");
+        f.box(4, QStringLiteral("Ship Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
+        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
+        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, DR::DocumentDate, tf(7), false},
+                         {QStringLiteral("cmdDate(1)"), 1011, DR::Other, tf(4), false},
+                         {QStringLiteral("cmdDate(2)"), 1012, DR::DueDate, tf(14), false}};
+    } else if (tr.requestedCode == 0) {
+        // The credit memo: its date has a calendar, its due date is typed.
+        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
+        f.box(tr.dueBox, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++);
+        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false}};
     } else {
-        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, 0).button = QStringLiteral("cmdDate(0)");
-        f.box(4, QStringLiteral("Ship Date: "), QStringLiteral("Date Requested"), K::Date, gdates, 1).button = QStringLiteral("cmdDate(1)");
-        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, 2).button = QStringLiteral("cmdDate(2)");
-        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, DocumentConfig::DateRole::DocumentDate, tf(7), false},
-                         {QStringLiteral("cmdDate(1)"), 1011, DocumentConfig::DateRole::Other, tf(4), false},
-                         {QStringLiteral("cmdDate(2)"), 1012, DocumentConfig::DateRole::DueDate, tf(14), false}};
+        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
+        f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
+        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
+        f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(0)");
+        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false},
+                         {QStringLiteral("cmdDate(1)"), tr.requestedCode, DR::Other, tf(4), false},
+                         {QStringLiteral("cmdDate(2)"), tr.dueCode, DR::DueDate, tf(14), false,
+                          QStringLiteral("This date will created automaticly base on payment terms and Order Date, is it acceptable?"), true},
+                         {QStringLiteral("cmdDate(0)"), tr.checkCode, DR::Other, tf(31), false}};
     }
-    c.termsCombo = cb(5);
+    if (tr.lists)
+        c.termsCombo = cb(5);
 
     int row = 0;
-    f.list(2, QStringLiteral("Ship Via"), QStringLiteral("Ship Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), gl, row++);
-    f.list(5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"), QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"),
-           gl, row++);
-    if (rec)
-        f.list(3, QStringLiteral("Payment Method"), QStringLiteral("Payment Method"), QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"),
-               gl, row++);
-    DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, 244, QStringLiteral("Ordered By"), QString(), K::Combo, gl, row++);
-    orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(244)");
-    f.add(kOrderedById, QString(), QStringLiteral("Ordered by"), K::Text, gl, row++).readOnly = true;
+    if (tr.lists) {
+        f.list(2, QStringLiteral("Ship Via"), QStringLiteral("Ship Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), gl,
+               row++);
+        f.list(5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
+               QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"), gl, row++);
+        if (tr.pays)
+            f.list(3, QStringLiteral("Payment Method"), QStringLiteral("Payment Method"),
+                   QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"), gl, row++);
+        DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, 244, tr.employeeCaption, QString(), K::Combo, gl, row++);
+        orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(244)");
+        f.add(kOrderedById, QString(), QStringLiteral("Ordered by"), K::Text, gl, row++).readOnly = true;
+    }
     f.add(QStringLiteral("chkrecurr"), QStringLiteral("Recurring Entry"), QStringLiteral("Recurring YN"), K::Check, gl, row++);
 
+    // The finders by number: the Order Document's and the vendor invoice's (an RMA's: the RMA number).
+    const bool voucher = kind.type == Type::Voucher, rma = kind.type == Type::RMA;
+    const QString orderFinder = order || voucher || rma ? QStringLiteral("cmdLookupOrder") : QStringLiteral("cmdLookupOrderDocument");
+    const QString invoiceFinder = kind.type == Type::Receiving ? QStringLiteral("cmdLookuVendorInvoice")
+                                  : rma                        ? QStringLiteral("cmdLookupRMA")
+                                                               : QStringLiteral("cmdLookupVendorInvoice");
     row = 0;
     DocumentConfig::Field& number = f.box(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"), K::Text, gd, row++);
-    number.button = rec ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrder");
+    number.button = orderFinder;
     number.buttonCaption = QStringLiteral("Find");
-    number.readOnly = rec; // a receiving keeps the number it was given
-    DocumentConfig::Field& invoice = f.box(1, QStringLiteral("Vendor Invoice #"), QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
-    if (rec) {
-        invoice.button = QStringLiteral("cmdLookuVendorInvoice");
+    number.readOnly = !tr.numberTypedWhileAdding; // a receiving keeps the number it was given
+    DocumentConfig::Field& invoice = f.box(1, tr.invoiceCaption, QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
+    if (!order) {
+        invoice.button = invoiceFinder;
         invoice.buttonCaption = QStringLiteral("Find");
+    }
+    if (tr.pays) {
         f.box(36, QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, row++);
-        f.box(34, QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, gd, row++);
+        f.box(34, tr.checkCaption, QStringLiteral("Check Number"), K::Text, gd, row++);
         DocumentConfig::Field& bank = f.box(35, QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, row++);
         bank.readOnly = true;
         bank.button = QStringLiteral("cmdbankAccount");
         f.box(33, QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, row++).readOnly = true;
-        f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row++);
-        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row++).readOnly = true;
+        f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row);
     }
+    // The posted flag beside the computer check, so that the lines keep their room.
+    if (tr.posts)
+        f.add(QStringLiteral("chkPost"), QStringLiteral("Posted"), QStringLiteral("Posted YN"), K::Check, gd, row, tr.pays ? 1 : 0).readOnly = true;
 
     // The document's own number, kind and description under its dates, and the totals beside the
     // payment, so that the lines keep most of the window.
-    const int below = rec ? 4 : 3;
-    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gdates, below).readOnly = true;
-    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gdates, below + 1).readOnly = true;
-    f.add(rec ? QStringLiteral("txtNotes") : tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gdates,
-          below + 2);
+    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gdates, dateRow).readOnly = true;
+    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gdates, dateRow + 1).readOnly = true;
+    f.add(order ? tf(32) : QStringLiteral("txtNotes"), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gdates,
+          dateRow + 2);
 
     f.box(24, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
     f.box(25, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
     f.add(tf(28), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
-    f.box(26, QStringLiteral("Misc. Charges: "), QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
+    f.box(26, tr.miscCaption, QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
     f.add(tf(29), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
-    f.box(27, rec ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt, 3);
+    f.box(27, kind.type == Type::Receiving ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt,
+          3);
     f.box(30, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 4).readOnly = true;
 
     // Required before a new document is stored, in this order.
     const QString empty = QStringLiteral("There is an empty data in ");
-    c.required = {{ven(0), QStringLiteral("There is an empty data either in Vendor ID")},
-                  {tf(1), empty + QStringLiteral("Vendor Invoice #")},
-                  {cb(2), empty + QStringLiteral("Ship Via")},
-                  {kOrderedBy, empty + QStringLiteral("Ordered By")},
-                  {cb(5), empty + QStringLiteral("Payment Terms")}};
-    if (rec)
-        c.required << DocumentConfig::Required{cb(3), empty + QStringLiteral("Payment Method")};
-    c.required << DocumentConfig::Required{tf(7), empty + QStringLiteral("Date: ")}
-               << DocumentConfig::Required{tf(14), empty + QStringLiteral("Due Date: ")}
-               << DocumentConfig::Required{tf(4), empty + (rec ? QStringLiteral("Req. Date: ") : QStringLiteral("Ship Date: "))};
+    using Req = DocumentConfig::Required;
+    c.required = {{ven(0), QStringLiteral("There is an empty data either in Vendor ID")}, {tf(1), empty + tr.invoiceCaption}};
+    if (order || kind.type == Type::Receiving) {
+        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")} << Req{kOrderedBy, empty + QStringLiteral("Ordered By")}
+                   << Req{cb(5), empty + QStringLiteral("Payment Terms")};
+        if (tr.pays)
+            c.required << Req{cb(3), empty + QStringLiteral("Payment Method")};
+        c.required << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(14), empty + QStringLiteral("Due Date: ")}
+                   << Req{tf(4), empty + (order ? QStringLiteral("Ship Date: ") : QStringLiteral("Req. Date: "))};
+    } else if (!tr.lists) {
+        c.required << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(tr.dueBox), empty + QStringLiteral("Due Date: ")};
+    } else {
+        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")} << Req{kOrderedBy, empty + tr.employeeCaption}
+                   << Req{cb(5), empty + QStringLiteral("Payment Terms")} << Req{cb(3), empty + QStringLiteral("Payment Method")}
+                   << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(14), empty + QStringLiteral("Due Date: ")};
+        if (rma)
+            c.required << Req{tf(4), empty + QStringLiteral("Req. Date: ")};
+        c.required << Req{tf(35), empty + QStringLiteral("Bank Account")};
+    }
     c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
 
-    // The item lines.
+    // The lines.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
-    auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
-    item.button = [](DocumentForm& w, int r) { purchase(w).LookupProduct(r); };
-    auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
-    auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
-    auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
-    cost.typed = cost.numericGuard = true;
-    auto total = lineColumn(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
-    auto account = lineColumn(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
+    auto account = lineColumn(tr.itemLines ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"), QStringLiteral("Posting Account"));
     account.button = [](DocumentForm& w, int r) { purchase(w).LookupAccount(r); };
-    auto project = lineColumn(QStringLiteral("Project"), QStringLiteral("Project ID"));
+    auto project = lineColumn(tr.itemLines ? QStringLiteral("Project") : QStringLiteral("Project ID"), QStringLiteral("Project ID"));
     project.typed = true;
     project.button = [](DocumentForm& w, int r) { purchase(w).LookupProject(r); };
-    if (rec) {
-        auto ordered = lineColumn(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
-        ordered.typed = ordered.numericGuard = true;
-        auto received = lineColumn(QStringLiteral("Rec. Qty"), QStringLiteral("Total Qty Received"), DisplayFormat::number(0), centre);
-        received.typed = received.numericGuard = true;
-        auto date = lineColumn(QStringLiteral("Date Rec."), QStringLiteral("Date Received"), DisplayFormat::shortDate(), centre);
-        date.typed = true;
-        date.button = [](DocumentForm& w, int r) { purchase(w).PickDateReceived(r); };
-        auto vendorItem = lineColumn(QStringLiteral("Vendor Item Id"), QStringLiteral("Vendor Item ID"));
-        total.numericGuard = true;
-        account.typed = true;
-        c.lineColumns = {item, description, ordered, received, units, cost, date, vendorItem, total, account, project};
-        c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
-        c.keyFirstTitle = QStringLiteral("Error Selection");
+    if (!tr.itemLines) {
+        auto description = lineColumn(QStringLiteral("Description"), QStringLiteral("Description"));
+        auto amount = lineColumn(QStringLiteral("Amount"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
+        // Only the amount is cleaned up: an emptied project stays empty.
+        amount.typed = amount.numericGuard = true;
+        c.lineColumns = {account, description, amount, project};
+        if (kind.type == Type::CreditMemo) {
+            c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
+            c.keyFirstTitle = QStringLiteral("Error Selection");
+        }
     } else {
-        auto qty = lineColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), DisplayFormat::number(2), right);
-        qty.typed = qty.numericGuard = true;
-        auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2), right);
-        c.lineColumns = {item, description, qty, units, cost, total, account, project, received};
+        auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
+        item.button = [](DocumentForm& w, int r) { purchase(w).LookupProduct(r); };
+        auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
+        auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
+        auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
+        cost.typed = cost.numericGuard = true;
+        auto total = lineColumn(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
+        if (tr.receivedLines) {
+            auto ordered = lineColumn(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
+            ordered.typed = ordered.numericGuard = true;
+            auto received = lineColumn(QStringLiteral("Rec. Qty"), QStringLiteral("Total Qty Received"), DisplayFormat::number(0), centre);
+            received.typed = received.numericGuard = true;
+            auto date = lineColumn(QStringLiteral("Date Rec."), QStringLiteral("Date Received"), DisplayFormat::shortDate(), centre);
+            date.typed = true;
+            date.button = [](DocumentForm& w, int r) { purchase(w).PickDateReceived(r); };
+            auto vendorItem = lineColumn(QStringLiteral("Vendor Item Id"), QStringLiteral("Vendor Item ID"));
+            total.numericGuard = kind.type == Type::Receiving;
+            account.typed = true;
+            c.lineColumns = {item, description, ordered, received, units, cost, date, vendorItem, total, account, project};
+            if (kind.type == Type::Receiving) {
+                c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
+                c.keyFirstTitle = QStringLiteral("Error Selection");
+            }
+        } else {
+            auto qty = lineColumn(QStringLiteral("Qty"), QStringLiteral("Qty"), DisplayFormat::number(2), right);
+            qty.typed = qty.numericGuard = true;
+            auto received = lineColumn(QStringLiteral("Qty Received"), QStringLiteral("Total Qty Received"), DisplayFormat::number(2), right);
+            c.lineColumns = {item, description, qty, units, cost, total, account, project, received};
+        }
     }
     c.linesDeletable = true;
     c.lineTotal = [](DocumentForm& w, int r) { purchase(w).CalcLineTotal(r); };
-    c.cellUpdated = [rec](DocumentForm& w, int r, int column) {
-        const Columns cols = columnsOf(rec);
-        if (column != cols.qty)
+    const bool receivingLike = tr.receivedLines;
+    c.cellUpdated = [tr, receivingLike](DocumentForm& w, int r, int column) {
+        const Columns cols = columnsOf(tr);
+        if (!tr.itemLines || column != cols.qty)
             return;
         DocumentLinesModel& lines = w.document()->linesModel();
         const QModelIndex receivedCell = lines.index(r, cols.received);
         const QVariant ordered = lines.index(r, cols.qty).data(RecordsetModel::ValueRole);
-        // A receiving takes the ordered quantity as received until a received quantity is typed; the
+        // A receiving or return takes the ordered quantity until a received quantity is typed; the
         // order's received quantity always follows what is ordered.
-        if (!rec || receivedCell.data(RecordsetModel::ValueRole).toDouble() == 0)
-            lines.setData(receivedCell, rec ? QVariant(qRound64(ordered.toDouble())) : ordered, Qt::EditRole);
+        if (!receivingLike || receivedCell.data(RecordsetModel::ValueRole).toDouble() == 0)
+            lines.setData(receivedCell, receivingLike ? QVariant(qRound64(ordered.toDouble())) : ordered, Qt::EditRole);
     };
 
     const QString type = kind.typeValue;
@@ -319,19 +453,20 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         };
     };
     auto byVendor = [type](DocumentForm&) { return frm_AP_VendorID::choose(type); };
-    const QString extNo = QStringLiteral("AP PO Ext Document No");
-    if (rec)
-        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv, byVendor},
-                     {QStringLiteral("cmdLookupOrderDocument"), QStringLiteral("Find"), gd,
-                      byNumber(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), extNo)},
-                     {QStringLiteral("cmdLookuVendorInvoice"), QStringLiteral("Find"), gd,
-                      byNumber(QStringLiteral("Find Vendor Invoice #"), QStringLiteral("Vendor Invoice"), QStringLiteral("AP PO Vendor Invoice No"))}};
-    else
+    const QString extNo = QStringLiteral("AP PO Ext Document No"), invoiceNo = QStringLiteral("AP PO Vendor Invoice No");
+    if (order) {
         c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv, byVendor},
-                     {QStringLiteral("cmdLookupOrder"), QStringLiteral("Find"), gd,
-                      byNumber(QStringLiteral("Find Purchase Order"), QStringLiteral("Order Document"), extNo)}};
+                     {orderFinder, QStringLiteral("Find"), gd, byNumber(QStringLiteral("Find Purchase Order"), QStringLiteral("Order Document"), extNo)}};
+    } else {
+        const QString orderTitle = voucher ? QStringLiteral("Find Purchase Order") : QStringLiteral("Find Order Document");
+        const QString invoiceTitle = rma ? QStringLiteral("Find RMA") : QStringLiteral("Find Vendor Invoice #");
+        const QString invoiceColumn = rma ? QStringLiteral("RMA #") : QStringLiteral("Vendor Invoice");
+        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv, byVendor},
+                     {orderFinder, QStringLiteral("Find"), gd, byNumber(orderTitle, QStringLiteral("Order Document"), extNo)},
+                     {invoiceFinder, QStringLiteral("Find"), gd, byNumber(invoiceTitle, invoiceColumn, invoiceNo)}};
+    }
 
-    if (rec) {
+    if (tr.posts) {
         c.postButton = QStringLiteral("cmdPost");
         c.postCaption = QStringLiteral("&Post");
         c.post = [](DocumentForm& w) { purchase(w).cmdPost(); };
@@ -341,28 +476,30 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
 
     c.build = [](DocumentForm& w) { purchase(w).build(); };
-    c.addDefaults = [](DocumentForm& w) {
+    c.addDefaults = [tr](DocumentForm& w) {
         w.setText(tf(1), w.text(tf(12)));
         w.setText(tf(7), today());
-        w.setText(tf(14), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
-        w.combo(kOrderedBy)->setEditText(QString());
+        w.setText(tf(tr.dueBox), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        if (tr.lists)
+            w.combo(kOrderedBy)->setEditText(QString());
     };
-    c.addingChanged = [rec](DocumentForm& w, bool adding) {
+    c.addingChanged = [tr](DocumentForm& w, bool adding) {
         for (const char* name : {"cmdLookupAdd", "cmdAddNewVend"})
             if (QPushButton* b = w.button(QString::fromLatin1(name)))
                 b->setVisible(adding);
-        if (QPushButton* b = w.button(QStringLiteral("cmdConvert")))
-            b->setEnabled(!adding);
-        // An order's number may be typed while it is new; a receiving's never.
-        if (!rec)
+        for (const char* name : {"cmdConvert", "cmdEnterInvoice"})
+            if (QPushButton* b = w.button(QString::fromLatin1(name)))
+                b->setEnabled(!adding);
+        if (tr.numberTypedWhileAdding)
             w.box(tf(12))->setReadOnly(!adding);
     };
-    c.moved = [rec](DocumentForm& w) {
-        purchase(w).SelectComboItem();
-        if (!rec) {
+    c.moved = [tr, order](DocumentForm& w) {
+        if (tr.lists)
+            purchase(w).SelectComboItem();
+        if (order)
             w.grid()->setColumnHidden(8, true);
+        if (tr.numberTypedWhileAdding)
             w.box(tf(12))->setReadOnly(!w.addingFlag());
-        }
     };
     c.totals = [](DocumentForm& w) { purchase(w).CalcTotals(); };
     return c;
@@ -380,19 +517,21 @@ void PurchaseDocumentForm::build()
         {"cmdLookupOrderDocument", "Find order document"}, {"cmdLookuVendorInvoice", "find vendor invoice"},
         {"cmdLookupVend", "Find and Open Vendor"},       {"cmdLookupAdd", "Find and add Vendor"},
         {"cmdUpdatedua(244)", "Update the Ordered By"},  {"cmdUpdatedua(5)", "Update the Payment Terms"},
-        {"cmdUpdatedua(2)", "Update the Ship Via"},      {"cmdUpdatedua(3)", "Update the Payment Method"}};
+        {"cmdUpdatedua(2)", "Update the Ship Via"},      {"cmdUpdatedua(3)", "Update the Payment Method"},
+        {"cmdLookupVendorInvoice", "Find and open vendor invoice"}, {"cmdLookupRMA", "Find and open RMA #"}};
     for (const auto& [name, tip] : tips)
         if (QPushButton* b = button(QString::fromLatin1(name)))
             b->setToolTip(QString::fromLatin1(tip));
 
-    // The new-vendor button under the remit-to pick; both are shown only while adding.
+    // The new-vendor button beside the remit-to pick; both are shown only while adding.
     QPushButton* pick = button(QStringLiteral("cmdLookupAdd"));
     auto* newVendor = new QPushButton(QStringLiteral("New"), pick->parentWidget());
     newVendor->setObjectName(QStringLiteral("cmdAddNewVend"));
     newVendor->setToolTip(QStringLiteral("Add new vendor"));
     newVendor->setAutoDefault(false);
-    if (auto* grid = qobject_cast<QGridLayout*>(pick->parentWidget()->layout()))
-        grid->addWidget(newVendor, grid->rowCount(), 1, 1, 2);
+    newVendor->setMaximumWidth(60);
+    if (QBoxLayout* cell = layoutHolding(this, pick))
+        cell->insertWidget(cell->indexOf(pick) + 1, newVendor);
     pick->hide();
     newVendor->hide();
     connect(pick, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdLookupAdd_Click);
@@ -400,7 +539,19 @@ void PurchaseDocumentForm::build()
     if (QPushButton* b = button(QStringLiteral("cmdbankAccount")))
         connect(b, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdbankAccount_Click);
 
-    if (!receiving()) {
+    const Traits tr = traitsOf(kind_.type);
+    if (tr.posts) {
+        // A posted document takes the vendor's own invoice number: beside Post, in the button bar.
+        QPushButton* post = button(QStringLiteral("cmdPost"));
+        auto* enter = new QPushButton(QStringLiteral("Replace the invoice number"), post->parentWidget());
+        enter->setObjectName(QStringLiteral("cmdEnterInvoice"));
+        enter->setToolTip(QStringLiteral("Enter the proper invoice number"));
+        enter->setAutoDefault(false);
+        if (QBoxLayout* bar = layoutHolding(this, post))
+            bar->insertWidget(bar->indexOf(post) + 1, enter);
+        connect(enter, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdEnterInvoice_Click);
+    }
+    if (kind_.type == Type::Order) {
         QGroupBox* frame = group(QStringLiteral("Frame1"));
         auto* convert = new QPushButton(QStringLiteral("&Convert"), frame);
         convert->setObjectName(QStringLiteral("cmdConvert"));
@@ -410,11 +561,13 @@ void PurchaseDocumentForm::build()
         connect(convert, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdConvert_Click);
     }
 
-    connect(combo(kOrderedBy), &QComboBox::activated, this, [this] { cbPurchase_Click(244); });
-    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, &PurchaseDocumentForm::LoadOrderedBy);
     for (int i : {1, 12, 34, 25, 26, 27, 28, 29, 30, 36})
         if (QLineEdit* e = box(tf(i)))
             e->installEventFilter(new LeaveFilter(e, [this, i] { txtFields_LostFocus(i); }));
+    if (!tr.lists)
+        return;
+    connect(combo(kOrderedBy), &QComboBox::activated, this, [this] { cbPurchase_Click(244); });
+    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, &PurchaseDocumentForm::LoadOrderedBy);
     LoadOrderedBy();
 }
 
@@ -434,7 +587,7 @@ void PurchaseDocumentForm::cmdbankAccount_Click()
 {
     if (state() == State::Locked)
         return;
-    frm_LookupBankAccount::lookup(this, 8);
+    frm_LookupBankAccount::lookup(this, traitsOf(kind_.type).bankCode);
 }
 
 void PurchaseDocumentForm::cbPurchase_Click(int index)
@@ -481,38 +634,77 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
         return;
     QLineEdit* e = box(tf(index));
     const QString value = e->text().trimmed();
-    auto refuse = [&](const QString& sql, const QVariantList& params, bool keepFocus) {
+    const QVariant self = currentKey().isNull() ? QVariant(-1) : currentKey();
+    // What the document has stored in the box's column; empty for a new one.
+    auto stored = [&](const QString& column) {
+        if (currentKey().isNull())
+            return QString();
+        return database()
+            .scalar(QStringLiteral("SELECT [%1] FROM [AP Purchase] WHERE [AP PO Document No] = ?").arg(column), {self})
+            .toString();
+    };
+    // A number another document or payment already has is refused; the box gets back what the document
+    // has stored, so that a stored number is never emptied.
+    auto refuse = [&](const QString& sql, const QVariantList& params, const QString& back, bool keepFocus) {
         if (value.isEmpty() || Primary_Function::CheckValueUnused(sql, params))
             return;
-        setText(tf(index), QString());
+        setText(tf(index), back);
         if (keepFocus)
             e->setFocus();
     };
-    const QVariant self = currentKey().isNull() ? QVariant(-1) : currentKey();
-    switch (index) {
-    case 12:
-        if (addingFlag())
+    try {
+        switch (index) {
+        case 12:
+            if (!addingFlag())
+                break;
+            if (kind_.type == Type::CreditMemo) {
+                if (!value.isEmpty() && !Primary_Function::CheckValueUnused(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] "
+                                                                                           "WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
+                                                                            {kind_.typeValue, value})) {
+                    Messages::show(QStringLiteral("Computer will assign the Order Document but you still can change it."), QStringLiteral("Information"),
+                                   Messages::Icon::Information, Messages::Buttons::Ok);
+                    if (!text(tf(2)).isEmpty())
+                        setText(tf(12), text(tf(2)));
+                }
+                break;
+            }
             refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
-                   {kind_.typeValue, value}, !receiving());
-        break;
-    case 1:
-        // The document's own stored number is no other document's.
-        if (receiving())
+                   {kind_.typeValue, value}, QString(), kind_.type != Type::Receiving);
+            break;
+        case 1: {
+            // Tested only when changed, and never against the document itself.
+            if (kind_.type == Type::Order || state() == State::Locked)
+                break;
+            const QString before = stored(QStringLiteral("AP PO Vendor Invoice No"));
+            if (value == before.trimmed())
+                break;
             refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND [AP PO Vendor ID] = ? "
                                   "AND [AP PO Document No] <> ?"),
-                   {value, text(ven(0)), self}, false);
-        break;
-    case 34:
-        refuse(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {value}, false);
-        break;
-    case 36:
-        Primary_Function::FormatCurrencyBox(e);
-        setMoney(tf(36), money(tf(36)));
-        SumItemTotals();
-        break;
-    default:
-        SumItemTotals();
-        break;
+                   {value, text(ven(0)), self}, before, false);
+            break;
+        }
+        case 34: {
+            if (state() == State::Locked)
+                break;
+            // The document's own payment carries its number: it is no other payment's. A stored number
+            // that has been spent since (a spoiled check) goes; a typed one gives way to the stored one.
+            const QString before = stored(QStringLiteral("AP PO Check Number"));
+            refuse(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ? AND [AP PAY ID] NOT IN "
+                                  "(SELECT [AP CROSS Payment ID] FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payed ID] = ?)"),
+                   {value, self}, value == before.trimmed() ? QString() : before, false);
+            break;
+        }
+        case 36:
+            Primary_Function::FormatCurrencyBox(e);
+            setMoney(tf(36), money(tf(36)));
+            SumItemTotals();
+            break;
+        default:
+            SumItemTotals();
+            break;
+        }
+    } catch (const DbError& err) {
+        Messages::show(err.text());
     }
 }
 
@@ -535,7 +727,8 @@ void PurchaseDocumentForm::CalcTotals()
     in.discountPercent = number(tf(28));
     in.miscPercent = number(tf(29));
     in.shipping = money(tf(27));
-    in.amountPaid = receiving() ? money(tf(36)) : h->money(QStringLiteral("AP PO Amount Paid"));
+    const bool pays = traitsOf(kind_.type).pays;
+    in.amountPaid = pays ? money(tf(36)) : h->money(QStringLiteral("AP PO Amount Paid"));
     const PE::Totals t = PE::DocumentTotals(in);
     setMoney(tf(24), t.subtotal);
     if (t.zeroSubtotal) {
@@ -547,7 +740,7 @@ void PurchaseDocumentForm::CalcTotals()
     setMoney(tf(26), t.misc);
     setMoney(tf(27), t.shipping);
     setMoney(tf(30), t.total);
-    if (receiving()) {
+    if (pays) {
         setMoney(tf(36), in.amountPaid);
         setMoney(tf(33), t.balanceDue);
     } else if (h->money(QStringLiteral("AP PO Balance Due")) != t.balanceDue) {
@@ -572,8 +765,17 @@ void PurchaseDocumentForm::CalcLineTotal(int row)
     DocumentLinesModel& lines = document()->linesModel();
     if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
         return;
-    const Columns cols = columnsOf(receiving());
-    const QVariant qty = lines.index(row, receiving() ? cols.received : cols.qty).data(RecordsetModel::ValueRole);
+    const Traits tr = traitsOf(kind_.type);
+    const Columns cols = columnsOf(tr);
+    if (!tr.itemLines) {
+        // A typed amount is kept to the cent, as the totals and the ledger take it.
+        const QModelIndex cell = lines.index(row, cols.total);
+        const QVariant amount = cell.data(RecordsetModel::ValueRole);
+        if (!amount.isNull() && Money::fromVariant(amount).roundedHalfUp(2) != Money::fromVariant(amount))
+            lines.setData(cell, Money::fromVariant(amount).roundedHalfUp(2).toVariant(), Qt::EditRole);
+        return;
+    }
+    const QVariant qty = lines.index(row, tr.receivedLines ? cols.received : cols.qty).data(RecordsetModel::ValueRole);
     const QVariant cost = lines.index(row, cols.cost).data(RecordsetModel::ValueRole);
     if (qty.isNull() || cost.isNull())
         return; // a line just started: nothing to multiply yet
@@ -588,22 +790,26 @@ void PurchaseDocumentForm::LookupProduct(int row)
     const std::optional<ProductChoice> p = PurchaseLookups::pickProduct(this);
     if (!p)
         return;
-    const Columns cols = columnsOf(receiving());
+    const Traits tr = traitsOf(kind_.type);
+    const Columns cols = columnsOf(tr);
+    // The line's account is the item's inventory account: what a purchase or a return moves.
     QList<std::pair<int, QVariant>> cells{{0, p->itemId},
                                           {1, p->description},
                                           {cols.qty, 0},
-                                          {receiving() ? 4 : 3, p->unit},
+                                          {tr.receivedLines ? 4 : 3, p->unit},
                                           {cols.cost, p->standardCost.toVariant()},
                                           {cols.total, Money().toVariant()},
-                                          {receiving() ? 9 : 6, p->inventoryAccount}};
-    if (receiving())
+                                          {cols.account, p->inventoryAccount}};
+    if (tr.receivedLines)
         cells << std::pair<int, QVariant>{cols.received, 0};
+    if (kind_.type == Type::RMA)
+        cells << std::pair<int, QVariant>{cols.date, Clock::today()} << std::pair<int, QVariant>{7, QStringLiteral("N/A")};
     setLine(row, cells);
 }
 
 void PurchaseDocumentForm::LookupAccount(int)
 {
-    frm_LookupCOA::lookup(this, receiving() ? 4 : 23);
+    frm_LookupCOA::lookup(this, traitsOf(kind_.type).accountCode);
 }
 
 void PurchaseDocumentForm::LookupProject(int row)
@@ -614,7 +820,7 @@ void PurchaseDocumentForm::LookupProject(int row)
     if (dialog)
         dialog->close();
     if (chosen)
-        setLine(row, {{receiving() ? 10 : 7, chosen->text(0)}});
+        setLine(row, {{columnsOf(traitsOf(kind_.type)).project, chosen->text(0)}});
 }
 
 void PurchaseDocumentForm::PickDateReceived(int)
@@ -661,16 +867,33 @@ void PurchaseDocumentForm::cmdPrint()
 bool PurchaseDocumentForm::CheckPostFields()
 {
     const bool paid = money(tf(36)) > Money();
+    enum class When { Always, Paid };
     struct Box {
         QString control;
-        bool paymentOnly;
+        When when = When::Always;
     };
     // Every box a posting needs, each named by its own caption.
-    const QList<Box> boxes = {{ven(0), false}, {tf(12), false}, {tf(1), false}, {tf(7), false}, {tf(4), false}, {tf(14), false},
-                              {tf(31), true},  {tf(34), true},  {tf(35), true},  {cb(2), false}, {cb(3), false}, {cb(5), false},
-                              {kOrderedBy, false}};
+    QList<Box> boxes;
+    switch (kind_.type) {
+    case Type::Order:
+        return true;
+    case Type::Receiving:
+        boxes = {{ven(0)}, {tf(12)}, {tf(1)}, {tf(7)}, {tf(4)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
+                 {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
+        break;
+    case Type::Voucher:
+        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35)},
+                 {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
+        break;
+    case Type::CreditMemo:
+        boxes = {{ven(0)}, {tf(1)}, {tf(6)}, {tf(7)}, {tf(12)}};
+        break;
+    case Type::RMA:
+        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31)}, {tf(34)}, {tf(35)}};
+        break;
+    }
     for (const Box& b : boxes) {
-        if (b.paymentOnly && !paid)
+        if (b.when == When::Paid && !paid)
             continue;
         if (!text(b.control).trimmed().isEmpty())
             continue;
@@ -689,13 +912,15 @@ bool PurchaseDocumentForm::CheckPostFields()
 
 bool PurchaseDocumentForm::ValidatePost()
 {
-    PE::PostChecks in{money(tf(24)), money(tf(36)), money(tf(33)), text(tf(35)), text(tf(34))};
+    const Traits tr = traitsOf(kind_.type);
+    PE::PostChecks in{money(tf(24)), tr.pays ? money(tf(36)) : Money(), tr.pays ? money(tf(33)) : Money(), text(tf(35)), text(tf(34))};
+    in.total = money(tf(30));
     QString why;
     try {
         in.items = database()
                        .scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {currentKey()})
                        .toLongLong();
-        why = PE::ValidateReceivingPost(in);
+        why = PE::ValidatePost(tr.postingKind, in);
     } catch (const DbError& e) {
         why = e.text();
     }
@@ -717,22 +942,35 @@ void PurchaseDocumentForm::cmdPost()
         return;
     if (!CheckPostFields() || !ValidatePost())
         return;
-    const Money paid = money(tf(36));
+    const Traits tr = traitsOf(kind_.type);
+    const Money paid = tr.pays ? money(tf(36)) : Money();
     if (paid > Money() && check(QStringLiteral("chkrecurr"))->isChecked()) {
         Messages::show(QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error"),
                        Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     Database& db = database();
-    const Purchasing_Module::AccountCheck accounts = Purchasing_Module::CheckPurchaseGLAccounts(db, false, false);
+    // Vouchers and credit memos move no stock: their check leaves the inventory account out.
+    const bool skipInventory = kind_.type == Type::Voucher || kind_.type == Type::CreditMemo;
+    Purchasing_Module::AccountCheck accounts;
+    try {
+        accounts = Purchasing_Module::CheckPurchaseGLAccounts(db, false, skipInventory);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
+    }
     if (!accounts) {
         accounts.notices.show();
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
 
-    ReceivingPost::Inputs in;
+    PostWithCheck::Inputs in;
+    in.kind = tr.postingKind;
     in.documentNo = currentKey().toInt();
+    // Of these windows only the receiving's and the voucher's say that the document posted.
+    in.announce = kind_.type == Type::Receiving || kind_.type == Type::Voucher;
+    if (kind_.type == Type::CreditMemo)
+        in.postedValues.insert(QStringLiteral("AP PO Computer Check"), 1);
     in.printCheck = paid > Money() && check(QStringLiteral("ChkCompCheck"))->isChecked();
     in.checkNumber = text(tf(34)).trimmed();
     in.bankAccount = text(tf(35)).trimmed();
@@ -743,7 +981,7 @@ void PurchaseDocumentForm::cmdPost()
     in.reference = text(tf(12));
     in.invoiceNumber = text(tf(1));
     in.total = money(tf(30));
-    ReceivingPost::Hooks hooks;
+    PostWithCheck::Hooks hooks;
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
                               Messages::Icon::None, Messages::Buttons::OkCancel)
@@ -755,7 +993,7 @@ void PurchaseDocumentForm::cmdPost()
                               Messages::Buttons::YesNo)
             == Messages::Answer::Yes;
     };
-    const ReceivingPost::Outcome out = ReceivingPost::Run(db, in, hooks);
+    const PostWithCheck::Outcome out = PostWithCheck::Run(db, in, hooks);
     try {
         document()->reread();
         moveToKey(in.documentNo);
@@ -763,4 +1001,22 @@ void PurchaseDocumentForm::cmdPost()
         Messages::show(e.text());
     }
     out.notices.show();
+}
+
+void PurchaseDocumentForm::cmdEnterInvoice_Click()
+{
+    if (!ready() || addingFlag())
+        return;
+    // An unposted document's pending edits are stored first; a posted one has none.
+    if (state() != State::Locked && document()->hasCurrent() && !store())
+        return;
+    const std::optional<int> renamed = frm_ProperInvoiceNumber::OpenForm(this, kind_.typeValue, traitsOf(kind_.type).ledgerPrefix);
+    if (!renamed)
+        return;
+    try {
+        document()->reread();
+        moveToKey(*renamed);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
 }

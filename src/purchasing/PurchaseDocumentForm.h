@@ -3,12 +3,12 @@
 
 // The purchase document windows over [AP Purchase] and [AP Purchase Detail] on the document template:
 // the vendor and remit-to blocks, the ship, terms, payment and ordered-by lists, the item line grids,
-// the totals, and the kind's own buttons. The purchase order and receiving windows are configurations
-// of it.
+// the totals, and the kind's own buttons. The purchase order, receiving, voucher, vendor credit memo and
+// RMA windows are configurations of it.
 class PurchaseDocumentForm : public DocumentForm {
     Q_OBJECT
 public:
-    enum class Type { Order, Receiving };
+    enum class Type { Order, Receiving, Voucher, CreditMemo, RMA };
     struct Kind {
         Type type = Type::Order;
         QString formName, caption, emptyName, typeValue;
@@ -28,8 +28,8 @@ public:
     void SelectComboItem();
     void CalcTotals();
     void txtFields_LostFocus(int index);
-    // Required before the receiving posts, in this order, each with its caption; the check date, number
-    // and bank only when something is paid.
+    // Required before the document posts, in the kind's order, each with its caption (a receiving's or
+    // voucher's check date and number only when something is paid).
     bool CheckPostFields();
     bool ValidatePost();
 
@@ -44,6 +44,8 @@ public:
     void cmdConvert_Click();
     void cmdPrint();
     void cmdPost();
+    // The vendor's own invoice number for a posted document of the kind (frm_ProperInvoiceNumber).
+    void cmdEnterInvoice_Click();
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

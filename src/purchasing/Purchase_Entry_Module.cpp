@@ -125,6 +125,27 @@ QString ValidateReceivingPost(const PostChecks& in)
     return {};
 }
 
+QString ValidatePost(Purchasing_Module::Kind kind, const PostChecks& in)
+{
+    using Kind = Purchasing_Module::Kind;
+    const bool overpaid = in.amountPaid > Money() && in.balanceDue < Money();
+    switch (kind) {
+    case Kind::Receiving:
+        return ValidateReceivingPost(in);
+    case Kind::Voucher:
+        if (in.total.isZero())
+            return QStringLiteral("Cannot post with subtotal = 0!");
+        return overpaid ? QStringLiteral("Cannot pay more than invoice amount!") : QString();
+    case Kind::CreditMemo:
+        return in.total.isZero() ? QStringLiteral("Cannot post with subtotal = 0!") : QString();
+    case Kind::RMA:
+        if (in.items <= 0)
+            return QStringLiteral("Must have at least one inventory item!");
+        return overpaid ? QStringLiteral("Amount paid cannot exceed invoice total!") : QString();
+    }
+    return {};
+}
+
 QString CopyNumber(Database& db, const QString& sourceNumber)
 {
     // The numbers already taken by earlier copies, read once; the first gap from 1 is the copy's.

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "posting/Purchasing_Module.h"
 
 #include <QString>
 #include <QVariant>
@@ -35,14 +36,18 @@ struct Totals {
 // the total is the sum of the rounded parts, so that the document balances to the cent as shown.
 Totals DocumentTotals(const TotalsInput& in);
 
-// Why a receiving may not post, in the order the checks run; empty when it may. `items` counts its lines
+// Why a document may not post, in the order the checks run; empty when it may. `items` counts its lines
 // that name an item.
 struct PostChecks {
     Money subtotal, amountPaid, balanceDue;
     QString bankAccount, checkNumber;
     qlonglong items = 0;
+    Money total;
 };
 QString ValidateReceivingPost(const PostChecks& in);
+// The kind's checks: a voucher or credit memo needs a total, a voucher or RMA pays no more than it,
+// an RMA returns at least one item.
+QString ValidatePost(Purchasing_Module::Kind kind, const PostChecks& in);
 
 // The number of a copy: the source's number, "-" and the first n from 1 that no purchase document of
 // any kind has.

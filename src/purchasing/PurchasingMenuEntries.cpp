@@ -2,11 +2,14 @@
 
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
-#include "posting/AgedPayables.h"
 #include "platform/ui/MenuDispatch.h"
+#include "posting/AgedPayables.h"
 #include "purchasing/frm_AP_Batch_Posting.h"
+#include "purchasing/frm_AP_Credit_Entry.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
+#include "purchasing/frm_AP_RMA_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
+#include "purchasing/frm_AP_Voucher_Entry.h"
 #include "reports/RunReport.h"
 #include "vendors/VendorWindows.h"
 
@@ -25,6 +28,16 @@ MenuAction agedPayables(const QString& templateFile)
     });
 }
 
+// The vendor's list of documents (and the batch posting) opens a document in its entry window.
+template <class Form>
+void openWith(VendorWindows::PurchaseDocument kind)
+{
+    VendorWindows::setDocumentOpener(kind, [](const QString& number) {
+        Forms::show<Form>()->proslijedi(number);
+        return true;
+    });
+}
+
 } // namespace
 
 void Install()
@@ -32,15 +45,18 @@ void Install()
     MenuDispatch::set({
         {QStringLiteral("mnuPurchasingPurchases"), MenuAction::showToFront<frm_AP_Purchase_Entry>()},
         {QStringLiteral("mnuPurchasingReceiving"), MenuAction::showToFront<frm_AP_Receiving_Entry>()},
+        {QStringLiteral("mnuPurchasingVoucher"), MenuAction::showToFront<frm_AP_Voucher_Entry>()},
+        {QStringLiteral("mnuPurchasingCreditMemo"), MenuAction::showToFront<frm_AP_Credit_Entry>()},
+        {QStringLiteral("mnuRMA"), MenuAction::showToFront<frm_AP_RMA_Entry>()},
+        {QStringLiteral("mnuPurchasingBatchPosting"), MenuAction::showToFront<frm_AP_Batch_Posting>()},
         {QStringLiteral("mnuAgedPayablesDetail"), agedPayables(QStringLiteral("aged_payable_detail.htm"))},
         {QStringLiteral("mnuAgedPayablesSummary"), agedPayables(QStringLiteral("Aged_Payable_Summary.htm"))},
-        {QStringLiteral("mnuPurchasingBatchPosting"), MenuAction::showToFront<frm_AP_Batch_Posting>()},
     });
-    // The vendor's list of documents opens a receiving in its entry window.
-    VendorWindows::setDocumentOpener(VendorWindows::PurchaseDocument::Receiving, [](const QString& number) {
-        Forms::show<frm_AP_Receiving_Entry>()->proslijedi(number);
-        return true;
-    });
+    using Doc = VendorWindows::PurchaseDocument;
+    openWith<frm_AP_Receiving_Entry>(Doc::Receiving);
+    openWith<frm_AP_Voucher_Entry>(Doc::Voucher);
+    openWith<frm_AP_Credit_Entry>(Doc::CreditMemo);
+    openWith<frm_AP_RMA_Entry>(Doc::RMA);
 }
 
 } // namespace PurchasingMenuEntries

@@ -28,24 +28,13 @@ QString todayDigits() { return QDate::currentDate().toString(QStringLiteral("MMd
 
 } // namespace
 
-class PurchaseWindowTest : public PurchasingTest {
+class PurchaseWindowTest : public PurchaseFormTest {
 protected:
-    void TearDown() override
-    {
-        if (form)
-            form->close();
-        form.reset();
-        PurchasingTest::TearDown();
-    }
     template <class F>
     F* open()
     {
         return UiDriver::openWindow<F>(form);
     }
-    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
-    QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
-    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
-    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
     // Fills what a new document lacks after Add: the vendor, the lists and the requested date.
     void fillHeader(bool receiving)
     {
@@ -67,7 +56,6 @@ protected:
         form->cmdCalculation_Click();
     }
 
-    std::unique_ptr<PurchaseDocumentForm> form;
 };
 
 TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)

@@ -2,12 +2,21 @@
 #include "common/DocumentForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/ui/RecordsetModel.h"
+#include "purchasing/PurchaseDocumentForm.h"
 #include "purchasing/PurchaseLookups.h"
 #include "support/CompanyRows.h"
+#include "support/PickListDriver.h"
 #include "support/TestCompany.h"
+#include "support/UiDriver.h"
 
+#include <QPushButton>
+#include <QSqlRecord>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
 
 inline Money usd(double amount)
 {
@@ -115,4 +124,36 @@ protected:
 
     ProductChoice product = item(QStringLiteral("A"), usd(100));
     QStringList reports;
+};
+
+// A purchase window under test, driven by the objectNames of its controls; closed after each test.
+class PurchaseFormTest : public PurchasingTest {
+protected:
+    void TearDown() override
+    {
+        if (form)
+            form->close();
+        form.reset();
+        PurchasingTest::TearDown();
+    }
+    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
+    QString text(const char* name) { return UiDriver::textOf(form.get(), QString::fromLatin1(name)); }
+    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
+    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
+    // The stored row of the document the window shows.
+    QSqlRecord shown() { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {form->currentKey()}); }
+    // A new voucher's or return's lists and bank account, chosen as the user does (the bank through its
+    // pick list).
+    void chooseListsAndBank()
+    {
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+        PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("1010")); });
+        UiDriver::click(button("cmdbankAccount"));
+        ASSERT_EQ(text("txtFields(35)"), QStringLiteral("1010"));
+    }
+
+    std::unique_ptr<PurchaseDocumentForm> form;
 };

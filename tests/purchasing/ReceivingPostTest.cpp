@@ -31,20 +31,8 @@ const QStringList kPostedTables = {QStringLiteral("AP Purchase"), QStringLiteral
 
 } // namespace
 
-class ReceivingPostTest : public PurchasingTest {
+class ReceivingPostTest : public PurchaseFormTest {
 protected:
-    void TearDown() override
-    {
-        if (form)
-            form->close();
-        form.reset();
-        PurchasingTest::TearDown();
-    }
-    QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
-    QString text(const char* name) { return UiDriver::textOf(form.get(), QString::fromLatin1(name)); }
-    void setText(const char* name, const QString& t) { ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(name), t)); }
-    RecordsetModel* lines() { return static_cast<RecordsetModel*>(form->grid()->model()); }
-
     // Order 5 of A at $100.00 converted into a receiving, opened on it in the receiving window, with
     // the header filled as a bookkeeper does before posting.
     void openReceiving(double received = 3)
@@ -76,7 +64,6 @@ protected:
     QSqlRecord document() { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {receiving}); }
     qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
 
-    std::unique_ptr<PurchaseDocumentForm> form;
     int receiving = 0;
 };
 

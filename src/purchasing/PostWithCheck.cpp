@@ -1,4 +1,4 @@
-#include "purchasing/ReceivingPost.h"
+#include "purchasing/PostWithCheck.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -11,7 +11,7 @@
 
 #include <QSqlRecord>
 
-namespace ReceivingPost {
+namespace PostWithCheck {
 
 namespace {
 
@@ -78,7 +78,7 @@ struct Posting {
     QList<RowChange> rows;
 };
 
-// The rows a receiving's posting writes figures to: the document, its vendor and its items.
+// The rows a posting writes figures to: the document, its vendor and its items.
 QList<RowChange> touchedRows(Database& db, int documentNo)
 {
     QList<RowChange> rows;
@@ -136,10 +136,20 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             hold(db, r);
             r.before = readRow(db, r);
         }
-        posting.outcome = Purchasing_Module::PostReceiving(db, in.documentNo, true);
+        posting.outcome = Purchasing_Module::Post(db, in.kind, in.documentNo, true);
         out.notices.add(posting.outcome.notices);
         if (!posting.outcome.posted)
             return notPosted();
+        if (!in.postedValues.isEmpty()) {
+            QStringList sets;
+            QVariantList values;
+            for (auto it = in.postedValues.begin(); it != in.postedValues.end(); ++it) {
+                sets << QStringLiteral("[%1] = ?").arg(it.key());
+                values << it.value();
+            }
+            values << in.documentNo;
+            db.exec(QStringLiteral("UPDATE [AP Purchase] SET %1 WHERE [AP PO Document No] = ?").arg(sets.join(QStringLiteral(", "))), values);
+        }
         if (paid && in.printCheck)
             VendorCheck::TakeCheckNumber(db, in.bankAccount, in.checkNumber);
         for (RowChange& r : posting.rows)
@@ -150,11 +160,14 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
         return notPosted();
     }
-    if (!in.printCheck) {
+    auto posted = [&]() -> Outcome& {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."));
+        if (in.announce)
+            out.notices.add(QStringLiteral("Transaction Posted."));
         return out;
-    }
+    };
+    if (!in.printCheck)
+        return posted();
 
     bool printed = false;
     try {
@@ -179,11 +192,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
         out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
-    if (printed) {
-        out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."));
-        return out;
-    }
+    if (printed)
+        return posted();
 
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
@@ -191,17 +201,21 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             hold(db, r);
         if (posting.outcome.entryNo > 0)
             undoLedger(db, posting.outcome.entryNo);
-        if (posting.outcome.paymentId)
-            db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {*posting.outcome.paymentId});
+        // The payment or refund and the open credit go with their applications.
+        for (const std::optional<int>& record : {posting.outcome.paymentId, posting.outcome.creditId})
+            if (record)
+                db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {*record});
         for (const RowChange& r : posting.rows)
             revert(db, r);
+        // The spoiled check's stub goes with it: nothing is left to print.
+        VendorCheck::FillCheckWork(db, {});
         out.spoiledPaymentId =
             VendorCheck::AddSpoiledCheck(db, {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
         tx.commit();
         out.result = Result::Misprinted;
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(QStringLiteral("The posting could not be undone: the receiving stays posted. ") + e.text(), QStringLiteral("Error"),
+        out.notices.add(QStringLiteral("The posting could not be undone: the document stays posted. ") + e.text(), QStringLiteral("Error"),
                         Messages::Icon::Critical);
         out.result = Result::Posted;
         return out;
@@ -209,4 +223,4 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     return notPosted();
 }
 
-} // namespace ReceivingPost
+} // namespace PostWithCheck

@@ -1,0 +1,8 @@
+#include "purchasing/frm_AP_RMA_Entry.h"
+
+frm_AP_RMA_Entry::frm_AP_RMA_Entry(QWidget* parent)
+    : PurchaseDocumentForm({Type::RMA, QStringLiteral("frm_AP_RMA_Entry"), QStringLiteral("RMA Entry"), QStringLiteral("RMA Entry"),
+                            QStringLiteral("RMA")},
+                           parent)
+{
+}

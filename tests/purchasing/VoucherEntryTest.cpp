@@ -1,0 +1,294 @@
+#include "PurchasingFixture.h"
+#include "platform/ui/RecordsetModel.h"
+#include "posting/VendorCheck.h"
+#include "purchasing/frm_AP_Voucher_Entry.h"
+#include "support/MessageScript.h"
+#include "support/PickListDriver.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+using UiDriver::click;
+
+namespace {
+
+QString voucherDay(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+
+const QString kVoucherPrinter = QStringLiteral("Make sure a check is in the printer and press OK.");
+const QString kVoucherPrinted = QStringLiteral("Did the check print correctly?");
+const QString kNoVoucher = QStringLiteral("Voucher Entry is empty. Creating new Voucher Entry.");
+
+// Everything a voucher's posting may write, but the payments and the bank's numbers.
+const QStringList kVoucherTables = {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Vendor"),
+                                   QStringLiteral("GL Transaction"), QStringLiteral("GL Transaction Detail"), QStringLiteral("GL Chart Of Accounts"),
+                                   QStringLiteral("GL Account Totals"), QStringLiteral("AP Payment Invoice Cross Reference"),
+                                   QStringLiteral("Print Check Work")};
+
+} // namespace
+
+class VoucherEntryTest : public PurchaseFormTest {
+protected:
+    qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
+
+    // The voucher window on an empty kind: a new voucher with its header filled through the window's
+    // pick lists and combos, saved.
+    void enterVoucher()
+    {
+        {
+            MessageScript script;
+            script.expect(kNoVoucher, QStringLiteral("Information"));
+            UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
+        }
+        ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+        click(button("cmdLookupAdd"));
+        chooseListsAndBank();
+        setText("txtFields(4)", voucherDay(2));
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    }
+    // A line on the grid's new row: its account through the account pick list, then its amount typed.
+    void addLine(const QString& account, const QString& amount)
+    {
+        const int row = lines()->rowCount() - 1;
+        // The pick list writes into the grid's current line.
+        form->grid()->setCurrentIndex(lines()->index(row, 0));
+        PickListDriver::whenOpens([account](PickList& list) { PickListDriver::findAndSelect(list, account); });
+        lines()->pressButton(lines()->index(row, 0));
+        ASSERT_EQ(lines()->index(row, 0).data().toString(), account);
+        ASSERT_TRUE(lines()->setData(lines()->index(row, 2), amount));
+        form->cmdCalculation_Click();
+    }
+    // Two lines, 150.255 (kept as 150.26) and 49.74, paid 50 by check 100.
+    void enterPaidVoucher(bool computerCheck = true)
+    {
+        enterVoucher();
+        addLine(QStringLiteral("5200"), QStringLiteral("150.255"));
+        addLine(QStringLiteral("5100"), QStringLiteral("49.74"));
+        setText("txtFields(36)", QStringLiteral("50"));
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+        setText("txtFields(34)", QStringLiteral("100"));
+        setText("txtFields(31)", voucherDay());
+        form->check(QStringLiteral("ChkCompCheck"))->setChecked(computerCheck);
+        click(button("cmdUpdate"));
+    }
+};
+
+TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendorFigures)
+{
+    enterPaidVoucher();
+    EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(150.26));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$200.00"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$200.00"));
+    EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$150.00"));
+
+    MessageScript script;
+    script.expect(kVoucherPrinter, QStringLiteral("Printing Check"), Messages::Answer::Ok);
+    script.expect(kVoucherPrinted, QStringLiteral("Confirmation"), Messages::Answer::Yes);
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+    script.verify();
+
+    const QSqlRecord v = shown();
+    EXPECT_EQ(v.value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
+    // The check was really shown before the question, from its one stub line.
+    EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
+    EXPECT_EQ(count(QStringLiteral("Print Check Work")), 1);
+    EXPECT_EQ(nextCheck(), 101);
+    const QStringList ledger = CompanyRows::ledgerLines(db());
+    for (const char* line : {"5200 D150.26 C0.00", "5100 D49.74 C0.00", "1010 D0.00 C50.00", "2000 D0.00 C150.00"})
+        EXPECT_TRUE(ledger.contains(QString::fromLatin1(line))) << line << "\n" << ledger.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ledger.size(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [GL TRANS Document #] FROM [GL Transaction]")).toString(),
+              QStringLiteral("VOU ") + v.value(QStringLiteral("AP PO Ext Document No")).toString());
+    const QSqlRecord payment = db().recordOf(QStringLiteral("SELECT * FROM [AP Payment Header] WHERE [AP PAY Check No] = '100'"));
+    ASSERT_FALSE(payment.isEmpty());
+    EXPECT_EQ(Money::fromVariant(payment.value(QStringLiteral("AP PAY Amount"))), usd(50));
+    EXPECT_EQ(payment.value(QStringLiteral("AP PAY Bank Account")).toString(), QStringLiteral("1010"));
+    EXPECT_EQ(count(QStringLiteral("AP Payment Invoice Cross Reference"), QStringLiteral("[AP CROSS Payed ID] = ?"), {form->currentKey()}), 1);
+    const QSqlRecord vendor = db().recordOf(QStringLiteral("SELECT * FROM [AP Vendor] WHERE [AP VEN ID] = 'V1'"));
+    EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Purchase Lifetime"))), usd(200));
+    EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Payments Lifetime"))), usd(50));
+    EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Financial Period 1"))), usd(150));
+}
+
+TEST_P(VoucherEntryTest, AMisprintedCheckLeavesOnlyTheSpoiledCheckAndItsNumber)
+{
+    enterPaidVoucher();
+    const QStringList before = CompanyRows::tableRows(db(), kVoucherTables);
+    MessageScript script;
+    script.expect(kVoucherPrinter, QStringLiteral("Printing Check"), Messages::Answer::Ok);
+    script.expect(kVoucherPrinted, QStringLiteral("Confirmation"), Messages::Answer::No);
+    script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+    click(button("cmdPost"));
+    script.verify();
+
+    // The check was shown; what the posting wrote is gone, but the check's number stays spent.
+    EXPECT_EQ(reports, QStringList{VendorCheck::kReport});
+    EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(count(QStringLiteral("AP Payment Header")), 1);
+    const QSqlRecord spoiled = db().recordOf(QStringLiteral("SELECT * FROM [AP Payment Header]"));
+    EXPECT_EQ(spoiled.value(QStringLiteral("AP PAY Check No")).toString(), QStringLiteral("100"));
+    EXPECT_EQ(spoiled.value(QStringLiteral("AP PAY Void")).toInt(), 1);
+    EXPECT_EQ(Money::fromVariant(spoiled.value(QStringLiteral("AP PAY Amount"))), usd(50));
+    EXPECT_EQ(nextCheck(), 101);
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_TRUE(button("cmdPost")->isEnabled());
+}
+
+TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
+{
+    enterPaidVoucher(false);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Locked);
+    for (const char* name : {"txtFields(1)", "txtFields(7)", "txtFields(36)", "txtNotes", "txtFields(27)"})
+        EXPECT_TRUE(form->box(QString::fromLatin1(name))->isReadOnly()) << name;
+    EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
+    for (const char* name : {"cmdUpdate", "cmdDelete", "cmdPost", "cmdbankAccount", "cmdDate(5)"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    EXPECT_TRUE(button("cmdEnterInvoice")->isEnabled());
+    EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("1")));
+
+    const QStringList before = CompanyRows::tableRows(db(), kVoucherTables);
+    setText("txtNotes", QStringLiteral("changed on a posted voucher"));
+    form->cmdCalculation_Click();
+    form->close();
+    form.reset();
+    EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables), before);
+}
+
+TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString text, title;
+    };
+    const QList<Case> cases = {
+        {"no lines", [] {}, QStringLiteral("Cannot post with subtotal = 0!"), QStringLiteral("Error")},
+        {"overpaid", [this] {
+             addLine(QStringLiteral("5200"), QStringLiteral("10"));
+             setText("txtFields(36)", QStringLiteral("11"));
+             UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+             setText("txtFields(34)", QStringLiteral("7"));
+             setText("txtFields(31)", voucherDay());
+         },
+         QStringLiteral("Cannot pay more than invoice amount!"), QStringLiteral("Error")},
+        {"paid without check number", [this] {
+             addLine(QStringLiteral("5200"), QStringLiteral("10"));
+             setText("txtFields(36)", QStringLiteral("5"));
+             UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+             setText("txtFields(31)", voucherDay());
+         },
+         QStringLiteral("You forgot to enter Check Number"), QStringLiteral("Error Posting")},
+        {"no ordered by", [this] {
+             addLine(QStringLiteral("5200"), QStringLiteral("10"));
+             setText("txtFieldsVendor(15)", QString());
+             form->combo(QStringLiteral("cbPurchase(244)"))->setEditText(QString());
+         },
+         QStringLiteral("You forgot to enter Ordered By"), QStringLiteral("Error Posting")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterVoucher();
+        c.arrange();
+        MessageScript script;
+        script.expect(c.text, c.title);
+        click(button("cmdPost"));
+        script.verify();
+        EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+        EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+        form->close();
+        form.reset();
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+    }
+}
+
+TEST_P(VoucherEntryTest, TheDuplicateTestsSkipTheVouchersOwnNumbersAndNeverEmptyAStoredOne)
+{
+    addDocument(QStringLiteral("Receiving"), QStringLiteral("R1"), {{QStringLiteral("A"), 1, usd(5)}}); // vendor invoice INV-R1
+    enterVoucher();
+    setText("txtFields(1)", QStringLiteral("V-77"));
+    click(button("cmdUpdate"));
+    ASSERT_EQ(shown().value(QStringLiteral("AP PO Vendor Invoice No")).toString(), QStringLiteral("V-77"));
+
+    // Leaving the box with the voucher's own number asks nothing.
+    MessageScript script;
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(1)"));
+    script.verify();
+    EXPECT_EQ(text("txtFields(1)"), QStringLiteral("V-77"));
+
+    // Another document's number of the vendor is refused and the stored number comes back.
+    script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+    setText("txtFields(1)", QStringLiteral("INV-R1"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(1)"));
+    script.verify();
+    EXPECT_EQ(text("txtFields(1)"), QStringLiteral("V-77"));
+    click(button("cmdUpdate"));
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Vendor Invoice No")).toString(), QStringLiteral("V-77"));
+
+    // A check number of another payment is refused; a free one stays.
+    db().exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Check No], [AP PAY Type]) VALUES ('300', 'Payment')"));
+    script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));
+    setText("txtFields(34)", QStringLiteral("300"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(34)"));
+    script.verify();
+    EXPECT_EQ(text("txtFields(34)"), QString());
+    setText("txtFields(34)", QStringLiteral("301"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(34)"));
+    EXPECT_EQ(text("txtFields(34)"), QStringLiteral("301"));
+}
+
+TEST_P(VoucherEntryTest, ClosingWhileAddingAsksAndSavesOnlyWhatPassesItsChecks)
+{
+    enterVoucher();
+    const qlonglong vouchers = count(QStringLiteral("AP Purchase"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    MessageScript script;
+    // Yes: the checks run first; the empty vendor keeps the window open with the new voucher.
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::Yes);
+    script.expect(QStringLiteral("There is an empty data either in Vendor ID"), QStringLiteral("Empty Data"));
+    EXPECT_FALSE(form->close());
+    script.verify();
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase")), vouchers);
+    // No drops it.
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
+    EXPECT_TRUE(form->close());
+    script.verify();
+    form.reset();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase")), vouchers);
+}
+
+TEST_P(VoucherEntryTest, DeletingAVoucherTakesItsLinesAndItsNumberIsNotGivenAgain)
+{
+    enterVoucher();
+    addLine(QStringLiteral("5200"), QStringLiteral("10"));
+    const QVariant key = form->currentKey();
+    const QString number = text("txtFields(12)");
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdDelete"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {key}), 0);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {key}), 0);
+    // The last voucher gone, a new one is begun at once, under a number of its own.
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_NE(text("txtFields(12)"), number);
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
+    form->close();
+    form.reset();
+}
+
+TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);
