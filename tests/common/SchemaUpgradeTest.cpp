@@ -134,7 +134,7 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT [max_ID] FROM [projARSales5]")).toLongLong(), newest);
     if (db.backend() == Backend::SQLite) {
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")), 3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")), 4);
         for (const QSqlRecord& view : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
             EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString()))) << view.value(0).toString().toStdString();
     }

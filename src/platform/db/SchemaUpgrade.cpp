@@ -353,7 +353,8 @@ QStringList shippedBatches()
 
 void createIndexesFromSchema(Database& db, const QStringList& indexes)
 {
-    static const QRegularExpression named(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+\[([^\]]+)\])"),
+    // A batch may open with comment lines.
+    static const QRegularExpression named(QStringLiteral(R"(^(?:\s*--[^\n]*\n)*\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+\[([^\]]+)\])"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QStringList batches = shippedBatches();
     for (const QString& index : indexes) {
@@ -363,7 +364,11 @@ void createIndexesFromSchema(Database& db, const QStringList& indexes)
         });
         if (batch == batches.end())
             throw DbError(DbError::Kind::Other, QStringLiteral("The program's schema has no index named [%1].").arg(index));
-        db.execDdl(*batch);
+        // A company that has the index already keeps it.
+        QString ddl = *batch;
+        ddl.replace(QRegularExpression(QStringLiteral(R"(\bINDEX\s+\[)"), QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("INDEX IF NOT EXISTS ["));
+        db.execDdl(ddl);
     }
 }
 

@@ -45,7 +45,8 @@ void redefineColumn(Database& db, const QString& table, const QString& definitio
 // indexes and triggers the schema puts on them: a step that adds tables writes them once, in
 // resources/schema, and names them here. Relations the company has already are left as they are.
 void createFromSchema(Database& db, const QStringList& relations);
-// Makes the named indexes of the shipped schema on tables the company has already.
+// Makes the named indexes of the shipped schema on tables the company has already; an index the
+// company has is left as it is.
 void createIndexesFromSchema(Database& db, const QStringList& indexes);
 
 } // namespace SchemaUpgrade
