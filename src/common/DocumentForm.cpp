@@ -336,13 +336,12 @@ void DocumentForm::buildWindow()
         picReport->addWidget(cmdPost);
         controls_[config_.postButton] = cmdPost;
     }
-    picReport->addStretch();
-    outer->addLayout(picReport);
-
-    auto* picStatBox = new QHBoxLayout;
-    nav_ = NavigationKeys::Bar::build(this, picStatBox);
+    // The record buttons and status share the command row: one row less keeps the whole window on a
+    // laptop's screen.
+    picReport->addSpacing(12);
+    nav_ = NavigationKeys::Bar::build(this, picReport);
     lblStatus = nav_.status;
-    outer->addLayout(picStatBox);
+    outer->addLayout(picReport);
 
     const QList<QPushButton*> named{cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdSmallBig};
     for (QPushButton* b : named + nav_.buttons())
