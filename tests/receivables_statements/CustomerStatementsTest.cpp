@@ -179,3 +179,26 @@ TEST_P(CustomerStatementsTest, TwoWorkstationsKeepTheirOwnSelectionAndLines)
 TORVIK_ON_EVERY_BACKEND(CustomerStatementsTest);
 
 } // namespace
+
+// A long statement is written in several statements' worth of rows: its lines keep one unbroken order, the
+// running balance and the customer's aging across them.
+TEST_P(CustomerStatementsTest, ALongStatementKeepsItsOrderBalanceAndAgingOnEveryLine)
+{
+    const QString c = QStringLiteral("C300");
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Statements YN] = 1 WHERE [AR CUST Customer ID] = ?"), {c});
+    constexpr int kInvoices = 100;
+    for (int i = 0; i < kInvoices; ++i) {
+        addDocument({.ext = QStringLiteral("INV-L%1").arg(i), .customer = c, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(10)});
+    }
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), CustomerStatements::today());
+
+    const QList<CustomerStatements::Line> lines = CustomerStatements::Lines(db(), c);
+    ASSERT_EQ(lines.size(), kInvoices + 1); // and the unapplied $9.00
+    for (int i = 0; i < kInvoices; ++i) {
+        EXPECT_EQ(lines[i].order, i);
+        EXPECT_EQ(lines[i].balance, usd(10 * (i + 1)));
+    }
+    EXPECT_EQ(lines.last().balance, usd(10 * kInvoices - 9));
+    EXPECT_EQ(agingOf(c), (AgingRow{usd(10 * kInvoices - 9), Money(), Money(), Money(), Money(), usd(10 * kInvoices - 9)}));
+}
