@@ -28,12 +28,6 @@ int gRuns = 3;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
 
-// Rows made by the database itself (a counting CTE), so that filling takes seconds, not minutes.
-QString counting(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
-}
-
 void fillBook(Database& db)
 {
     Transaction t(db);

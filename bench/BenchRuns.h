@@ -1,5 +1,5 @@
 #pragma once
-// What the report benchmarks share: a shipped template's expansion, and the fastest of a benchmark's runs.
+// What the report benchmarks share: rows made by the database, a shipped template's expansion, and the fastest of a benchmark's runs.
 // Header only: expandShipped leans on the reports area, which every benchmark that calls it links.
 #include "platform/db/Database.h"
 #include "platform/db/ResourceFiles.h"
@@ -10,6 +10,13 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+
+// Rows made by the database itself (a counting CTE named n(i), 1..n), so that filling a large book takes
+// seconds, not minutes: "counting(N) + INSERT ... SELECT ... FROM n".
+inline QString counting(int n)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
+}
 
 // Expands Reports/<templateFile> on the connection; a template that does not expand ends the run.
 inline void expandShipped(Database& db, const char* templateFile)

@@ -7,6 +7,7 @@
 //
 //   build/bin/bench_customer_statements [--customers=N] [--documents=N] [benchmark flags]
 #include "BenchDatabase.h"
+#include "BenchRuns.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
@@ -27,11 +28,6 @@ int gDocuments = 10;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
 const QDate kToday(2024, 6, 30);
-
-QString counting(int n)
-{
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(n);
-}
 
 void fillBook(Database& db, int customers)
 {
