@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
 #include "posting/VendorCheck.h"
 #include "reports/RunReport.h"
@@ -191,13 +192,7 @@ void frm_AP_Cash_Payments::build()
 
 void frm_AP_Cash_Payments::guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const DbError& e) {
-        Messages::show(e.text(), kError, Messages::Icon::Critical);
-    } catch (const std::exception& e) {
-        Messages::show(QString::fromUtf8(e.what()), kError, Messages::Icon::Critical);
-    }
+    RunGuarded(handler);
 }
 
 void frm_AP_Cash_Payments::cmdClose_Click()

@@ -7,6 +7,35 @@
 
 namespace EarlyPaymentDiscount {
 
+namespace {
+
+Terms termsOf(const QSqlRecord& r, int percentAt, int daysAt)
+{
+    Terms t;
+    t.percent = r.isNull(percentAt) ? 0.0 : r.value(percentAt).toDouble();
+    t.days = r.isNull(daysAt) ? 0.0 : r.value(daysAt).toDouble();
+    return t;
+}
+
+Money discountOf(const Terms& t, const QDate& documentDate, Money total, const QDate& paidOn)
+{
+    if (t.percent == 0 || double(documentDate.daysTo(paidOn)) > t.days)
+        return Money();
+    return Utility_Module::Round(total.times(t.percent / 100.0));
+}
+
+} // namespace
+
+TermsList AllTerms(Database& db)
+{
+    TermsList out;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [LIST PAY Description], [LIST PAY Discount], [LIST PAY Discount Days] FROM [LIST Payment Terms]")))
+        if (!r.isNull(0))
+            out.insert(r.value(0).toString(), termsOf(r, 1, 2));
+    return out;
+}
+
 Money of(Database& db, const QString& terms, const QDate& documentDate, Money total, const QDate& paidOn)
 {
     if (!documentDate.isValid() || !paidOn.isValid())
@@ -16,13 +45,15 @@ Money of(Database& db, const QString& terms, const QDate& documentDate, Money to
         {terms});
     if (t.isEmpty())
         return Money();
-    const double percent = t.isNull(0) ? 0.0 : t.value(0).toDouble();
-    if (percent == 0)
+    return discountOf(termsOf(t, 0, 1), documentDate, total, paidOn);
+}
+
+Money of(const TermsList& terms, const QString& termsName, const QDate& documentDate, Money total, const QDate& paidOn)
+{
+    const auto found = terms.constFind(termsName);
+    if (found == terms.constEnd() || !documentDate.isValid() || !paidOn.isValid())
         return Money();
-    const double days = t.isNull(1) ? 0.0 : t.value(1).toDouble();
-    if (double(documentDate.daysTo(paidOn)) > days)
-        return Money();
-    return Utility_Module::Round(total.times(percent / 100.0));
+    return discountOf(*found, documentDate, total, paidOn);
 }
 
 } // namespace EarlyPaymentDiscount

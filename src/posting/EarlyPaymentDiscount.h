@@ -2,6 +2,7 @@
 #include "platform/db/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 class Database;
@@ -12,6 +13,15 @@ class Database;
 // cents. No terms row, no rate or no date gives 0; terms without a number of days count 0 days.
 namespace EarlyPaymentDiscount {
 
+struct Terms {
+    double percent = 0;
+    double days = 0;
+};
+// Every terms row by its description, for a caller that prices many documents at once.
+using TermsList = QHash<QString, Terms>;
+TermsList AllTerms(Database& db);
+
 Money of(Database& db, const QString& terms, const QDate& documentDate, Money total, const QDate& paidOn);
+Money of(const TermsList& terms, const QString& termsName, const QDate& documentDate, Money total, const QDate& paidOn);
 
 } // namespace EarlyPaymentDiscount

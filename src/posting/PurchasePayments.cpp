@@ -86,17 +86,29 @@ VendorPayment holdPayment(Database& db, const QString& vendorId, const QString& 
     return *ReadPayment(db, f.id);
 }
 
-QDate postingDate(Database& db, const CompanySettings& company, const VendorPayment& p, Notices& notices)
+QDate ledgerDate(const CompanySettings& company, const QDate& paymentDate)
 {
-    const QDate date = company.glPostByDate() == 1 ? Clock::today() : p.date;
+    return company.glPostByDate() == 1 ? Clock::today() : paymentDate;
+}
+
+QString periodRefusal(Database& db, const QDate& date, Notices& notices)
+{
     if (!date.isValid())
-        throw Refused(LedgerMessages::kBadDate, kPostTitle);
+        return LedgerMessages::kBadDate;
     Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
     notices.add(period.notices);
     if (!period.ok)
-        throw Refused(LedgerMessages::kNoCompany, kPostTitle);
+        return LedgerMessages::kNoCompany;
     if (period.closed == -1)
-        throw Refused(LedgerMessages::kClosedPeriod, kPostTitle);
+        return LedgerMessages::kClosedPeriod;
+    return {};
+}
+
+QDate postingDate(Database& db, const CompanySettings& company, const VendorPayment& p, Notices& notices)
+{
+    const QDate date = ledgerDate(company, p.date);
+    if (const QString why = periodRefusal(db, date, notices); !why.isEmpty())
+        throw Refused(why, kPostTitle);
     return date;
 }
 
@@ -360,6 +372,11 @@ QString NextCheckNumber(Database& db, const QString& bankAccount)
     if (!highest || *highest == std::numeric_limits<qlonglong>::max())
         return {};
     return QString::number(*highest + 1);
+}
+
+QString PaymentPeriodRefusal(Database& db, const QDate& paymentDate, Notices& notices)
+{
+    return periodRefusal(db, ledgerDate(CompanySettings::readOrEmpty(db), paymentDate), notices);
 }
 
 Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& paymentDate)

@@ -86,6 +86,11 @@ QString NextCheckNumber(Database& db, const QString& bankAccount);
 // rounded half up to cents. 0 without a document, date, terms, rate or days.
 Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& paymentDate = {});
 
+// Why a payment dated `paymentDate` could not be posted to the ledger now (no valid date, no company
+// periods, a closed period), in the words the posting would use; empty when its period is open. For a
+// run that must know before it prints anything.
+QString PaymentPeriodRefusal(Database& db, const QDate& paymentDate, Notices& notices);
+
 struct PaymentOutcome {
     bool ok = false;
     Notices notices;

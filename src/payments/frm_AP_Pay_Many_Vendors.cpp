@@ -1,0 +1,563 @@
+#include "payments/frm_AP_Pay_Many_Vendors.h"
+
+#include "common/Primary_Function.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "payments/PayManyGrids.h"
+#include "payments/PayManySelection.h"
+#include "platform/db/Clock.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
+#include "platform/ui/GuardedHandler.h"
+#include "platform/ui/Menu_Calendar.h"
+#include "platform/ui/Messages.h"
+#include "posting/PurchasePayments.h"
+#include "posting/VendorCheck.h"
+#include "reports/RunReport.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+
+std::function<void(const QString&)>& payManyReportRunner()
+{
+    static std::function<void(const QString&)> runner;
+    return runner;
+}
+
+std::function<std::optional<QString>(const QString&)>& payManyNumberAsker()
+{
+    static std::function<std::optional<QString>(const QString&)> asker;
+    return asker;
+}
+
+// The boxes show plain numbers: no currency sign, no grouping.
+QString plainAmount(Money m)
+{
+    return m.toPlainString(2);
+}
+
+Money boxAmount(const QLineEdit* box)
+{
+    return DisplayText::parseAmount(box->text(), 2).value_or(Money());
+}
+
+QTableView* grid(QWidget* owner, const QString& name, QAbstractItemModel* model)
+{
+    auto* view = new QTableView(owner);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+} // namespace
+
+void frm_AP_Pay_Many_Vendors::setReportRunner(std::function<void(const QString&)> runner)
+{
+    payManyReportRunner() = std::move(runner);
+}
+
+void frm_AP_Pay_Many_Vendors::setNumberAsker(std::function<std::optional<QString>(const QString&)> asker)
+{
+    payManyNumberAsker() = std::move(asker);
+}
+
+frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_AP_Pay_Many_Vendors"));
+    setWindowTitle(QStringLiteral("Pay Many Vendors"));
+    build();
+    resize(1100, 640);
+    guarded([this] { Form_Load(); });
+}
+
+frm_AP_Pay_Many_Vendors::~frm_AP_Pay_Many_Vendors() = default;
+
+void frm_AP_Pay_Many_Vendors::guarded(const std::function<void()>& handler)
+{
+    RunGuarded(handler, this);
+}
+
+void frm_AP_Pay_Many_Vendors::build()
+{
+    auto* outer = new QVBoxLayout(this);
+
+    auto labelled = [this](QGridLayout* layout, int row, int column, int index, const QString& caption) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("lblLabels(%1)").arg(index));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("txtFields(%1)").arg(index));
+        label->setBuddy(edit);
+        layout->addWidget(label, row, column);
+        layout->addWidget(edit, row + 1, column);
+        txtFields_[index] = edit;
+        return edit;
+    };
+    auto picture = [this](const QString& name, const QString& caption, const QString& tip) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        if (caption == QLatin1String("..."))
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+        return b;
+    };
+
+    // The dates, the printing order and the commands.
+    auto* top = new QHBoxLayout;
+    auto* dates = new QGridLayout;
+    labelled(dates, 0, 0, 4, QStringLiteral("Check Date:"));
+    cmdDate_[1] = picture(QStringLiteral("cmdDate(1)"), QStringLiteral("..."), QStringLiteral("Pick the check date"));
+    dates->addWidget(cmdDate_[1], 1, 1);
+    dates->setColumnMinimumWidth(2, 16);
+    labelled(dates, 0, 3, 14, QStringLiteral("Due Date:"));
+    cmdDate_[2] = picture(QStringLiteral("cmdDate(2)"), QStringLiteral("..."), QStringLiteral("List the documents due by a date"));
+    dates->addWidget(cmdDate_[2], 1, 4);
+    cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("All"), QStringLiteral("List every open document"));
+    dates->addWidget(cmdDate_[0], 1, 5);
+    box(4)->setMaximumWidth(120);
+    box(14)->setMaximumWidth(120);
+    box(14)->setPlaceholderText(QStringLiteral("all"));
+    top->addLayout(dates);
+    top->addSpacing(16);
+
+    auto* frSort = new QGroupBox(QStringLiteral("Order Payment By"), this);
+    frSort->setObjectName(QStringLiteral("frSort"));
+    auto* sortLayout = new QHBoxLayout(frSort);
+    optSortOrder_ = new QRadioButton(QStringLiteral("Vendor Name"), frSort);
+    optSortOrder_->setObjectName(QStringLiteral("optSortOrder"));
+    optZip_ = new QRadioButton(QStringLiteral("Zip Code"), frSort);
+    optZip_->setObjectName(QStringLiteral("optZip"));
+    sortLayout->addWidget(optSortOrder_);
+    sortLayout->addWidget(optZip_);
+    top->addWidget(frSort);
+    top->addStretch(1);
+    cmdPost_ = picture(QStringLiteral("cmdPost"), QStringLiteral("&Post"), QStringLiteral("Print and post a check to every vendor marked Pay"));
+    cmdClose1_ = picture(QStringLiteral("cmdClose1"), QStringLiteral("&Close"), {});
+    cmdPost_->setMinimumHeight(48);
+    cmdPost_->setMinimumWidth(96);
+    cmdClose1_->setMinimumWidth(96);
+    top->addWidget(cmdPost_);
+    top->addWidget(cmdClose1_, 0, Qt::AlignBottom);
+    outer->addLayout(top);
+
+    // The bank and the run's figures beside the two grids.
+    auto* body = new QHBoxLayout;
+    auto* figures = new QGridLayout;
+    int row = 0;
+    labelled(figures, row, 0, 1, QStringLiteral("Bank Account"));
+    cmdbankAccount_ = picture(QStringLiteral("cmdbankAccount"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
+    figures->addWidget(cmdbankAccount_, row + 1, 1);
+    row += 2;
+    const std::pair<int, const char*> boxes[] = {{5, "Beg Balance:"},       {6, "Check Total:"},  {7, "End Balance:"},
+                                                 {8, "Computer Check #:"}, {0, "Applied Amout"}, {2, "Unapplied Amount"}};
+    for (const auto& [index, caption] : boxes) {
+        QLineEdit* e = labelled(figures, row, 0, index, QString::fromLatin1(caption));
+        e->setReadOnly(index != 8);
+        if (index != 8)
+            e->setFocusPolicy(Qt::ClickFocus);
+        e->setAlignment(Qt::AlignRight);
+        row += 2;
+        if (index == 8)
+            figures->setRowMinimumHeight(row++, 16); // the current vendor's figures stand apart
+    }
+    figures->setRowStretch(row, 1);
+    auto* figureBox = new QWidget(this);
+    figureBox->setLayout(figures);
+    figureBox->setMaximumWidth(220);
+    body->addWidget(figureBox);
+
+    auto* Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    vendors_ = new PayManyVendorModel(this);
+    documents_ = new PayManyDocumentModel(this);
+    grdDataGrid_ = grid(Frame1, QStringLiteral("grdDataGrid"), vendors_);
+    DataGridDetaila_ = grid(Frame1, QStringLiteral("DataGridDetaila"), documents_);
+    grdDataGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    DataGridDetaila_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* documentsCaption = new QLabel(QStringLiteral("Documents of the vendor:"), Frame1);
+    documentsCaption->setObjectName(QStringLiteral("lblDocuments"));
+    frameLayout->addWidget(grdDataGrid_, 3);
+    frameLayout->addWidget(documentsCaption);
+    frameLayout->addWidget(DataGridDetaila_, 2);
+    body->addWidget(Frame1, 1);
+    outer->addLayout(body, 1);
+
+    const int widths[] = {50, 110, 240, 110, 110, 110};
+    for (int c = 0; c < PayManyVendorModel::ColumnCount; ++c)
+        grdDataGrid_->setColumnWidth(c, widths[c]);
+    const int docWidths[] = {130, 110, 90, 110, 90, 110, 110};
+    for (int c = 0; c < 7; ++c)
+        DataGridDetaila_->setColumnWidth(c, docWidths[c]);
+
+    for (int i = 0; i < 3; ++i)
+        connect(cmdDate_[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { cmdDate_Click(i); }); });
+    connect(cmdbankAccount_, &QPushButton::clicked, this, [this] { guarded([this] { cmdbankAccount_Click(); }); });
+    connect(box(1), &QLineEdit::editingFinished, this, [this] {
+        if (box(1)->isModified()) {
+            box(1)->setModified(false);
+            guarded([this] { ValidateCashAccount(); });
+        }
+    });
+    connect(box(4), &QLineEdit::editingFinished, this, [this] { guarded([this] { checkDateLeft(); }); });
+    connect(box(14), &QLineEdit::editingFinished, this, [this] { guarded([this] { dueDateLeft(); }); });
+    connect(cmdPost_, &QPushButton::clicked, this, [this] { guarded([this] { cmdPost_Click(); }); });
+    connect(cmdClose1_, &QPushButton::clicked, this, [this] { cmdClose1_Click(); });
+    connect(grdDataGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == PayManyVendorModel::Pay)
+            guarded([this, index] { vendors_->togglePay(index.row()); });
+    });
+    connect(grdDataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (!busy_)
+            guarded([this, current] { showVendor(current.row()); });
+    });
+    connect(vendors_, &PayManyVendorModel::amountsChanged, this, [this](const QString& vendorId) {
+        guarded([this, vendorId] {
+            if (vendorId == documents_->vendorId())
+                documents_->showVendor(vendorId);
+            CalcVendorTotals();
+            CalcManyTotals();
+        });
+    });
+    connect(vendors_, &PayManyVendorModel::refused, this,
+            [this](const QString& why) { Messages::show(why, QStringLiteral("Payment"), Messages::Icon::Information, Messages::Buttons::Ok, this); });
+    grdDataGrid_->installEventFilter(this);
+}
+
+bool frm_AP_Pay_Many_Vendors::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space on the Pay cell turns it over, as a click does.
+    if (watched == grdDataGrid_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        const QModelIndex current = grdDataGrid_->currentIndex();
+        if (current.isValid() && current.column() == PayManyVendorModel::Pay) {
+            guarded([this, current] { vendors_->togglePay(current.row()); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_AP_Pay_Many_Vendors::Form_Load()
+{
+    Database& db = CompanyDb::db();
+    vendors_->setDatabase(&db);
+    documents_->setDatabase(&db);
+    box(4)->setText(Clock::today().toString(kDateFormat));
+    // An empty due date lists every open document, and says so.
+    box(14)->clear();
+    optSortOrder_->setChecked(true);
+    busy_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{busy_};
+    {
+        BusyCursor wait;
+        LoadFirstCashAcct();
+        BuildPayManyTables();
+    }
+    busy_ = false;
+    CalcManyTotals();
+}
+
+void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
+{
+    Database& db = CompanyDb::db();
+    const QSqlRecord cash = db.recordOf(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Balance] FROM [projGLCOACash] "
+                                                       "ORDER BY [GL COA Account No]"));
+    if (cash.isEmpty()) {
+        Messages::show(QStringLiteral("There is no default cash account to post to."), QStringLiteral("Error"), Messages::Icon::Information,
+                       Messages::Buttons::Ok, this);
+        return;
+    }
+    const QString account = cash.value(0).toString();
+    box(1)->setText(account);
+    box(5)->setText(plainAmount(Money::fromVariant(cash.value(1))));
+    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {account});
+    if (next.isValid())
+        box(8)->setText(next.isNull() ? QString() : next.toString());
+}
+
+void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
+{
+    const QVariant balance = CompanyDb::db().scalar(
+        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
+    if (balance.isValid())
+        box(5)->setText(plainAmount(Money::fromVariant(balance)));
+}
+
+void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()
+{
+    frm_LookupBankAccount::lookup(this, 46);
+    ValidateCashAccount();
+}
+
+void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
+{
+    const QString account = box(1)->text().trimmed();
+    if (account.isEmpty())
+        return;
+    Database& db = CompanyDb::db();
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [GL COA Asset Type], [GL COA Account Balance] FROM [GL Chart Of Accounts] "
+                                                    "WHERE [GL COA Account No] = ?"),
+                                     {account});
+    if (r.isEmpty()) {
+        Messages::show(QStringLiteral("Not a valid GL Account!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
+        return;
+    }
+    if (r.value(0).toString() != QLatin1String("Cash")) {
+        Messages::show(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
+        return;
+    }
+    box(5)->setText(plainAmount(Money::fromVariant(r.value(1))));
+    CalcManyTotals();
+    const QString next = Primary_Function::GetNextCheckNo(db, account);
+    if (next != QLatin1String("Error"))
+        box(8)->setText(next);
+}
+
+void frm_AP_Pay_Many_Vendors::BuildPayManyTables()
+{
+    Database& db = CompanyDb::db();
+    listedDueBy_ = DisplayText::parseDate(box(14)->text().trimmed());
+    listedCheckDate_ = DisplayText::parseDate(box(4)->text().trimmed());
+    PayMany::BuildPayManyTables(db, listedDueBy_, listedCheckDate_);
+    vendors_->reload();
+    documents_->showVendor(QString());
+    box(0)->clear();
+    box(2)->clear();
+}
+
+void frm_AP_Pay_Many_Vendors::rebuild()
+{
+    busy_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{busy_};
+    {
+        BusyCursor wait;
+        const QString bank = box(1)->text().trimmed();
+        // A bank chosen for this run stays chosen; its balance is read afresh.
+        if (bank.isEmpty())
+            LoadFirstCashAcct();
+        else
+            showBankBalance(bank);
+        BuildPayManyTables();
+    }
+    busy_ = false;
+    CalcManyTotals();
+}
+
+void frm_AP_Pay_Many_Vendors::rebuildKeepingChoices()
+{
+    const QList<PayMany::VendorRow> before = vendors_->vendors();
+    const QString current = currentVendor();
+    rebuild();
+    Database& db = CompanyDb::db();
+    for (const PayMany::VendorRow& v : before) {
+        if (vendors_->rowOf(v.vendorId) < 0)
+            continue;
+        if (!v.selected)
+            PayMany::SetSelected(db, v.vendorId, false);
+        if (v.payment != v.owed)
+            PayMany::SetPayment(db, v.vendorId, v.payment);
+    }
+    vendors_->reload();
+    if (vendors_->rowCount() == 0)
+        return;
+    CalcManyTotals();
+    if (const int row = vendors_->rowOf(current); row >= 0)
+        grdDataGrid_->setCurrentIndex(vendors_->index(row, PayManyVendorModel::Payment));
+}
+
+void frm_AP_Pay_Many_Vendors::cmdDate_Click(int index)
+{
+    if (index == 0) {
+        box(14)->clear();
+        rebuild();
+        return;
+    }
+    const QString before = box(index == 1 ? 4 : 14)->text();
+    Menu_Calendar::PickFor(index == 1 ? 1619 : 1620);
+    if (box(index == 1 ? 4 : 14)->text() == before)
+        return;
+    if (index == 1)
+        checkDateLeft();
+    else
+        dueDateLeft();
+}
+
+void frm_AP_Pay_Many_Vendors::checkDateLeft()
+{
+    const QString typed = box(4)->text().trimmed();
+    const QDate date = DisplayText::parseDate(typed);
+    if (!date.isValid()) {
+        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"), Messages::Icon::Critical,
+                       Messages::Buttons::Ok, this);
+        box(4)->setText(listedCheckDate_.toString(kDateFormat));
+        return;
+    }
+    box(4)->setText(date.toString(kDateFormat));
+    // The discounts earned depend on the day the checks are dated.
+    if (date != listedCheckDate_)
+        rebuildKeepingChoices();
+}
+
+void frm_AP_Pay_Many_Vendors::dueDateLeft()
+{
+    const QString typed = box(14)->text().trimmed();
+    const QDate date = DisplayText::parseDate(typed);
+    if (!typed.isEmpty() && !date.isValid()) {
+        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"), Messages::Icon::Critical,
+                       Messages::Buttons::Ok, this);
+        box(14)->setText(listedDueBy_.isValid() ? listedDueBy_.toString(kDateFormat) : QString());
+        return;
+    }
+    box(14)->setText(date.isValid() ? date.toString(kDateFormat) : QString());
+    if (date != listedDueBy_)
+        rebuild();
+}
+
+QString frm_AP_Pay_Many_Vendors::currentVendor() const
+{
+    return documents_->vendorId();
+}
+
+void frm_AP_Pay_Many_Vendors::showVendor(int row)
+{
+    const QList<PayMany::VendorRow>& list = vendors_->vendors();
+    if (row < 0 || row >= list.size()) {
+        documents_->showVendor(QString());
+        box(0)->clear();
+        box(2)->clear();
+        return;
+    }
+    documents_->showVendor(list[row].vendorId);
+    CalcVendorTotals();
+}
+
+void frm_AP_Pay_Many_Vendors::CalcVendorTotals()
+{
+    const QString vendor = currentVendor();
+    if (vendor.isEmpty())
+        return;
+    const PayMany::VendorTotals t = PayMany::CalcVendorTotals(CompanyDb::db(), vendor);
+    box(0)->setText(plainAmount(t.applied));
+    box(2)->setText(plainAmount(t.unapplied));
+}
+
+void frm_AP_Pay_Many_Vendors::CalcManyTotals()
+{
+    if (vendors_->rowCount() == 0) {
+        Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
+                       Messages::Buttons::Ok, this);
+        return;
+    }
+    const Money total = PayMany::CheckTotal(CompanyDb::db());
+    box(6)->setText(plainAmount(total));
+    box(7)->setText(plainAmount(boxAmount(box(5)) - total));
+}
+
+PayManyRun::Inputs frm_AP_Pay_Many_Vendors::inputs() const
+{
+    PayManyRun::Inputs in;
+    in.bankAccount = box(1)->text().trimmed();
+    in.checkDate = DisplayText::parseDate(box(4)->text().trimmed());
+    in.firstCheckNo = box(8)->text();
+    in.order = optZip_->isChecked() ? PayManyRun::Order::ZipCode : PayManyRun::Order::VendorName;
+    return in;
+}
+
+void frm_AP_Pay_Many_Vendors::cmdPost_Click()
+{
+    if (busy_)
+        return;
+    // A typed payment still in its cell counts.
+    if (QWidget* editor = grdDataGrid_->indexWidget(grdDataGrid_->currentIndex())) {
+        QMetaObject::invokeMethod(grdDataGrid_, "commitData", Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grdDataGrid_, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    busy_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{busy_};
+
+    PayManyRun::Hooks hooks;
+    hooks.askNumber = [this](const QString& used) -> std::optional<QString> {
+        if (payManyNumberAsker())
+            return payManyNumberAsker()(used);
+        bool ok = false;
+        const QString answer = QInputDialog::getText(this, QStringLiteral("Check"),
+                                                     QStringLiteral("A check %1 has already been used\rEnter New check number.").arg(used),
+                                                     QLineEdit::Normal, used, &ok);
+        return ok ? std::optional<QString>(answer) : std::nullopt;
+    };
+    hooks.printerReady = [this] {
+        return Messages::show(QStringLiteral("Make sure checks are in the printer and press OK."), QStringLiteral("Information"),
+                              Messages::Icon::Information, Messages::Buttons::OkCancel, this)
+            == Messages::Answer::Ok;
+    };
+    hooks.showChecks = [] {
+        if (payManyReportRunner())
+            payManyReportRunner()(VendorCheck::kReport);
+        else
+            Reports::RunReport(VendorCheck::kReport, false);
+    };
+    hooks.printedCorrectly = [this] {
+        return Messages::show(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question, Messages::Buttons::YesNo, this)
+            == Messages::Answer::Yes;
+    };
+
+    PayManyRun::Outcome out;
+    {
+        BusyCursor wait;
+        out = PayManyRun::Run(CompanyDb::db(), inputs(), hooks);
+    }
+    out.notices.show();
+    if (!out.nextCheckNo.isEmpty())
+        box(8)->setText(out.nextCheckNo);
+    if (out.result == PayManyRun::Result::Posted) {
+        busy_ = false;
+        rebuild();
+    } else if (out.result == PayManyRun::Result::Voided) {
+        vendors_->reload();
+    }
+}
+
+void frm_AP_Pay_Many_Vendors::cmdClose1_Click()
+{
+    close();
+}
+
+void frm_AP_Pay_Many_Vendors::closeEvent(QCloseEvent* event)
+{
+    // The register of used check numbers follows the checks this window wrote.
+    guarded([] { Purchasing_Module::BuildPaymentNumbers(CompanyDb::db()); });
+    event->accept();
+    QWidget::closeEvent(event);
+}

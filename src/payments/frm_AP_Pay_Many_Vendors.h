@@ -1,0 +1,82 @@
+#pragma once
+#include "payments/PayManyRun.h"
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class PayManyDocumentModel;
+class PayManyVendorModel;
+
+// Pay Many Vendors: a check run over every vendor that is owed on posted documents. The window lists
+// the vendors with what each would be paid (the connection's selection tables) and the current
+// vendor's documents, takes the paying bank, the check date, a due date up to which documents are
+// listed, which vendors to pay and how much, and Post runs the checks.
+class frm_AP_Pay_Many_Vendors : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_AP_Pay_Many_Vendors(QWidget* parent = nullptr);
+    ~frm_AP_Pay_Many_Vendors() override;
+
+    void Form_Load();
+    void cmdbankAccount_Click();
+    void ValidateCashAccount();
+    void LoadFirstCashAcct();
+    // 0: "All"; 1: the check date's calendar; 2: the due date's calendar.
+    void cmdDate_Click(int index);
+    void cmdPost_Click();
+    void cmdClose1_Click();
+    void BuildPayManyTables();
+    void CalcManyTotals();
+    void CalcVendorTotals();
+
+    // The vendor whose documents are shown (empty: none).
+    QString currentVendor() const;
+    void showVendor(int row);
+    PayManyVendorModel* vendorModel() const { return vendors_; }
+    PayManyDocumentModel* documentModel() const { return documents_; }
+
+    // How the checks are shown and a used check number asked about again (tests install their own;
+    // empty: the report viewer and an input box).
+    static void setReportRunner(std::function<void(const QString& templateFile)> runner);
+    static void setNumberAsker(std::function<std::optional<QString>(const QString& used)> asker);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QLineEdit* box(int index) const { return txtFields_.at(index); }
+    void rebuild();
+    // After the check date changed: the discounts follow it, the vendors chosen and payments typed stay.
+    void rebuildKeepingChoices();
+    void dueDateLeft();
+    void checkDateLeft();
+    void showBankBalance(const QString& account);
+    PayManyRun::Inputs inputs() const;
+    void guarded(const std::function<void()>& handler);
+
+    std::map<int, QLineEdit*> txtFields_;
+    std::map<int, QPushButton*> cmdDate_;
+    QRadioButton* optSortOrder_ = nullptr;
+    QRadioButton* optZip_ = nullptr;
+    QPushButton* cmdPost_ = nullptr;
+    QPushButton* cmdClose1_ = nullptr;
+    QPushButton* cmdbankAccount_ = nullptr;
+    QTableView* grdDataGrid_ = nullptr;
+    QTableView* DataGridDetaila_ = nullptr;
+    PayManyVendorModel* vendors_ = nullptr;
+    PayManyDocumentModel* documents_ = nullptr;
+    // Set while the lists are rebuilt and during a check run.
+    bool busy_ = false;
+    // The due date and check date the list was last built for.
+    QDate listedDueBy_;
+    QDate listedCheckDate_;
+};

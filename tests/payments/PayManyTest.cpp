@@ -1,0 +1,293 @@
+#include "payments/PayManyFixture.h"
+
+#include "platform/db/FaultSeam.h"
+#include "platform/db/Transaction.h"
+
+using PayManyRun::Result;
+
+namespace {
+
+// V100 owes two vouchers: A (100.00 on 2% 10 days, dated 10 June, due 10 July: 2.00 off on a check of
+// 14 June) and B (50.00, due 20 July).
+class PayManySelectionTest : public PayManyTest {
+protected:
+    void SetUp() override
+    {
+        PayManyTest::SetUp();
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
+    }
+    int a = 0, b = 0;
+};
+
+TEST_P(PayManySelectionTest, ListsOpenDocumentsWithTheirDiscountsAndTheVendorSelectedForAllItOwes)
+{
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(vendorRows(), QStringList{"V100 148.00 148.00 Yes 2024-07-20"});
+    EXPECT_EQ(documentRows(QStringLiteral("V100")), (QStringList{"INV-A 2.00/98.00/0.00", "INV-B 0.00/50.00/0.00"}));
+    EXPECT_EQ(PayMany::CheckTotal(db()), Money::fromUnits(1480000));
+    // Past the terms' ten days no discount is earned.
+    PayMany::BuildPayManyTables(db(), {}, QDate(2024, 6, 30));
+    EXPECT_EQ(documentRows(QStringLiteral("V100")), (QStringList{"INV-A 0.00/100.00/0.00", "INV-B 0.00/50.00/0.00"}));
+}
+
+TEST_P(PayManySelectionTest, LeavesOutWhatNoCheckPaysAndListsUndatedDocumentsAsDue)
+{
+    addPurchase(QStringLiteral("Voucher"), QStringLiteral("unposted"),
+                {{"AP PO Vendor ID", "V200"}, {"AP PO Total Amount", money(10)}, {"AP PO Balance Due", money(10)}});
+    addDue(QStringLiteral("V200"), QStringLiteral("paid"), 20, june(1), june(30), {{"AP PO Balance Due", money(0)}, {"AP PO Amount Paid", money(20)}});
+    addPurchase(QStringLiteral("Credit Memo"), QStringLiteral("credit"),
+                {{"AP PO Vendor ID", "V200"}, {"AP PO Posted YN", 1}, {"AP PO Total Amount", money(30)}, {"AP PO Balance Due", money(30)}});
+    // Partly paid: no early-payment discount although its terms would give one; no vendor number.
+    addDue(QStringLiteral("V200"), QStringLiteral("part"), 200, june(10), june(30),
+           {{"AP PO Payment Terms", "2% 10 Net 30"}, {"AP PO Amount Paid", money(50)}, {"AP PO Balance Due", money(150)}, {"AP PO Vendor Invoice No", ""}});
+    addDue(QStringLiteral("V300"), QStringLiteral("undated"), 40, june(1), {});
+
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(vendorRows(), (QStringList{"V100 148.00 148.00 Yes 2024-07-20", "V200 150.00 150.00 Yes 2024-06-30", "V300 40.00 40.00 Yes "}));
+    EXPECT_EQ(documentRows(QStringLiteral("V200")), QStringList{"Not Known 0.00/150.00/0.00"});
+
+    // Due by 10 July: B (due 20 July) goes, the undated document stays.
+    PayMany::BuildPayManyTables(db(), QDate(2024, 7, 10), june(14));
+    EXPECT_EQ(documentRows(QStringLiteral("V100")), QStringList{"INV-A 2.00/98.00/0.00"});
+    EXPECT_EQ(documentRows(QStringLiteral("V300")), QStringList{"INV-undated 0.00/40.00/0.00"});
+    // A vendor whose listed documents come to nothing gets no row.
+    PayMany::BuildPayManyTables(db(), QDate(2024, 5, 1), june(14));
+    EXPECT_EQ(vendorRows(), QStringList{"V300 40.00 40.00 Yes "});
+}
+
+TEST_P(PayManySelectionTest, ATypedPaymentIsSpreadEarliestDueFirstAndNeverAboveWhatTheDocumentsTake)
+{
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    const QString v = QStringLiteral("V100");
+    struct Case {
+        double typed;
+        const char* payment;
+        QStringList documents;
+        const char* applied;
+        const char* unapplied;
+    };
+    const Case cases[] = {
+        {120, "120.00", {"INV-A 2.00/98.00/0.00", "INV-B 0.00/22.00/28.00"}, "120.00", "28.00"},
+        {200, "148.00", {"INV-A 2.00/98.00/0.00", "INV-B 0.00/50.00/0.00"}, "148.00", "0.00"},
+        {0, "0.00", {"INV-A 2.00/0.00/98.00", "INV-B 0.00/0.00/50.00"}, "0.00", "148.00"},
+        {60.5, "60.50", {"INV-A 2.00/60.50/37.50", "INV-B 0.00/0.00/50.00"}, "60.50", "87.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(PayMany::SetPayment(db(), v, Money::fromDouble(c.typed)), QString());
+        EXPECT_EQ(PayMany::Vendors(db()).value(0).payment.toPlainString(2), QString::fromLatin1(c.payment));
+        EXPECT_EQ(documentRows(v), c.documents);
+        const PayMany::VendorTotals t = PayMany::CalcVendorTotals(db(), v);
+        EXPECT_EQ(t.applied.toPlainString(2), QString::fromLatin1(c.applied));
+        EXPECT_EQ(t.unapplied.toPlainString(2), QString::fromLatin1(c.unapplied));
+    }
+    // A negative payment is refused and changes nothing.
+    EXPECT_FALSE(PayMany::SetPayment(db(), v, Money::fromDouble(-5)).isEmpty());
+    EXPECT_EQ(PayMany::Vendors(db()).value(0).payment.toPlainString(2), QStringLiteral("60.50"));
+    // A vendor not selected, or paying nothing, is out of the run's total.
+    EXPECT_EQ(PayMany::CheckTotal(db()).toPlainString(2), QStringLiteral("60.50"));
+    PayMany::SetSelected(db(), v, false);
+    EXPECT_EQ(PayMany::CheckTotal(db()), Money());
+    EXPECT_FALSE(PayMany::AnyCheckToPrint(db()));
+}
+
+TORVIK_ON_EVERY_BACKEND(PayManySelectionTest);
+
+// Five open documents of three vendors: V100 owes A (100.00, 2.00 off on 14 June) and B (50.00); V200
+// owes C (300.00) and D (20.00); V300 owes E (75.00).
+class PayManyRunTest : public PayManyTest {
+protected:
+    void SetUp() override
+    {
+        PayManyTest::SetUp();
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
+        c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
+        d = addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));
+        e = addDue(QStringLiteral("V300"), QStringLiteral("E"), 75, june(4), QDate(2024, 7, 4));
+        PayMany::BuildPayManyTables(db(), {}, june(14));
+    }
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+};
+
+TEST_P(PayManyRunTest, IsRefusedBeforeAnythingIsWrittenOrPrinted)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PayManyRun::Inputs&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"blank number", [](PayManyRun::Inputs& in) { in.firstCheckNo = QStringLiteral("  "); }, "Transaction cancel! Please Enter Check Number"},
+        {"no vendor selected",
+         [this](PayManyRun::Inputs&) {
+             for (const char* v : {"V100", "V200", "V300"})
+                 PayMany::SetSelected(db(), QString::fromLatin1(v), false);
+         },
+         "There are no checks to print!"},
+        {"no such bank", [](PayManyRun::Inputs& in) { in.bankAccount = QStringLiteral("10'10"); }, "Bank account is not valid!"},
+        {"not a number", [](PayManyRun::Inputs& in) { in.firstCheckNo = QStringLiteral("10a1"); }, "Please enter a valid check number!"},
+        {"signed number", [](PayManyRun::Inputs& in) { in.firstCheckNo = QStringLiteral("-5"); }, "Please enter a valid check number!"},
+        {"bank of no cash account",
+         [this](PayManyRun::Inputs&) {
+             db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Bank' WHERE [GL COA Account No] = '1010'"));
+         },
+         "Not a valid Cash Account!"},
+        {"closed period", [this](PayManyRun::Inputs&) { CompanyRows::setMonthlyPeriods(db(), 2024, {6}); }, nullptr},
+    };
+    const QStringList before = paymentWorld();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Each case's change is taken back with this transaction.
+        Transaction tx(db());
+        PayManyRun::Inputs in = inputs();
+        k.change(in);
+        PayManyRun::Hooks h = hooks();
+        bool asked = false;
+        h.printerReady = [&asked] { return asked = true; };
+        const PayManyRun::Outcome out = PayManyRun::Run(db(), in, h);
+        EXPECT_EQ(out.result, Result::Refused);
+        ASSERT_EQ(out.notices.size(), 1);
+        if (k.message)
+            EXPECT_EQ(out.notices[0].text, QString::fromLatin1(k.message));
+        else
+            EXPECT_FALSE(out.notices[0].text.isEmpty());
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(checksShown, 0);
+        EXPECT_EQ(paymentWorld(), before);
+    }
+}
+
+TEST_P(PayManyRunTest, NumbersTheChecksPastUsedNumbersOfThisBankOnly)
+{
+    addPayment(QStringLiteral("1002"), 10); // used on this bank
+    addPayment(QStringLiteral("1001"), 10, {{"AP PAY Bank Account", "1020"}}); // another bank's number is free here
+    QStringList asked;
+    QStringList answers{QStringLiteral("abc"), QStringLiteral("1010")};
+    PayManyRun::Hooks h = hooks();
+    h.askNumber = [&](const QString& used) -> std::optional<QString> {
+        asked << used;
+        return answers.takeFirst();
+    };
+    PayManyRun::Inputs in = inputs();
+    in.order = PayManyRun::Order::ZipCode;
+    const std::optional<QList<PayManyRun::Check>> checks = PayManyRun::NumberChecks(db(), in, h);
+    ASSERT_TRUE(checks);
+    QStringList numbered;
+    for (const PayManyRun::Check& k : *checks)
+        numbered << k.vendorId + QLatin1Char(' ') + k.checkNo;
+    // Postal order: V200 (10000), V300 (20000), V100 (30000); a non-number answer is asked again.
+    EXPECT_EQ(numbered, (QStringList{"V200 1001", "V300 1010", "V100 1011"}));
+    EXPECT_EQ(asked, (QStringList{"1002", "1002"}));
+
+    // Giving up at the question writes nothing.
+    h.askNumber = [](const QString&) { return std::optional<QString>(); };
+    const QStringList before = paymentWorld();
+    EXPECT_EQ(PayManyRun::Run(db(), inputs(), h).result, Result::Cancelled);
+    EXPECT_EQ(paymentWorld(), before);
+    EXPECT_EQ(checksShown, 0);
+}
+
+TEST_P(PayManyRunTest, APostedRunPaysTheSelectedVendorsWithOneLedgerEntryPerCheck)
+{
+    PayMany::SetSelected(db(), QStringLiteral("V300"), false);
+    PayMany::SetPayment(db(), QStringLiteral("V200"), Money::fromDouble(310));
+    const QString v300Before = vendorFigures(QStringLiteral("V300"));
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), hooks());
+    ASSERT_EQ(out.result, Result::Posted);
+    EXPECT_EQ(checksShown, 1);
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_EQ(out.notices[0].text, QStringLiteral("Transaction Posted!"));
+    // Vendor-name order: Acme Tools (V200), then Vendor V100.
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 310.00 1 0", "V100 1002 148.00 1 0"}));
+    EXPECT_EQ(document(a), QStringLiteral("100.00/0.00"));
+    EXPECT_EQ(document(b), QStringLiteral("50.00/0.00"));
+    EXPECT_EQ(document(c), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(document(d), QStringLiteral("10.00/10.00"));
+    EXPECT_EQ(document(e), QStringLiteral("0.00/75.00"));
+    // Bank 1010 pays 458.00; payables fall by that and the 2.00 discount.
+    EXPECT_EQ(balances(), QStringLiteral("-458.00 460.00 -2.00"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")).toInt(), 2);
+    EXPECT_EQ(vendorFigures(QStringLiteral("V300")), v300Before);
+    EXPECT_EQ(nextCheckNo(), QStringLiteral("1003"));
+    EXPECT_EQ(out.nextCheckNo, QStringLiteral("1003"));
+    // The next selection lists only what stays open.
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    EXPECT_EQ(vendorRows(), (QStringList{"V200 10.00 10.00 Yes 2024-07-03", "V300 75.00 75.00 Yes 2024-07-04"}));
+}
+
+TEST_P(PayManyRunTest, AVoidedRunLeavesTheDocumentsAndSpendsTheNumbersItPrinted)
+{
+    addPayment(QStringLiteral("2002"), 10);
+    PayManyRun::Hooks h = hooks(false);
+    h.askNumber = [](const QString&) { return std::optional<QString>(QStringLiteral("2010")); };
+    const QStringList documentsBefore = CompanyRows::tableRows(db(), {"AP Purchase", "AP Vendor", "GL Transaction", "GL Account Totals"});
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(QStringLiteral("2001")), h);
+    ASSERT_EQ(out.result, Result::Voided);
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_EQ(out.notices[0].text, QStringLiteral("Your Checks have been Voided"));
+    EXPECT_EQ(payments(), (QStringList{"V100 2002 10.00 0 0", "V200 2001 320.00 0 1", "V100 2010 148.00 0 1", "V300 2011 75.00 0 1"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Invoice Cross Reference]")).toInt(), 0);
+    EXPECT_EQ(CompanyRows::tableRows(db(), {"AP Purchase", "AP Vendor", "GL Transaction", "GL Account Totals"}), documentsBefore);
+    // Past the last number printed, the one typed at the question.
+    EXPECT_EQ(nextCheckNo(), QStringLiteral("2012"));
+    // The selection stays as it was, with the numbers given.
+    EXPECT_EQ(PayMany::Vendors(db()).value(0).checkNo, QStringLiteral("2010"));
+}
+
+TEST_P(PayManyRunTest, APaymentThatFailsToPostLeavesTheOthersPostedAndItselfUntouched)
+{
+    // The second check's posting fails after its writes, as the database would.
+    FaultSeam::failAt(PayManyRun::kFaultPoint, 2);
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), hooks());
+    ASSERT_EQ(out.result, Result::Posted);
+    // Acme Tools (V200) 1001 posted, Vendor V100 1002 failed, Zenith Paper (V300) 1003 posted.
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 0 0", "V300 1003 75.00 1 0"}));
+    EXPECT_EQ(document(a), QStringLiteral("0.00/100.00"));
+    EXPECT_EQ(document(b), QStringLiteral("0.00/50.00"));
+    EXPECT_EQ(document(c), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(document(e), QStringLiteral("75.00/0.00"));
+    EXPECT_EQ(balances(), QStringLiteral("-395.00 395.00 0.00"));
+    EXPECT_EQ(vendorFigures(QStringLiteral("V100")), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00"));
+    QStringList texts;
+    for (const Messages::Message& m : out.notices.list)
+        texts << m.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Error in Postpayments")));
+    EXPECT_TRUE(texts.filter(QStringLiteral("V100 (check 1002)")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Transaction Posted!"));
+    // The printed checks are spent, the failed one too.
+    EXPECT_EQ(nextCheckNo(), QStringLiteral("1004"));
+}
+
+TEST_P(PayManyRunTest, TwoWorkstationsNeverGiveOneCheckNumberTwice)
+{
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    PayMany::BuildPayManyTables(*other, {}, june(14));
+    PayMany::SetSelected(*other, QStringLiteral("V100"), false);
+    PayMany::SetSelected(*other, QStringLiteral("V200"), false);
+    // While this workstation waits at the printer, the other one runs its checks with the same numbers.
+    PayManyRun::Hooks h = hooks();
+    PayManyRun::Outcome theirs;
+    h.printerReady = [&] {
+        theirs = PayManyRun::Run(*other, inputs(), hooks());
+        return true;
+    };
+    const PayManyRun::Outcome ours = PayManyRun::Run(db(), inputs(), h);
+    ASSERT_EQ(theirs.result, Result::Posted);
+    EXPECT_EQ(ours.result, Result::Refused);
+    ASSERT_EQ(ours.notices.size(), 1);
+    EXPECT_TRUE(ours.notices[0].text.startsWith(QStringLiteral("Check 1001 was written on this bank account meanwhile"))) << ours.notices[0].text.toStdString();
+    EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
+    // Started again, the run numbers past the other's check and pays what is still open.
+    const PayManyRun::Outcome again = PayManyRun::Run(db(), inputs(nextCheckNo()), hooks());
+    EXPECT_EQ(again.result, Result::Posted);
+    EXPECT_EQ(document(e), QStringLiteral("75.00/0.00"));
+    // Our stale selection still held V300's document: its posting is refused, nothing paid twice.
+    EXPECT_EQ(payments().filter(QStringLiteral(" 1 0")).size(), 3);
+    EXPECT_EQ(balances().section(QLatin1Char(' '), 0, 0), QStringLiteral("-543.00"));
+}
+
+TORVIK_ON_EVERY_BACKEND(PayManyRunTest);
+
+} // namespace

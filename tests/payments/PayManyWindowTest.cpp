@@ -1,0 +1,215 @@
+#include "payments/PayManyFixture.h"
+
+#include "payments/PayManyGrids.h"
+#include "payments/frm_AP_Pay_Many_Vendors.h"
+#include "platform/ui/Forms.h"
+#include "posting/LedgerMessages.h"
+#include "posting/VendorCheck.h"
+#include "support/MessageScript.h"
+#include "support/ShippedReports.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace UiDriver;
+
+namespace {
+
+const QString kPayManyPrinter = QStringLiteral("Make sure checks are in the printer and press OK.");
+const QString kPayManyPrinted = QStringLiteral("Did the checks print correctly?");
+
+// The run company of the window: V100 owes A (100.00, 2.00 off on 14 June) and B (50.00), V200 owes C
+// (300.00) and D (20.00), V300 owes E (75.00); bank 1010 pays, its next check number 1001.
+class PayManyWindowTest : public PayManyTest {
+protected:
+    void SetUp() override
+    {
+        PayManyTest::SetUp();
+        frm_AP_Pay_Many_Vendors::setReportRunner([this](const QString& file) { pages << ShippedReports::expand(db(), file); });
+    }
+    void addDocuments()
+    {
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
+        c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
+        addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));
+        addDue(QStringLiteral("V300"), QStringLiteral("E"), 75, june(4), QDate(2024, 7, 4));
+    }
+    void TearDown() override
+    {
+        frm_AP_Pay_Many_Vendors::setReportRunner({});
+        frm_AP_Pay_Many_Vendors::setNumberAsker({});
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        PayManyTest::TearDown();
+    }
+    frm_AP_Pay_Many_Vendors* open()
+    {
+        form_ = Forms::get<frm_AP_Pay_Many_Vendors>();
+        form_->resize(1280, 800);
+        showActive(form_);
+        return form_;
+    }
+    QTableView* vendorGrid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
+    QTableView* documentGrid() { return child<QTableView>(form_, QStringLiteral("DataGridDetaila")); }
+    QString cell(QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
+    void clickCell(int row, int column)
+    {
+        QTableView* grid = vendorGrid();
+        const QRect r = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void typePayment(int row, const QString& amount)
+    {
+        QTableView* grid = vendorGrid();
+        grid->setFocus();
+        const QModelIndex index = grid->model()->index(row, PayManyVendorModel::Payment);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(index));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, amount);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid takes the typed text on its next turn of the event loop.
+        QApplication::processEvents();
+    }
+
+    QPointer<frm_AP_Pay_Many_Vendors> form_;
+    QStringList pages;
+    int a = 0, b = 0, c = 0;
+};
+
+TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRunsTotals)
+{
+    addDocuments();
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ? WHERE [GL COA Account No] = '1010'"),
+              {Money::fromWhole(5000).toVariant()});
+    open();
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("1010"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("06/14/2024"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1001"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("4457.00"));
+    ASSERT_EQ(vendorGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(cell(vendorGrid(), 0, 0), QStringLiteral("Yes"));
+    EXPECT_EQ(cell(vendorGrid(), 0, 3), QStringLiteral("$148.00"));
+
+    // Pay turned over by a click, and back by Space: the totals follow.
+    clickCell(2, PayManyVendorModel::Pay);
+    EXPECT_EQ(cell(vendorGrid(), 2, 0), QStringLiteral("No"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("468.00"));
+    QTest::keyClick(vendorGrid(), Qt::Key_Space);
+    EXPECT_EQ(cell(vendorGrid(), 2, 0), QStringLiteral("Yes"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+
+    // Entering a vendor's row shows its documents and figures; a typed payment is spread over them.
+    clickCell(0, PayManyVendorModel::VendorName);
+    ASSERT_EQ(documentGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(documentGrid(), 0, 4), QStringLiteral("$2.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("148.00"));
+    typePayment(0, QStringLiteral("120"));
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Payment), QStringLiteral("$120.00"));
+    EXPECT_EQ(cell(documentGrid(), 1, 5), QStringLiteral("$22.00"));
+    EXPECT_EQ(cell(documentGrid(), 1, 6), QStringLiteral("$28.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("120.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QStringLiteral("28.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("515.00"));
+
+    // A bank that is no cash account is refused and the figures stay.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"));
+        typeInto(form_, QStringLiteral("txtFields(1)"), QStringLiteral("2000"), Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(1)"));
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
+}
+
+TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatStaysOpen)
+{
+    addDocuments();
+    open();
+    clickCell(2, PayManyVendorModel::Pay); // V300 is not paid
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted!"), QString());
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    // One page of checks, both checks on it.
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Acme Tools")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Vendor V100")));
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0"}));
+    EXPECT_EQ(document(c), QStringLiteral("300.00/0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1003"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-468.00"));
+    ASSERT_EQ(vendorGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::VendorId), QStringLiteral("V300"));
+
+    // Nothing left to pay after paying it too.
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted!"), QString());
+        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+}
+
+TEST_P(PayManyWindowTest, AClosedPeriodIsRefusedBeforeAnyCheckIsPrinted)
+{
+    addDocuments();
+    CompanyRows::setMonthlyPeriods(db(), 2024, {6});
+    open();
+    const QStringList before = paymentWorld();
+    {
+        MessageScript script;
+        script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Error"));
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_TRUE(pages.isEmpty());
+    EXPECT_EQ(paymentWorld(), before);
+    // The window goes on: a vendor's row still shows its documents.
+    clickCell(1, PayManyVendorModel::VendorName);
+    EXPECT_EQ(documentGrid()->model()->rowCount(), 2);
+}
+
+TEST_P(PayManyWindowTest, SaysWhenThereIsNoCashAccountAndNothingToPay)
+{
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Bank' WHERE [GL COA Account No] = '1010'"));
+    MessageScript script;
+    script.expect(QStringLiteral("There is no default cash account to post to."), QStringLiteral("Error"));
+    script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+    open();
+    script.verify();
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+}
+
+TEST_P(PayManyWindowTest, ADueDateListsOnlyWhatIsDueByItAndAllListsEverythingAgain)
+{
+    addDocuments();
+    open();
+    typeInto(form_, QStringLiteral("txtFields(14)"), QStringLiteral("07/03/2024"), Typing::Replace);
+    leave(form_, QStringLiteral("txtFields(14)"));
+    ASSERT_EQ(vendorGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Owed), QStringLiteral("$320.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("320.00"));
+    click(form_, QStringLiteral("cmdDate(0)"));
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
+}
+
+TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);
+
+} // namespace
