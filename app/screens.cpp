@@ -97,6 +97,38 @@ Messages::Answer quietAnswer(const Messages::Message& m)
     }
 }
 
+// Two vendors owed on posted vouchers, and the cash account as a bank, so the payables windows have
+// something to show.
+void samplePayables(Database& db, const QString& cash, int year)
+{
+    if (cash.isEmpty())
+        return;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {cash}).isValid())
+        db.exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Next Check No]) VALUES (?, 'Operating account', 1001)"),
+                {cash});
+    struct Voucher {
+        const char* vendor;
+        const char* name;
+        const char* number;
+        double amount;
+        int month;
+    };
+    const Voucher vouchers[] = {{"NORTHWIND", "Northwind Office Supply", "NW-4471", 418.50, 4},
+                                {"NORTHWIND", "Northwind Office Supply", "NW-4502", 96.00, 5},
+                                {"HARBOR", "Harbor Freight Lines", "HF-2231", 1260.00, 5}};
+    for (const Voucher& v : vouchers) {
+        const QString id = QString::fromLatin1(v.vendor);
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {id}).isValid())
+            db.exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES (?, ?)"), {id, QString::fromLatin1(v.name)});
+        const QVariant amount = QVariant::fromValue(Money::fromDouble(v.amount));
+        db.exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Vendor ID], "
+                               "[AP PO Vendor Invoice No], [AP PO Date], [AP PO Due Date], [AP PO Total Amount], [AP PO Amount Paid], "
+                               "[AP PO Balance Due], [AP PO Posted YN]) VALUES ('Voucher', ?, ?, ?, ?, ?, ?, 0, ?, 1)"),
+                {QStringLiteral("V-%1").arg(QString::fromLatin1(v.number)), id, QString::fromLatin1(v.number), QDate(year, v.month, 10),
+                 QDate(year, v.month + 1, 10), amount, amount});
+    }
+}
+
 void sampleLedger(Database& db)
 {
     const QString type = TemplateCharts::BusinessTypes().value(1);
@@ -151,6 +183,7 @@ void sampleLedger(Database& db)
         if (e.month < 3)
             GL_Entry_Module::PostEntry(db, number, date, QStringLiteral("GL %1").arg(number));
     }
+    samplePayables(db, cash, year);
 }
 
 // Items that would leave the program, change the company or only arrange windows: not pictured.

@@ -88,11 +88,16 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("frm_AP_Pay_Many_Vendors"));
     setWindowTitle(QStringLiteral("Pay Many Vendors"));
     build();
-    resize(1100, 640);
     guarded([this] { Form_Load(); });
 }
 
 frm_AP_Pay_Many_Vendors::~frm_AP_Pay_Many_Vendors() = default;
+
+QSize frm_AP_Pay_Many_Vendors::sizeHint() const
+{
+    // Room for both grids' columns beside the figures, and a page of vendors.
+    return QSize(1120, 660);
+}
 
 void frm_AP_Pay_Many_Vendors::guarded(const std::function<void()>& handler)
 {
@@ -197,20 +202,25 @@ void frm_AP_Pay_Many_Vendors::build()
     DataGridDetaila_ = grid(Frame1, QStringLiteral("DataGridDetaila"), documents_);
     grdDataGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     DataGridDetaila_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* documentsCaption = new QLabel(QStringLiteral("Documents of the vendor:"), Frame1);
-    documentsCaption->setObjectName(QStringLiteral("lblDocuments"));
+    lblDocuments_ = new QLabel(QStringLiteral("Click a vendor to see its documents."), Frame1);
+    lblDocuments_->setObjectName(QStringLiteral("lblDocuments"));
     frameLayout->addWidget(grdDataGrid_, 3);
-    frameLayout->addWidget(documentsCaption);
+    frameLayout->addWidget(lblDocuments_);
     frameLayout->addWidget(DataGridDetaila_, 2);
     body->addWidget(Frame1, 1);
     outer->addLayout(body, 1);
 
-    const int widths[] = {50, 110, 240, 110, 110, 110};
+    // Every column fits without scrolling; the vendor's name takes what is left.
+    const int widths[] = {44, 100, 200, 100, 100, 110};
     for (int c = 0; c < PayManyVendorModel::ColumnCount; ++c)
         grdDataGrid_->setColumnWidth(c, widths[c]);
-    const int docWidths[] = {130, 110, 90, 110, 90, 110, 110};
+    grdDataGrid_->horizontalHeader()->setStretchLastSection(false);
+    grdDataGrid_->horizontalHeader()->setSectionResizeMode(PayManyVendorModel::VendorName, QHeaderView::Stretch);
+    const int docWidths[] = {130, 100, 90, 100, 90, 100, 100};
     for (int c = 0; c < 7; ++c)
         DataGridDetaila_->setColumnWidth(c, docWidths[c]);
+    DataGridDetaila_->horizontalHeader()->setStretchLastSection(false);
+    DataGridDetaila_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     for (int i = 0; i < 3; ++i)
         connect(cmdDate_[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { cmdDate_Click(i); }); });
@@ -345,9 +355,7 @@ void frm_AP_Pay_Many_Vendors::BuildPayManyTables()
     listedCheckDate_ = DisplayText::parseDate(box(4)->text().trimmed());
     PayMany::BuildPayManyTables(db, listedDueBy_, listedCheckDate_);
     vendors_->reload();
-    documents_->showVendor(QString());
-    box(0)->clear();
-    box(2)->clear();
+    showVendor(-1);
 }
 
 void frm_AP_Pay_Many_Vendors::rebuild()
@@ -451,11 +459,13 @@ void frm_AP_Pay_Many_Vendors::showVendor(int row)
     const QList<PayMany::VendorRow>& list = vendors_->vendors();
     if (row < 0 || row >= list.size()) {
         documents_->showVendor(QString());
+        lblDocuments_->setText(QStringLiteral("Click a vendor to see its documents."));
         box(0)->clear();
         box(2)->clear();
         return;
     }
     documents_->showVendor(list[row].vendorId);
+    lblDocuments_->setText(QStringLiteral("Documents of %1:").arg(list[row].name.isEmpty() ? list[row].vendorId : list[row].name));
     CalcVendorTotals();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -23,6 +24,8 @@ class frm_AP_Pay_Many_Vendors : public QWidget {
 public:
     explicit frm_AP_Pay_Many_Vendors(QWidget* parent = nullptr);
     ~frm_AP_Pay_Many_Vendors() override;
+
+    QSize sizeHint() const override;
 
     void Form_Load();
     void cmdbankAccount_Click();
@@ -72,6 +75,7 @@ private:
     QPushButton* cmdbankAccount_ = nullptr;
     QTableView* grdDataGrid_ = nullptr;
     QTableView* DataGridDetaila_ = nullptr;
+    QLabel* lblDocuments_ = nullptr;
     PayManyVendorModel* vendors_ = nullptr;
     PayManyDocumentModel* documents_ = nullptr;
     // Set while the lists are rebuilt and during a check run.

@@ -210,6 +210,27 @@ TEST_P(PayManyWindowTest, ADueDateListsOnlyWhatIsDueByItAndAllListsEverythingAga
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
 }
 
+TEST_P(PayManyWindowTest, ADatabaseFailureInACommandIsReportedAndTheWindowGoesOn)
+{
+    addDocuments();
+    open();
+    // The list of cash accounts is gone: "All" with no bank chosen cannot find one.
+    db().exec(QStringLiteral("DROP VIEW [projGLCOACash]"));
+    setText(form_, QStringLiteral("txtFields(1)"), QString());
+    QList<Messages::Message> shown;
+    const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    click(form_, QStringLiteral("cmdDate(0)"));
+    Messages::setHandler(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[0].icon, Messages::Icon::Critical);
+    clickCell(1, PayManyVendorModel::VendorName);
+    EXPECT_EQ(documentGrid()->model()->rowCount(), 2);
+}
+
 TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);
 
 } // namespace
