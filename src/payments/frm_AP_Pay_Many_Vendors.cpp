@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -278,17 +279,12 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     // An empty due date lists every open document, and says so.
     box(14)->clear();
     optSortOrder_->setChecked(true);
-    busy_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{busy_};
     {
+        const QScopedValueRollback<bool> busy(busy_, true);
         BusyCursor wait;
         LoadFirstCashAcct();
         BuildPayManyTables();
     }
-    busy_ = false;
     CalcManyTotals();
 }
 
@@ -360,12 +356,8 @@ void frm_AP_Pay_Many_Vendors::BuildPayManyTables()
 
 void frm_AP_Pay_Many_Vendors::rebuild()
 {
-    busy_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{busy_};
     {
+        const QScopedValueRollback<bool> busy(busy_, true);
         BusyCursor wait;
         const QString bank = box(1)->text().trimmed();
         // A bank chosen for this run stays chosen; its balance is read afresh.
@@ -375,7 +367,6 @@ void frm_AP_Pay_Many_Vendors::rebuild()
             showBankBalance(bank);
         BuildPayManyTables();
     }
-    busy_ = false;
     CalcManyTotals();
 }
 
@@ -418,34 +409,30 @@ void frm_AP_Pay_Many_Vendors::cmdDate_Click(int index)
         dueDateLeft();
 }
 
-void frm_AP_Pay_Many_Vendors::checkDateLeft()
+std::optional<QDate> frm_AP_Pay_Many_Vendors::dateLeft(QLineEdit* box, const QDate& listed, bool emptyMeansNone)
 {
-    const QString typed = box(4)->text().trimmed();
+    const QString typed = box->text().trimmed();
     const QDate date = DisplayText::parseDate(typed);
-    if (!date.isValid()) {
+    if (!date.isValid() && !(emptyMeansNone && typed.isEmpty())) {
         Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"), Messages::Icon::Critical,
                        Messages::Buttons::Ok, this);
-        box(4)->setText(listedCheckDate_.toString(kDateFormat));
-        return;
+        box->setText(listed.isValid() ? listed.toString(kDateFormat) : QString());
+        return std::nullopt;
     }
-    box(4)->setText(date.toString(kDateFormat));
+    box->setText(date.isValid() ? date.toString(kDateFormat) : QString());
+    return date;
+}
+
+void frm_AP_Pay_Many_Vendors::checkDateLeft()
+{
     // The discounts earned depend on the day the checks are dated.
-    if (date != listedCheckDate_)
+    if (const std::optional<QDate> date = dateLeft(box(4), listedCheckDate_, false); date && *date != listedCheckDate_)
         rebuildKeepingChoices();
 }
 
 void frm_AP_Pay_Many_Vendors::dueDateLeft()
 {
-    const QString typed = box(14)->text().trimmed();
-    const QDate date = DisplayText::parseDate(typed);
-    if (!typed.isEmpty() && !date.isValid()) {
-        Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"), Messages::Icon::Critical,
-                       Messages::Buttons::Ok, this);
-        box(14)->setText(listedDueBy_.isValid() ? listedDueBy_.toString(kDateFormat) : QString());
-        return;
-    }
-    box(14)->setText(date.isValid() ? date.toString(kDateFormat) : QString());
-    if (date != listedDueBy_)
+    if (const std::optional<QDate> date = dateLeft(box(14), listedDueBy_, true); date && *date != listedDueBy_)
         rebuild();
 }
 
@@ -511,11 +498,7 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         QMetaObject::invokeMethod(grdDataGrid_, "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
-    busy_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{busy_};
+    const QScopedValueRollback<bool> busy(busy_, true);
 
     PayManyRun::Hooks hooks;
     hooks.askNumber = [this](const QString& used) -> std::optional<QString> {
@@ -552,7 +535,6 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
     if (!out.nextCheckNo.isEmpty())
         box(8)->setText(out.nextCheckNo);
     if (out.result == PayManyRun::Result::Posted) {
-        busy_ = false;
         rebuild();
     } else if (out.result == PayManyRun::Result::Voided) {
         vendors_->reload();

@@ -60,6 +60,9 @@ private:
     void rebuild();
     // After the check date changed: the discounts follow it, the vendors chosen and payments typed stay.
     void rebuildKeepingChoices();
+    // A date box left: its date, empty when allowed; a text that is no date is refused and the box shows
+    // the date listed again.
+    std::optional<QDate> dateLeft(QLineEdit* box, const QDate& listed, bool emptyMeansNone);
     void dueDateLeft();
     void checkDateLeft();
     void showBankBalance(const QString& account);

@@ -210,6 +210,29 @@ TEST_P(PayManyWindowTest, ADueDateListsOnlyWhatIsDueByItAndAllListsEverythingAga
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
 }
 
+TEST_P(PayManyWindowTest, ANewCheckDateRepricesTheDiscountsAndKeepsWhatWasChosen)
+{
+    addDocuments();
+    open();
+    clickCell(2, PayManyVendorModel::Pay);
+    typePayment(0, QStringLiteral("120"));
+    typeInto(form_, QStringLiteral("txtFields(4)"), QStringLiteral("06/30/2024"), Typing::Replace);
+    leave(form_, QStringLiteral("txtFields(4)"));
+    // Paid on 30 June, A is past its terms' ten days: V100 owes 150.00 and still pays 120.00.
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Owed), QStringLiteral("$150.00"));
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Payment), QStringLiteral("$120.00"));
+    EXPECT_EQ(cell(vendorGrid(), 2, PayManyVendorModel::Pay), QStringLiteral("No"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("440.00"));
+    // A text that is no date is refused and the date listed stays.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The date [06/31/2024] is not a valid date."), QStringLiteral("Error"));
+        typeInto(form_, QStringLiteral("txtFields(4)"), QStringLiteral("06/31/2024"), Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(4)"));
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("06/30/2024"));
+}
+
 TEST_P(PayManyWindowTest, ADatabaseFailureInACommandIsReportedAndTheWindowGoesOn)
 {
     addDocuments();
