@@ -210,6 +210,9 @@ TEST_P(PayManyRunTest, APostedRunPaysTheSelectedVendorsWithOneLedgerEntryPerChec
     EXPECT_EQ(balances(), QStringLiteral("-458.00 460.00 -2.00"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")).toInt(), 2);
     EXPECT_EQ(vendorFigures(QStringLiteral("V300")), v300Before);
+    // Each paid vendor has one payment more, and owes the amount and the discount less.
+    EXPECT_EQ(vendorFigures(QStringLiteral("V200")), QStringLiteral("P0.00/0 L0.00/0 Pay310.00/1 L310.00/1 Owed-310.00"));
+    EXPECT_EQ(vendorFigures(QStringLiteral("V100")), QStringLiteral("P0.00/0 L0.00/0 Pay148.00/1 L148.00/1 Owed-150.00"));
     EXPECT_EQ(nextCheckNo(), QStringLiteral("1003"));
     EXPECT_EQ(out.nextCheckNo, QStringLiteral("1003"));
     // The next selection lists only what stays open.
