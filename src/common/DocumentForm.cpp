@@ -234,6 +234,9 @@ void DocumentForm::buildWindow()
     for (const DocumentConfig::Field& def : config_.fields) {
         QGridLayout* layout = groupLayouts.count(def.group) ? groupLayouts[def.group] : header;
         QWidget* parentBox = control(def.group) ? control(def.group) : this;
+        // Boxes outside a frame take the header's spare width, not their labels.
+        if (layout == header)
+            header->setColumnStretch(def.column * 3 + 1, 1);
         const bool beside = def.besidePrevious && previousCell;
         if (beside) {
             // The previous box keeps its own width; the stretch goes after the last one of the cell.
@@ -980,6 +983,9 @@ void DocumentForm::cmdUpdate_Click()
         config_.beforeUpdate(*this);
     const bool wasNew = doc_->header().editMode() == Recordset::EditMode::Add;
     const bool saved = store();
+    // A new document stored by Update is an ordinary one: its lines and totals follow the user again.
+    if (saved)
+        binding_ = false;
     if (saved && wasNew) {
         const QVariant key = doc_->header().value(config_.tables.key);
         try {
