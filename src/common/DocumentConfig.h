@@ -1,6 +1,7 @@
 #pragma once
 #include "common/DocumentRepository.h"
 #include "platform/db/Money.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class Database;
 class DocumentForm;
 
 // What makes one header/detail document window out of the DocumentForm template.
@@ -20,12 +22,16 @@ class DocumentForm;
 // finders, proslijedi and GetNumberDoc. A window is a DocumentConfig plus the few hooks below; it writes
 // no handler the template already has.
 //
-// The windows this is made for, and what they set:
+// The windows built on it, and what they set:
 //   invoice, sales memo, credit memo, return   [AR Sales]/[AR Sales Detail], type "Invoice", ..., lock
 //                                              [AR SALE Posted YN], numbering projARSales5
-//   quote, order/backorder                     [AR Order]/[AR Order Detail], type "Quote"/"Order", lock
+//   quote, sales order                         [AR Order]/[AR Order Detail], type "Quote"/"Order", lock
 //                                              the order's invoiced flag
+//   purchase order, receiving, voucher,        [AP Purchase]/[AP Purchase Detail], type by kind, lock
+//   vendor credit memo, RMA                    [AP PO Posted YN] (not the order's)
 //   inventory adjustment, production           their own header and line tables, lock their posted flag
+//   journal entry                              [GL Transaction]/[GL Transaction Detail], every row, lock
+//                                              [GL TRANS Posted YN], in the compact frame
 //
 // Controls keep the system's names: header boxes are named by the config (txtFields(12), cbPurchase(5),
 // ...); the template's own controls are cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose,
@@ -37,17 +43,30 @@ struct DocumentConfig {
     QString caption;    // window title, also in "No data to publish. Exiting <caption>"
     QString emptyName;  // "<name> is empty. Creating new <name>." when the kind has no documents
     bool scaledSizes = true; // the small/large toggle scales by the screen factors
+    // The document windows' frame: the small/large sizes with their toggle and the caption row, a body
+    // that scrolls, and the record buttons in the command row. Off, the compact frame: the window keeps
+    // its laid-out size, the command row ends with Close and the record buttons have a row of their own.
+    bool documentFrame = true;
+    bool calculationButton = true;
+    QString cancelCaption = QStringLiteral("Canc&el");
+    // A failed load shows the window's name in a second message after the database's.
+    bool loadFailureNamesWindow = false;
 
     // --- the data
     DocumentRepository::Tables tables;
     QString extNumberField;  // the user's document number, made at Add: number part + today's "MMddyy"
     QString typeField;       // the kind's column and value; empty: every row of the table
     QString typeValue;
+    QStringList headerColumns; // the header's columns the window reads; empty: all of them
+    QString extNumberPrefix;   // before the number part of a new document's external number ("GL ")
+    // The number part of a new document's external number; empty: the numbering view of the tables.
+    // A database failure stops the Add.
+    std::function<QString(Database&)> nextNumber;
     QString linesOrderBy;    // ORDER BY of the lines, program SQL
     QString lockedMessage = QStringLiteral("This document has been posted and can no longer change.");
 
     // --- header controls
-    enum class Kind { Text, Date, Money, Percent, Number, Check, Combo };
+    enum class Kind { Text, MultiLine, Date, Money, Percent, Number, Check, Combo };
     struct Field {
         QString control;     // objectName, e.g. "txtFields(12)"
         QString label;       // caption of the label beside it (empty: no label)
@@ -63,6 +82,10 @@ struct DocumentConfig {
         QString listSql;           // Combo: its list (first column), filled at load and by refresh
         QStringList listItems;     // Combo: a fixed list, in this order (instead of listSql)
         QString refreshButton;     // Combo: a refresh button beside it that reloads the list
+        // Combo: the user chooses from the list (typed characters are refused, and leaving it with a text
+        // the list lacks says so); off: any text may be typed.
+        bool listOnly = true;
+        bool besidePrevious = false; // label and box follow the previous field's box, in its cell
     };
     struct Group {
         QString name;   // objectName ("Frame1", "frTotal")
@@ -123,21 +146,55 @@ struct DocumentConfig {
         QString button;
         QString caption;
         QString group;       // the header group the button sits in; empty: the button bar
-        // Shows the finder; answers the chosen document's key, or nothing.
+        // Shows the finder; answers the chosen document's key, or nothing (a finder may also move the
+        // header recordset itself).
         std::function<std::optional<QVariant>(DocumentForm&)> choose;
+        bool storesFirst = true; // pending changes are stored before the finder shows
     };
     QList<Finder> finders;
+    // The finders are hidden with the editing buttons (SetButtons); off, they stay shown, disabled while
+    // a document is added.
+    bool findersHiddenWhileEditing = true;
 
     // --- the Post and Print buttons (empty names: the window has none)
     QString postButton;
     QString postCaption;
     QString printButton;
     QString printCaption = QStringLiteral("&Print");
+    // The kind's own buttons, after Post and Print in the command row.
+    struct Command {
+        QString button;
+        QString caption;
+        std::function<void(DocumentForm&)> run;
+    };
+    QList<Command> commands;
+
+    // --- saving and deleting
+    // How Update, Delete and closing show the database's refusal to store the document (the lines' own
+    // stores always say "Error").
+    QString storeFailureTitle = QStringLiteral("Error");
+    Messages::Icon storeFailureIcon = Messages::Icon::Critical;
+    // Before the database's text when a new document's save fails (no title).
+    QString saveFailurePrefix = QStringLiteral("Errors occurred during the update. ");
+    // Entering the lines of a new document saves it first; with a question, only on Yes.
+    QString linesSaveQuestion;
+    QString linesSaveTitle;
+    QString deleteQuestion = QStringLiteral("Are you sure that you want delete current ?");
+    // Shown (title "Information") when Delete is pressed on the first document; empty: it may be deleted.
+    QString firstNotDeletable;
+    bool afterDeleteShowsPrevious = false; // off: the first document
+    // Deletes the stored document with its lines; false with the reason, which is shown. Empty: the
+    // repository does, refusing a locked document with lockedMessage.
+    std::function<bool(Database&, const QVariant& key, QString* why)> deleter;
 
     // Closing while a new document is being added asks "Save changes?": Yes saves it as Save does (its
     // checks first; a refused save keeps the window open), No drops it, Cancel keeps the window open.
     // Off: the new document is dropped without a question.
     bool askBeforeDroppingNew = false;
+    // Closing with any pending change, a new document's or a stored one's, asks "Save changes?"
+    // (SaveOnClose): Yes saves as Save or Update does, No drops, Cancel keeps the window open. A
+    // document posted meanwhile, here or elsewhere, and closing all windows drop without a question.
+    bool askBeforeClosingWithChanges = false;
 
     // --- hooks for the steps that differ between kinds (any may be empty)
     std::function<void(DocumentForm&)> build;        // adds the kind's own controls after the frame is built
@@ -147,6 +204,12 @@ struct DocumentConfig {
     std::function<void(DocumentForm&)> beforeUpdate; // before Update stores
     std::function<void(DocumentForm&)> postUpdate;   // after Update stored
     std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)
+    // After the lock of the shown document was applied (SetPostedLock): what follows it besides the
+    // template's own controls.
+    std::function<void(DocumentForm&, bool locked)> lockShown;
+    // The user left a header box that takes typing (not while binding, nor when a message box or a
+    // menu took the focus for a moment).
+    std::function<void(DocumentForm&, const QString& box)> boxLeft;
     std::function<void(DocumentForm&)> totals;       // the totals strategy: Calculation and after line changes
     std::function<void(DocumentForm&, int row)> lineTotal; // a line's own total after a cell of it changed
     // A cell of a line was typed in, before the line's total (quantities that follow another, ...).

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -127,6 +128,8 @@ QString DocumentForm::text(const QString& name) const
         return e->text();
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->toPlainText();
     return {};
 }
 
@@ -139,6 +142,8 @@ void DocumentForm::setText(const QString& name, const QString& text)
             writeMoney(name);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setEditText(text);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->setPlainText(text);
     }
 }
 
@@ -183,30 +188,35 @@ const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& contro
 
 void DocumentForm::buildWindow()
 {
-    // The contents scroll, so the window takes its small size however much a kind puts in it.
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("pcMajor"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    root->addWidget(scroll);
-    auto* outer = new QVBoxLayout(body);
+    QVBoxLayout* outer = nullptr;
+    if (config_.documentFrame) {
+        // The contents scroll, so the window takes its small size however much a kind puts in it.
+        auto* root = new QVBoxLayout(this);
+        root->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("pcMajor"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto* body = new QWidget(scroll);
+        scroll->setWidget(body);
+        root->addWidget(scroll);
+        outer = new QVBoxLayout(body);
 
-    auto* top = new QHBoxLayout;
-    cmdSmallBig = SetupControls::button(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
-    cmdSmallBig->setToolTip(QStringLiteral("Small / large window"));
-    auto* kind = new QLabel(config_.caption, this);
-    kind->setObjectName(QStringLiteral("Label2"));
-    QFont f = kind->font();
-    f.setBold(true);
-    kind->setFont(f);
-    top->addWidget(cmdSmallBig);
-    top->addWidget(kind);
-    top->addStretch();
-    outer->addLayout(top);
+        auto* top = new QHBoxLayout;
+        cmdSmallBig = SetupControls::button(this, QStringLiteral("cmdSmallBig"), QStringLiteral(">>"));
+        cmdSmallBig->setToolTip(QStringLiteral("Small / large window"));
+        auto* kind = new QLabel(config_.caption, this);
+        kind->setObjectName(QStringLiteral("Label2"));
+        QFont f = kind->font();
+        f.setBold(true);
+        kind->setFont(f);
+        top->addWidget(cmdSmallBig);
+        top->addWidget(kind);
+        top->addStretch();
+        outer->addLayout(top);
+    } else {
+        outer = new QVBoxLayout(this);
+    }
 
     auto* header = new QGridLayout;
     outer->addLayout(header);
@@ -220,16 +230,30 @@ void DocumentForm::buildWindow()
         controls_[g.name] = box;
         header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
     }
+    QHBoxLayout* previousCell = nullptr;
     for (const DocumentConfig::Field& def : config_.fields) {
         QGridLayout* layout = groupLayouts.count(def.group) ? groupLayouts[def.group] : header;
         QWidget* parentBox = control(def.group) ? control(def.group) : this;
+        // Boxes outside a frame take the header's spare width, not their labels.
+        if (layout == header)
+            header->setColumnStretch(def.column * 3 + 1, 1);
+        const bool beside = def.besidePrevious && previousCell;
+        if (beside) {
+            // The previous box keeps its own width; the stretch goes after the last one of the cell.
+            for (int i = 0; i < previousCell->count(); ++i)
+                previousCell->setStretch(i, 0);
+            previousCell->addSpacing(20);
+        }
         if (!def.label.isEmpty()) {
             auto* l = new QLabel(def.label, parentBox);
             if (!def.labelName.isEmpty()) {
                 l->setObjectName(def.labelName);
                 controls_[def.labelName] = l;
             }
-            layout->addWidget(l, def.row, def.column * 3);
+            if (beside)
+                previousCell->addWidget(l);
+            else
+                layout->addWidget(l, def.row, def.column * 3);
         }
         QWidget* w = nullptr;
         if (def.kind == DocumentConfig::Kind::Check) {
@@ -240,9 +264,15 @@ void DocumentForm::buildWindow()
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setMinimumContentsLength(12);
-            // No header list takes typed characters: the user chooses from the list.
-            KeyFilters::install(c, QString());
+            // A header list takes no typed characters: the user chooses from the list.
+            if (def.listOnly)
+                KeyFilters::install(c, QString());
             w = c;
+        } else if (def.kind == DocumentConfig::Kind::MultiLine) {
+            auto* p = new QPlainTextEdit(parentBox);
+            p->setTabChangesFocus(true);
+            p->setFixedHeight(p->fontMetrics().lineSpacing() * 3 + 12);
+            w = p;
         } else {
             auto* e = new QLineEdit(parentBox);
             if (def.kind == DocumentConfig::Kind::Money || def.kind == DocumentConfig::Kind::Percent ||
@@ -257,7 +287,13 @@ void DocumentForm::buildWindow()
         }
         w->setObjectName(def.control);
         controls_[def.control] = w;
+        if (beside) {
+            previousCell->addWidget(w);
+            previousCell->addStretch(1);
+            continue;
+        }
         auto* cell = new QHBoxLayout;
+        previousCell = cell;
         cell->setSpacing(2);
         cell->addWidget(w, 1);
         if (!def.button.isEmpty()) {
@@ -316,15 +352,22 @@ void DocumentForm::buildWindow()
     auto* picReport = new QHBoxLayout;
     cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
     cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
-    cmdCancel = SetupControls::button(this, QStringLiteral("cmdCancel"), QStringLiteral("Canc&el"));
+    cmdCancel = SetupControls::button(this, QStringLiteral("cmdCancel"), config_.cancelCaption);
     cmdDelete = SetupControls::button(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     cmdClose = SetupControls::button(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     cmdCalculation = SetupControls::button(this, QStringLiteral("cmdCalculation"), QStringLiteral("Calculation"));
     cmdCalculation->setToolTip(QStringLiteral("Calculation/Refresh after change Discount Percent,Tax Freight,Freight "));
     // Cancel stands in Update's place while a document is added.
-    for (QPushButton* b : {cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose, cmdCalculation})
+    const QList<QPushButton*> first = config_.documentFrame
+        ? QList<QPushButton*>{cmdAdd, cmdCancel, cmdUpdate, cmdDelete, cmdRefresh, cmdClose}
+        : QList<QPushButton*>{cmdAdd, cmdUpdate, cmdCancel, cmdDelete, cmdRefresh};
+    for (QPushButton* b : first)
         picReport->addWidget(b);
+    if (config_.calculationButton)
+        picReport->addWidget(cmdCalculation);
+    else
+        cmdCalculation->hide();
     cmdCancel->hide();
     if (!config_.printButton.isEmpty()) {
         cmdPrint = SetupControls::button(this, config_.printButton, config_.printCaption);
@@ -336,14 +379,32 @@ void DocumentForm::buildWindow()
         picReport->addWidget(cmdPost);
         controls_[config_.postButton] = cmdPost;
     }
-    // The record buttons and status share the command row: one row less keeps the whole window on a
-    // laptop's screen.
-    picReport->addSpacing(12);
-    nav_ = NavigationKeys::Bar::build(this, picReport);
-    lblStatus = nav_.status;
+    for (const DocumentConfig::Command& command : config_.commands) {
+        QPushButton* b = SetupControls::button(this, command.button, command.caption);
+        picReport->addWidget(b);
+        controls_[command.button] = b;
+        connect(b, &QPushButton::clicked, this, [this, run = command.run] {
+            if (run)
+                run(*this);
+        });
+    }
     outer->addLayout(picReport);
+    if (config_.documentFrame) {
+        // The record buttons and status share the command row: one row less keeps the whole window on a
+        // laptop's screen.
+        picReport->addSpacing(12);
+        nav_ = NavigationKeys::Bar::build(this, picReport);
+    } else {
+        picReport->addWidget(cmdClose);
+        auto* picStatBox = new QHBoxLayout;
+        nav_ = NavigationKeys::Bar::build(this, picStatBox);
+        outer->addLayout(picStatBox);
+    }
+    lblStatus = nav_.status;
 
-    const QList<QPushButton*> named{cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation, cmdSmallBig};
+    QList<QPushButton*> named{cmdAdd, cmdUpdate, cmdDelete, cmdRefresh, cmdCancel, cmdClose, cmdCalculation};
+    if (cmdSmallBig)
+        named << cmdSmallBig;
     for (QPushButton* b : named + nav_.buttons())
         controls_[b->objectName()] = b;
 
@@ -356,7 +417,8 @@ void DocumentForm::buildWindow()
     connect(cmdCalculation, &QPushButton::clicked, this, &DocumentForm::cmdCalculation_Click);
     nav_.connect(this, {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
                         [this] { cmdLast_Click(); }});
-    connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
+    if (cmdSmallBig)
+        connect(cmdSmallBig, &QPushButton::clicked, this, &DocumentForm::cmdSmallBig_Click);
     if (cmdPost)
         connect(cmdPost, &QPushButton::clicked, this, &DocumentForm::cmdPost_Click);
     if (cmdPrint)
@@ -374,7 +436,7 @@ void DocumentForm::buildWindow()
                     SetDueDate();
             });
     for (const DocumentConfig::Field& def : config_.fields)
-        if (def.kind == DocumentConfig::Kind::Combo)
+        if ((def.kind == DocumentConfig::Kind::Combo && def.listOnly) || config_.boxLeft)
             control(def.control)->installEventFilter(this);
     grdDataGrid->installEventFilter(this);
     grdDataGrid->viewport()->installEventFilter(this);
@@ -391,6 +453,8 @@ void DocumentForm::Form_Load()
         Messages::show(e.kind() == DbError::Kind::UniqueViolation
                            ? QStringLiteral("In your database already exist same record or you did try before post this record!!!")
                            : e.text());
+        if (config_.loadFailureNamesWindow)
+            Messages::show(config_.formName);
         return;
     }
     if (Primary_Function::CheckEmptyRecordset(doc_->header(), config_.emptyName)) {
@@ -403,18 +467,23 @@ void DocumentForm::Form_Load()
         onMoved();
     }
     ResizeModule::ResizeForm(this);
-    cmdSmallBig_Click();
+    if (config_.documentFrame)
+        cmdSmallBig_Click();
 }
 
 void DocumentForm::OpenDocuments()
 {
     binding_ = true;
     Recordset::Options header;
+    QStringList columns;
+    for (const QString& column : config_.headerColumns)
+        columns << QLatin1Char('[') + column + QLatin1Char(']');
+    const QString read = columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "));
     if (config_.typeField.isEmpty()) {
-        header.source = QStringLiteral("SELECT * FROM [%1] ORDER BY [%2]").arg(config_.tables.header, config_.tables.key);
+        header.source = QStringLiteral("SELECT %1 FROM [%2] ORDER BY [%3]").arg(read, config_.tables.header, config_.tables.key);
     } else {
-        header.source = QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
-                            .arg(config_.tables.header, config_.typeField, config_.tables.key);
+        header.source = QStringLiteral("SELECT %1 FROM [%2] WHERE [%3] = ? ORDER BY [%4]")
+                            .arg(read, config_.tables.header, config_.typeField, config_.tables.key);
         header.params = {config_.typeValue};
     }
     header.updateTable = config_.tables.header;
@@ -444,6 +513,8 @@ void DocumentForm::OpenDocuments()
             binder_.bind(c, def.field);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             binder_.bind(e, def.field, def.kind == DocumentConfig::Kind::Date ? DisplayFormat::shortDate() : DisplayFormat());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            binder_.bind(p, def.field);
         if (def.readOnly)
             binder_.setReadOnly(w, true);
     }
@@ -681,9 +752,10 @@ void DocumentForm::SetButtons(bool visible)
         b->setVisible(visible);
     nav_.setEnabled(visible);
     cmdCalculation->setEnabled(visible);
-    for (const DocumentConfig::Finder& finder : config_.finders)
-        if (QPushButton* b = button(finder.button))
-            b->setVisible(visible);
+    if (config_.findersHiddenWhileEditing)
+        for (const DocumentConfig::Finder& finder : config_.finders)
+            if (QPushButton* b = button(finder.button))
+                b->setVisible(visible);
 }
 
 void DocumentForm::SetPostedLock(bool enabled)
@@ -719,6 +791,8 @@ void DocumentForm::SetPostedLock(bool enabled)
         }
     }
     doc_->linesModel().setLocked(!enabled);
+    if (config_.lockShown)
+        config_.lockShown(*this, !enabled);
 }
 
 bool DocumentForm::showType(const QString& typeValue)
@@ -756,10 +830,20 @@ void DocumentForm::cmdAdd_Click()
 void DocumentForm::startNew()
 {
     BusyCursor busy;
+    if (config_.nextNumber) {
+        try {
+            nextDocNumber_ = config_.nextNumber(database());
+        } catch (const DbError& e) {
+            busy.restore();
+            Messages::show(e.text());
+            return;
+        }
+    } else {
+        nextDocNumber_ = repo_.nextNumber(database());
+    }
     adding_ = true;
     if (cmdPost)
         cmdPost->setEnabled(false);
-    nextDocNumber_ = repo_.nextNumber(database());
     Recordset& h = doc_->header();
     if (doc_->hasCurrent())
         savedBookmark_ = h.bookmark();
@@ -779,7 +863,7 @@ void DocumentForm::startNew()
     showMoney();
     for (const DocumentConfig::Field& def : config_.fields) {
         if (def.field == config_.extNumberField && !def.field.isEmpty())
-            setText(def.control, nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy")));
+            setText(def.control, newExtNumber());
         else if (def.field == config_.typeField && !def.field.isEmpty())
             setText(def.control, config_.typeValue);
     }
@@ -830,15 +914,13 @@ void DocumentForm::saveNew()
         } catch (const DbError& e) {
             if (isNew && e.kind() == DbError::Kind::UniqueViolation && attempt < kTries && !config_.extNumberField.isEmpty()) {
                 nextDocNumber_ = repo_.nextNumber(database());
-                const QString number = nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy"));
-                if (h.text(config_.extNumberField) == number)
+                if (h.text(config_.extNumberField) == newExtNumber())
                     nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt);
-                h.setValue(config_.extNumberField, nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy")));
+                h.setValue(config_.extNumberField, newExtNumber());
                 continue;
             }
             busy.restore();
-            Messages::show(QStringLiteral("Errors occurred during the update. ") + e.text(), QString(), Messages::Icon::None,
-                           Messages::Buttons::Ok);
+            Messages::show(config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
             return; // still adding: the typed values are kept
         }
     }
@@ -864,7 +946,17 @@ void DocumentForm::saveNew()
     onMoved();
 }
 
+QString DocumentForm::newExtNumber() const
+{
+    return config_.extNumberPrefix + nextDocNumber_ + Clock::today().toString(QStringLiteral("MMddyy"));
+}
+
 bool DocumentForm::store()
+{
+    return storeShowing(config_.storeFailureTitle, config_.storeFailureIcon);
+}
+
+bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
 {
     if (!ready())
         return false;
@@ -873,9 +965,14 @@ bool DocumentForm::store()
         return true;
     } catch (const DbError& e) {
         if (!keepLineFailure(e.text()))
-            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            Messages::show(e.text(), title, icon, Messages::Buttons::Ok);
         return false;
     }
+}
+
+bool DocumentForm::storeLine()
+{
+    return storeShowing(QStringLiteral("Error"), Messages::Icon::Critical);
 }
 
 void DocumentForm::cmdUpdate_Click()
@@ -886,6 +983,9 @@ void DocumentForm::cmdUpdate_Click()
         config_.beforeUpdate(*this);
     const bool wasNew = doc_->header().editMode() == Recordset::EditMode::Add;
     const bool saved = store();
+    // A new document stored by Update is an ordinary one: its lines and totals follow the user again.
+    if (saved)
+        binding_ = false;
     if (saved && wasNew) {
         const QVariant key = doc_->header().value(config_.tables.key);
         try {
@@ -952,6 +1052,12 @@ void DocumentForm::cmdDelete_Click()
 {
     if (!ready() || adding_ || !doc_->hasCurrent())
         return;
+    Recordset& h = doc_->header();
+    const int position = h.absolutePosition();
+    if (!config_.firstNotDeletable.isEmpty() && position == 1) {
+        Messages::show(config_.firstNotDeletable, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
     BusyCursor busy;
     if (doc_->currentLocked()) {
         busy.restore();
@@ -961,23 +1067,28 @@ void DocumentForm::cmdDelete_Click()
     if (!store())
         return;
     busy.restore();
-    if (Messages::show(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes)
+    if (Messages::show(config_.deleteQuestion, QString(), Messages::Icon::None, Messages::Buttons::YesNo) != Messages::Answer::Yes)
         return;
     BusyCursor again;
     try {
-        if (!repo_.deleteDocument(database(), doc_->currentKey())) {
+        QString why = config_.lockedMessage;
+        const bool deleted = config_.deleter ? config_.deleter(database(), doc_->currentKey(), &why)
+                                             : repo_.deleteDocument(database(), doc_->currentKey());
+        if (!deleted) {
             again.restore();
-            Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
+            Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical);
             doc_->reread();
             onMoved();
             return;
         }
         binding_ = true;
         doc_->reread();
-        if (doc_->header().recordCount() > 0)
-            doc_->header().moveFirst();
+        if (h.recordCount() > 0) {
+            if (config_.afterDeleteShowsPrevious)
+                h.setAbsolutePosition(std::min(std::max(position - 1, 1), h.recordCount()));
+            else
+                h.moveFirst();
+        }
         binding_ = false;
     } catch (const DbError& e) {
         binding_ = false;
@@ -1016,6 +1127,31 @@ void DocumentForm::cmdClose_Click()
 
 void DocumentForm::closeEvent(QCloseEvent* event)
 {
+    if (ready() && config_.askBeforeClosingWithChanges) {
+        const bool isNew = adding_ && doc_->header().editMode() == Recordset::EditMode::Add;
+        const SaveOnClose::Window window{[this] { return doc_->hasPendingChanges(); },
+                                         [this] {
+                                             if (doc_->currentLocked())
+                                                 return true;
+                                             // Posted from another workstation since the window read it.
+                                             try {
+                                                 return repo_.isLocked(database(), doc_->currentKey());
+                                             } catch (const DbError&) {
+                                                 return false;
+                                             }
+                                         },
+                                         [this, isNew] {
+                                             if (!isNew)
+                                                 return store();
+                                             saveNew();
+                                             return !adding_;
+                                         },
+                                         [this] { doc_->cancel(); }};
+        if (!SaveOnClose::mayClose(this, window)) {
+            event->ignore();
+            return;
+        }
+    }
     if (ready() && config_.askBeforeDroppingNew && !gClosingAllForms && adding_ &&
         doc_->header().editMode() == Recordset::EditMode::Add) {
         switch (Messages::show(SaveOnClose::kQuestion, config_.caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel)) {
@@ -1058,12 +1194,15 @@ void DocumentForm::closeEvent(QCloseEvent* event)
 
 void DocumentForm::cmdSmallBig_Click()
 {
-    ResizeModule::ToggleDocumentFormSize(this, config_.scaledSizes);
+    if (config_.documentFrame)
+        ResizeModule::ToggleDocumentFormSize(this, config_.scaledSizes);
 }
 
 void DocumentForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (!config_.documentFrame)
+        return;
     ResizeModule::ResizeDocumentForm(this);
     // The window may have been sized again from inside this resize; the contents take the size the form
     // ends with, not the one this event began with.
@@ -1074,7 +1213,7 @@ void DocumentForm::resizeEvent(QResizeEvent* event)
 void DocumentForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (sized_)
+    if (sized_ || !config_.documentFrame)
         return;
     sized_ = true;
     // The load sized the form before the frame gave it a child window; the child window takes that size.
@@ -1084,7 +1223,7 @@ void DocumentForm::showEvent(QShowEvent* event)
 void DocumentForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange && config_.documentFrame)
         ResizeModule::ResizeDocumentForm(this);
 }
 
@@ -1135,7 +1274,7 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
     for (const DocumentConfig::Finder& finder : config_.finders) {
         if (finder.button != buttonName || !finder.choose)
             continue;
-        if (!store())
+        if (finder.storesFirst && !store())
             return;
         if (const std::optional<QVariant> key = finder.choose(*this))
             moveToKey(*key);
@@ -1197,7 +1336,7 @@ void DocumentForm::storeLines()
     if (storing_ || !ready() || !doc_->hasCurrent() || doc_->currentLocked())
         return;
     storing_ = true;
-    store();
+    storeLine();
     storing_ = false;
     SumItemTotals();
 }
@@ -1273,7 +1412,7 @@ void DocumentForm::afterLineDeleted()
     {
         BusyCursor busy;
         storing_ = true;
-        store();
+        storeLine();
         storing_ = false;
     }
     if (doc_->lines().recordCount() == 0 && config_.totals) {
@@ -1382,11 +1521,23 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && adding_ && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
         // Lines need their document's number: entering the grid saves a new document first.
         cmdAdd->setFocus(Qt::OtherFocusReason);
-        cmdAdd_Click();
+        if (config_.linesSaveQuestion.isEmpty() ||
+            Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo) ==
+                Messages::Answer::Yes)
+            cmdAdd_Click();
         return true;
     }
+    if (event->type() == QEvent::FocusOut && config_.boxLeft && !binding_) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only the user's leaving counts, not a message box or a menu taking the focus for a moment.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && fieldDefinition(w->objectName()) &&
+            !binder_.isReadOnly(w))
+            config_.boxLeft(*this, w->objectName());
+    }
     if (event->type() == QEvent::FocusOut) {
-        if (auto* c = qobject_cast<QComboBox*>(watched)) {
+        const DocumentConfig::Field* def = fieldDefinition(watched->objectName());
+        if (auto* c = qobject_cast<QComboBox*>(watched); c && def && def->listOnly) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))

@@ -112,7 +112,7 @@ public:
     // Answers whether the document was posted.
     bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster,
                       const QVariantMap& postedValues = {});
-    // Stores every pending change; false after showing the database's refusal.
+    // Stores every pending change; false after showing the database's refusal (storeFailureTitle).
     bool store();
 
     // Whether the window shows the navigation and editing buttons (SetButtons) and the lock of a posted
@@ -161,6 +161,10 @@ private:
     bool keepLineFailure(const QString& text);
     void afterLineDeleted();
     void storeLines();
+    bool storeLine();
+    bool storeShowing(const QString& title, Messages::Icon icon);
+    // A new document's external number: the prefix, the number part and today as "MMddyy".
+    QString newExtNumber() const;
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
     // Moves to the first document whose field holds the value; past the last document when none does.

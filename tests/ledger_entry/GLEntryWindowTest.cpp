@@ -241,6 +241,80 @@ TEST_P(GLEntryWindowTest, AnEntryPostedElsewhereCannotBeChangedFromAStaleWindow)
     EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
 }
 
+// A new entry stored by Update (hidden while adding, but run by code) rather than Save takes its lines
+// as they are typed, with its totals.
+TEST_P(GLEntryWindowTest, ANewEntryStoredByUpdateTakesItsLines)
+{
+    addEntry(QStringLiteral("GL 1"));
+    open();
+    click(buttonOf("cmdAdd"));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Bank fees"));
+    {
+        MessageScript none;
+        form->cmdUpdate_Click();
+    }
+    EXPECT_FALSE(form->isAdding());
+    const int entry = shownEntry();
+    ASSERT_GT(entry, 0);
+    {
+        MessageScript none;
+        typeLine(QStringLiteral("600000"), QStringLiteral("12"), {});
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D12.00 C0.00 P<null>")});
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$12.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), QStringLiteral("$12.00"));
+}
+
+// A posted entry shows the totals of its own lines, not those of the entry shown before it.
+TEST_P(GLEntryWindowTest, APostedEntryShowsItsOwnTotals)
+{
+    const int unposted = addEntry(QStringLiteral("GL 1"));
+    addLine(unposted, QStringLiteral("600000"), 5, 0);
+    addLine(unposted, QStringLiteral("210000"), 0, 5);
+    const int done = addEntry(QStringLiteral("GL 2"));
+    addLine(done, QStringLiteral("600000"), 250, 0);
+    addLine(done, QStringLiteral("210000"), 0, 200);
+    db().exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 1 WHERE [GL TRANS Number] = ?"), {done});
+    open();
+    ASSERT_EQ(shownEntry(), unposted);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$5.00"));
+    click(buttonOf("cmdNext"));
+    ASSERT_EQ(shownEntry(), done);
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(8)")), QStringLiteral("$200.00"));
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), QStringLiteral("$50.00"));
+    EXPECT_FALSE(child<QComboBox>(form.get(), QStringLiteral("cbfields(6)"))->isEnabled());
+}
+
+// An Update refused because the entry was posted elsewhere leaves Save and Cancel to the user, and
+// Cancel drops the edit and shows the entry as it is stored: posted.
+TEST_P(GLEntryWindowTest, ARefusedUpdateLeavesSaveAndCancel)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    ASSERT_TRUE(GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("GL 1")));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("changed after posting"));
+    {
+        MessageScript script;
+        script.expect(GL_Entry_Module::kLocked, QString());
+        click(buttonOf("cmdUpdate"));
+    }
+    EXPECT_TRUE(buttonOf("cmdAdd")->isVisible());
+    EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Save"));
+    EXPECT_TRUE(buttonOf("cmdCancel")->isVisible());
+    {
+        MessageScript none;
+        click(buttonOf("cmdCancel"));
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(5)")), QStringLiteral("Office supplies"));
+    EXPECT_TRUE(buttonOf("cmdReverse")->isEnabled());
+    EXPECT_FALSE(buttonOf("cmdUpdate")->isEnabled());
+    EXPECT_TRUE(buttonOf("cmdClose")->isVisible());
+}
+
 TEST_P(GLEntryWindowTest, DeleteTakesTheLinesAlongAndNavigationStopsAtTheEnds)
 {
     const int first = addEntry(QStringLiteral("GL 1"));
