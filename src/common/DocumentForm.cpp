@@ -345,7 +345,8 @@ void DocumentForm::buildWindow()
 
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
-    grdDataGrid->setMinimumHeight(150);
+    // Room for three lines: the rest of the window must fit a 1280x800 screen whatever the kind shows.
+    grdDataGrid->setMinimumHeight(100);
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(grdDataGrid, 1);
 
