@@ -6,11 +6,16 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -166,6 +171,32 @@ TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
     form->close();
     form.reset();
     EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables), before);
+}
+
+// A posted voucher shows its vendor finder too; in the main window of a 1280x800 screen the whole
+// window, its command row included, is still in view without scrolling.
+TEST_P(VoucherEntryTest, APostedVoucherFitsTheMainWindowOfASmallScreen)
+{
+    enterPaidVoucher(false);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    QMdiArea area;
+    area.resize(1280, 720);
+    area.show();
+    QMdiSubWindow* sub = area.addSubWindow(form.get());
+    sub->resize(area.viewport()->size());
+    sub->show();
+    QApplication::processEvents();
+    auto* contents = UiDriver::child<QScrollArea>(form.get(), QStringLiteral("pcMajor"));
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(button("cmdClose")->isVisibleTo(form.get()));
+    // The form goes back to the fixture, which closes it.
+    sub->setWidget(nullptr);
+    form->setParent(nullptr);
 }
 
 TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
