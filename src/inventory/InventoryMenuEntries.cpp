@@ -5,6 +5,7 @@
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
 #include "inventory/frm_SYS_Setup_Items.h"
+#include "lookups/AllLookup.h"
 #include "platform/db/CompanyDb.h"
 #include "reports/RunReport.h"
 
@@ -22,6 +23,11 @@ void Install()
         {QStringLiteral("mnuTransactionHistory"), A::reportHandler([] {
              TransactionHistoryReport::Run(CompanyDb::db(), [](const QString& t) { Reports::RunReport(t, false); });
          })},
+    });
+    // The item's vendor is picked from the vendor list, a pick list of the lookups layer.
+    frm_SYS_Setup_Items::setVendorLookup([](frm_SYS_Setup_Items& form) {
+        AllLookup::lookup(&form, 5, QStringLiteral("select [AP VEN ID], [AP VEN Name] from [AP Vendor]"), {}, QStringLiteral("Vendors"),
+                          QStringLiteral("ID//Name"));
     });
 }
 
