@@ -75,7 +75,9 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         d->db_.setDatabaseName(catalog.isEmpty() ? QStringLiteral("postgres") : catalog);
         d->db_.setUserName(cs.value(ConnKeys::UserId));
         d->db_.setPassword(cs.value(ConnKeys::Password));
-        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // No JIT compilation: the program's queries are short, and compiling a plan costs more than
+        // running it (a trial balance of a large book took twice as long).
+        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cjit=off"));
         d->db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!d->db_.open()) {
             const QSqlError e = d->db_.lastError();
