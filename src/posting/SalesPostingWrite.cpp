@@ -238,7 +238,8 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     GLPosting entry;
     for (const StagedLine& l : lines)
         entry.stage(l.account, l.debit, l.credit);
-    const GLPosting::Outcome out = entry.post(db, header, postingDate);
+    // The caller's transaction takes everything back when the entry is refused or fails.
+    const GLPosting::Outcome out = entry.postInCallersTransaction(db, header, postingDate);
     WriteResult r;
     r.ok = out.ok;
     r.fromLedger = !out.ok;
