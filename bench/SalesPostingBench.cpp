@@ -4,10 +4,15 @@
 //     (one transaction per invoice: customer, payment and its application, line costs, stock, ledger entry,
 //     balances, posted flag).
 //   - Raw: the same rows per invoice by prepared statements, one transaction per invoice.
-// Prints invoices/s of each and the ratio Post/Raw (the goal: at least a third of raw speed).
+// Prints invoices/s of each and the ratio Post/Raw (the goal: at least a third of raw speed), the requests
+// one posting sends (on a server each a round trip), and the time an invoice takes in the first and in the
+// last chunk of the run, so that growth as the book fills (dead row versions of the accounts, items and
+// customer that every posting updates) shows. --book=N first fills the book with N posted invoices (their
+// documents, lines, payments and ledger entries, written by the database itself).
 //
-//   build/bin/bench_sales_posting [--invoices=N] [benchmark flags]
+//   build/bin/bench_sales_posting [--invoices=N] [--book=N] [--chunk=N] [benchmark flags]
 #include "BenchDatabase.h"
+#include "BenchRuns.h"
 #include "common/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
@@ -15,6 +20,7 @@
 #include "posting/Sales_Module.h"
 
 #include <QCoreApplication>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -24,7 +30,12 @@
 namespace {
 
 int gInvoices = 2000;
+int gBook = 0;
+int gChunk = 500;
 std::map<std::string, double> gSeconds;
+// Per backend: the requests of the posting run, and the seconds of each chunk of it.
+std::map<std::string, quint64> gRequests;
+std::map<std::string, std::vector<double>> gChunks;
 constexpr int kLines = 5;
 const QDate kDate(2024, 3, 15);
 
@@ -77,11 +88,65 @@ QList<int> addInvoices(Database& db, const QString& prefix)
     return docs;
 }
 
-void postInvoices(Database& db, const QList<int>& docs)
+// N invoices as posting them leaves them, written by the database: documents and their lines, payments and
+// their applications, ledger entries and their lines.
+void fillBook(Database& db, int invoices)
 {
-    for (int doc : docs)
-        if (!Sales_Module::PostInvoice(db, doc, true))
+    if (invoices <= 0)
+        return;
+    Transaction t(db);
+    db.exec(counting(invoices)
+                + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Date], [AR SALE Customer ID], "
+                                 "[AR SALE Tax Group], [AR SALE Check Acct ID], [AR SALE Check Number], [AR SALE Amount Paid], [AR SALE Subtotal], "
+                                 "[AR SALE Taxable Subtotal], [AR SALE Sales Tax], [AR SALE Total], [AR SALE Posted YN]) "
+                                 "SELECT 'B' || i, 'Invoice', ?, 'C1', 'G', '1010', '100', 200000, 500000, 500000, 25000, 525000, 1 FROM n"),
+            {kDate});
+    db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Item Id], [AR SALED Qty], [AR SALED Units], "
+                           "[AR SALED Item Total], [AR SALED Tax], [AR SALED Item Cost]) "
+                           "SELECT s.[AR SALE Document #], 'ITEM' || k.k, 2, 'EACH', 100000, 1, 25000 FROM [AR Sales] s CROSS JOIN "
+                           "(SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k "
+                           "WHERE s.[AR SALE Ext Document #] LIKE 'B%' ORDER BY s.[AR SALE Document #], k.k"));
+    db.exec(counting(invoices)
+                + QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
+                                 "[AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Posted YN], "
+                                 "[AR PAY NSF], [AR PAY Cleared]) SELECT 'Payment', 'B' || i, 'C1', ?, 200000, 0, '1010', 'Posted', 1, 0, 0 FROM n"),
+            {kDate});
+    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Discount Taken], "
+                           "[AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) "
+                           "SELECT p.[AR PAY ID], s.[AR SALE Document #], 0, 0, 200000, 0 FROM [AR Payment Header] p "
+                           "JOIN [AR Sales] s ON s.[AR SALE Ext Document #] = p.[AR PAY Check No] WHERE p.[AR PAY Check No] LIKE 'B%'"));
+    db.exec(counting(invoices)
+                + QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+                                 "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
+                                 "[GL TRANS System Generated]) SELECT 'B' || i, 'Invoice', ?, '', 'B', 577000, 1, 0, 'B' || i, 1 FROM n"),
+            {kDate});
+    db.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                           "[GL TRANSD Credit Amount], [GL TRANSD Project]) "
+                           "SELECT t.[GL TRANS Number], a.account, a.debit, a.credit, '' FROM [GL Transaction] t CROSS JOIN "
+                           "(SELECT '1200' AS account, 325000 AS debit, 0 AS credit UNION ALL SELECT '1010', 200000, 0 "
+                           "UNION ALL SELECT '4000', 0, 500000 UNION ALL SELECT '2310', 0, 25000 UNION ALL SELECT '1400', 0, 252000 "
+                           "UNION ALL SELECT '5000', 252000, 0) a WHERE t.[GL TRANS Document #] LIKE 'B%' ORDER BY t.[GL TRANS Number]"));
+    t.commit();
+    // As the server's own statistics would have it after a book grew this large.
+    db.exec(QStringLiteral("ANALYZE"));
+}
+
+void postInvoices(Database& db, const QList<int>& docs, const std::string& be)
+{
+    const quint64 before = db.requestsSent();
+    std::vector<double>& chunks = gChunks[be];
+    chunks.clear();
+    auto t0 = std::chrono::steady_clock::now();
+    for (qsizetype i = 0; i < docs.size(); ++i) {
+        if (!Sales_Module::PostInvoice(db, docs[i], true))
             std::abort();
+        if ((i + 1) % gChunk == 0 || i + 1 == docs.size()) {
+            const auto t1 = std::chrono::steady_clock::now();
+            chunks.push_back(std::chrono::duration<double>(t1 - t0).count());
+            t0 = t1;
+        }
+    }
+    gRequests[be] = db.requestsSent() - before;
 }
 
 // The rows one posting writes, by plain statements.
@@ -152,6 +217,10 @@ int main(int argc, char** argv)
         const QByteArray a(argv[i]);
         if (a.startsWith("--invoices="))
             gInvoices = a.mid(11).toInt();
+        else if (a.startsWith("--book="))
+            gBook = a.mid(7).toInt();
+        else if (a.startsWith("--chunk="))
+            gChunk = std::max(1, a.mid(8).toInt());
     }
     benchmark::Initialize(&argc, argv);
 
@@ -162,6 +231,7 @@ int main(int argc, char** argv)
         b->loadCompanySchema();
         b->addFiscalYear2024();
         prepareCompany(b->db());
+        fillBook(b->db(), gBook);
         docs[b->backendName()] = {addInvoices(b->db(), QStringLiteral("P")), addInvoices(b->db(), QStringLiteral("R"))};
     }
 
@@ -172,7 +242,7 @@ int main(int argc, char** argv)
         auto reg = [](const std::string& key, auto fn) {
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
-        reg(be + "/PostInvoice", [db, be, p = posted](benchmark::State& s) { timed(s, be + "/Post", [&] { postInvoices(*db, p); }); });
+        reg(be + "/PostInvoice", [db, be, p = posted](benchmark::State& s) { timed(s, be + "/Post", [&] { postInvoices(*db, p, be); }); });
         reg(be + "/Raw", [db, be, r = raw](benchmark::State& s) { timed(s, be + "/Raw", [&] { rawInvoices(*db, r); }); });
     }
     benchmark::RunSpecifiedBenchmarks();
@@ -183,6 +253,33 @@ int main(int argc, char** argv)
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
         if (post > 0 && raw > 0)
             std::printf("%-12s %18.0f %18.0f %8.2f\n", be.c_str(), gInvoices / post, gInvoices / raw, raw / post);
+    }
+    std::printf("\nbook of %d invoices, chunks of %d\n%-12s %18s %16s %16s %8s\n", gBook, gChunk, "backend", "requests/invoice",
+                "first ms/invoice", "last ms/invoice", "growth");
+    for (auto& b : dbs) {
+        const std::string be = b->backendName();
+        const std::vector<double>& c = gChunks[be];
+        if (c.empty())
+            continue;
+        const int lastSize = gInvoices % gChunk == 0 ? gChunk : gInvoices % gChunk;
+        const double first = 1000.0 * c.front() / std::min(gChunk, gInvoices), last = 1000.0 * c.back() / (c.size() == 1 ? std::min(gChunk, gInvoices) : lastSize);
+        std::printf("%-12s %18.1f %16.2f %16.2f %8.2f\n", be.c_str(), double(gRequests[be]) / gInvoices, first, last, last / first);
+    }
+    // On the server: how many updates of the rows every posting changes wrote their new version beside the
+    // old one (HOT, no index touched), and the dead versions left.
+    for (auto& b : dbs) {
+        if (b->backend() != Backend::PostgreSQL)
+            continue;
+        Database& db = b->db();
+        db.execRaw(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        std::printf("\n%-24s %10s %10s %10s %8s\n", "PostgreSQL table", "updates", "HOT", "dead", "pages");
+        for (const char* table : {"gl chart of accounts", "gl account totals", "ar customer", "inv items"}) {
+            const QSqlRecord r = db.recordOf(QStringLiteral("SELECT s.n_tup_upd, s.n_tup_hot_upd, s.n_dead_tup, pg_relation_size(s.relid) / 8192 FROM pg_stat_user_tables s "
+                                                            "WHERE s.relname = ?"),
+                                             {QString::fromLatin1(table)});
+            std::printf("%-24s %10lld %10lld %10lld %8lld\n", table, r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toLongLong(),
+                        r.value(3).toLongLong());
+        }
     }
     return 0;
 }

@@ -1,3 +1,7 @@
+-- Rows that every posting updates (accounts, their totals, customers, vendors, items, bank accounts) keep
+-- room on their page (fillfactor), so that on a server an update writes its new version beside the old one
+-- without touching an index (no indexed column of theirs is updated by a posting), and are vacuumed after a
+-- hundred dead versions rather than a fifth of the table. SQLite has no such settings and drops the clause.
 CREATE TABLE [GL Chart Of Accounts] (
   [GL COA Account No] VARCHAR(20) NOT NULL PRIMARY KEY,
   [GL COA Account Name] VARCHAR(100),
@@ -49,7 +53,7 @@ CREATE TABLE [GL Chart Of Accounts] (
   [GL COA BUD Period 11 Amt] BIGINT DEFAULT 0,
   [GL COA BUD Period 12 Amt] BIGINT DEFAULT 0,
   [GL COA BUD Period 13 Amt] BIGINT DEFAULT 0
-)
+) WITH (fillfactor = 50, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO
 CREATE TABLE [GL Transaction] (
   [GL TRANS Number] INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -161,5 +165,5 @@ CREATE TABLE [GL Account Totals] (
   [GL ACT Debit Amount] BIGINT DEFAULT 0,
   [GL ACT Credit Amount] BIGINT DEFAULT 0,
   PRIMARY KEY ([GL ACT Account], [GL ACT Period])
-)
+) WITH (fillfactor = 50, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO

@@ -41,7 +41,7 @@ CREATE TABLE [AR Customer] (
   [AR CUST Write Offs YTD] BIGINT NOT NULL DEFAULT 0,
   [AR CUST Write Offs Last Year] BIGINT NOT NULL DEFAULT 0,
   [AR CUST Write Offs Lifetime] BIGINT NOT NULL DEFAULT 0
-)
+) WITH (fillfactor = 70, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO
 CREATE UNIQUE INDEX [AR Customer ID Folded] ON [AR Customer] (LOWER([AR CUST Customer ID]))
 GO

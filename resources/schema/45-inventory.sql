@@ -25,7 +25,7 @@ CREATE TABLE [INV Items] (
   [INV ITEM Price] BIGINT DEFAULT 0,
   [INV ITEM New Price] BIGINT DEFAULT 0,
   [INV ITEM Notes] TEXT
-)
+) WITH (fillfactor = 70, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO
 -- Item IDs compare without letter case: "bolt" and "BOLT" are one item.
 CREATE UNIQUE INDEX [INV Items Id Folded] ON [INV Items] (LOWER([INV ITEM Id]))

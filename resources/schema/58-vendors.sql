@@ -63,7 +63,7 @@ CREATE TABLE [AP Vendor] (
   [AP VEN Custom 8] VARCHAR(50),
   [AP VEN Custom 9] VARCHAR(50),
   [AP VEN Custom 10] VARCHAR(50)
-)
+) WITH (fillfactor = 70, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO
 CREATE UNIQUE INDEX [AP Vendor ID Folded] ON [AP Vendor] (LOWER([AP VEN ID]))
 GO

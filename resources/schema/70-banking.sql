@@ -17,7 +17,7 @@ CREATE TABLE [BANK Accounts] (
   [BANK ACCT Balance] BIGINT DEFAULT 0,
   [BANK ACCT Unposted Deposits] BIGINT DEFAULT 0,
   [BANK ACCT GL Cash Acct] VARCHAR(20)
-)
+) WITH (fillfactor = 50, autovacuum_vacuum_threshold = 100, autovacuum_vacuum_scale_factor = 0.01)
 GO
 CREATE TABLE [BANK Transaction] (
   [BANK TRANS ID] INTEGER PRIMARY KEY AUTOINCREMENT,

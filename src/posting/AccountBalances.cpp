@@ -12,9 +12,6 @@
 
 namespace AccountBalances {
 
-namespace {
-
-// The lowest and highest value a sum may start from so that adding `amount` stays in range.
 std::pair<Money, Money> roomFor(Money amount)
 {
     const Money top = Money::max();
@@ -22,6 +19,8 @@ std::pair<Money, Money> roomFor(Money amount)
         return {-top, *top.minus(amount)};
     return {*(-top).minus(amount), top};
 }
+
+namespace {
 
 QVariantList bounds(Money amount)
 {

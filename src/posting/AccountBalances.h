@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Database;
@@ -15,6 +16,10 @@ namespace AccountBalances {
 inline const QString kReportTitle = QStringLiteral("Report Title");
 
 enum class Added { Done, NotPostable, OutOfRange };
+
+// The lowest and highest value a sum may start from so that adding `amount` keeps it within the range
+// of an amount.
+std::pair<Money, Money> roomFor(Money amount);
 
 // Adds debit less credit to the account's balance and to the amount column of the period (0 = beginning
 // amount), and the debit and the credit to the account's totals of that period. NotPostable when no

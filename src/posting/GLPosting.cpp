@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -168,15 +169,18 @@ GLPosting::Outcome posted(int entryNo, Money amount, const FiscalPeriods::Placem
     return out;
 }
 
-// The opening both posting paths share: one transaction (a savepoint of the caller's), the ledger's
-// tables, and the posting date placed in its period. `body` writes the entry under that transaction
-// and commits it; a company without its settings or a closed period refuses before, and a database
-// failure anywhere is the entry's failure. `entryNo` is the entry's number as far as it is known.
+// The opening both posting paths share: one transaction (a savepoint of the caller's, unless the caller
+// takes everything back itself on a refusal or failure), the ledger's tables, and the posting date placed
+// in its period. `body` writes the entry and answers its outcome, which is committed when it is ok; a
+// company without its settings or a closed period refuses before, and a database failure anywhere is
+// the entry's failure. `entryNo` is the entry's number as far as it is known.
 template <class Body>
-GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const QDate& postingDate, Body&& body)
+GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const QDate& postingDate, bool ownSavepoint, Body&& body)
 {
     try {
-        Transaction tx(db, Transaction::Mode::Immediate);
+        std::optional<Transaction> tx;
+        if (ownSavepoint || db.transactionDepth() == 0)
+            tx.emplace(db, Transaction::Mode::Immediate);
         LedgerSchema::ensure(db);
         const auto periods = FiscalPeriods::load(db);
         if (!periods)
@@ -184,7 +188,10 @@ GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const 
         const FiscalPeriods::Placement place = periods->place(postingDate);
         if (place.closed)
             return refused(LedgerMessages::kClosedPeriod, entryNo);
-        return body(tx, place);
+        GLPosting::Outcome out = body(place);
+        if (out.ok && tx)
+            tx->commit();
+        return out;
     } catch (const DbError& e) {
         return failed(e, entryNo);
     }
@@ -265,7 +272,12 @@ GLPosting::Outcome GLPosting::post(Database& db, const Header& header, const QDa
     return write(db, 0, &header, postingDate);
 }
 
-GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* header, const QDate& postingDate) const
+GLPosting::Outcome GLPosting::postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate) const
+{
+    return write(db, 0, &header, postingDate, false);
+}
+
+GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint) const
 {
     if (!postingDate.isValid())
         return refused(LedgerMessages::kBadDate, entryNo);
@@ -295,7 +307,7 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
     if (auto r = checkBalanced(debits, credits))
         return *r;
 
-    return inPostingTransaction(db, entryNo, postingDate, [&](Transaction& tx, const FiscalPeriods::Placement& place) {
+    return inPostingTransaction(db, entryNo, postingDate, ownSavepoint, [&](const FiscalPeriods::Placement& place) {
         if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
             // On a server the header, lines, balances and totals go in one statement: one round trip.
             AccountBalances::Alongside alongside = headerAndLines(*header, postingDate, debits, ls);
@@ -303,7 +315,6 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
             entryNo = alongside.result.toInt();
             if (r)
                 return refused(AccountBalances::refusal(db, r->account, r->why), entryNo);
-            tx.commit();
             return posted(entryNo, debits, place);
         }
         if (header) {
@@ -324,7 +335,6 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
             return refused(why, entryNo);
 
         insertLines(db, entryNo, ls);
-        tx.commit();
 
         return posted(entryNo, debits, place);
     });
@@ -336,7 +346,7 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         return refused(LedgerMessages::kNoEntry);
     if (!postingDate.isValid())
         return refused(LedgerMessages::kBadDate, entryNo);
-    return inPostingTransaction(db, entryNo, postingDate, [&](Transaction& tx, const FiscalPeriods::Placement& place) {
+    return inPostingTransaction(db, entryNo, postingDate, true, [&](const FiscalPeriods::Placement& place) {
         const int touched = db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Posted YN] = 1 "
                                                    "WHERE [GL TRANS Number] = ? AND COALESCE([GL TRANS Posted YN], 0) = 0"),
                                     {entryNo});
@@ -370,7 +380,6 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         }
         if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
             return refused(why, entryNo);
-        tx.commit();
 
         return posted(entryNo, debits, place);
     });

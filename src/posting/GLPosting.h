@@ -90,6 +90,10 @@ public:
     Outcome post(Database& db, int entryNo, const QDate& postingDate) const;
     // Writes the header (dated the posting date) and posts to it.
     Outcome post(Database& db, const Header& header, const QDate& postingDate) const;
+    // The same inside the caller's transaction, which the caller rolls back whenever the posting is
+    // refused or fails: no savepoint of its own (on a server two round trips fewer). Without a
+    // transaction of the caller's, as post().
+    Outcome postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate) const;
 
     // Posts an entry whose lines are already stored (a journal entry): each line goes to its account
     // unchanged (no condensing) and the entry is marked posted. Refused like post(), and also when the
@@ -100,7 +104,7 @@ public:
     static QList<Line> linesOf(const QString& account, Money debit, Money credit, const std::optional<QString>& project);
 
 private:
-    Outcome write(Database& db, int entryNo, const Header* header, const QDate& postingDate) const;
+    Outcome write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint = true) const;
 
     Condense condense_;
     QList<Line> staged_;

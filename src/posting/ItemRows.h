@@ -1,5 +1,8 @@
 #pragma once
+#include <QHash>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -9,5 +12,12 @@ namespace ItemRows {
 // Holds the item's row for the rest of the caller's transaction, on both backends: a posting on another
 // connection waits here instead of reading on-hand and cost figures this one is about to change.
 void hold(Database& db, const QString& itemId);
+// The same for several items in one statement, in the order of their folded IDs, so that two postings
+// never wait on each other in a circle.
+void hold(Database& db, const QStringList& itemIds);
+// The rows of the items of the given IDs (compared without letter case), held as hold() holds them, in
+// one read where the backend allows: per ID as given (empty IDs and IDs of no item have none), a record of
+// that ID followed by `columns` of [INV Items].
+QHash<QString, QSqlRecord> readHeld(Database& db, const QStringList& itemIds, const QString& columns);
 
 } // namespace ItemRows

@@ -4,6 +4,7 @@
 #include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "platform/db/SchemaUpgrade.h"
 #include "platform/db/Transaction.h"
 
 #include <QMap>
@@ -16,11 +17,6 @@
 namespace LedgerSchema {
 
 namespace {
-
-const QString kTotalsDdl = QStringLiteral(
-    "CREATE TABLE [GL Account Totals] ([GL ACT Account] VARCHAR(20) NOT NULL, [GL ACT Period] INTEGER NOT NULL, "
-    "[GL ACT Debit Amount] BIGINT DEFAULT 0, [GL ACT Credit Amount] BIGINT DEFAULT 0, "
-    "PRIMARY KEY ([GL ACT Account], [GL ACT Period]))");
 
 const QString kDeleteRefused = QStringLiteral("The account has ledger entries or a balance and can not be deleted.");
 const QString kRenumberRefused = QStringLiteral("The account has ledger entries or a balance and its number can not be changed.");
@@ -149,7 +145,7 @@ void ensure(Database& db)
         if (db.backend() == Backend::PostgreSQL)
             db.exec(QStringLiteral("LOCK TABLE [GL Chart Of Accounts] IN SHARE ROW EXCLUSIVE MODE"));
         if (!db.relationExists(kAccountTotals)) {
-            db.execDdl(kTotalsDdl);
+            SchemaUpgrade::createFromSchema(db, {kAccountTotals});
             fillTotals(db);
         }
         if (!guardInPlace(db))

@@ -25,26 +25,30 @@ bool movesStock(Kind kind)
     return kind == Kind::Receiving || kind == Kind::RMA;
 }
 
-std::optional<Item> readItem(Database& db, const QString& itemId)
+// Stock and costs are written from what is read here: no other posting may change them first.
+QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& itemIds)
 {
-    if (itemId.isEmpty())
-        return std::nullopt;
-    // Stock and costs are written from what is read here: no other posting may change them first.
-    ItemRows::hold(db, itemId);
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
-                       "[INV ITEM Last Cost], [INV ITEM Average Cost] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
-        {itemId});
-    if (r.isEmpty())
-        return std::nullopt;
-    Item it;
-    it.id = r.value(0).toString();
-    it.inventoryAccount = textValue(r.value(1));
-    it.onHand = number(r, 2);
-    it.onOrder = number(r, 3);
-    it.lastCost = moneyValue(r.value(4));
-    it.averageCost = moneyValue(r.value(5));
-    return it;
+    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(
+        db, itemIds,
+        QStringLiteral("[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
+                       "[INV ITEM Last Cost], [INV ITEM Average Cost]"));
+    QHash<QString, std::optional<Item>> out;
+    for (const QString& id : itemIds) {
+        const auto r = rows.constFind(id);
+        if (r == rows.cend()) {
+            out.insert(id, std::nullopt);
+            continue;
+        }
+        Item it;
+        it.id = r->value(1).toString();
+        it.inventoryAccount = textValue(r->value(2));
+        it.onHand = number(*r, 3);
+        it.onOrder = number(*r, 4);
+        it.lastCost = moneyValue(r->value(5));
+        it.averageCost = moneyValue(r->value(6));
+        out.insert(id, it);
+    }
+    return out;
 }
 
 QList<Line> readLines(Database& db, int documentNumber)
@@ -138,16 +142,15 @@ Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySet
     in.vendor = std::move(vendor);
     in.lines = readLines(db, doc.number);
     if (movesStock(kind)) {
+        QList<std::pair<QString, QString>> units;
         QStringList ids;
         for (const Line& l : std::as_const(in.lines)) {
-            in.breakQty << Utility_Module::GetBreakQty(db, l.itemId, l.units);
+            units.append({l.itemId, l.units});
             if (!l.itemId.isEmpty() && !ids.contains(l.itemId.toLower()))
                 ids << l.itemId.toLower();
         }
-        // Held in one order by every posting, so that two of them never wait for each other.
-        ids.sort();
-        for (const QString& id : std::as_const(ids))
-            in.items.insert(id, readItem(db, id));
+        in.breakQty = Utility_Module::GetBreakQtys(db, units);
+        in.items = readItems(db, ids);
     }
     return in;
 }

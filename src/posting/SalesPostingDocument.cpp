@@ -83,27 +83,33 @@ QList<DocumentLine> readLines(Database& db, int documentNumber)
     return out;
 }
 
-std::optional<Item> readItem(Database& db, const QString& itemId)
+QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& itemIds)
 {
-    if (itemId.isEmpty())
-        return std::nullopt;
     // The costs read here are written into the lines and the ledger: no other posting may change them
     // before this one ends.
-    ItemRows::hold(db, itemId);
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
-                       "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
-        {itemId});
-    if (r.isEmpty())
-        return std::nullopt;
-    Item it;
-    it.id = r.value(0).toString();
-    it.averageCost = moneyValue(r.value(1));
-    it.standardCost = moneyValue(r.value(2));
-    it.salesAccount = textValue(r.value(3));
-    it.inventoryAccount = textValue(r.value(4));
-    it.costOfSalesAccount = textValue(r.value(5));
-    return it;
+    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(
+        db, itemIds,
+        QStringLiteral("[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
+                       "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]"));
+    QHash<QString, std::optional<Item>> out;
+    for (const QString& id : itemIds) {
+        if (id.isEmpty())
+            continue;
+        const auto r = rows.constFind(id);
+        if (r == rows.cend()) {
+            out.insert(id, std::nullopt);
+            continue;
+        }
+        Item it;
+        it.id = r->value(1).toString();
+        it.averageCost = moneyValue(r->value(2));
+        it.standardCost = moneyValue(r->value(3));
+        it.salesAccount = textValue(r->value(4));
+        it.inventoryAccount = textValue(r->value(5));
+        it.costOfSalesAccount = textValue(r->value(6));
+        out.insert(id, it);
+    }
+    return out;
 }
 
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId)

@@ -3,7 +3,9 @@
 
 #include <QDate>
 #include <QList>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -61,8 +63,9 @@ struct Item {
 
 std::optional<Document> readDocument(Database& db, int documentNumber);
 QList<DocumentLine> readLines(Database& db, int documentNumber);
-// The item, its row held until the caller's transaction ends.
-std::optional<Item> readItem(Database& db, const QString& itemId);
+// The items of the given IDs (compared without letter case), by the ID as given, in one read; their rows
+// held until the caller's transaction ends. No value for an ID that names no item.
+QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& itemIds);
 // The customer's [AR CUST Sales Account] ("" when empty); no value when there is no such customer.
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId);
 

@@ -62,11 +62,14 @@ Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySet
     in.postingDate = postingDate;
     in.lines = readLines(db, doc.number);
     if (movesStock(kind)) {
+        QList<std::pair<QString, QString>> units;
+        QStringList ids;
         for (const DocumentLine& l : std::as_const(in.lines)) {
-            in.breakQty << Utility_Module::GetBreakQty(db, l.itemId, l.units);
-            if (!l.itemId.isEmpty() && !in.items.contains(l.itemId))
-                in.items.insert(l.itemId, readItem(db, l.itemId));
+            units.append({l.itemId, l.units});
+            ids << l.itemId;
         }
+        in.breakQty = Utility_Module::GetBreakQtys(db, units);
+        in.items = readItems(db, ids);
     }
     if (needsCustomer(kind))
         in.customerSalesAccount = readCustomerSalesAccount(db, doc.customerId);

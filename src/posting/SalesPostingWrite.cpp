@@ -6,6 +6,8 @@
 #include "platform/db/FaultSeam.h"
 #include "posting/SalesPostingDocument.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -45,67 +47,110 @@ bool claimDocument(Database& db, const Plan& plan)
 
 enum class CustomerWrite { Done, NoCustomer, OutOfRange };
 
-// The customer's figures are worked out here from the held row, so a sum beyond the largest amount is
-// refused instead of being stored wrapped or as a fraction.
+// One statement adds to the customer's figures as they are stored (the update holds the row while it
+// adds), and only when every sum stays within the range of an amount: a sum beyond it is refused instead
+// of being stored wrapped or failing.
 CustomerWrite updateCustomer(Database& db, const CustomerChange& c)
 {
-    static const QString key = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
-    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1]") + key, {c.customerId});
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT [AR CUST Payments YTD], [AR CUST Payments Lifetime], [AR CUST Sales YTD], [AR CUST Sales Lifetime], "
-                       "[AR CUST Financial Period 1], [AR CUST Highest Balance], [AR CUST Invoices YTD], [AR CUST Invoices Lifetime] "
-                       "FROM [AR Customer]") + key,
-        {c.customerId});
-    if (r.isEmpty())
-        return CustomerWrite::NoCustomer;
+    static const QString key = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
+    static const QString sql = [] {
+        const QString cols[] = {QStringLiteral("[AR CUST Payments YTD]"), QStringLiteral("[AR CUST Payments Lifetime]"),
+                                QStringLiteral("[AR CUST Sales YTD]"), QStringLiteral("[AR CUST Sales Lifetime]"),
+                                QStringLiteral("[AR CUST Financial Period 1]")};
+        QStringList sets, inRange;
+        for (const QString& col : cols) {
+            sets << QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(col);
+            inRange << QStringLiteral("COALESCE(%1, 0) BETWEEN ? AND ?").arg(col);
+        }
+        const QString balance = QStringLiteral("COALESCE([AR CUST Financial Period 1], 0) + ?");
+        sets << QStringLiteral("[AR CUST Highest Balance] = CASE WHEN ? = 1 AND %1 > COALESCE([AR CUST Highest Balance], 0) THEN %1 "
+                               "ELSE COALESCE([AR CUST Highest Balance], 0) END").arg(balance)
+             << QStringLiteral("[AR CUST Invoices YTD] = COALESCE([AR CUST Invoices YTD], 0) + ?")
+             << QStringLiteral("[AR CUST Invoices Lifetime] = COALESCE([AR CUST Invoices Lifetime], 0) + ?");
+        return QStringLiteral("UPDATE [AR Customer] SET %1 WHERE %2 AND %3").arg(sets.join(QStringLiteral(", ")), key, inRange.join(QStringLiteral(" AND ")));
+    }();
     const Money change[] = {c.payments, c.payments, c.sales, c.sales, c.balance};
-    QVariantList params;
-    for (int i = 0; i < 5; ++i) {
-        const std::optional<Money> sum = moneyValue(r.value(i)).plus(change[i]);
-        if (!sum)
+    QVariantList params, bounds;
+    for (const Money& m : change) {
+        if (!m.inRange())
             return CustomerWrite::OutOfRange;
-        params << QVariant::fromValue(*sum);
+        params << QVariant::fromValue(m);
+        const auto [low, high] = AccountBalances::roomFor(m);
+        bounds << QVariant::fromValue(low) << QVariant::fromValue(high);
     }
-    const Money balance = params.last().value<Money>();
-    const Money highest = moneyValue(r.value(5));
-    params << QVariant::fromValue(c.raiseHighest && balance > highest ? balance : highest);
-    params << r.value(6).toLongLong() + c.invoices << r.value(7).toLongLong() + c.invoices << c.customerId;
-    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = ?, [AR CUST Payments Lifetime] = ?, "
-                           "[AR CUST Sales YTD] = ?, [AR CUST Sales Lifetime] = ?, [AR CUST Financial Period 1] = ?, "
-                           "[AR CUST Highest Balance] = ?, [AR CUST Invoices YTD] = ?, [AR CUST Invoices Lifetime] = ?")
-                + key,
-            params);
-    return CustomerWrite::Done;
+    params << (c.raiseHighest ? 1 : 0) << QVariant::fromValue(c.balance) << QVariant::fromValue(c.balance) << c.invoices << c.invoices
+           << c.customerId;
+    if (db.exec(sql, params + bounds) == 1)
+        return CustomerWrite::Done;
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + key, {c.customerId}).isValid() ? CustomerWrite::OutOfRange
+                                                                                                          : CustomerWrite::NoCustomer;
 }
 
 void writePayment(Database& db, const Plan& plan, const PaymentRecord& p, WriteCounter& writes)
 {
+    static const QString header = QStringLiteral(
+        "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+        "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
+        "[AR PAY Status], [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared]) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AR PAY ID]");
+    static const QString application = QStringLiteral(
+        "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+        "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) ");
+    const QVariantList values{p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount),
+                              QVariant::fromValue(p.unapplied), p.bankAccount};
     writes.next();
-    const QVariant id = db.insertReturning(
-        QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                       "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
-                       "[AR PAY Status], [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared]) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AR PAY ID]"),
-        {p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount),
-         QVariant::fromValue(p.unapplied), p.bankAccount});
+    if (p.applied && db.backend() == Backend::PostgreSQL) {
+        // On a server the payment and its application go in one statement: one round trip.
+        db.exec(QStringLiteral("WITH p AS (%1) %2SELECT [AR PAY ID], ?, 0, 0, ?, 0 FROM p").arg(header, application),
+                values + QVariantList{plan.documentNumber, QVariant::fromValue(*p.applied)});
+        return;
+    }
+    const QVariant id = db.insertReturning(header, values);
     if (!p.applied)
         return;
     writes.next();
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-                           "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
-                           "[AR CROSS Cleared]) VALUES (?, ?, 0, 0, ?, 0)"),
-            {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
+    db.exec(application + QStringLiteral("VALUES (?, ?, 0, 0, ?, 0)"), {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
 }
 
-void writeLineCost(Database& db, const LineCost& m, WriteCounter& writes)
+// The lines' costs and the items' stock. On a server in one statement, as each is a round trip: the stock
+// changes are summed per item first, as an update joined to its values changes a row once.
+void writeLineCosts(Database& db, const QList<LineCost>& costs, WriteCounter& writes)
 {
+    if (costs.isEmpty())
+        return;
+    const QVariant sample = moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), Money());
+    if (db.backend() == Backend::SQLite) {
+        for (const LineCost& m : costs) {
+            writes.next();
+            db.exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ? WHERE [AR SALED ID] = ?"),
+                    {moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), m.unitCost), m.lineId});
+            writes.next();
+            db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + ? "
+                                   "WHERE [INV ITEM Id] = ?"),
+                    {m.stockChange, m.itemId});
+        }
+        return;
+    }
+    const QString costType = sample.metaType() == QMetaType::fromType<double>() ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("BIGINT");
+    QStringList lineRows, itemRows;
+    QVariantList params;
+    QMap<QString, double> stock;
+    for (const LineCost& m : costs) {
+        lineRows << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS %1))").arg(costType);
+        params << m.lineId << moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), m.unitCost);
+        stock[m.itemId] += m.stockChange;
+    }
+    for (auto it = stock.cbegin(); it != stock.cend(); ++it) {
+        itemRows << QStringLiteral("(CAST(? AS VARCHAR), CAST(? AS DOUBLE PRECISION))");
+        params << it.key() << it.value();
+    }
     writes.next();
-    db.exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ? WHERE [AR SALED ID] = ?"),
-            {moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), m.unitCost), m.lineId});
-    writes.next();
-    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + ? "
-                           "WHERE [INV ITEM Id] = ?"),
-            {m.stockChange, m.itemId});
+    db.exec(QStringLiteral("WITH c AS (UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = v.unit_cost FROM (VALUES %1) AS v (line_id, unit_cost) "
+                           "WHERE [AR SALED ID] = v.line_id RETURNING 1) "
+                           "UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + s.stock_change "
+                           "FROM (VALUES %2) AS s (item_id, stock_change) WHERE [INV ITEM Id] = s.item_id")
+                .arg(lineRows.join(QStringLiteral(", ")), itemRows.join(QStringLiteral(", "))),
+            params);
 }
 
 WriteResult refused(const QString& message)
@@ -124,19 +169,30 @@ QString checkPlan(Database& db, const Plan& plan)
 
 QString checkLines(Database& db, const QList<StagedLine>& lines)
 {
-    QSet<QString> seen;
+    // Every account's type in one read; the messages follow the lines' order.
+    QStringList accounts;
+    for (const StagedLine& l : lines)
+        if (!l.account.isEmpty() && !accounts.contains(l.account))
+            accounts << l.account;
+    QHash<QString, QString> types;
+    if (!accounts.isEmpty()) {
+        QVariantList params;
+        for (const QString& a : std::as_const(accounts))
+            params << a;
+        const QList<QSqlRecord> rows = db.rows(
+            QStringLiteral("SELECT [GL COA Account No], COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] "
+                           "WHERE [GL COA Account No] IN (?%1)").arg(QStringLiteral(", ?").repeated(accounts.size() - 1)),
+            params);
+        for (const QSqlRecord& r : rows)
+            types.insert(r.value(0).toString(), r.value(1).toString());
+    }
     for (const StagedLine& l : lines) {
         if (l.account.isEmpty())
             return QStringLiteral("No account is set in %1.").arg(l.accountField);
-        if (seen.contains(l.account))
-            continue;
-        seen.insert(l.account);
-        const QVariant type = db.scalar(
-            QStringLiteral("SELECT COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
-            {l.account});
-        if (!type.isValid())
+        const auto type = types.constFind(l.account);
+        if (type == types.cend())
             return QStringLiteral("Account \"%1\" in %2 is not in the chart of accounts.").arg(l.account, l.accountField);
-        if (type.toString() == AccountBalances::kReportTitle)
+        if (*type == AccountBalances::kReportTitle)
             return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
                 .arg(l.account, l.accountField);
     }
@@ -163,8 +219,7 @@ WriteResult writePlan(Database& db, const Plan& plan)
     }
     if (plan.payment)
         writePayment(db, plan, *plan.payment, writes);
-    for (const LineCost& m : plan.lineCosts)
-        writeLineCost(db, m, writes);
+    writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
     const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate);
@@ -183,7 +238,8 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     GLPosting entry;
     for (const StagedLine& l : lines)
         entry.stage(l.account, l.debit, l.credit);
-    const GLPosting::Outcome out = entry.post(db, header, postingDate);
+    // The caller's transaction takes everything back when the entry is refused or fails.
+    const GLPosting::Outcome out = entry.postInCallersTransaction(db, header, postingDate);
     WriteResult r;
     r.ok = out.ok;
     r.fromLedger = !out.ok;

@@ -23,8 +23,9 @@ struct WriteResult {
     int entryNo = 0;
 };
 
-// Stages the lines and posts them under the header (a posting's ledger entry). The result of a refusal
-// or failure of the ledger; ok with the entry's number otherwise.
+// Stages the lines and posts them under the header (a posting's ledger entry), inside the caller's
+// transaction, which the caller rolls back unless the result is ok. The result of a refusal or failure
+// of the ledger; ok with the entry's number otherwise.
 WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate);
 
 // Writes the plan inside the caller's transaction, which commits it only on ok: the customer, the payment

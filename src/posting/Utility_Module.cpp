@@ -1,5 +1,7 @@
 #include "posting/Utility_Module.h"
 
+#include <QSqlRecord>
+
 #include "common/ErrorLog.h"
 #include "common/Primary_Function.h"
 #include "platform/db/CompanyDb.h"
@@ -62,6 +64,32 @@ double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit)
         return 1;
     const double q = qty.toDouble();
     return q == 0 ? 1 : q;
+}
+
+QList<double> GetBreakQtys(Database& db, const QList<std::pair<QString, QString>>& itemUnits)
+{
+    QList<double> out(itemUnits.size(), 1.0);
+    QStringList rows;
+    QVariantList params;
+    for (qsizetype i = 0; i < itemUnits.size(); ++i) {
+        const auto& [item, unit] = itemUnits[i];
+        if (item.trimmed().isEmpty() || unit.trimmed().isEmpty())
+            continue;
+        rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS VARCHAR))");
+        params << int(i) << item << unit;
+    }
+    if (rows.isEmpty())
+        return out;
+    const QList<QSqlRecord> found = db.rows(
+        QStringLiteral("SELECT v.column1, (SELECT [INV Break Qty] FROM [INV Items Break] WHERE LOWER([INV BREAK ID]) = LOWER(v.column2) "
+                       "AND LOWER([INV BREAK Unit]) = LOWER(v.column3) LIMIT 1) FROM (VALUES %1) AS v")
+            .arg(rows.join(QStringLiteral(", "))),
+        params);
+    for (const QSqlRecord& r : found) {
+        const double q = r.isNull(1) ? 0.0 : r.value(1).toDouble();
+        out[r.value(0).toInt()] = q == 0 ? 1 : q;
+    }
+    return out;
 }
 
 } // namespace Utility_Module

@@ -37,5 +37,7 @@ double Round(double amount);
 double GetBreakQty(const QVariant& item, const QVariant& unit);
 // The same on a given connection (a posting reads it inside its own transaction).
 double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit);
+// GetBreakQty of each (item, unit) pair, in one read.
+QList<double> GetBreakQtys(Database& db, const QList<std::pair<QString, QString>>& itemUnits);
 
 } // namespace Utility_Module

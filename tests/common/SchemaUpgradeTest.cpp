@@ -8,6 +8,7 @@
 #include "support/TestCompany.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -45,6 +46,9 @@ protected:
         };
         previous(QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"), QStringLiteral("[AR SALE Amount Paid] BIGINT DEFAULT 0"));
         previous(QStringLiteral("[ExtDocNo] VARCHAR(50)"), QStringLiteral("[ExtDocNo] VARCHAR(20)"));
+        // Tables without storage settings of their own.
+        script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
+        ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
         const QString path = scripts_.filePath(QStringLiteral("earlier.sql"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -82,6 +86,33 @@ protected:
             .toLongLong();
     }
 
+    // The server's storage settings of a table ("fillfactor=50", ...); none on SQLite.
+    static QStringList storageOf(Database& db, const QString& table)
+    {
+        if (db.backend() != Backend::PostgreSQL)
+            return {};
+        return db.scalar(QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = lower(?) AND pg_table_is_visible(oid)"),
+                         {table})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+    // The rows every posting updates keep room for their new versions and are vacuumed often, on a server.
+    static void expectHotRowSettings(Database& db)
+    {
+        for (const char* table : {"GL Chart Of Accounts", "GL Account Totals", "AR Customer", "INV Items", "AP Vendor", "BANK Accounts"}) {
+            const QStringList settings = storageOf(db, QString::fromLatin1(table));
+            if (db.backend() == Backend::SQLite) {
+                EXPECT_TRUE(settings.isEmpty());
+                continue;
+            }
+            EXPECT_TRUE(settings.contains(QStringLiteral("autovacuum_vacuum_threshold=100"))) << table << " " << settings.join(' ').toStdString();
+            const QStringList fill = settings.filter(QStringLiteral("fillfactor="));
+            ASSERT_EQ(fill.size(), 1) << table;
+            EXPECT_LT(fill.front().mid(11).toInt(), 100) << table;
+        }
+    }
+
     ConnectionString earlier() const { return company_->server().connectionFor(old_); }
 
     int count(const QString& sql, const QVariantList& params = {})
@@ -104,6 +135,7 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_FALSE(columnOf(db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
     EXPECT_EQ(columnOf(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("ExtDocNo")).definedSize, 50);
     EXPECT_TRUE(db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")));
+    expectHotRowSettings(db);
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {
@@ -148,6 +180,7 @@ TEST_P(SchemaUpgradeTest, NewCompanyIsOfTheCurrentVersion)
 {
     EXPECT_EQ(SchemaUpgrade::version(db()), SchemaUpgrade::currentVersion());
     EXPECT_FALSE(columnOf(db(), QStringLiteral("AR Sales"), QStringLiteral("AR SALE Amount Paid")).nullable);
+    expectHotRowSettings(db());
 }
 
 TEST_P(SchemaUpgradeTest, CompanyOfANewerProgramIsRefusedAndLeftAsItIs)

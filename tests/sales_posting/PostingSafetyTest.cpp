@@ -5,6 +5,7 @@
 #include "posting/Sales_Module.h"
 
 #include <functional>
+#include <thread>
 
 // A posting is all or nothing, refuses what it cannot post soundly, and says why.
 class PostingSafetyTest : public SalesPostingTest {
@@ -268,6 +269,52 @@ TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
     EXPECT_EQ(world(), before);
     EXPECT_TRUE(Sales_Module::PostInvoice(doc, true));
     EXPECT_TRUE(posted(doc));
+}
+
+// Two workstations posting invoices of one customer and one item at once, each its own: the customer's
+// figures, the stock and the ledger add up as if the invoices had been posted one after another.
+TEST_P(PostingSafetyTest, TwoWorkstationsPostingInvoicesOfOneCustomerAndItemAtOnceAddUp)
+{
+    constexpr int kPerWorker = 8;
+    setInvoiceAccounts();
+    addItem(QStringLiteral("WIDGET"), {{"INV ITEM Average Cost", money(4.00)}, {"INV ITEM Qty On Hand", 50}});
+    addCustomer(QStringLiteral("C100"));
+    QList<int> docs[2];
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kPerWorker; ++i) {
+            const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("W%1-%2").arg(w).arg(i),
+                                        {{"AR SALE Check Acct ID", "1010"}, {"AR SALE Check Number", QStringLiteral("%1%2").arg(w).arg(i)},
+                                         {"AR SALE Amount Paid", money(4.00)}, {"AR SALE Subtotal", money(10.00)}, {"AR SALE Total", money(10.00)}});
+            addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", 1}, {"AR SALED Units", "EACH"}, {"AR SALED Item Total", money(10.00)}});
+            docs[w] << doc;
+        }
+    int posted[2] = {0, 0};
+    auto work = [&](Database& d, int w) {
+        for (int doc : docs[w])
+            if (Sales_Module::PostInvoice(d, doc, true))
+                ++posted[w];
+    };
+    std::thread other([&] {
+        auto d = company_->openSecondConnection();
+        work(*d, 1);
+    });
+    work(db(), 0);
+    other.join();
+
+    constexpr int n = 2 * kPerWorker;
+    EXPECT_EQ(posted[0] + posted[1], n);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), n);
+    EXPECT_EQ(count(QStringLiteral("AR Payment Header")), n);
+    EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD")), usd(10.00 * n));
+    EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Payments Lifetime")), usd(4.00 * n));
+    EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Financial Period 1")), usd(6.00 * n));
+    EXPECT_EQ(valueOf(QStringLiteral("AR Customer"), QStringLiteral("AR CUST Invoices YTD"), QStringLiteral("AR CUST Customer ID"), "C100").toInt(), n);
+    EXPECT_EQ(onHand(QStringLiteral("WIDGET")), 50 - n);
+    EXPECT_EQ(balance(QStringLiteral("1200")), usd(6.00 * n));
+    EXPECT_EQ(balance(QStringLiteral("1010")), usd(4.00 * n));
+    EXPECT_EQ(balance(QStringLiteral("4000")), -usd(10.00 * n));
+    EXPECT_EQ(balance(QStringLiteral("5000")), usd(4.00 * n));
+    EXPECT_EQ(balance(QStringLiteral("1400")), -usd(4.00 * n));
 }
 
 TORVIK_ON_EVERY_BACKEND(PostingSafetyTest);

@@ -75,7 +75,9 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         d->db_.setDatabaseName(catalog.isEmpty() ? QStringLiteral("postgres") : catalog);
         d->db_.setUserName(cs.value(ConnKeys::UserId));
         d->db_.setPassword(cs.value(ConnKeys::Password));
-        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // No JIT compilation: the program's queries are short, and compiling a plan costs more than
+        // running it (a trial balance of a large book took twice as long).
+        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cjit=off"));
         d->db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!d->db_.open()) {
             const QSqlError e = d->db_.lastError();
@@ -187,6 +189,7 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
 
 void Database::run(QSqlQuery& q, const QString& sql)
 {
+    ++requests_;
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         throw DbError::fromStatement(e, sql);
@@ -204,6 +207,7 @@ QSqlQuery& Database::prepared(const QString& sql)
         translated_.insert(sql, text);
     }
     QSqlQuery q(db_);
+    ++requests_;
     if (!q.prepare(text))
         throw DbError::fromStatement(q.lastError(), sql);
     return *statements_.insert(sql, q);
@@ -213,6 +217,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 {
     if (params.isEmpty()) {
         QSqlQuery q(db_);
+        ++requests_;
         if (!q.exec(dialect_.translate(sql)))
             throw DbError::fromStatement(q.lastError(), sql);
         return q.numRowsAffected();
@@ -228,6 +233,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 void Database::execRaw(const QString& sql)
 {
     QSqlQuery q(db_);
+    ++requests_;
     if (!q.exec(sql))
         throw DbError::fromStatement(q.lastError(), sql);
 }
@@ -235,6 +241,7 @@ void Database::execRaw(const QString& sql)
 void Database::execDdl(const QString& ddl)
 {
     QSqlQuery q(db_);
+    ++requests_;
     if (!q.exec(dialect_.adaptDdl(ddl)))
         throw DbError::fromStatement(q.lastError(), ddl);
     forgetCatalog();
@@ -247,6 +254,7 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params)
     // connection meanwhile; callers do run statements while they walk a result, so PostgreSQL results
     // are fetched whole.
     q.setForwardOnly(backend() == Backend::SQLite);
+    requests_ += 2; // prepared here, deallocated when the caller lets the query go
     if (!q.prepare(dialect_.translate(sql)))
         throw DbError::fromStatement(q.lastError(), sql);
     bindAll(q, params);
@@ -258,6 +266,7 @@ QSqlQuery Database::queryForwardOnly(const QString& sql, const QVariantList& par
 {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
+    requests_ += 2; // prepared here, deallocated when the caller lets the query go
     if (!q.prepare(dialect_.translate(sql)))
         throw DbError::fromStatement(q.lastError(), sql);
     bindAll(q, params);
@@ -325,6 +334,7 @@ void Database::createTempTable(const QString& name, const QString& columns)
 {
     dropTempTable(name);
     QSqlQuery q(db_);
+    ++requests_;
     if (!q.exec(dialect_.createTempTable(name, columns)))
         throw DbError::fromStatement(q.lastError(), name);
     catalog_.remove(name.toLower());
@@ -405,6 +415,7 @@ void Database::beginLevel(bool immediate)
 {
     if (depth_ == 0) {
         QSqlQuery q(db_);
+        ++requests_;
         const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                                       : QStringLiteral("BEGIN");
         if (!q.exec(sql))
@@ -421,6 +432,7 @@ void Database::commitLevel()
         return;
     if (depth_ == 1) {
         QSqlQuery q(db_);
+        ++requests_;
         if (!q.exec(QStringLiteral("COMMIT")))
             throw DbError::fromStatement(q.lastError(), QStringLiteral("COMMIT"));
     } else {
@@ -448,6 +460,7 @@ void Database::rollbackLevel()
         return;
     --depth_;
     QSqlQuery q(db_);
+    requests_ += depth_ == 0 ? 1 : 2;
     if (depth_ == 0) {
         q.exec(QStringLiteral("ROLLBACK"));
     } else {

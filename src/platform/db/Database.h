@@ -80,6 +80,10 @@ public:
 
     QSqlDatabase& handle() { return db_; }
 
+    // The requests sent to the database so far: each statement run, each statement prepared and each
+    // one deallocated again (on a server every one is a round trip). For the benchmarks.
+    quint64 requestsSent() const { return requests_; }
+
 private:
     Database(const ConnectionString& cs, Backend backend);
     QSqlQuery& prepared(const QString& sql);
@@ -96,6 +100,7 @@ private:
     QHash<QString, QString> translated_;
     QHash<QString, QList<ColumnInfo>> catalog_;
     int depth_ = 0;
+    quint64 requests_ = 0;
 };
 
 // Reading typed values from a query row.

@@ -62,6 +62,11 @@ const std::vector<Step> kSteps = {
      }},
     {"the vendor payments the aged payables read",
      [](Database& db) { createFromSchema(db, {QStringLiteral("qryVendorPayments"), QStringLiteral("qryVendorPayments2")}); }},
+    {"the rows every posting updates keep room for their new versions and are vacuumed often",
+     [](Database& db) {
+         applyStorageFromSchema(db, {QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("AR Customer"),
+                                     QStringLiteral("INV Items"), QStringLiteral("AP Vendor"), QStringLiteral("BANK Accounts")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
@@ -372,24 +377,58 @@ void createIndexesFromSchema(Database& db, const QStringList& indexes)
     }
 }
 
+namespace {
+
+// The relation a batch belongs to: the one it creates ("CREATE TABLE [x]", "CREATE VIEW [x]") or is made
+// on ("CREATE INDEX ... ON [x]", "CREATE TRIGGER ... ON [x]"); empty for another batch. A batch may open
+// with comment lines. `creates` tells whether the batch creates the relation.
+QString ownerOf(const QString& batch, bool* creates = nullptr)
+{
+    static const QRegularExpression owner(
+        QStringLiteral(R"(^(?:\s*--[^\n]*\n)*\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = owner.match(batch);
+    if (creates)
+        *creates = m.hasMatch() && !m.captured(1).isEmpty();
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+}
+
+} // namespace
+
+void applyStorageFromSchema(Database& db, const QStringList& tables)
+{
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    static const QRegularExpression settings(QStringLiteral(R"(^\)\s*WITH\s*\(([^)]*)\))"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList batches = shippedBatches();
+    for (const QString& table : tables) {
+        const auto batch = std::find_if(batches.begin(), batches.end(), [&](const QString& b) {
+            bool creates = false;
+            return ownerOf(b, &creates).compare(table, Qt::CaseInsensitive) == 0 && creates;
+        });
+        qsizetype open = 0, close = 0;
+        QStringList items;
+        if (batch == batches.end() || !Dialect::tableItems(*batch, open, close, items))
+            throw DbError(DbError::Kind::Other, QStringLiteral("The program's schema has no table named [%1].").arg(table));
+        const QRegularExpressionMatch m = settings.match(QStringView(*batch).mid(close));
+        // A table the company has not yet gets the settings when it is made from the schema.
+        if (!m.hasMatch() || !db.relationExists(table))
+            continue;
+        db.execRaw(QStringLiteral("ALTER TABLE %1 SET (%2)").arg(db.dialect().quoteIdentifier(table), m.captured(1)));
+    }
+}
+
 void createFromSchema(Database& db, const QStringList& relations)
 {
-    // A batch belongs to the relation it creates ("CREATE TABLE [x]", "CREATE VIEW [x]") or is made on
-    // ("CREATE INDEX ... ON [x]", "CREATE TRIGGER ... ON [x]").
-    static const QRegularExpression owner(
-        QStringLiteral(R"(^\s*CREATE\s+(?:(?:TABLE|VIEW)\s+\[([^\]]+)\]|.*?\bON\s+\[([^\]]+)\]))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QStringList batches = shippedBatches();
     for (const QString& relation : relations) {
         if (db.relationExists(relation))
             continue;
         bool made = false;
         for (const QString& batch : batches) {
-            const QRegularExpressionMatch m = owner.match(batch);
-            if (!m.hasMatch())
-                continue;
-            const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-            if (name.compare(relation, Qt::CaseInsensitive) != 0)
+            if (ownerOf(batch).compare(relation, Qt::CaseInsensitive) != 0)
                 continue;
             db.execDdl(batch);
             made = true;

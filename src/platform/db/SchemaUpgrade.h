@@ -45,6 +45,9 @@ void redefineColumn(Database& db, const QString& table, const QString& definitio
 // indexes and triggers the schema puts on them: a step that adds tables writes them once, in
 // resources/schema, and names them here. Relations the company has already are left as they are.
 void createFromSchema(Database& db, const QStringList& relations);
+// Gives the named tables of an existing company the storage settings (the "WITH (...)" of their CREATE TABLE)
+// of the shipped schema, on PostgreSQL; SQLite has none. Rows written from then on follow them.
+void applyStorageFromSchema(Database& db, const QStringList& tables);
 // Makes the named indexes of the shipped schema on tables the company has already; an index the
 // company has is left as it is.
 void createIndexesFromSchema(Database& db, const QStringList& indexes);

@@ -37,6 +37,14 @@ TEST_P(DatabaseTest, MoneySumsOfAMillionTenthsAreExact)
     EXPECT_EQ(cpp, total);
 }
 
+TEST_P(DatabaseTest, AServerConnectionRunsWithoutJitCompilation)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's setting";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("off"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT current_setting('client_min_messages')")).toString(), QStringLiteral("warning"));
+}
+
 TEST_P(DatabaseTest, ValuesRoundTripByKind)
 {
     db().exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount], [Sample Rate], [Sample Date], [Sample Active YN]) "

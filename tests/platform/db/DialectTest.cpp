@@ -33,6 +33,15 @@ TEST(Dialect, LengthChecksAlsoFollowALeadingComment)
     EXPECT_TRUE(Dialect(Backend::SQLite).adaptDdl(ddl).contains(QStringLiteral("CHECK (length([Name]) <= 5)")));
 }
 
+TEST(Dialect, StorageSettingsOfATableAreTheServersAlone)
+{
+    const QString ddl = QStringLiteral("-- rows (of postings) updated often\nCREATE TABLE [T] ([Name] VARCHAR(5), [N] INTEGER) WITH (fillfactor = 50)");
+    const QString lite = Dialect(Backend::SQLite).adaptDdl(ddl);
+    EXPECT_TRUE(lite.endsWith(QStringLiteral("[N] INTEGER)"))) << lite.toStdString();
+    EXPECT_TRUE(lite.contains(QStringLiteral("CHECK (length([Name]) <= 5)"))) << lite.toStdString();
+    EXPECT_TRUE(Dialect(Backend::PostgreSQL).adaptDdl(ddl).endsWith(QStringLiteral("\"n\" INTEGER) WITH (fillfactor = 50)")));
+}
+
 TEST(Dialect, TheFoldFunctionIsTheServersOwnOnPostgreSql)
 {
     const QString sql = QStringLiteral("SELECT [torvik_fold] FROM [T] WHERE torvik_fold([Name]) = TORVIK_FOLD (?) "
