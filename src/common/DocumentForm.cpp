@@ -1390,8 +1390,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
-                Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
-                               Messages::Buttons::Ok);
+                Primary_Function::NoSuchSelection(c);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -556,7 +556,7 @@ TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
         script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
-        script.verify();
+        EXPECT_TRUE(script.waitForAll());
         EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown));
         EXPECT_EQ(text(c.code), QString::fromLatin1(c.shown).left(2));
     }
