@@ -80,6 +80,7 @@ struct DocumentConfig {
         QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
         QString buttonCaption = QStringLiteral("...");
         QString listSql;           // Combo: its list (first column), filled at load and by refresh
+        QString listTable;         // Combo filled by the window's own code: the table its entries come from
         QStringList listItems;     // Combo: a fixed list, in this order (instead of listSql)
         QString refreshButton;     // Combo: a refresh button beside it that reloads the list
         // Combo: the user chooses from the list (typed characters are refused, and leaving it with a text

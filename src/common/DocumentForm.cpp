@@ -1,5 +1,6 @@
 #include "common/DocumentForm.h"
 
+#include "common/ListPlaces.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 #include "platform/db/Clock.h"
@@ -7,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/FormState.h"
@@ -185,6 +187,11 @@ const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& contro
 }
 
 // ---------------------------------------------------------------- the window
+
+QString DocumentForm::listTable(const DocumentConfig::Field& def)
+{
+    return def.listTable.isEmpty() ? ListPlaces::tableOf(def.listSql) : def.listTable;
+}
 
 void DocumentForm::buildWindow()
 {
@@ -439,6 +446,13 @@ void DocumentForm::buildWindow()
     for (const DocumentConfig::Field& def : config_.fields)
         if ((def.kind == DocumentConfig::Kind::Combo && def.listOnly) || config_.boxLeft)
             control(def.control)->installEventFilter(this);
+    // A required list that has nothing to choose from says so, and where its entries are made, before
+    // the document is begun rather than at its save.
+    for (const DocumentConfig::Required& r : config_.required)
+        if (const DocumentConfig::Field* def = fieldDefinition(r.control); def && def->kind == DocumentConfig::Kind::Combo) {
+            const ListPlaces::Place place = ListPlaces::of(listTable(*def));
+            EmptyListNote::watch(combo(r.control), place.window, place.menuPath);
+        }
     grdDataGrid->installEventFilter(this);
     grdDataGrid->viewport()->installEventFilter(this);
 }
@@ -881,8 +895,10 @@ bool DocumentForm::CheckEmptyFields()
         if (w && text(r.control).isEmpty()) {
             // A list with nothing to choose from cannot be filled here: say where its entries come from.
             auto* list = qobject_cast<QComboBox*>(w);
+            const DocumentConfig::Field* def = fieldDefinition(r.control);
+            const ListPlaces::Place place = ListPlaces::of(def ? listTable(*def) : QString());
             const QString where = list && list->count() == 0
-                ? QStringLiteral("\n\nIts list is empty: the Setup Checklist (Setup menu) names the window that fills it.")
+                ? QStringLiteral("\n\nIts list is empty: its entries are made in %1 (%2).").arg(place.window, place.menuPath)
                 : QString();
             Messages::show(r.message + where, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
             if (!r.reset.isEmpty())
@@ -1542,8 +1558,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
-                Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
-                               Messages::Buttons::Ok);
+                Primary_Function::NoSuchSelection(c);
         }
     }
     return QWidget::eventFilter(watched, event);

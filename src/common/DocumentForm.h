@@ -167,6 +167,8 @@ private:
     QString newExtNumber() const;
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
+    // The table a list box's entries come from.
+    static QString listTable(const DocumentConfig::Field& def);
     // Moves to the first document whose field holds the value; past the last document when none does.
     bool seek(const QString& field, const QVariant& value);
 

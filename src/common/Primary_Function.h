@@ -104,4 +104,8 @@ bool ValidateComboText(QComboBox* combo);
 // text, so "There is no such selection" never comes for a choice being made.
 bool ComboLeft(const QComboBox* combo, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// "There is no such selection" about a list box left with a text its list lacks (already replaced): shown
+// once the user stops typing, so the keys typed into the next box go there.
+void NoSuchSelection(QComboBox* combo);
+
 } // namespace Primary_Function

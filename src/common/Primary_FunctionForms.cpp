@@ -220,6 +220,11 @@ bool ComboLeft(const QComboBox* combo, Qt::FocusReason reason)
     return !(focus && (focus == combo || combo->isAncestorOf(focus)));
 }
 
+void NoSuchSelection(QComboBox* combo)
+{
+    Messages::afterTyping(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information, combo);
+}
+
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)
 {
     if (!combo)

@@ -150,8 +150,7 @@ void frm_AR_Cust_Projects::afterBind()
     });
     connect(cbfields_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (Primary_Function::ComboLeft(cbfields_) && Primary_Function::ValidateComboText(cbfields_) && cbfields_->count() > 0)
-            Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
-                           Messages::Buttons::Ok, this);
+            Primary_Function::NoSuchSelection(cbfields_);
     });
     if (adoPrimaryRS()->hasCurrent())
         ShowProjectTotals();

@@ -85,7 +85,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     KeyFilters::install(cbCOA1->lineEdit(), QString());
     connect(cbCOA1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (Primary_Function::ComboLeft(cbCOA1) && Primary_Function::ValidateComboText(cbCOA1))
-            Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information);
+            Primary_Function::NoSuchSelection(cbCOA1);
     });
 
     auto* boxes = new QGridLayout;

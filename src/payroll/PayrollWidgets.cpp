@@ -52,7 +52,7 @@ bool checkComboText(QComboBox* combo)
 {
     if (!Primary_Function::ComboLeft(combo) || !Primary_Function::ValidateComboText(combo))
         return false;
-    Messages::information(QStringLiteral("There is no such selection"));
+    Primary_Function::NoSuchSelection(combo);
     return true;
 }
 

@@ -115,9 +115,9 @@ void Fields::addresses(const QString& group, const QStringList& billLabels, cons
 
 void Fields::codes(const QString& group, int salesperson, const QString& shipViaLabel)
 {
-    codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0);
+    codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0).listTable = QStringLiteral("EMP Employees");
     add(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, group, 1).readOnly = true;
-    codeList(3, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2);
+    codeList(3, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2).listTable = QStringLiteral("SYS Tax Group");
     add(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, group, 3).readOnly = true;
     codeList(2, 2, shipViaLabel, QStringLiteral("Shipping Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), group, 4);
     codeList(5, 5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),

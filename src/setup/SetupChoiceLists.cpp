@@ -1,7 +1,6 @@
 #include "setup/SetupChoiceLists.h"
 
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 #include "common/Primary_Function.h"
 #include "common/SetupControls.h"
 
@@ -72,10 +71,9 @@ void SetupChoiceLists::refresh(int index)
     c->setEditText(kept);
 }
 
-void SetupChoiceLists::focusLeft(QObject* watched, QWidget* form) const
+void SetupChoiceLists::focusLeft(QObject* watched) const
 {
     for (const Row& r : rows_)
         if (watched == r.combo && Primary_Function::ComboLeft(r.combo) && Primary_Function::ValidateComboText(r.combo))
-            Messages::show(QStringLiteral("There is no such selection"), QStringLiteral("Information"),
-                           Messages::Icon::Information, Messages::Buttons::Ok, form);
+            Primary_Function::NoSuchSelection(r.combo);
 }

@@ -35,7 +35,7 @@ public:
     // Fills the list again; what it showed stays.
     void refresh(int index);
     // A list left with text that is not one of its values is reported.
-    void focusLeft(QObject* watched, QWidget* form) const;
+    void focusLeft(QObject* watched) const;
 
 private:
     struct Row {

@@ -177,7 +177,7 @@ void frm_SYS_Setup_Sales::accountButton_Click(int code)
 bool frm_SYS_Setup_Sales::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        lists_.focusLeft(watched, this);
+        lists_.focusLeft(watched);
         if (periods_)
             periods_->focusLeft(watched);
     }

@@ -4,6 +4,8 @@
 #include "FrameFixture.h"
 #include "support/UiDriver.h"
 
+#include "common/ListPlaces.h"
+#include "frame/MenuTree.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/WindowPlacement.h"
@@ -85,6 +87,23 @@ TEST_F(WindowLookTest, EveryTopLevelMenuHasItsOwnAccessKey)
         keys.insert(key);
     }
     EXPECT_EQ(QKeySequence::mnemonic(main().menuEntry("mnuFile")->text()), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+// An empty list names the window where its entries are made by its place in the menus: that place is there.
+TEST_F(WindowLookTest, EveryPlaceAnEmptyListNamesIsAMenuEntry)
+{
+    QStringList paths;
+    QStringList path;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        if (n.kind == MenuTree::Node::Separator)
+            continue;
+        path.resize(n.depth);
+        path << QString::fromLatin1(n.caption).remove(QLatin1Char('&'));
+        if (n.kind == MenuTree::Node::Item)
+            paths << path.join(QStringLiteral(" > "));
+    }
+    for (const ListPlaces::Place& place : ListPlaces::all())
+        EXPECT_TRUE(paths.contains(place.menuPath)) << place.menuPath.toStdString();
 }
 
 TEST_F(WindowLookTest, EveryMenuEntryHasAnAccessKeyOfItsOwnWithinItsMenu)

@@ -4,4 +4,4 @@ torvik_test(test_frame
     ${dir}/CalculatorTest.cpp ${dir}/CalendarTest.cpp ${dir}/CloseCompanyTest.cpp ${dir}/ClosingTest.cpp
     ${dir}/DeskToolsTest.cpp ${dir}/MainWindowTest.cpp ${dir}/PlacementTest.cpp ${dir}/StartTest.cpp
     ${dir}/WindowLookTest.cpp
-  LINKS torvik_frame)
+  LINKS torvik_frame torvik_common)

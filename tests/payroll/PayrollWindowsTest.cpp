@@ -261,6 +261,7 @@ TEST_P(PayrollWindowsTest, APayrollItemIsCreatedAndFound)
         type->setEditText(QStringLiteral("Deduct"));
         UiDriver::leave(type);
         EXPECT_EQ(type->currentText(), QStringLiteral("Addition"));
+        EXPECT_TRUE(script.waitForAll());
     }
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("lblPyrllItems(20)")), QStringLiteral("Debit Account"));
 }

@@ -556,7 +556,7 @@ TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
         script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
-        script.verify();
+        EXPECT_TRUE(script.waitForAll());
         EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown));
         EXPECT_EQ(text(c.code), QString::fromLatin1(c.shown).left(2));
     }
@@ -568,6 +568,44 @@ TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
         EXPECT_EQ(headerValue(doc, QString::fromLatin1(c.column)).toString(), QString::fromLatin1(c.shown).left(2)) << c.column;
         EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown)) << c.list;
     }
+}
+
+// A required list with nothing to choose from says so, and where its entries are made, as the window
+// opens: not first at the save.
+TEST_P(SalesWindowTest, ARequiredListWithNothingToChooseFromSaysWhereItsEntriesAreMade)
+{
+    db().exec(QStringLiteral("DELETE FROM [LIST Shipping Methods]"));
+    db().exec(QStringLiteral("DELETE FROM [EMP Employees]"));
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Sales Shipping Method] = NULL"));
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Salesperson] = NULL"));
+    QStringList shown;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        return Messages::Answer::Ok;
+    });
+    open<frm_AR_Sales_Entry>();
+    QComboBox* ship = form->combo(QStringLiteral("cbPurchase(2)"));
+    QComboBox* person = form->combo(QStringLiteral("cbPurchase(244)"));
+    EXPECT_EQ(ship->lineEdit()->placeholderText(), QStringLiteral("None yet: see Ship Methods"));
+    EXPECT_EQ(ship->toolTip(), QStringLiteral("The list is empty: its entries are made in Ship Methods (Setup > Ship Methods)."));
+    EXPECT_EQ(person->lineEdit()->placeholderText(), QStringLiteral("None yet: see Employee Setup"));
+    EXPECT_EQ(form->combo(QStringLiteral("cbPurchase(5)"))->lineEdit()->placeholderText(), QString()) << "a list with entries";
+
+    // Entries made meanwhile: the list's refresh fills it and the note goes.
+    db().exec(QStringLiteral("INSERT INTO [LIST Shipping Methods] ([LIST SHIP Method]) VALUES ('UPS')"));
+    click(button("cmdUpdatedua(2)"));
+    EXPECT_EQ(ship->lineEdit()->placeholderText(), QString());
+    EXPECT_EQ(ship->toolTip(), QString());
+    ship->setEditText(QStringLiteral("UPS"));
+
+    // The save's refusal names the window as well.
+    shown.clear();
+    fillNewInvoice();
+    click(button("cmdAdd"));
+    Messages::setHandler(previous);
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("There is an empty data in Salesperson\n\nIts list is empty: its entries are made in "
+                                                "Employee Setup (Setup > Employee Types > Employee Setup).")});
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);

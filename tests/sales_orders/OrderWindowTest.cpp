@@ -437,7 +437,7 @@ TEST_P(OrderWindowTest, TheSalespersonTheListShowsIsTheOneStored)
         script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(form->combo(QStringLiteral("cbPurchase(244)")), &out);
-        script.verify();
+        EXPECT_TRUE(script.waitForAll());
     }
     EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
     EXPECT_EQ(text("txtFieldsCust(8)"), QStringLiteral("E1"));

@@ -7,6 +7,8 @@
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
 #include <QTest>
+#include <QTimer>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
@@ -251,6 +253,39 @@ TEST_P(PreferencesTest, AChoiceFromADropDownListIsStoredWithoutAQuestion)
     UiDriver::leave(ship);
     EXPECT_EQ(ship->currentText(), "Courier");
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+TEST_P(PreferencesTest, KeysTypedOnAfterLeavingAListGoIntoTheNextBoxBeforeItsMessage)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS", "Courier"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    QComboBox* ship = f->cbfields(2);
+    auto* number = UiDriver::child<QLineEdit>(f, "txtFields(12)");
+    ASSERT_NE(number, nullptr);
+    ship->setFocus();
+    ship->setEditText("Fedex"); // not one of the list
+
+    // What the window shows when the message comes, and where the focus is then.
+    QStringList asked;
+    QWidget* focusWhenAsked = nullptr;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        asked << m.text + " | " + number->text();
+        focusWhenAsked = QApplication::focusWidget();
+        return Messages::Answer::Ok;
+    });
+    // The user clicks the next box and types on at once, before the program has looked at the list.
+    UiDriver::click(number);
+    QTest::keyClicks(number, "12");
+    QTimer::singleShot(50, number, [number] { QTest::keyClick(number, Qt::Key_3); }); // and on, a moment later
+    EXPECT_EQ(ship->currentText(), "UPS"); // replaced at once
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    Messages::setHandler(previous);
+    EXPECT_EQ(asked, QStringList{"There is no such selection | 123"});
+    EXPECT_EQ(focusWhenAsked, number);
+    EXPECT_EQ(number->text(), "123");
 }
 
 TEST_P(PreferencesTest, SalesOnAnEmptyTableStoresTheRowOnAnOptionClick)

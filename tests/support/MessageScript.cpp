@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +107,11 @@ MessageScript& MessageScript::expect(const QString& text, const QString& title, 
                       << buttonsName(buttons) << " offer no such answer";
     expected_.append(Expected{text, title, icon, buttons, answer});
     return *this;
+}
+
+bool MessageScript::waitForAll(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return expected_.isEmpty(); }, timeoutMs);
 }
 
 void MessageScript::verify()

@@ -27,6 +27,9 @@ public:
     int pending() const { return int(expected_.size()); }
     // Fails the test for every expected message not shown yet, and forgets them.
     void verify();
+    // Runs the event loop until every expected message has been shown (a notice about a box left comes
+    // once the typing pauses); false when one is still missing after the time.
+    bool waitForAll(int timeoutMs = 5000);
 
 private:
     struct Expected {

@@ -121,6 +121,7 @@ protected:
                     sub->show();
                     if (QMdiArea* a = sub->mdiArea())
                         a->setActiveSubWindow(sub);
+                    WindowPlacement::cameBackTo(sub);
                 } else if (event->type() == QEvent::HideToParent && !sub->isHidden()) {
                     sub->hide();
                 }
@@ -173,6 +174,7 @@ void Forms::showForm(QWidget* form)
         sub->show();
         if (QMdiArea* a = sub->mdiArea())
             a->setActiveSubWindow(sub);
+        WindowPlacement::cameBackTo(sub);
         return;
     }
     WindowPlacement::keepOver(form);

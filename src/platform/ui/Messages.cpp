@@ -3,7 +3,11 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace Messages {
 
@@ -59,7 +63,82 @@ Answer answerOf(int button)
     }
 }
 
+// How long the typing must pause before a notice about a box left comes up, and the longest it waits.
+constexpr int kTypingPauseMs = 300;
+constexpr int kLongestWaitMs = 3000;
+
+// Starts the pause again at every key pressed anywhere in the program.
+class TypingWatch : public QObject {
+public:
+    explicit TypingWatch(QTimer& pause) : pause_(pause) { QCoreApplication::instance()->installEventFilter(this); }
+    ~TypingWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            pause_.start();
+        return false;
+    }
+
+private:
+    QTimer& pause_;
+};
+
+struct Notice {
+    Message message;
+    QPointer<QWidget> about;
+    bool aboutSomething = false;
+};
+
+QList<Notice>& notices()
+{
+    static QList<Notice> n;
+    return n;
+}
+
+bool& draining()
+{
+    static bool d = false;
+    return d;
+}
+
+void showNotices()
+{
+    if (draining())
+        return;
+    draining() = true;
+    {
+        QEventLoop wait;
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.setInterval(kTypingPauseMs);
+        QObject::connect(&pause, &QTimer::timeout, &wait, &QEventLoop::quit);
+        QTimer longest;
+        longest.setSingleShot(true);
+        QObject::connect(&longest, &QTimer::timeout, &wait, &QEventLoop::quit);
+        TypingWatch typing(pause);
+        pause.start();
+        longest.start(kLongestWaitMs);
+        wait.exec();
+    }
+    while (!notices().isEmpty()) {
+        const Notice n = notices().takeFirst();
+        if (n.aboutSomething && !n.about)
+            continue;
+        show(n.message.text, n.message.title, n.message.icon, Buttons::Ok, n.about);
+    }
+    draining() = false;
+}
+
 } // namespace
+
+void afterTyping(const QString& text, const QString& title, Icon icon, QWidget* about)
+{
+    notices().append({Message{text, title, icon, Buttons::Ok}, about, about != nullptr});
+    if (notices().size() == 1 && !draining())
+        QTimer::singleShot(0, QCoreApplication::instance(), &showNotices);
+}
 
 Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
 {

@@ -23,6 +23,12 @@ struct Message {
 Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
             Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
 
+// A notice (OK only) about a box just left, its text refused or replaced: shown from the event loop once
+// the user stops typing for a moment, so what is typed on in the next box goes there rather than into
+// the message box, which then gives the focus back to where the user is. Notices asked for while one
+// waits come in their order; one about a box that is gone by then is dropped.
+void afterTyping(const QString& text, const QString& title, Icon icon, QWidget* about);
+
 // Shorthands for the common cases.
 inline void information(const QString& text, const QString& title = QStringLiteral("Information"))
 {

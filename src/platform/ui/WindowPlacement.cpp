@@ -3,17 +3,92 @@
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char* const kPlaced = "torvikPlacedOverOwner";
-}
+
+// A child window made active while the main window is not the active window (a message box has just
+// gone, the window system has not given the main window back yet) does not stay active: once the main
+// window is active again, the focus goes to the box that had it last, whichever child window that is
+// in, and the form just opened or come back to falls behind. So it is made active once more then.
+class ComeBack : public QObject {
+public:
+    static ComeBack& instance()
+    {
+        static ComeBack* c = new ComeBack(QCoreApplication::instance());
+        return *c;
+    }
+
+    void want(QMdiSubWindow* sub, QWidget* focus)
+    {
+        QWidget* main = WindowPlacement::mainWindow();
+        if (!main || main->isActiveWindow()) {
+            sub_.clear();
+            focus_.clear();
+            return;
+        }
+        sub_ = sub;
+        focus_ = focus;
+        if (main != watched_) {
+            if (watched_)
+                watched_->removeEventFilter(this);
+            watched_ = main;
+            main->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the window system's own choice of focus, which comes with the activation.
+        if (watched == watched_ && event->type() == QEvent::WindowActivate && sub_)
+            QTimer::singleShot(0, this, [this] { apply(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+
+    void apply()
+    {
+        const QPointer<QMdiSubWindow> sub = std::exchange(sub_, nullptr);
+        const QPointer<QWidget> focus = std::exchange(focus_, nullptr);
+        if (!sub || !sub->isVisible() || !sub->window()->isActiveWindow())
+            return;
+        if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub)
+            area->setActiveSubWindow(sub);
+        if (focus && focus->isVisible() && sub->isAncestorOf(focus)) {
+            focus->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (sub->isAncestorOf(QApplication::focusWidget()))
+            return;
+        // The box the form had, else its first one: typing goes into the form.
+        QWidget* form = sub->widget();
+        QWidget* to = form ? form->focusWidget() : nullptr;
+        auto takes = [](const QWidget* w) { return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus); };
+        if (form && !(to && takes(to)))
+            for (to = form->nextInFocusChain(); to && to != form && !(form->isAncestorOf(to) && takes(to)); to = to->nextInFocusChain()) {
+            }
+        (to && to != form ? to : static_cast<QWidget*>(sub))->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> focus_;
+    QPointer<QWidget> watched_;
+};
+
+} // namespace
 
 namespace WindowPlacement {
 
@@ -81,12 +156,18 @@ void FocusReturn::giveBack(QWidget* to)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
             if (QMdiArea* area = sub->mdiArea())
                 area->setActiveSubWindow(sub);
+            ComeBack::instance().want(sub, to);
             break;
         }
     QWidget* window = to->window();
     window->raise();
     window->activateWindow();
     to->setFocus(Qt::OtherFocusReason);
+}
+
+void cameBackTo(QMdiSubWindow* sub)
+{
+    ComeBack::instance().want(sub, nullptr);
 }
 
 } // namespace WindowPlacement

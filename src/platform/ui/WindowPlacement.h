@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMdiSubWindow;
+
 // Windows of their own (record windows, settings, pick lists) belong to the main window: they stay
 // above it instead of vanishing behind it, and open centred over it rather than at a corner of the screen.
 namespace WindowPlacement {
@@ -20,6 +22,10 @@ QWidget* caller();
 // Puts the user back where they were: the control that had the focus (or the given one) gets it again
 // when the guard ends, its child window becoming the active one of the MDI area and its window the active
 // window, so a form never falls behind the main window once a pick list or a question is answered.
+// The child window the program has just made active (a form opened or shown again): it is the active one
+// still once the main window is active again, though a message box was up meanwhile.
+void cameBackTo(QMdiSubWindow* sub);
+
 class FocusReturn {
 public:
     explicit FocusReturn(QWidget* to = nullptr);

@@ -1,11 +1,14 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowPlacement.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -226,3 +229,50 @@ TEST(BusyCursorTest, ShowsTheBusyPointerWhileItLives)
 }
 
 #include "FormsTest.moc"
+
+TEST_F(FormsTest, AFormOpenedWhileAMessageBoxGoesStaysInFront)
+{
+    // A message box answered while a form opens: the focus is handed back to the box that had it, the
+    // new form is shown, and only then does the window system make the main window active again, giving
+    // the focus to the box its window last had.
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(900, 700);
+    ASSERT_TRUE(UiDriver::showActive(&main));
+    Forms::setMdiArea(area);
+    auto* document = Forms::show<frm_Test_Plain>();
+    Forms::subWindowOf(document)->showMaximized();
+    auto* record = Forms::get<frm_Test_Other>();
+    auto* box = new QLineEdit(record);
+    Forms::showForm(record);
+    Forms::subWindowOf(record)->showNormal();
+    box->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area->activeSubWindow(), Forms::subWindowOf(record));
+
+    QWidget message; // stands for the message box while it is up
+    message.setWindowTitle(QStringLiteral("Information"));
+    ASSERT_TRUE(UiDriver::showActive(&message));
+    auto* opened = Forms::get<frm_Test_Modal>();
+    auto* first = new QLineEdit(opened);
+    message.hide();
+    WindowPlacement::FocusReturn::giveBack(box);
+    Forms::showForm(opened);
+    ASSERT_FALSE(main.isActiveWindow());
+    box->setFocus(); // what the main window will give the focus to
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(area->activeSubWindow(), Forms::subWindowOf(opened));
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    // Coming back to a form after a question answered over it gives it its box back, the same way.
+    ASSERT_TRUE(UiDriver::showActive(&message));
+    message.hide();
+    WindowPlacement::FocusReturn::giveBack(box);
+    first->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isActiveWindow(); }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(area->activeSubWindow(), Forms::subWindowOf(record));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+}

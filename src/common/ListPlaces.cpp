@@ -1,0 +1,50 @@
+#include "common/ListPlaces.h"
+
+#include <QRegularExpression>
+#include <map>
+
+namespace ListPlaces {
+
+namespace {
+
+const Place& checklist()
+{
+    static const Place p{QStringLiteral("Setup Checklist"), QStringLiteral("Setup > Checklist")};
+    return p;
+}
+
+const std::map<QString, Place>& places()
+{
+    static const std::map<QString, Place> places{
+        {QStringLiteral("LIST Shipping Methods"), {QStringLiteral("Ship Methods"), QStringLiteral("Setup > Ship Methods")}},
+        {QStringLiteral("LIST Payment Terms"), {QStringLiteral("Payment Terms"), QStringLiteral("Setup > Payment > Payment Terms")}},
+        {QStringLiteral("LIST Payment Methods"), {QStringLiteral("Payment Methods"), QStringLiteral("Setup > Payment > Payment Methods")}},
+        {QStringLiteral("EMP Employees"), {QStringLiteral("Employee Setup"), QStringLiteral("Setup > Employee Types > Employee Setup")}},
+        {QStringLiteral("SYS Tax Group"), {QStringLiteral("Tax Group"), QStringLiteral("Setup > Tax > Tax Group")}},
+    };
+    return places;
+}
+
+} // namespace
+
+Place of(const QString& table)
+{
+    const auto it = places().find(table);
+    return it != places().end() ? it->second : checklist();
+}
+
+QList<Place> all()
+{
+    QList<Place> list;
+    for (const auto& [table, place] : places())
+        list << place;
+    return list << checklist();
+}
+
+QString tableOf(const QString& listSql)
+{
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+\\[([^\\]]+)\\]"), QRegularExpression::CaseInsensitiveOption);
+    return from.match(listSql).captured(1);
+}
+
+} // namespace ListPlaces

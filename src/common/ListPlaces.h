@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// Where the entries of a list box's list are made: the window that keeps the table the list is read
+// from, by its caption and its place in the menus.
+namespace ListPlaces {
+
+struct Place {
+    QString window;   // "Ship Methods"
+    QString menuPath; // "Setup > Ship Methods"
+};
+
+// The place of a table's entries; the Setup Checklist, which names the window, for a table without one.
+Place of(const QString& table);
+// Every place named, the Setup Checklist's last.
+QList<Place> all();
+// The table a list statement reads ("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]").
+QString tableOf(const QString& listSql);
+
+} // namespace ListPlaces
