@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 
@@ -19,5 +20,20 @@ void hold(Database& db, const QStringList& itemIds);
 // one read where the backend allows: per ID as given (empty IDs and IDs of no item have none), a record of
 // that ID followed by `columns` of [INV Items].
 QHash<QString, QSqlRecord> readHeld(Database& db, const QStringList& itemIds, const QString& columns);
+
+// readHeld(), each record made into the caller's item by `make`; no value for an ID of no item.
+template <class Item, class Make>
+QHash<QString, std::optional<Item>> readHeldAs(Database& db, const QStringList& itemIds, const QString& columns, Make make)
+{
+    const QHash<QString, QSqlRecord> rows = readHeld(db, itemIds, columns);
+    QHash<QString, std::optional<Item>> out;
+    for (const QString& id : itemIds) {
+        if (id.isEmpty())
+            continue;
+        const auto r = rows.constFind(id);
+        out.insert(id, r == rows.cend() ? std::nullopt : std::optional<Item>(make(*r)));
+    }
+    return out;
+}
 
 } // namespace ItemRows

@@ -28,27 +28,19 @@ bool movesStock(Kind kind)
 // Stock and costs are written from what is read here: no other posting may change them first.
 QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& itemIds)
 {
-    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(
-        db, itemIds,
-        QStringLiteral("[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
-                       "[INV ITEM Last Cost], [INV ITEM Average Cost]"));
-    QHash<QString, std::optional<Item>> out;
-    for (const QString& id : itemIds) {
-        const auto r = rows.constFind(id);
-        if (r == rows.cend()) {
-            out.insert(id, std::nullopt);
-            continue;
-        }
-        Item it;
-        it.id = r->value(1).toString();
-        it.inventoryAccount = textValue(r->value(2));
-        it.onHand = number(*r, 3);
-        it.onOrder = number(*r, 4);
-        it.lastCost = moneyValue(r->value(5));
-        it.averageCost = moneyValue(r->value(6));
-        out.insert(id, it);
-    }
-    return out;
+    return ItemRows::readHeldAs<Item>(db, itemIds,
+                                      QStringLiteral("[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
+                                                     "[INV ITEM Last Cost], [INV ITEM Average Cost]"),
+                                      [](const QSqlRecord& r) {
+                                          Item it;
+                                          it.id = r.value(1).toString();
+                                          it.inventoryAccount = textValue(r.value(2));
+                                          it.onHand = number(r, 3);
+                                          it.onOrder = number(r, 4);
+                                          it.lastCost = moneyValue(r.value(5));
+                                          it.averageCost = moneyValue(r.value(6));
+                                          return it;
+                                      });
 }
 
 QList<Line> readLines(Database& db, int documentNumber)

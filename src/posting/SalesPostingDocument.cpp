@@ -87,29 +87,19 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
 {
     // The costs read here are written into the lines and the ledger: no other posting may change them
     // before this one ends.
-    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(
-        db, itemIds,
-        QStringLiteral("[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
-                       "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]"));
-    QHash<QString, std::optional<Item>> out;
-    for (const QString& id : itemIds) {
-        if (id.isEmpty())
-            continue;
-        const auto r = rows.constFind(id);
-        if (r == rows.cend()) {
-            out.insert(id, std::nullopt);
-            continue;
-        }
-        Item it;
-        it.id = r->value(1).toString();
-        it.averageCost = moneyValue(r->value(2));
-        it.standardCost = moneyValue(r->value(3));
-        it.salesAccount = textValue(r->value(4));
-        it.inventoryAccount = textValue(r->value(5));
-        it.costOfSalesAccount = textValue(r->value(6));
-        out.insert(id, it);
-    }
-    return out;
+    return ItemRows::readHeldAs<Item>(db, itemIds,
+                                      QStringLiteral("[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
+                                                     "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]"),
+                                      [](const QSqlRecord& r) {
+                                          Item it;
+                                          it.id = r.value(1).toString();
+                                          it.averageCost = moneyValue(r.value(2));
+                                          it.standardCost = moneyValue(r.value(3));
+                                          it.salesAccount = textValue(r.value(4));
+                                          it.inventoryAccount = textValue(r.value(5));
+                                          it.costOfSalesAccount = textValue(r.value(6));
+                                          return it;
+                                      });
 }
 
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId)

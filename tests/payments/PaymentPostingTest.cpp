@@ -197,12 +197,7 @@ TEST_P(PaymentPostingTest, TwoWorkstationsPayingOneVendorAddUp)
                 ++posted[w];
         }
     };
-    std::thread other([&] {
-        auto d = company_->openSecondConnection();
-        work(*d, 1);
-    });
-    work(db(), 0);
-    other.join();
+    onTwoWorkstations(work);
 
     // Six checks pay the document off; the other six find it paid and are refused.
     EXPECT_EQ(posted[0] + posted[1], kChecks / 2);

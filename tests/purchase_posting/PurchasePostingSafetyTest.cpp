@@ -272,12 +272,7 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepS
                 if (Purchasing_Module::PostReceiving(d, doc, true))
                     ++posted[w];
     };
-    std::thread other([&] {
-        auto d = company_->openSecondConnection();
-        work(*d, 1);
-    });
-    work(db(), 0);
-    other.join();
+    onTwoWorkstations(work);
 
     EXPECT_EQ(posted[0] + posted[1], 2 * kPerWorker);
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2 * kPerWorker);
@@ -341,12 +336,7 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
                     if (Purchasing_Module::Post(d, c.kind, doc, true))
                         ++posted[w];
         };
-        std::thread other([&] {
-            auto d = company_->openSecondConnection();
-            work(*d, 1);
-        });
-        work(db(), 0);
-        other.join();
+        onTwoWorkstations(work);
 
         EXPECT_EQ(posted[0] + posted[1], 2 * kPerWorker);
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2 * kPerWorker);

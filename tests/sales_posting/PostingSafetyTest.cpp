@@ -294,12 +294,7 @@ TEST_P(PostingSafetyTest, TwoWorkstationsPostingInvoicesOfOneCustomerAndItemAtOn
             if (Sales_Module::PostInvoice(d, doc, true))
                 ++posted[w];
     };
-    std::thread other([&] {
-        auto d = company_->openSecondConnection();
-        work(*d, 1);
-    });
-    work(db(), 0);
-    other.join();
+    onTwoWorkstations(work);
 
     constexpr int n = 2 * kPerWorker;
     EXPECT_EQ(posted[0] + posted[1], n);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <functional>
 #include <optional>
 
 // The backends the suite runs on: SQLite always, PostgreSQL when $TORVIK_TEST_PG names a server
@@ -52,6 +54,17 @@ protected:
     }
     virtual TestCompany::Schema schema() const { return TestCompany::Schema::Full; }
     Database& db() { return company_->db(); }
+    // Two workstations at once: work(db(), 0) here while work(<a second connection>, 1) runs on a thread
+    // of its own; returns when both have ended.
+    void onTwoWorkstations(const std::function<void(Database&, int)>& work)
+    {
+        std::thread other([&] {
+            auto d = company_->openSecondConnection();
+            work(*d, 1);
+        });
+        work(db(), 0);
+        other.join();
+    }
     std::unique_ptr<TestCompany> company_;
 };
 
