@@ -4,8 +4,9 @@
 //
 //   torvik_screens <folder for the PNGs>
 //
-// Run it through scripts/screens (offscreen, 1280x800). Every message is answered with No, Cancel or OK,
-// so nothing is saved, posted or deleted; every window is closed again before the next one opens.
+// Run it through scripts/screens (offscreen, 1280x800 or the size given; the main window fills the
+// screen). Every message is answered with No, Cancel or OK, so nothing is saved, posted or deleted; every
+// window is closed again before the next one opens.
 #include "MenuTable.h"
 #include "common/CompanyCreator.h"
 #include "frame/FrameGlobals.h"
@@ -33,10 +34,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QSqlRecord>
@@ -239,7 +242,7 @@ int main(int argc, char* argv[])
 
     Shots shots(folder);
     Main_Menu main;
-    main.setGeometry(0, 0, 1280, 800);
+    main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     main.show();
     settle();
 

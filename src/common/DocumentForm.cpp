@@ -451,7 +451,7 @@ void DocumentForm::buildWindow()
     for (const DocumentConfig::Required& r : config_.required)
         if (const DocumentConfig::Field* def = fieldDefinition(r.control); def && def->kind == DocumentConfig::Kind::Combo) {
             const ListPlaces::Place place = ListPlaces::of(listTable(*def));
-            EmptyListNote::watch(combo(r.control), place.window, place.menuPath);
+            EmptyListNote::watch(combo(r.control), ListPlaces::note(place), ListPlaces::whereMade(place));
         }
     grdDataGrid->installEventFilter(this);
     grdDataGrid->viewport()->installEventFilter(this);
@@ -898,7 +898,7 @@ bool DocumentForm::CheckEmptyFields()
             const DocumentConfig::Field* def = fieldDefinition(r.control);
             const ListPlaces::Place place = ListPlaces::of(def ? listTable(*def) : QString());
             const QString where = list && list->count() == 0
-                ? QStringLiteral("\n\nIts list is empty: its entries are made in %1 (%2).").arg(place.window, place.menuPath)
+                ? QStringLiteral("\n\n") + ListPlaces::whereMade(place)
                 : QString();
             Messages::show(r.message + where, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
             if (!r.reset.isEmpty())

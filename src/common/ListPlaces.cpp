@@ -33,6 +33,18 @@ Place of(const QString& table)
     return it != places().end() ? it->second : checklist();
 }
 
+QString note(const Place& place)
+{
+    return place.window == checklist().window ? QStringLiteral("See the Setup Checklist") : QStringLiteral("Add in ") + place.window;
+}
+
+QString whereMade(const Place& place)
+{
+    return place.window == checklist().window
+        ? QStringLiteral("The list is empty: the Setup Checklist (%1) names the window that fills it.").arg(place.menuPath)
+        : QStringLiteral("The list is empty: its entries are made in %1 (%2).").arg(place.window, place.menuPath);
+}
+
 QList<Place> all()
 {
     QList<Place> list;

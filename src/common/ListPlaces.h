@@ -13,6 +13,10 @@ struct Place {
 
 // The place of a table's entries; the Setup Checklist, which names the window, for a table without one.
 Place of(const QString& table);
+// What an empty list box shows, short enough for a narrow box: "Add in Ship Methods" (for the Setup
+// Checklist: "See the Setup Checklist"); and the whole of it, for its tool tip and messages.
+QString note(const Place& place);
+QString whereMade(const Place& place);
 // Every place named, the Setup Checklist's last.
 QList<Place> all();
 // The table a list statement reads ("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]").

@@ -310,6 +310,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
                    QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"), gl, row++);
         DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, 244, tr.employeeCaption, QString(), K::Combo, gl, row++);
         orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(244)");
+        orderedBy.listTable = QStringLiteral("EMP Employees");
         f.add(kOrderedById, QString(), QStringLiteral("Ordered by"), K::Text, gl, row++).readOnly = true;
     }
     f.add(QStringLiteral("chkrecurr"), QStringLiteral("Recurring Entry"), QStringLiteral("Recurring YN"), K::Check, gl, row++);

@@ -128,6 +128,37 @@ TEST_P(ItemWindowTest, ShowsTheDefaultBreakWhateverTheirOrder)
     closeWindow(w, true);
 }
 
+// The costing method is a number: a method typed as a word is refused key by key and the box left empty
+// stores 0; a number typed is stored as it is.
+TEST_P(ItemWindowTest, TheCostingMethodTakesOnlyANumber)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {{"Average", "0", 0}, {"2", "2", 2}, {"1.5", "2", 1.5}}; // shown without decimals, stored as typed
+    frm_SYS_Setup_Items* w = open();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->cmdAdd_Click();
+        const QString id = QStringLiteral("COST%1").arg(++n);
+        UiDriver::setText(w, QStringLiteral("txtFields(0)"), id);
+        UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Widget"));
+        UiDriver::typeInto(w, QStringLiteral("txtFields(15)"), QString::fromLatin1(c.typed));
+        UiDriver::leave(w, QStringLiteral("txtFields(15)"));
+        EXPECT_EQ(boxText(w, QStringLiteral("txtFields(15)")), QString::fromLatin1(c.shown));
+        {
+            MessageScript script;
+            script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            w->cmdUpdate_Click();
+        }
+        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Costing Method] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}).toDouble(),
+                         c.stored);
+    }
+    closeWindow(w, false);
+}
+
 TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFirstItem)
 {
     addItem(QStringLiteral("BOLT"), QStringLiteral("Bolt"));

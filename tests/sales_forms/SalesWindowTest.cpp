@@ -586,9 +586,9 @@ TEST_P(SalesWindowTest, ARequiredListWithNothingToChooseFromSaysWhereItsEntriesA
     open<frm_AR_Sales_Entry>();
     QComboBox* ship = form->combo(QStringLiteral("cbPurchase(2)"));
     QComboBox* person = form->combo(QStringLiteral("cbPurchase(244)"));
-    EXPECT_EQ(ship->lineEdit()->placeholderText(), QStringLiteral("None yet: see Ship Methods"));
+    EXPECT_EQ(ship->lineEdit()->placeholderText(), QStringLiteral("Add in Ship Methods"));
     EXPECT_EQ(ship->toolTip(), QStringLiteral("The list is empty: its entries are made in Ship Methods (Setup > Ship Methods)."));
-    EXPECT_EQ(person->lineEdit()->placeholderText(), QStringLiteral("None yet: see Employee Setup"));
+    EXPECT_EQ(person->lineEdit()->placeholderText(), QStringLiteral("Add in Employee Setup"));
     EXPECT_EQ(form->combo(QStringLiteral("cbPurchase(5)"))->lineEdit()->placeholderText(), QString()) << "a list with entries";
 
     // Entries made meanwhile: the list's refresh fills it and the note goes.
@@ -604,7 +604,7 @@ TEST_P(SalesWindowTest, ARequiredListWithNothingToChooseFromSaysWhereItsEntriesA
     click(button("cmdAdd"));
     Messages::setHandler(previous);
     EXPECT_EQ(form->state(), DocumentForm::State::Adding);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("There is an empty data in Salesperson\n\nIts list is empty: its entries are made in "
+    EXPECT_EQ(shown, QStringList{QStringLiteral("There is an empty data in Salesperson\n\nThe list is empty: its entries are made in "
                                                 "Employee Setup (Setup > Employee Types > Employee Setup).")});
 }
 

@@ -11,20 +11,16 @@ namespace {
 // Lives as a child of its box; follows the box's list as it is filled and emptied.
 class Note : public QObject {
 public:
-    Note(QComboBox* combo, const QString& window, const QString& menuPath)
-        : QObject(combo), combo_(combo), toolTip_(combo->toolTip())
+    Note(QComboBox* combo, const QString& note, const QString& why)
+        : QObject(combo), combo_(combo), toolTip_(combo->toolTip()), placeholder_(note), why_(why)
     {
         setObjectName(QStringLiteral("emptyListNote"));
-        placeholder_ = QStringLiteral("None yet: see %1").arg(window);
-        why_ = QStringLiteral("The list is empty: its entries are made in %1 (%2).").arg(window, menuPath);
         QAbstractItemModel* model = combo->model();
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
             connect(model, signal, this, &Note::update);
         connect(model, &QAbstractItemModel::modelReset, this, &Note::update);
         update();
     }
-
-    QString shown() const { return combo_->count() == 0 ? placeholder_ : QString(); }
 
 private:
     void update()
@@ -46,17 +42,11 @@ private:
 
 } // namespace
 
-void watch(QComboBox* combo, const QString& window, const QString& menuPath)
+void watch(QComboBox* combo, const QString& note, const QString& toolTip)
 {
     if (!combo || combo->findChild<Note*>(QStringLiteral("emptyListNote"), Qt::FindDirectChildrenOnly))
         return;
-    new Note(combo, window, menuPath);
-}
-
-QString shown(const QComboBox* combo)
-{
-    const Note* note = combo ? combo->findChild<Note*>(QStringLiteral("emptyListNote"), Qt::FindDirectChildrenOnly) : nullptr;
-    return note ? note->shown() : QString();
+    new Note(combo, note, toolTip);
 }
 
 } // namespace EmptyListNote
