@@ -15,10 +15,7 @@ const QString kWorkColumns = QStringLiteral(
     "[Discount] BIGINT DEFAULT 0, [Write Off] BIGINT DEFAULT 0, [Applied Amount] BIGINT DEFAULT 0, "
     "[Balance] BIGINT DEFAULT 0");
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 QVariant money(Money m)
 {

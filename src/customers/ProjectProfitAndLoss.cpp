@@ -12,10 +12,7 @@ namespace ProjectProfitAndLoss {
 
 namespace {
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 } // namespace
 

@@ -48,10 +48,7 @@ struct Unapplied {
     Money amount;
 };
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
 // Party keys match without letter case, as the master's unique index has them.
 QString fold(const QString& key)

@@ -31,10 +31,7 @@ void ensureTables(Database& db, const Config& c)
         c.prepareSource(db);
 }
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
 void writeStatus(Database& db, const Config& c, int rowId, const QString& status)
 {

@@ -43,15 +43,9 @@ struct Refused : std::runtime_error {
     QString heading;
 };
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 VendorPayment paymentOf(const QSqlRecord& r)
 {

@@ -9,10 +9,7 @@ namespace {
 
 const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 int writeRecord(Database& db, const Plan& plan, const PaymentRecord& p, FaultSeam::Writes& writes)
 {

@@ -28,10 +28,7 @@ QVariant moneyFor(Database& db, const QString& table, const QString& column, Mon
     return QVariant::fromValue(amount);
 }
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 bool claimDocument(Database& db, const Plan& plan)
 {

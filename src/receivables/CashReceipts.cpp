@@ -20,10 +20,7 @@ const QString kHeaderColumns = QStringLiteral(
     "[AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Status], [AR PAY Notes], [AR PAY Posted YN], "
     "[AR PAY NSF], [AR PAY Cleared], [AR PAY Reconciled], [AR PAY Deposited YN]");
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
 Receipt receiptOf(const QSqlRecord& r)
 {
@@ -46,10 +43,7 @@ Receipt receiptOf(const QSqlRecord& r)
     return p;
 }
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 QVariant money(Money m)
 {

@@ -473,6 +473,16 @@ void Database::rollbackLevel()
 
 namespace DbValue {
 
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+}
+
 QDate toDate(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())

@@ -105,6 +105,10 @@ private:
 
 // Reading typed values from a query row.
 namespace DbValue {
+// A text column's value, empty for NULL.
+QString text(const QVariant& v);
+// A date to bind: NULL of the date type when it is no date.
+QVariant dateOrNull(const QDate& d);
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 bool toFlag(const QVariant& v);
