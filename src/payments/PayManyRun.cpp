@@ -22,10 +22,7 @@ const QString kError = QStringLiteral("Error");
 // Check numbers stay within what the bank's next check number can hold.
 constexpr qlonglong kLargestCheckNo = 2147483646;
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
 std::optional<qlonglong> checkNumber(const QString& typed)
 {
@@ -139,8 +136,16 @@ void voidRun(Database& db, const Inputs& in, const QList<Check>& checks, Outcome
 {
     Transaction tx(db, Transaction::Mode::Immediate);
     for (const Check& c : checks) {
-        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0"),
-                {c.paymentId});
+        // A check posted meanwhile (from Cash Payments on another workstation) keeps its posting and its
+        // applications: it is voided there, with a reversing entry.
+        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? "
+                                   "AND COALESCE([AP PAY Posted YN], 0) = 0 AND COALESCE([AP PAY Void], 0) = 0"),
+                    {c.paymentId})
+            != 1) {
+            out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(c.checkNo),
+                            kError, Messages::Icon::Warning);
+            continue;
+        }
         // The void checks paid nothing: no application claims a document for them.
         db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {c.paymentId});
     }

@@ -3,8 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "posting/EarlyPaymentDiscount.h"
+#include "posting/LedgerMessages.h"
 
 #include <QSqlRecord>
+#include <optional>
+#include <stdexcept>
 
 namespace PayMany {
 
@@ -24,15 +27,9 @@ const QString kNotKnown = QStringLiteral("Not Known");
 // The kinds of purchase document a check pays.
 const QString kPayableTypes = QStringLiteral("('Receiving', 'Voucher', 'Beginning Balance')");
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using DbValue::text;
 
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
+using DbValue::dateOrNull;
 
 void ensureTables(Database& db)
 {
@@ -133,7 +130,10 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
                                "[Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)"),
                 {r.value(2).toInt(), id, invoiceNo, text(r.value(4)), dateOrNull(dueDate), text(r.value(6)), dateOrNull(date),
                  total.toVariant(), paid.toVariant(), discount.toVariant(), applied.toVariant()});
-        vendor.owed += applied;
+        const std::optional<Money> owed = vendor.owed.plus(applied);
+        if (!owed)
+            throw std::range_error(LedgerMessages::kAmountOutOfRange.toStdString());
+        vendor.owed = *owed;
         if (dueDate.isValid())
             vendor.dueDate = dueDate;
     }
@@ -188,6 +188,7 @@ QString SetPayment(Database& db, const QString& vendorId, Money payment)
     if (payment < Money())
         return QStringLiteral("A payment cannot be less than zero.");
     ensureTables(db);
+    // The vendor's documents were summed within range when listed; their open amounts add up to that.
     Money open;
     for (const DocumentRow& d : Documents(db, vendorId))
         open += d.open();

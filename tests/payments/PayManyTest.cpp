@@ -3,6 +3,9 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
+#include <limits>
+#include <stdexcept>
+
 using PayManyRun::Result;
 
 namespace {
@@ -90,6 +93,14 @@ TEST_P(PayManySelectionTest, ATypedPaymentIsSpreadEarliestDueFirstAndNeverAboveW
     PayMany::SetSelected(db(), v, false);
     EXPECT_EQ(PayMany::CheckTotal(db()), Money());
     EXPECT_FALSE(PayMany::AnyCheckToPrint(db()));
+}
+
+TEST_P(PayManySelectionTest, AVendorTotalBeyondTheMoneyRangeIsRefusedNotWrapped)
+{
+    const QVariant huge = Money::fromUnits(std::numeric_limits<std::int64_t>::max() / 2 + 10).toVariant();
+    for (const char* ext : {"H1", "H2"})
+        addDue(QStringLiteral("V200"), QString::fromLatin1(ext), 1, june(1), june(30), {{"AP PO Total Amount", huge}, {"AP PO Balance Due", huge}});
+    EXPECT_THROW(PayMany::BuildPayManyTables(db(), {}, june(14)), std::range_error);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManySelectionTest);
@@ -289,6 +300,29 @@ TEST_P(PayManyRunTest, TwoWorkstationsNeverGiveOneCheckNumberTwice)
     // Our stale selection still held V300's document: its posting is refused, nothing paid twice.
     EXPECT_EQ(payments().filter(QStringLiteral(" 1 0")).size(), 3);
     EXPECT_EQ(balances().section(QLatin1Char(' '), 0, 0), QStringLiteral("-543.00"));
+}
+
+TEST_P(PayManyRunTest, AVoidedRunLeavesACheckPostedMeanwhileByAnotherWorkstation)
+{
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    PayManyRun::Hooks h = hooks(false);
+    // While the question waits, the other workstation posts V100's printed check from Cash Payments.
+    h.printedCorrectly = [&] {
+        const int id = db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Vendor No] = 'V100'")).toInt();
+        EXPECT_TRUE(Purchasing_Module::PostPayments(*other, QStringLiteral("V100"), QStringLiteral("1002"), QStringLiteral("1010"),
+                                                    Purchasing_Module::ApplicationsOf(*other, id)));
+        return false;
+    };
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
+    ASSERT_EQ(out.result, Result::Voided);
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 1 0", "V300 1003 75.00 0 1"}));
+    EXPECT_EQ(applications(db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1002'")).toInt()),
+              (QStringList{"A:98.00:2.00", "B:50.00:0.00"}));
+    EXPECT_EQ(document(a), QStringLiteral("100.00/0.00"));
+    EXPECT_EQ(document(c), QStringLiteral("0.00/300.00"));
+    ASSERT_EQ(out.notices.size(), 2);
+    EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("Check 1002 was posted meanwhile"))) << out.notices[0].text.toStdString();
+    EXPECT_EQ(out.notices[1].text, QStringLiteral("Your Checks have been Voided"));
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManyRunTest);
