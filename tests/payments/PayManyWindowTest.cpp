@@ -6,6 +6,7 @@
 #include "posting/LedgerMessages.h"
 #include "posting/VendorCheck.h"
 #include "support/MessageScript.h"
+#include "support/PickListDriver.h"
 #include "support/ShippedReports.h"
 #include "support/UiDriver.h"
 
@@ -231,6 +232,26 @@ TEST_P(PayManyWindowTest, ANewCheckDateRepricesTheDiscountsAndKeepsWhatWasChosen
         leave(form_, QStringLiteral("txtFields(4)"));
     }
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("06/30/2024"));
+}
+
+TEST_P(PayManyWindowTest, TheBankPickedFromItsListGivesItsBalanceAndNextCheckNumberAndCloseKeepsTheChecksRegister)
+{
+    addDocuments();
+    addAccount(QStringLiteral("1020"));
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Cash', [GL COA Account Balance] = ? "
+                             "WHERE [GL COA Account No] = '1020'"),
+              {Money::fromWhole(900).toVariant()});
+    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1020"}, {"BANK ACCT Name", "Payroll Bank"}, {"BANK ACCT Next Check No", 7001}});
+    open();
+    PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("1020")); });
+    click(form_, QStringLiteral("cmdbankAccount"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("1020"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("900.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("357.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("7001"));
+    addPayment(QStringLiteral("555"), 10);
+    click(form_, QStringLiteral("cmdClose1"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT 1 FROM [Payment Numbers] WHERE [Check No] = '555'")).isValid());
 }
 
 TEST_P(PayManyWindowTest, ADatabaseFailureInACommandIsReportedAndTheWindowGoesOn)
