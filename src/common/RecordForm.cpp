@@ -147,26 +147,36 @@ void RecordForm::buildBoxes()
     }
 }
 
-void RecordForm::placeBeside(int index, QWidget* widget)
+int RecordForm::gridRowOf(int index) const
 {
+    // The box's row as laid out now: rows placed under earlier boxes have moved the later ones down.
+    if (QWidget* box = txtFields(index)) {
+        const int at = grid_->indexOf(box);
+        if (at >= 0) {
+            int row, column, rowSpan, columnSpan;
+            grid_->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+            return row;
+        }
+    }
     int row = 0;
     for (const Box& b : std::as_const(config_.boxes)) {
         if (b.index == index)
             break;
         ++row;
     }
+    return row;
+}
+
+void RecordForm::placeBeside(int index, QWidget* widget)
+{
+    const int row = gridRowOf(index);
     widget->setParent(this);
     grid_->addWidget(widget, row, 2);
 }
 
 void RecordForm::placeUnder(int index, QWidget* widget)
 {
-    int row = 0;
-    for (const Box& b : std::as_const(config_.boxes)) {
-        if (b.index == index)
-            break;
-        ++row;
-    }
+    const int row = gridRowOf(index);
     // Rows of boxes below move one down.
     QList<std::tuple<QLayoutItem*, int, int, int, int>> moved;
     for (int i = grid_->count() - 1; i >= 0; --i) {

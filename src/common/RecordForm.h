@@ -164,6 +164,7 @@ protected:
     // Layout for windows that add controls: a control to the right of a box, a row under the boxes.
     void placeBeside(int index, QWidget* widget);
     void placeUnder(int index, QWidget* widget);
+    int gridRowOf(int index) const;
     QVBoxLayout* contentLayout() const { return content_; }
     QGridLayout* boxGrid() const { return grid_; }
 

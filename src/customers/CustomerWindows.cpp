@@ -48,9 +48,9 @@ void openProjectDrill(QWidget*, const QString& projectId)
     w->raise();
 }
 
-void openCustomer()
+void openCustomer(QWidget* caller)
 {
-    Forms::show<frm_AR_Customer>();
+    showModal(Forms::getModal<frm_AR_Customer>(), caller);
 }
 
 void openFinancials(QWidget* caller, const QString& customerId)

@@ -9,8 +9,9 @@ class Recordset;
 // The sales entry windows belong to another area: it registers here how they are opened.
 namespace CustomerWindows {
 
-// The customer window, on its own records (a new customer is then picked with the customer pick).
-void openCustomer();
+// The customer window, on its own records, modally over the caller (a document's new-customer button: the
+// new customer is then picked with the customer pick). Already open as a child window, it is only shown.
+void openCustomer(QWidget* caller);
 void openShipTo(QWidget* owner, const QString& customerId);
 void openDrill(QWidget* owner, const QString& customerId);
 void openProjectDrill(QWidget* owner, const QString& projectId);

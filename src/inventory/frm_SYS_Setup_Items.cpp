@@ -175,8 +175,8 @@ void frm_SYS_Setup_Items::layoutWindow()
     row(gi, 1, label(1), box(1));
     auto* typeLabel = SetupControls::label(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Type:"));
     row(gi, 2, typeLabel, cbType_, refresh(1));
-    auto* categoryLabel = SetupControls::label(this, QStringLiteral("lblLabels(3)"), QStringLiteral("Category:"));
-    row(gi, 3, categoryLabel, cbCategory_, refresh(2));
+    lblCategory_ = SetupControls::label(this, QStringLiteral("lblLabels(3)"), QStringLiteral("Category:"));
+    row(gi, 3, lblCategory_, cbCategory_, refresh(2));
     auto* checks = new QHBoxLayout;
     checks->addWidget(chkCommissionable_);
     checks->addWidget(chkTaxable_);
@@ -303,7 +303,7 @@ void frm_SYS_Setup_Items::RefreshCombo(int index)
         // neither changes the item.
         const QSignalBlocker quiet(cbCategory_);
         try {
-            Primary_Function::FillComboFromSql(cbCategory_, lblLabels(3), QStringLiteral("select [Category] from [LIST Item Categories]"));
+            Primary_Function::FillComboFromSql(cbCategory_, lblCategory_, QStringLiteral("select [Category] from [LIST Item Categories]"));
         } catch (const DbError& e) {
             showError(e.text());
         }

@@ -47,7 +47,7 @@ void showNewCustomer(QWidget* window)
         return;
     }
     // Nothing is preset or read back: the new customer is then picked with the customer pick.
-    CustomerWindows::openCustomer();
+    CustomerWindows::openCustomer(window);
 }
 
 std::optional<Product> pickProduct(QWidget* window)

@@ -237,4 +237,15 @@ TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItem)
     closeWindow(w, false);
 }
 
+// With no categories yet, opening the window names the empty list.
+TEST_P(ItemWindowTest, AnEmptyCategoryListIsNamedAsTheWindowOpens)
+{
+    db().exec(QStringLiteral("DELETE FROM [LIST Item Categories]"));
+    MessageScript script;
+    script.expect(QStringLiteral("There is no data for Category:"), QString());
+    frm_SYS_Setup_Items* w = open();
+    script.verify();
+    closeWindow(w, false);
+}
+
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);

@@ -171,6 +171,9 @@ TEST_P(SalesWiringTest, NewCustomerButtonShowsTheCustomerWindow)
     auto* customers = Forms::find<frm_AR_Customer>();
     ASSERT_NE(customers, nullptr);
     EXPECT_TRUE(customers->isVisible());
+    // Modal over the invoice: the bookkeeper comes back to the invoice only once the customer is added.
+    EXPECT_EQ(customers->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(Forms::subWindowOf(customers), nullptr);
     customers->close();
     UiDriver::processDeferredDeletes();
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include "platform/ui/Forms.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"
 
@@ -306,6 +307,42 @@ TEST_P(PreferencesTest, SalesOnAnEmptyTableStoresTheRowOnAnOptionClick)
     EXPECT_EQ(stored(C::SalesARAcct).toString(), "1200");
     closeForm(f);
     EXPECT_EQ(setupFlag("Sales Preferences"), true);
+}
+
+// Each account's pick button and the "%" stand in the row of the box they serve, also below the rows
+// the windows insert between the boxes (a heading, the finance charge frame).
+TEST_P(PreferencesTest, EveryButtonStandsBesideTheBoxItFills)
+{
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    auto besideItsBox = [](QWidget* f, const char* control, int box) {
+        QWidget* c = UiDriver::child<QWidget>(f, QString::fromLatin1(control));
+        QWidget* b = UiDriver::child<QWidget>(f, QStringLiteral("txtFields(%1)").arg(box));
+        if (!c || !b)
+            return false;
+        const int middle = c->mapTo(f, QPoint(0, c->height() / 2)).y();
+        const int top = b->mapTo(f, QPoint(0, 0)).y();
+        return middle >= top && middle < top + b->height();
+    };
+    struct Case {
+        const char* control;
+        int box;
+    };
+    auto* sales = open<frm_SYS_Setup_Sales>();
+    sales->layout()->activate();
+    for (const Case& c : {Case{"btGLSalesNumber", 12}, Case{"btGLSalesAR", 1}, Case{"btGLSalesCash", 2}, Case{"btGLSalesReturn", 10},
+                          Case{"btGLSalesWriteOff", 11}, Case{"Label5", 0}, Case{"Command1", 100}})
+        EXPECT_TRUE(besideItsBox(sales, c.control, c.box)) << c.control;
+    Forms::closeAll(); // drops the lists' first entries chosen on opening
+    UiDriver::processDeferredDeletes();
+    auto* purchases = open<frm_SYS_Setup_Purchases>();
+    purchases->layout()->activate();
+    for (const Case& c : {Case{"btPurchaseNum", 0}, Case{"btPurchaseAP", 1}, Case{"btPurchaseWriteOff", 8}})
+        EXPECT_TRUE(besideItsBox(purchases, c.control, c.box)) << c.control;
+    Forms::closeAll();
+    UiDriver::processDeferredDeletes();
 }
 
 TEST_P(PreferencesTest, InventoryBoxesAreNumbers)
