@@ -191,6 +191,27 @@ void RecordForm::placeUnder(int index, QWidget* widget)
     grid_->addWidget(widget, row + 1, 1);
 }
 
+void RecordForm::moveRowsRight(int firstRow, int lastRow, int atRow)
+{
+    // The rows keep their columns' roles (label, box, what stands beside) four columns to the right; the
+    // fourth is a gap. The rows below them on the left move up into the room they leave.
+    const int taken = lastRow - firstRow + 1;
+    QList<std::tuple<QLayoutItem*, int, int, int, int>> moved;
+    for (int i = grid_->count() - 1; i >= 0; --i) {
+        int r, c, rs, cs;
+        grid_->getItemPosition(i, &r, &c, &rs, &cs);
+        if (c >= 3 || r < firstRow)
+            continue;
+        if (r <= lastRow)
+            moved.append({grid_->takeAt(i), r - firstRow + atRow, c + 4, rs, cs});
+        else
+            moved.append({grid_->takeAt(i), r - taken, c, rs, cs});
+    }
+    for (const auto& [item, r, c, rs, cs] : moved)
+        grid_->addItem(item, r, c, rs, cs);
+    grid_->setColumnMinimumWidth(3, 16);
+}
+
 QWidget* RecordForm::txtFields(int index) const
 {
     const auto it = boxes_.find(index);

@@ -165,6 +165,9 @@ protected:
     void placeBeside(int index, QWidget* widget);
     void placeUnder(int index, QWidget* widget);
     int gridRowOf(int index) const;
+    // A tall window in two halves: rows firstRow to lastRow move to the right of the others, from row
+    // atRow on. Call it once everything is placed beside and under the boxes.
+    void moveRowsRight(int firstRow, int lastRow, int atRow);
     QVBoxLayout* contentLayout() const { return content_; }
     QGridLayout* boxGrid() const { return grid_; }
 

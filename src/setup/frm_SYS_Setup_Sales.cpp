@@ -103,6 +103,9 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
 
     SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
                                   [this](int code) { accountButton_Click(code); });
+    // The ledger accounts, from their heading to the write-off account, stand on the right, so that the
+    // window fits a small screen.
+    moveRowsRight(gridRowOf(17) + 1, gridRowOf(11), 0);
 }
 
 QComboBox* frm_SYS_Setup_Sales::cbfields(int index) const { return lists_.combo(index); }
