@@ -201,7 +201,7 @@ QString checkLines(Database& db, const QList<StagedLine>& lines)
     return {};
 }
 
-WriteResult writePlan(Database& db, const Plan& plan)
+WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods)
 {
     WriteCounter writes(db, kFaultPoint);
     if (plan.customer) {
@@ -219,7 +219,7 @@ WriteResult writePlan(Database& db, const Plan& plan)
     writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
-    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate);
+    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
     if (!entry.ok)
         return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
@@ -230,13 +230,15 @@ WriteResult writePlan(Database& db, const Plan& plan)
     return entry;
 }
 
-WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate)
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
+                      const FiscalPeriods* periods)
 {
     GLPosting entry;
     for (const StagedLine& l : lines)
         entry.stage(l.account, l.debit, l.credit);
     // The caller's transaction takes everything back when the entry is refused or fails.
-    const GLPosting::Outcome out = entry.postInCallersTransaction(db, header, postingDate);
+    const GLPosting::Outcome out = periods ? entry.postInCallersTransaction(db, header, postingDate, *periods)
+                                           : entry.postInCallersTransaction(db, header, postingDate);
     WriteResult r;
     r.ok = out.ok;
     r.fromLedger = !out.ok;
