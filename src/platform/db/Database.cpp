@@ -11,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <cstdio>
 
 namespace {
 
@@ -45,9 +44,6 @@ int sizeFromDeclaredType(const QString& declared)
     const auto m = re.match(declared);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
-
-bool traceOn() { static const bool on = qEnvironmentVariableIsSet("TORVIK_TRACE_SQL"); return on; }
-void traceSql(const char* what, const QString& sql) { if (traceOn()) fprintf(stderr, "TRACE %s: %s\n", what, qPrintable(sql.left(300))); }
 
 } // namespace
 
@@ -194,7 +190,6 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
 void Database::run(QSqlQuery& q, const QString& sql)
 {
     ++requests_;
-    traceSql("run", sql);
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         throw DbError::fromStatement(e, sql);
@@ -213,7 +208,6 @@ QSqlQuery& Database::prepared(const QString& sql)
     }
     QSqlQuery q(db_);
     ++requests_;
-    traceSql("prepare", sql);
     if (!q.prepare(text))
         throw DbError::fromStatement(q.lastError(), sql);
     return *statements_.insert(sql, q);
@@ -224,7 +218,6 @@ int Database::exec(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         QSqlQuery q(db_);
         ++requests_;
-        traceSql("exec", sql);
         if (!q.exec(dialect_.translate(sql)))
             throw DbError::fromStatement(q.lastError(), sql);
         return q.numRowsAffected();
@@ -262,7 +255,6 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params)
     // are fetched whole.
     q.setForwardOnly(backend() == Backend::SQLite);
     requests_ += 2; // prepared here, deallocated when the caller lets the query go
-    traceSql("query+2", sql);
     if (!q.prepare(dialect_.translate(sql)))
         throw DbError::fromStatement(q.lastError(), sql);
     bindAll(q, params);
@@ -424,7 +416,6 @@ void Database::beginLevel(bool immediate)
     if (depth_ == 0) {
         QSqlQuery q(db_);
         ++requests_;
-        traceSql("begin", QString());
         const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                                       : QStringLiteral("BEGIN");
         if (!q.exec(sql))
@@ -442,7 +433,6 @@ void Database::commitLevel()
     if (depth_ == 1) {
         QSqlQuery q(db_);
         ++requests_;
-        traceSql("commit", QString());
         if (!q.exec(QStringLiteral("COMMIT")))
             throw DbError::fromStatement(q.lastError(), QStringLiteral("COMMIT"));
     } else {
