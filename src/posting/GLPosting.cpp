@@ -183,6 +183,7 @@ GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const 
         if (ownSavepoint || db.transactionDepth() == 0)
             tx.emplace(db, Transaction::Mode::Immediate);
         LedgerSchema::ensure(db);
+        // The caller's periods were read in its transaction; without one of the caller's they are read here.
         const std::optional<FiscalPeriods> periods = known && !tx ? std::optional<FiscalPeriods>(*known) : FiscalPeriods::load(db);
         if (!periods)
             return refused(LedgerMessages::kNoCompany, entryNo);
