@@ -264,6 +264,12 @@ int main(int argc, char** argv)
         const int lastSize = gInvoices % gChunk == 0 ? gChunk : gInvoices % gChunk;
         const double first = 1000.0 * c.front() / std::min(gChunk, gInvoices), last = 1000.0 * c.back() / (c.size() == 1 ? std::min(gChunk, gInvoices) : lastSize);
         std::printf("%-12s %18.1f %16.2f %16.2f %8.2f\n", be.c_str(), double(gRequests[be]) / gInvoices, first, last, last / first);
+        // Every chunk, so that a rise and fall (another session holding back the server's cleanup) shows
+        // apart from steady growth.
+        std::printf("%-12s ms/invoice by chunk:", be.c_str());
+        for (size_t i = 0; i < c.size(); ++i)
+            std::printf(" %.2f", 1000.0 * c[i] / (i + 1 == c.size() ? lastSize : std::min(gChunk, gInvoices)));
+        std::printf("\n");
     }
     // On the server: how many updates of the rows every posting changes wrote their new version beside the
     // old one (HOT, no index touched), and the dead versions left.

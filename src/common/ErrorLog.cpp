@@ -2,12 +2,21 @@
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
 namespace ErrorLog {
 
 namespace {
+
+thread_local Database* tLogOn = nullptr;
+
+// The connection the log row goes on: the thread's own, else the open company's.
+Database& logConnection()
+{
+    return tLogOn ? *tLogOn : CompanyDb::db();
+}
 
 constexpr int kErrorStringLength = 255;
 constexpr int kNameLength = 50; // [Form Name] and [Module Name]
@@ -27,6 +36,8 @@ QString leftChars(const QString& text, int n)
 QString withoutSecrets(QString text)
 {
     QStringList passwords;
+    if (tLogOn)
+        passwords << tLogOn->connectionString().value(ConnKeys::Password);
     if (CompanyDb::isOpen())
         passwords << CompanyDb::db().connectionString().value(ConnKeys::Password);
     try {
@@ -57,7 +68,7 @@ QList<Messages::Message> record(const QString& moduleLabel, const QString& procN
                                       + QStringLiteral("\n\nPlease check data and setup parameters."),
                                   QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok};
     try {
-        CompanyDb::db().exec(
+        logConnection().exec(
             QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) "
                            "VALUES (?, ?, ?, ?, ?)"),
             {leftChars(moduleLabel, kNameLength), leftChars(procName, kNameLength), when, errNumber,
@@ -90,6 +101,16 @@ void write(const QString& moduleLabel, const QString& procName, const QDateTime&
 void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
 {
     show(record(moduleLabel, procName, error, silent));
+}
+
+Connection::Connection(Database& db) : outer_(tLogOn)
+{
+    tLogOn = &db;
+}
+
+Connection::~Connection()
+{
+    tLogOn = outer_;
 }
 
 } // namespace ErrorLog

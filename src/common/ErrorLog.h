@@ -6,11 +6,14 @@
 #include <QString>
 #include <exception>
 
+class Database;
+
 // The one error logger of the program.
 namespace ErrorLog {
 
 // Unless silent, shows "The following unexpected error has occurred:" with the text; then appends a row to
-// [Error Log] of the open company (the text cut to 255 characters). It never throws and never logs its own
+// [Error Log] (the text cut to 255 characters): of the open company, or on the connection a Connection
+// on this thread names. It never throws and never logs its own
 // failure: that shows "An unexpected error has occurred." and returns. A password never reaches the log.
 void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
            const QString& errText, bool silent);
@@ -23,5 +26,20 @@ void write(const QString& moduleLabel, const QString& procName, const std::excep
 QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
                                 const QString& errText, bool silent);
 QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+
+// While one lives, what this thread logs is written on the given connection: the one the failing work
+// runs on. Work on a connection of its own (a worker thread, a second workstation in a test) must not
+// write on the program's company connection, which another thread may be using or whose transaction may
+// hold what the work waits for. Scopes nest; the outer one's connection comes back when the inner ends.
+class Connection {
+public:
+    explicit Connection(Database& db);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+private:
+    Database* outer_;
+};
 
 } // namespace ErrorLog

@@ -1,5 +1,6 @@
 #include "posting/FiscalPeriods.h"
 
+#include "common/CompanySettings.h"
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>
@@ -26,7 +27,32 @@ QStringList layoutColumns()
 
 constexpr int kLayoutValues = 27;
 
+FiscalPeriods fromLayout(const std::array<QVariant, kLayoutValues>& values)
+{
+    std::array<QDate, 13> starts;
+    std::array<bool, 13> closed{};
+    for (int n = 0; n < 13; ++n) {
+        starts[size_t(n)] = DbValue::toDate(values[size_t(2 * n)]);
+        closed[size_t(n)] = DbValue::toFlag(values[size_t(2 * n + 1)]);
+    }
+    return FiscalPeriods(starts, closed, DbValue::toDate(values[26]));
+}
+
 } // namespace
+
+FiscalPeriods FiscalPeriods::of(const CompanySettings& company)
+{
+    static const QStringList columns = [] {
+        QStringList cols;
+        for (const QString& c : layoutColumns())
+            cols << c.mid(1, c.size() - 2);
+        return cols;
+    }();
+    std::array<QVariant, kLayoutValues> values;
+    for (int i = 0; i < kLayoutValues; ++i)
+        values[size_t(i)] = company.value(columns[i]);
+    return fromLayout(values);
+}
 
 std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
 {
@@ -68,13 +94,7 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
             values[size_t(i)] = q.value(i);
         q.finish();
     }
-    std::array<QDate, 13> starts;
-    std::array<bool, 13> closed{};
-    for (int n = 0; n < 13; ++n) {
-        starts[size_t(n)] = DbValue::toDate(values[size_t(2 * n)]);
-        closed[size_t(n)] = DbValue::toFlag(values[size_t(2 * n + 1)]);
-    }
-    return FiscalPeriods(starts, closed, DbValue::toDate(values[26]));
+    return fromLayout(values);
 }
 
 int FiscalPeriods::periodsInUse() const

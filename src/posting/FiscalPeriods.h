@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+class CompanySettings;
 class Database;
 
 // The fiscal periods of the open company: up to 13 start dates with their closed flags and the fiscal
@@ -21,6 +22,8 @@ public:
 
     // Reads the company row afresh. No value when the company settings row is missing.
     static std::optional<FiscalPeriods> load(Database& db);
+    // The same from a company row already read (a posting reads it once for its settings and periods).
+    static FiscalPeriods of(const CompanySettings& company);
     // Settings given directly.
     FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed, const QDate& fiscalEnd);
 

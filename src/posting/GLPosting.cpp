@@ -175,14 +175,16 @@ GLPosting::Outcome posted(int entryNo, Money amount, const FiscalPeriods::Placem
 // company without its settings or a closed period refuses before, and a database failure anywhere is
 // the entry's failure. `entryNo` is the entry's number as far as it is known.
 template <class Body>
-GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const QDate& postingDate, bool ownSavepoint, Body&& body)
+GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const QDate& postingDate, bool ownSavepoint, Body&& body,
+                                        const FiscalPeriods* known = nullptr)
 {
     try {
         std::optional<Transaction> tx;
         if (ownSavepoint || db.transactionDepth() == 0)
             tx.emplace(db, Transaction::Mode::Immediate);
         LedgerSchema::ensure(db);
-        const auto periods = FiscalPeriods::load(db);
+        // The caller's periods were read in its transaction; without one of the caller's they are read here.
+        const std::optional<FiscalPeriods> periods = known && !tx ? std::optional<FiscalPeriods>(*known) : FiscalPeriods::load(db);
         if (!periods)
             return refused(LedgerMessages::kNoCompany, entryNo);
         const FiscalPeriods::Placement place = periods->place(postingDate);
@@ -277,7 +279,14 @@ GLPosting::Outcome GLPosting::postInCallersTransaction(Database& db, const Heade
     return write(db, 0, &header, postingDate, false);
 }
 
-GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint) const
+GLPosting::Outcome GLPosting::postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate,
+                                                       const FiscalPeriods& periods) const
+{
+    return write(db, 0, &header, postingDate, false, &periods);
+}
+
+GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint,
+                                    const FiscalPeriods* periods) const
 {
     if (!postingDate.isValid())
         return refused(LedgerMessages::kBadDate, entryNo);
@@ -337,7 +346,7 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
         insertLines(db, entryNo, ls);
 
         return posted(entryNo, debits, place);
-    });
+    }, periods);
 }
 
 GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const QDate& postingDate)

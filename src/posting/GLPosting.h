@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+class FiscalPeriods;
 
 // One ledger entry on its way into the ledger. A posting routine stages the debits and credits of its
 // document here and posts them: the ledger lines, the entry's amount and every account balance change
@@ -94,6 +95,8 @@ public:
     // refused or fails: no savepoint of its own (on a server two round trips fewer). Without a
     // transaction of the caller's, as post().
     Outcome postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate) const;
+    // The same with the company's periods as the caller read them in its transaction (one read fewer).
+    Outcome postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate, const FiscalPeriods& periods) const;
 
     // Posts an entry whose lines are already stored (a journal entry): each line goes to its account
     // unchanged (no condensing) and the entry is marked posted. Refused like post(), and also when the
@@ -104,7 +107,8 @@ public:
     static QList<Line> linesOf(const QString& account, Money debit, Money credit, const std::optional<QString>& project);
 
 private:
-    Outcome write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint = true) const;
+    Outcome write(Database& db, int entryNo, const Header* header, const QDate& postingDate, bool ownSavepoint = true,
+                  const FiscalPeriods* periods = nullptr) const;
 
     Condense condense_;
     QList<Line> staged_;

@@ -38,6 +38,9 @@ struct Inputs {
 
 // Reads the document's lines, items, customer and taxes into the inputs.
 Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate);
+// The document of that number and everything readInputs() reads, dated as postingDateOf() dates it, inside
+// the caller's transaction (the items held); on a server in one read. No value when there is no such document.
+std::optional<Inputs> readPosting(Database& db, Kind kind, int documentNumber, const CompanySettings& company);
 
 // The plan, or why the document cannot be posted.
 std::variant<Plan, QString> buildPlan(const Inputs& in);

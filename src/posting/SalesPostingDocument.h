@@ -10,6 +10,7 @@
 #include <optional>
 
 class Database;
+class QSqlRecord;
 
 // The rows a sales posting reads: the document, its lines, their items and the customer. Empty amounts
 // read as 0 and empty texts as "" (texts trimmed of surrounding blanks, which no code or account carries).
@@ -61,7 +62,16 @@ struct Item {
     QString costOfSalesAccount;
 };
 
+// The columns read of each, in the order the readers below take them.
+extern const QString kDocumentColumns; // of [AR Sales]
+extern const QString kLineColumns;     // of [AR Sales Detail]
+extern const QString kItemColumns;     // of [INV Items]
+
 std::optional<Document> readDocument(Database& db, int documentNumber);
+// A row's values from column `at` on, in the order of the columns above.
+Document documentFrom(const QSqlRecord& r, int at);
+DocumentLine lineFrom(const QSqlRecord& r, int at);
+Item itemFrom(const QSqlRecord& r, int at);
 QList<DocumentLine> readLines(Database& db, int documentNumber);
 // The items of the given IDs (compared without letter case), by the ID as given, in one read; their rows
 // held until the caller's transaction ends. No value for an ID that names no item.

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace SalesPosting {
@@ -44,12 +45,13 @@ bool claimDocument(Database& db, const Plan& plan)
 
 enum class CustomerWrite { Done, NoCustomer, OutOfRange };
 
+const QString kCustomerKey = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
+
 // One statement adds to the customer's figures as they are stored (the update holds the row while it
 // adds), and only when every sum stays within the range of an amount: a sum beyond it is refused instead
-// of being stored wrapped or failing.
-CustomerWrite updateCustomer(Database& db, const CustomerChange& c)
+// of being stored wrapped or failing. No value when a change itself is beyond that range.
+std::optional<std::pair<QString, QVariantList>> customerUpdate(const CustomerChange& c)
 {
-    static const QString key = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
     static const QString sql = [] {
         const QString cols[] = {QStringLiteral("[AR CUST Payments YTD]"), QStringLiteral("[AR CUST Payments Lifetime]"),
                                 QStringLiteral("[AR CUST Sales YTD]"), QStringLiteral("[AR CUST Sales Lifetime]"),
@@ -64,49 +66,92 @@ CustomerWrite updateCustomer(Database& db, const CustomerChange& c)
                                "ELSE COALESCE([AR CUST Highest Balance], 0) END").arg(balance)
              << QStringLiteral("[AR CUST Invoices YTD] = COALESCE([AR CUST Invoices YTD], 0) + ?")
              << QStringLiteral("[AR CUST Invoices Lifetime] = COALESCE([AR CUST Invoices Lifetime], 0) + ?");
-        return QStringLiteral("UPDATE [AR Customer] SET %1 WHERE %2 AND %3").arg(sets.join(QStringLiteral(", ")), key, inRange.join(QStringLiteral(" AND ")));
+        return QStringLiteral("UPDATE [AR Customer] SET %1 WHERE %2 AND %3").arg(sets.join(QStringLiteral(", ")), kCustomerKey, inRange.join(QStringLiteral(" AND ")));
     }();
     const Money change[] = {c.payments, c.payments, c.sales, c.sales, c.balance};
     QVariantList params, bounds;
     for (const Money& m : change) {
         if (!m.inRange())
-            return CustomerWrite::OutOfRange;
+            return std::nullopt;
         params << QVariant::fromValue(m);
         const auto [low, high] = AccountBalances::roomFor(m);
         bounds << QVariant::fromValue(low) << QVariant::fromValue(high);
     }
     params << (c.raiseHighest ? 1 : 0) << QVariant::fromValue(c.balance) << QVariant::fromValue(c.balance) << c.invoices << c.invoices
            << c.customerId;
-    if (db.exec(sql, params + bounds) == 1)
+    return std::make_pair(sql, params + bounds);
+}
+
+// What an update of the customer that touched `touched` rows means.
+CustomerWrite customerWritten(Database& db, const CustomerChange& c, int touched)
+{
+    if (touched == 1)
         return CustomerWrite::Done;
-    return db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + key, {c.customerId}).isValid() ? CustomerWrite::OutOfRange
-                                                                                                          : CustomerWrite::NoCustomer;
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + kCustomerKey, {c.customerId}).isValid() ? CustomerWrite::OutOfRange
+                                                                                                                  : CustomerWrite::NoCustomer;
+}
+
+const QString kPaymentHeader = QStringLiteral(
+    "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+    "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
+    "[AR PAY Status], [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared]) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AR PAY ID]");
+const QString kPaymentApplication = QStringLiteral(
+    "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
+    "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) ");
+
+QVariantList paymentValues(const PaymentRecord& p)
+{
+    return {p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount), QVariant::fromValue(p.unapplied), p.bankAccount};
+}
+
+// On a server: the payment and its application as statements of a WITH (p and pa), with their values.
+std::pair<QString, QVariantList> paymentCtes(const Plan& plan, const PaymentRecord& p)
+{
+    QString ctes = QStringLiteral("p AS (%1)").arg(kPaymentHeader);
+    QVariantList params = paymentValues(p);
+    if (p.applied) {
+        ctes += QStringLiteral(", pa AS (%1SELECT [AR PAY ID], ?, 0, 0, ?, 0 FROM p)").arg(kPaymentApplication);
+        params << plan.documentNumber << QVariant::fromValue(*p.applied);
+    }
+    return {ctes, params};
 }
 
 void writePayment(Database& db, const Plan& plan, const PaymentRecord& p, WriteCounter& writes)
 {
-    static const QString header = QStringLiteral(
-        "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-        "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], "
-        "[AR PAY Status], [AR PAY Posted YN], [AR PAY NSF], [AR PAY Cleared]) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AR PAY ID]");
-    static const QString application = QStringLiteral(
-        "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-        "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], [AR CROSS Cleared]) ");
-    const QVariantList values{p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount),
-                              QVariant::fromValue(p.unapplied), p.bankAccount};
     writes.next();
     if (p.applied && db.backend() == Backend::PostgreSQL) {
         // On a server the payment and its application go in one statement: one round trip.
-        db.exec(QStringLiteral("WITH p AS (%1) %2SELECT [AR PAY ID], ?, 0, 0, ?, 0 FROM p").arg(header, application),
-                values + QVariantList{plan.documentNumber, QVariant::fromValue(*p.applied)});
+        const auto [ctes, params] = paymentCtes(plan, p);
+        db.exec(QStringLiteral("WITH %1 SELECT 1").arg(ctes), params);
         return;
     }
-    const QVariant id = db.insertReturning(header, values);
+    const QVariant id = db.insertReturning(kPaymentHeader, paymentValues(p));
     if (!p.applied)
         return;
     writes.next();
-    db.exec(application + QStringLiteral("VALUES (?, ?, 0, 0, ?, 0)"), {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
+    db.exec(kPaymentApplication + QStringLiteral("VALUES (?, ?, 0, 0, ?, 0)"), {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
+}
+
+// The customer's figures, and on a server the payment with them in one statement. Answers whether the
+// payment was written.
+std::pair<CustomerWrite, bool> writeCustomer(Database& db, const Plan& plan, WriteCounter& writes)
+{
+    const CustomerChange& c = *plan.customer;
+    writes.next();
+    const auto update = customerUpdate(c);
+    if (!update)
+        return {CustomerWrite::OutOfRange, false};
+    if (plan.payment && db.backend() == Backend::PostgreSQL) {
+        writes.next();
+        const auto [ctes, params] = paymentCtes(plan, *plan.payment);
+        QSqlQuery& q = db.execCached(QStringLiteral("WITH c AS (%1 RETURNING 1), %2 SELECT COUNT(*) FROM c").arg(update->first, ctes),
+                                     update->second + params);
+        const int touched = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return {customerWritten(db, c, touched), true};
+    }
+    return {customerWritten(db, c, db.exec(update->first, update->second)), false};
 }
 
 // The lines' costs and the items' stock. On a server in one statement, as each is a round trip: the stock
@@ -201,12 +246,14 @@ QString checkLines(Database& db, const QList<StagedLine>& lines)
     return {};
 }
 
-WriteResult writePlan(Database& db, const Plan& plan)
+WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods)
 {
     WriteCounter writes(db, kFaultPoint);
+    bool paymentWritten = false;
     if (plan.customer) {
-        writes.next();
-        switch (updateCustomer(db, *plan.customer)) {
+        const auto [customer, withPayment] = writeCustomer(db, plan, writes);
+        paymentWritten = withPayment;
+        switch (customer) {
         case CustomerWrite::Done: break;
         case CustomerWrite::NoCustomer:
             return refused(QStringLiteral("The customer \"%1\" of this document is not in the customer list.")
@@ -214,12 +261,12 @@ WriteResult writePlan(Database& db, const Plan& plan)
         case CustomerWrite::OutOfRange: return refused(LedgerMessages::kAmountOutOfRange);
         }
     }
-    if (plan.payment)
+    if (plan.payment && !paymentWritten)
         writePayment(db, plan, *plan.payment, writes);
     writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
-    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate);
+    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
     if (!entry.ok)
         return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
@@ -230,13 +277,15 @@ WriteResult writePlan(Database& db, const Plan& plan)
     return entry;
 }
 
-WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate)
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
+                      const FiscalPeriods* periods)
 {
     GLPosting entry;
     for (const StagedLine& l : lines)
         entry.stage(l.account, l.debit, l.credit);
     // The caller's transaction takes everything back when the entry is refused or fails.
-    const GLPosting::Outcome out = entry.postInCallersTransaction(db, header, postingDate);
+    const GLPosting::Outcome out = periods ? entry.postInCallersTransaction(db, header, postingDate, *periods)
+                                           : entry.postInCallersTransaction(db, header, postingDate);
     WriteResult r;
     r.ok = out.ok;
     r.fromLedger = !out.ok;

@@ -5,6 +5,7 @@
 #include <functional>
 
 class Database;
+class FiscalPeriods;
 
 // Checking a sales posting's plan against the chart and writing it.
 namespace SalesPosting {
@@ -26,12 +27,14 @@ struct WriteResult {
 // Stages the lines and posts them under the header (a posting's ledger entry), inside the caller's
 // transaction, which the caller rolls back unless the result is ok. The result of a refusal or failure
 // of the ledger; ok with the entry's number otherwise.
-WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate);
+// `periods`, when given, are the company's periods as read in the caller's transaction.
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
+                      const FiscalPeriods* periods = nullptr);
 
 // Writes the plan inside the caller's transaction, which commits it only on ok: the customer, the payment
 // or credit record, line costs and stock, the ledger entry, and last the document's posted flag (refused
 // when the document is posted by then). Database failures throw DbError.
-WriteResult writePlan(Database& db, const Plan& plan);
+WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods = nullptr);
 
 // The fault point of writePlan, reached before each write with its number (the ledger entry counts as
 // one write, the posted flag is the last).

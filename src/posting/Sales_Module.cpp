@@ -1,6 +1,7 @@
 #include "posting/Sales_Module.h"
 
 #include "common/CompanySettings.h"
+#include "common/ErrorLog.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
@@ -116,79 +117,81 @@ QString notFound(int documentNumber)
     return QStringLiteral("Sales document # %1 was not found.").arg(documentNumber);
 }
 
-// Checks that need no transaction: the document, its type and posted flag, the required account and
-// the period of the posting date. The posting date when the document may be posted; what was said on
-// the way goes into `out`.
-std::optional<QDate> precheck(Database& db, const Routine& r, int documentNumber, const CompanySettings& company, Outcome& out)
+// Why a document may not be posted, found before anything is written.
+struct Stop {
+    QString refusal; // shown and logged
+    QString logged;  // logged only: what was said is in the outcome's notices already
+};
+
+// The checks before the plan: the document, its type and posted flag, the required account and the
+// period of the posting date. What is said on the way (the fiscal-end warning) goes into `out`.
+std::optional<Stop> precheck(const Routine& r, const SalesPosting::Inputs* in, int documentNumber, const CompanySettings& company,
+                             const std::optional<FiscalPeriods>& periods, Outcome& out)
 {
-    const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
-    if (!doc) {
-        out = refuse(std::move(out), r, notFound(documentNumber));
-        return std::nullopt;
-    }
-    if (!r.types.contains(doc->type)) {
-        out = refuse(std::move(out), r,
-                     QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc->extNumber, doc->type, r.typeName));
-        return std::nullopt;
-    }
-    if (doc->posted) {
-        out = refuse(std::move(out), r, QStringLiteral("Duplicate Posting is not allowed"));
-        return std::nullopt;
-    }
+    if (!in)
+        return Stop{notFound(documentNumber), {}};
+    const SalesPosting::Document& doc = in->doc;
+    if (!r.types.contains(doc.type))
+        return Stop{QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc.extNumber, doc.type, r.typeName), {}};
+    if (doc.posted)
+        return Stop{QStringLiteral("Duplicate Posting is not allowed"), {}};
     if (r.required) {
         if (const QString why = missingAccount(company, {r.required}); !why.isEmpty()) {
             tellMissingAccount(out, why);
-            logSilently(r, why);
-            return std::nullopt;
+            return Stop{{}, why};
         }
     }
-    const QDate postingDate = SalesPosting::postingDateOf(company, *doc);
     const Validation_Module::PeriodOutcome period =
-        Validation_Module::PeriodOf(db, postingDate.isValid() ? QVariant(postingDate) : QVariant());
+        Validation_Module::PeriodOf(periods, in->postingDate.isValid() ? QVariant(in->postingDate) : QVariant());
     out.notices.add(period.notices);
-    if (!period.ok) {
-        logSilently(r, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc->extNumber));
-        return std::nullopt;
-    }
-    if (period.closed == -1) {
-        out = refuse(std::move(out), r, LedgerMessages::kClosedPeriod);
-        return std::nullopt;
-    }
-    return postingDate;
+    if (!period.ok)
+        return Stop{{}, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc.extNumber)};
+    if (period.closed == -1)
+        return Stop{LedgerMessages::kClosedPeriod, {}};
+    return std::nullopt;
 }
 
 Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
 {
     const Routine& r = routineOf(kind);
+    const ErrorLog::Connection logOn(db);
     Outcome out;
     try {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
-        const std::optional<QDate> postingDate = precheck(db, r, documentNumber, company, out);
-        if (!postingDate)
-            return out;
-
-        QString refusal;
+        std::optional<Stop> stop;
         SalesPosting::WriteResult written;
         {
+            // Everything is read in the transaction, once: the company row (settings and periods), the
+            // document and what it names, the items held. The plan is made of what is stored now.
             Transaction tx(db, Transaction::Mode::Immediate);
-            // Read afresh under the transaction's lock: the plan is made of what is stored now.
-            const std::optional<SalesPosting::Document> doc = SalesPosting::readDocument(db, documentNumber);
-            auto built = doc ? SalesPosting::buildPlan(SalesPosting::readInputs(db, kind, *doc, company, *postingDate))
-                             : std::variant<SalesPosting::Plan, QString>(notFound(documentNumber));
-            if (const QString* why = std::get_if<QString>(&built)) {
-                refusal = *why;
-            } else {
-                const SalesPosting::Plan& plan = std::get<SalesPosting::Plan>(built);
-                refusal = SalesPosting::checkPlan(db, plan);
-                if (refusal.isEmpty()) {
-                    written = SalesPosting::writePlan(db, plan);
-                    if (written.ok)
-                        tx.commit();
+            const std::optional<CompanySettings> companyRow = CompanySettings::read(db);
+            const CompanySettings company = companyRow.value_or(CompanySettings());
+            const std::optional<FiscalPeriods> periods =
+                companyRow ? std::optional<FiscalPeriods>(FiscalPeriods::of(*companyRow)) : std::nullopt;
+            const std::optional<SalesPosting::Inputs> in = SalesPosting::readPosting(db, kind, documentNumber, company);
+            stop = precheck(r, in ? &*in : nullptr, documentNumber, company, periods, out);
+            if (!stop) {
+                auto built = SalesPosting::buildPlan(*in);
+                if (const QString* why = std::get_if<QString>(&built)) {
+                    stop = Stop{*why, {}};
+                } else {
+                    const SalesPosting::Plan& plan = std::get<SalesPosting::Plan>(built);
+                    if (const QString why = SalesPosting::checkPlan(db, plan); !why.isEmpty()) {
+                        stop = Stop{why, {}};
+                    } else {
+                        written = SalesPosting::writePlan(db, plan, periods ? &*periods : nullptr);
+                        if (written.ok)
+                            tx.commit();
+                    }
                 }
             }
         }
-        if (!refusal.isEmpty())
-            return refuse(std::move(out), r, refusal);
+        // Logged once the transaction is over: a refusal's rollback does not take its log row back.
+        if (stop) {
+            if (!stop->refusal.isEmpty())
+                return refuse(std::move(out), r, stop->refusal);
+            logSilently(r, stop->logged);
+            return out;
+        }
         if (written.ok) {
             out.ok = true;
             return out;

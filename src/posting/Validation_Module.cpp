@@ -32,18 +32,25 @@ QString shownAsGiven(const QVariant& v)
 
 PeriodOutcome PeriodOf(Database& db, const QVariant& postDate)
 {
+    if (!FiscalPeriods::readDate(postDate))
+        return PeriodOf(std::nullopt, postDate);
+    std::optional<FiscalPeriods> periods;
+    try {
+        periods = FiscalPeriods::load(db);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("GetPeriod"), e, true);
+    }
+    return PeriodOf(periods, postDate);
+}
+
+PeriodOutcome PeriodOf(const std::optional<FiscalPeriods>& periods, const QVariant& postDate)
+{
     PeriodOutcome out;
     const std::optional<QDate> date = FiscalPeriods::readDate(postDate);
     if (!date) {
         out.notices.add(QStringLiteral("The date [%1] is not a valid date.").arg(shownAsGiven(postDate)), QStringLiteral("Error"),
                         Messages::Icon::Critical);
         return out;
-    }
-    std::optional<FiscalPeriods> periods;
-    try {
-        periods = FiscalPeriods::load(db);
-    } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("GetPeriod"), e, true);
     }
     if (!periods) {
         out.notices.add(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);

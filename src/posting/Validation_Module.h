@@ -1,4 +1,5 @@
 #pragma once
+#include "posting/FiscalPeriods.h"
 #include "posting/Notices.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ struct PeriodOutcome {
     Notices notices;
 };
 PeriodOutcome PeriodOf(Database& db, const QVariant& postDate);
+// The same with the periods already read (no value: the company has no settings row).
+PeriodOutcome PeriodOf(const std::optional<FiscalPeriods>& periods, const QVariant& postDate);
 
 // True when the account is in the chart of accounts and is not a heading ("Report Title") row.
 bool ValidAccount(const QString& accountNo);

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/Sales_Module.h"
+#include "posting/Utility_Module.h"
 
 #include <functional>
 #include <thread>
@@ -269,6 +270,28 @@ TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
     EXPECT_EQ(world(), before);
     EXPECT_TRUE(Sales_Module::PostInvoice(doc, true));
     EXPECT_TRUE(posted(doc));
+}
+
+// A posting on a connection of its own logs its refusal there, committed, whatever the program's company
+// connection is doing meanwhile (here: work of its own that it takes back). Once the posting has ended,
+// the thread's errors go to the company connection again.
+TEST_P(PostingSafetyTest, ARefusalIsLoggedOnThePostingsOwnConnection)
+{
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    const int logged = errorLogRows();
+    MessageScript script;
+    {
+        Transaction companyWork(db());
+        const Sales_Module::Outcome out = Sales_Module::PostInvoice(*other, 99999, true);
+        EXPECT_FALSE(out.ok);
+        Utility_Module::LogError(QStringLiteral("Sales Module"), QStringLiteral("Later"), QDateTime::currentDateTime(), 0,
+                                 QStringLiteral("logged in the company's work"), true);
+        companyWork.rollback();
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(errorLogRows(), logged + 1);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT [Error String] FROM [Error Log] WHERE [Module Name] = 'PostInvoice'")).toString(),
+              QStringLiteral("Sales document # 99999 was not found."));
 }
 
 // Two workstations posting invoices of one customer and one item at once, each its own: the customer's
