@@ -10,9 +10,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-PartyRecordForm::PartyRecordForm(Config config, QString deleteQuestion, QWidget* parent)
-    : RecordForm(std::move(config), parent), deleteQuestion_(std::move(deleteQuestion))
+PartyRecordForm::PartyRecordForm(Config config, Party party, QWidget* parent)
+    : RecordForm(std::move(config), parent), party_(std::move(party))
 {
+    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
+    disconnect(cmdDelete, &QPushButton::clicked, this, nullptr);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Click(); });
 }
 
 QComboBox* PartyRecordForm::cbfields(int index) const
@@ -101,7 +105,7 @@ void PartyRecordForm::afterUpdate(bool added, const QString& id)
     if (added) {
         // The view's order need not put the new party last: go to it by its ID.
         try {
-            goToKey(id);
+            party_.moveToKey(*adoPrimaryRS(), config().keyFields.first(), id);
         } catch (const DbError& e) {
             showError(e.text());
         }
@@ -114,7 +118,7 @@ void PartyRecordForm::Delete_Click()
     Recordset* rs = adoPrimaryRS();
     if (!rs || !rs->isOpen() || rs->recordCount() == 0)
         return;
-    if (Messages::show(deleteQuestion_, {}, Messages::Icon::Question, Messages::Buttons::YesNo, this) != Messages::Answer::Yes)
+    if (Messages::show(party_.deleteQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNo, this) != Messages::Answer::Yes)
         return;
     if (rs->editMode() != Recordset::EditMode::None) {
         Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
@@ -125,12 +129,12 @@ void PartyRecordForm::Delete_Click()
         return;
     const QString id = rs->text(config().keyFields.first());
     try {
-        if (const auto refusal = deleteRefusal(id)) {
+        if (const auto refusal = party_.deleteRefusal(connection(), id)) {
             Messages::show(*refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok, this);
             return;
         }
         const int position = rs->absolutePosition();
-        deleteParty(id);
+        party_.deleteParty(connection(), id);
         rs->requery();
         if (rs->recordCount() == 0) {
             afterLastDeleted();

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -26,10 +27,22 @@ public:
         const char* field;
     };
 
-    PartyRecordForm(Config config, QString deleteQuestion, QWidget* parent = nullptr);
+    // The party's own routines.
+    struct Party {
+        QString deleteQuestion;
+        // Why the party may not go (documents or payments still name it), or nothing.
+        std::function<std::optional<QString>(Database&, const QString& id)> deleteRefusal;
+        std::function<void(Database&, const QString& id)> deleteParty;
+        // Makes the record with this key current.
+        std::function<bool(Recordset&, const QString& keyField, const QVariant& key)> moveToKey;
+    };
+
+    PartyRecordForm(Config config, Party party, QWidget* parent = nullptr);
 
     QComboBox* cbfields(int index) const;
     virtual void btcbRefresh_Click(int index) = 0;
+    // Update and Delete are the window's own.
+    virtual void Update_Click() = 0;
     void Delete_Click();
 
 protected:
@@ -54,15 +67,11 @@ protected:
     // After a stored Update: a new party is gone to by its ID, and the buttons follow.
     void afterUpdate(bool added, const QString& id);
 
-    virtual void goToKey(const QString& id) = 0;
-    // Why the party may not go (documents or payments still name it), or nothing.
-    virtual std::optional<QString> deleteRefusal(const QString& id) = 0;
-    virtual void deleteParty(const QString& id) = 0;
     // The last party went.
     virtual void afterLastDeleted() = 0;
 
 private:
-    QString deleteQuestion_;
+    Party party_;
     QList<ChoiceList> lists_;
     QHash<int, QComboBox*> cb_;
     QHash<int, QLabel*> listLabels_;

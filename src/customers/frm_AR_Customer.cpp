@@ -72,7 +72,10 @@ const PartyRecordForm::ChoiceList kLists[] = {
 } // namespace
 
 frm_AR_Customer::frm_AR_Customer(QWidget* parent)
-    : PartyRecordForm(customerConfig(), QStringLiteral("Are you sure that you want delete current Customer ?"), parent)
+    : PartyRecordForm(customerConfig(),
+                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteRefusal,
+                       Customer_Module::DeleteCustomer, HandBack::moveToKey},
+                      parent)
 {
     for (int i : {6, 9, 10, 11, 12, 13, 14, 20})
         KeyFilters::install(txtFields(i), KeyFilters::amount());
@@ -130,10 +133,6 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent)
     connect(FinBut, &QPushButton::clicked, this, [this] { FinBut_Click(); });
     connect(cmdBegInvoices, &QPushButton::clicked, this, [this] { cmdBegInvoices_Click(); });
     connect(cmdBegReceipts, &QPushButton::clicked, this, [this] { cmdBegReceipts_Click(); });
-    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
-    disconnect(cmdDelete, &QPushButton::clicked, this, nullptr);
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Click(); });
 
     auto* days = qobject_cast<QLineEdit*>(txtFields(13));
     auto* discount = qobject_cast<QLineEdit*>(txtFields(20));
@@ -282,21 +281,6 @@ void frm_AR_Customer::Update_Click()
         return;
     }
     afterUpdate(savingNew_, id);
-}
-
-void frm_AR_Customer::goToKey(const QString& id)
-{
-    HandBack::moveToKey(*adoPrimaryRS(), kId, id);
-}
-
-std::optional<QString> frm_AR_Customer::deleteRefusal(const QString& id)
-{
-    return Customer_Module::DeleteRefusal(connection(), id);
-}
-
-void frm_AR_Customer::deleteParty(const QString& id)
-{
-    Customer_Module::DeleteCustomer(connection(), id);
 }
 
 void frm_AR_Customer::afterLastDeleted()

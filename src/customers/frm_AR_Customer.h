@@ -22,7 +22,7 @@ public:
     // The customer shown (the Customer ID box).
     QString customerId() const;
 
-    void Update_Click();
+    void Update_Click() override;
     void btCustID_Click();
     void btCustSalesAcc_Click();
     void btcbRefresh_Click(int index) override;
@@ -39,9 +39,6 @@ protected:
     void beforeOpen() override;
     void afterBind() override;
     void afterSave() override;
-    void goToKey(const QString& id) override;
-    std::optional<QString> deleteRefusal(const QString& id) override;
-    void deleteParty(const QString& id) override;
     void afterLastDeleted() override;
 
 private:

@@ -95,7 +95,10 @@ RecordForm::Config makeConfig()
 } // namespace
 
 frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
-    : PartyRecordForm(makeConfig(), QStringLiteral("Are you sure that you want delete current Vendor?"), parent)
+    : PartyRecordForm(makeConfig(),
+                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteRefusal,
+                       Vendor_Module::DeleteVendor, HandBack::moveToKey},
+                      parent)
 {
     for (int i : kNumberBoxes)
         KeyFilters::install(txtFields(i), KeyFilters::phone());
@@ -130,10 +133,6 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     connect(FinBut, &QPushButton::clicked, this, [this] { FinBut_Click(); });
     connect(cmdBegInvoices, &QPushButton::clicked, this, [this] { cmdBegInvoices_Click(); });
     connect(cmdBegReceipts, &QPushButton::clicked, this, [this] { cmdBegReceipts_Click(); });
-    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
-    disconnect(cmdDelete, &QPushButton::clicked, this, nullptr);
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Click(); });
     resize(1180, 620);
 }
 
@@ -219,21 +218,6 @@ void frm_AP_Vendor::Update_Click()
     if (!saved_)
         return; // the message was shown and the typed values stay
     afterUpdate(adding, *id);
-}
-
-void frm_AP_Vendor::goToKey(const QString& id)
-{
-    HandBack::moveToKey(*adoPrimaryRS(), kId, id);
-}
-
-std::optional<QString> frm_AP_Vendor::deleteRefusal(const QString& id)
-{
-    return Vendor_Module::DeleteRefusal(connection(), id);
-}
-
-void frm_AP_Vendor::deleteParty(const QString& id)
-{
-    Vendor_Module::DeleteVendor(connection(), id);
 }
 
 void frm_AP_Vendor::afterLastDeleted()

@@ -19,7 +19,7 @@ public:
     // The vendor shown (the Vendor ID box).
     QString vendorId() const;
 
-    void Update_Click();
+    void Update_Click() override;
     void btVenID_Click();
     void cmdbankAccount_Click();
     void btcbRefresh_Click(int index) override;
@@ -32,9 +32,6 @@ protected:
     void beforeOpen() override;
     void afterBind() override;
     void afterSave() override { saved_ = true; }
-    void goToKey(const QString& id) override;
-    std::optional<QString> deleteRefusal(const QString& id) override;
-    void deleteParty(const QString& id) override;
     void afterLastDeleted() override;
 
 private:
