@@ -33,6 +33,14 @@ void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<in
     CustomerHeader::wire(*this, wiring);
 }
 
+void CustomerDocumentForm::taxGroupPicked(bool none)
+{
+    if (none)
+        setText(CustomerHeader::tf(29), QStringLiteral("0"));
+    else
+        refreshTaxPercent();
+}
+
 void CustomerDocumentForm::FillCodeCombos(int index)
 {
     CustomerHeader::fillCodeList(*this, index);

@@ -36,6 +36,8 @@ protected:
     void fillCustomer();
     // Shows the tax group's percent.
     virtual void refreshTaxPercent() = 0;
+    // A tax group picked from its list: with none the tax percent is 0, else the group's.
+    void taxGroupPicked(bool none);
     // The shipping tax caption and the header's buttons and lists; the tax reload shows the percent again
     // when asked.
     void wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes);

@@ -334,12 +334,8 @@ void OrderDocumentForm::build()
 void OrderDocumentForm::cbPurchase_Click(int index)
 {
     CustomerHeader::takeCode(*this, index, 244);
-    if (index == 3) {
-        if (text(cust(9)).isEmpty())
-            setText(tf(29), QStringLiteral("0"));
-        else
-            CalcSalesTaxPercent();
-    }
+    if (index == 3)
+        taxGroupPicked(text(cust(9)).isEmpty());
 }
 
 // ---------------------------------------------------------------- customer

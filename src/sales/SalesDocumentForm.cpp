@@ -304,12 +304,8 @@ void SalesDocumentForm::cbPurchase_Click(int index)
     CustomerHeader::takeCode(*this, index, kind_.salesperson);
     if (index == 5 && addingFlag())
         SetDueDate();
-    if (index == 3) {
-        if (combo(cb(3))->currentText().isEmpty())
-            setText(tf(29), QStringLiteral("0"));
-        else
-            GetTaxRate();
-    }
+    if (index == 3)
+        taxGroupPicked(combo(cb(3))->currentText().isEmpty());
 }
 
 // ---------------------------------------------------------------- customer
