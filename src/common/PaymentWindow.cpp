@@ -1,23 +1,117 @@
 #include "common/PaymentWindow.h"
 
+#include "common/PaymentGridModel.h"
+#include "common/PaymentWindowKit.h"
 #include "common/Primary_Function.h"
 #include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DisplayFormat.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kApplyCaption = QStringLiteral("&Apply");
+const QString kSaveCaption = QStringLiteral("&Save");
+
+} // namespace
 
 PaymentWindow::PaymentWindow(PaymentWork::Table workTable, QWidget* parent) : QWidget(parent), workTable_(std::move(workTable))
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void PaymentWindow::watchBoxes()
+void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
 {
+    layout_ = layout;
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    int leftRow = 0, rightRow = 0;
+
+    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
+        return PaymentWindowKit::addBox(this, grid, row, txtFields_, index, caption, readOnly, button);
+    };
+
+    cmdCashCustomer_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCashCustomer"), layout.partyTip);
+    cmdCheckNo_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
+    cmdbankAccount_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdbankAccount"), layout.bankTip);
+    addBox(left, leftRow, 0, layout.partyCaption, layout.partyReadOnly, cmdCashCustomer_);
+    addUnderParty(left, leftRow);
+    addBox(left, leftRow, 5, QStringLiteral("Check No:"), false, cmdCheckNo_);
+    addBox(left, leftRow, 1, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
+    addBox(left, leftRow, 2, QStringLiteral("Payment ID:"), true);
+    addBox(left, leftRow, 3, QStringLiteral("Transaction Date:"), false);
+    addBox(left, leftRow, 4, QStringLiteral("Amount:"), false);
+    addBox(right, rightRow, 6, QStringLiteral("Payment Type:"), true);
+    addBox(right, rightRow, 11, QStringLiteral("Status:"), true);
+    addBox(right, rightRow, 12, QStringLiteral("UnApplied Amount:"), true);
+    addBox(right, rightRow, 14, QStringLiteral("Notes:"), false);
+    addFlags(right, rightRow);
+    right->setRowStretch(rightRow, 1);
+    left->setRowStretch(leftRow, 1);
+    left->setColumnStretch(1, 1);
+    right->setColumnStretch(1, 1);
+    top->addLayout(left, 1);
+    top->addSpacing(24);
+    top->addLayout(right, 1);
+    outer->addLayout(top);
+
+    model_ = model;
+    model_->setParent(this);
+    model_->setPaymentAmount([this] { return boxAmount(); });
+    grdDataGrid_ = PaymentWindowKit::documentsGrid(this, model_);
+    outer->addWidget(grdDataGrid_, 1);
+    connect(model_, &PaymentGridModel::amountsChanged, this, [this] { ShowGridTotals(); });
+
+    const PaymentWindowKit::BottomRow bottom = PaymentWindowKit::bottomRow(this);
+    TotalDue_ = bottom.totalDue;
+    TotalApplied_ = bottom.totalApplied;
+    cmdApply_ = bottom.button(QStringLiteral("cmdApply"), kApplyCaption);
+    cmdPost_ = bottom.button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
+    cmdUndo_ = bottom.button(layout.undoName, layout.undoCaption);
+    cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    outer->addLayout(bottom.layout);
+
+    auto on = [this](QPushButton* b, void (PaymentWindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(cmdCheckNo_, &PaymentWindow::cmdCheckNo_Click);
+    on(cmdbankAccount_, &PaymentWindow::cmdbankAccount_Click);
+    on(cmdClose_, &PaymentWindow::cmdClose_Click);
     box(5)->installEventFilter(this);
     box(4)->installEventFilter(this);
     connect(box(5), &QLineEdit::returnPressed, this, [this] { CheckNoLeft(); });
+    connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
+
+    runGuarded([this] {
+        Database& db = CompanyDb::db();
+        model_->setDatabase(&db);
+        for (const ColumnInfo& c : db.columns(layout_.headerTable)) {
+            if (c.definedSize <= 0)
+                continue;
+            const QString name = c.name.toLower();
+            for (const auto& [column, index] : layout_.boxColumns)
+                if (name == column)
+                    box(index)->setMaxLength(c.definedSize);
+        }
+        PaymentWork::Clear(db, workTable_);
+    });
+
+    for (QPushButton* b : {cmdApply_, cmdPost_, cmdUndo_, cmdCheckNo_})
+        b->setEnabled(false);
+    box(4)->setEnabled(false);
+    model_->setEditable(false);
 }
 
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
@@ -49,6 +143,120 @@ void PaymentWindow::closeEvent(QCloseEvent* event)
         // The company may be closing; the work table goes with its connection anyway.
     }
     event->accept();
+}
+
+void PaymentWindow::cmdClose_Click()
+{
+    close();
+}
+
+void PaymentWindow::cmdCheckNo_Click()
+{
+    if (layout_.pickCheckNo(this)) {
+        handledCheckNo_.clear(); // a number picked from the list is handled afresh
+        CheckNoLeft();
+    }
+}
+
+void PaymentWindow::cmdbankAccount_Click()
+{
+    layout_.pickBankAccount(this);
+}
+
+void PaymentWindow::setHandled(const QString& party, const QString& checkNo)
+{
+    handledParty_ = party;
+    handledCheckNo_ = checkNo;
+}
+
+void PaymentWindow::CheckNoLeft()
+{
+    runGuarded([this] { handleCheckNo(); });
+}
+
+void PaymentWindow::handleCheckNo()
+{
+    if (handlingCheck_)
+        return;
+    const QString checkNo = box(5)->text().trimmed();
+    const QString party = box(0)->text().trimmed();
+    if (checkNo.isEmpty() || (layout_.quietWithoutParty && box(0)->text().isEmpty()))
+        return;
+    // Leaving the box of the payment already on screen changes nothing; nor does leaving it again with
+    // the number just answered or refused.
+    if (shows(checkNo, party))
+        return;
+    if (!party.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0 && handledParty_.compare(party, Qt::CaseInsensitive) == 0)
+        return;
+    handlingCheck_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{handlingCheck_};
+
+    if (party.isEmpty()) {
+        Messages::show(QStringLiteral("Enter a customer first!"), layout_.noPartyTitle, layout_.noPartyIcon);
+        return;
+    }
+    setHandled(party, checkNo);
+    openOrStart(checkNo, party);
+    RebuildTable();
+    ShowGridTotals();
+}
+
+void PaymentWindow::refillList()
+{
+    BusyCursor busy;
+    Database& db = CompanyDb::db();
+    const QString party = box(0)->text().trimmed();
+    const QDate paymentDate = DisplayText::parseDate(box(3)->text().trimmed());
+    const bool posted = showsPosted();
+    const int count = party.isEmpty() ? 0 : fillList(db, party, paymentDate);
+    if (party.isEmpty())
+        PaymentWork::Clear(db, workTable_);
+    if (count == 0 && !posted) {
+        busy.restore();
+        Messages::show(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"), Messages::Icon::Information);
+        TotalDue_->clear();
+        TotalApplied_->clear();
+        cmdCheckNo_->setEnabled(false);
+        forgetPayment();
+        model_->reload();
+        return;
+    }
+    cmdCheckNo_->setEnabled(true);
+}
+
+void PaymentWindow::ShowGridTotals()
+{
+    PaymentWindowKit::showTotals(model_, TotalDue_, TotalApplied_);
+}
+
+bool PaymentWindow::autoApplyTurn()
+{
+    if (cmdApply_->text() != kApplyCaption)
+        return false;
+    Primary_Function::FormatCurrencyBox(box(4));
+    if (!DataValidate())
+        return true;
+    if (Messages::show(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
+                       QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel)
+        != Messages::Answer::Ok)
+        return true;
+    {
+        BusyCursor busy;
+        PaymentWork::AutoApply(CompanyDb::db(), workTable_, boxAmount(), layout_.applyOrder);
+    }
+    ShowGridTotals();
+    box(12)->setText(QStringLiteral("$0.00"));
+    cmdApply_->setText(kSaveCaption);
+    box(4)->setEnabled(false);
+    return true;
+}
+
+void PaymentWindow::resetApply()
+{
+    cmdApply_->setText(kApplyCaption);
 }
 
 Money PaymentWindow::boxAmount() const

@@ -28,6 +28,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip)
+{
+    QPushButton* b = button(parent, name, caption);
+    b->setToolTip(tip);
+    return b;
+}
+
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* c = new QCheckBox(caption, parent);

@@ -20,6 +20,7 @@ namespace SetupControls {
 QLineEdit* box(QWidget* parent, const QString& name);
 // A push button that is never the default button (Enter belongs to the box being typed in).
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip);
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
 QLabel* label(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);

@@ -62,33 +62,20 @@ RecordForm::Config customerConfig()
     return c;
 }
 
-struct ListBox {
-    int index;
-    const char* caption;
-    const char* sql;
-    const char* refreshTip;
-    const char* field;
+const PartyRecordForm::ChoiceList kLists[] = {
+    {1, 31, "Payment Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Payment terms", "AR CUST Payment Terms"},
+    {2, 32, "Customer Type", "select [Customer Type] from [LIST Customer Types]", "Update the Customer Type", "AR CUST Type"},
+    {3, 33, "Tax Group", "select [SYS TAXGRP Name] from [SYS Tax Group]", "Update the Tax group", "AR CUST Tax Group"},
+    {4, 34, "Salesman", "select [EMP ID] from [EMP Employees]", "Update the Salesman", "AR CUST SalesPerson"},
 };
-const ListBox kLists[] = {
-    {1, "Payment Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Payment terms",
-     "AR CUST Payment Terms"},
-    {2, "Customer Type", "select [Customer Type] from [LIST Customer Types]", "Update the Customer Type", "AR CUST Type"},
-    {3, "Tax Group", "select [SYS TAXGRP Name] from [SYS Tax Group]", "Update the Tax group", "AR CUST Tax Group"},
-    {4, "Salesman", "select [EMP ID] from [EMP Employees]", "Update the Salesman", "AR CUST SalesPerson"},
-};
-
-QPushButton* textButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
-frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(customerConfig(), parent)
+frm_AR_Customer::frm_AR_Customer(QWidget* parent)
+    : PartyRecordForm(customerConfig(),
+                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteRefusal,
+                       Customer_Module::DeleteCustomer, HandBack::moveToKey},
+                      parent)
 {
     for (int i : {6, 9, 10, 11, 12, 13, 14, 20})
         KeyFilters::install(txtFields(i), KeyFilters::amount());
@@ -107,20 +94,12 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(customerConfig(),
 
     auto* lists = new QGridLayout;
     int row = 0;
-    for (const ListBox& l : kLists) {
-        auto* label = SetupControls::label(this, QStringLiteral("lblLabels(%1)").arg(30 + l.index), QString::fromLatin1(l.caption));
-        QComboBox* cb = SetupControls::choiceList(this, QStringLiteral("cbfields(%1)").arg(l.index));
-        QPushButton* r = SetupControls::pictureButton(this, QStringLiteral("btcbRefresh(%1)").arg(l.index));
-        r->setToolTip(QString::fromLatin1(l.refreshTip));
-        r->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-        cb_[l.index] = cb;
-        listLabels_[l.index] = label;
-        refresh_[l.index] = r;
-        lists->addWidget(label, row, 0);
-        lists->addWidget(cb, row, 1);
-        lists->addWidget(r, row, 2);
-        const int index = l.index;
-        connect(r, &QPushButton::clicked, this, [this, index] { btcbRefresh_Click(index); });
+    for (const ChoiceList& l : kLists) {
+        addChoiceList(l);
+        lists->addWidget(listLabel(l.index), row, 0);
+        lists->addWidget(cbfields(l.index), row, 1);
+        lists->addWidget(refreshButton(l.index), row, 2);
+        addEditButton(refreshButton(l.index));
         ++row;
     }
     chkStatements = SetupControls::check(this, QStringLiteral("chkFields(21)"), QStringLiteral("Statements"));
@@ -129,11 +108,14 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(customerConfig(),
     lists->addWidget(chkFinance, row + 1, 1);
     lists->addWidget(lblAccountName, row + 2, 1, 1, 2);
 
-    ShipToBut = textButton(this, QStringLiteral("ShipToBut"), QStringLiteral("Ship To"), QStringLiteral("Edit ship to information"));
-    TranBut = textButton(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
-    FinBut = textButton(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View balances for this customer"));
-    cmdBegInvoices = textButton(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
-    cmdBegReceipts = textButton(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    ShipToBut = SetupControls::button(this, QStringLiteral("ShipToBut"), QStringLiteral("Ship To"), QStringLiteral("Edit ship to information"));
+    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
+    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View balances for this customer"));
+    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
+    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    for (QPushButton* b : {ShipToBut, FinBut, TranBut, btCustID})
+        addPartyButton(b);
+    addEditButton(btCustSalesAcc);
     auto* extra = new QHBoxLayout;
     for (QPushButton* b : {ShipToBut, TranBut, FinBut, cmdBegInvoices, cmdBegReceipts})
         extra->addWidget(b);
@@ -151,10 +133,6 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent) : RecordForm(customerConfig(),
     connect(FinBut, &QPushButton::clicked, this, [this] { FinBut_Click(); });
     connect(cmdBegInvoices, &QPushButton::clicked, this, [this] { cmdBegInvoices_Click(); });
     connect(cmdBegReceipts, &QPushButton::clicked, this, [this] { cmdBegReceipts_Click(); });
-    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
-    disconnect(cmdDelete, &QPushButton::clicked, this, nullptr);
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Click(); });
 
     auto* days = qobject_cast<QLineEdit*>(txtFields(13));
     auto* discount = qobject_cast<QLineEdit*>(txtFields(20));
@@ -191,11 +169,6 @@ void frm_AR_Customer::arrangeInTwoColumns()
     }
 }
 
-QComboBox* frm_AR_Customer::cbfields(int index) const
-{
-    return cb_.value(index);
-}
-
 QString frm_AR_Customer::customerId() const
 {
     return boxText(0);
@@ -218,28 +191,13 @@ void frm_AR_Customer::beforeOpen()
                                                                 "from [GL Chart Of Accounts]")))
         chart_ << qMakePair(r.value(0).toString(), r.value(1).toString());
     chartEmpty_ = chart_.isEmpty();
-    for (const ListBox& l : kLists)
-        fillList(l.index);
-}
-
-void frm_AR_Customer::fillList(int index)
-{
-    for (const ListBox& l : kLists) {
-        if (l.index != index)
-            continue;
-        try {
-            Primary_Function::FillComboFromSql(cb_[index], listLabels_[index], QString::fromLatin1(l.sql));
-        } catch (const DbError& e) {
-            // A list whose table the company does not have yet stays empty.
-            Messages::show(e.text());
-        }
-    }
+    for (const ChoiceList& l : kLists)
+        fillChoiceList(l.index);
 }
 
 void frm_AR_Customer::afterBind()
 {
-    for (const ListBox& l : kLists)
-        binder().bind(cb_[l.index], QString::fromLatin1(l.field));
+    bindChoiceLists();
     binder().bind(chkStatements, QStringLiteral("AR CUST Statements YN"));
     binder().bind(chkFinance, QStringLiteral("AR CUST Finance Charge YN"));
     binder().setReadOnly(txtFields(0), true);
@@ -252,8 +210,7 @@ void frm_AR_Customer::afterBind()
         connect(days, &QLineEdit::editingFinished, this, [this] { leaveAverageDays(); });
         connect(discount, &QLineEdit::editingFinished, this, [this] { leaveDiscount(); });
     }
-    const bool any = adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0;
-    setCustomerButtons(any);
+    setPartyButtons(adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0);
 }
 
 void frm_AR_Customer::leaveAverageDays()
@@ -279,34 +236,6 @@ void frm_AR_Customer::leaveDiscount()
     setBoxText(20, QStringLiteral("%1").arg(v, 5, 'f', 2, QLatin1Char('0')));
 }
 
-void frm_AR_Customer::setCustomerButtons(bool enabled)
-{
-    for (QPushButton* b : {ShipToBut, FinBut, TranBut, btCustID})
-        b->setEnabled(enabled);
-}
-
-void frm_AR_Customer::afterAddToggle()
-{
-    const bool adding = isAdding();
-    binder().setReadOnly(txtFields(0), !adding);
-    const bool any = adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0;
-    if (adding) {
-        cmdUpdate->setEnabled(true);
-        btCustSalesAcc->setEnabled(true);
-        for (QPushButton* r : std::as_const(refresh_))
-            r->setEnabled(true);
-        setCustomerButtons(false);
-        setNavigationEnabled(false);
-    } else {
-        for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh, btCustSalesAcc})
-            b->setEnabled(any);
-        for (QPushButton* r : std::as_const(refresh_))
-            r->setEnabled(any);
-        setCustomerButtons(any);
-        setNavigationEnabled(any);
-    }
-}
-
 void frm_AR_Customer::afterSave()
 {
     saved_ = true;
@@ -321,17 +250,11 @@ void frm_AR_Customer::afterSave()
 
 void frm_AR_Customer::Update_Click()
 {
+    const std::optional<QString> typed = updatableId();
+    if (!typed)
+        return;
+    const QString id = *typed;
     Recordset* rs = adoPrimaryRS();
-    if (!rs || !rs->isOpen())
-        return;
-    const QString id = boxText(0);
-    if (id.trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Cannot insert empty row / fill Customer ID!!!"), QStringLiteral("Wendrel Team Information!"),
-                       Messages::Icon::Information, Messages::Buttons::Ok, this);
-        return;
-    }
-    if (rs->recordCount() == 0 && rs->editMode() != Recordset::EditMode::Add)
-        return;
     // Amount and day boxes hold numbers: an empty one is 0.
     for (int i : {13, 14, 20})
         if (boxText(i).trimmed().isEmpty())
@@ -357,53 +280,14 @@ void frm_AR_Customer::Update_Click()
         showError(e.text());
         return;
     }
-    if (savingNew_) {
-        // The view's order need not put the new customer last: go to it by its ID.
-        try {
-            HandBack::moveToKey(*rs, kId, id);
-        } catch (const DbError& e) {
-            showError(e.text());
-        }
-    }
-    afterAddToggle();
+    afterUpdate(savingNew_, id);
 }
 
-void frm_AR_Customer::Delete_Click()
+void frm_AR_Customer::afterLastDeleted()
 {
-    Recordset* rs = adoPrimaryRS();
-    if (!rs || !rs->isOpen() || rs->recordCount() == 0)
-        return;
-    if (Messages::show(QStringLiteral("Are you sure that you want delete current Customer ?"), {}, Messages::Icon::Question,
-                       Messages::Buttons::YesNo, this)
-        != Messages::Answer::Yes)
-        return;
-    if (rs->editMode() != Recordset::EditMode::None) {
-        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, this);
-        return;
-    }
-    if (!rs->hasCurrent())
-        return;
-    const QString id = rs->text(kId);
-    try {
-        if (const auto refusal = Customer_Module::DeleteRefusal(connection(), id)) {
-            Messages::show(*refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok, this);
-            return;
-        }
-        const int position = rs->absolutePosition();
-        Customer_Module::DeleteCustomer(connection(), id);
-        rs->requery();
-        if (rs->recordCount() == 0) {
-            for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh})
-                b->setEnabled(false);
-            setCustomerButtons(false);
-            return;
-        }
-        rs->setAbsolutePosition(std::min(position, rs->recordCount()));
-        setSavedBookmark(rs->bookmark());
-    } catch (const DbError& e) {
-        showError(e.text());
-    }
+    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh})
+        b->setEnabled(false);
+    setPartyButtons(false);
 }
 
 void frm_AR_Customer::btCustID_Click()
@@ -431,7 +315,7 @@ void frm_AR_Customer::btCustSalesAcc_Click()
 
 void frm_AR_Customer::btcbRefresh_Click(int index)
 {
-    fillList(index);
+    fillChoiceList(index);
 }
 
 bool frm_AR_Customer::needsCustomer() const

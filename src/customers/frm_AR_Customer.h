@@ -1,5 +1,5 @@
 #pragma once
-#include "common/RecordForm.h"
+#include "common/PartyRecordForm.h"
 
 #include <QHash>
 
@@ -14,7 +14,7 @@ class QPushButton;
 // customer's default ship-to address in step, in the same transaction; Delete takes the ship-to addresses
 // with it and refuses a customer that documents, receipts or projects still name. The buttons open the
 // ship-to, transactions, financials and opening-balance windows for the customer shown.
-class frm_AR_Customer : public RecordForm {
+class frm_AR_Customer : public PartyRecordForm {
     Q_OBJECT
 public:
     explicit frm_AR_Customer(QWidget* parent = nullptr);
@@ -22,38 +22,31 @@ public:
     // The customer shown (the Customer ID box).
     QString customerId() const;
 
-    void Update_Click();
-    void Delete_Click();
+    void Update_Click() override;
     void btCustID_Click();
     void btCustSalesAcc_Click();
-    void btcbRefresh_Click(int index);
+    void btcbRefresh_Click(int index) override;
     void ShipToBut_Click();
     void TranBut_Click();
     void FinBut_Click();
     void cmdBegInvoices_Click();
     void cmdBegReceipts_Click();
 
-    QComboBox* cbfields(int index) const;
     // The name of an account of the chart as read when the window opened (" " when there is none).
     QString Get_NameGL(const QString& account) const;
 
 protected:
     void beforeOpen() override;
     void afterBind() override;
-    void afterAddToggle() override;
     void afterSave() override;
+    void afterLastDeleted() override;
 
 private:
     bool needsCustomer() const;
-    void fillList(int index);
-    void setCustomerButtons(bool enabled);
     void arrangeInTwoColumns();
     void leaveAverageDays();
     void leaveDiscount();
 
-    QHash<int, QComboBox*> cb_;
-    QHash<int, QPushButton*> refresh_;
-    QHash<int, QLabel*> listLabels_;
     bool leaveHandlers_ = false;
     QCheckBox* chkStatements = nullptr;
     QCheckBox* chkFinance = nullptr;

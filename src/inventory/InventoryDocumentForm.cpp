@@ -1,7 +1,9 @@
 #include "inventory/InventoryDocumentForm.h"
 
 #include "posting/Validation_Module.h"
+#include "inventory/InventoryLines.h"
 #include "lookups/frm_LookupInventory.h"
+#include "lookups/frm_LookupProduct.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DisplayFormat.h"
@@ -265,4 +267,24 @@ void InventoryDocumentForm::post()
     Inventory_Module::showOutcome(outcome);
     Messages::show(posted ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::None,
                    Messages::Buttons::Ok);
+}
+
+void InventoryDocumentForm::LookupProduct(int row)
+{
+    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
+}
+
+DocumentConfig::LineColumn InventoryDocumentForm::itemColumn(const QString& field)
+{
+    auto item = InventoryLines::column(QStringLiteral("Item ID"), field);
+    item.button = [](DocumentForm& w, int row) { static_cast<InventoryDocumentForm&>(w).LookupProduct(row); };
+    return item;
+}
+
+DocumentConfig::LineColumn InventoryDocumentForm::projectColumn(const QString& field, std::function<void(DocumentForm&, int row)> pick)
+{
+    auto project = InventoryLines::column(QStringLiteral("Project"), field);
+    project.typed = true;
+    project.button = std::move(pick);
+    return project;
 }

@@ -42,6 +42,13 @@ public:
     // open period of the document's date.
     bool DataValidate();
 
+    // The product list, writing into the line of the button.
+    void LookupProduct(int row);
+    // The line's item, picked from the product list.
+    static DocumentConfig::LineColumn itemColumn(const QString& field);
+    // The line's project, typed or picked.
+    static DocumentConfig::LineColumn projectColumn(const QString& field, std::function<void(DocumentForm&, int row)> pick);
+
 protected:
     // Calls the template's load, then shows the last document's number and the first document.
     void loadDocuments();

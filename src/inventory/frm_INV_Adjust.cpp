@@ -3,7 +3,6 @@
 #include "inventory/InventoryLines.h"
 #include "inventory/Inventory_Module.h"
 #include "lookups/AllLookup.h"
-#include "lookups/frm_LookupProduct.h"
 
 namespace {
 
@@ -31,22 +30,17 @@ InventoryDocumentForm::Kind adjustment()
     k.finderTip = QStringLiteral("Open inventory adjustment lookup form");
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto item = column(QStringLiteral("Item ID"), QStringLiteral("INV ADJD Item ID"));
-    item.button = [](DocumentForm& w, int row) { adjust(w).LookupProduct(row); };
     auto account = column(QStringLiteral("GL  Acct."), QStringLiteral("INV ADJD Posting Account"));
     account.button = [](DocumentForm& w, int row) { adjust(w).LookupAccount(row); };
     auto adjusted = column(QStringLiteral("Adj Qty"), QStringLiteral("INV ADJD Adjusted Qty"), {}, right);
     adjusted.typed = adjusted.numericGuard = true;
-    auto project = column(QStringLiteral("Project"), QStringLiteral("INV ADJD Project"));
-    project.typed = true;
-    project.button = [](DocumentForm& w, int row) { adjust(w).LookupProject(row); };
-    k.lineColumns = {item,
+    k.lineColumns = {InventoryDocumentForm::itemColumn(QStringLiteral("INV ADJD Item ID")),
                      column(QStringLiteral("Description"), QStringLiteral("INV ADJD Description")),
                      account,
                      column(QStringLiteral("Orig Qty"), QStringLiteral("INV ADJD Original Qty"), {}, right),
                      adjusted,
                      column(QStringLiteral("Unit Cost"), QStringLiteral("INV ADJD Cost"), DisplayFormat::currency(), right),
-                     project};
+                     InventoryDocumentForm::projectColumn(QStringLiteral("INV ADJD Project"), [](DocumentForm& w, int row) { adjust(w).LookupProject(row); })};
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostAdjustment(db, documentNo); };
     return k;
 }
@@ -56,11 +50,6 @@ InventoryDocumentForm::Kind adjustment()
 frm_INV_Adjust::frm_INV_Adjust(QWidget* parent) : InventoryDocumentForm(adjustment(), parent)
 {
     loadDocuments();
-}
-
-void frm_INV_Adjust::LookupProduct(int row)
-{
-    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
 }
 
 void frm_INV_Adjust::LookupAccount(int row)

@@ -9,7 +9,6 @@ public:
     explicit frm_INV_Adjust(QWidget* parent = nullptr);
 
     // The line grid's pick lists, each writing into the line of the button.
-    void LookupProduct(int row);
     void LookupAccount(int row);
     void LookupProject(int row);
 };

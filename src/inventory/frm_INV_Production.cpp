@@ -2,7 +2,6 @@
 
 #include "inventory/InventoryLines.h"
 #include "inventory/Inventory_Module.h"
-#include "lookups/frm_LookupProduct.h"
 #include "lookups/frm_LookupProject.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -36,19 +35,14 @@ InventoryDocumentForm::Kind productionKind()
     k.quantityRequired = true;
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto item = column(QStringLiteral("Item ID"), QStringLiteral("INV PROD Item ID"));
-    item.button = [](DocumentForm& w, int row) { production(w).LookupProduct(row); };
     auto qty = column(QStringLiteral("Prod Qty."), QStringLiteral("INV PROD Quantity"), {}, right);
     qty.typed = qty.numericGuard = true;
-    auto project = column(QStringLiteral("Project"), QStringLiteral("INV PROD Project"));
-    project.typed = true;
-    project.button = [](DocumentForm& w, int row) { production(w).LookupProject(row); };
-    k.lineColumns = {item,
+    k.lineColumns = {InventoryDocumentForm::itemColumn(QStringLiteral("INV PROD Item ID")),
                      column(QStringLiteral("Description"), QStringLiteral("INV PROD Description")),
                      qty,
                      column(QStringLiteral("Prod. Cost"), QStringLiteral("INV PROD Cost"), DisplayFormat::currency(), right),
                      column(QStringLiteral("Ext. Cost"), QStringLiteral("INV PROD Ext Cost"), DisplayFormat::currency(), right),
-                     project};
+                     InventoryDocumentForm::projectColumn(QStringLiteral("INV PROD Project"), [](DocumentForm& w, int row) { production(w).LookupProject(row); })};
     k.lineTotal = [](DocumentForm& w, int row) { production(w).CalcLineTotal(row); };
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostProduction2(db, documentNo); };
     return k;
@@ -66,11 +60,6 @@ frm_INV_Production::frm_INV_Production(QWidget* parent) : InventoryDocumentForm(
         Messages::show(e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
     }
     loadDocuments();
-}
-
-void frm_INV_Production::LookupProduct(int row)
-{
-    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
 }
 
 void frm_INV_Production::LookupProject(int row)

@@ -8,7 +8,6 @@ class frm_INV_Production : public InventoryDocumentForm {
 public:
     explicit frm_INV_Production(QWidget* parent = nullptr);
 
-    void LookupProduct(int row);
     void LookupProject(int row);
     // "Ext. Cost" = "Prod. Cost" x "Prod Qty." of one line.
     void CalcLineTotal(int row);

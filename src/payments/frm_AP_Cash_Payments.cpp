@@ -1,7 +1,6 @@
 #include "payments/frm_AP_Cash_Payments.h"
 
 #include "common/PaymentGridModel.h"
-#include "common/PaymentWindowKit.h"
 #include "common/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupVendorID.h"
@@ -18,25 +17,16 @@
 #include "reports/RunReport.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Cash Payments");
-const QString kApply = QStringLiteral("&Apply");
-const QString kSave = QStringLiteral("&Save");
 const QString kError = QStringLiteral("Error");
 const QString kZero = QStringLiteral("$0.00");
-const QString kNotPosted = QStringLiteral("Transaction NOT Posted.");
 
 std::function<void(const QString&)>& reportRunner()
 {
@@ -60,40 +50,51 @@ frm_AP_Cash_Payments::frm_AP_Cash_Payments(QWidget* parent) : PaymentWindow(Cash
 {
     setObjectName(QStringLiteral("frm_AP_Cash_Payments"));
     setWindowTitle(kCaption);
-    build();
+    Layout layout;
+    layout.partyCaption = QStringLiteral("Vendor ID:");
+    layout.partyTip = QStringLiteral("Open vendor lookup form");
+    layout.bankTip = QStringLiteral("Open account lookup form");
+    layout.undoName = QStringLiteral("cmdVoid");
+    layout.undoCaption = QStringLiteral("&Void");
+    layout.headerTable = QStringLiteral("AP Payment Header");
+    layout.boxColumns = {{QStringLiteral("ap pay check no"), 5}, {QStringLiteral("ap pay vendor no"), 0}, {QStringLiteral("ap pay notes"), 14}};
+    layout.noPartyIcon = Messages::Icon::Information;
+    layout.quietWithoutParty = true;
+    layout.applyOrder = PaymentWork::Order::ByDate;
+    layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
+    layout.pickBankAccount = [](QWidget* w) { frm_LookupBankAccount::lookup(w, 45); };
+    buildWindow(layout, new PaymentGridModel(PaymentGridModel::Config{CashPayments::WorkTable(),
+                                                                      {QStringLiteral("Reference"), QStringLiteral("Date"), QStringLiteral("Amount"),
+                                                                       QStringLiteral("Amount Paid"), QStringLiteral("Discount"), QStringLiteral("Write Off"),
+                                                                       QStringLiteral("Applied Amount"), QStringLiteral("Balance")},
+                                                                      {PaymentWork::Column::Discount, PaymentWork::Column::Applied}}));
+
+    auto on = [this](QPushButton* b, void (frm_AP_Cash_Payments::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(cmdCashCustomer_, &frm_AP_Cash_Payments::cmdCashCustomer_Click);
+    on(cmdApply_, &frm_AP_Cash_Payments::cmdApply_Click);
+    on(cmdPost_, &frm_AP_Cash_Payments::cmdPost_Click);
+    on(cmdUndo_, &frm_AP_Cash_Payments::cmdVoid_Click);
+    connect(check(1), &QCheckBox::toggled, this, [this](bool ticked) { setComputerCheck(ticked); });
+
+    cmdbankAccount_->setEnabled(false);
+    check(1)->setEnabled(false);
+    setEditing(false, false);
     resize(1000, 640);
 }
 
 frm_AP_Cash_Payments::~frm_AP_Cash_Payments() = default;
 
-void frm_AP_Cash_Payments::build()
+void frm_AP_Cash_Payments::addUnderParty(QGridLayout* left, int& row)
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* left = new QGridLayout;
-    auto* right = new QGridLayout;
-    int leftRow = 0, rightRow = 0;
-
-    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
-        return PaymentWindowKit::addBox(this, grid, row, txtFields_, index, caption, readOnly, button);
-    };
-
-    cmdCashCustomer_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCashCustomer"), QStringLiteral("Open vendor lookup form"));
-    cmdCheckNo_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
-    cmdbankAccount_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdbankAccount"), QStringLiteral("Open account lookup form"));
-    addBox(left, leftRow, 0, QStringLiteral("Vendor ID:"), false, cmdCashCustomer_);
     lblcashReceiptsTrue_ = new QLabel(this);
     lblcashReceiptsTrue_->setObjectName(QStringLiteral("lblcashReceiptsTrue"));
-    left->addWidget(lblcashReceiptsTrue_, leftRow++, 1, 1, 2);
-    addBox(left, leftRow, 5, QStringLiteral("Check No:"), false, cmdCheckNo_);
-    addBox(left, leftRow, 1, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
-    addBox(left, leftRow, 2, QStringLiteral("Payment ID:"), true);
-    addBox(left, leftRow, 3, QStringLiteral("Transaction Date:"), false);
-    addBox(left, leftRow, 4, QStringLiteral("Amount:"), false);
-    addBox(right, rightRow, 6, QStringLiteral("Payment Type:"), true);
-    addBox(right, rightRow, 11, QStringLiteral("Status:"), true);
-    addBox(right, rightRow, 12, QStringLiteral("UnApplied Amount:"), true);
-    addBox(right, rightRow, 14, QStringLiteral("Notes:"), false);
+    left->addWidget(lblcashReceiptsTrue_, row++, 1, 1, 2);
+}
+
+void frm_AP_Cash_Payments::addFlags(QGridLayout* right, int& rightRow)
+{
     // The class of the payment, "1" for a check the program prints; the Computer Check box shows it.
     auto* payClass = new QLineEdit(this);
     payClass->setObjectName(QStringLiteral("txtFields(7)"));
@@ -120,84 +121,11 @@ void frm_AP_Cash_Payments::build()
         ++n;
     }
     right->addLayout(checks, rightRow++, 0, 1, 2);
-    right->setRowStretch(rightRow, 1);
-    left->setRowStretch(leftRow, 1);
-    left->setColumnStretch(1, 1);
-    right->setColumnStretch(1, 1);
-    top->addLayout(left, 1);
-    top->addSpacing(24);
-    top->addLayout(right, 1);
-    outer->addLayout(top);
-
-    model_ = new PaymentGridModel(PaymentGridModel::Config{CashPayments::WorkTable(),
-                                                           {QStringLiteral("Reference"), QStringLiteral("Date"), QStringLiteral("Amount"),
-                                                            QStringLiteral("Amount Paid"), QStringLiteral("Discount"), QStringLiteral("Write Off"),
-                                                            QStringLiteral("Applied Amount"), QStringLiteral("Balance")},
-                                                           {PaymentWork::Column::Discount, PaymentWork::Column::Applied}},
-                                  this);
-    model_->setPaymentAmount([this] { return boxAmount(); });
-    grdDataGrid_ = PaymentWindowKit::documentsGrid(this, model_);
-    outer->addWidget(grdDataGrid_, 1);
-    connect(model_, &PaymentGridModel::amountsChanged, this, [this] { ShowGridTotals(); });
-
-    const PaymentWindowKit::BottomRow bottom = PaymentWindowKit::bottomRow(this);
-    TotalDue_ = bottom.totalDue;
-    TotalApplied_ = bottom.totalApplied;
-    auto button = [&](const QString& name, const QString& caption) { return bottom.button(name, caption); };
-    cmdApply_ = button(QStringLiteral("cmdApply"), kApply);
-    cmdPost_ = button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
-    cmdVoid_ = button(QStringLiteral("cmdVoid"), QStringLiteral("&Void"));
-    cmdClose_ = button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    outer->addLayout(bottom.layout);
-
-    auto on = [this](QPushButton* b, void (frm_AP_Cash_Payments::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
-    on(cmdCashCustomer_, &frm_AP_Cash_Payments::cmdCashCustomer_Click);
-    on(cmdCheckNo_, &frm_AP_Cash_Payments::cmdCheckNo_Click);
-    on(cmdbankAccount_, &frm_AP_Cash_Payments::cmdbankAccount_Click);
-    on(cmdApply_, &frm_AP_Cash_Payments::cmdApply_Click);
-    on(cmdPost_, &frm_AP_Cash_Payments::cmdPost_Click);
-    on(cmdVoid_, &frm_AP_Cash_Payments::cmdVoid_Click);
-    on(cmdClose_, &frm_AP_Cash_Payments::cmdClose_Click);
-    connect(computer, &QCheckBox::toggled, this, [this](bool ticked) { setComputerCheck(ticked); });
-    watchBoxes();
-    connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
-
-    guarded([this] {
-        Database& db = CompanyDb::db();
-        model_->setDatabase(&db);
-        for (const ColumnInfo& c : db.columns(QStringLiteral("AP Payment Header"))) {
-            const QString name = c.name.toLower();
-            if (c.definedSize <= 0)
-                continue;
-            if (name == QLatin1String("ap pay check no"))
-                box(5)->setMaxLength(c.definedSize);
-            else if (name == QLatin1String("ap pay vendor no"))
-                box(0)->setMaxLength(c.definedSize);
-            else if (name == QLatin1String("ap pay notes"))
-                box(14)->setMaxLength(c.definedSize);
-        }
-        CashPayments::ClearTable(db);
-    });
-
-    cmdApply_->setEnabled(false);
-    cmdPost_->setEnabled(false);
-    cmdVoid_->setEnabled(false);
-    cmdCheckNo_->setEnabled(false);
-    cmdbankAccount_->setEnabled(false);
-    computer->setEnabled(false);
-    setEditing(false, false);
 }
 
-void frm_AP_Cash_Payments::guarded(const std::function<void()>& handler)
+void frm_AP_Cash_Payments::runGuarded(const std::function<void()>& handler)
 {
     RunGuarded(handler);
-}
-
-void frm_AP_Cash_Payments::cmdClose_Click()
-{
-    close();
 }
 
 void frm_AP_Cash_Payments::setEditing(bool amountBox, bool grid)
@@ -258,8 +186,7 @@ void frm_AP_Cash_Payments::readBoxes()
 void frm_AP_Cash_Payments::reopen(int paymentId)
 {
     payment_ = Purchasing_Module::ReadPayment(CompanyDb::db(), paymentId);
-    handledVendor_ = payment_ ? payment_->vendorId : QString();
-    handledCheckNo_ = payment_ ? payment_->checkNo : QString();
+    setHandled(payment_ ? payment_->vendorId : QString(), payment_ ? payment_->checkNo : QString());
     showPayment();
 }
 
@@ -268,10 +195,10 @@ void frm_AP_Cash_Payments::setButtons()
 {
     const bool open = payment_ && !payment_->posted && !payment_->isVoid;
     const bool posted = payment_ && payment_->posted && !payment_->isVoid;
-    cmdApply_->setText(kApply);
+    resetApply();
     cmdApply_->setEnabled(open);
     cmdPost_->setEnabled(false);
-    cmdVoid_->setEnabled(posted && payment_->type != QLatin1String("Credit Memo"));
+    cmdUndo_->setEnabled(posted && payment_->type != QLatin1String("Credit Memo"));
     cmdbankAccount_->setEnabled(open);
     check(1)->setEnabled(open);
     setEditing(open && payment_->id == 0, open);
@@ -292,44 +219,20 @@ void frm_AP_Cash_Payments::VendorChosen(const QString& previous)
     BusyCursor busy;
     payment_.reset();
     box(5)->clear();
-    handledCheckNo_.clear();
+    forgetHandledCheckNo();
     clearBoxes(true);
     setButtons();
     RebuildTable();
     ShowGridTotals();
 }
 
-void frm_AP_Cash_Payments::CheckNoLeft()
+bool frm_AP_Cash_Payments::shows(const QString& checkNo, const QString& vendor) const
 {
-    guarded([this] { findOrStart(); });
+    return payment_ && payment_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 && payment_->vendorId.compare(vendor, Qt::CaseInsensitive) == 0;
 }
 
-void frm_AP_Cash_Payments::findOrStart()
+void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& vendor)
 {
-    if (handlingCheck_)
-        return;
-    const QString checkNo = box(5)->text().trimmed();
-    const QString vendor = box(0)->text().trimmed();
-    if (checkNo.isEmpty() || box(0)->text().isEmpty())
-        return;
-    // Leaving the box of the payment already on screen changes nothing; nor does leaving it again with
-    // the number just answered or refused.
-    if (payment_ && payment_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 && payment_->vendorId.compare(vendor, Qt::CaseInsensitive) == 0)
-        return;
-    if (!vendor.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0 && handledVendor_.compare(vendor, Qt::CaseInsensitive) == 0)
-        return;
-    handlingCheck_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{handlingCheck_};
-
-    if (vendor.isEmpty()) {
-        Messages::show(QStringLiteral("Enter a customer first!"), QString(), Messages::Icon::Information);
-        return;
-    }
-    handledVendor_ = vendor;
-    handledCheckNo_ = checkNo;
     Database& db = CompanyDb::db();
     const QList<CashPayments::VendorPayment> found = Purchasing_Module::PaymentsOf(db, vendor, checkNo);
     if (!found.isEmpty()) {
@@ -356,39 +259,24 @@ void frm_AP_Cash_Payments::findOrStart()
     } else if (payment_) {
         box(5)->setText(payment_->checkNo);
     }
-    RebuildTable();
-    ShowGridTotals();
 }
 
 void frm_AP_Cash_Payments::RebuildTable()
 {
-    BusyCursor busy;
-    Database& db = CompanyDb::db();
-    const QString vendor = box(0)->text().trimmed();
-    const QDate paymentDate = DisplayText::parseDate(box(3)->text().trimmed());
-    const bool posted = payment_ && payment_->posted;
-    const int count = vendor.isEmpty() ? 0 : CashPayments::RebuildTable(db, vendor, payment_, paymentDate);
-    if (vendor.isEmpty())
-        CashPayments::ClearTable(db);
-    if (count == 0 && !posted) {
-        busy.restore();
-        Messages::show(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"), Messages::Icon::Information);
-        TotalDue_->clear();
-        TotalApplied_->clear();
-        lblcashReceiptsTrue_->clear();
-        cmdCheckNo_->setEnabled(false);
-        payment_.reset();
-        clearBoxes(false);
-        setButtons();
-        model_->reload();
-        return;
-    }
-    cmdCheckNo_->setEnabled(true);
+    refillList();
 }
 
-void frm_AP_Cash_Payments::ShowGridTotals()
+int frm_AP_Cash_Payments::fillList(Database& db, const QString& vendor, const QDate& paymentDate)
 {
-    PaymentWindowKit::showTotals(model_, TotalDue_, TotalApplied_);
+    return CashPayments::RebuildTable(db, vendor, payment_, paymentDate);
+}
+
+void frm_AP_Cash_Payments::forgetPayment()
+{
+    lblcashReceiptsTrue_->clear();
+    payment_.reset();
+    clearBoxes(false);
+    setButtons();
 }
 
 bool frm_AP_Cash_Payments::DataValidate()
@@ -402,42 +290,13 @@ bool frm_AP_Cash_Payments::DataValidate()
     return why.isEmpty();
 }
 
-void frm_AP_Cash_Payments::cmdCheckNo_Click()
-{
-    if (frm_Lookup_Check::lookup(this)) {
-        handledCheckNo_.clear(); // a number picked from the list is handled afresh
-        CheckNoLeft();
-    }
-}
-
-void frm_AP_Cash_Payments::cmdbankAccount_Click()
-{
-    frm_LookupBankAccount::lookup(this, 45);
-}
-
 void frm_AP_Cash_Payments::cmdApply_Click()
 {
     if (!payment_)
         return;
-    Database& db = CompanyDb::db();
-    if (cmdApply_->text() == kApply) {
-        Primary_Function::FormatCurrencyBox(box(4));
-        if (!DataValidate())
-            return;
-        if (Messages::show(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
-                           QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel)
-            != Messages::Answer::Ok)
-            return;
-        {
-            BusyCursor busy;
-            CashPayments::AutoApply(db, boxAmount());
-        }
-        ShowGridTotals();
-        box(12)->setText(kZero);
-        cmdApply_->setText(kSave);
-        box(4)->setEnabled(false);
+    if (autoApplyTurn())
         return;
-    }
+    Database& db = CompanyDb::db();
     readBoxes();
     const QList<PaymentWorkRow> rows = CashPayments::Rows(db);
     if (const QString why = PaymentWork::CheckRows(CashPayments::WorkTable(), rows, payment_->amount); !why.isEmpty()) {
@@ -448,7 +307,7 @@ void frm_AP_Cash_Payments::cmdApply_Click()
     Purchasing_Module::SavePayment(db, *payment_);
     box(2)->setText(QString::number(payment_->id));
     box(12)->setText(payment_->unapplied.toCurrencyString());
-    cmdApply_->setText(kApply);
+    resetApply();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(true);
     ShowGridTotals();

@@ -1,6 +1,5 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
-#include "common/PaymentWindowKit.h"
 #include "common/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -16,22 +15,15 @@
 #include "receivables/Receipt_Module.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCaption = QStringLiteral("Cash Receipts");
-const QString kApply = QStringLiteral("&Apply");
-const QString kSave = QStringLiteral("&Save");
 const QString kError = QStringLiteral("Error");
 const QString kZero = QStringLiteral("$0.00");
 
@@ -46,38 +38,32 @@ frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(Cash
 {
     setObjectName(QStringLiteral("frm_AR_Cash_Receipts"));
     setWindowTitle(kCaption);
-    build();
+    Layout layout;
+    layout.partyCaption = QStringLiteral("Customer ID:");
+    layout.partyReadOnly = true;
+    layout.partyTip = QStringLiteral("Open customer lookup form");
+    layout.bankTip = QStringLiteral("Open bank account lookup form");
+    layout.undoName = QStringLiteral("cmdNSF");
+    layout.undoCaption = QStringLiteral("&NSF");
+    layout.headerTable = QStringLiteral("AR Payment Header");
+    layout.boxColumns = {{QStringLiteral("ar pay check no"), 5}, {QStringLiteral("ar pay notes"), 14}};
+    layout.noPartyTitle = kError;
+    layout.applyOrder = PaymentWork::Order::ByDocumentNo;
+    layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
+    layout.pickBankAccount = [](QWidget* w) { frm_LookupBankAccount::lookup(w, 47); };
+    buildWindow(layout, new ReceiptGridModel);
+
+    connect(cmdCashCustomer_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCashCustomer_Click);
+    connect(cmdApply_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdApply_Click);
+    connect(cmdPost_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdPost_Click);
+    connect(cmdUndo_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdNSF_Click);
     resize(980, 620);
 }
 
 frm_AR_Cash_Receipts::~frm_AR_Cash_Receipts() = default;
 
-void frm_AR_Cash_Receipts::build()
+void frm_AR_Cash_Receipts::addFlags(QGridLayout* right, int& rightRow)
 {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* left = new QGridLayout;
-    auto* right = new QGridLayout;
-    int leftRow = 0, rightRow = 0;
-
-    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
-        return PaymentWindowKit::addBox(this, grid, row, txtFields_, index, caption, readOnly, button);
-    };
-
-    cmdCashCustomer_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCashCustomer"), QStringLiteral("Open customer lookup form"));
-    cmdCheckNo_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
-    cmdbankAccount_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdbankAccount"), QStringLiteral("Open bank account lookup form"));
-    addBox(left, leftRow, 0, QStringLiteral("Customer ID:"), true, cmdCashCustomer_);
-    addBox(left, leftRow, 5, QStringLiteral("Check No:"), false, cmdCheckNo_);
-    addBox(left, leftRow, 1, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
-    addBox(left, leftRow, 2, QStringLiteral("Payment ID:"), true);
-    addBox(left, leftRow, 3, QStringLiteral("Transaction Date:"), false);
-    addBox(left, leftRow, 4, QStringLiteral("Amount:"), false);
-    addBox(right, rightRow, 6, QStringLiteral("Payment Type:"), true);
-    addBox(right, rightRow, 11, QStringLiteral("Status:"), true);
-    addBox(right, rightRow, 12, QStringLiteral("UnApplied Amount:"), true);
-    addBox(right, rightRow, 14, QStringLiteral("Notes:"), false);
-
     auto* checks = new QHBoxLayout;
     const std::pair<int, const char*> flags[] = {{8, "Deposited "}, {7, "Cleared "}, {9, "Posted "}, {10, "Reconciled "}, {13, "NSF"}};
     for (const auto& [index, caption] : flags) {
@@ -107,69 +93,15 @@ void frm_AR_Cash_Receipts::build()
     }
     stateLabels->addStretch();
     right->addLayout(stateLabels, rightRow++, 0, 1, 2);
-    right->setRowStretch(rightRow, 1);
-    left->setRowStretch(leftRow, 1);
-    left->setColumnStretch(1, 1);
-    right->setColumnStretch(1, 1);
-    top->addLayout(left, 1);
-    top->addSpacing(24);
-    top->addLayout(right, 1);
-    outer->addLayout(top);
+}
 
-    model_ = new ReceiptGridModel(this);
-    model_->setReceiptAmount([this] { return boxAmount(); });
-    grdDataGrid_ = PaymentWindowKit::documentsGrid(this, model_);
-    outer->addWidget(grdDataGrid_, 1);
-    connect(model_, &ReceiptGridModel::amountsChanged, this, [this] { ShowGridTotals(); });
-
-    const PaymentWindowKit::BottomRow bottom = PaymentWindowKit::bottomRow(this);
-    TotalDue_ = bottom.totalDue;
-    TotalApplied_ = bottom.totalApplied;
-    auto button = [&](const QString& name, const QString& caption) { return bottom.button(name, caption); };
-    cmdApply_ = button(QStringLiteral("cmdApply"), kApply);
-    cmdPost_ = button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
-    cmdNSF_ = button(QStringLiteral("cmdNSF"), QStringLiteral("&NSF"));
-    cmdClose_ = button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    outer->addLayout(bottom.layout);
-
-    connect(cmdCashCustomer_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCashCustomer_Click);
-    connect(cmdCheckNo_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCheckNo_Click);
-    connect(cmdbankAccount_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdbankAccount_Click);
-    connect(cmdApply_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdApply_Click);
-    connect(cmdPost_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdPost_Click);
-    connect(cmdNSF_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdNSF_Click);
-    connect(cmdClose_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdClose_Click);
-    watchBoxes();
-    connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
-
+void frm_AR_Cash_Receipts::runGuarded(const std::function<void()>& handler)
+{
     try {
-        Database& db = CompanyDb::db();
-        model_->setDatabase(&db);
-        for (const ColumnInfo& c : db.columns(QStringLiteral("AR Payment Header"))) {
-            const QString n = c.name.toLower();
-            if (c.definedSize <= 0)
-                continue;
-            if (n == QLatin1String("ar pay check no"))
-                box(5)->setMaxLength(c.definedSize);
-            else if (n == QLatin1String("ar pay notes"))
-                box(14)->setMaxLength(c.definedSize);
-        }
-        CashReceipts::ClearTable(db);
+        handler();
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
-
-    cmdApply_->setEnabled(false);
-    cmdPost_->setEnabled(false);
-    cmdNSF_->setEnabled(false);
-    cmdCheckNo_->setEnabled(false);
-    box(4)->setEnabled(false);
-    model_->setEditable(false);
-}
-
-void frm_AR_Cash_Receipts::cmdClose_Click()
-{
-    close();
 }
 
 void frm_AR_Cash_Receipts::setEditing(bool amountBox, bool grid)
@@ -232,44 +164,24 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
     BusyCursor busy;
     receipt_.reset();
     box(5)->clear();
-    handledCheckNo_.clear();
+    forgetHandledCheckNo();
     RebuildTable();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(false);
-    cmdNSF_->setEnabled(false);
+    cmdUndo_->setEnabled(false);
     setEditing(false, false);
     clearBoxes(true);
     ShowGridTotals();
 }
 
-void frm_AR_Cash_Receipts::CheckNoLeft()
+bool frm_AR_Cash_Receipts::shows(const QString& checkNo, const QString& customer) const
 {
-    if (handlingCheck_)
-        return;
-    const QString checkNo = box(5)->text().trimmed();
-    const QString customer = box(0)->text().trimmed();
-    if (checkNo.isEmpty())
-        return;
-    // Leaving the box of the receipt already on screen changes nothing; nor does leaving it again with
-    // the number just answered or refused.
-    if (receipt_ && receipt_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 &&
-        receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0)
-        return;
-    if (!customer.isEmpty() && handledCheckNo_.compare(checkNo, Qt::CaseInsensitive) == 0 &&
-        handledCustomer_.compare(customer, Qt::CaseInsensitive) == 0)
-        return;
-    handlingCheck_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{handlingCheck_};
+    return receipt_ && receipt_->checkNo.compare(checkNo, Qt::CaseInsensitive) == 0 &&
+           receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0;
+}
 
-    if (customer.isEmpty()) {
-        Messages::show(QStringLiteral("Enter a customer first!"), kError);
-        return;
-    }
-    handledCustomer_ = customer;
-    handledCheckNo_ = checkNo;
+void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& customer)
+{
     try {
         Database& db = CompanyDb::db();
         receipt_ = CashReceipts::Find(db, customer, checkNo);
@@ -295,66 +207,49 @@ void frm_AR_Cash_Receipts::CheckNoLeft()
                 setEditing(true, true);
                 cmdApply_->setEnabled(true);
                 cmdPost_->setEnabled(false);
-                cmdNSF_->setEnabled(false);
+                cmdUndo_->setEnabled(false);
             }
         }
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
-    RebuildTable();
-    ShowGridTotals();
 }
 
 void frm_AR_Cash_Receipts::RebuildTable()
 {
-    BusyCursor busy;
     lblPosted_->setVisible(false);
     lblNSF_->setVisible(false);
-    const QString customer = box(0)->text().trimmed();
     try {
-        Database& db = CompanyDb::db();
-        const bool posted = receipt_ && receipt_->posted;
-        if (receipt_ && receipt_->id != 0 && !posted) {
+        if (receipt_ && receipt_->id != 0 && !receipt_->posted) {
             cmdApply_->setEnabled(true);
-            cmdNSF_->setEnabled(false);
+            cmdUndo_->setEnabled(false);
             cmdPost_->setEnabled(false);
-        } else if (posted) {
+        } else if (receipt_ && receipt_->posted) {
             lblPosted_->setVisible(true);
             cmdApply_->setEnabled(false);
-            cmdNSF_->setEnabled(!receipt_->nsf);
+            cmdUndo_->setEnabled(!receipt_->nsf);
             lblNSF_->setVisible(receipt_->nsf);
             cmdPost_->setEnabled(false);
         }
-        const QDate paymentDate = DisplayText::parseDate(box(3)->text().trimmed());
-        const int count = customer.isEmpty() ? 0 : CashReceipts::RebuildTable(db, customer, receipt_, paymentDate);
-        if (customer.isEmpty())
-            CashReceipts::ClearTable(db);
-        if (count == 0 && !posted) {
-            busy.restore();
-            Messages::show(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"),
-                           Messages::Icon::Information);
-            TotalDue_->clear();
-            TotalApplied_->clear();
-            cmdCheckNo_->setEnabled(false);
-            receipt_.reset();
-            clearBoxes(false);
-            cmdApply_->setEnabled(false);
-            cmdPost_->setEnabled(false);
-            cmdNSF_->setEnabled(false);
-            setEditing(false, false);
-            model_->reload();
-            return;
-        }
-        cmdCheckNo_->setEnabled(true);
+        refillList();
     } catch (const DbError& e) {
-        busy.restore();
         Messages::show(e.text());
     }
 }
 
-void frm_AR_Cash_Receipts::ShowGridTotals()
+int frm_AR_Cash_Receipts::fillList(Database& db, const QString& customer, const QDate& paymentDate)
 {
-    PaymentWindowKit::showTotals(model_, TotalDue_, TotalApplied_);
+    return CashReceipts::RebuildTable(db, customer, receipt_, paymentDate);
+}
+
+void frm_AR_Cash_Receipts::forgetPayment()
+{
+    receipt_.reset();
+    clearBoxes(false);
+    cmdApply_->setEnabled(false);
+    cmdPost_->setEnabled(false);
+    cmdUndo_->setEnabled(false);
+    setEditing(false, false);
 }
 
 bool frm_AR_Cash_Receipts::DataValidate()
@@ -386,55 +281,27 @@ bool frm_AR_Cash_Receipts::DataValidate()
     return true;
 }
 
-void frm_AR_Cash_Receipts::cmdCheckNo_Click()
-{
-    if (frm_Lookup_Check::lookup(this)) {
-        handledCheckNo_.clear(); // a number picked from the list is handled afresh
-        CheckNoLeft();
-    }
-}
-
-void frm_AR_Cash_Receipts::cmdbankAccount_Click()
-{
-    frm_LookupBankAccount::lookup(this, 47);
-}
-
 void frm_AR_Cash_Receipts::cmdApply_Click()
 {
     if (!receipt_)
         return;
-    BusyCursor busy;
     try {
-        Database& db = CompanyDb::db();
-        if (cmdApply_->text() == kApply) {
-            Primary_Function::FormatCurrencyBox(box(4));
-            busy.restore();
-            if (!DataValidate())
-                return;
-            if (Messages::show(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
-                               QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel) !=
-                Messages::Answer::Ok)
-                return;
-            CashReceipts::AutoApply(db, boxAmount());
-            ShowGridTotals();
-            box(12)->setText(kZero);
-            cmdApply_->setText(kSave);
-            box(4)->setEnabled(false);
+        if (autoApplyTurn())
             return;
-        }
+        BusyCursor busy;
+        Database& db = CompanyDb::db();
         readBoxes();
         const Money applied = CashReceipts::TotalsOf(CashReceipts::Rows(db)).applied;
         receipt_->unapplied = receipt_->amount - applied;
         CashReceipts::Save(db, *receipt_);
         box(2)->setText(QString::number(receipt_->id));
         box(12)->setText(kZero);
-        cmdApply_->setText(kApply);
+        resetApply();
         cmdPost_->setEnabled(true);
-        cmdNSF_->setEnabled(true);
+        cmdUndo_->setEnabled(true);
         cmdApply_->setEnabled(false);
         ShowGridTotals();
     } catch (const DbError& e) {
-        busy.restore();
         Messages::show(e.text());
     }
 }

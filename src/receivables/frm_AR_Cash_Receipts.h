@@ -4,15 +4,9 @@
 #include "common/PaymentWindow.h"
 
 #include <QWidget>
-#include <map>
 #include <optional>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class ReceiptGridModel;
 
 // Cash Receipts: one check of one customer, applied to the customer's open posted documents, saved,
 // posted and, when the bank returns it, reversed as NSF. The receipt on screen lives in the boxes until
@@ -24,25 +18,27 @@ public:
     ~frm_AR_Cash_Receipts() override;
 
     void cmdCashCustomer_Click();
-    void cmdCheckNo_Click();
-    void cmdbankAccount_Click();
     void cmdApply_Click();
     void cmdPost_Click();
     void cmdNSF_Click();
-    void cmdClose_Click();
 
     // After the customer box changed (the customer lookup's hand-back).
     void CustomerChosen(const QString& previous);
-    // Leaving the Check No box: opens the customer's receipt with this number, or creates one.
-    void CheckNoLeft() override;
-    void RebuildTable();
-    void ShowGridTotals();
-    bool DataValidate();
+    void RebuildTable() override;
+    bool DataValidate() override;
 
     const std::optional<Receipt>& receipt() const { return receipt_; }
 
+protected:
+    void addFlags(QGridLayout* right, int& row) override;
+    void runGuarded(const std::function<void()>& handler) override;
+    bool shows(const QString& checkNo, const QString& party) const override;
+    void openOrStart(const QString& checkNo, const QString& party) override;
+    int fillList(Database& db, const QString& party, const QDate& paymentDate) override;
+    bool showsPosted() const override { return receipt_ && receipt_->posted; }
+    void forgetPayment() override;
+
 private:
-    void build();
     void showReceipt();
     // The receipt as the boxes hold it.
     void readBoxes();
@@ -50,22 +46,6 @@ private:
     void reopen(int paymentId);
 
     std::optional<Receipt> receipt_;
-    bool handlingCheck_ = false;
-    // The customer and check number the Check No box was last handled for: leaving the box again with
-    // them asks nothing again.
-    QString handledCustomer_, handledCheckNo_;
-
-    QLineEdit* TotalDue_ = nullptr;
-    QLineEdit* TotalApplied_ = nullptr;
     QLabel* lblPosted_ = nullptr;
     QLabel* lblNSF_ = nullptr;
-    QTableView* grdDataGrid_ = nullptr;
-    ReceiptGridModel* model_ = nullptr;
-    QPushButton* cmdCashCustomer_ = nullptr;
-    QPushButton* cmdCheckNo_ = nullptr;
-    QPushButton* cmdbankAccount_ = nullptr;
-    QPushButton* cmdApply_ = nullptr;
-    QPushButton* cmdPost_ = nullptr;
-    QPushButton* cmdNSF_ = nullptr;
-    QPushButton* cmdClose_ = nullptr;
 };

@@ -265,7 +265,26 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     return c;
 }
 
-OrderDocumentForm::OrderDocumentForm(OrderKind kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind) {}
+namespace {
+
+CustomerDocumentForm::Header orderHeader(OrderKind kind)
+{
+    CustomerDocumentForm::Header h;
+    h.prefix = QStringLiteral("AR ORDER");
+    h.bankCode = 2;
+    h.coaCode = kind == OrderKind::Quote ? 1 : 2;
+    h.projectColumn = 10;
+    // The order's captions begin with 17 blanks, as its design has them.
+    h.taxFreightLead = kind == OrderKind::Order ? QString(17, QLatin1Char(' ')) : QString();
+    return h;
+}
+
+} // namespace
+
+OrderDocumentForm::OrderDocumentForm(OrderKind kind, QWidget* parent)
+    : CustomerDocumentForm(makeConfig(kind), orderHeader(kind), parent), kind_(kind)
+{
+}
 
 QPushButton* OrderDocumentForm::addBarButton(const QString& name, const QString& caption)
 {
@@ -297,24 +316,10 @@ void OrderDocumentForm::build()
                 w->hide();
     if (QCheckBox* invoiced = check(QStringLiteral("chkInvoiced")))
         invoiced->setText(QStringLiteral("Invoiced"));
-    if (QCheckBox* taxFreight = check(QStringLiteral("chkTaxFreight"))) {
-        // The order's captions begin with 17 blanks, as its design has them.
-        const QString lead = kind_ == OrderKind::Order ? QString(17, QLatin1Char(' ')) : QString();
-        taxFreight->setText(lead + QStringLiteral("No Shipping Tax"));
-        connect(taxFreight, &QCheckBox::clicked, this, [taxFreight, lead](bool on) {
-            taxFreight->setText(lead + (on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax")));
-        });
-    }
-    CustomerHeader::Wiring wiring;
-    wiring.customerPick = [this] { cmdLookupAdd_Click(); };
-    wiring.shipToPick = [this] { cmdLookupShip_Click(); };
-    wiring.bankPick = [this] { cmdbankAccount_Click(); };
-    wiring.listPicked = [this](int index) { cbPurchase_Click(index); };
-    wiring.taxReloaded = [this] { CalcSalesTaxPercent(); };
-    wiring.amountBoxes = {25, 26, 27, 28, 29, 30};
+    QList<int> amountBoxes = {25, 26, 27, 28, 29, 30};
     if (kind_ == OrderKind::Order)
-        wiring.amountBoxes << 36;
-    CustomerHeader::wire(*this, wiring);
+        amountBoxes << 36;
+    wireHeader(true, amountBoxes);
     button(QStringLiteral("cmdLookupAdd"))->setToolTip(QStringLiteral("Find and add customer"));
     for (const auto& [name, tip] : std::initializer_list<std::pair<const char*, const char*>>{
              {"cmdUpdatedua(244)", "Update the Salesperson"}, {"cmdUpdatedua(1)", "Update the Sales Tax"},
@@ -326,52 +331,18 @@ void OrderDocumentForm::build()
 
 // ---------------------------------------------------------------- code lists
 
-void OrderDocumentForm::FillCodeCombos(int index)
-{
-    CustomerHeader::fillCodeList(*this, index);
-}
-
-void OrderDocumentForm::SelectComboItem(int index)
-{
-    CustomerHeader::selectCode(*this, index);
-}
-
 void OrderDocumentForm::cbPurchase_Click(int index)
 {
     CustomerHeader::takeCode(*this, index, 244);
-    if (index == 3) {
-        if (text(cust(9)).isEmpty())
-            setText(tf(29), QStringLiteral("0"));
-        else
-            CalcSalesTaxPercent();
-    }
+    if (index == 3)
+        taxGroupPicked(text(cust(9)).isEmpty());
 }
 
 // ---------------------------------------------------------------- customer
 
-void OrderDocumentForm::cmdLookupAdd_Click()
-{
-    SalesLookups::pickCustomer(this);
-    if (!text(cust(0)).isEmpty())
-        AR_ORDER_Customer_ID_AfterUpdate();
-}
-
 void OrderDocumentForm::AR_ORDER_Customer_ID_AfterUpdate()
 {
-    if (CustomerHeader::fillCustomer(*this, QStringLiteral("AR ORDER"), 244))
-        CalcSalesTaxPercent();
-}
-
-void OrderDocumentForm::cmdLookupShip_Click()
-{
-    SalesLookups::pickShipTo(this, text(cust(0)));
-}
-
-void OrderDocumentForm::cmdbankAccount_Click()
-{
-    if (state() == State::Locked)
-        return;
-    frm_LookupBankAccount::lookup(this, 2);
+    fillCustomer();
 }
 
 // ---------------------------------------------------------------- tax and totals
@@ -472,14 +443,4 @@ void OrderDocumentForm::LookupProduct(int row)
     else
         cells << std::pair<int, QVariant>{4, p->unit};
     CustomerHeader::setLineCells(*this, row, cells);
-}
-
-void OrderDocumentForm::LookupAccount(int)
-{
-    frm_LookupCOA::lookup(this, kind_ == OrderKind::Quote ? 1 : 2);
-}
-
-void OrderDocumentForm::LookupProject(int row)
-{
-    CustomerHeader::pickProject(*this, row, 10);
 }

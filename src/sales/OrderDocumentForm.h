@@ -1,5 +1,5 @@
 #pragma once
-#include "common/DocumentForm.h"
+#include "sales/CustomerDocumentForm.h"
 #include "sales/SalesOrders.h"
 
 class QRadioButton;
@@ -8,7 +8,7 @@ class QRadioButton;
 // header and its code lists, the line grid with its quantity rules, the tax percent and the totals. The
 // quote and order windows are configurations of it; their own buttons (Create Order, Create Invoice and
 // the order's two modes) are their handlers.
-class OrderDocumentForm : public DocumentForm {
+class OrderDocumentForm : public CustomerDocumentForm {
     Q_OBJECT
 public:
     using OrderKind = Sales_Module::OrderKind;
@@ -18,20 +18,13 @@ public:
     OrderKind kind() const { return kind_; }
 
     // The header handlers.
-    void cmdLookupAdd_Click();
-    void cmdLookupShip_Click();
-    void cmdbankAccount_Click();
     void AR_ORDER_Customer_ID_AfterUpdate();
-    void cbPurchase_Click(int index);
-    void FillCodeCombos(int index);
-    void SelectComboItem(int index);
+    void cbPurchase_Click(int index) override;
     void CalcSalesTaxPercent();
     void CalcTotals();
 
     // The grid.
     void LookupProduct(int row);
-    void LookupAccount(int row);
-    void LookupProject(int row);
     void CalcLineTotal(int row);
     void QtyEdited(int row, int column);
 
@@ -44,6 +37,7 @@ public:
 protected:
     // Adds a button to the button bar.
     QPushButton* addBarButton(const QString& name, const QString& caption);
+    void refreshTaxPercent() override { CalcSalesTaxPercent(); }
 
 private:
     static DocumentConfig makeConfig(OrderKind kind);

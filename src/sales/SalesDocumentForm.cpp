@@ -268,7 +268,23 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     return c;
 }
 
-SalesDocumentForm::SalesDocumentForm(const Kind& kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind)
+namespace {
+
+CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
+{
+    CustomerDocumentForm::Header h;
+    h.prefix = QStringLiteral("AR SALE");
+    h.salesperson = kind.salesperson;
+    h.bankCode = kind.bankCode;
+    h.coaCode = kind.coaCode;
+    h.projectColumn = kind.memo ? 3 : 10;
+    return h;
+}
+
+} // namespace
+
+SalesDocumentForm::SalesDocumentForm(const Kind& kind, QWidget* parent)
+    : CustomerDocumentForm(makeConfig(kind), salesHeader(kind), parent), kind_(kind)
 {
     load();
 }
@@ -277,75 +293,26 @@ void SalesDocumentForm::build()
 {
     if (QCheckBox* posted = check(QStringLiteral("chkInvoiced")))
         posted->setText(QStringLiteral("Post"));
-    if (QCheckBox* taxFreight = check(QStringLiteral("chkTaxFreight"))) {
-        taxFreight->setText(QStringLiteral("No Shipping Tax"));
-        connect(taxFreight, &QCheckBox::clicked, this, [taxFreight](bool on) {
-            taxFreight->setText(on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax"));
-        });
-    }
-    CustomerHeader::Wiring wiring;
-    wiring.salesperson = kind_.salesperson;
-    wiring.customerPick = [this] { cmdLookupAdd_Click(); };
-    wiring.shipToPick = [this] { cmdLookupShip_Click(); };
-    wiring.bankPick = [this] { cmdbankAccount_Click(); };
-    wiring.listPicked = [this](int index) { cbPurchase_Click(index); };
     // The invoice's tax list reads the percent again.
-    if (!kind_.memo)
-        wiring.taxReloaded = [this] { GetTaxRate(); };
-    wiring.amountBoxes = {24, 25, 26, 27, 28, 29, 30, 36};
-    CustomerHeader::wire(*this, wiring);
+    wireHeader(!kind_.memo, {24, 25, 26, 27, 28, 29, 30, 36});
 }
 
 // ---------------------------------------------------------------- code lists
-
-void SalesDocumentForm::FillCodeCombos(int index)
-{
-    CustomerHeader::fillCodeList(*this, index);
-}
-
-void SalesDocumentForm::SelectComboItem(int index)
-{
-    CustomerHeader::selectCode(*this, index);
-}
 
 void SalesDocumentForm::cbPurchase_Click(int index)
 {
     CustomerHeader::takeCode(*this, index, kind_.salesperson);
     if (index == 5 && addingFlag())
         SetDueDate();
-    if (index == 3) {
-        if (combo(cb(3))->currentText().isEmpty())
-            setText(tf(29), QStringLiteral("0"));
-        else
-            GetTaxRate();
-    }
+    if (index == 3)
+        taxGroupPicked(combo(cb(3))->currentText().isEmpty());
 }
 
 // ---------------------------------------------------------------- customer
 
-void SalesDocumentForm::cmdLookupAdd_Click()
-{
-    SalesLookups::pickCustomer(this);
-    if (!text(cust(0)).isEmpty())
-        FillCustomer();
-}
-
 void SalesDocumentForm::FillCustomer()
 {
-    if (CustomerHeader::fillCustomer(*this, QStringLiteral("AR SALE"), kind_.salesperson))
-        GetTaxRate();
-}
-
-void SalesDocumentForm::cmdLookupShip_Click()
-{
-    SalesLookups::pickShipTo(this, text(cust(0)));
-}
-
-void SalesDocumentForm::cmdbankAccount_Click()
-{
-    if (state() == State::Locked)
-        return;
-    frm_LookupBankAccount::lookup(this, kind_.bankCode);
+    fillCustomer();
 }
 
 void SalesDocumentForm::cmdAddNewCust_Click()
@@ -426,16 +393,6 @@ void SalesDocumentForm::LookupProduct(int row)
     CustomerHeader::setLineCells(*this, row,
                                  {{0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()},
                                   {5, p->price.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, p->salesAccount}});
-}
-
-void SalesDocumentForm::LookupAccount(int)
-{
-    frm_LookupCOA::lookup(this, kind_.coaCode);
-}
-
-void SalesDocumentForm::LookupProject(int row)
-{
-    CustomerHeader::pickProject(*this, row, kind_.memo ? 3 : 10);
 }
 
 // ---------------------------------------------------------------- credit, checks, post, print

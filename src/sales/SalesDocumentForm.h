@@ -1,5 +1,5 @@
 #pragma once
-#include "common/DocumentForm.h"
+#include "sales/CustomerDocumentForm.h"
 
 #include <functional>
 
@@ -7,7 +7,7 @@
 // header (customer pick, FillCustomer, ship-to and bank account picks, the salesperson and tax group code
 // lists), the tax percent and the totals, the credit-limit question and the caller's side of a posting.
 // The invoice and sales memo windows are configurations of it; the credit memo and return windows will be too.
-class SalesDocumentForm : public DocumentForm {
+class SalesDocumentForm : public CustomerDocumentForm {
     Q_OBJECT
 public:
     // The kind's differences from the invoice.
@@ -27,25 +27,21 @@ public:
     const Kind& kind() const { return kind_; }
 
     // The header handlers.
-    void cmdLookupAdd_Click();
-    void cmdLookupShip_Click();
-    void cmdbankAccount_Click();
     void cmdAddNewCust_Click();
-    void cbPurchase_Click(int index);
+    void cbPurchase_Click(int index) override;
     void FillCustomer();
     void GetTaxRate();
     void CalcTotals();
     // True when the customer's credit limit allows the request (asking the user when it does not).
     bool CheckCreditLimit(Money request);
     bool ValidatePost();
-    void FillCodeCombos(int index);
-    void SelectComboItem(int index);
 
     // The grid's pick lists.
     void LookupProduct(int row);
-    void LookupAccount(int row);
-    void LookupProject(int row);
     void CalcLineTotal(int row);
+
+protected:
+    void refreshTaxPercent() override { GetTaxRate(); }
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

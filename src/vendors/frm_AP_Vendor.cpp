@@ -65,17 +65,11 @@ const Placed kBoxes[] = {
 };
 const int kNumberBoxes[] = {7, 10, 12, 17, 23, 26, 27, 28, 111};
 
-struct ListBox {
-    int index;
-    int row;
-    const char* caption;
-    const char* sql;
-    const char* column;
+const PartyRecordForm::ChoiceList kLists[] = {
+    {1, 41, "Vendor Type", "select [LIST VENDOR Types] from [LIST Vendor Types]", "Update the Vendor Type", "AP VEN Type"},
+    {2, 42, "Default Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Default Terms", "AP VEN Default Terms"},
 };
-const ListBox kLists[] = {
-    {1, 1, "Vendor Type", "select [LIST VENDOR Types] from [LIST Vendor Types]", "AP VEN Type"},
-    {2, 2, "Default Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "AP VEN Default Terms"},
-};
+const int kListRows[] = {1, 2};
 
 RecordForm::Config makeConfig()
 {
@@ -98,18 +92,13 @@ RecordForm::Config makeConfig()
     return c;
 }
 
-QPushButton* textButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
-frm_AP_Vendor::frm_AP_Vendor(QWidget* parent) : RecordForm(makeConfig(), parent)
+frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
+    : PartyRecordForm(makeConfig(),
+                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteRefusal,
+                       Vendor_Module::DeleteVendor, HandBack::moveToKey},
+                      parent)
 {
     for (int i : kNumberBoxes)
         KeyFilters::install(txtFields(i), KeyFilters::phone());
@@ -118,25 +107,19 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent) : RecordForm(makeConfig(), parent)
     btVenID->setToolTip(QStringLiteral("Open vendor lookup form"));
     cmdbankAccount = SetupControls::pictureButton(this, QStringLiteral("cmdbankAccount"));
     cmdbankAccount->setToolTip(QStringLiteral("Open account lookup form"));
-    for (const ListBox& l : kLists) {
-        listLabels_[l.index] = SetupControls::label(this, QStringLiteral("lblLabels(%1)").arg(40 + l.index), QString::fromLatin1(l.caption));
-        QComboBox* cb = SetupControls::choiceList(this, QStringLiteral("cbfields(%1)").arg(l.index));
+    for (const ChoiceList& l : kLists) {
+        addChoiceList(l);
         // A value is chosen from the list, never typed.
-        KeyFilters::install(cb, QString());
-        cb_[l.index] = cb;
-        QPushButton* r = SetupControls::pictureButton(this, QStringLiteral("btcbRefresh(%1)").arg(l.index));
-        r->setToolTip(QStringLiteral("Update the %1").arg(QString::fromLatin1(l.caption)));
-        r->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-        refresh_[l.index] = r;
-        const int index = l.index;
-        connect(r, &QPushButton::clicked, this, [this, index] { btcbRefresh_Click(index); });
+        KeyFilters::install(cbfields(l.index), QString());
     }
     chkPaymentHold = SetupControls::check(this, QStringLiteral("chkFields(16)"), QStringLiteral("Payment Hold"));
 
-    TranBut = textButton(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
-    FinBut = textButton(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View financial information for this vendor"));
-    cmdBegInvoices = textButton(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
-    cmdBegReceipts = textButton(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
+    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View financial information for this vendor"));
+    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
+    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    for (QPushButton* b : {FinBut, TranBut, btVenID})
+        addPartyButton(b);
     auto* extra = new QHBoxLayout;
     for (QPushButton* b : {TranBut, FinBut, cmdBegInvoices, cmdBegReceipts})
         extra->addWidget(b);
@@ -150,10 +133,6 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent) : RecordForm(makeConfig(), parent)
     connect(FinBut, &QPushButton::clicked, this, [this] { FinBut_Click(); });
     connect(cmdBegInvoices, &QPushButton::clicked, this, [this] { cmdBegInvoices_Click(); });
     connect(cmdBegReceipts, &QPushButton::clicked, this, [this] { cmdBegReceipts_Click(); });
-    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
-    disconnect(cmdDelete, &QPushButton::clicked, this, nullptr);
-    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete_Click(); });
     resize(1180, 620);
 }
 
@@ -176,22 +155,18 @@ void frm_AP_Vendor::arrange()
     }
     g->addWidget(btVenID, 0, 2);
     g->addWidget(cmdbankAccount, 3, 8);
-    for (const ListBox& l : kLists) {
-        g->addWidget(listLabels_[l.index], l.row, 6);
-        g->addWidget(cb_[l.index], l.row, 7);
-        g->addWidget(refresh_[l.index], l.row, 8);
+    for (std::size_t i = 0; i < std::size(kLists); ++i) {
+        const int index = kLists[i].index;
+        g->addWidget(listLabel(index), kListRows[i], 6);
+        g->addWidget(cbfields(index), kListRows[i], 7);
+        g->addWidget(refreshButton(index), kListRows[i], 8);
     }
     g->addWidget(chkPaymentHold, 7, 7);
     // The lists and the hold flag come before the notes, as the window shows them.
-    QWidget::setTabOrder(txtFields(17), cb_[1]);
-    QWidget::setTabOrder(cb_[1], cb_[2]);
-    QWidget::setTabOrder(cb_[2], chkPaymentHold);
+    QWidget::setTabOrder(txtFields(17), cbfields(1));
+    QWidget::setTabOrder(cbfields(1), cbfields(2));
+    QWidget::setTabOrder(cbfields(2), chkPaymentHold);
     QWidget::setTabOrder(chkPaymentHold, txtFields(31));
-}
-
-QComboBox* frm_AP_Vendor::cbfields(int index) const
-{
-    return cb_.value(index);
 }
 
 QString frm_AP_Vendor::vendorId() const
@@ -201,68 +176,30 @@ QString frm_AP_Vendor::vendorId() const
 
 void frm_AP_Vendor::beforeOpen()
 {
-    LoadCombos(0);
-}
-
-void frm_AP_Vendor::LoadCombos(int which)
-{
-    which = std::max(which, 0);
-    for (const ListBox& l : kLists) {
-        if (which != 0 && which != l.index)
-            continue;
-        try {
-            Primary_Function::FillComboFromSql(cb_[l.index], listLabels_[l.index], QString::fromLatin1(l.sql));
-        } catch (const DbError& e) {
-            Messages::show(e.text());
-        }
-    }
+    fillChoiceList(0);
 }
 
 void frm_AP_Vendor::btcbRefresh_Click(int index)
 {
-    QComboBox* cb = cb_.value(index);
+    QComboBox* cb = cbfields(index);
     if (!cb)
         return;
     const QString kept = cb->currentText();
-    LoadCombos(index);
+    fillChoiceList(index);
     cb->setCurrentText(kept);
 }
 
 void frm_AP_Vendor::afterBind()
 {
-    for (const ListBox& l : kLists)
-        binder().bind(cb_[l.index], QString::fromLatin1(l.column));
+    bindChoiceLists();
     binder().bind(chkPaymentHold, QStringLiteral("AP VEN Payment Hold"));
     binder().setReadOnly(txtFields(0), true);
-    setVendorButtons(adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0);
-}
-
-void frm_AP_Vendor::setVendorButtons(bool enabled)
-{
-    for (QPushButton* b : {FinBut, TranBut, btVenID})
-        b->setEnabled(enabled);
-}
-
-void frm_AP_Vendor::afterAddToggle()
-{
-    const bool adding = isAdding();
-    binder().setReadOnly(txtFields(0), !adding);
-    const bool any = adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0;
-    if (adding) {
-        cmdUpdate->setEnabled(true);
-        setVendorButtons(false);
-        setNavigationEnabled(false);
-    } else {
-        for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh})
-            b->setEnabled(any);
-        setVendorButtons(any);
-        setNavigationEnabled(any);
-    }
+    setPartyButtons(adoPrimaryRS() && adoPrimaryRS()->recordCount() > 0);
 }
 
 bool frm_AP_Vendor::CheckDefaultTerms()
 {
-    if (!cb_[2]->currentText().isEmpty())
+    if (!cbfields(2)->currentText().isEmpty())
         return true;
     Messages::show(QStringLiteral("There is an empty data in Default Terms. "), {}, Messages::Icon::Information, Messages::Buttons::Ok, this);
     return false;
@@ -270,16 +207,8 @@ bool frm_AP_Vendor::CheckDefaultTerms()
 
 void frm_AP_Vendor::Update_Click()
 {
-    Recordset* rs = adoPrimaryRS();
-    if (!rs || !rs->isOpen())
-        return;
-    const QString id = boxText(0);
-    if (id.trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Cannot insert empty row / fill Vendor ID!!!"), QStringLiteral("Wendrel Team Information!"),
-                       Messages::Icon::Information, Messages::Buttons::Ok, this);
-        return;
-    }
-    if (rs->recordCount() == 0 && rs->editMode() != Recordset::EditMode::Add)
+    const std::optional<QString> id = updatableId();
+    if (!id)
         return;
     if (!CheckDefaultTerms())
         return;
@@ -288,52 +217,13 @@ void frm_AP_Vendor::Update_Click()
     cmdUpdate_Click();
     if (!saved_)
         return; // the message was shown and the typed values stay
-    if (adding) {
-        // The view's order need not put the new vendor last: go to it by its ID.
-        try {
-            HandBack::moveToKey(*rs, kId, id);
-        } catch (const DbError& e) {
-            showError(e.text());
-        }
-    }
-    afterAddToggle();
+    afterUpdate(adding, *id);
 }
 
-void frm_AP_Vendor::Delete_Click()
+void frm_AP_Vendor::afterLastDeleted()
 {
-    Recordset* rs = adoPrimaryRS();
-    if (!rs || !rs->isOpen() || rs->recordCount() == 0)
-        return;
-    if (Messages::show(QStringLiteral("Are you sure that you want delete current Vendor?"), {}, Messages::Icon::Question,
-                       Messages::Buttons::YesNo, this)
-        != Messages::Answer::Yes)
-        return;
-    if (rs->editMode() != Recordset::EditMode::None) {
-        Messages::show(QStringLiteral("Must update or refresh record before deleting."), QStringLiteral("Delete Error."),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, this);
-        return;
-    }
-    if (!rs->hasCurrent())
-        return;
-    const QString id = rs->text(kId);
-    try {
-        if (const auto refusal = Vendor_Module::DeleteRefusal(connection(), id)) {
-            Messages::show(*refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok, this);
-            return;
-        }
-        const int position = rs->absolutePosition();
-        Vendor_Module::DeleteVendor(connection(), id);
-        rs->requery();
-        if (rs->recordCount() == 0) {
-            // The last vendor went: the window starts a new one, as it does on an empty table.
-            cmdAdd_Click();
-            return;
-        }
-        rs->setAbsolutePosition(std::min(position, rs->recordCount()));
-        setSavedBookmark(rs->bookmark());
-    } catch (const DbError& e) {
-        showError(e.text());
-    }
+    // The last vendor went: the window starts a new one, as it does on an empty table.
+    cmdAdd_Click();
 }
 
 void frm_AP_Vendor::btVenID_Click()

@@ -1,7 +1,5 @@
 #pragma once
-#include "common/RecordForm.h"
-
-#include <QHash>
+#include "common/PartyRecordForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +11,7 @@ class QPushButton;
 // Delete refuses a vendor that documents, payments or opening balances still name. The buttons open the
 // transactions, financials and opening-balance windows for the vendor shown, the vendor finder and the
 // account pick for the default account.
-class frm_AP_Vendor : public RecordForm {
+class frm_AP_Vendor : public PartyRecordForm {
     Q_OBJECT
 public:
     explicit frm_AP_Vendor(QWidget* parent = nullptr);
@@ -21,33 +19,25 @@ public:
     // The vendor shown (the Vendor ID box).
     QString vendorId() const;
 
-    void Update_Click();
-    void Delete_Click();
+    void Update_Click() override;
     void btVenID_Click();
     void cmdbankAccount_Click();
-    void btcbRefresh_Click(int index);
+    void btcbRefresh_Click(int index) override;
     void TranBut_Click();
     void FinBut_Click();
     void cmdBegInvoices_Click();
     void cmdBegReceipts_Click();
 
-    QComboBox* cbfields(int index) const;
-
 protected:
     void beforeOpen() override;
     void afterBind() override;
-    void afterAddToggle() override;
     void afterSave() override { saved_ = true; }
+    void afterLastDeleted() override;
 
 private:
-    // Fills list 1 (vendor types), 2 (payment terms) or, for 0, both.
-    void LoadCombos(int which);
     bool CheckDefaultTerms();
-    void setVendorButtons(bool enabled);
     void arrange();
 
-    QHash<int, QComboBox*> cb_;
-    QHash<int, QLabel*> listLabels_;
     QCheckBox* chkPaymentHold = nullptr;
     QPushButton* TranBut = nullptr;
     QPushButton* FinBut = nullptr;
@@ -55,6 +45,5 @@ private:
     QPushButton* cmdBegReceipts = nullptr;
     QPushButton* btVenID = nullptr;
     QPushButton* cmdbankAccount = nullptr;
-    QHash<int, QPushButton*> refresh_;
     bool saved_ = false; // set by afterSave for the Update in progress
 };

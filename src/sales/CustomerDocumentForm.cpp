@@ -1,0 +1,87 @@
+#include "sales/CustomerDocumentForm.h"
+
+#include "lookups/frm_LookupBankAccount.h"
+#include "lookups/frm_LookupCOA.h"
+#include "sales/CustomerHeader.h"
+#include "sales/SalesLookups.h"
+
+#include <QCheckBox>
+
+CustomerDocumentForm::CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent)
+    : DocumentForm(std::move(config), parent), header_(std::move(header))
+{
+}
+
+void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes)
+{
+    if (QCheckBox* taxFreight = check(QStringLiteral("chkTaxFreight"))) {
+        const QString lead = header_.taxFreightLead;
+        taxFreight->setText(lead + QStringLiteral("No Shipping Tax"));
+        connect(taxFreight, &QCheckBox::clicked, this, [taxFreight, lead](bool on) {
+            taxFreight->setText(lead + (on ? QStringLiteral("Got Shipping Tax") : QStringLiteral("No Shipping Tax")));
+        });
+    }
+    CustomerHeader::Wiring wiring;
+    wiring.salesperson = header_.salesperson;
+    wiring.customerPick = [this] { cmdLookupAdd_Click(); };
+    wiring.shipToPick = [this] { cmdLookupShip_Click(); };
+    wiring.bankPick = [this] { cmdbankAccount_Click(); };
+    wiring.listPicked = [this](int index) { cbPurchase_Click(index); };
+    if (taxReloadShowsPercent)
+        wiring.taxReloaded = [this] { refreshTaxPercent(); };
+    wiring.amountBoxes = amountBoxes;
+    CustomerHeader::wire(*this, wiring);
+}
+
+void CustomerDocumentForm::taxGroupPicked(bool none)
+{
+    if (none)
+        setText(CustomerHeader::tf(29), QStringLiteral("0"));
+    else
+        refreshTaxPercent();
+}
+
+void CustomerDocumentForm::FillCodeCombos(int index)
+{
+    CustomerHeader::fillCodeList(*this, index);
+}
+
+void CustomerDocumentForm::SelectComboItem(int index)
+{
+    CustomerHeader::selectCode(*this, index);
+}
+
+void CustomerDocumentForm::cmdLookupAdd_Click()
+{
+    SalesLookups::pickCustomer(this);
+    if (!text(CustomerHeader::cust(0)).isEmpty())
+        fillCustomer();
+}
+
+void CustomerDocumentForm::fillCustomer()
+{
+    if (CustomerHeader::fillCustomer(*this, header_.prefix, header_.salesperson))
+        refreshTaxPercent();
+}
+
+void CustomerDocumentForm::cmdLookupShip_Click()
+{
+    SalesLookups::pickShipTo(this, text(CustomerHeader::cust(0)));
+}
+
+void CustomerDocumentForm::cmdbankAccount_Click()
+{
+    if (state() == State::Locked)
+        return;
+    frm_LookupBankAccount::lookup(this, header_.bankCode);
+}
+
+void CustomerDocumentForm::LookupAccount(int)
+{
+    frm_LookupCOA::lookup(this, header_.coaCode);
+}
+
+void CustomerDocumentForm::LookupProject(int row)
+{
+    CustomerHeader::pickProject(*this, row, header_.projectColumn);
+}

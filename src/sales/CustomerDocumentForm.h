@@ -1,0 +1,47 @@
+#pragma once
+#include "common/DocumentForm.h"
+
+#include <QList>
+#include <QString>
+
+// What the order and sales document windows share on top of the document template: the customer pick,
+// the customer's record filled into the header, the ship-to, bank account, ledger account and project
+// picks, the code lists, the shipping tax caption and the header's wiring. Each window states its table
+// prefix and its picks' codes in a Header and keeps its own tax percent and totals.
+class CustomerDocumentForm : public DocumentForm {
+    Q_OBJECT
+public:
+    struct Header {
+        QString prefix;          // of the header's columns: "AR SALE"
+        int salesperson = 244;   // the index of the salesperson list, cbPurchase(<n>)
+        int bankCode = 3;        // the bank-account pick's caller code
+        int coaCode = 3;         // the ledger-account pick's caller code
+        int projectColumn = 10;  // the line grid's project column
+        QString taxFreightLead;  // before the shipping tax caption
+    };
+
+    CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent = nullptr);
+
+    void cmdLookupAdd_Click();
+    void cmdLookupShip_Click();
+    void cmdbankAccount_Click();
+    virtual void cbPurchase_Click(int index) = 0;
+    void FillCodeCombos(int index);
+    void SelectComboItem(int index);
+    void LookupAccount(int row);
+    void LookupProject(int row);
+
+protected:
+    // The customer's record into the header; then the tax percent, when it filled.
+    void fillCustomer();
+    // Shows the tax group's percent.
+    virtual void refreshTaxPercent() = 0;
+    // A tax group picked from its list: with none the tax percent is 0, else the group's.
+    void taxGroupPicked(bool none);
+    // The shipping tax caption and the header's buttons and lists; the tax reload shows the percent again
+    // when asked.
+    void wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes);
+
+private:
+    Header header_;
+};
