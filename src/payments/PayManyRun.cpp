@@ -117,10 +117,13 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notice
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
 {
     try {
+        // One transaction for the whole run's stubs: a commit for each check would cost a write to disk each.
+        Transaction tx(db);
         VendorCheck::ClearCheckWork(db);
         for (const Check& c : checks)
             VendorCheck::PrintCheck(db, c.vendorId, c.checkNo, in.bankAccount, in.checkDate, false);
         VendorCheck::BuildCheckReport(db);
+        tx.commit();
     } catch (const DbError& e) {
         // Checks that could not be made have not printed.
         Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
