@@ -483,11 +483,11 @@ Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& payment
 }
 
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications)
+                            const QList<Application>& applications, const CompanySettings* settings)
 {
     Notices notices;
     return guarded(QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const CompanySettings company = settings ? *settings : CompanySettings::readOrEmpty(db);
         Transaction tx(db, Transaction::Mode::Immediate);
         const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
         if (p.isVoid)
