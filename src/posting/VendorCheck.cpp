@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <QSqlRecord>
 #include <QUuid>
 
@@ -28,7 +29,11 @@ void AppendCheckWork(Database& db, const QList<StubLine>& lines)
 {
     // A check's lines in one statement, a long stub in parts of a bounded number of values.
     constexpr qsizetype kPerStatement = 50;
-    Transaction tx(db);
+    // One statement is whole by itself; only parts need a transaction (on a server each savepoint is a
+    // round trip).
+    std::optional<Transaction> tx;
+    if (lines.size() > kPerStatement)
+        tx.emplace(db);
     for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
         const qsizetype n = std::min(kPerStatement, lines.size() - first);
         QString sql = QStringLiteral("INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
@@ -45,7 +50,8 @@ void AppendCheckWork(Database& db, const QList<StubLine>& lines)
         }
         db.exec(sql, params);
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
 }
 
 void FillCheckWork(Database& db, const QList<StubLine>& lines)
@@ -125,13 +131,17 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
 bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumber, const QString& bankAccount, const QDate& checkDate,
                 bool emptyFirst)
 {
-    Transaction tx(db);
-    if (emptyFirst)
+    // Emptied and filled together; appending alone is as whole as AppendCheckWork makes it.
+    std::optional<Transaction> tx;
+    if (emptyFirst) {
+        tx.emplace(db);
         ClearCheckWork(db);
+    }
     bool found = false;
     const QList<StubLine> lines = StubLines(db, vendorId, checkNumber, bankAccount, checkDate, &found);
     AppendCheckWork(db, lines);
-    tx.commit();
+    if (tx)
+        tx->commit();
     return found;
 }
 
