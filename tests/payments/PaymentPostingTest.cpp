@@ -252,4 +252,31 @@ TEST_P(PaymentPostingTest, TwoWorkstationsPayingOneVendorAddUp)
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay600.00/6 L600.00/6 Owed-600.00"));
 }
 
+// Two workstations post checks that pay the same two documents, one listing them the other way round:
+// the documents are held in one order whatever the list's, so neither waits on the other for good.
+TEST_P(PaymentPostingTest, TwoWorkstationsPayingTheSameDocumentsInEitherOrderBothPost)
+{
+    constexpr int kChecks = 10;
+    const int a = addOpenDocument(QStringLiteral("V-1"), 10 * 2 * kChecks);
+    const int b = addOpenDocument(QStringLiteral("V-2"), 10 * 2 * kChecks);
+    for (int i = 0; i < 2 * kChecks; ++i)
+        addPayment(QString::number(3000 + i), 20);
+    int posted[2] = {0, 0};
+    auto work = [&](Database& d, int w) {
+        const Application first{w == 0 ? a : b, {}, usd(10), Money()};
+        const Application second{w == 0 ? b : a, {}, usd(10), Money()};
+        for (int i = 0; i < kChecks; ++i)
+            if (Purchasing_Module::PostPayments(d, QStringLiteral("V100"), QString::number(3000 + w * kChecks + i), QStringLiteral("1010"),
+                                                {first, second}))
+                ++posted[w];
+    };
+    onTwoWorkstations(work);
+
+    EXPECT_EQ(posted[0], kChecks);
+    EXPECT_EQ(posted[1], kChecks);
+    EXPECT_EQ(document(a), QStringLiteral("200.00/0.00"));
+    EXPECT_EQ(document(b), QStringLiteral("200.00/0.00"));
+    EXPECT_EQ(balances(), QStringLiteral("-400.00 400.00 0.00"));
+}
+
 TORVIK_ON_EVERY_BACKEND(PaymentPostingTest);
