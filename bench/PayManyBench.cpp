@@ -6,7 +6,8 @@
 //     figures, ledger entry, balances, the bank's next number).
 //   - Raw: the same payment, application, document, vendor and ledger rows by prepared statements, one
 //     transaction per check.
-// Prints checks/s of each and the ratio Run/Raw (the goal: at least a third of raw speed).
+// Prints checks/s of each, the ratio Run/Raw (the goal: at least a third of raw speed) and the requests each
+// sent per check (every one a round trip on a server).
 //
 //   build/bin/bench_pay_many [--vendors=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -29,6 +30,7 @@ namespace {
 int gVendors = 1000;
 constexpr int kDocuments = 10;
 std::map<std::string, double> gSeconds;
+std::map<std::string, quint64> gRequests; // requests sent by the timed run
 
 QVariant cents(qint64 c)
 {
@@ -162,20 +164,27 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         // Each runs once over its own vendors: a paid document is not paid again.
-        reg(be + "/Run", [db, be](benchmark::State& s) { timeFastest(s, gSeconds, be + "/Run", [&] { run(*db); }); });
+        reg(be + "/Run", [db, be](benchmark::State& s) {
+            const quint64 before = db->requestsSent();
+            timeFastest(s, gSeconds, be + "/Run", [&] { run(*db); });
+            gRequests[be + "/Run"] = db->requestsSent() - before;
+        });
         reg(be + "/Raw", [db, be](benchmark::State& s) {
             addVendors(*db, QStringLiteral("R"));
+            const quint64 before = db->requestsSent();
             timeFastest(s, gSeconds, be + "/Raw", [&] { raw(*db, QStringLiteral("R")); });
+            gRequests[be + "/Raw"] = db->requestsSent() - before;
         });
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %16s %16s %8s\n", "backend", "run checks/s", "raw checks/s", "ratio");
+    std::printf("\n%-12s %16s %16s %8s %14s %14s\n", "backend", "run checks/s", "raw checks/s", "ratio", "run req/check", "raw req/check");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         const double ran = gSeconds[be + "/Run"], rawS = gSeconds[be + "/Raw"];
         if (ran > 0 && rawS > 0)
-            std::printf("%-12s %16.0f %16.0f %8.2f\n", be.c_str(), gVendors / ran, gVendors / rawS, rawS / ran);
+            std::printf("%-12s %16.0f %16.0f %8.2f %14.1f %14.1f\n", be.c_str(), gVendors / ran, gVendors / rawS, rawS / ran,
+                        double(gRequests[be + "/Run"]) / gVendors, double(gRequests[be + "/Raw"]) / gVendors);
     }
     return 0;
 }

@@ -5,7 +5,8 @@
 //     stock and costs, ledger entry, balances, posted flag).
 //   - Vouchers: N vouchers of 5 account lines, paid in part, through Purchasing_Module::PostVoucher.
 //   - Raw: the same rows per document by prepared statements, one transaction per document.
-// Prints documents/s of each and the ratio Post/Raw (the goal: at least a third of raw speed).
+// Prints documents/s of each, the ratio Post/Raw (the goal: at least a third of raw speed) and the requests
+// each sent per document (every one a round trip on a server).
 //
 //   build/bin/bench_purchase_posting [--documents=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -26,6 +27,7 @@ namespace {
 
 int gDocuments = 2000;
 std::map<std::string, double> gSeconds;
+std::map<std::string, quint64> gRequests; // requests sent by the timed run
 constexpr int kLines = 5;
 const QDate kDate(2024, 3, 15);
 
@@ -57,7 +59,8 @@ void prepareCompany(Database& db)
                 {itemId(k), cents(250 + k)});
 }
 
-// N saved documents of one kind: 5 lines of 10.00, total 50.00, 20.00 paid at entry.
+// N saved documents of one kind: 5 lines of 10.00, total 50.00, 20.00 paid at entry, each by a check of its own
+// (a bank's check number is spent once).
 QList<int> addDocuments(Database& db, const QString& type, const QString& prefix)
 {
     const bool receiving = type == QLatin1String("Receiving");
@@ -68,8 +71,8 @@ QList<int> addDocuments(Database& db, const QString& type, const QString& prefix
             QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Date], [AP PO Vendor ID], "
                            "[AP PO Vendor Name], [AP PO Check Acct ID], [AP PO Check Number], [AP PO Payment Method], [AP PO Amount Paid], "
                            "[AP PO Subtotal], [AP PO Total Amount]) "
-                           "VALUES (?, ?, ?, 'V1', 'Vendor', '1010', '100', 'Cash', ?, ?, ?) RETURNING [AP PO Document No]"),
-            {prefix + QString::number(i), type, kDate, cents(2000), cents(5000), cents(5000)})
+                           "VALUES (?, ?, ?, 'V1', 'Vendor', '1010', ?, 'Cash', ?, ?, ?) RETURNING [AP PO Document No]"),
+            {prefix + QString::number(i), type, kDate, type.left(1) + prefix + QString::number(i), cents(2000), cents(5000), cents(5000)})
                             .toInt();
         for (int k = 0; k < kLines; ++k) {
             if (receiving)
@@ -110,9 +113,9 @@ void rawDocuments(Database& db, bool receiving, const QList<int>& docs)
                 {paid, paid, total, total, open});
         const int pay = db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
                                                           "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
-                                                          "[AP PAY Status], [AP PAY Posted YN]) VALUES ('Payment', '100', 'V1', ?, ?, ?, '1010', 'Posted', 1) "
+                                                          "[AP PAY Status], [AP PAY Posted YN]) VALUES ('Payment', ?, 'V1', ?, ?, ?, '1010', 'Posted', 1) "
                                                           "RETURNING [AP PAY ID]"),
-                                           {kDate, paid, zero}).toInt();
+                                           {QStringLiteral("RAW%1").arg(doc), kDate, paid, zero}).toInt();
         db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], [AP CROSS Applied Amount]) "
                                "VALUES (?, ?, ?)"),
                 {pay, doc, paid});
@@ -141,12 +144,14 @@ void rawDocuments(Database& db, bool receiving, const QList<int>& docs)
 }
 
 template <typename F>
-void timed(benchmark::State& state, const std::string& key, F&& f)
+void timed(benchmark::State& state, Database& db, const std::string& key, F&& f)
 {
     for (auto _ : state) {
+        const quint64 requests = db.requestsSent();
         const auto t0 = std::chrono::steady_clock::now();
         f();
         gSeconds[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gRequests[key] = db.requestsSent() - requests;
     }
     state.counters["documents/s"] = benchmark::Counter(double(gDocuments) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -190,27 +195,29 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         };
         reg(be + "/PostReceiving", [db, be, p = d.receivings](benchmark::State& s) {
-            timed(s, be + "/Receiving/Post", [&] { postDocuments(*db, Kind::Receiving, p); });
+            timed(s, *db, be + "/Receiving/Post", [&] { postDocuments(*db, Kind::Receiving, p); });
         });
         reg(be + "/RawReceiving", [db, be, r = d.rawReceivings](benchmark::State& s) {
-            timed(s, be + "/Receiving/Raw", [&] { rawDocuments(*db, true, r); });
+            timed(s, *db, be + "/Receiving/Raw", [&] { rawDocuments(*db, true, r); });
         });
         reg(be + "/PostVoucher", [db, be, p = d.vouchers](benchmark::State& s) {
-            timed(s, be + "/Voucher/Post", [&] { postDocuments(*db, Kind::Voucher, p); });
+            timed(s, *db, be + "/Voucher/Post", [&] { postDocuments(*db, Kind::Voucher, p); });
         });
         reg(be + "/RawVoucher", [db, be, r = d.rawVouchers](benchmark::State& s) {
-            timed(s, be + "/Voucher/Raw", [&] { rawDocuments(*db, false, r); });
+            timed(s, *db, be + "/Voucher/Raw", [&] { rawDocuments(*db, false, r); });
         });
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %-10s %16s %16s %8s\n", "backend", "kind", "post docs/s", "raw docs/s", "ratio");
+    std::printf("\n%-12s %-10s %16s %16s %8s %12s %12s\n", "backend", "kind", "post docs/s", "raw docs/s", "ratio", "post req/doc",
+                "raw req/doc");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         for (const char* kind : {"Receiving", "Voucher"}) {
             const double post = gSeconds[be + "/" + kind + "/Post"], raw = gSeconds[be + "/" + kind + "/Raw"];
             if (post > 0 && raw > 0)
-                std::printf("%-12s %-10s %16.0f %16.0f %8.2f\n", be.c_str(), kind, gDocuments / post, gDocuments / raw, raw / post);
+                std::printf("%-12s %-10s %16.0f %16.0f %8.2f %12.1f %12.1f\n", be.c_str(), kind, gDocuments / post, gDocuments / raw, raw / post,
+                            double(gRequests[be + "/" + kind + "/Post"]) / gDocuments, double(gRequests[be + "/" + kind + "/Raw"]) / gDocuments);
         }
     }
     return 0;

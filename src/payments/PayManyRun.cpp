@@ -1,5 +1,6 @@
 #include "payments/PayManyRun.h"
 
+#include "common/CompanySettings.h"
 #include "payments/PayManySelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -117,10 +118,13 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notice
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
 {
     try {
+        // One transaction for the whole run's stubs: a commit for each check would cost a write to disk each.
+        Transaction tx(db);
         VendorCheck::ClearCheckWork(db);
         for (const Check& c : checks)
             VendorCheck::PrintCheck(db, c.vendorId, c.checkNo, in.bankAccount, in.checkDate, false);
         VendorCheck::BuildCheckReport(db);
+        tx.commit();
     } catch (const DbError& e) {
         // Checks that could not be made have not printed.
         Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
@@ -156,12 +160,12 @@ void voidRun(Database& db, const Inputs& in, const QList<Check>& checks, Outcome
 }
 
 // One check's posting and the bank's number, in a transaction of their own.
-bool postCheck(Database& db, const Inputs& in, const Check& c, int n, Notices& notices)
+bool postCheck(Database& db, const Inputs& in, const CompanySettings& company, const Check& c, int n, Notices& notices)
 {
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        const Purchasing_Module::PaymentOutcome posted =
-            Purchasing_Module::PostPayments(db, c.vendorId, c.checkNo, in.bankAccount, Purchasing_Module::ApplicationsOf(db, c.paymentId));
+        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(
+            db, c.vendorId, c.checkNo, in.bankAccount, Purchasing_Module::ApplicationsOf(db, c.paymentId), &company);
         notices.add(posted.notices);
         if (!posted)
             return false;
@@ -180,8 +184,9 @@ void postRun(Database& db, const Inputs& in, QList<Check>& checks, Outcome& out)
 {
     QStringList failed;
     int n = 0;
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
     for (Check& c : checks) {
-        c.posted = postCheck(db, in, c, ++n, out.notices);
+        c.posted = postCheck(db, in, company, c, ++n, out.notices);
         if (!c.posted) {
             out.notices.add(QStringLiteral("Error in Postpayments"), kError, Messages::Icon::Critical);
             failed << QStringLiteral("%1 (check %2)").arg(c.vendorId, c.checkNo);

@@ -35,9 +35,43 @@ void ensureTables(Database& db)
 {
     if (!db.relationExists(kHeaderTable))
         db.createTempTable(kHeaderTable, kHeaderColumns);
-    if (!db.relationExists(kDetailTable))
+    if (!db.relationExists(kDetailTable)) {
         db.createTempTable(kDetailTable, kDetailColumns);
+        // A vendor's documents are read and paid by vendor: through an index, not a scan of every vendor's.
+        db.exec(QStringLiteral("CREATE INDEX [AP Pay Many Detail Vendor] ON [AP Pay Many Detail] ([Vendor], [Row ID])"));
+    }
 }
+
+// Detail rows as the list gives them, written a part of them per statement.
+class DetailRows {
+public:
+    explicit DetailRows(Database& db) : db_(db) {}
+    void add(const QVariantList& values)
+    {
+        params_ << values;
+        if (++rows_ == kPerStatement)
+            flush();
+    }
+    void flush()
+    {
+        if (rows_ == 0)
+            return;
+        QString sql = QStringLiteral("INSERT INTO [AP Pay Many Detail] ([Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], "
+                                     "[AP PO Due Date], [Reference], [Date], [Original Amount], [Amount Paid], [Discount], [Write Off], "
+                                     "[Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+        for (int i = 1; i < rows_; ++i)
+            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+        db_.exec(sql, params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    static constexpr int kPerStatement = 50; // 11 values a row, within every driver's limit
+    Database& db_;
+    QVariantList params_;
+    int rows_ = 0;
+};
 
 void addHeader(Database& db, const VendorRow& v)
 {
@@ -96,6 +130,7 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
                           "p.[AP PO Date], p.[AP PO Document No]");
 
     VendorRow vendor;
+    DetailRows details(db);
     auto finishVendor = [&] {
         if (!vendor.vendorId.isEmpty() && vendor.owed > Money()) {
             vendor.payment = vendor.owed;
@@ -125,11 +160,8 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
         QString invoiceNo = text(r.value(3));
         if (invoiceNo.trimmed().isEmpty())
             invoiceNo = kNotKnown;
-        db.exec(QStringLiteral("INSERT INTO [AP Pay Many Detail] ([Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], "
-                               "[AP PO Due Date], [Reference], [Date], [Original Amount], [Amount Paid], [Discount], [Write Off], "
-                               "[Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)"),
-                {r.value(2).toInt(), id, invoiceNo, text(r.value(4)), dateOrNull(dueDate), text(r.value(6)), dateOrNull(date),
-                 total.toVariant(), paid.toVariant(), discount.toVariant(), applied.toVariant()});
+        details.add({r.value(2).toInt(), id, invoiceNo, text(r.value(4)), dateOrNull(dueDate), text(r.value(6)), dateOrNull(date),
+                     total.toVariant(), paid.toVariant(), discount.toVariant(), applied.toVariant()});
         const std::optional<Money> owed = vendor.owed.plus(applied);
         if (!owed)
             throw std::range_error(LedgerMessages::kAmountOutOfRange.toStdString());
@@ -138,6 +170,7 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
             vendor.dueDate = dueDate;
     }
     finishVendor();
+    details.flush();
     tx.commit();
 }
 

@@ -16,7 +16,9 @@
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -70,14 +72,43 @@ VendorPayment paymentOf(const QSqlRecord& r)
     return p;
 }
 
+const QString kPaymentKey = QStringLiteral(" FROM [AP Payment Header] WHERE LOWER([AP PAY Vendor No]) = LOWER(?) AND [AP PAY Check No] = ? "
+                                           "AND [AP PAY Bank Account] = ? ORDER BY [AP PAY ID] LIMIT 2");
+
+// The payment of vendor, check number and bank among the rows that match (at most two read): the one
+// row, or why there is none to take.
+Found foundOf(const QList<QSqlRecord>& rows, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
+{
+    Found f;
+    if (rows.isEmpty())
+        f.refusal = QStringLiteral("There is no payment to vendor %1 with check number %2 on bank account %3.").arg(vendorId, checkNo, bankAccount);
+    else if (rows.size() > 1)
+        f.refusal = QStringLiteral("More than one payment to vendor %1 carries check number %2 on bank account %3; "
+                                   "nothing was done with either.")
+                        .arg(vendorId, checkNo, bankAccount);
+    else
+        f.id = rows.first().value(0).toInt();
+    return f;
+}
+
 // Holds the payment's row for the transaction and reads it as it stands now.
 VendorPayment holdPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
-    const Found f = FindPayment(db, vendorId, checkNo, bankAccount);
-    if (!f)
+    const QVariantList key{vendorId, checkNo, bankAccount};
+    QString read = QStringLiteral("SELECT ") + kPaymentColumns + kPaymentKey;
+    if (db.backend() == Backend::SQLite) {
+        // Touching the rows takes the write lock; the values stay as they are.
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = [AP PAY Posted YN] WHERE [AP PAY ID] IN (SELECT [AP PAY ID]")
+                    + kPaymentKey + QLatin1Char(')'),
+                key);
+    } else {
+        // The read takes the row lock itself and leaves no new version of the row behind.
+        read += QStringLiteral(" FOR UPDATE");
+    }
+    const QList<QSqlRecord> rows = db.rows(read, key);
+    if (const Found f = foundOf(rows, vendorId, checkNo, bankAccount); !f)
         throw Refused(f.refusal);
-    db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = [AP PAY Posted YN] WHERE [AP PAY ID] = ?"), {f.id});
-    return *ReadPayment(db, f.id);
+    return paymentOf(rows.first());
 }
 
 QDate ledgerDate(const CompanySettings& company, const QDate& paymentDate)
@@ -121,29 +152,104 @@ std::optional<QString> vendorName(Database& db, const QString& vendorId)
     return text(r.value(0));
 }
 
-// Moves a document's amount paid by `by` and its balance due by the opposite, its row held first;
-// refused unless it is the vendor's posted document of a kind a payment pays and keeps a balance due
-// of at least 0 (a void may give back any amount).
-void moveDocument(Database& db, const QString& vendorId, const Application& a, Money by, bool paying)
+// Statements take a bounded number of values (SQLite's oldest limit is 999): longer lists go in parts.
+constexpr qsizetype kPaymentRowsPerStatement = 200;
+
+template <class F>
+void inPartsOf(qsizetype count, qsizetype perPart, F&& part)
 {
-    const QString key = QStringLiteral(" WHERE [AP PO Document No] = ? AND [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
-                                       "AND [AP PO Document Type] IN ") + kPayableTypes;
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Balance Due] = [AP PO Balance Due]") + key, {a.documentNo, vendorId});
-    const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase]") + key,
-                                     {a.documentNo, vendorId});
-    const QString reference = a.reference.isEmpty() ? QString::number(a.documentNo) : a.reference;
-    if (d.isEmpty())
-        throw Refused(QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted.").arg(reference));
-    const std::optional<Money> due = Money::fromVariant(d.value(1)).plus(-by);
-    const std::optional<Money> paid = Money::fromVariant(d.value(0)).plus(by);
-    if (!due || !paid)
-        throw Refused(LedgerMessages::kAmountOutOfRange);
-    if (paying && *due < Money())
-        throw Refused(QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
-                                     "Choose the vendor again to list its documents afresh. Nothing was posted.")
-                          .arg(reference, by.toCurrencyString()));
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?, [AP PO Balance Due] = ?") + key,
-            {paid->toVariant(), due->toVariant(), a.documentNo, vendorId});
+    for (qsizetype first = 0; first < count; first += perPart)
+        part(first, std::min(perPart, count - first));
+}
+
+QString valueMarks(qsizetype n, const QString& one)
+{
+    QString out = one;
+    for (qsizetype i = 1; i < n; ++i)
+        out += QStringLiteral(", ") + one;
+    return out;
+}
+
+// Moves each application's document: its amount paid by `sign` times applied plus discount and its
+// balance due by the opposite, in the applications' order (a document listed twice moves twice). The
+// documents' rows are held first, all read in one statement and written in one. Refused unless each is
+// the vendor's posted document of a kind a payment pays and keeps a balance due of at least 0 when
+// paying (a void may give back any amount).
+void moveDocuments(Database& db, const QString& vendorId, const QList<Application>& apps, int sign)
+{
+    QList<int> documents;
+    for (const Application& a : apps)
+        if (!documents.contains(a.documentNo))
+            documents << a.documentNo;
+    struct Amounts {
+        Money paid;
+        Money due;
+    };
+    QHash<int, Amounts> held;
+    const bool sqlite = db.backend() == Backend::SQLite;
+    inPartsOf(documents.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i)
+            params << documents[i];
+        params << vendorId;
+        const QString key = QStringLiteral(" WHERE [AP PO Document No] IN (%1) AND [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
+                                           "AND [AP PO Document Type] IN ")
+                                .arg(valueMarks(n, QStringLiteral("?")))
+            + kPayableTypes;
+        // Two payments of one document add up: on SQLite touching the rows takes the write lock, on a
+        // server the read locks them (in the order of their numbers, as every posting takes them).
+        if (sqlite)
+            db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Balance Due] = [AP PO Balance Due]") + key, params);
+        const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [AP PO Document No], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase]")
+                                                   + key + (sqlite ? QString() : QStringLiteral(" ORDER BY [AP PO Document No] FOR UPDATE")),
+                                               params);
+        for (const QSqlRecord& r : rows)
+            held.insert(r.value(0).toInt(), Amounts{Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))});
+    });
+
+    for (const Application& a : apps) {
+        const QString reference = a.reference.isEmpty() ? QString::number(a.documentNo) : a.reference;
+        const auto d = held.find(a.documentNo);
+        if (d == held.end())
+            throw Refused(QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted.").arg(reference));
+        const Money by = sign > 0 ? a.applied + a.discount : -(a.applied + a.discount);
+        const std::optional<Money> due = d->due.plus(-by);
+        const std::optional<Money> paid = d->paid.plus(by);
+        if (!due || !paid)
+            throw Refused(LedgerMessages::kAmountOutOfRange);
+        if (sign > 0 && *due < Money())
+            throw Refused(QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
+                                         "Choose the vendor again to list its documents afresh. Nothing was posted.")
+                              .arg(reference, by.toCurrencyString()));
+        *d = Amounts{*paid, *due};
+    }
+
+    inPartsOf(documents.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i) {
+            const Amounts& d = held[documents[i]];
+            params << documents[i] << d.paid.toVariant() << d.due.toVariant();
+        }
+        db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = v.column2, [AP PO Balance Due] = v.column3 FROM (VALUES %1) AS v "
+                               "WHERE [AP PO Document No] = v.column1")
+                    .arg(valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))"))),
+                params);
+    });
+}
+
+// The payment's applications, in their order, as its only ones.
+void replaceApplications(Database& db, int paymentId, const QList<Application>& apps)
+{
+    db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {paymentId});
+    inPartsOf(apps.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i)
+            params << paymentId << apps[i].documentNo << apps[i].applied.toVariant() << apps[i].discount.toVariant();
+        db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+                               "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Cleared]) VALUES ")
+                    + valueMarks(n, QStringLiteral("(?, ?, ?, ?, 0, 0)")),
+                params);
+    });
 }
 
 Money sumApplied(const QList<Application>& apps)
@@ -191,7 +297,8 @@ GLPosting stageLines(const QString& bank, const QString& payables, const QString
 PaymentOutcome postEntry(Database& db, Transaction& tx, const GLPosting& entry, const GLPosting::Header& header, const QDate& date,
                          int paymentId, const Notices& notices)
 {
-    const GLPosting::Outcome posted = entry.post(db, header, date);
+    // A refusal or failure of the ledger rolls the whole posting back, so it needs no savepoint of its own.
+    const GLPosting::Outcome posted = entry.postInCallersTransaction(db, header, date);
     if (!posted)
         throw Refused(posted.message.isEmpty() ? QStringLiteral("An error occurred writing GL Transaction!") : posted.message, kPostTitle);
     tx.commit();
@@ -265,20 +372,7 @@ QList<VendorPayment> PaymentsOf(Database& db, const QString& vendorId, const QSt
 
 Found FindPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
-    const QList<QSqlRecord> rows = db.rows(
-        QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE LOWER([AP PAY Vendor No]) = LOWER(?) AND [AP PAY Check No] = ? "
-                       "AND [AP PAY Bank Account] = ? ORDER BY [AP PAY ID] LIMIT 2"),
-        {vendorId, checkNo, bankAccount});
-    Found f;
-    if (rows.isEmpty())
-        f.refusal = QStringLiteral("There is no payment to vendor %1 with check number %2 on bank account %3.").arg(vendorId, checkNo, bankAccount);
-    else if (rows.size() > 1)
-        f.refusal = QStringLiteral("More than one payment to vendor %1 carries check number %2 on bank account %3; "
-                                   "nothing was done with either.")
-                        .arg(vendorId, checkNo, bankAccount);
-    else
-        f.id = rows.first().value(0).toInt();
-    return f;
+    return foundOf(db.rows(QStringLiteral("SELECT [AP PAY ID]") + kPaymentKey, {vendorId, checkNo, bankAccount}), vendorId, checkNo, bankAccount);
 }
 
 int SavePayment(Database& db, VendorPayment& p)
@@ -323,11 +417,15 @@ QList<Application> ApplicationsOf(Database& db, int paymentId)
 QString CashAccountRefusal(Database& db, const QString& bankAccount)
 {
     const QString bank = bankAccount.trimmed();
-    if (bank.isEmpty() || bank == QLatin1String("None")
-        || !db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bank}).isValid())
+    if (bank.isEmpty() || bank == QLatin1String("None"))
         return QStringLiteral("Not a valid Bank Account!");
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND [GL COA Asset Type] = 'Cash'"), {bank})
-             .isValid())
+    // Both in one read.
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT 1, (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
+                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1) FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1"),
+                                     {bank, bank});
+    if (r.isEmpty())
+        return QStringLiteral("Not a valid Bank Account!");
+    if (r.isNull(1))
         return QStringLiteral("Not a valid Cash Account!");
     return {};
 }
@@ -385,11 +483,11 @@ Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& payment
 }
 
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications)
+                            const QList<Application>& applications, const CompanySettings* settings)
 {
     Notices notices;
     return guarded(QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        const CompanySettings company = settings ? *settings : CompanySettings::readOrEmpty(db);
         Transaction tx(db, Transaction::Mode::Immediate);
         const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
         if (p.isVoid)
@@ -429,14 +527,8 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                     {(p.amount - applied).toVariant(), p.id})
             != 1)
             throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
-        db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {p.id});
-        for (const Application& a : apps) {
-            moveDocument(db, p.vendorId, a, a.applied + a.discount, true);
-            db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
-                                   "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Cleared]) "
-                                   "VALUES (?, ?, ?, ?, 0, 0)"),
-                    {p.id, a.documentNo, a.applied.toVariant(), a.discount.toVariant()});
-        }
+        moveDocuments(db, p.vendorId, apps, +1);
+        replaceApplications(db, p.id, apps);
         // Payables fall by the whole debit: the amount and the discounts the vendor granted.
         VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
 
@@ -474,9 +566,11 @@ PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& ch
                     {p.id})
             != 1)
             throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
+        QList<Application> given;
         for (const Application& a : apps)
             if (a.applied > Money() || a.discount > Money())
-                moveDocument(db, p.vendorId, a, -(a.applied + a.discount), false);
+                given << a;
+        moveDocuments(db, p.vendorId, given, -1);
         VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
 
         const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),

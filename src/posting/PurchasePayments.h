@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class CompanySettings;
 class Database;
 
 // Vendor payments: the payment records of [AP Payment Header] with their applications, their posting
@@ -107,8 +108,10 @@ struct PaymentOutcome {
 // discounts; the payment is marked posted ("Posted"). Refused: applications above a document's balance
 // due, or adding up to more than the amount, a closed period, a missing account or vendor, a bank
 // account that is no cash account (CashAccountRefusal).
+// `company`: the company's settings when the caller has read them already (a check run reads them once
+// for all its checks); read here when not given.
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications);
+                            const QList<Application>& applications, const CompanySettings* company = nullptr);
 
 // Reverses a posted, not void payment: the reversing entry "VOID <check>", the documents' amounts given
 // back, the vendor's payments and balance owed moved back, and the payment marked void and posted.

@@ -43,6 +43,20 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
                                       });
 }
 
+// The row of `table` that `where` finds, held for the transaction: on SQLite touching it (`column` set to
+// itself) takes the write lock; on a server the read locks it, leaving no new version of the row behind
+// and saving a round trip.
+QSqlRecord readHeldRow(Database& db, const QString& table, const QString& column, const QString& columns, const QString& where,
+                       const QVariantList& params)
+{
+    const QString from = QStringLiteral(" FROM [%1] WHERE %2").arg(table, where);
+    if (db.backend() == Backend::SQLite) {
+        db.exec(QStringLiteral("UPDATE [%1] SET %2 = %2 WHERE %3").arg(table, column, where), params);
+        return db.recordOf(QStringLiteral("SELECT ") + columns + from, params);
+    }
+    return db.recordOf(QStringLiteral("SELECT ") + columns + from + QStringLiteral(" FOR UPDATE"), params);
+}
+
 QList<Line> readLines(Database& db, int documentNumber)
 {
     QList<Line> out;
@@ -77,15 +91,13 @@ const Item* Inputs::item(const Line& line) const
 std::optional<Document> readDocument(Database& db, int documentNumber)
 {
     // The posted flag is read and then written by this posting: a second posting of the document waits here.
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = [AP PO Posted YN] WHERE [AP PO Document No] = ?"),
-            {documentNumber});
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Document Type], [AP PO Posted YN], [AP PO Date], "
+    const QSqlRecord r = readHeldRow(
+        db, QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Posted YN]"),
+        QStringLiteral("[AP PO Document No], [AP PO Ext Document No], [AP PO Document Type], [AP PO Posted YN], [AP PO Date], "
                        "[AP PO Vendor ID], [AP PO Vendor Name], [AP PO Vendor Invoice No], [AP PO Description], "
                        "[AP PO Payment Method], [AP PO Check Number], [AP PO Check Acct ID], [AP PO Subtotal], "
-                       "[AP PO Discount Amt], [AP PO Misc Charges], [AP PO Shipping], [AP PO Total Amount], [AP PO Amount Paid] "
-                       "FROM [AP Purchase] WHERE [AP PO Document No] = ?"),
-        {documentNumber});
+                       "[AP PO Discount Amt], [AP PO Misc Charges], [AP PO Shipping], [AP PO Total Amount], [AP PO Amount Paid]"),
+        QStringLiteral("[AP PO Document No] = ?"), {documentNumber});
     if (r.isEmpty())
         return std::nullopt;
     Document d;
@@ -115,9 +127,8 @@ std::optional<Vendor> readVendor(Database& db, const QString& vendorId)
 {
     if (vendorId.isEmpty())
         return std::nullopt;
-    static const QString key = QStringLiteral(" WHERE LOWER([AP VEN ID]) = LOWER(?)");
-    db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN ID] = [AP VEN ID]") + key, {vendorId});
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP VEN ID], [AP VEN Default GL] FROM [AP Vendor]") + key, {vendorId});
+    const QSqlRecord r = readHeldRow(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN ID]"), QStringLiteral("[AP VEN ID], [AP VEN Default GL]"),
+                                     QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
     if (r.isEmpty())
         return std::nullopt;
     return Vendor{r.value(0).toString(), textValue(r.value(1))};

@@ -11,32 +11,55 @@ const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allow
 
 using DbValue::dateOrNull;
 
+const QString kInsertRecord = QStringLiteral(
+    "INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
+    "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
+    "[AP PAY Credit YN], [AP PAY Class], [AP PAY Status], [AP PAY Posted YN], [AP PAY Void], [AP PAY Cleared]) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AP PAY ID]");
+const QString kInsertApplication = QStringLiteral(
+    "INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+    "[AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Applied Amount], [AP CROSS Cleared]) ");
+
 int writeRecord(Database& db, const Plan& plan, const PaymentRecord& p, FaultSeam::Writes& writes)
 {
+    const QVariantList record{p.type, p.checkNo, plan.vendorId, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount,
+                              p.credit ? 1 : 0, p.payClass ? QVariant(*p.payClass) : QVariant(QMetaType::fromType<int>())};
+    if (p.applied && db.backend() != Backend::SQLite) {
+        // On a server the record and its application are one statement: one round trip.
+        writes.next();
+        return db.scalar(QStringLiteral("WITH r AS (%1), x AS (%2 SELECT [AP PAY ID], CAST(? AS INTEGER), 0, 0, CAST(? AS BIGINT), "
+                                        "CAST(? AS SMALLINT) FROM r) SELECT [AP PAY ID] FROM r")
+                             .arg(kInsertRecord, kInsertApplication),
+                         record + QVariantList{plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0})
+            .toInt();
+    }
     writes.next();
-    const QVariant id = db.insertReturning(
-        QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
-                       "[AP PAY Transaction Date], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], "
-                       "[AP PAY Credit YN], [AP PAY Class], [AP PAY Status], [AP PAY Posted YN], [AP PAY Void], [AP PAY Cleared]) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Posted', 1, 0, 0) RETURNING [AP PAY ID]"),
-        {p.type, p.checkNo, plan.vendorId, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount,
-         p.credit ? 1 : 0, p.payClass ? QVariant(*p.payClass) : QVariant(QMetaType::fromType<int>())});
+    const int id = db.insertReturning(kInsertRecord, record).toInt();
     if (p.applied) {
         writes.next();
-        db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
-                               "[AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Applied Amount], "
-                               "[AP CROSS Cleared]) VALUES (?, ?, 0, 0, ?, ?)"),
-                {id.toInt(), plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0});
+        db.exec(kInsertApplication + QStringLiteral("VALUES (?, ?, 0, 0, ?, ?)"),
+                {id, plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0});
     }
-    return id.toInt();
+    return id;
 }
 
-void writeItem(Database& db, const ItemChange& c, FaultSeam::Writes& writes)
+// Every item's figures in one statement.
+void writeItems(Database& db, const QList<ItemChange>& items, FaultSeam::Writes& writes)
 {
+    if (items.isEmpty())
+        return;
+    QStringList rows;
+    QVariantList params;
+    for (const ItemChange& c : items) {
+        rows << QStringLiteral("(CAST(? AS VARCHAR(30)), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        params << c.itemId << c.onHand << c.onOrder << c.lastCost.toVariant() << c.averageCost.toVariant();
+    }
     writes.next();
-    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Qty On Order] = ?, "
-                           "[INV ITEM Last Cost] = ?, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
-            {c.onHand, c.onOrder, c.lastCost.toVariant(), c.averageCost.toVariant(), c.itemId});
+    db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = v.column2, [INV ITEM Qty On Order] = v.column3, "
+                           "[INV ITEM Last Cost] = v.column4, [INV ITEM Average Cost] = v.column5 FROM (VALUES %1) AS v "
+                           "WHERE [INV ITEM Id] = v.column1")
+                .arg(rows.join(QStringLiteral(", "))),
+            params);
 }
 
 WriteResult refused(const QString& message)
@@ -60,8 +83,7 @@ WriteResult writePlan(Database& db, const Plan& plan)
         const int id = writeRecord(db, plan, p, writes);
         (p.credit ? result.creditId : result.paymentId) = id;
     }
-    for (const ItemChange& c : plan.items)
-        writeItem(db, c, writes);
+    writeItems(db, plan.items, writes);
 
     writes.next();
     const SalesPosting::WriteResult entry = SalesPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);

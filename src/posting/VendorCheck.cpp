@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+#include <optional>
 #include <QSqlRecord>
 #include <QUuid>
 
@@ -25,15 +27,31 @@ void ClearCheckWork(Database& db)
 
 void AppendCheckWork(Database& db, const QList<StubLine>& lines)
 {
-    Transaction tx(db);
-    for (const StubLine& l : lines)
-        db.exec(QStringLiteral("INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
-                               "[Order], [Visible], [Reference #], [Invoice Amt], [Invoice #], [Invoice Date], [Amount Paid], [Discount], [Net Amt]) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {workstation(), l.vendorId, l.checkNumber, l.totalAmount.toVariant(), l.transactionDate, l.order, l.visible ? 1 : 0, l.reference,
-                 l.invoiceAmount.toVariant(), l.invoiceNumber, l.invoiceDate, l.amountPaid.toVariant(), l.discount.toVariant(),
-                 l.netAmount.toVariant()});
-    tx.commit();
+    // A check's lines in one statement, a long stub in parts of a bounded number of values.
+    constexpr qsizetype kPerStatement = 50;
+    // One statement is whole by itself; only parts need a transaction (on a server each savepoint is a
+    // round trip).
+    std::optional<Transaction> tx;
+    if (lines.size() > kPerStatement)
+        tx.emplace(db);
+    for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
+        const qsizetype n = std::min(kPerStatement, lines.size() - first);
+        QString sql = QStringLiteral("INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
+                                     "[Order], [Visible], [Reference #], [Invoice Amt], [Invoice #], [Invoice Date], [Amount Paid], [Discount], [Net Amt]) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i) {
+            if (i > first)
+                sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            const StubLine& l = lines[i];
+            params << workstation() << l.vendorId << l.checkNumber << l.totalAmount.toVariant() << l.transactionDate << l.order
+                   << (l.visible ? 1 : 0) << l.reference << l.invoiceAmount.toVariant() << l.invoiceNumber << l.invoiceDate
+                   << l.amountPaid.toVariant() << l.discount.toVariant() << l.netAmount.toVariant();
+        }
+        db.exec(sql, params);
+    }
+    if (tx)
+        tx->commit();
 }
 
 void FillCheckWork(Database& db, const QList<StubLine>& lines)
@@ -52,23 +70,27 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
         *found = bool(payment);
     if (!payment)
         return {};
-    const Money amount = Money::fromVariant(db.scalar(QStringLiteral("SELECT [AP PAY Amount] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"),
-                                                      {payment.id}));
+    // The payment's amount comes with its documents: a row without a document when it pays none.
+    QList<QSqlRecord> docs = db.rows(
+        QStringLiteral("SELECT h.[AP PAY Amount], d.* FROM [AP Payment Header] h LEFT JOIN ("
+                       "SELECT p.[AP PO Ext Document No], p.[AP PO Vendor Invoice No], p.[AP PO Date], p.[AP PO Total Amount], "
+                       "x.[AP CROSS Applied Amount], x.[AP CROSS Discount Taken], x.[AP CROSS ID], p.[AP PO Document No] "
+                       "FROM [AP Payment Invoice Cross Reference] x JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] "
+                       "WHERE x.[AP CROSS Payment ID] = ?) d ON 1 = 1 WHERE h.[AP PAY ID] = ? "
+                       "ORDER BY d.[AP PO Date] DESC, d.[AP PO Document No] DESC, d.[AP CROSS ID] DESC"),
+        {payment.id, payment.id});
+    const Money amount = docs.isEmpty() ? Money() : Money::fromVariant(docs.first().value(0));
+    if (!docs.isEmpty() && docs.first().isNull(7))
+        docs.clear();
     StubLine check;
     check.vendorId = vendorId;
     check.checkNumber = checkNumber;
     check.totalAmount = amount;
     check.transactionDate = checkDate;
 
-    const QList<QSqlRecord> docs = db.rows(
-        QStringLiteral("SELECT p.[AP PO Ext Document No], p.[AP PO Vendor Invoice No], p.[AP PO Date], p.[AP PO Total Amount], "
-                       "x.[AP CROSS Applied Amount], x.[AP CROSS Discount Taken] FROM [AP Payment Invoice Cross Reference] x "
-                       "JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] WHERE x.[AP CROSS Payment ID] = ? "
-                       "ORDER BY p.[AP PO Date] DESC, p.[AP PO Document No] DESC, x.[AP CROSS ID] DESC"),
-        {payment.id});
     Money appliedSum;
     for (const QSqlRecord& d : docs)
-        appliedSum += Money::fromVariant(d.value(4));
+        appliedSum += Money::fromVariant(d.value(5));
     if (appliedSum.isZero()) {
         StubLine l = check;
         l.visible = false;
@@ -86,12 +108,12 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
         StubLine l = check;
         l.visible = n < kShownLines;
         l.order = l.visible ? kShownLines - n : -1;
-        l.reference = d.value(0).toString();
-        l.invoiceNumber = d.value(1).toString();
-        l.invoiceDate = DbValue::toDate(d.value(2));
-        l.invoiceAmount = Money::fromVariant(d.value(3));
-        l.amountPaid = Money::fromVariant(d.value(4));
-        l.discount = Money::fromVariant(d.value(5));
+        l.reference = d.value(1).toString();
+        l.invoiceNumber = d.value(2).toString();
+        l.invoiceDate = DbValue::toDate(d.value(3));
+        l.invoiceAmount = Money::fromVariant(d.value(4));
+        l.amountPaid = Money::fromVariant(d.value(5));
+        l.discount = Money::fromVariant(d.value(6));
         l.netAmount = l.amountPaid + l.discount;
         if (!l.visible) {
             forward.amountPaid += l.amountPaid;
@@ -109,13 +131,17 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
 bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumber, const QString& bankAccount, const QDate& checkDate,
                 bool emptyFirst)
 {
-    Transaction tx(db);
-    if (emptyFirst)
+    // Emptied and filled together; appending alone is as whole as AppendCheckWork makes it.
+    std::optional<Transaction> tx;
+    if (emptyFirst) {
+        tx.emplace(db);
         ClearCheckWork(db);
+    }
     bool found = false;
     const QList<StubLine> lines = StubLines(db, vendorId, checkNumber, bankAccount, checkDate, &found);
     AppendCheckWork(db, lines);
-    tx.commit();
+    if (tx)
+        tx->commit();
     return found;
 }
 
@@ -125,11 +151,22 @@ void BuildCheckReport(Database& db)
     db.exec(QStringLiteral("CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice] "
                               "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
                    .arg(workstation())); // the workstation name is the program's own uuid
-    // Each line carries its own check's amount; a check run's table holds many checks.
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [Total Amount] FROM [rptReceivingEntryCheck]"))) {
-        const Money amount = Money::fromVariant(r.value(0));
-        db.exec(QStringLiteral("UPDATE [rptReceivingEntryCheck] SET [TextPrice] = ? WHERE [Total Amount] = ?"),
-                {Primary_Function::AmountInWords(amount), amount.toVariant()});
+    // Each line carries its own check's amount; a check run's table holds many checks, so the words of
+    // every amount go in with one statement (a part of the amounts each), not one pass over the table each.
+    constexpr qsizetype kPerStatement = 200;
+    const QList<QSqlRecord> amounts = db.rows(QStringLiteral("SELECT DISTINCT [Total Amount] FROM [rptReceivingEntryCheck] WHERE [Total Amount] IS NOT NULL"));
+    for (qsizetype first = 0; first < amounts.size(); first += kPerStatement) {
+        const qsizetype n = std::min(kPerStatement, amounts.size() - first);
+        QStringList rows;
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i) {
+            const Money amount = Money::fromVariant(amounts[i].value(0));
+            rows << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS VARCHAR(255)))");
+            params << amount.toVariant() << Primary_Function::AmountInWords(amount);
+        }
+        db.exec(QStringLiteral("UPDATE [rptReceivingEntryCheck] SET [TextPrice] = v.column2 FROM (VALUES %1) AS v WHERE [Total Amount] = v.column1")
+                    .arg(rows.join(QStringLiteral(", "))),
+                params);
     }
 }
 
@@ -144,8 +181,8 @@ void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& ch
     const qlonglong number = checkNumber.trimmed().toLongLong(&ok);
     if (!ok || number < 0 || number >= 2147483647)
         return;
-    // The no-op update holds the row on both backends before it is read.
-    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bankAccount});
+    // One statement compares and writes, so a second workstation's number waits for this one and is
+    // compared with it: nothing is read before.
     db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ? "
                            "AND COALESCE([BANK ACCT Next Check No], 0) < ?"),
             {number + 1, bankAccount, number + 1});

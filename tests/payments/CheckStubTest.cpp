@@ -56,6 +56,8 @@ TEST_P(CheckStubTest, TheStubShowsTheElevenNewestDocumentsAndCarriesTheRestForwa
         {15, {"-1:0:C15-4:9.00:1.00:10.00", "-1:0:C15-3:9.00:1.00:10.00", "-1:0:C15-2:9.00:1.00:10.00", "-1:0:C15-1:9.00:1.00:10.00",
               "0:1:Balance Forward:36.00:4.00:40.00", "1:1:C15-5:9.00:1.00:10.00"},
          16},
+        // More lines than one statement writes: every one is there, in order.
+        {60, {"-1:0:C60-49:9.00:1.00:10.00", "-1:0:C60-48:9.00:1.00:10.00"}, 61},
     };
     for (const Case& c : cases) {
         const QString check = QStringLiteral("C%1").arg(c.documents);

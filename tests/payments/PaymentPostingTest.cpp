@@ -131,6 +131,7 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
     addPayment(QStringLiteral("1006"), 100, {{"AP PAY Type", "Beg Balance Receipt"}});
     insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1200"}, {"BANK ACCT Name", "Cash Receivable"}});
     addPayment(QStringLiteral("1007"), 100, {{"AP PAY Bank Account", "1200"}});
+    addPayment(QStringLiteral("1008"), 200);
     addPayment(QStringLiteral("CM 7"), 100, {{"AP PAY Type", "Credit Memo"}, {"AP PAY Posted YN", 1}, {"AP PAY Bank Account", "None"}});
     setPeriods({2});
     const QStringList world = paymentWorld();
@@ -148,6 +149,8 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
         {"nothing to pay", "1003", {}},
         {"more applied than the amount", "1001", {{doc, "V-1", usd(60), Money()}, {doc, "V-1", usd(50), Money()}}},
         {"more than the document owes", "1001", {{doc, "V-1", usd(95), usd(10)}}},
+        {"a document listed twice, together more than it owes", "1008", {{doc, "V-1", usd(60), Money()}, {doc, "V-1", usd(50), Money()}}},
+        {"a good document, then another vendor's", "1008", {{doc, "V-1", usd(50), Money()}, {other, "W-1", usd(50), Money()}}},
         {"a negative amount", "1001", {{doc, "V-1", usd(-5), Money()}}},
         {"another vendor's document", "1001", {{other, "W-1", usd(50), Money()}}},
         {"a vendor not in the list", "1004", {}, false, "V999"},
@@ -167,6 +170,48 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
         EXPECT_FALSE(out.notices.isEmpty()) << c.what << ": a refusal says why";
         EXPECT_EQ(paymentWorld(), world) << c.what;
     }
+}
+
+// A check paying more documents than one statement takes, one of them in two parts: each document is
+// paid what its applications say, in their order, and the void gives every one back.
+TEST_P(PaymentPostingTest, ACheckPayingManyDocumentsPaysAndGivesBackEachOne)
+{
+    constexpr int kDocuments = 205;
+    QList<int> docs;
+    QList<Application> apps;
+    for (int i = 0; i < kDocuments; ++i) {
+        const QString ext = QStringLiteral("M-%1").arg(i);
+        docs << addOpenDocument(ext, 10 + i);
+        apps << Application{docs.last(), ext, usd(9 + i), usd(1)};
+    }
+    // The first document twice: 4.00 and then 6.00 with its discount, 10.00 in all.
+    apps[0].applied = usd(4);
+    apps[0].discount = Money();
+    apps << Application{docs[0], QStringLiteral("M-0"), usd(5), usd(1)};
+    Money applied;
+    for (const Application& a : apps)
+        applied += a.applied;
+    const int id = addPayment(QStringLiteral("1001"), applied.toDouble() + 25);
+
+    const auto posted = pay(QStringLiteral("1001"), apps);
+    ASSERT_TRUE(posted) << posted.notices.list.value(0).text.toStdString();
+    for (int i = 0; i < kDocuments; ++i)
+        EXPECT_EQ(document(docs[i]), QStringLiteral("%1.00/0.00").arg(10 + i)) << i;
+    const QStringList stored = applications(id);
+    ASSERT_EQ(stored.size(), kDocuments + 1);
+    EXPECT_EQ(stored.first(), QStringLiteral("M-0:4.00:0.00"));
+    EXPECT_EQ(stored[200], QStringLiteral("M-200:209.00:1.00")) << "the second part keeps the order";
+    EXPECT_EQ(stored.last(), QStringLiteral("M-0:5.00:1.00"));
+    const Money discounts = usd(kDocuments);
+    EXPECT_EQ(ledgerLines(), QStringList({QStringLiteral("1010 D0.00 C%1").arg((applied + usd(25)).toPlainString(2)),
+                                          QStringLiteral("2000 D%1 C0.00").arg((applied + usd(25) + discounts).toPlainString(2)),
+                                          QStringLiteral("5300 D0.00 C%1").arg(discounts.toPlainString(2))}));
+    EXPECT_EQ(paymentState(id), QStringLiteral("1 0 Posted 25.00"));
+
+    ASSERT_TRUE(Purchasing_Module::PostVoid(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010")));
+    for (int i = 0; i < kDocuments; ++i)
+        EXPECT_EQ(document(docs[i]), QStringLiteral("0.00/%1.00").arg(10 + i)) << i;
+    EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
 }
 
 TEST_P(PaymentPostingTest, ACheckNumberIsSpentOncePerBankVoidChecksIncluded)
@@ -205,6 +250,33 @@ TEST_P(PaymentPostingTest, TwoWorkstationsPayingOneVendorAddUp)
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), kChecks / 2);
     EXPECT_EQ(balances(), QStringLiteral("-600.00 600.00 0.00"));
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay600.00/6 L600.00/6 Owed-600.00"));
+}
+
+// Two workstations post checks that pay the same two documents, one listing them the other way round:
+// the documents are held in one order whatever the list's, so neither waits on the other for good.
+TEST_P(PaymentPostingTest, TwoWorkstationsPayingTheSameDocumentsInEitherOrderBothPost)
+{
+    constexpr int kChecks = 10;
+    const int a = addOpenDocument(QStringLiteral("V-1"), 10 * 2 * kChecks);
+    const int b = addOpenDocument(QStringLiteral("V-2"), 10 * 2 * kChecks);
+    for (int i = 0; i < 2 * kChecks; ++i)
+        addPayment(QString::number(3000 + i), 20);
+    int posted[2] = {0, 0};
+    auto work = [&](Database& d, int w) {
+        const Application first{w == 0 ? a : b, {}, usd(10), Money()};
+        const Application second{w == 0 ? b : a, {}, usd(10), Money()};
+        for (int i = 0; i < kChecks; ++i)
+            if (Purchasing_Module::PostPayments(d, QStringLiteral("V100"), QString::number(3000 + w * kChecks + i), QStringLiteral("1010"),
+                                                {first, second}))
+                ++posted[w];
+    };
+    onTwoWorkstations(work);
+
+    EXPECT_EQ(posted[0], kChecks);
+    EXPECT_EQ(posted[1], kChecks);
+    EXPECT_EQ(document(a), QStringLiteral("200.00/0.00"));
+    EXPECT_EQ(document(b), QStringLiteral("200.00/0.00"));
+    EXPECT_EQ(balances(), QStringLiteral("-400.00 400.00 0.00"));
 }
 
 TORVIK_ON_EVERY_BACKEND(PaymentPostingTest);
