@@ -115,9 +115,6 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             // first work table, which fixes the size).
             d->exec(QStringLiteral("PRAGMA temp.page_size=16384"));
             d->exec(QStringLiteral("PRAGMA temp.cache_size=-65536"));
-            // A sort larger than the cache (a report over a whole ledger) writes and merges its runs on
-            // helper threads.
-            d->exec(QStringLiteral("PRAGMA threads=4"));
         } catch (const DbError& e) {
             throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a company database: %2").arg(file, e.text()));
         }
