@@ -6,12 +6,14 @@
 //   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
-//   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger), then the same through its template
-//     to HTML (the peak memory of the process is printed after it).
+//   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger); the page's rows
+//     read raw from the template's data source (the baseline of the rendering); then the work table and
+//     the page through its template to HTML, with the resident size before and its peak during it.
 // Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed), and each detail
 // time beside its goal scaled to the run's lines.
 //
-//   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [benchmark flags]
+//   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
+// --page keeps the rendered page in FILE (to compare two builds' pages).
 #include "BenchDatabase.h"
 #include "posting/GLPosting.h"
 #include "ledger/GL_Module.h"
@@ -26,6 +28,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -39,6 +43,7 @@ int gEntries = 100000;
 int gSingle = 5000; // entries posted one per transaction: each commit waits for the disk
 int gLedgerLines = 1000000;
 int gBatch = 1000;
+QString gPageFile;
 std::map<std::string, double> gSeconds;
 std::map<std::string, qint64> gSizes;
 constexpr int kAccounts = 500;
@@ -154,8 +159,8 @@ void buildDetail(Database& db)
 qint64 expandDetail(Database& db)
 {
     QTemporaryDir folder;
-    QFile page(folder.filePath(QStringLiteral("main.htm")));
-    if (!page.open(QIODevice::ReadWrite))
+    QFile page(gPageFile.isEmpty() ? folder.filePath(QStringLiteral("main.htm")) : gPageFile);
+    if (!page.open(QIODevice::ReadWrite | QIODevice::Truncate))
         std::abort();
     clsReport report;
     report.setConnection(&db);
@@ -167,11 +172,53 @@ qint64 expandDetail(Database& db)
     return page.size();
 }
 
+// The template's own data source, to read its rows without rendering them.
+QString detailDataSource()
+{
+    QFile f(ResourceFiles::path(QStringLiteral("Reports/Trial_Balance_Detail.htm")));
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype marker = text.indexOf(QStringLiteral("<!report datasource=\""));
+    const qsizetype from = text.indexOf(QLatin1Char('"'), marker) + 1;
+    return text.mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+}
+
+// Steps through the page's rows and reads every value, as the template engine reads them: the
+// baseline the rendering is compared with. Answers the rows read.
+qint64 readDetailRows(Database& db)
+{
+    QSqlQuery q = db.queryForwardOnly(detailDataSource());
+    const int columns = q.record().count();
+    qint64 rows = 0;
+    std::vector<QVariant> row(static_cast<size_t>(columns));
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            row[size_t(i)] = q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+// The process's resident peak (VmHWM); restartPeak() makes the current size the peak, so that a later
+// reading is the peak of what ran in between.
 long peakMegabytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+void restartPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 template <typename F>
@@ -198,6 +245,8 @@ int main(int argc, char** argv)
             gLedgerLines = a.mid(8).toInt();
         else if (a.startsWith("--single="))
             gSingle = a.mid(9).toInt();
+        else if (a.startsWith("--page="))
+            gPageFile = QString::fromLocal8Bit(a.mid(7));
         else if (a.startsWith("--batch="))
             gBatch = std::max(1, a.mid(8).toInt());
     }
@@ -247,7 +296,12 @@ int main(int argc, char** argv)
             db->dropTempTable(GL_Module::kTrialBalanceLines);
             timed(s, be + "/Detail", gLedgerLines, [db] { buildDetail(*db); });
         });
+        reg(be + "/TrialBalanceDetail/PageRowsRaw", [db, be](benchmark::State& s) {
+            timed(s, be + "/PageRows", gLedgerLines, [db, be] { gSizes[be + "/PageRowCount"] = readDetailRows(*db); });
+        });
         reg(be + "/TrialBalanceDetail/WithTemplate", [db, be](benchmark::State& s) {
+            restartPeak();
+            gSizes[be + "/StartMB"] = peakMegabytes();
             timed(s, be + "/DetailReport", gLedgerLines, [db, be] {
                 buildDetail(*db);
                 gSizes[be + "/DetailHtml"] = expandDetail(*db);
@@ -278,17 +332,21 @@ int main(int argc, char** argv)
     }
     // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
     const double scale = double(gLedgerLines) / 1e6;
-    const double tablesGoal = 1.5 * scale, reportGoal = 10.0 * scale;
-    std::printf("\n%-12s %14s %14s %14s %7s %16s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
-                "/goal", "detail + HTML", "/goal", "HTML bytes", "peak MB");
+    const double tablesGoal = 1.3 * scale, reportGoal = 10.0 * scale;
+    std::printf("\n%-12s %14s %14s %14s %7s %12s %16s %7s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
+                "/goal", "page rows", "detail + HTML", "/goal", "/rows", "HTML bytes", "page MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
-        std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %15.2fs %7.2f %12lld %9lld\n", be.c_str(), gSeconds[be + "/Prepare"],
-                    gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"], gSeconds[be + "/Detail"] / tablesGoal,
-                    gSeconds[be + "/DetailReport"], gSeconds[be + "/DetailReport"] / reportGoal, (long long)gSizes[be + "/DetailHtml"],
-                    (long long)gSizes[be + "/PeakMB"]);
+        const double page = gSeconds[be + "/DetailReport"] - gSeconds[be + "/Detail"];
+        std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %11.2fs %15.2fs %7.2f %7.2f %12lld %4lld>%-4lld\n", be.c_str(),
+                    gSeconds[be + "/Prepare"], gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"],
+                    gSeconds[be + "/Detail"] / tablesGoal, gSeconds[be + "/PageRows"], gSeconds[be + "/DetailReport"],
+                    gSeconds[be + "/DetailReport"] / reportGoal, gSeconds[be + "/PageRows"] > 0 ? page / gSeconds[be + "/PageRows"] : 0.0,
+                    (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/StartMB"], (long long)gSizes[be + "/PeakMB"]);
     }
-    std::printf("(goals at a million lines: detail tables 1.5 s, through the template 10 s; posting at least 1/3 of raw)\n");
+    std::printf("(goals at a million lines: detail tables 1.3 s, through the template 10 s; posting at least 1/3 of raw;\n"
+                " page rows: the page's rows read raw, /rows: the rendering (detail + HTML less the tables) against them;\n"
+                " page MB: resident size before the detail and its peak while built and rendered)\n");
     std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }

@@ -53,21 +53,26 @@ void FillTrialBalanceDetail(Database& db)
                 "INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1 AND %2")
                 .arg(lineFilter, kListed),
             lineParams);
-    // Then the accounts without a listed line, with empty ledger columns. The lines just written say which
-    // accounts have one: one pass over the work table, instead of a ledger probe per account.
-    db.exec(QStringLiteral(
-                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
-                "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
-                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 FROM [GL Chart Of Accounts] c WHERE %1 AND c.[GL COA Account No] NOT IN "
-                "(SELECT w.[GL COA Account No] FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] IS NOT NULL)")
-                .arg(kListed));
     // Each account's ending balance, summed once here so that the page need not window every line.
     db.createTempTable(kDetailEnding, QStringLiteral("[GL COA Account No] VARCHAR(255) PRIMARY KEY, [Ending Balance] BIGINT"));
     db.exec(QStringLiteral(
         "INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [Ending Balance]) "
         "SELECT w.[GL COA Account No], MAX(w.[Beg Balance]) + SUM(COALESCE(w.[GL TRANSD Debit Amount], 0) - COALESCE(w.[GL TRANSD Credit Amount], 0)) "
         "FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] IS NOT NULL GROUP BY w.[GL COA Account No]"));
+    // Then the accounts without a listed line, with empty ledger columns, ending where they begin. The
+    // balances just summed say which accounts have a line: a look-up per account, not a pass over the lines.
+    const QString withoutLines = QStringLiteral("FROM [GL Chart Of Accounts] c WHERE %1 AND c.[GL COA Account No] NOT IN "
+                                                "(SELECT e.[GL COA Account No] FROM [rptTrialBalanceEnding] e)")
+                                     .arg(kListed);
+    db.exec(QStringLiteral(
+                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+                "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
+                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
+                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 %1")
+                .arg(withoutLines));
+    db.exec(QStringLiteral("INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [Ending Balance]) "
+                           "SELECT c.[GL COA Account No], COALESCE(c.[GL COA CY Beginning Amt], 0) %1")
+                .arg(withoutLines));
 }
 
 void BuildTrialBalanceDetail(Database& db)

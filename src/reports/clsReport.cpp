@@ -116,6 +116,7 @@ void clsReport::Parse()
     out_.reset();
     pending_.reset();
     streamed_ = false;
+    peakRowsHeld_ = 0;
     if (filename_.isEmpty()) {
         reportMessage(QStringLiteral("Error 1000: No template to parse. To specify a template file, assign a string "
                                      "representing the file name to the FileName property of the clsReport object."));
@@ -843,19 +844,7 @@ void clsReport::stream(StreamPlan& plan)
     // The later sections' computes add up every row, as they are read.
     StreamTotals totals;
     for (const CompiledPiece& piece : plan.after)
-        for (const CompiledPiece::Tag& t : piece.tags) {
-            const ComputeKind kind = computeKind(t.computetype);
-            if (t.kind != CompiledPiece::Tag::Compute || t.datasource.isEmpty() || kind == ComputeKind::Other)
-                continue;
-            const int col = data_.columnIndex(RemoveBrackets(t.datasource));
-            if (col >= 0)
-                totals.columns[{col, kind == ComputeKind::Count}];
-        }
-    auto addUp = [&totals](const std::vector<QVariant>& r) {
-        ++totals.rows;
-        for (auto& [key, t] : totals.columns)
-            addToTotals(t, r[size_t(key.first)], key.second ? ComputeKind::Count : ComputeKind::Sum);
-    };
+        totals.track(piece, data_);
 
     const bool isGroup = plan.data->SectionType == clsSection::Group;
     if (isGroup) {
@@ -863,42 +852,18 @@ void clsReport::stream(StreamPlan& plan)
         const int col = data_.columnIndex(parts.column);
         if (col < 0)
             throw ReportError{ReportErrors::noItem()};
-        std::vector<std::vector<QVariant>> groupRows;
-        QVariant previous;
-        auto renderHeld = [&] {
-            if (groupRows.empty())
-                return;
-            links_ += navigationLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
-            data_.replaceRows(std::move(groupRows));
-            groupRows.clear();
-            renderGroupRows(parts);
-        };
-        while (more) {
-            addUp(row);
-            const QVariant& key = row[size_t(col)];
-            // Null values belong to no group.
-            if (!key.isNull()) {
-                if (!groupRows.empty()) {
-                    // The snapshot sorts rows that come out of order: only it can render them.
-                    if (ReportData::compare(key, previous) < 0)
-                        throw OutOfOrder{};
-                    if (ReportData::compare(groupRows.front()[size_t(col)], key) < 0)
-                        renderHeld();
-                }
-                previous = key;
-                groupRows.push_back(std::move(row));
-            }
-            yieldSometimes();
-            more = data_.readRow(q, row);
-        }
-        renderHeld();
+        if (parts.hasDetail && !parts.before.hasCompute() && !parts.detail.hasCompute())
+            streamGroupRows(parts, col, q, row, more, totals);
+        else
+            streamHeldGroups(parts, col, q, row, more, totals);
         // After a group section the data stands on the first row of all.
         data_.replaceRows(std::move(firstRows));
     } else {
         const int rows0 = more ? 1 : 0;
         data_.replaceRows(std::vector<std::vector<QVariant>>(size_t(rows0)));
+        holdRows(more ? 2 : 0);
         while (more) {
-            addUp(row);
+            totals.add(row);
             data_.swapOnlyRow(row);
             render(plan.detail);
             more = data_.readRow(q, row);
@@ -917,6 +882,128 @@ void clsReport::stream(StreamPlan& plan)
     for (const CompiledPiece& piece : plan.after)
         render(piece);
     streamTotals_ = nullptr;
+}
+
+void clsReport::StreamTotals::track(const CompiledPiece& piece, const ReportData& data)
+{
+    for (const CompiledPiece::Tag& t : piece.tags) {
+        const ComputeKind kind = computeKind(t.computetype);
+        if (t.kind != CompiledPiece::Tag::Compute || t.datasource.isEmpty() || kind == ComputeKind::Other)
+            continue;
+        const int col = data.columnIndex(RemoveBrackets(t.datasource));
+        if (col >= 0)
+            columns[{col, kind == ComputeKind::Count}];
+    }
+}
+
+void clsReport::StreamTotals::add(const std::vector<QVariant>& row)
+{
+    ++rows;
+    for (auto& [key, t] : columns)
+        addToTotals(t, row[size_t(key.first)], key.second ? ComputeKind::Count : ComputeKind::Sum);
+}
+
+void clsReport::StreamTotals::clear()
+{
+    rows = 0;
+    for (auto& entry : columns)
+        entry.second = ComputeTotals();
+}
+
+void clsReport::streamHeldGroups(const GroupParts& parts, int col, QSqlQuery& q, std::vector<QVariant>& row, bool& more,
+                                 StreamTotals& totals)
+{
+    // A header or body that adds up its group's rows needs them all first: each group is held.
+    std::vector<std::vector<QVariant>> groupRows;
+    QVariant previous;
+    auto renderHeld = [&] {
+        if (groupRows.empty())
+            return;
+        links_ += navigationLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
+        data_.replaceRows(std::move(groupRows));
+        groupRows.clear();
+        renderGroupRows(parts);
+    };
+    while (more) {
+        totals.add(row);
+        const QVariant& key = row[size_t(col)];
+        // Null values belong to no group.
+        if (!key.isNull()) {
+            if (!groupRows.empty()) {
+                // The snapshot sorts rows that come out of order: only it can render them.
+                if (ReportData::compare(key, previous) < 0)
+                    throw OutOfOrder{};
+                if (ReportData::compare(groupRows.front()[size_t(col)], key) < 0)
+                    renderHeld();
+            }
+            previous = key;
+            groupRows.push_back(std::move(row));
+            holdRows(groupRows.size());
+        }
+        yieldSometimes();
+        more = data_.readRow(q, row);
+    }
+    renderHeld();
+}
+
+void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, std::vector<QVariant>& row, bool& more,
+                                StreamTotals& totals)
+{
+    // Each row is rendered as it is read. What the snapshot's group footer reads of its rows is their
+    // count and totals, its last row (the fields before any compute) and its first (the fields after
+    // one): only those two rows are kept.
+    StreamTotals group;
+    group.track(parts.after, data_);
+    std::vector<QVariant> first, last;
+    QVariant previous;
+    bool open = false;
+    auto close = [&] {
+        if (!open)
+            return;
+        open = false;
+        std::vector<std::vector<QVariant>> ends;
+        ends.push_back(std::move(first));
+        if (group.rows > 1)
+            ends.push_back(std::move(last));
+        data_.replaceRows(std::move(ends));
+        data_.setPosition(data_.recordCount());
+        streamTotals_ = &group;
+        render(parts.after);
+        streamTotals_ = nullptr;
+        yieldSometimes();
+    };
+    holdRows(more ? 2 : 0);
+    while (more) {
+        totals.add(row);
+        const QVariant& key = row[size_t(col)];
+        // Null values belong to no group.
+        if (!key.isNull()) {
+            if (open) {
+                // The snapshot sorts rows that come out of order: only it can render them.
+                if (ReportData::compare(key, previous) < 0)
+                    throw OutOfOrder{};
+                if (ReportData::compare(first[size_t(col)], key) < 0)
+                    close();
+            }
+            previous = key;
+            if (!open) {
+                open = true;
+                group.clear();
+                first = row;
+                links_ += navigationLink(ReportFormat::plainText(first[size_t(col)]));
+                data_.replaceRows({first});
+                render(parts.before);
+            }
+            group.add(row);
+            data_.swapOnlyRow(row);
+            render(parts.detail);
+            data_.swapOnlyRow(row);
+            last.swap(row);
+        }
+        yieldSometimes();
+        more = data_.readRow(q, row);
+    }
+    close();
 }
 
 void clsReport::yieldNow()

@@ -62,6 +62,9 @@ public:
     void setStreaming(bool on) { streaming_ = on; }
     // Whether the last Parse rendered its page while reading the rows.
     bool streamed() const { return streamed_; }
+    // The most rows of the data the last streamed Parse held at once: a group whose header and body
+    // add nothing up is rendered row by row, holding its first and last rows only.
+    size_t peakRowsHeld() const { return peakRowsHeld_; }
     const QString& leftHtml() const { return leftHtml_; }
 
     // The document number that "?strNumber" stands for; gReportDocNumber unless set.
@@ -129,6 +132,10 @@ private:
         int rows = 0;
         // By column and whether the values are counted (true) or added (false).
         std::map<std::pair<int, bool>, ComputeTotals> columns;
+        // Adds up the columns that the compute tags of `piece` read.
+        void track(const CompiledPiece& piece, const ReportData& data);
+        void add(const std::vector<QVariant>& row);
+        void clear();
     };
     struct StreamPlan {
         std::vector<CompiledPiece> before; // the plain sections before the data section
@@ -153,6 +160,9 @@ private:
     // snapshot instead.
     std::optional<StreamPlan> streamPlan() const;
     void stream(StreamPlan& plan);
+    void streamHeldGroups(const GroupParts& parts, int col, QSqlQuery& q, std::vector<QVariant>& row, bool& more, StreamTotals& totals);
+    void streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, std::vector<QVariant>& row, bool& more, StreamTotals& totals);
+    void holdRows(size_t n) { peakRowsHeld_ = std::max(peakRowsHeld_, n); }
     void renderSnapshot();
 
     void openData(const QString& sql, const QVariantList& params, bool deferRows);
@@ -190,6 +200,7 @@ private:
     const StreamTotals* streamTotals_ = nullptr;
     bool streaming_ = true;
     bool streamed_ = false;
+    size_t peakRowsHeld_ = 0;
     QString leftHtml_;
     QString links_;
     QElapsedTimer sinceYield_;

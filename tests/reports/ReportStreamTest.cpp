@@ -110,6 +110,13 @@ TEST_P(ReportStreamTest, StreamedPagesAreTheSnapshotPages)
         {"group with plain footer fields, grand computes, then a field (the first row of all, a Null group's)",
          byGroup + group("Sample Group", field("Sample Group") + detail("r") + field("Sample Date", "shortdate")) + field("Sample Name")
              + grand + field("Sample Name"), 1},
+        {"group footer: the last row's field, the group's computes, then its first row's field",
+         byGroup + group("Sample Group", "<h2>" + field("Sample Name") + "</h2>" + detail(field("Sample Amount", "currency") + ";")
+                                             + field("Sample Name") + computeTag("Sample Amount", "currency", "sum") + "/"
+                                             + computeTag("Sample Rate", "real", "avg") + "/" + computeTag("Sample Amount", "", "count")
+                                             + "/" + computeTag("Sample Count", "", "max") + field("Sample Name"))
+             + grand, 1},
+        {"group footer without computes after a nested detail", byGroup + group("Sample Group", detail(field("Sample Name")) + field("Sample Date", "shortdate")), 1},
         {"group without a detail", byGroup + group("Sample Group", field("Sample Name") + computeTag("Sample Count", "", "sum") + ";"), 1},
         {"top-level detail with a footer: last row, compute, first row",
          byId + "<t>" + field("Sample Name") + "</t>" + detail(field("Sample Name") + field("Sample Active YN", "yesno") + ",")
@@ -186,6 +193,14 @@ TEST_P(ReportStreamTest, LongPagesGoOutInChunksWithoutSplittingCharacters)
     const Outcome o = expectSame("grouped", text);
     EXPECT_GT(o.main.size(), 2 * 64 * 1024);
     EXPECT_TRUE(last_.streamed);
+    // Groups of a hundred rows go out row by row: what is held does not grow with a group's rows...
+    EXPECT_LE(last_.rowsHeld, 2u);
+    // ...unless the group's header adds them up before they are listed.
+    expectSame("a compute in the group header",
+               ordered(QStringLiteral("[Sample Group], [Sample ID]"))
+                   + group("Sample Group", computeTag("Sample Amount", "currency", "sum") + detail(field("Sample Name"))));
+    EXPECT_TRUE(last_.streamed);
+    EXPECT_GE(last_.rowsHeld, 100u);
     const Outcome late = expectSame("out of order at the end: the device starts over",
                                     ordered(QStringLiteral("[Sample ID]")) + group("Sample Group", detail(field("Sample Name"))));
     EXPECT_TRUE(late.main.trimmed().startsWith(anchor("0 \U0001F600\u00e9 ")));

@@ -111,6 +111,7 @@ struct Expansion {
     bool failed = true;
     bool cancelled = false;
     bool streamed = false;
+    size_t rowsHeld = 0; // the most data rows held at once while streaming
     QString main;
     QString left;
     QStringList messages;
@@ -163,6 +164,7 @@ public:
         e.failed = report.parseFailed();
         e.cancelled = report.cancelled();
         e.streamed = report.streamed();
+        e.rowsHeld = report.peakRowsHeld();
         e.main = report.mainHtml();
         e.left = report.leftHtml();
         e.messages = log.texts();
