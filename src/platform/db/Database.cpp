@@ -108,7 +108,8 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
             d->exec(QStringLiteral("PRAGMA foreign_keys=ON"));
             // Reports build work tables of a whole ledger: a page cache of 64 MB for the company file,
-            // and the work tables (TEMP) and sorts kept in memory rather than in temporary files.
+            // and work tables (TEMP) and sorts that spill to a temporary file past their own 64 MB cache,
+            // so a large report does not hold its rows in memory.
             d->exec(QStringLiteral("PRAGMA cache_size=-65536"));
             d->exec(QStringLiteral("PRAGMA temp_store=FILE"));
             // Work tables of a million rows build and sort a quarter faster on larger pages (before the
