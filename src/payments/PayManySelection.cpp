@@ -35,8 +35,11 @@ void ensureTables(Database& db)
 {
     if (!db.relationExists(kHeaderTable))
         db.createTempTable(kHeaderTable, kHeaderColumns);
-    if (!db.relationExists(kDetailTable))
+    if (!db.relationExists(kDetailTable)) {
         db.createTempTable(kDetailTable, kDetailColumns);
+        // A run reads each check's documents by vendor: through an index, not a scan of every vendor's.
+        db.exec(QStringLiteral("CREATE INDEX [AP Pay Many Detail Vendor] ON [AP Pay Many Detail] ([Vendor])"));
+    }
 }
 
 void addHeader(Database& db, const VendorRow& v)
