@@ -29,6 +29,7 @@ int gCustomers = 10000;
 int gDocuments = 10;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
+std::map<std::string, quint64> gRequests;
 const QDate kToday(2024, 6, 30);
 
 void fillBook(Database& db, int customers)
@@ -110,7 +111,11 @@ int main(int argc, char** argv)
             fillBook(b->db(), customers);
             const std::string key = b->backendName() + "/" + std::to_string(customers);
             Database* db = b->get();
-            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key, [db] { return statements(*db); }); })
+            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) {
+                const quint64 before = db->requestsSent();
+                timeOnce(s, key, [db] { return statements(*db); });
+                gRequests[key] = db->requestsSent() - before;
+            })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(), [db, key](benchmark::State& s) {
                 timeOnce(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
@@ -123,12 +128,13 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %10s %10s %12s %12s %8s %14s %16s\n", "backend", "customers", "lines", "statements", "raw", "ratio", "us/document",
-                "finance charges");
+    std::printf("\n%-12s %10s %10s %12s %9s %12s %8s %14s %16s\n", "backend", "customers", "lines", "statements", "requests", "raw", "ratio",
+                "us/document", "finance charges");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
-        std::printf("%-12s %10d %10d %11.2fs %11.2fs %8.2f %14.1f %15.2fs\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
+        std::printf("%-12s %10d %10d %11.2fs %9llu %11.2fs %8.2f %14.1f %15.2fs\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
+                    static_cast<unsigned long long>(gRequests[key]),
                     gSeconds[key + "/raw"], gSeconds[key] / std::max(1e-9, gSeconds[key + "/raw"]),
                     gSeconds[key] * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
     }
