@@ -1,7 +1,9 @@
-// The aged receivables over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL:
-// 10,000 customers with 20 posted invoices each by default, every second invoice part paid by the
-// customer's one receipt, whose rest stays unapplied. Times the work-table build alone and the build with
-// the summary template's expansion; each runs --runs times (3) and the fastest run is printed.
+// The aged receivables over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL,
+// at two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
+// --documents posted invoices (20), every second invoice part paid by the customer's one receipt, whose
+// rest stays unapplied. Times the work-table build alone and the build with the summary template's
+// expansion against a raw baseline in the same run (the documents and applications read once in order and
+// written as that many work rows); each runs --runs times (3) and the fastest run is printed.
 //
 //   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -19,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,18 +32,18 @@ int gRuns = 3;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
 
-void fillBook(Database& db)
+void fillBook(Database& db, int customers)
 {
     Transaction t(db);
     db.exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Sales Period 1] = 30, [SYS COM Sales Period 2] = 60, "
                            "[SYS COM Sales Period 3] = 90, [SYS COM Sales Age Invoices By] = 1"));
-    db.exec(counting(gCustomers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) "
+    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) "
                                                  "SELECT 'C' || i, 'Customer ' || i FROM n"));
-    db.exec(counting(gCustomers * gDocuments)
+    db.exec(counting(customers * gDocuments)
             + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
                              "[AR SALE Total], [AR SALE Posted YN]) SELECT 'Invoice', 'INV ' || i, 'C' || (1 + i % %1), "
                              "1000000 + (i % 997) * 100, 1 FROM n")
-                  .arg(gCustomers));
+                  .arg(customers));
     // Dates over the last 120 days, so that every column gets its share.
     for (int k = 0; k < 12; ++k)
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ? WHERE [AR SALE Document #] % 12 = ?"),
@@ -54,6 +58,9 @@ void fillBook(Database& db)
                            "JOIN [AR Payment Header] p ON p.[AR PAY Customer No] = s.[AR SALE Customer ID] "
                            "WHERE s.[AR SALE Document #] % 2 = 0"));
     t.commit();
+    // A book that grew by postings has been analysed by autovacuum on the way; this one was bulk-loaded.
+    if (db.backend() == Backend::PostgreSQL)
+        db.execRaw(QStringLiteral("ANALYZE"));
 }
 
 void build(Database& db, const std::string& key)
@@ -85,37 +92,45 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
-    auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_aging"), folder.path());
-    for (auto& b : dbs) {
-        b->loadCompanySchema();
-        b->addFiscalYear2024();
-        const auto t0 = std::chrono::steady_clock::now();
-        fillBook(b->db());
-        gSeconds[b->backendName() + "/Fill"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-
-    for (auto& b : dbs) {
-        const std::string be = b->backendName();
-        Database* db = b->get();
-        auto reg = [](const std::string& key, auto fn) {
-            benchmark::RegisterBenchmark(key.c_str(), fn)->Iterations(gRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
-        };
-        reg(be + "/AgedReceivables", [db, be](benchmark::State& s) { timeFastest(s, gSeconds, be + "/Build", [db, be] { build(*db, be); }); });
-        reg(be + "/AgedReceivables/WithSummary", [db, be](benchmark::State& s) {
-            timeFastest(s, gSeconds, be + "/Report", [db, be] {
-                build(*db, be);
-                expandShipped(*db, "Aged_Receivable_Summary.htm");
+    const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
+    std::vector<std::unique_ptr<BenchDatabase>> keep;
+    std::vector<std::string> keys;
+    auto reg = [](const std::string& name, auto fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(gRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    for (const int customers : sizes) {
+        for (auto& b : BenchDatabase::createAll(QStringLiteral("torvik_bench_aging%1").arg(customers), folder.path())) {
+            b->loadCompanySchema();
+            b->addFiscalYear2024();
+            const std::string key = b->backendName() + "/" + std::to_string(customers);
+            const auto t0 = std::chrono::steady_clock::now();
+            fillBook(b->db(), customers);
+            gSeconds[key + "/Fill"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            Database* db = b->get();
+            reg(key + "/AgedReceivables", [db, key](benchmark::State& s) { timeFastest(s, gSeconds, key + "/Build", [db, key] { build(*db, key); }); });
+            reg(key + "/AgedReceivables/WithSummary", [db, key](benchmark::State& s) {
+                timeFastest(s, gSeconds, key + "/Report", [db, key] {
+                    build(*db, key);
+                    expandShipped(*db, "Aged_Receivable_Summary.htm");
+                });
             });
-        });
+            reg(key + "/Raw", [db, key](benchmark::State& s) { timeFastest(s, gSeconds, key + "/Raw", [db] { receivablesRaw(*db); }); });
+            keep.push_back(std::move(b));
+            keys.push_back(key);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %10s %10s %12s %16s\n", "backend", "fill", "rows", "build", "build + summary");
-    for (auto& b : dbs) {
-        const std::string be = b->backendName();
-        std::printf("%-12s %9.1fs %10d %10.0fms %14.0fms\n", be.c_str(), gSeconds[be + "/Fill"], gRows[be], gSeconds[be + "/Build"] * 1000,
-                    gSeconds[be + "/Report"] * 1000);
+    std::printf("\n%-12s %10s %8s %10s %10s %10s %7s %12s %16s\n", "backend", "customers", "fill", "rows", "build", "raw", "ratio",
+                "us/document", "build + summary");
+    for (const std::string& key : keys) {
+        const auto slash = key.find('/');
+        const int customers = std::stoi(key.substr(slash + 1));
+        std::printf("%-12s %10d %7.1fs %10d %8.0fms %8.0fms %7.2f %12.1f %14.0fms\n", key.substr(0, slash).c_str(), customers,
+                    gSeconds[key + "/Fill"], gRows[key], gSeconds[key + "/Build"] * 1000, gSeconds[key + "/Raw"] * 1000,
+                    gSeconds[key + "/Build"] / std::max(1e-9, gSeconds[key + "/Raw"]), gSeconds[key + "/Build"] * 1e6 / (double(customers) * gDocuments),
+                    gSeconds[key + "/Report"] * 1000);
     }
-    std::printf("(%d customers, %d documents each)\n", gCustomers, gDocuments);
+    std::printf("(%d documents per customer; goal: linear in documents)\n", gDocuments);
     return 0;
 }

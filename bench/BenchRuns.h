@@ -3,6 +3,7 @@
 // Header only: expandShipped leans on the reports area, which every benchmark that calls it links.
 #include "platform/db/Database.h"
 #include "platform/db/ResourceFiles.h"
+#include "platform/db/Transaction.h"
 #include "reports/clsReport.h"
 
 #include <benchmark/benchmark.h>
@@ -41,4 +42,24 @@ void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds
         if (!seconds.contains(key) || s < seconds[key])
             seconds[key] = s;
     }
+}
+
+// The raw baseline of the receivables reports: every document with what was applied to it, read once in
+// customer and date order and written as that many work rows, one statement a row. Answers the rows.
+inline int receivablesRaw(Database& db)
+{
+    Transaction t(db);
+    db.createTempTable(QStringLiteral("bench raw lines"), QStringLiteral("[c] VARCHAR(20), [o] INTEGER, [a] BIGINT"));
+    int lines = 0;
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT s.[AR SALE Customer ID], s.[AR SALE Total], x.[AR CROSS Applied Amount] FROM [AR Sales] s "
+        "LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
+        "ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], s.[AR SALE Document #]"));
+    while (q.next()) {
+        db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(1)});
+        if (!q.value(2).isNull())
+            db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(2)});
+    }
+    t.commit();
+    return lines;
 }

@@ -3,7 +3,8 @@
 // --documents posted invoices (10), every second one part paid by the customer's receipt, whose rest stays
 // unapplied. Times the statements of every customer (BuildSelection + BuildSelected) against a raw baseline
 // in the same run: one ordered read of the same documents and applications, written as the same number of
-// work rows. The goal: linear in documents, 10,000 x 10 within 10 s on each backend.
+// work rows. The goal: linear in documents, 10,000 x 10 within 10 s on each backend. The monthly finance
+// charges' assessment of the same customers (FinanceCharges::BuildTable) is timed beside them.
 //
 //   build/bin/bench_customer_statements [--customers=N] [--documents=N] [benchmark flags]
 #include "BenchDatabase.h"
@@ -11,10 +12,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
+#include "common/CompanySettings.h"
 #include "receivables/CustomerStatements.h"
+#include "receivables/FinanceCharges.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -27,17 +29,22 @@ int gCustomers = 10000;
 int gDocuments = 10;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
+std::map<std::string, quint64> gRequests;
 const QDate kToday(2024, 6, 30);
 
 void fillBook(Database& db, int customers)
 {
     Transaction t(db);
-    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN]) "
-                                                "SELECT 'C' || i, 'Customer ' || i, 1 FROM n"));
+    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Statements YN], "
+                                                "[AR CUST Finance Charge YN]) SELECT 'C' || i, 'Customer ' || i, 1, 1 FROM n"));
+    using C = CompanySettings::Col;
+    db.exec(QStringLiteral("UPDATE [SYS Company] SET [%1] = 1, [%2] = 1.5, [%3] = 0, [%4] = 0, [%5] = 30, [%6] = 60, [%7] = 90")
+                .arg(C::FinanceChargesYN, C::MonthlyCharge, C::MinimumBalance, C::MinimumFinanceCharge, C::SalesPeriod1, C::SalesPeriod2,
+                     C::SalesPeriod3));
     db.exec(counting(customers * gDocuments)
             + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                             "[AR SALE Total], [AR SALE Posted YN], [AR SALE Cleared]) SELECT 'Invoice', 'INV ' || i, 'C' || (1 + i % %1), "
-                             "1000000 + (i % 997) * 100, 1, 0 FROM n")
+                             "[AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], [AR SALE Cleared]) SELECT 'Invoice', 'INV ' || i, "
+                             "'C' || (1 + i % %1), 1000000 + (i % 997) * 100, 1000000 + (i % 997) * 100, 1, 0 FROM n")
                   .arg(customers));
     for (int k = 0; k < 12; ++k)
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?, [AR SALE Due Date] = ? WHERE [AR SALE Document #] % 12 = ?"),
@@ -62,25 +69,6 @@ int statements(Database& db)
     CustomerStatements::BuildSelection(db);
     CustomerStatements::BuildSelected(db, kToday);
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work]")).toInt();
-}
-
-// The same rows read once in statement order and written as work rows: what any statement run must do.
-int raw(Database& db)
-{
-    Transaction t(db);
-    db.createTempTable(QStringLiteral("bench raw lines"), QStringLiteral("[c] VARCHAR(20), [o] INTEGER, [a] BIGINT"));
-    int lines = 0;
-    QSqlQuery q = db.query(QStringLiteral(
-        "SELECT s.[AR SALE Customer ID], s.[AR SALE Total], x.[AR CROSS Applied Amount] FROM [AR Sales] s "
-        "LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
-        "ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], s.[AR SALE Document #]"));
-    while (q.next()) {
-        db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(1)});
-        if (!q.value(2).isNull())
-            db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(2)});
-    }
-    t.commit();
-    return lines;
 }
 
 template <typename F>
@@ -123,9 +111,16 @@ int main(int argc, char** argv)
             fillBook(b->db(), customers);
             const std::string key = b->backendName() + "/" + std::to_string(customers);
             Database* db = b->get();
-            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key, [db] { return statements(*db); }); })
+            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) {
+                const quint64 before = db->requestsSent();
+                timeOnce(s, key, [db] { return statements(*db); });
+                gRequests[key] = db->requestsSent() - before;
+            })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark((key + "/Raw").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key + "/raw", [db] { return raw(*db); }); })
+            benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(), [db, key](benchmark::State& s) {
+                timeOnce(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
+            })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Raw").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key + "/raw", [db] { return receivablesRaw(*db); }); })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             keep.push_back(std::move(b));
             keys.push_back(key);
@@ -133,13 +128,15 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %10s %10s %12s %12s %8s %14s\n", "backend", "customers", "lines", "statements", "raw", "ratio", "us/document");
+    std::printf("\n%-12s %10s %10s %12s %9s %12s %8s %14s %16s\n", "backend", "customers", "lines", "statements", "requests", "raw", "ratio",
+                "us/document", "finance charges");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
-        std::printf("%-12s %10d %10d %11.2fs %11.2fs %8.2f %14.1f\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
+        std::printf("%-12s %10d %10d %11.2fs %9llu %11.2fs %8.2f %14.1f %15.2fs\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
+                    static_cast<unsigned long long>(gRequests[key]),
                     gSeconds[key + "/raw"], gSeconds[key] / std::max(1e-9, gSeconds[key + "/raw"]),
-                    gSeconds[key] * 1e6 / (double(customers) * gDocuments));
+                    gSeconds[key] * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
     }
     std::printf("(%d documents per customer; goal: 10,000 customers within 10 s, flat time per document)\n", gDocuments);
     return 0;

@@ -23,6 +23,8 @@ void ensureTables(Database& db, const Config& c)
                                                    "[Document No] INTEGER, [Document ID] VARCHAR(50), [%1] VARCHAR(50), "
                                                    "[Document Type] VARCHAR(30), [Date] DATE, [Amount] BIGINT DEFAULT 0, [Status] VARCHAR(20)")
                                         .arg(c.partyColumn));
+        // Statuses kept over a reload are put back by document: through an index, not a scan per row.
+        db.exec(QStringLiteral("CREATE INDEX [%1 Document] ON [%1] ([Document No])").arg(c.table));
         db.forgetCatalog();
     }
     if (!db.relationExists(c.tickedView))

@@ -3,14 +3,8 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
-#include "posting/AgingBuckets.h"
-#include "posting/SalesPostingBuild.h"
 
-#include <QHash>
 #include <QSqlRecord>
-#include <algorithm>
-#include <array>
-#include <vector>
 
 namespace CustomerStatements {
 
@@ -28,83 +22,84 @@ const QString kLineColumns = QStringLiteral(
     "[Amount] BIGINT DEFAULT 0, [Balance] BIGINT DEFAULT 0, [Current] BIGINT DEFAULT 0, [1-30 Days] BIGINT DEFAULT 0, "
     "[31-60 Days] BIGINT DEFAULT 0, [61-90 Days] BIGINT DEFAULT 0, [Over 90 Days] BIGINT DEFAULT 0, [Total] BIGINT DEFAULT 0");
 
+using DbValue::text;
+
 // The smallest amount that gives an applied, discount or write-off line.
 const Money kOneCent = Money::fromCents(1);
 
-enum Bucket { Current, Days1to30, Days31to60, Days61to90, Over90, Buckets };
-
-Bucket bucketOf(qint64 daysPastDue)
-{
-    return Bucket(AgingBuckets::bucketOf(daysPastDue, {0, 30, 60, 90}));
-}
-
-QVariant money(Money m)
-{
-    return QVariant::fromValue(m);
-}
-
-QVariant dateOrNull(const QVariant& v)
-{
-    const QDate d = DbValue::toDate(v);
-    return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
-}
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-// Collects the statement's lines, keeping the order and the running balance, and writes them together
-// with the customer's aging once it is known: a few statements per customer, not one per line.
-class Writer {
-public:
-    Writer(Database& db, const QString& customerId) : db_(db), customerId_(customerId) {}
-
-    void add(const QVariant& date, const QString& type, const QString& id, const QString& description, Money amount)
-    {
-        balance_ += amount;
-        rows_.push_back({dateOrNull(date), type, id, description, amount, balance_});
-    }
-    int lines() const { return int(rows_.size()); }
-
-    void write(const std::array<Money, Buckets>& aging, Money total)
-    {
-        constexpr int kRowsPerStatement = 64;
-        for (int first = 0; first < lines(); first += kRowsPerStatement) {
-            const int n = std::min(kRowsPerStatement, lines() - first);
-            QString sql = QStringLiteral("INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], "
-                                         "[Transaction Type], [Transaction ID], [Transaction Description], [Amount], [Balance], "
-                                         "[Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) VALUES ");
-            QVariantList params;
-            params.reserve(n * 14);
-            for (int k = first; k < first + n; ++k) {
-                const Row& r = rows_[size_t(k)];
-                sql += (k == first ? QStringLiteral("") : QStringLiteral(", ")) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                params << customerId_ << k << r.date << r.type << r.id << r.description << money(r.amount) << money(r.balance);
-                for (const Money m : aging)
-                    params << money(m);
-                params << money(total);
-            }
-            db_.exec(sql, params);
-        }
-    }
-
-private:
-    struct Row {
-        QVariant date;
-        QString type, id, description;
-        Money amount, balance;
-    };
-    Database& db_;
-    QString customerId_;
-    std::vector<Row> rows_;
-    Money balance_;
+// The customers of a run, as a derived table w(k, c): k keeps a customer's lines together, c is its
+// Customer ID. Documents and receipts match it without letter case, through the folded-ID indexes.
+struct CustomerScope {
+    QString customers;
+    QVariantList params;
 };
 
-// The documents a statement lists, for one customer (the one parameter).
-const QString kOpenDocuments = QStringLiteral(
-    "FROM [AR Sales] WHERE LOWER([AR SALE Customer ID]) = LOWER(?) AND COALESCE([AR SALE Cleared], 0) = 0 "
-    "AND [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge')");
+const CustomerScope kSelectedCustomers{
+    QStringLiteral("SELECT [Row ID] AS k, [Customer ID] AS c FROM [Print Statement Work 2] WHERE [Selected] <> 0"), {}};
+
+CustomerScope oneCustomer(const QString& customerId)
+{
+    return {QStringLiteral("SELECT 0 AS k, CAST(? AS TEXT) AS c"), {customerId}};
+}
+
+// Writes the statement lines of every customer in the scope in one statement, customer after customer
+// in the order of k: its open posted documents by date, each followed by the receipts, discounts and
+// write-offs applied to it (in that order, one cent or more), then its unapplied receipts by date, with
+// the running balance; and on every line the customer's aging on `today` by due date and its total. A
+// document without a due date is in no column; unapplied receipts lower what is current. A customer
+// without open documents gets no lines. The work stays on the server: nothing travels but the count.
+// Answers the lines written.
+int writeLines(Database& db, const CustomerScope& scope, const QDate& today)
+{
+    // Days past due compare as dates: due on or after `today` is current, on or after 30 days before is
+    // 1-30, and so on.
+    const QVariant d0(today), d30(today.addDays(-30)), d60(today.addDays(-60)), d90(today.addDays(-90));
+    const QVariant cent = QVariant::fromValue(kOneCent);
+    const QString sql = QStringLiteral(
+        "WITH docs AS ("
+        " SELECT w.k, w.c, s.[AR SALE Document #] AS doc, s.[AR SALE Date] AS dt, s.[AR SALE Due Date] AS due, "
+        " s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS ref, s.[AR SALE Description] AS note, "
+        " COALESCE(s.[AR SALE Total], 0) AS amount, ROW_NUMBER() OVER (PARTITION BY w.k ORDER BY "
+        " CASE WHEN s.[AR SALE Date] IS NULL THEN 0 ELSE 1 END, s.[AR SALE Date], s.[AR SALE Document #]) AS n "
+        " FROM [AR Sales] s JOIN (%1) w ON LOWER(s.[AR SALE Customer ID]) = LOWER(w.c) "
+        // Written without COALESCE on the flag, so that the planner can estimate how many rows match.
+        " WHERE (s.[AR SALE Cleared] IS NULL OR s.[AR SALE Cleared] = 0) AND s.[AR SALE Posted YN] = 1 "
+        " AND s.[AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge')), "
+        "taken AS ("
+        " SELECT d.k, d.c, d.n, x.[AR CROSS ID] AS xid, p.[AR PAY Transaction Date] AS dt, p.[AR PAY Type] AS kind, "
+        " p.[AR PAY Check No] AS chk, 'Applied to ' || COALESCE(d.ref, '') AS note, d.due, "
+        " COALESCE(x.[AR CROSS Applied Amount], 0) AS applied, COALESCE(x.[AR CROSS Discount Taken], 0) AS discount, "
+        " COALESCE(x.[AR CROSS Write Off Amount], 0) AS written_off "
+        " FROM docs d JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = d.doc "
+        " JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
+        " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0)), "
+        // part 0: documents and what was applied to them (step 1-3), part 1: unapplied receipts.
+        "lines AS ("
+        " SELECT k, c, 0 AS part, n, 0 AS xid, 0 AS step, dt, kind, ref AS id, note, amount, due FROM docs "
+        " UNION ALL SELECT k, c, 0, n, xid, 1, dt, kind, chk, note, -applied, due FROM taken WHERE applied >= ? "
+        " UNION ALL SELECT k, c, 0, n, xid, 2, dt, 'Discount', chk, note, -discount, due FROM taken WHERE discount >= ? "
+        " UNION ALL SELECT k, c, 0, n, xid, 3, dt, 'Write Off', chk, note, -written_off, due FROM taken WHERE written_off >= ? "
+        " UNION ALL SELECT w.k, w.c, 1, ROW_NUMBER() OVER (PARTITION BY w.k ORDER BY "
+        " CASE WHEN p.[AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END, p.[AR PAY Transaction Date], p.[AR PAY ID]), 0, 0, "
+        " p.[AR PAY Transaction Date], p.[AR PAY Type], p.[AR PAY Check No], 'Unapplied', -p.[AR PAY UnApplied Amount], NULL "
+        " FROM [AR Payment Header] p JOIN (%1) w ON LOWER(p.[AR PAY Customer No]) = LOWER(w.c) "
+        " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0) AND p.[AR PAY UnApplied Amount] > 0 "
+        " AND w.k IN (SELECT k FROM docs)) "
+        "INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
+        "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) "
+        "SELECT c, ROW_NUMBER() OVER (PARTITION BY k ORDER BY part, n, xid, step) - 1, dt, kind, id, note, amount, "
+        "SUM(amount) OVER (PARTITION BY k ORDER BY part, n, xid, step ROWS UNBOUNDED PRECEDING), "
+        "SUM(CASE WHEN part = 1 OR due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY k), "
+        "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY k), "
+        "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY k), "
+        "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY k), "
+        "SUM(CASE WHEN part = 0 AND due < ? THEN amount ELSE 0 END) OVER (PARTITION BY k), "
+        "SUM(amount) OVER (PARTITION BY k) "
+        "FROM lines ORDER BY k, part, n, xid, step").arg(scope.customers);
+    QVariantList params = scope.params;
+    params << cent << cent << cent << scope.params << d0 << d0 << d30 << d30 << d60 << d60 << d90 << d90;
+    return db.exec(sql, params);
+}
 
 } // namespace
 
@@ -146,89 +141,21 @@ int BuildStatement(Database& db, const QString& customerId, const QDate& today)
 {
     Transaction tx(db);
     EnsureTables(db);
-    const QList<QSqlRecord> documents = db.rows(
-        QStringLiteral("SELECT [AR SALE Document #], [AR SALE Date], [AR SALE Due Date], [AR SALE Document Type], "
-                       "[AR SALE Ext Document #], [AR SALE Description], [AR SALE Total] ")
-            + kOpenDocuments + QStringLiteral(" ORDER BY CASE WHEN [AR SALE Date] IS NULL THEN 0 ELSE 1 END, [AR SALE Date], [AR SALE Document #]"),
-        {customerId});
-    if (documents.isEmpty())
-        return 0;
-    // What was applied to those documents, read at once and kept by document in application order.
-    QHash<qint64, QList<QSqlRecord>> applied;
-    for (const QSqlRecord& a : db.rows(
-             QStringLiteral("SELECT x.[AR CROSS Payed ID], p.[AR PAY Transaction Date], p.[AR PAY Type], p.[AR PAY Check No], "
-                            "x.[AR CROSS Applied Amount], x.[AR CROSS Discount Taken], x.[AR CROSS Write Off Amount] "
-                            "FROM [AR Payment Invoice Cross Reference] x JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
-                            "WHERE x.[AR CROSS Payed ID] IN (SELECT [AR SALE Document #] ")
-                 + kOpenDocuments
-                 + QStringLiteral(") AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 0 ORDER BY x.[AR CROSS ID]"),
-             {customerId}))
-        applied[a.value(0).toLongLong()] << a;
-
-    Writer w(db, customerId);
-    std::array<Money, Buckets> aging{};
-    Money total;
-    for (const QSqlRecord& d : documents) {
-        const QString reference = text(d.value(4));
-        const Money amount = Money::fromVariant(d.value(6));
-        w.add(d.value(1), text(d.value(3)), reference, text(d.value(5)), amount);
-        // A document without a due date has no age: it and what was applied to it stay out of the columns.
-        const QDate due = DbValue::toDate(d.value(2));
-        Money* column = due.isValid() ? &aging[bucketOf(due.daysTo(today))] : nullptr;
-        if (column)
-            *column += amount;
-        total += amount;
-
-        const QString appliedTo = QStringLiteral("Applied to ") + reference;
-        for (const QSqlRecord& a : applied.value(d.value(0).toLongLong())) {
-            const std::pair<QString, Money> taken[] = {
-                {text(a.value(2)), Money::fromVariant(a.value(4))},
-                {QStringLiteral("Discount"), Money::fromVariant(a.value(5))},
-                {QStringLiteral("Write Off"), Money::fromVariant(a.value(6))},
-            };
-            for (const auto& [type, amountTaken] : taken) {
-                if (amountTaken < kOneCent)
-                    continue;
-                w.add(a.value(1), type, text(a.value(3)), appliedTo, -amountTaken);
-                if (column)
-                    *column -= amountTaken;
-                total -= amountTaken;
-            }
-        }
-    }
-
-    // Unapplied receipts are not aged: they lower what is current.
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [AR PAY Transaction Date], [AR PAY Type], [AR PAY Check No], [AR PAY UnApplied Amount] "
-                            "FROM [AR Payment Header] WHERE LOWER([AR PAY Customer No]) = LOWER(?) AND [AR PAY Posted YN] = 1 "
-                            "AND COALESCE([AR PAY NSF], 0) = 0 AND [AR PAY UnApplied Amount] > 0 "
-                            "ORDER BY CASE WHEN [AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END, [AR PAY Transaction Date], [AR PAY ID]"),
-             {customerId})) {
-        const Money unapplied = Money::fromVariant(r.value(3));
-        w.add(r.value(0), text(r.value(1)), text(r.value(2)), QStringLiteral("Unapplied"), -unapplied);
-        aging[Current] -= unapplied;
-        total -= unapplied;
-    }
-
-    w.write(aging, total);
+    const int n = writeLines(db, oneCustomer(customerId), today);
     tx.commit();
-    return w.lines();
+    return n;
 }
 
 std::optional<QString> BuildSelected(Database& db, const QDate& today)
 {
     Transaction tx(db);
     ClearStatements(db);
-    std::optional<QString> last;
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [Selected], [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID]"))) {
-        const QString id = text(r.value(1));
-        if (DbValue::toFlag(r.value(0)))
-            BuildStatement(db, id, today);
-        last = id;
-    }
+    const QVariant last = db.scalar(QStringLiteral("SELECT [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID] DESC LIMIT 1"));
+    writeLines(db, kSelectedCustomers, today);
     tx.commit();
-    return last;
+    if (!last.isValid())
+        return std::nullopt;
+    return text(last);
 }
 
 QList<Line> Lines(Database& db, const QString& customerId)

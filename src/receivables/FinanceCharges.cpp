@@ -13,6 +13,7 @@
 #include "posting/SalesPostingBuild.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlRecord>
 #include <cmath>
 #include <stdexcept>
@@ -143,35 +144,54 @@ int PeriodOf(int daysPastDue, const CompanySettings& company)
     return 4;
 }
 
+namespace {
+
+// One open document of the customer's in its aging: credit memos and returns count through their
+// payment records instead.
+void addDocument(Aging& a, const CompanySettings& company, const QVariant& balance, const QVariant& documentType,
+                 const QVariant& dueDate, const QDate& today)
+{
+    const QString type = documentType.toString();
+    const bool counts = type == QLatin1String("Invoice") || type == QLatin1String("Sales Memo")
+                        || type == QLatin1String("Beginning Balance")
+                        || (type == QLatin1String("Finance Charge") && company.chargeInterest());
+    if (!counts)
+        return;
+    if (const int p = PeriodOf(daysPastDue(dueDate, today), company))
+        a.period[size_t(p - 1)] += Money::fromVariant(balance);
+}
+
+// One posted receipt's unapplied amount: an NSF record's raises the balance.
+void addReceipt(Aging& a, const CompanySettings& company, const QVariant& unapplied, const QVariant& receiptType,
+                const QVariant& date, const QDate& today)
+{
+    Money amount = Money::fromVariant(unapplied);
+    if (receiptType.toString() == QLatin1String("NSF"))
+        amount = -amount;
+    if (const int p = PeriodOf(daysPastDue(date, today), company))
+        a.period[size_t(p - 1)] -= amount;
+}
+
+// The columns addDocument and addReceipt read, and the filters; the NSF flag is tested without COALESCE
+// so that the planner can estimate how many rows match.
+const QString kDocumentColumns = QStringLiteral("s.[AR SALE Balance Due], s.[AR SALE Document Type], s.[AR SALE Due Date]");
+const QString kOpenDocuments = QStringLiteral("s.[AR SALE Balance Due] > 0 AND s.[AR SALE Posted YN] = 1");
+const QString kReceiptColumns = QStringLiteral("p.[AR PAY UnApplied Amount], p.[AR PAY Type], p.[AR PAY Transaction Date]");
+const QString kPostedReceipts = QStringLiteral("(p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0) AND p.[AR PAY Posted YN] = 1");
+
+} // namespace
+
 Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today)
 {
     Aging a;
-    const bool interest = company.chargeInterest();
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [AR SALE Balance Due], [AR SALE Document Type], [AR SALE Due Date] FROM [AR Sales] "
-                            "WHERE LOWER([AR SALE Customer ID]) = LOWER(?) AND [AR SALE Balance Due] > 0 AND [AR SALE Posted YN] = 1 "
-                            "ORDER BY [AR SALE Document #]"),
-             {customerId})) {
-        const QString type = r.value(1).toString();
-        const bool counts = type == QLatin1String("Invoice") || type == QLatin1String("Sales Memo")
-                            || type == QLatin1String("Beginning Balance") || (type == QLatin1String("Finance Charge") && interest);
-        // Credit memos and returns count through their payment records below.
-        if (!counts)
-            continue;
-        if (const int p = PeriodOf(daysPastDue(r.value(2), today), company))
-            a.period[size_t(p - 1)] += Money::fromVariant(r.value(0));
-    }
-    for (const QSqlRecord& r : db.rows(
-             QStringLiteral("SELECT [AR PAY UnApplied Amount], [AR PAY Type], [AR PAY Transaction Date] FROM [AR Payment Header] "
-                            "WHERE LOWER([AR PAY Customer No]) = LOWER(?) AND COALESCE([AR PAY NSF], 0) = 0 AND [AR PAY Posted YN] = 1 "
-                            "ORDER BY [AR PAY ID]"),
-             {customerId})) {
-        Money amount = Money::fromVariant(r.value(0));
-        if (r.value(1).toString() == QLatin1String("NSF"))
-            amount = -amount;
-        if (const int p = PeriodOf(daysPastDue(r.value(2), today), company))
-            a.period[size_t(p - 1)] -= amount;
-    }
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE LOWER(s.[AR SALE Customer ID]) = LOWER(?) AND %2")
+                                           .arg(kDocumentColumns, kOpenDocuments),
+                                       {customerId}))
+        addDocument(a, company, r.value(0), r.value(1), r.value(2), today);
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Payment Header] p WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND %2")
+                                           .arg(kReceiptColumns, kPostedReceipts),
+                                       {customerId}))
+        addReceipt(a, company, r.value(0), r.value(1), r.value(2), today);
     return a;
 }
 
@@ -187,23 +207,54 @@ int BuildTable(Database& db, const QDate& today)
         return -1;
     }
     const CompanySettings company = CompanySettings::readOrEmpty(db);
+    // Every marked customer's documents and receipts in two queries, by the customer's ID as the master
+    // spells it: a few round trips for the whole list, not two per customer.
+    const QString marked = QStringLiteral("FROM [AR Customer] c JOIN %1 ON LOWER(%2) = LOWER(c.[AR CUST Customer ID]) "
+                                          "WHERE c.[AR CUST Finance Charge YN] = 1 AND ");
+    // Each result is read to its end before the next query runs.
+    QHash<QString, Aging> aging;
+    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, c.[AR CUST Customer ID] ").arg(kDocumentColumns)
+                                           + marked.arg(QStringLiteral("[AR Sales] s"), QStringLiteral("s.[AR SALE Customer ID]"))
+                                           + kOpenDocuments);
+         q.next();)
+        addDocument(aging[q.value(3).toString()], company, q.value(0), q.value(1), q.value(2), today);
+    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, c.[AR CUST Customer ID] ").arg(kReceiptColumns)
+                                           + marked.arg(QStringLiteral("[AR Payment Header] p"), QStringLiteral("p.[AR PAY Customer No]"))
+                                           + kPostedReceipts);
+         q.next();)
+        addReceipt(aging[q.value(3).toString()], company, q.value(0), q.value(1), q.value(2), today);
+
     const double rate = company.monthlyChargePercent();
     const Money minimumBalance = company.minimumBalance();
     const Money minimumCharge = company.minimumFinanceCharge();
+    constexpr int kRowsPerStatement = 500;
+    QVariantList pending;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        QStringList values;
+        for (qsizetype i = 0; i < pending.size() / 6; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
+        db.exec(QStringLiteral("INSERT INTO [Finance Charge Work] ([Customer], [Period 1], [Period 2], [Period 3], [Period 4], "
+                               "[Finance Charge], [Posted]) VALUES ")
+                    + values.join(QStringLiteral(", ")),
+                pending);
+        pending.clear();
+    };
     int written = 0;
     for (const QSqlRecord& c : customers) {
         const QString id = c.value(0).toString();
-        const Aging a = CustomerAging(db, company, id, today);
+        const Aging a = aging.value(id);
         if (a.total() <= minimumBalance)
             continue;
         const Money charge = Charge(a.total(), rate);
         if (charge <= minimumCharge)
             continue;
-        db.exec(QStringLiteral("INSERT INTO [Finance Charge Work] ([Customer], [Period 1], [Period 2], [Period 3], [Period 4], "
-                               "[Finance Charge], [Posted]) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                {id, money(a.period[0]), money(a.period[1]), money(a.period[2]), money(a.period[3]), money(charge)});
-        ++written;
+        pending << id << money(a.period[0]) << money(a.period[1]) << money(a.period[2]) << money(a.period[3]) << money(charge);
+        if (++written % kRowsPerStatement == 0)
+            flush();
     }
+    flush();
     tx.commit();
     return written;
 }

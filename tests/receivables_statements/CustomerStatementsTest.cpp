@@ -176,6 +176,42 @@ TEST_P(CustomerStatementsTest, TwoWorkstationsKeepTheirOwnSelectionAndLines)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work 2] WHERE [Selected] = 1")), 2);
 }
 
+// Documents and receipts filed under another letter case of the ID are the customer's, under the ID the
+// master spells; an undated document comes first and is in no aging column; a receipt's applied amount,
+// discount and write-off follow one another, and two receipts on one document follow in the order they
+// were applied, whatever their dates.
+TEST_P(CustomerStatementsTest, OtherLetterCaseUndatedDocumentsAndEveryKindOfCredit)
+{
+    addCustomer(QStringLiteral("C400"), {true, false, {}});
+    const QString lower = QStringLiteral("c400");
+    addDocument({.ext = "INV-N", .customer = lower, .total = usd(10)});
+    const int w = addDocument({.ext = "INV-W", .customer = lower, .date = {2024, 6, 1}, .due = kToday, .total = usd(100)});
+    const int p1 = addPayment({.checkNo = "P1", .customer = lower, .date = {2024, 6, 10}, .amount = usd(60)});
+    apply(p1, w, usd(60), usd(1), usd(4));
+    const int p2 = addPayment({.checkNo = "P2", .customer = QStringLiteral("C400"), .date = {2024, 6, 5}, .amount = usd(5)});
+    apply(p2, w, usd(5));
+    addPayment({.checkNo = "P3", .customer = lower, .date = {2024, 6, 12}, .amount = usd(3), .unapplied = usd(3)});
+
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), kToday);
+    expectLines(QStringLiteral("C400"), {
+        {0, "Invoice", "INV-N", "", usd(10), usd(10)},
+        {1, "Invoice", "INV-W", "", usd(100), usd(110)},
+        {2, "Payment", "P1", "Applied to INV-W", -usd(60), usd(50)},
+        {3, "Discount", "P1", "Applied to INV-W", -usd(1), usd(49)},
+        {4, "Write Off", "P1", "Applied to INV-W", -usd(4), usd(45)},
+        {5, "Payment", "P2", "Applied to INV-W", -usd(5), usd(40)},
+        {6, "Payment", "P3", "Unapplied", -usd(3), usd(37)},
+    });
+    EXPECT_EQ(agingOf(QStringLiteral("C400")), (AgingRow{usd(27), Money(), Money(), Money(), Money(), usd(37)}));
+    EXPECT_TRUE(CustomerStatements::Lines(db(), lower).isEmpty());
+
+    // The one customer's statement alone gives the same lines.
+    CustomerStatements::ClearStatements(db());
+    EXPECT_EQ(CustomerStatements::BuildStatement(db(), QStringLiteral("C400"), kToday), 7);
+    EXPECT_EQ(agingOf(QStringLiteral("C400")), (AgingRow{usd(27), Money(), Money(), Money(), Money(), usd(37)}));
+}
+
 TORVIK_ON_EVERY_BACKEND(CustomerStatementsTest);
 
 } // namespace

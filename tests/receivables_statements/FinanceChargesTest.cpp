@@ -123,6 +123,24 @@ TEST_P(FinanceChargesTest, TheAssessmentChargesPastDueBalancesAboveTheMinimums)
     EXPECT_EQ(rows().at("F4").period[1], usd(10));
 }
 
+// Documents and receipts filed under another letter case of the ID are the customer's; the list keeps
+// the customers' order, and each customer's figures stay its own.
+TEST_P(FinanceChargesTest, TheListTakesEveryLetterCaseOfTheIdAndKeepsTheCustomersOrder)
+{
+    addTable();
+    addCustomer(QStringLiteral("F0"), {false, true, usd(500)});
+    owes(QStringLiteral("f0"), usd(1000), 45);
+    addPayment({.checkNo = "R8", .customer = "f0", .date = daysAgo(45), .amount = usd(200), .unapplied = usd(200)});
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 4);
+    QStringList order;
+    for (const FinanceCharges::WorkRow& w : FinanceCharges::Rows(db()))
+        order << w.customer;
+    EXPECT_EQ(order, (QStringList{"F0", "F1", "F4", "F7"}));
+    EXPECT_EQ(rows().at("F0").period, (std::array<Money, 4>{Money(), usd(800), Money(), Money()}));
+    EXPECT_EQ(rows().at("F0").charge, usd(12));
+    EXPECT_EQ(rows().at("F1").charge, usd(15));
+}
+
 TEST_P(FinanceChargesTest, AgingPeriodsByDaysPastDue)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db());
