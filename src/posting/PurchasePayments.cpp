@@ -1,6 +1,7 @@
 #include "posting/PurchasePayments.h"
 
 #include "common/CompanySettings.h"
+#include "common/ErrorLog.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -320,10 +321,11 @@ PaymentOutcome refusal(Notices notices, const QString& message, const QString& t
 }
 
 // Runs a routine's body; a refusal or failure has rolled its transaction back (the Transaction of the
-// body ends with it) and is logged once that has happened.
+// body ends with it) and is logged once that has happened, on the routine's own connection.
 template <class Body>
-PaymentOutcome guarded(const QString& procName, Notices& notices, Body&& body)
+PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, Body&& body)
 {
+    const ErrorLog::Connection logOn(db);
     try {
         return body();
     } catch (const Refused& r) {
@@ -486,7 +488,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                             const QList<Application>& applications, const CompanySettings* settings)
 {
     Notices notices;
-    return guarded(QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
+    return guarded(db, QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
         const CompanySettings company = settings ? *settings : CompanySettings::readOrEmpty(db);
         Transaction tx(db, Transaction::Mode::Immediate);
         const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
@@ -542,7 +544,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
 PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
     Notices notices;
-    return guarded(QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome {
+    return guarded(db, QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome {
         const CompanySettings company = CompanySettings::readOrEmpty(db);
         Transaction tx(db, Transaction::Mode::Immediate);
         const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
@@ -581,6 +583,7 @@ PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& ch
 
 Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask)
 {
+    const ErrorLog::Connection logOn(db);
     Reissue out;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
@@ -646,6 +649,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
 
 Reissue VoidAndReissue(Database& db, int paymentId)
 {
+    const ErrorLog::Connection logOn(db);
     Reissue out;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);

@@ -1,6 +1,7 @@
 #include "posting/Purchasing_Module.h"
 
 #include "common/CompanySettings.h"
+#include "common/ErrorLog.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/PurchasePosting.h"
@@ -164,6 +165,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
 Outcome postDocument(Database& db, Kind kind, int documentNumber, bool quiet)
 {
     const Routine& r = routineOf(kind);
+    const ErrorLog::Connection logOn(db);
     try {
         Attempt a = attempt(db, kind, documentNumber, quiet);
         if (!a.logText.isEmpty())

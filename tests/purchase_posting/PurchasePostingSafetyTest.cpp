@@ -249,6 +249,28 @@ TEST_P(PurchasePostingSafetyTest, InsideTheCallersTransactionItsRollbackTakesThe
     EXPECT_TRUE(post(Kind::Receiving, doc));
 }
 
+// A posting on a connection of its own logs its failure there, committed, while the program's company
+// connection takes its own work back.
+TEST_P(PurchasePostingSafetyTest, AFailureIsLoggedOnThePostingsOwnConnection)
+{
+    const int doc = receivingExample();
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    const int logged = errorLogRows();
+    MessageScript script;
+    {
+        Transaction companyWork(db());
+        FaultSeam::failAt(PurchasePosting::kFaultPoint, 1);
+        const Purchasing_Module::Outcome out = Purchasing_Module::Post(*other, Kind::Receiving, doc, true);
+        FaultSeam::disarm();
+        EXPECT_FALSE(out);
+        EXPECT_TRUE(out.databaseError);
+        companyWork.rollback();
+    }
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(errorLogRows(), logged + 1);
+    EXPECT_FALSE(purchasePosted(doc));
+}
+
 TEST_P(PurchasePostingSafetyTest, TwoWorkstationsReceivingTheSameItemAtOnceKeepStockAndAverageCost)
 {
     constexpr int kPerWorker = 15;
