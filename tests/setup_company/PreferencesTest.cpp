@@ -332,6 +332,10 @@ TEST_P(PreferencesTest, EveryButtonStandsBesideTheBoxItFills)
     };
     auto* sales = open<frm_SYS_Setup_Sales>();
     sales->layout()->activate();
+    // Two halves: the whole window fits the window area of a 1280x800 screen (menu, tool and status
+    // bars and the title bar take about 110 pixels of it).
+    EXPECT_LE(sales->sizeHint().height(), 690);
+    EXPECT_LE(sales->sizeHint().width(), 1280);
     for (const Case& c : {Case{"btGLSalesNumber", 12}, Case{"btGLSalesAR", 1}, Case{"btGLSalesCash", 2}, Case{"btGLSalesReturn", 10},
                           Case{"btGLSalesWriteOff", 11}, Case{"Label5", 0}, Case{"Command1", 100}})
         EXPECT_TRUE(besideItsBox(sales, c.control, c.box)) << c.control;
