@@ -15,6 +15,7 @@
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
 // --page keeps the rendered page in FILE (to compare two builds' pages).
 #include "BenchDatabase.h"
+#include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "ledger/GL_Module.h"
 #include "posting/LedgerSources.h"
@@ -116,13 +117,15 @@ void inTransactions(Database& db, int entries, int perTransaction, F&& entry)
     }
 }
 
-// Tops the ledger up to the wanted number of lines, in one transaction and multi-row inserts (the timing
-// is not of this).
+// Tops the ledger up to the wanted number of lines, in one transaction and multi-row inserts, and adds
+// the lines to their accounts' period amounts as a posting would (the timing is not of this).
 void fillLedger(Database& db)
 {
     const int have = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")).toInt();
     const int firstNo = db.scalar(QStringLiteral("SELECT COALESCE(MAX([GL TRANS Number]), 0) FROM [GL Transaction]")).toInt() + 1;
     const int entries = std::max(0, (gLedgerLines - have + 3) / 4);
+    const auto periods = FiscalPeriods::load(db);
+    std::map<std::pair<QString, int>, Money> periodAmounts;
     constexpr int kPerStatement = 200;
     Transaction t(db);
     for (int first = 0; first < entries; first += kPerStatement) {
@@ -136,15 +139,22 @@ void fillLedger(Database& db)
             const int i = first + k;
             headers += (k ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, 1)");
             hv << firstNo + i << QStringLiteral("FILL %1").arg(i) << dateOf(i);
+            const int period = periods->place(dateOf(i)).period;
             for (int j = 0; j < 4; ++j) {
+                const QString account = accountNo((i + j * 97) % kAccounts);
                 lines += (k || j ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?)");
-                lv << firstNo + i << accountNo((i + j * 97) % kAccounts) << QVariant::fromValue(j < 2 ? Money::fromCents(50) : Money())
+                lv << firstNo + i << account << QVariant::fromValue(j < 2 ? Money::fromCents(50) : Money())
                    << QVariant::fromValue(j < 2 ? Money() : Money::fromCents(50));
+                periodAmounts[{account, period}] += Money::fromCents(j < 2 ? 50 : -50);
             }
         }
         db.exec(headers, hv);
         db.exec(lines, lv);
     }
+    for (const auto& [key, amount] : periodAmounts)
+        db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [%1] = COALESCE([%1], 0) + ? WHERE [GL COA Account No] = ?")
+                    .arg(FiscalPeriods::amountColumn(key.second)),
+                {QVariant::fromValue(amount), key.first});
     t.commit();
     if (db.backend() == Backend::PostgreSQL)
         db.execRaw(QStringLiteral("ANALYZE")); // the planner knows the tables' sizes

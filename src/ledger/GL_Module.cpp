@@ -72,6 +72,14 @@ Money GetAccountBalance(Database& db, const QString& accountNo)
     return sumThrough(db, accountNo, 13);
 }
 
+QString AccountBalanceSql(const QString& alias)
+{
+    QStringList amounts;
+    for (int p = 0; p <= 13; ++p)
+        amounts << QStringLiteral("COALESCE(%1.[%2], 0)").arg(alias, FiscalPeriods::amountColumn(p));
+    return amounts.join(QStringLiteral(" + "));
+}
+
 Money GetAccountBalance(const QString& accountNo)
 {
     return GetAccountBalance(CompanyDb::db(), accountNo);
@@ -105,7 +113,8 @@ void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
     }
 
     Transaction tx(db);
-    db.createTempTable(kTrialBalanceLines, defs.join(QStringLiteral(", ")));
+    // Filled from the ledger's own columns, none longer than its: no length checks.
+    db.createTempTable(kTrialBalanceLines, defs.join(QStringLiteral(", ")), {.checkLengths = false});
     db.exec(sql, params);
     CreateTrialBalanceDetailTable(db);
     tx.commit();
@@ -113,7 +122,8 @@ void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
 
 void CreateTrialBalanceDetailTable(Database& db)
 {
-    db.createTempTable(kTrialBalanceDetail, kDetailColumns);
+    // Filled from the chart's and the ledger's columns, none longer than its own: no length checks.
+    db.createTempTable(kTrialBalanceDetail, kDetailColumns, {.checkLengths = false});
 }
 
 void PrepareTrialBalanceDetail(Database& db)

@@ -20,59 +20,66 @@ const QString kListed = QStringLiteral("COALESCE(c.[GL COA Asset Type], '') <> '
 
 void FillTrialBalanceDetail(Database& db)
 {
+    // The listed accounts first, with what each of their rows repeats and their ending balance: the
+    // balance the ledger keeps (the beginning amount and the 13 period amounts, as GetAccountBalance
+    // answers), which the posted lines of periods 1 to 13 sum to. Kept by account number, so that each
+    // line finds its account with one search.
+    db.createTempTable(kDetailEnding,
+                       QStringLiteral("[GL COA Account No] VARCHAR(255) PRIMARY KEY, [GL COA Balance Type] VARCHAR(255), "
+                                      "[GL COA Account Name] VARCHAR(255), [Beg Balance] BIGINT, [Ending Balance] BIGINT"),
+                       {.checkLengths = false, .storedByKey = true});
+    db.exec(QStringLiteral("INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], "
+                           "[Beg Balance], [Ending Balance]) "
+                           "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], "
+                           "COALESCE(c.[GL COA CY Beginning Amt], 0), %1 FROM [GL Chart Of Accounts] c WHERE %2")
+                .arg(GL_Module::AccountBalanceSql(QStringLiteral("c")), kListed));
+
     // Lines dated before period 1 are in the beginning amount, which [Beg Balance] shows: listing them
     // as well would count them twice. They are left out, and their account keeps its row.
     const auto periods = FiscalPeriods::load(db);
-    const auto listedLines = [&](QVariantList& params) {
-        return QStringLiteral("t.[GL TRANS Posted YN] <> 0 AND %1")
-            .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params) : QStringLiteral("1 = 1"));
-    };
-    // The posted lines in one pass over the ledger, each finding its entry and its account by their keys:
-    // no copy of the ledger in between, no ledger-sized join or sort.
-    QVariantList lineParams;
-    const QString lineFilter = listedLines(lineParams);
+    QVariantList params;
+    const QString listed = QStringLiteral("t.[GL TRANS Posted YN] <> 0 AND %1")
+                               .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params) : QStringLiteral("1 = 1"));
+    // The posted lines in one pass over the ledger, each finding its entry and its account by their keys.
+    // The line's entry number ([GL TRANSD Number]) is left empty, as on an account's row without lines.
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
                 "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
-                "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Number], [GL TRANSD Account], "
+                "[GL TRANS System Generated], [GL TRANS Unposted], [GL TRANS Recurring YN], [GL TRANSD Account], "
                 "[GL TRANSD Department], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project], [Set1], "
                 "[Beg Balance], [End Balance]) "
-                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, t.[GL TRANS Number], "
+                "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, t.[GL TRANS Number], "
                 "t.[GL TRANS Document #], t.[GL TRANS Type], t.[GL TRANS Description], t.[GL TRANS Reference], t.[GL TRANS Amount], "
                 "t.[GL TRANS Undistributed], t.[GL TRANS Balance], t.[GL TRANS Posted YN], t.[GL TRANS Source], "
-                "t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], d.[GL TRANSD Number], "
+                "t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], "
                 "d.[GL TRANSD Account], d.[GL TRANSD Department], COALESCE(d.[GL TRANSD Debit Amount], 0), "
-                "COALESCE(d.[GL TRANSD Credit Amount], 0), d.[GL TRANSD Project], t.[GL TRANS Date], "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), "
-                "CASE WHEN c.[GL COA Balance Type] = 'Debit' "
+                "COALESCE(d.[GL TRANSD Credit Amount], 0), d.[GL TRANSD Project], t.[GL TRANS Date], a.[Beg Balance], "
+                "CASE WHEN a.[GL COA Balance Type] = 'Debit' "
                 "THEN COALESCE(d.[GL TRANSD Debit Amount], 0) - COALESCE(d.[GL TRANSD Credit Amount], 0) "
                 "ELSE COALESCE(d.[GL TRANSD Credit Amount], 0) - COALESCE(d.[GL TRANSD Debit Amount], 0) END "
                 "FROM [GL Transaction Detail] d "
                 "INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
-                "INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1 AND %2")
-                .arg(lineFilter, kListed),
-            lineParams);
-    // Each account's ending balance, summed once here so that the page need not window every line.
-    db.createTempTable(kDetailEnding, QStringLiteral("[GL COA Account No] VARCHAR(255) PRIMARY KEY, [Ending Balance] BIGINT"));
-    db.exec(QStringLiteral(
-        "INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [Ending Balance]) "
-        "SELECT w.[GL COA Account No], MAX(w.[Beg Balance]) + SUM(COALESCE(w.[GL TRANSD Debit Amount], 0) - COALESCE(w.[GL TRANSD Credit Amount], 0)) "
-        "FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] IS NOT NULL GROUP BY w.[GL COA Account No]"));
-    // Then the accounts without a listed line, with empty ledger columns, ending where they begin. The
-    // balances just summed say which accounts have a line: a look-up per account, not a pass over the lines.
-    const QString withoutLines = QStringLiteral("FROM [GL Chart Of Accounts] c WHERE %1 AND c.[GL COA Account No] NOT IN "
-                                                "(SELECT e.[GL COA Account No] FROM [rptTrialBalanceEnding] e)")
-                                     .arg(kListed);
+                "INNER JOIN [rptTrialBalanceEnding] a ON a.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1")
+                .arg(listed),
+            params);
+
+    // Then the accounts without a listed line, with empty ledger columns. SQLite asks the ledger's index
+    // on the account, newest line first, so that the old lines of a long ledger are passed only for an
+    // account idle since; the server compares the accounts with the rows just filled in one hashed pass.
+    const QString withoutLines =
+        db.backend() == Backend::SQLite
+            ? QStringLiteral("(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                             "WHERE d.[GL TRANSD Account] = a.[GL COA Account No] AND %1 ORDER BY d.[GL TRANSD ID] DESC LIMIT 1) IS NULL")
+                  .arg(listed)
+            : QStringLiteral("NOT EXISTS (SELECT 1 FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] = a.[GL COA Account No])");
     db.exec(QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
-                "SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], 0, 0, 0, 0, "
-                "COALESCE(c.[GL COA CY Beginning Amt], 0), 0 %1")
-                .arg(withoutLines));
-    db.exec(QStringLiteral("INSERT INTO [rptTrialBalanceEnding] ([GL COA Account No], [Ending Balance]) "
-                           "SELECT c.[GL COA Account No], COALESCE(c.[GL COA CY Beginning Amt], 0) %1")
-                .arg(withoutLines));
+                "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, 0, 0, a.[Beg Balance], 0 "
+                "FROM [rptTrialBalanceEnding] a WHERE %1")
+                .arg(withoutLines),
+            db.backend() == Backend::SQLite ? params : QVariantList{});
 }
 
 void BuildTrialBalanceDetail(Database& db)

@@ -11,7 +11,9 @@ class Database;
 namespace TrialBalanceReports {
 
 inline const QString kSummary = QStringLiteral("rptTrialBalanceSummary");
-// One row per account of the detail: [Ending Balance], the beginning amount plus debits less credits.
+// One row per account of the detail, by account number: its number, balance type, name, [Beg Balance]
+// and [Ending Balance], its balance (GL_Module::GetAccountBalance: the beginning amount plus the debits
+// less the credits of its lines in the detail, when its period amounts agree with its lines).
 inline const QString kDetailEnding = QStringLiteral("rptTrialBalanceEnding");
 
 using ReportRunner = ReportBuildRun::ReportRunner;
@@ -21,7 +23,7 @@ using ReportRunner = ReportBuildRun::ReportRunner;
 // account without lines. [Beg Balance] is the account's beginning amount, so the lines listed are those
 // of periods 1 to 13 (a line dated before period 1 is in the beginning amount); [End Balance] the line's
 // net amount in the direction of the account's balance type ("Debit": debit less credit; otherwise
-// credit less debit). Then makes rptTrialBalanceEnding afresh from those rows. Throws DbError.
+// credit less debit); [GL TRANSD Number] stays empty. Makes rptTrialBalanceEnding afresh first. Throws DbError.
 void FillTrialBalanceDetail(Database& db);
 // rptTrialBalanceDetail made afresh and filled, all or nothing: what the report runs on.
 void BuildTrialBalanceDetail(Database& db);

@@ -57,6 +57,10 @@ protected:
             EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Beg Balance] + [GL TRANSD Debit Amount] - [GL TRANSD Credit Amount] "
                                                                     "FROM [rptTrialBalanceSummary] WHERE [GL COA Account No] = ?"), {no})),
                       balance);
+            // The detail page's ending figure.
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [Ending Balance] FROM [rptTrialBalanceEnding] "
+                                                                    "WHERE [GL COA Account No] = ?"), {no})),
+                      balance);
             ++accounts;
         }
         EXPECT_EQ(accounts, 16);
@@ -123,13 +127,23 @@ TEST_P(TrialBalanceReportsTest, DetailHasOneRowPerPostedLineAndTheBeginningAmoun
     EXPECT_EQ(fig(land.value(1)) + fig(land.value(2)) + fig(land.value(3)), QStringLiteral("0.000.000.00"));
     EXPECT_EQ(land.value(4).toInt(), 0);
     EXPECT_TRUE(land.isNull(5));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL TRANSD Number] IS NOT NULL")).toInt(), 0);
 }
 
 TEST_P(TrialBalanceReportsTest, EndingFiguresAreTheBalancesWithEntriesBeforePeriodOneAndPastTheFiscalEnd)
 {
     post("JE 0", QDate(2023, 12, 20), {{"111000", 400}, {"311000", -400}});   // the beginning amount
     post("JE 10", QDate(2025, 1, 10), {{"162000", 10}, {"261000", -10}});     // period 13
+    post("JE 00", QDate(2023, 11, 2), {{"161000", 70}, {"311000", -70}});     // an account with lines of earlier years only
     expectEndingFiguresAreTheBalances();
+    // It keeps its row without ledger columns; an account with lines of both years lists only this year's.
+    const QSqlRecord land = db().recordOf(QStringLiteral("SELECT COUNT(*), MAX([GL TRANS Number]), MAX([Beg Balance]) FROM [rptTrialBalanceDetail] "
+                                                         "WHERE [GL COA Account No] = '161000'"));
+    EXPECT_EQ(land.value(0).toInt(), 1);
+    EXPECT_TRUE(land.isNull(1));
+    EXPECT_EQ(Money::fromVariant(land.value(2)), Money::fromWhole(70));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL COA Account No] = '311000' "
+                                         "AND [GL TRANS Number] IS NULL")).toInt(), 0);
     EXPECT_EQ(GL_Module::GetAccountBalance(db(), QStringLiteral("111000")), Money::fromWhole(9550));
     // The entry before period 1 is in the beginning balance and not among the lines.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptTrialBalanceDetail] WHERE [GL TRANS Document #] = 'JE 0'")).toInt(), 0);

@@ -334,12 +334,12 @@ bool Database::relationExists(const QString& name)
     return scalar(dialect_.relationExistsSql(), {name}).isValid();
 }
 
-void Database::createTempTable(const QString& name, const QString& columns)
+void Database::createTempTable(const QString& name, const QString& columns, TempTableLayout layout)
 {
     dropTempTable(name);
     QSqlQuery q(db_);
     ++requests_;
-    if (!q.exec(dialect_.createTempTable(name, columns)))
+    if (!q.exec(dialect_.createTempTable(name, columns, layout)))
         throw DbError::fromStatement(q.lastError(), name);
     catalog_.remove(name.toLower());
 }

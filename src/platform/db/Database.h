@@ -60,7 +60,7 @@ public:
 
     bool relationExists(const QString& name);
     // (Re)creates a work table private to this connection.
-    void createTempTable(const QString& name, const QString& columns);
+    void createTempTable(const QString& name, const QString& columns, TempTableLayout layout = {});
     void dropTempTable(const QString& name);
 
     // Catalog facts of a table or view, in column order; cached per connection. Throws NotFound.

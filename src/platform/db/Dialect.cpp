@@ -181,9 +181,13 @@ QString Dialect::relationExistsSql() const
                           "AND c.relname = lower(?)");
 }
 
-QString Dialect::createTempTable(const QString& name, const QString& columns) const
+QString Dialect::createTempTable(const QString& name, const QString& columns, TempTableLayout layout) const
 {
-    return adaptDdl(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdentifier(name), columns));
+    const QString ddl = QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdentifier(name), columns);
+    if (backend_ == Backend::PostgreSQL)
+        return adaptDdl(ddl);
+    const QString kept = layout.checkLengths ? adaptDdl(ddl) : ddl;
+    return layout.storedByKey ? kept + QStringLiteral(" WITHOUT ROWID") : kept;
 }
 
 QString Dialect::dropTempTable(const QString& name) const

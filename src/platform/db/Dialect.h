@@ -4,6 +4,17 @@
 
 enum class Backend { SQLite, PostgreSQL };
 
+// How a work table of the connection is kept.
+struct TempTableLayout {
+    // SQLite: enforce the declared text lengths by CHECKs, as the server does. Off for a table filled only
+    // from columns no longer than its own, where a check could never fail and costs a call per text
+    // column and row.
+    bool checkLengths = true;
+    // SQLite: rows kept in primary-key order (WITHOUT ROWID), so that a look-up by the key is one search.
+    // The columns must name a primary key. The server keeps the table as any other.
+    bool storedByKey = false;
+};
+
 // What differs between the backends. SQL is written once with bracketed identifiers ([AR SALE Document #]);
 // translate() sends it unchanged to SQLite and rewrites it for PostgreSQL, where identifiers are folded to
 // lower case so that they compare case-insensitively as they do on SQLite.
@@ -27,7 +38,7 @@ public:
     QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
     // SQL that lists a table or view by name (one bound parameter, the name): a row when it exists.
     QString relationExistsSql() const;
-    QString createTempTable(const QString& name, const QString& columns) const;
+    QString createTempTable(const QString& name, const QString& columns, TempTableLayout layout = {}) const;
     QString dropTempTable(const QString& name) const;
 
     // Text folded for comparing without letter case, the same way on both backends: "TOOLS" and "Tools",

@@ -181,6 +181,19 @@ TEST_P(DatabaseTest, WorkTablesArePrivateToTheirConnection)
     EXPECT_FALSE(db().relationExists(QStringLiteral("Torvik Nothing")));
 }
 
+TEST_P(DatabaseTest, WorkTableLayoutsKeepTheirRowsAndTheDefaultEnforcesLengths)
+{
+    // The default enforces a declared length on both backends.
+    db().createTempTable(QStringLiteral("Work Checked"), QStringLiteral("[Code] VARCHAR(3)"));
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO [Work Checked] ([Code]) VALUES ('ABCD')")), DbError);
+    // A table kept by its key: found by it, a second row under the same key refused.
+    db().createTempTable(QStringLiteral("Work Keyed"), QStringLiteral("[Code] VARCHAR(3) PRIMARY KEY, [N] INTEGER"),
+                         {.checkLengths = false, .storedByKey = true});
+    db().exec(QStringLiteral("INSERT INTO [Work Keyed] ([Code], [N]) VALUES ('B', 2), ('A', 1)"));
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO [Work Keyed] ([Code], [N]) VALUES ('A', 3)")), DbError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [N] FROM [Work Keyed] WHERE [Code] = ?"), {QStringLiteral("A")}).toInt(), 1);
+}
+
 TEST_P(DatabaseTest, ServerRefusesBadNamesAndMissingDatabases)
 {
     const Server& server = company_->server();
