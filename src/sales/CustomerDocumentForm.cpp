@@ -30,6 +30,7 @@ void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<in
     if (taxReloadShowsPercent)
         wiring.taxReloaded = [this] { refreshTaxPercent(); };
     wiring.amountBoxes = amountBoxes;
+    wiring.toolTips = header_.toolTips;
     CustomerHeader::wire(*this, wiring);
 }
 

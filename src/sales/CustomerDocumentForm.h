@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 // What the order and sales document windows share on top of the document template: the customer pick,
 // the customer's record filled into the header, the ship-to, bank account, ledger account and project
@@ -18,6 +19,7 @@ public:
         int coaCode = 3;         // the ledger-account pick's caller code
         int projectColumn = 10;  // the line grid's project column
         QString taxFreightLead;  // before the shipping tax caption
+        QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
     };
 
     CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "sales/SalesLookups.h"
 #include "posting/Sales_Entry_Module.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -305,6 +306,27 @@ void showTaxPercent(DocumentForm& w)
 
 // ---------------------------------------------------------------- buttons and wiring
 
+void setToolTips(DocumentForm& w, const ToolTips& tips)
+{
+    for (const auto& [name, tip] : tips) {
+        QWidget* c = w.control(name);
+        if (!c)
+            continue;
+        c->setToolTip(tip);
+        // A required list's empty-list note puts back the tip the list had when the note was made, each
+        // time the list changes; once the list has items again, this tip is the one to show.
+        if (auto* list = qobject_cast<QComboBox*>(c)) {
+            auto keep = [list, tip] {
+                if (list->count() > 0)
+                    list->setToolTip(tip);
+            };
+            for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+                QObject::connect(list->model(), signal, list, keep);
+            QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, keep);
+        }
+    }
+}
+
 QPushButton* addNewCustomerButton(DocumentForm& w)
 {
     QPushButton* pick = w.button(QStringLiteral("cmdLookupAdd"));
@@ -348,6 +370,7 @@ void wire(DocumentForm& w, const Wiring& wiring)
                 if (!w.bindingFlag())
                     w.SumItemTotals();
             });
+    setToolTips(w, wiring.toolTips);
     fillCodeList(w, 3);
     fillCodeList(w, person);
 }

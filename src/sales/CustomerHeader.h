@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class DocumentForm;
 class QPushButton;
@@ -83,6 +84,11 @@ void setLineTotal(DocumentForm& w, int row, double qty, int priceColumn, int tot
 // The percent of the tax group in the code box shown in txtFields(29); DbError when it cannot be read.
 void showTaxPercent(DocumentForm& w);
 
+// Tool tips by control name.
+using ToolTips = QList<std::pair<QString, QString>>;
+// Sets each named control's tool tip; a list keeps its tip when it is filled again.
+void setToolTips(DocumentForm& w, const ToolTips& tips);
+
 // The "New" button under the customer pick that opens the customer window (shown only while adding).
 QPushButton* addNewCustomerButton(DocumentForm& w);
 // Wires the header's buttons and lists: the customer, ship-to and bank pick buttons, the New button,
@@ -93,6 +99,7 @@ struct Wiring {
     std::function<void()> customerPick, shipToPick, bankPick, taxReloaded;
     std::function<void(int)> listPicked;
     QList<int> amountBoxes;
+    ToolTips toolTips; // set once the header's buttons exist
 };
 void wire(DocumentForm& w, const Wiring& wiring);
 

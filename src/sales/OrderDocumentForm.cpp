@@ -276,6 +276,19 @@ CustomerDocumentForm::Header orderHeader(OrderKind kind)
     h.projectColumn = 10;
     // The order's captions begin with 17 blanks, as its design has them.
     h.taxFreightLead = kind == OrderKind::Order ? QString(17, QLatin1Char(' ')) : QString();
+    h.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
+                  {QStringLiteral("cmdUpdatedua(244)"), QStringLiteral("Update the Salesperson")},
+                  {QStringLiteral("cmdUpdatedua(1)"), QStringLiteral("Update the Sales Tax")},
+                  {QStringLiteral("cmdUpdatedua(5)"), QStringLiteral("Update the Payment Terms")},
+                  {QStringLiteral("cmdUpdatedua(2)"), QStringLiteral("Update the Ship Via")}};
+    if (kind == OrderKind::Quote) {
+        h.toolTips << std::pair{QStringLiteral("cmdLookupOrderDocument"), QStringLiteral("Find and open order document")};
+    } else {
+        h.toolTips << std::pair{QStringLiteral("cmdUpdatedua(15)"), QStringLiteral("Update the Recurring")}
+                   << std::pair{QStringLiteral("cmdUpdatedua(16)"), QStringLiteral("Update the Payment Methods")}
+                   << std::pair{QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find and open order document")}
+                   << std::pair{QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find and open Purchase order")};
+    }
     return h;
 }
 
@@ -320,13 +333,6 @@ void OrderDocumentForm::build()
     if (kind_ == OrderKind::Order)
         amountBoxes << 36;
     wireHeader(true, amountBoxes);
-    button(QStringLiteral("cmdLookupAdd"))->setToolTip(QStringLiteral("Find and add customer"));
-    for (const auto& [name, tip] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"cmdUpdatedua(244)", "Update the Salesperson"}, {"cmdUpdatedua(1)", "Update the Sales Tax"},
-             {"cmdUpdatedua(5)", "Update the Payment Terms"}, {"cmdUpdatedua(2)", "Update the Ship Via"},
-             {"cmdUpdatedua(15)", "Update the Recurring"}, {"cmdUpdatedua(16)", "Update the Payment Methods"}})
-        if (QPushButton* b = button(QString::fromLatin1(name)))
-            b->setToolTip(QString::fromLatin1(tip));
 }
 
 // ---------------------------------------------------------------- code lists

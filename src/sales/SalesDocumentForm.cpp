@@ -278,6 +278,7 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
     h.bankCode = kind.bankCode;
     h.coaCode = kind.coaCode;
     h.projectColumn = kind.memo ? 3 : 10;
+    h.toolTips = kind.toolTips;
     return h;
 }
 

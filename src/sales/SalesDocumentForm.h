@@ -18,6 +18,7 @@ public:
         int coaCode = 3;             // the ledger-account pick's caller code
         int bankCode = 3;            // the bank-account pick's caller code
         int salesperson = 244;       // the index of the salesperson list, cbPurchase(<n>)
+        QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
         // The kind's own changes to the configuration made for it (fields it lacks, its checks, hooks).
         std::function<void(DocumentConfig&)> shape;
     };

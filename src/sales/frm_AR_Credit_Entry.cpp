@@ -86,6 +86,16 @@ SalesDocumentForm::Kind creditKind()
     k.salesperson = 6;
     k.coaCode = 10;
     k.shape = shapeCredit;
+    k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
+                  {QStringLiteral("cmdAddNewCust"), QStringLiteral("Add new  customer")},
+                  {QStringLiteral("cmdLookupCust"), QStringLiteral("Find and open Customer")},
+                  {QStringLiteral("cmdUpdatedua(6)"), QStringLiteral("Update the Salesperson")},
+                  {QStringLiteral("cmdUpdatedua(1)"), QStringLiteral("Update the Sales Tax")},
+                  {QStringLiteral("cmdUpdatedua(5)"), QStringLiteral("Update the Payment Terms")},
+                  {QStringLiteral("cmdUpdatedua(2)"), QStringLiteral("Update the Ship Via")},
+                  {QStringLiteral("cmdUpdatedua(15)"), QStringLiteral("Update the Recurring")},
+                  {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find and Open Order document")},
+                  {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find and open Purchase document")}};
     return k;
 }
 

@@ -99,6 +99,17 @@ SalesDocumentForm::Kind returnKind()
     k.dateCodes[1] = 1629;
     k.dateCodes[2] = 1630;
     k.shape = shapeReturn;
+    k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
+                  {QStringLiteral("cmdAddNewCust"), QStringLiteral("Add  new  customer")},
+                  {QStringLiteral("cmdLookupCust"), QStringLiteral("Find and open customer")},
+                  {QStringLiteral("cmdUpdatedua(244)"), QStringLiteral("Update the salesperson")},
+                  {QStringLiteral("cmdUpdatedua(1)"), QStringLiteral("Update the Sales Tax")},
+                  {QStringLiteral("cmdUpdatedua(5)"), QStringLiteral("Update the Payment Terms")},
+                  {QStringLiteral("cmdUpdatedua(2)"), QStringLiteral("Update the Ship Via")},
+                  {QStringLiteral("cmdUpdatedua(15)"), QStringLiteral("Update the Recurring")},
+                  {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find and open Order document")},
+                  {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find and open Purchase order")},
+                  {QStringLiteral("cbPurchase(5)"), QStringLiteral("Update Payment Terms")}};
     return k;
 }
 
