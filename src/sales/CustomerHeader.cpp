@@ -12,7 +12,6 @@
 #include "sales/SalesLookups.h"
 #include "posting/Sales_Entry_Module.h"
 
-#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -308,23 +307,9 @@ void showTaxPercent(DocumentForm& w)
 
 void setToolTips(DocumentForm& w, const ToolTips& tips)
 {
-    for (const auto& [name, tip] : tips) {
-        QWidget* c = w.control(name);
-        if (!c)
-            continue;
-        c->setToolTip(tip);
-        // A required list's empty-list note puts back the tip the list had when the note was made, each
-        // time the list changes; once the list has items again, this tip is the one to show.
-        if (auto* list = qobject_cast<QComboBox*>(c)) {
-            auto keep = [list, tip] {
-                if (list->count() > 0)
-                    list->setToolTip(tip);
-            };
-            for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-                QObject::connect(list->model(), signal, list, keep);
-            QObject::connect(list->model(), &QAbstractItemModel::modelReset, list, keep);
-        }
-    }
+    for (const auto& [name, tip] : tips)
+        if (QWidget* c = w.control(name))
+            c->setToolTip(tip);
 }
 
 QPushButton* addNewCustomerButton(DocumentForm& w)

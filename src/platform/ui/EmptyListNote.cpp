@@ -25,6 +25,9 @@ public:
 private:
     void update()
     {
+        // A tip the window set on the box since is the one to give back once the list has entries.
+        if (combo_->toolTip() != why_)
+            toolTip_ = combo_->toolTip();
         const bool empty = combo_->count() == 0;
         const QString text = empty ? placeholder_ : QString();
         if (QLineEdit* edit = combo_->lineEdit())

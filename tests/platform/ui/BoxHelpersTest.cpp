@@ -1,4 +1,5 @@
 #include "common/Primary_Function.h"
+#include "platform/ui/EmptyListNote.h"
 #include "support/MessageScript.h"
 
 #include <QComboBox>
@@ -71,4 +72,22 @@ TEST(BoxHelpersTest, ValidateComboTextKeepsTheTextOneOfTheItems)
     EXPECT_TRUE(Primary_Function::ValidateComboText(&list));
     EXPECT_EQ(list.currentText(), "A");
     EXPECT_FALSE(Primary_Function::ValidateComboText(&list));
+}
+
+TEST(BoxHelpersTest, AnEmptyListSaysSoAndGivesBackTheBoxsOwnTip)
+{
+    QComboBox box;
+    box.setToolTip(QStringLiteral("Choose the terms"));
+    EmptyListNote::watch(&box, QStringLiteral("Add in Terms"), QStringLiteral("The list is empty: add terms first"));
+    EXPECT_EQ(box.placeholderText(), QStringLiteral("Add in Terms"));
+    EXPECT_EQ(box.toolTip(), QStringLiteral("The list is empty: add terms first"));
+    box.addItem(QStringLiteral("Net 30"));
+    EXPECT_TRUE(box.placeholderText().isEmpty());
+    EXPECT_EQ(box.toolTip(), QStringLiteral("Choose the terms"));
+    // A tip the window sets later is the one that comes back after the list is refilled.
+    box.setToolTip(QStringLiteral("Update Payment Terms"));
+    box.clear();
+    EXPECT_EQ(box.toolTip(), QStringLiteral("The list is empty: add terms first"));
+    box.addItem(QStringLiteral("Net 10"));
+    EXPECT_EQ(box.toolTip(), QStringLiteral("Update Payment Terms"));
 }
