@@ -48,6 +48,7 @@ struct DocumentConfig {
     // its laid-out size, the command row ends with Close and the record buttons have a row of their own.
     bool documentFrame = true;
     bool calculationButton = true;
+    bool calculationSums = true; // off: the Calculation button is shown but does nothing
     QString cancelCaption = QStringLiteral("Canc&el");
     // A failed load shows the window's name in a second message after the database's.
     bool loadFailureNamesWindow = false;
@@ -202,6 +203,8 @@ struct DocumentConfig {
     std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
     std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons
     std::function<bool(DocumentForm&)> preStore;     // before a new document's first save; false stops it
+    // Right after a new document's first save, with the key it got, before it is shown again.
+    std::function<void(DocumentForm&, const QVariant& key)> firstSaved;
     std::function<void(DocumentForm&)> beforeUpdate; // before Update stores
     std::function<void(DocumentForm&)> postUpdate;   // after Update stored
     std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)

@@ -945,6 +945,8 @@ void DocumentForm::saveNew()
     binding_ = false;
     adding_ = false;
     editing_ = false;
+    if (isNew && config_.firstSaved && !key.isNull())
+        config_.firstSaved(*this, key);
     try {
         doc_->reread();
         if (!key.isNull())
@@ -1449,7 +1451,8 @@ void DocumentForm::SumItemTotals()
 
 void DocumentForm::cmdCalculation_Click()
 {
-    SumItemTotals();
+    if (config_.calculationSums)
+        SumItemTotals();
 }
 
 // ---------------------------------------------------------------- post and print
