@@ -78,6 +78,7 @@ struct DocumentConfig {
         int row = 0;
         int column = 0;      // 0, 1, ...: label and box take two grid cells each
         bool readOnly = false;     // never typed into (computed, or set by pick lists)
+        QString datePattern;       // Date: how the box shows its date; empty: "MM/dd/yyyy"
         QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
         QString buttonCaption = QStringLiteral("...");
         QString listSql;           // Combo: its list (first column), filled at load and by refresh

@@ -321,7 +321,11 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
         f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
         f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
-        f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(0)");
+        DocumentConfig::Field& checkDate = f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++);
+        checkDate.button = QStringLiteral("cmdDate(0)");
+        // The voucher's and return's check date is shown without leading zeros.
+        if (kind.type != Type::Receiving)
+            checkDate.datePattern = QStringLiteral("M/d/yyyy");
         c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false},
                          {QStringLiteral("cmdDate(1)"), tr.requestedCode, DR::Other, tf(4), false},
                          {QStringLiteral("cmdDate(2)"), tr.dueCode, DR::DueDate, tf(14), false,

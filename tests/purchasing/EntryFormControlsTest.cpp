@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <functional>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using UiDriver::click;
@@ -109,6 +110,26 @@ TEST_P(EntryFormControlsTest, CalculationSumsTheVoucherAndCreditMemoButNotTheRet
     ASSERT_TRUE(lines()->setData(lines()->index(0, 3), QStringLiteral("4"))); // the quantity returned
     EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$40.00"));
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$40.00"));
+}
+
+TEST_P(EntryFormControlsTest, TheCheckDateShowsWithoutLeadingZerosAndReadsBackAsTyped)
+{
+    for (const EntryForm& entry : {kVoucherForm, kRmaForm}) {
+        SCOPED_TRACE(entry.type);
+        open(entry);
+        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Date] = ?, [AP PO Check Date] = ? WHERE [AP PO Document Type] = ?"),
+                  {QDate(2026, 3, 1), QDate(2026, 3, 1), QString::fromLatin1(entry.type)});
+        click(button("cmdRefresh"));
+        EXPECT_EQ(text("txtFields(7)"), QStringLiteral("03/01/2026"));
+        EXPECT_EQ(text("txtFields(31)"), QStringLiteral("3/1/2026"));
+        for (const auto& [typed, stored, shownText] : {std::tuple{"12/5/2026", QDate(2026, 12, 5), "12/5/2026"},
+                                                        std::tuple{"04/09/2026", QDate(2026, 4, 9), "4/9/2026"}}) {
+            setText("txtFields(31)", QString::fromLatin1(typed));
+            click(button("cmdUpdate"));
+            EXPECT_EQ(DbValue::toDate(shown().value(QStringLiteral("AP PO Check Date"))), stored) << typed;
+            EXPECT_EQ(text("txtFields(31)"), QString::fromLatin1(shownText)) << typed;
+        }
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(EntryFormControlsTest);
