@@ -48,6 +48,7 @@ struct DocumentConfig {
     // its laid-out size, the command row ends with Close and the record buttons have a row of their own.
     bool documentFrame = true;
     bool calculationButton = true;
+    bool calculationSums = true; // off: the Calculation button is shown but does nothing
     QString cancelCaption = QStringLiteral("Canc&el");
     // A failed load shows the window's name in a second message after the database's.
     bool loadFailureNamesWindow = false;
@@ -77,6 +78,7 @@ struct DocumentConfig {
         int row = 0;
         int column = 0;      // 0, 1, ...: label and box take two grid cells each
         bool readOnly = false;     // never typed into (computed, or set by pick lists)
+        QString datePattern;       // Date: how the box shows its date; empty: "MM/dd/yyyy"
         QString button;            // objectName of a button beside it ("cmdDate(0)", "cmdLookupCust")
         QString buttonCaption = QStringLiteral("...");
         QString listSql;           // Combo: its list (first column), filled at load and by refresh
@@ -202,6 +204,8 @@ struct DocumentConfig {
     std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
     std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons
     std::function<bool(DocumentForm&)> preStore;     // before a new document's first save; false stops it
+    // Right after a new document's first save, with the key it got, before it is shown again.
+    std::function<void(DocumentForm&, const QVariant& key)> firstSaved;
     std::function<void(DocumentForm&)> beforeUpdate; // before Update stores
     std::function<void(DocumentForm&)> postUpdate;   // after Update stored
     std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)

@@ -527,7 +527,10 @@ void DocumentForm::OpenDocuments()
         else if (auto* c = qobject_cast<QComboBox*>(w))
             binder_.bind(c, def.field);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
-            binder_.bind(e, def.field, def.kind == DocumentConfig::Kind::Date ? DisplayFormat::shortDate() : DisplayFormat());
+            binder_.bind(e, def.field,
+                         def.kind != DocumentConfig::Kind::Date ? DisplayFormat()
+                         : def.datePattern.isEmpty()            ? DisplayFormat::shortDate()
+                                                                : DisplayFormat::date(def.datePattern));
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
             binder_.bind(p, def.field);
         if (def.readOnly)
@@ -945,6 +948,8 @@ void DocumentForm::saveNew()
     binding_ = false;
     adding_ = false;
     editing_ = false;
+    if (isNew && config_.firstSaved && !key.isNull())
+        config_.firstSaved(*this, key);
     try {
         doc_->reread();
         if (!key.isNull())
@@ -1449,7 +1454,8 @@ void DocumentForm::SumItemTotals()
 
 void DocumentForm::cmdCalculation_Click()
 {
-    SumItemTotals();
+    if (config_.calculationSums)
+        SumItemTotals();
 }
 
 // ---------------------------------------------------------------- post and print

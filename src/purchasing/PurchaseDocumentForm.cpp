@@ -8,6 +8,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -222,6 +223,37 @@ Columns columnsOf(const Traits& t)
     return t.receivedLines ? Columns{2, 3, 5, 8, 6, 9, 10} : Columns{2, 8, 4, 5, -1, 6, 7};
 }
 
+// The tool tips of the header buttons; each window words some of them its own way.
+QList<std::pair<const char*, const char*>> toolTipsOf(Type type)
+{
+    QList<std::pair<const char*, const char*>> tips = {{"cmdLookupAdd", "Find and add Vendor"},
+                                                       {"cmdUpdatedua(2)", "Update the Ship Via"},
+                                                       {"cmdUpdatedua(5)", "Update the Payment Terms"}};
+    switch (type) {
+    case Type::Order:
+    case Type::Receiving:
+        tips << std::pair{"cmdLookupOrder", "Find order document"} << std::pair{"cmdLookupCust", "Find and open Vendor"}
+             << std::pair{"cmdLookuVendorInvoice", "find vendor invoice"} << std::pair{"cmdLookupVend", "Find and Open Vendor"}
+             << std::pair{"cmdUpdatedua(244)", "Update the Ordered By"} << std::pair{"cmdUpdatedua(3)", "Update the Payment Method"};
+        break;
+    case Type::Voucher:
+        tips << std::pair{"cmdLookupVend", "Find and open Vendor"} << std::pair{"cmdLookupOrder", "Find and open order document"}
+             << std::pair{"cmdLookupVendorInvoice", "Find and open vendor invoice"} << std::pair{"cmdUpdatedua(3)", "Update the Payment Methods"}
+             << std::pair{"cmdUpdatedua(244)", "Update  Ordered By"};
+        break;
+    case Type::CreditMemo:
+        tips << std::pair{"cmdLookupVend", "Find and open Vendor"} << std::pair{"cmdLookupOrderDocument", "Find and open Order document"}
+             << std::pair{"cmdLookupVendorInvoice", "Find and open Vendor invoice"};
+        break;
+    case Type::RMA:
+        tips << std::pair{"cmdLookupVend", "Find and open Vendor"} << std::pair{"cmdLookupOrder", "Find and open Order Document"}
+             << std::pair{"cmdLookupRMA", "Find and open RMA #"} << std::pair{"cmdUpdatedua(3)", "Update the Payment Method"}
+             << std::pair{"cmdUpdatedua(244)", "Update the Returned By"};
+        break;
+    }
+    return tips;
+}
+
 } // namespace
 
 DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
@@ -289,7 +321,11 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
         f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
         f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
-        f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(0)");
+        DocumentConfig::Field& checkDate = f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++);
+        checkDate.button = QStringLiteral("cmdDate(0)");
+        // The voucher's and return's check date is shown without leading zeros.
+        if (kind.type != Type::Receiving)
+            checkDate.datePattern = QStringLiteral("M/d/yyyy");
         c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false},
                          {QStringLiteral("cmdDate(1)"), tr.requestedCode, DR::Other, tf(4), false},
                          {QStringLiteral("cmdDate(2)"), tr.dueCode, DR::DueDate, tf(14), false,
@@ -503,6 +539,10 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             w.box(tf(12))->setReadOnly(!w.addingFlag());
     };
     c.totals = [](DocumentForm& w) { purchase(w).CalcTotals(); };
+    // A return's totals follow its lines and total boxes; its Calculation button has nothing to add.
+    c.calculationSums = kind.type != Type::RMA;
+    if (voucher)
+        c.firstSaved = [](DocumentForm& w, const QVariant& key) { purchase(w).SetVENumber(key); };
     return c;
 }
 
@@ -513,13 +553,7 @@ PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent) : 
 
 void PurchaseDocumentForm::build()
 {
-    const QList<std::pair<const char*, const char*>> tips = {
-        {"cmdLookupOrder", "Find order document"},      {"cmdLookupCust", "Find and open Vendor"},
-        {"cmdLookupOrderDocument", "Find order document"}, {"cmdLookuVendorInvoice", "find vendor invoice"},
-        {"cmdLookupVend", "Find and Open Vendor"},       {"cmdLookupAdd", "Find and add Vendor"},
-        {"cmdUpdatedua(244)", "Update the Ordered By"},  {"cmdUpdatedua(5)", "Update the Payment Terms"},
-        {"cmdUpdatedua(2)", "Update the Ship Via"},      {"cmdUpdatedua(3)", "Update the Payment Method"},
-        {"cmdLookupVendorInvoice", "Find and open vendor invoice"}, {"cmdLookupRMA", "Find and open RMA #"}};
+    const QList<std::pair<const char*, const char*>> tips = toolTipsOf(kind_.type);
     for (const auto& [name, tip] : tips)
         if (QPushButton* b = button(QString::fromLatin1(name)))
             b->setToolTip(QString::fromLatin1(tip));
@@ -706,6 +740,25 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
         }
     } catch (const DbError& err) {
         Messages::show(err.text());
+    }
+}
+
+void PurchaseDocumentForm::SetVENumber(const QVariant& key)
+{
+    const QString pending = nextDocNumber();
+    const QString field = config().extNumberField;
+    if (pending.isEmpty() || adoPrimaryRS()->text(field) != pending)
+        return;
+    const QString number = QStringLiteral("VE") + pending + Clock::today().toString(QStringLiteral("MMdd")) + key.toString().trimmed();
+    try {
+        Transaction t(database());
+        // Only while the voucher still has the number it was saved with.
+        database().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ? "
+                                       "AND [AP PO Ext Document No] = ?"),
+                        {number, key, pending});
+        t.commit();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
     }
 }
 

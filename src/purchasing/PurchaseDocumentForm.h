@@ -28,6 +28,9 @@ public:
     void SelectComboItem();
     void CalcTotals();
     void txtFields_LostFocus(int index);
+    // A new voucher saved under the bare pending number as its Order Document takes the number
+    // "VE" + pending number + today's "MMdd" + the key the database gave it.
+    void SetVENumber(const QVariant& key);
     // Required before the document posts, in the kind's order, each with its caption (a receiving's or
     // voucher's check date and number only when something is paid).
     bool CheckPostFields();

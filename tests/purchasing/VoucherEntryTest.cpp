@@ -5,6 +5,7 @@
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
+#include "platform/db/Clock.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -320,6 +321,47 @@ TEST_P(VoucherEntryTest, DeletingAVoucherTakesItsLinesAndItsNumberIsNotGivenAgai
     script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
     form->close();
     form.reset();
+}
+
+TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber)
+{
+    auto extNumbers = [this] {
+        QStringList numbers;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] ORDER BY [AP PO Document No]")))
+            numbers << r.value(0).toString();
+        return numbers;
+    };
+    // The number Add gives (pending number and "MMddyy") is kept.
+    enterVoucher();
+    const QString first = text("txtFields(12)");
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(),
+              form->nextDocNumber() + Clock::today().toString(QStringLiteral("MMddyy")));
+
+    // The Order Document typed as the bare pending number: "VE", the number, today's "MMdd", the key.
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    const QString pending = form->nextDocNumber();
+    setText("txtFields(12)", pending);
+    click(button("cmdLookupAdd"));
+    chooseListsAndBank();
+    setText("txtFields(4)", voucherDay(2));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    const QString ve = QStringLiteral("VE") + pending + Clock::today().toString(QStringLiteral("MMdd")) + form->currentKey().toString();
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(), ve);
+    EXPECT_EQ(text("txtFields(12)"), ve);
+    EXPECT_EQ(extNumbers(), (QStringList{first, ve}));
+
+    // A stored voucher under the bare pending number is only looked at: moving onto it renames nothing.
+    db().exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Vendor ID]) "
+                             "VALUES (?, 'Voucher', 'V1')"),
+              {pending});
+    click(button("cmdRefresh"));
+    click(button("cmdFirst"));
+    click(button("cmdLast"));
+    ASSERT_EQ(text("txtFields(12)"), pending);
+    click(button("cmdFirst"));
+    EXPECT_EQ(extNumbers(), (QStringList{first, ve, pending}));
 }
 
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);

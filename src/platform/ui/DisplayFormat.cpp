@@ -290,11 +290,14 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
             return value.toString();
         return toMoney(value, column).toCurrencyString();
     case Kind::ShortDate: {
+        auto shown = [this](const QDate& d) {
+            return datePattern_.isEmpty() || !d.isValid() ? DisplayText::formatDate(d) : d.toString(datePattern_);
+        };
         if (column == ColumnInfo::Kind::Date || column == ColumnInfo::Kind::DateTime
             || value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
-            return DisplayText::formatDate(DbValue::toDate(value));
+            return shown(DbValue::toDate(value));
         const QDate d = DisplayText::parseDate(value.toString());
-        return d.isValid() ? DisplayText::formatDate(d) : value.toString();
+        return d.isValid() ? shown(d) : value.toString();
     }
     case Kind::Percent:
         if (column == ColumnInfo::Kind::Text)

@@ -23,6 +23,13 @@ public:
     static DisplayFormat plain() { return {}; }
     static DisplayFormat currency() { return make(Kind::Currency, 2, true); }
     static DisplayFormat shortDate() { return make(Kind::ShortDate, 0, false); }
+    // A date shown by its own pattern ("M/d/yyyy"); read as shortDate reads.
+    static DisplayFormat date(const QString& pattern)
+    {
+        DisplayFormat f = shortDate();
+        f.datePattern_ = pattern;
+        return f;
+    }
     static DisplayFormat percent(int decimals = 2) { return make(Kind::Percent, decimals, false); }
     static DisplayFormat number(int decimals, bool grouped = false) { return make(Kind::Number, decimals, grouped); }
     static DisplayFormat yesNo() { return make(Kind::YesNo, 0, false); }
@@ -54,6 +61,7 @@ private:
     Kind kind_ = Kind::Plain;
     int decimals_ = 0;
     bool grouped_ = false;
+    QString datePattern_; // empty: "MM/dd/yyyy"
 };
 
 // Text helpers shared by the formats and the amount boxes.
