@@ -74,10 +74,12 @@ Money GetAccountBalance(Database& db, const QString& accountNo)
 
 QString AccountBalanceSql(const QString& alias)
 {
+    // Summed by SUM, not by "+": a total beyond the money range is refused (SQLite's "+" would turn it
+    // into an inexact real number).
     QStringList amounts;
     for (int p = 0; p <= 13; ++p)
-        amounts << QStringLiteral("COALESCE(%1.[%2], 0)").arg(alias, FiscalPeriods::amountColumn(p));
-    return amounts.join(QStringLiteral(" + "));
+        amounts << QStringLiteral("SELECT COALESCE(%1.[%2], 0) AS amt").arg(alias, FiscalPeriods::amountColumn(p));
+    return QStringLiteral("(SELECT SUM(a.amt) FROM (%1) a)").arg(amounts.join(QStringLiteral(" UNION ALL ")));
 }
 
 Money GetAccountBalance(const QString& accountNo)

@@ -19,7 +19,8 @@ inline const QString kTrialBalanceDetail = QStringLiteral("rptTrialBalanceDetail
 // counts as 0). 0 for an account number that is not in the chart.
 Money GetAccountBalance(const QString& accountNo);
 Money GetAccountBalance(Database& db, const QString& accountNo);
-// The same balance as an SQL expression over the chart row named `alias`, for a statement over many accounts.
+// The same balance as an SQL expression over the chart row named `alias`, for a statement over many accounts;
+// a balance beyond the money range fails the statement.
 QString AccountBalanceSql(const QString& alias);
 
 // The account's balance when the given period begins: the beginning amount plus the amounts of the

@@ -8,7 +8,6 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -751,12 +750,10 @@ void PurchaseDocumentForm::SetVENumber(const QVariant& key)
         return;
     const QString number = QStringLiteral("VE") + pending + Clock::today().toString(QStringLiteral("MMdd")) + key.toString().trimmed();
     try {
-        Transaction t(database());
-        // Only while the voucher still has the number it was saved with.
+        // One statement, so all or nothing; only while the voucher still has the number it was saved with.
         database().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ? "
                                        "AND [AP PO Ext Document No] = ?"),
                         {number, key, pending});
-        t.commit();
     } catch (const DbError& e) {
         Messages::show(e.text());
     }

@@ -5,6 +5,7 @@
 
 #include "frame/FrameGlobals.h"
 #include "posting/LedgerSchema.h"
+#include "platform/db/DbError.h"
 
 class TrialBalanceReportsTest : public LedgerReportsTest {
 protected:
@@ -185,6 +186,18 @@ TEST_P(TrialBalanceReportsTest, ACompanyWithoutPostedTotalsGetsThemFromItsLedger
     const QStringList after = summaryRows(*other);
     EXPECT_EQ(after.first(), QStringLiteral("111000 500.00 10000.00 1355.00 8645.00"));
     EXPECT_EQ(after[14], QStringLiteral("533000 0.00 305.00 0.00 305.00"));
+}
+
+TEST_P(TrialBalanceReportsTest, ABalanceBeyondTheMoneyRangeStopsTheDetailInsteadOfBeingRounded)
+{
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 1 Amt] = ?, [GL COA CY Period 2 Amt] = ? "
+                             "WHERE [GL COA Account No] = '531000'"),
+              {QVariant::fromValue(Money::max()), QVariant::fromValue(Money::fromWhole(1))});
+    EXPECT_THROW(TrialBalanceReports::BuildTrialBalanceDetail(db()), DbError);
+    QStringList ran;
+    EXPECT_FALSE(TrialBalanceReports::RunTrialBalanceDetail(db(), [&](const QString& t) { ran << t; }));
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_FALSE(messages.isEmpty()); // the failure is shown
 }
 
 TEST_P(TrialBalanceReportsTest, HandlersBuildAndRunTheirTemplates)
