@@ -27,9 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         OrderTest::TearDown();
     }
 

@@ -211,9 +211,7 @@ TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
             click(button("cmdCancel"));
         }
         script.verify();
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
     }
 }

@@ -131,9 +131,7 @@ class PurchaseFormTest : public PurchasingTest {
 protected:
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         PurchasingTest::TearDown();
     }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }

@@ -70,8 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        if (form)
-            SalesPosting::setCreditMemoPoster({});
+        UiDriver::closeWindow(form);
+        SalesPosting::setCreditMemoPoster({});
         SalesPosting::setReturnPoster({});
         SalesTest::TearDown();
     }
@@ -264,9 +264,7 @@ protected:
     // A saved document of the kind with one line of the given amount, shown in its window.
     int openWithLine(bool credit, double amount)
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         db().exec(QStringLiteral("DELETE FROM [AR Sales Detail]"));
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         const int doc = addDocument(credit ? QStringLiteral("Credit Memo") : QStringLiteral("Return"), QStringLiteral("G1"));

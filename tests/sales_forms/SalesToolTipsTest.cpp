@@ -90,9 +90,7 @@ class SalesToolTipsTest : public SalesTest {
 protected:
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         SalesTest::TearDown();
     }
     void expectTips(const WindowTips& w)

@@ -37,9 +37,7 @@ class SalesWindowTest : public SalesTest {
 protected:
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         SalesTest::TearDown();
     }
     template <class F>

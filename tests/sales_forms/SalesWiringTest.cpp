@@ -31,9 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         SalesTest::TearDown();
     }
     void open()

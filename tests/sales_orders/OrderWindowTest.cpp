@@ -35,9 +35,7 @@ class OrderWindowTest : public OrderTest {
 protected:
     void TearDown() override
     {
-        if (form)
-            form->close();
-        form.reset();
+        UiDriver::closeWindow(form);
         OrderTest::TearDown();
     }
     template <class F>
@@ -45,11 +43,7 @@ protected:
     {
         return UiDriver::openWindow<F>(form);
     }
-    void closeForm()
-    {
-        form->close();
-        form.reset();
-    }
+    void closeForm() { UiDriver::closeWindow(form); }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
     void setText(const char* name, const QString& t) { form->setText(QString::fromLatin1(name), t); }

@@ -72,6 +72,15 @@ F* openWindow(std::unique_ptr<Holder>& holder)
     return f;
 }
 
+// Closes the window `holder` owns, if any, as the user would (its close handling runs), and destroys it.
+template <class Holder>
+void closeWindow(std::unique_ptr<Holder>& holder)
+{
+    if (holder)
+        holder->close();
+    holder.reset();
+}
+
 // Destroys the objects whose deleteLater() is due (a form closed with WA_DeleteOnClose).
 void processDeferredDeletes();
 
