@@ -1,8 +1,8 @@
 #include "payments/CashPayments.h"
 
+#include "common/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
 
@@ -130,21 +130,20 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     if (computerCheck && hooks.printCheck && !hooks.printCheck())
         return out;
 
+    // The posting is the outermost transaction: a failure inside it is logged once it has rolled back,
+    // on this connection, so the log keeps the row.
+    const ErrorLog::Connection logOn(db);
     try {
-        Transaction tx(db, Transaction::Mode::Immediate);
         const QList<PaymentWorkRow> rows = Rows(db);
         if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty()) {
             out.notices.add(why, QStringLiteral("Error"), Messages::Icon::Warning);
             return notPosted();
         }
-        const Purchasing_Module::PaymentOutcome posted =
-            Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount, Applications(rows));
+        const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount,
+                                                                                         Applications(rows), nullptr, computerCheck);
         out.notices.add(posted.notices);
         if (!posted)
             return notPosted();
-        if (computerCheck)
-            VendorCheck::TakeCheckNumber(db, payment.bankAccount, payment.checkNo);
-        tx.commit();
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
         out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
@@ -156,18 +155,9 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         return out;
     }
 
-    bool printed = false;
-    try {
-        VendorCheck::PrintCheck(db, payment.vendorId, payment.checkNo, payment.bankAccount, payment.date, true);
-        VendorCheck::BuildCheckReport(db);
-        if (hooks.showCheck)
-            hooks.showCheck();
-        printed = !hooks.printedCorrectly || hooks.printedCorrectly();
-    } catch (const DbError& e) {
-        // A check that could not be shown has not printed.
-        Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
-    }
+    const bool printed = VendorCheck::PrintedCorrectly(
+        db, [&] { VendorCheck::PrintCheck(db, payment.vendorId, payment.checkNo, payment.bankAccount, payment.date, true); }, hooks.showCheck,
+        hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
     if (printed) {
         out.result = Result::Posted;
         out.notices.add(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information);

@@ -198,7 +198,9 @@ void frm_AP_Cash_Payments::setButtons()
     resetApply();
     cmdApply_->setEnabled(open);
     cmdPost_->setEnabled(false);
-    cmdUndo_->setEnabled(posted && payment_->type != QLatin1String("Credit Memo"));
+    // A stored check that never posted (a re-issue whose documents were paid meanwhile) may be voided too,
+    // so that it is not left open in the check register.
+    cmdUndo_->setEnabled((posted || (open && payment_->id != 0)) && payment_->type != QLatin1String("Credit Memo"));
     cmdbankAccount_->setEnabled(open);
     check(1)->setEnabled(open);
     setEditing(open && payment_->id == 0, open);
@@ -357,6 +359,22 @@ void frm_AP_Cash_Payments::cmdVoid_Click()
                        Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
+    if (!payment_->posted) {
+        Purchasing_Module::Found voided;
+        {
+            BusyCursor busy;
+            voided = Purchasing_Module::VoidUnpostedPayment(CompanyDb::db(), payment_->id);
+        }
+        if (!voided)
+            Messages::show(voided.refusal, kError, Messages::Icon::Warning);
+        else
+            Messages::show(QStringLiteral("This Check has been voided."), QString(), Messages::Icon::Information);
+        reopen(payment_->id);
+        setButtons();
+        RebuildTable();
+        ShowGridTotals();
+        return;
+    }
     Purchasing_Module::PaymentOutcome out;
     {
         BusyCursor busy;

@@ -9,6 +9,7 @@
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
+#include "posting/VendorCheck.h"
 #include "posting/VendorStatistics.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
@@ -485,7 +486,7 @@ Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& payment
 }
 
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications, const CompanySettings* settings)
+                            const QList<Application>& applications, const CompanySettings* settings, bool takeCheckNumber)
 {
     Notices notices;
     return guarded(db, QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
@@ -533,6 +534,8 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
         replaceApplications(db, p.id, apps);
         // Payables fall by the whole debit: the amount and the discounts the vendor granted.
         VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
+        if (takeCheckNumber)
+            VendorCheck::TakeCheckNumber(db, p.bankAccount, p.checkNo);
 
         GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
                                                                      LedgerSources::CashPayment.prefix + p.checkNo);
@@ -541,44 +544,68 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
     });
 }
 
+namespace {
+
+// The void of a posted payment in a transaction of its own (a savepoint of the caller's); a refusal
+// throws Refused and a failure DbError, so that only the outermost routine logs, once every
+// transaction it opened has ended.
+PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount, Notices& notices)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
+    if (p.type == QLatin1String("Credit Memo"))
+        throw Refused(QStringLiteral("Can't void a credit memo!"));
+    if (p.isVoid)
+        throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
+    if (!p.posted)
+        throw Refused(QStringLiteral("This is not a posted transaction"), QStringLiteral("Information"));
+    const QDate date = postingDate(db, company, p, notices);
+    const QList<Application> apps = ApplicationsOf(db, p.id);
+    const Money applied = sumApplied(apps);
+    if (applied > p.amount)
+        throw Refused(QStringLiteral("The payment's applications come to more than its amount; it cannot be reversed."));
+    const Money discounts = sumDiscounts(apps);
+    const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
+    const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+
+    if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1 WHERE [AP PAY ID] = ? "
+                               "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
+                {p.id})
+        != 1)
+        throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
+    QList<Application> given;
+    for (const Application& a : apps)
+        if (a.applied > Money() || a.discount > Money())
+            given << a;
+    moveDocuments(db, p.vendorId, given, -1);
+    VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
+
+    const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
+                                                                           LedgerSources::CashPayment.prefix + p.checkNo);
+    return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, true), header, date, p.id, notices);
+}
+
+} // namespace
+
 PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
     Notices notices;
-    return guarded(db, QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
-        Transaction tx(db, Transaction::Mode::Immediate);
-        const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
-        if (p.type == QLatin1String("Credit Memo"))
-            throw Refused(QStringLiteral("Can't void a credit memo!"));
-        if (p.isVoid)
-            throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
-        if (!p.posted)
-            throw Refused(QStringLiteral("This is not a posted transaction"), QStringLiteral("Information"));
-        const QDate date = postingDate(db, company, p, notices);
-        const QList<Application> apps = ApplicationsOf(db, p.id);
-        const Money applied = sumApplied(apps);
-        if (applied > p.amount)
-            throw Refused(QStringLiteral("The payment's applications come to more than its amount; it cannot be reversed."));
-        const Money discounts = sumDiscounts(apps);
-        const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
-        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+    return guarded(db, QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome { return voidPayment(db, vendorId, checkNo, bankAccount, notices); });
+}
 
-        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1 WHERE [AP PAY ID] = ? "
-                                   "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
-                    {p.id})
-            != 1)
-            throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));
-        QList<Application> given;
-        for (const Application& a : apps)
-            if (a.applied > Money() || a.discount > Money())
-                given << a;
-        moveDocuments(db, p.vendorId, given, -1);
-        VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
-
-        const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
-                                                                               LedgerSources::CashPayment.prefix + p.checkNo);
-        return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, true), header, date, p.id, notices);
-    });
+QString BankNextCheckNumber(Database& db, const QString& bankAccount)
+{
+    // The bank's row is held, so that two desks re-issuing at once do not both take one number.
+    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bankAccount});
+    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bankAccount});
+    if (!next.isValid() || next.isNull() || next.toLongLong() <= 0)
+        return NextCheckNumber(db, bankAccount);
+    // A number written by hand on the bank meanwhile is passed over, never one far above it.
+    qlonglong n = next.toLongLong();
+    while (checkNumberSpent(db, bankAccount, QString::number(n)))
+        ++n;
+    return QString::number(n);
 }
 
 Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask)
@@ -649,21 +676,18 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
 
 Reissue VoidAndReissue(Database& db, int paymentId)
 {
-    const ErrorLog::Connection logOn(db);
     Reissue out;
-    try {
+    Notices notices;
+    std::optional<VendorPayment> p;
+    const PaymentOutcome done = guarded(db, QStringLiteral("VoidAndReissue"), notices, [&]() -> PaymentOutcome {
         Transaction tx(db, Transaction::Mode::Immediate);
-        const std::optional<VendorPayment> p = ReadPayment(db, paymentId);
-        if (!p) {
-            out.notices.add(QStringLiteral("The printed payment is no longer there."), QStringLiteral("Error"), Messages::Icon::Warning);
-            return out;
-        }
-        PaymentOutcome voided = PostVoid(db, p->vendorId, p->checkNo, p->bankAccount);
-        out.notices.add(voided.notices);
-        if (!voided)
-            return out;
-        Reissue copy = RecurCashPayment(db, paymentId);
-        out.notices.add(copy.notices);
+        p = ReadPayment(db, paymentId);
+        if (!p)
+            throw Refused(QStringLiteral("The printed payment is no longer there."));
+        PaymentOutcome voided = voidPayment(db, p->vendorId, p->checkNo, p->bankAccount, notices);
+        // The copy takes the bank's next check number, as the check run would have printed it.
+        Reissue copy = RecurCashPayment(db, paymentId, [&] { return std::optional<QString>(BankNextCheckNumber(db, p->bankAccount)); });
+        notices.add(copy.notices);
         if (copy) {
             // The void gave the documents back; the copy pays them when it is posted.
             db.exec(QStringLiteral("UPDATE [AP Payment Invoice Cross Reference] SET [AP CROSS Payment ID] = ? WHERE [AP CROSS Payment ID] = ?"),
@@ -671,20 +695,60 @@ Reissue VoidAndReissue(Database& db, int paymentId)
             out.paymentId = copy.paymentId;
             out.checkNo = copy.checkNo;
         } else {
-            out.notices.add(QStringLiteral("The check is void, but no new check number could be found for bank account %1: "
-                                           "enter the payment again under a new check number.")
-                                .arg(p->bankAccount),
-                            QStringLiteral("Warning"), Messages::Icon::Warning);
+            notices.add(QStringLiteral("The check is void, but no new check number could be found for bank account %1: "
+                                       "enter the payment again under a new check number.")
+                            .arg(p->bankAccount),
+                        QStringLiteral("Warning"), Messages::Icon::Warning);
         }
         tx.commit();
-        out.voided = true;
         out.ok = copy.ok;
-    } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("VoidAndReissue"), e, true);
-        out = Reissue();
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        return voided;
+    });
+    out.notices = done.notices;
+    out.voided = done.ok;
+    if (!done) {
+        out.ok = false;
+        out.paymentId = 0;
+        out.checkNo.clear();
     }
     return out;
 }
+
+namespace {
+
+void voidUnposted(Database& db, int paymentId, Found& out)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    // The claim holds the row and tests it in one statement: a posting on another desk either came first
+    // (nothing is voided) or waits and then finds the check void.
+    if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1, [AP PAY Status] = 'Posted', "
+                               "[AP PAY UnApplied Amount] = 0 WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
+                               "AND COALESCE([AP PAY Void], 0) = 0 AND COALESCE([AP PAY Type], '') <> 'Credit Memo'"),
+                {paymentId})
+        != 1) {
+        out.refusal = QStringLiteral("This check is posted or void already; nothing was changed.");
+        return;
+    }
+    db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {paymentId});
+    tx.commit();
+    out.id = paymentId;
+}
+
+} // namespace
+
+Found VoidUnpostedPayment(Database& db, int paymentId)
+{
+    const ErrorLog::Connection logOn(db);
+    Found out;
+    try {
+        voidUnposted(db, paymentId, out);
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, QStringLiteral("VoidUnpostedPayment"), e, true);
+        out = Found();
+        out.refusal = e.text();
+    }
+    return out;
+}
+
 
 } // namespace Purchasing_Module

@@ -110,8 +110,10 @@ struct PaymentOutcome {
 // account that is no cash account (CashAccountRefusal).
 // `company`: the company's settings when the caller has read them already (a check run reads them once
 // for all its checks); read here when not given.
+// `takeCheckNumber`: a check the program prints; the bank's next check number moves past it in the same
+// transaction (VendorCheck::TakeCheckNumber), so that a caller needs no transaction around the posting.
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications, const CompanySettings* company = nullptr);
+                            const QList<Application>& applications, const CompanySettings* company = nullptr, bool takeCheckNumber = false);
 
 // Reverses a posted, not void payment: the reversing entry "VOID <check>", the documents' amounts given
 // back, the vendor's payments and balance owed moved back, and the payment marked void and posted.
@@ -135,8 +137,19 @@ struct Reissue {
 // has used already is refused. The register is rebuilt afterwards.
 Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask = {});
 
+// The number a re-issued check takes: the bank's next check number ([BANK ACCT Next Check No]), past
+// any number spent on the bank meanwhile (so a manual check numbered far above it does not move it);
+// NextCheckNumber when the bank keeps none. Holds the bank's row; call inside the caller's transaction.
+QString BankNextCheckNumber(Database& db, const QString& bankAccount);
+
 // A printed check that did not print correctly, in one transaction: the payment is voided (its posting
 // reversed) and re-issued under the bank's next check number, its applications moved to the copy.
+// Only the outermost routine writes the error log, once its transaction has ended.
 Reissue VoidAndReissue(Database& db, int paymentId);
+
+// A stored check that was never posted and can no longer post (a re-issue whose documents were paid
+// meanwhile) is voided: its number stays spent, its applications go, nothing reaches the ledger, and the
+// check register no longer counts it. Refused for a posted, void or credit memo row.
+Found VoidUnpostedPayment(Database& db, int paymentId);
 
 } // namespace Purchasing_Module

@@ -1,9 +1,11 @@
 #include "posting/VendorCheck.h"
 
 #include "posting/PurchasePayments.h"
+#include "posting/Utility_Module.h"
 
 #include "common/Primary_Function.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -186,6 +188,23 @@ void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& ch
     db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ? "
                            "AND COALESCE([BANK ACCT Next Check No], 0) < ?"),
             {number + 1, bankAccount, number + 1});
+}
+
+bool PrintedCorrectly(Database& db, const std::function<void()>& fill, const std::function<void()>& showCheck,
+                      const std::function<bool()>& printedCorrectly, const QString& label, const QString& procName, Notices& notices)
+{
+    try {
+        if (fill)
+            fill();
+        BuildCheckReport(db);
+        if (showCheck)
+            showCheck();
+        return !printedCorrectly || printedCorrectly();
+    } catch (const DbError& e) {
+        Utility_Module::LogError(label, procName, e, true);
+        notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        return false;
+    }
 }
 
 int AddSpoiledCheck(Database& db, const Spoiled& c)

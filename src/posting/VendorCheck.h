@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "posting/Notices.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Database;
 
@@ -61,6 +63,14 @@ inline void BuildCheckReportTable(Database& db)
 {
     BuildCheckReport(db);
 }
+
+// The one rule of a printed check, for every window that prints one after its posting has committed:
+// `fill` makes this workstation's stub lines, the report table is made from them, the check is shown
+// and the user asked whether it printed correctly. A check that could not be made or shown has not
+// printed: the failure is logged (`label`, `procName`) and its text added to `notices`. False means
+// the check is spoiled and its posting must be taken back or its payment voided.
+bool PrintedCorrectly(Database& db, const std::function<void()>& fill, const std::function<void()>& showCheck,
+                      const std::function<bool()>& printedCorrectly, const QString& label, const QString& procName, Notices& notices);
 
 // Whether a vendor payment already carries this check number.
 bool CheckNumberUsed(Database& db, const QString& checkNumber);

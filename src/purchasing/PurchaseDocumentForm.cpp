@@ -19,7 +19,7 @@
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseLookups.h"
 #include "purchasing/Purchase_Entry_Module.h"
-#include "purchasing/PostWithCheck.h"
+#include "posting/PurchasePostingWithCheck.h"
 #include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
@@ -1015,7 +1015,7 @@ void PurchaseDocumentForm::cmdPost()
         return;
     }
 
-    PostWithCheck::Inputs in;
+    PurchasePostingWithCheck::Inputs in;
     in.kind = tr.postingKind;
     in.documentNo = currentKey().toInt();
     // Of these windows only the receiving's and the voucher's say that the document posted.
@@ -1032,7 +1032,7 @@ void PurchaseDocumentForm::cmdPost()
     in.reference = text(tf(12));
     in.invoiceNumber = text(tf(1));
     in.total = money(tf(30));
-    PostWithCheck::Hooks hooks;
+    PurchasePostingWithCheck::Hooks hooks;
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
                               Messages::Icon::None, Messages::Buttons::OkCancel)
@@ -1044,7 +1044,7 @@ void PurchaseDocumentForm::cmdPost()
                               Messages::Buttons::YesNo)
             == Messages::Answer::Yes;
     };
-    const PostWithCheck::Outcome out = PostWithCheck::Run(db, in, hooks);
+    const PurchasePostingWithCheck::Outcome out = PurchasePostingWithCheck::Run(db, in, hooks);
     try {
         document()->reread();
         moveToKey(in.documentNo);

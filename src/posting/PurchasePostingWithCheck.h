@@ -10,17 +10,20 @@
 
 class Database;
 
-// Posting a receiving, voucher, vendor credit memo or RMA from its window, with the computer check
-// of a payment (or refund) made with the document.
+// Posting a receiving, voucher, vendor credit memo or RMA with the computer check of a payment (or
+// refund) made with the document.
 //
 // No transaction is open while the user is asked anything. The printer question comes first; the
 // posting (the posting service of the kind, the posted flag, the payment with its check number, the
 // bank's next check number) is one transaction and is committed; the check is then shown and the user
-// asked whether it printed correctly. No undoes the posting in a transaction of its own (ledger entry and
-// balances, the payment, refund and credit records and their applications, the vendor's figures, stock
-// and costs, the posted flag) and records the spoiled check as a void payment: its number stays spent.
-// The routine says nothing itself.
-namespace PostWithCheck {
+// asked whether it printed correctly. No takes back exactly what this posting wrote, in a transaction of
+// its own that holds the rows it reads: its ledger entry and balances, its payment, refund and credit
+// records, the vendor's figures by the amounts it added, stock and cost by what it moved, the posted
+// flag; what other workstations wrote meanwhile stays. The spoiled check is recorded as a void payment:
+// its number stays spent. When another payment now applies to the document, the document stays posted
+// and only the spoiled check is voided (as a void is), so that the vendor is never paid twice for it.
+// The routine says nothing itself: the window asks through the hooks and shows the outcome's notices.
+namespace PurchasePostingWithCheck {
 
 struct Inputs {
     Purchasing_Module::Kind kind = Purchasing_Module::Kind::Receiving;
@@ -45,7 +48,12 @@ struct Hooks {
     std::function<bool()> printedCorrectly; // "Did the check print correctly?"
 };
 
-enum class Result { Posted, NotPosted, Misprinted };
+enum class Result {
+    Posted,
+    NotPosted,
+    Misprinted,  // the posting was taken back; the spoiled check is recorded void
+    CheckVoided, // paid meanwhile from elsewhere: the document stays posted, its spoiled check is void
+};
 
 struct Outcome {
     Result result = Result::NotPosted;
@@ -56,5 +64,9 @@ struct Outcome {
 Outcome Run(Database& db, const Inputs& in, const Hooks& hooks);
 
 inline const QString kUsedCheckNumber = QStringLiteral("The value is already in used!");
+// The document was paid from elsewhere while its check was printing (the check number follows).
+inline const QString kPaidMeanwhile = QStringLiteral(
+    "Another payment was applied to this document while its check was printing, so the document stays posted. "
+    "Check %1 is void; what remains due can be paid with a new check.");
 
-} // namespace PostWithCheck
+} // namespace PurchasePostingWithCheck

@@ -1,0 +1,376 @@
+#include "posting/PurchasePostingWithCheck.h"
+
+#include "common/ErrorLog.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "posting/ItemRows.h"
+#include "posting/LedgerMessages.h"
+#include "posting/PostingCore.h"
+#include "posting/PurchasePayments.h"
+#include "posting/Utility_Module.h"
+#include "posting/VendorCheck.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace PurchasePostingWithCheck {
+
+namespace {
+
+const QString kLabel = QStringLiteral("Purchase Transactions");
+const QString kProc = QStringLiteral("cmdPost_Click");
+
+// The vendor's running figures a posting adds to.
+const QStringList kVendorFigures{
+    QStringLiteral("AP VEN Purchase YTD"),        QStringLiteral("AP VEN Payments YTD"),
+    QStringLiteral("AP VEN Purchase Number YTD"), QStringLiteral("AP VEN Payment Number YTD"),
+    QStringLiteral("AP VEN Purchase Last Year"),  QStringLiteral("AP VEN Payments Last Year"),
+    QStringLiteral("AP VEN Purchase Number Last Year"), QStringLiteral("AP VEN Payment Number Last Year"),
+    QStringLiteral("AP VEN Purchase Lifetime"),   QStringLiteral("AP VEN Payments Lifetime"),
+    QStringLiteral("AP VEN Purchase Number Lifetime"), QStringLiteral("AP VEN Payment Number Lifetime"),
+    QStringLiteral("AP VEN Financial Period 1")};
+const QString kItemFigures = QStringLiteral(
+    "i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], i.[INV ITEM Average Cost]");
+
+QString bracketed(const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << QLatin1Char('[') + c + QLatin1Char(']');
+    return out.join(QStringLiteral(", "));
+}
+
+// An item's figures as the posting found and left them, by the item record's own ID.
+struct ItemFigures {
+    QString id;
+    double onHand = 0, onOrder = 0;
+    Money lastCost, averageCost;
+};
+
+// What one posting wrote, read inside its transaction before and after it: the undo gives back what
+// the posting added to each figure, so that what other workstations added meanwhile stays.
+struct Written {
+    Purchasing_Module::Outcome outcome;
+    QString vendorKey; // the vendor's ID as its record spells it (the document may spell it otherwise)
+    QSqlRecord vendorBefore, vendorAfter;
+    QList<ItemFigures> itemsBefore, itemsAfter;
+    QSqlRecord documentBefore; // the columns the run writes beside the posted flag
+    Money paidAfter, dueAfter;
+};
+
+QSqlRecord holdDocument(Database& db, int documentNo)
+{
+    // The touch takes the row (the write lock on SQLite); the read then sees it as it stands.
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = [AP PO Posted YN] WHERE [AP PO Document No] = ?"), {documentNo});
+    return db.recordOf(QStringLiteral("SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] "
+                                      "WHERE [AP PO Document No] = ?"),
+                       {documentNo});
+}
+
+// The vendor's row, held, found as the posting finds it (IDs without letter case).
+QSqlRecord holdVendor(Database& db, const QString& vendorId)
+{
+    if (vendorId.isEmpty())
+        return {};
+    db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Financial Period 1] = [AP VEN Financial Period 1] WHERE LOWER([AP VEN ID]) = LOWER(?)"),
+            {vendorId});
+    return db.recordOf(QStringLiteral("SELECT [AP VEN ID], %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?) ORDER BY [AP VEN ID] LIMIT 1")
+                           .arg(bracketed(kVendorFigures)),
+                       {vendorId});
+}
+
+QStringList itemIdsOf(Database& db, int documentNo)
+{
+    QStringList ids;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT DISTINCT [AP POD Item ID] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Item ID] IS NOT NULL"),
+                 {documentNo}))
+        ids << r.value(0).toString();
+    return ids;
+}
+
+// The items' rows, held, by their records' own IDs.
+QList<ItemFigures> holdItems(Database& db, const QStringList& ids)
+{
+    QList<ItemFigures> out;
+    QStringList seen;
+    const QHash<QString, QSqlRecord> rows = ItemRows::readHeld(db, ids, kItemFigures);
+    for (const QString& id : ids) {
+        const auto r = rows.constFind(id);
+        if (r == rows.cend() || seen.contains(r->value(1).toString().toLower()))
+            continue;
+        seen << r->value(1).toString().toLower();
+        out << ItemFigures{r->value(1).toString(), r->value(2).toDouble(), r->value(3).toDouble(), Money::fromVariant(r->value(4)),
+                           Money::fromVariant(r->value(5))};
+    }
+    return out;
+}
+
+QSqlRecord documentColumns(Database& db, int documentNo, const QVariantMap& columns)
+{
+    if (columns.isEmpty())
+        return {};
+    return db.recordOf(QStringLiteral("SELECT %1 FROM [AP Purchase] WHERE [AP PO Document No] = ?").arg(bracketed(columns.keys())), {documentNo});
+}
+
+void writeDocumentColumns(Database& db, int documentNo, const QVariantMap& values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        sets << QStringLiteral("[%1] = ?").arg(it.key());
+        params << it.value();
+    }
+    params << documentNo;
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET %1 WHERE [AP PO Document No] = ?").arg(sets.join(QStringLiteral(", "))), params);
+}
+
+Money sum(Money a, Money b)
+{
+    const std::optional<Money> s = a.plus(b);
+    if (!s)
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
+    return *s;
+}
+
+// The posting's entry and what it added to the account balances go.
+void undoLedger(Database& db, int entryNo)
+{
+    const QVariant date = db.scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+    for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                                      "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
+                                       {entryNo})) {
+        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromVariant(d.value(1)), -Money::fromVariant(d.value(2))))
+            throw DbError(DbError::Kind::Other, QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
+    }
+    // A period's totals row that the entry made holds nothing now: it goes, as if never made.
+    for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT DISTINCT [GL TRANSD Account] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo}))
+        db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ? AND COALESCE([GL ACT Debit Amount], 0) = 0 "
+                               "AND COALESCE([GL ACT Credit Amount], 0) = 0"),
+                {d.value(0)});
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo});
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+}
+
+// The vendor's figures less what the posting added to them.
+void undoVendor(Database& db, const Written& w, const QSqlRecord& now)
+{
+    if (w.vendorKey.isEmpty() || now.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (const QString& c : kVendorFigures) {
+        const QVariant b = w.vendorBefore.value(c), a = w.vendorAfter.value(c), n = now.value(c);
+        if (b == a || (b.isNull() && a.isNull()))
+            continue;
+        sets << QStringLiteral("[%1] = ?").arg(c);
+        if (c.contains(QLatin1String("Number")))
+            params << n.toLongLong() - (a.toLongLong() - b.toLongLong());
+        else
+            params << sum(Money::fromVariant(n), -sum(Money::fromVariant(a), -Money::fromVariant(b))).toVariant();
+    }
+    if (sets.isEmpty())
+        return;
+    params << now.value(0);
+    db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE [AP VEN ID] = ?").arg(sets.join(QStringLiteral(", "))), params);
+}
+
+// Stock back by what the posting moved; the last cost back when nothing has bought the item since, the
+// average cost less what the posting moved it by.
+void undoItems(Database& db, const Written& w, const QList<ItemFigures>& now)
+{
+    for (const ItemFigures& n : now) {
+        const auto match = [&](const ItemFigures& f) { return f.id.compare(n.id, Qt::CaseInsensitive) == 0; };
+        const auto b = std::find_if(w.itemsBefore.cbegin(), w.itemsBefore.cend(), match);
+        const auto a = std::find_if(w.itemsAfter.cbegin(), w.itemsAfter.cend(), match);
+        if (b == w.itemsBefore.cend() || a == w.itemsAfter.cend())
+            continue;
+        const Money last = n.lastCost == a->lastCost ? b->lastCost : n.lastCost;
+        const Money average = sum(n.averageCost, -sum(a->averageCost, -b->averageCost));
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Qty On Order] = ?, [INV ITEM Last Cost] = ?, "
+                               "[INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
+                {n.onHand - (a->onHand - b->onHand), n.onOrder - (a->onOrder - b->onOrder), last.toVariant(), average.toVariant(), n.id});
+    }
+}
+
+// The posting's own records: what they are, to tell another workstation's payment from them.
+QVariantList ownRecords(const Purchasing_Module::Outcome& o)
+{
+    QVariantList ids;
+    for (const std::optional<int>& id : {o.paymentId, o.creditId})
+        if (id)
+            ids << *id;
+    return ids;
+}
+
+// Whether a payment or credit other than the posting's own applies to the document now, or its paid
+// figures moved since the posting.
+bool paidMeanwhile(Database& db, const Written& w, int documentNo, const QSqlRecord& document)
+{
+    if (Money::fromVariant(document.value(2)) != w.paidAfter || Money::fromVariant(document.value(3)) != w.dueAfter)
+        return true;
+    const QVariantList own = ownRecords(w.outcome);
+    QString notOwn;
+    for (qsizetype i = 0; i < own.size(); ++i)
+        notOwn += QStringLiteral(" AND x.[AP CROSS Payment ID] <> ?");
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Invoice Cross Reference] x JOIN [AP Payment Header] p ON p.[AP PAY ID] = x.[AP CROSS Payment ID] "
+                                    "WHERE x.[AP CROSS Payed ID] = ? AND COALESCE(p.[AP PAY Void], 0) = 0")
+                         + notOwn + QStringLiteral(" LIMIT 1"),
+                     QVariantList{documentNo} + own)
+        .isValid();
+}
+
+struct Undone {
+    bool undone = false;   // the posting is taken back
+    int spoiledId = 0;
+};
+
+// Takes back what the posting wrote, in one transaction holding every row it reads, in the order a
+// posting takes them (document, vendor, items, records). Nothing is written when another payment now
+// applies to the document. Throws DbError.
+Undone undoPosting(Database& db, const Inputs& in, const Written& w)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QSqlRecord document = holdDocument(db, in.documentNo);
+    if (document.isEmpty() || document.value(1).toInt() == 0)
+        throw DbError(DbError::Kind::Other, QStringLiteral("The document is no longer posted."));
+    const QSqlRecord vendor = holdVendor(db, w.vendorKey);
+    const QList<ItemFigures> items = holdItems(db, itemIdsOf(db, in.documentNo));
+    const QVariantList own = ownRecords(w.outcome);
+    for (const QVariant& id : own)
+        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = [AP PAY Void] WHERE [AP PAY ID] = ?"), {id});
+    if (paidMeanwhile(db, w, in.documentNo, document))
+        return {};
+
+    if (w.outcome.entryNo > 0)
+        undoLedger(db, w.outcome.entryNo);
+    // The payment or refund and the open credit go with their applications.
+    for (const QVariant& id : own)
+        db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {id});
+    undoVendor(db, w, vendor);
+    undoItems(db, w, items);
+    QVariantMap back;
+    for (auto it = in.postedValues.begin(); it != in.postedValues.end(); ++it)
+        back.insert(it.key(), w.documentBefore.value(it.key()));
+    back.insert(QStringLiteral("AP PO Posted YN"), 0);
+    writeDocumentColumns(db, in.documentNo, back);
+    // The spoiled check's stub goes with it: nothing is left to print.
+    VendorCheck::FillCheckWork(db, {});
+    Undone out;
+    out.spoiledId = VendorCheck::AddSpoiledCheck(db, {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
+    tx.commit();
+    out.undone = true;
+    return out;
+}
+
+} // namespace
+
+Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
+{
+    // The log rows of this run go on its own connection, once its transactions have ended.
+    const ErrorLog::Connection logOn(db);
+    Outcome out;
+    auto notPosted = [&out]() -> Outcome& {
+        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information);
+        return out;
+    };
+    if (in.printCheck && hooks.checkInPrinter && !hooks.checkInPrinter())
+        return notPosted();
+
+    Written w;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        const bool paid = in.amountPaid > Money();
+        if (paid && !in.checkNumber.trimmed().isEmpty() && VendorCheck::CheckNumberUsed(db, in.checkNumber)) {
+            out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Messages::Icon::Critical);
+            return notPosted();
+        }
+        const QSqlRecord document = holdDocument(db, in.documentNo);
+        w.vendorBefore = holdVendor(db, document.value(0).toString());
+        w.vendorKey = w.vendorBefore.value(0).toString();
+        const QStringList items = itemIdsOf(db, in.documentNo);
+        w.itemsBefore = holdItems(db, items);
+        w.documentBefore = documentColumns(db, in.documentNo, in.postedValues);
+        w.outcome = Purchasing_Module::Post(db, in.kind, in.documentNo, true);
+        out.notices.add(w.outcome.notices);
+        if (!w.outcome.posted)
+            return notPosted();
+        writeDocumentColumns(db, in.documentNo, in.postedValues);
+        if (paid && in.printCheck)
+            VendorCheck::TakeCheckNumber(db, in.bankAccount, in.checkNumber);
+        w.vendorAfter = holdVendor(db, w.vendorKey);
+        w.itemsAfter = holdItems(db, items);
+        const QSqlRecord after = holdDocument(db, in.documentNo);
+        w.paidAfter = Money::fromVariant(after.value(2));
+        w.dueAfter = Money::fromVariant(after.value(3));
+        tx.commit();
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, kProc, e, true);
+        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        return notPosted();
+    }
+    auto posted = [&]() -> Outcome& {
+        out.result = Result::Posted;
+        if (in.announce)
+            out.notices.add(QStringLiteral("Transaction Posted."));
+        return out;
+    };
+    if (!in.printCheck)
+        return posted();
+
+    VendorCheck::StubLine line;
+    line.vendorId = in.vendorId;
+    line.checkNumber = in.checkNumber;
+    line.totalAmount = in.amountPaid;
+    line.transactionDate = in.date;
+    line.reference = in.reference;
+    line.invoiceAmount = in.total;
+    line.invoiceNumber = in.invoiceNumber;
+    line.invoiceDate = in.date;
+    line.amountPaid = in.amountPaid;
+    line.netAmount = in.amountPaid;
+    if (VendorCheck::PrintedCorrectly(db, [&] { VendorCheck::FillCheckWork(db, {line}); }, hooks.showCheck, hooks.printedCorrectly, kLabel, kProc,
+                                      out.notices))
+        return posted();
+
+    try {
+        const Undone undone = undoPosting(db, in, w);
+        if (undone.undone) {
+            out.spoiledPaymentId = undone.spoiledId;
+            out.result = Result::Misprinted;
+            return notPosted();
+        }
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kLabel, kProc, e, true);
+        out.notices.add(QStringLiteral("The posting could not be undone: the document stays posted. ") + e.text(), QStringLiteral("Error"),
+                        Messages::Icon::Critical);
+        out.result = Result::Posted;
+        return out;
+    }
+
+    // Another payment applies to the document now: taking the posting back would leave it paid by that
+    // payment and unposted. The document stays posted and only the spoiled check is voided, as a void is.
+    out.result = Result::Posted;
+    const std::optional<Purchasing_Module::VendorPayment> check =
+        w.outcome.paymentId ? Purchasing_Module::ReadPayment(db, *w.outcome.paymentId) : std::nullopt;
+    const Purchasing_Module::PaymentOutcome voided =
+        check ? Purchasing_Module::PostVoid(db, check->vendorId, check->checkNo, check->bankAccount) : Purchasing_Module::PaymentOutcome();
+    out.notices.add(voided.notices);
+    if (!voided) {
+        out.notices.add(QStringLiteral("Another payment was applied to this document while its check was printing, so the document stays posted. "
+                                       "Check %1 could not be voided: void it in Cash Payments.")
+                            .arg(in.checkNumber),
+                        QStringLiteral("Warning"), Messages::Icon::Warning);
+        return out;
+    }
+    VendorCheck::ClearCheckWork(db);
+    out.result = Result::CheckVoided;
+    out.spoiledPaymentId = *w.outcome.paymentId;
+    out.notices.add(kPaidMeanwhile.arg(in.checkNumber), QStringLiteral("Warning"), Messages::Icon::Warning);
+    return out;
+}
+
+} // namespace PurchasePostingWithCheck

@@ -1,0 +1,165 @@
+#include "payments/CashPayments.h"
+#include "payments/PaymentsFixture.h"
+#include "posting/PurchasePostingWithCheck.h"
+#include "support/MessageScript.h"
+
+#include <memory>
+
+// A check that did not print correctly, from a purchase document's window and from Cash Payments: its
+// posting is taken back exactly, or, when that would pay the vendor twice, only the check is voided.
+class MisprintTest : public PaymentsTest {
+protected:
+    // A voucher of V100 for 100.00 with 30.00 paid by computer check 1001 on bank 1010, as its window
+    // stores it before posting; `vendorId` as the document spells it.
+    int paidVoucher(const QString& vendorId = QStringLiteral("V100"))
+    {
+        return simpleVoucher(QStringLiteral("77"), 100,
+                             {{"AP PO Vendor ID", vendorId}, {"AP PO Date", QDate(2024, 6, 1)}, {"AP PO Amount Paid", money(30)},
+                              {"AP PO Balance Due", money(70)}, {"AP PO Payment Method", "Company Check"}, {"AP PO Check Number", "1001"},
+                              {"AP PO Check Acct ID", "1010"}});
+    }
+    PurchasePostingWithCheck::Inputs inputs(int doc, const QString& vendorId = QStringLiteral("V100"))
+    {
+        PurchasePostingWithCheck::Inputs in;
+        in.kind = Kind::Voucher;
+        in.documentNo = doc;
+        in.printCheck = true;
+        in.checkNumber = QStringLiteral("1001");
+        in.bankAccount = QStringLiteral("1010");
+        in.vendorId = vendorId;
+        in.paymentMethod = QStringLiteral("Company Check");
+        in.date = QDate(2024, 6, 1);
+        in.amountPaid = usd(30);
+        in.reference = QStringLiteral("77");
+        in.total = usd(100);
+        return in;
+    }
+    // Runs the post with "Did the check print correctly?" answered No, after `meanwhile` ran.
+    PurchasePostingWithCheck::Outcome misprint(const PurchasePostingWithCheck::Inputs& in, const std::function<void()>& meanwhile = {})
+    {
+        PurchasePostingWithCheck::Hooks hooks;
+        hooks.printedCorrectly = [&] {
+            if (meanwhile)
+                meanwhile();
+            return false;
+        };
+        return PurchasePostingWithCheck::Run(db(), in, hooks);
+    }
+    QStringList texts(const Notices& n)
+    {
+        QStringList out;
+        for (const Messages::Message& m : n.list)
+            out << m.text;
+        return out;
+    }
+    int paymentIdOf(const QString& checkNo)
+    {
+        return db().scalar(QStringLiteral("SELECT MIN([AP PAY ID]) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNo}).toInt();
+    }
+};
+
+// Another desk pays the voucher's balance while the check is printing: No leaves the voucher posted,
+// voids only the spoiled check (its number spent), and the vendor is paid once: 70.00 by the other check.
+TEST_P(MisprintTest, ADocumentPaidFromAnotherDeskMeanwhileStaysPostedAndOnlyItsCheckIsVoided)
+{
+    const int doc = paidVoucher();
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    const PurchasePostingWithCheck::Outcome out = misprint(inputs(doc), [&] {
+        other->exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], "
+                                   "[AP PAY Transaction Date], [AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], "
+                                   "[AP PAY Posted YN], [AP PAY Void]) VALUES ('V100', '5002', '1010', ?, 'Payment', ?, ?, 0, 0, 0)"),
+                    {QDate(2024, 6, 14), usd(70).toVariant(), usd(70).toVariant()});
+        ASSERT_TRUE(Purchasing_Module::PostPayments(*other, QStringLiteral("V100"), QStringLiteral("5002"), QStringLiteral("1010"),
+                                                    {{doc, QStringLiteral("77"), usd(70), Money()}}));
+    });
+    EXPECT_EQ(out.result, PurchasePostingWithCheck::Result::CheckVoided);
+    EXPECT_TRUE(texts(out.notices).contains(PurchasePostingWithCheck::kPaidMeanwhile.arg(QStringLiteral("1001"))));
+    EXPECT_TRUE(purchasePosted(doc));
+    EXPECT_EQ(document(doc), QStringLiteral("70.00/30.00"));
+    EXPECT_EQ(paymentState(paymentIdOf(QStringLiteral("1001"))).left(4), QStringLiteral("1 1 ")) << "the spoiled check is void, its number spent";
+    EXPECT_EQ(vendorFigures(), QStringLiteral("P100.00/1 L100.00/1 Pay70.00/1 L70.00/1 Owed30.00"));
+    EXPECT_EQ(balance(QStringLiteral("1010")), -usd(70)) << "the bank paid once";
+    EXPECT_EQ(balance(QStringLiteral("2000")), -usd(30));
+    // Nothing is left to pay twice: the voucher's balance is what the vendor is still owed.
+    EXPECT_FALSE(post(Kind::Voucher, doc));
+}
+
+// The voucher names its vendor in other letters than the vendor record: the undo finds the vendor as the
+// posting did, and every figure, balance and stock is as it was, but the spoiled check.
+TEST_P(MisprintTest, TheUndoMatchesTheVendorWithoutLetterCaseAndLeavesOnlyTheSpoiledCheck)
+{
+    const int doc = paidVoucher(QStringLiteral("v100"));
+    const QString figures = vendorFigures();
+    const QStringList before = CompanyRows::tableRows(db(), {"AP Purchase", "AP Vendor", "AP Payment Invoice Cross Reference", "GL Transaction",
+                                                             "GL Transaction Detail", "GL Account Totals", "GL Chart Of Accounts"});
+    const PurchasePostingWithCheck::Outcome out = misprint(inputs(doc, QStringLiteral("v100")));
+    EXPECT_EQ(out.result, PurchasePostingWithCheck::Result::Misprinted);
+    EXPECT_EQ(vendorFigures(), figures);
+    EXPECT_EQ(CompanyRows::tableRows(db(), {"AP Purchase", "AP Vendor", "AP Payment Invoice Cross Reference", "GL Transaction",
+                                            "GL Transaction Detail", "GL Account Totals", "GL Chart Of Accounts"}),
+              before);
+    EXPECT_EQ(count(QStringLiteral("AP Payment Header")), 1);
+    EXPECT_EQ(paymentState(out.spoiledPaymentId), QStringLiteral("1 1 Posted 0.00"));
+    // Re&Calculate agrees with what the undo left.
+    ASSERT_TRUE(VendorStatistics::recalculate(db(), QStringLiteral("V100"), QDate(2024, 6, 14)));
+    EXPECT_EQ(vendorFigures(), figures);
+}
+
+// A failure inside the Cash Payments posting is logged once the posting has rolled back: the log keeps it.
+TEST_P(MisprintTest, ACashPaymentsFailureKeepsItsErrorLogRow)
+{
+    const int doc = addOpenDocument(QStringLiteral("V-1"), 100);
+    const int id = addPayment(QStringLiteral("1001"), 100, {{"AP PAY Class", 0}});
+    const std::optional<Purchasing_Module::VendorPayment> p = Purchasing_Module::ReadPayment(db(), id);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), p, QDate(2024, 6, 14)), 1);
+    CashPayments::AutoApply(db(), usd(100));
+    // The posting cannot write its applications.
+    db().exec(QStringLiteral("ALTER TABLE [AP Payment Invoice Cross Reference] RENAME COLUMN [AP CROSS Cleared] TO [AP CROSS Cleared Before]"));
+    const int logged = count(QStringLiteral("Error Log"));
+    MessageScript script;
+    const CashPayments::Outcome out = CashPayments::Post(db(), *p, {});
+    EXPECT_EQ(out.result, CashPayments::Result::NotPosted);
+    EXPECT_TRUE(script.shown().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("Error Log")), logged + 1);
+    EXPECT_EQ(valueOf(QStringLiteral("Error Log"), QStringLiteral("Module Name"), QStringLiteral("Form Name"), "Purchase Module").toString(),
+              QStringLiteral("PostPayments"));
+    EXPECT_EQ(document(doc), QStringLiteral("0.00/100.00"));
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// The re-issue of a misprinted check takes the bank's next number, not the one after another desk's manual
+// check; once the other desk's check has paid the bill the re-issue can no longer post, and it is voided
+// instead of staying open in the check register.
+TEST_P(MisprintTest, AReissueTakesTheBanksNextNumberAndOneThatCanNoLongerPostIsVoided)
+{
+    const int doc = addOpenDocument(QStringLiteral("V-1"), 1000);
+    const int printed = addPayment(QStringLiteral("1001"), 1000);
+    ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"),
+                                                {{doc, QStringLiteral("V-1"), usd(1000), Money()}}, nullptr, true));
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    other->exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], "
+                               "[AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Posted YN], [AP PAY Void]) "
+                               "VALUES ('V100', '5002', '1010', ?, 'Payment', ?, ?, 0, 0, 0)"),
+                {QDate(2024, 6, 14), usd(1000).toVariant(), usd(1000).toVariant()});
+
+    const Purchasing_Module::Reissue re = Purchasing_Module::VoidAndReissue(db(), printed);
+    ASSERT_TRUE(re);
+    EXPECT_EQ(re.checkNo, QStringLiteral("1002"));
+
+    ASSERT_TRUE(Purchasing_Module::PostPayments(*other, QStringLiteral("V100"), QStringLiteral("5002"), QStringLiteral("1010"),
+                                                {{doc, QStringLiteral("V-1"), usd(1000), Money()}}));
+    EXPECT_FALSE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1002"), QStringLiteral("1010"),
+                                                 Purchasing_Module::ApplicationsOf(db(), re.paymentId)));
+    const Purchasing_Module::Found voided = Purchasing_Module::VoidUnpostedPayment(db(), re.paymentId);
+    ASSERT_TRUE(voided) << voided.refusal.toStdString();
+    EXPECT_EQ(paymentState(re.paymentId), QStringLiteral("1 1 Posted 0.00"));
+    EXPECT_TRUE(applications(re.paymentId).isEmpty());
+    EXPECT_FALSE(Purchasing_Module::VoidUnpostedPayment(db(), re.paymentId)) << "void once";
+    // The check register counts what was paid: one check of 1,000.00.
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header] WHERE COALESCE([AP PAY Void], 0) = 0"))),
+              usd(1000));
+    EXPECT_EQ(document(doc), QStringLiteral("1000.00/0.00"));
+}
+
+TORVIK_ON_EVERY_BACKEND(MisprintTest);
