@@ -60,6 +60,11 @@ CREATE TABLE [AP Purchase] (
 GO
 CREATE INDEX [AP Purchase Type Ext No] ON [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No])
 GO
+-- A document's number is its kind's alone, so that two windows adding at once cannot both store it; the
+-- opening invoices of the vendors are not numbered by kind and are left out.
+CREATE UNIQUE INDEX [AP Purchase Kind Number] ON [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No])
+  WHERE [AP PO Document Type] <> 'Beginning Balance'
+GO
 CREATE INDEX [AP Purchase Vendor] ON [AP Purchase] ([AP PO Vendor ID])
 GO
 -- A vendor's documents and payments are found by the vendor's ID in any case.

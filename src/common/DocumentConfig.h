@@ -179,6 +179,10 @@ struct DocumentConfig {
     Messages::Icon storeFailureIcon = Messages::Icon::Critical;
     // Before the database's text when a new document's save fails (no title).
     QString saveFailurePrefix = QStringLiteral("Errors occurred during the update. ");
+    // A new document's number taken meanwhile by another window or workstation: the save takes the next
+    // number and, when this is set, says so afterwards (%1 the number it had, %2 the one stored; title
+    // "Information").
+    QString renumberedNotice;
     // Entering the lines of a new document saves it first; with a question, only on Yes.
     QString linesSaveQuestion;
     QString linesSaveTitle;

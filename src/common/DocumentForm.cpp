@@ -927,6 +927,8 @@ void DocumentForm::saveNew()
     const bool isNew = h.editMode() == Recordset::EditMode::Add;
     // A number taken meanwhile by another window or workstation is read again and the store retried.
     constexpr int kTries = 5;
+    const QString numberGiven = config_.extNumberField.isEmpty() ? QString() : h.text(config_.extNumberField);
+    QString numberStored = numberGiven;
     for (int attempt = 1;; ++attempt) {
         try {
             doc_->save();
@@ -936,7 +938,8 @@ void DocumentForm::saveNew()
                 nextDocNumber_ = repo_.nextNumber(database());
                 if (h.text(config_.extNumberField) == newExtNumber())
                     nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt);
-                h.setValue(config_.extNumberField, newExtNumber());
+                numberStored = newExtNumber();
+                h.setValue(config_.extNumberField, numberStored);
                 continue;
             }
             busy.restore();
@@ -966,6 +969,11 @@ void DocumentForm::saveNew()
     if (cmdPost)
         cmdPost->setEnabled(true);
     onMoved();
+    if (numberStored != numberGiven && !config_.renumberedNotice.isEmpty()) {
+        busy.restore();
+        Messages::show(config_.renumberedNotice.arg(numberGiven, numberStored), QStringLiteral("Information"), Messages::Icon::Information,
+                       Messages::Buttons::Ok);
+    }
 }
 
 QString DocumentForm::newExtNumber() const

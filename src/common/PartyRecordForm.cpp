@@ -129,12 +129,11 @@ void PartyRecordForm::Delete_Click()
         return;
     const QString id = rs->text(config().keyFields.first());
     try {
-        if (const auto refusal = party_.deleteRefusal(connection(), id)) {
+        const int position = rs->absolutePosition();
+        if (const auto refusal = party_.deleteParty(connection(), id)) {
             Messages::show(*refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok, this);
             return;
         }
-        const int position = rs->absolutePosition();
-        party_.deleteParty(connection(), id);
         rs->requery();
         if (rs->recordCount() == 0) {
             afterLastDeleted();

@@ -30,9 +30,9 @@ public:
     // The party's own routines.
     struct Party {
         QString deleteQuestion;
-        // Why the party may not go (documents or payments still name it), or nothing.
-        std::function<std::optional<QString>(Database&, const QString& id)> deleteRefusal;
-        std::function<void(Database&, const QString& id)> deleteParty;
+        // Deletes the party unless documents or payments still name it (the test and the delete one
+        // transaction); answers why it may not go, or nothing.
+        std::function<std::optional<QString>(Database&, const QString& id)> deleteParty;
         // Makes the record with this key current.
         std::function<bool(Recordset&, const QString& keyField, const QVariant& key)> moveToKey;
     };

@@ -1,6 +1,7 @@
 #include "customers/Customer_Module.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
@@ -46,12 +47,15 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& customerId)
     return std::nullopt;
 }
 
-void DeleteCustomer(Database& db, const QString& customerId)
+std::optional<QString> DeleteCustomer(Database& db, const QString& customerId)
 {
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM [AR Ship To] WHERE LOWER([AR SHIP Customer ID]) = LOWER(?)"), {customerId});
-    db.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE ") + kCustomerById, {customerId});
-    t.commit();
+    return RowHold::deleteUnlessNamed(db, QStringLiteral("AR Customer"), QStringLiteral("AR CUST Customer ID"), customerId,
+                                      [&] { return DeleteRefusal(db, customerId); },
+                                      [&] {
+                                          db.exec(QStringLiteral("DELETE FROM [AR Ship To] WHERE LOWER([AR SHIP Customer ID]) = LOWER(?)"),
+                                                  {customerId});
+                                          db.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE ") + kCustomerById, {customerId});
+                                      });
 }
 
 bool WriteDefaultShipTo(Database& db, const QString& customerId, bool newCustomer)

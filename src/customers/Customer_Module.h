@@ -16,8 +16,9 @@ namespace Customer_Module {
 // The text shown when a customer cannot go because documents, receipts or projects still name it;
 // nothing when it may be deleted.
 std::optional<QString> DeleteRefusal(Database& db, const QString& customerId);
-// Deletes the customer and all its ship-to addresses, in one transaction.
-void DeleteCustomer(Database& db, const QString& customerId);
+// Deletes the customer and all its ship-to addresses unless DeleteRefusal() finds something naming it, in
+// one transaction that holds the customer's row, as a posting for the customer does. Answers the refusal.
+std::optional<QString> DeleteCustomer(Database& db, const QString& customerId);
 
 // Writes the customer's name, address, contact and phones into its default ship-to row (the row whose
 // ship-to ID is the customer ID); a new customer gets that row, marked as the default. False when an

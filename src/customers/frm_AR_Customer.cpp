@@ -73,8 +73,7 @@ const PartyRecordForm::ChoiceList kLists[] = {
 
 frm_AR_Customer::frm_AR_Customer(QWidget* parent)
     : PartyRecordForm(customerConfig(),
-                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteRefusal,
-                       Customer_Module::DeleteCustomer, HandBack::moveToKey},
+                      {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteCustomer, HandBack::moveToKey},
                       parent)
 {
     for (int i : {6, 9, 10, 11, 12, 13, 14, 20})

@@ -11,6 +11,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
@@ -121,6 +122,10 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
                                              .arg(doc->vendorId, doc->extNumber));
 
         const GLPosting::Header header = LedgerSources::Voucher.header(doc->extNumber);
+        // Another voucher of the same number posting at this moment (another vendor's, say) finishes
+        // first, and its entry is then seen here.
+        if (kind == Kind::Voucher)
+            RowHold::holdName(db, QStringLiteral("GL TRANS Document #"), header.documentNo);
         if (kind == Kind::Voucher
             && db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {header.documentNo}).isValid())
             return refusal(out, QStringLiteral("The ledger already holds an entry \"%1\": a voucher of this number was "

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/Utility_Module.h"
 
@@ -49,6 +50,13 @@ Outcome Rename(Database& db, const Request& request)
             return refuse(kNoRecord);
         const QString shown = doc.value(0).toString();
         const QString oldNumber = prefix + shown, newNumber = prefix + proper;
+
+        // The new number is held as a voucher posting holds its own, so that the two never both give
+        // the ledger one document number.
+        RowHold::holdName(db, QStringLiteral("GL TRANS Document #"), newNumber);
+        if (newNumber != oldNumber
+            && db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {newNumber}).isValid())
+            return refuse(kNumberInLedger.arg(newNumber));
 
         const QList<QSqlRecord> entries = db.rows(
             QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Description] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {oldNumber});

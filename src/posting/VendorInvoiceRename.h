@@ -34,5 +34,7 @@ inline const QString kEnterNumber = QStringLiteral("Enter the proper invoice num
 inline const QString kNoRecord = QStringLiteral("Trere is no record  with this number. ");
 inline const QString kSeveralRecords = QStringLiteral("Trere are several records  with the number. ");
 inline const QString kAssigned = QStringLiteral("Invoice number assigned. ");
+// %1: the ledger's document number ("VOU 5512") that another entry has already.
+inline const QString kNumberInLedger = QStringLiteral("The ledger already holds an entry \"%1\". Give the document another number.");
 
 } // namespace VendorInvoiceRename

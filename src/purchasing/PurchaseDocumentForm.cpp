@@ -266,6 +266,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.tables = {QStringLiteral("AP Purchase"), kKey, QStringLiteral("AP Purchase Detail"), QStringLiteral("AP POD Document No"),
                 tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
+    c.renumberedNotice = QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
     c.typeField = QStringLiteral("AP PO Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AP POD ID]");

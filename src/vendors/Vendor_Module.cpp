@@ -1,6 +1,7 @@
 #include "vendors/Vendor_Module.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
 
 namespace Vendor_Module {
 
@@ -29,9 +30,11 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& vendorId)
     return std::nullopt;
 }
 
-void DeleteVendor(Database& db, const QString& vendorId)
+std::optional<QString> DeleteVendor(Database& db, const QString& vendorId)
 {
-    db.exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+    return RowHold::deleteUnlessNamed(
+        db, QStringLiteral("AP Vendor"), QStringLiteral("AP VEN ID"), vendorId, [&] { return DeleteRefusal(db, vendorId); },
+        [&] { db.exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId}); });
 }
 
 } // namespace Vendor_Module

@@ -11,6 +11,8 @@ namespace Vendor_Module {
 // The text shown when a vendor cannot go because purchase documents, payments or opening balances
 // still name it; nothing when it may be deleted.
 std::optional<QString> DeleteRefusal(Database& db, const QString& vendorId);
-void DeleteVendor(Database& db, const QString& vendorId);
+// Deletes the vendor unless DeleteRefusal() finds something naming it, in one transaction that holds the
+// vendor's row, as a posting for the vendor does. Answers the refusal.
+std::optional<QString> DeleteVendor(Database& db, const QString& vendorId);
 
 } // namespace Vendor_Module

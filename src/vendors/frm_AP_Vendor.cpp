@@ -96,8 +96,7 @@ RecordForm::Config makeConfig()
 
 frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     : PartyRecordForm(makeConfig(),
-                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteRefusal,
-                       Vendor_Module::DeleteVendor, HandBack::moveToKey},
+                      {QStringLiteral("Are you sure that you want delete current Vendor?"), Vendor_Module::DeleteVendor, HandBack::moveToKey},
                       parent)
 {
     for (int i : kNumberBoxes)

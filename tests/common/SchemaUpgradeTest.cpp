@@ -8,6 +8,7 @@
 #include "support/TestCompany.h"
 
 #include <QFile>
+#include <functional>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ protected:
             }
     }
 
-    void makeEarlierCompany()
+    // `fill` writes rows into the earlier company before it is closed.
+    void makeEarlierCompany(const std::function<void(Database&)>& fill = {})
     {
         QString script = SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql")));
         const auto previous = [&](const QString& now, const QString& then) {
@@ -46,6 +48,10 @@ protected:
         };
         previous(QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"), QStringLiteral("[AR SALE Amount Paid] BIGINT DEFAULT 0"));
         previous(QStringLiteral("[ExtDocNo] VARCHAR(50)"), QStringLiteral("[ExtDocNo] VARCHAR(20)"));
+        // Purchase document numbers not yet kept apart by kind.
+        const QRegularExpression kindNumber(QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
+        ASSERT_EQ(script.count(kindNumber), 1);
+        script.remove(kindNumber);
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
         ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
@@ -75,6 +81,8 @@ protected:
         db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', ?, ?)"),
                 {check, QString(20, QLatin1Char('7')), QVariant::fromValue(Money::fromCents(500))});
         check_ = check;
+        if (fill)
+            fill(db);
         CompanyDb::close();
     }
 
@@ -173,6 +181,51 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
 
     // Opened again, there is nothing left to do.
     CompanyDb::open(earlier());
+    EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
+}
+
+// Purchase documents that two windows numbered alike: the later unposted ones are renumbered, posted
+// ones and other kinds keep their numbers, and the kind's numbers are then unique. A company whose
+// posted documents share a number keeps them as they are, without the rule.
+TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedOnce)
+{
+    struct Doc {
+        const char* type;
+        QString number;
+        int posted;
+    };
+    const auto addDocs = [](Database& db, const QList<Doc>& docs) {
+        QList<qlonglong> keys;
+        for (const Doc& d : docs)
+            keys << db.insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Posted YN]) "
+                                                      "VALUES (?, ?, ?) RETURNING [AP PO Document No]"),
+                                       {QString::fromLatin1(d.type), d.number, d.posted})
+                        .toLongLong();
+        return keys;
+    };
+    const QString longNumber(50, QLatin1Char('8'));
+    QList<qlonglong> keys;
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) {
+        keys = addDocs(db, {{"Voucher", "5512", 0}, {"Voucher", "5512", 0}, {"Receiving", "5512", 0}, {"PO", "77", 0}, {"PO", "77", 1},
+                            {"Beginning Balance", "BB1", 1}, {"Beginning Balance", "BB1", 1}, {"Voucher", longNumber, 0}, {"Voucher", longNumber, 0}});
+    }));
+    CompanyDb::open(earlier());
+    Database& db = CompanyDb::db();
+    QStringList numbers;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] ORDER BY [AP PO Document No]")))
+        numbers << r.value(0).toString();
+    const QString k1 = QString::number(keys[1]), k3 = QString::number(keys[3]), k8 = QString::number(keys[8]);
+    EXPECT_EQ(numbers, (QStringList{"5512", "5512-" + k1, "5512", "77-" + k3, "77", "BB1", "BB1", longNumber,
+                                    longNumber.left(49 - k8.size()) + "-" + k8}));
+    EXPECT_THROW(addDocs(db, {{"Voucher", "5512", 0}}), DbError);
+    EXPECT_NO_THROW(addDocs(db, {{"RMA", "5512", 0}, {"Beginning Balance", "BB1", 1}}));
+
+    // Posted documents sharing a number: nothing is renumbered, and the kind's numbers stay as they are.
+    CompanyDb::close();
+    ASSERT_NO_FATAL_FAILURE(makeEarlierCompany([&](Database& db) { addDocs(db, {{"Voucher", "9", 1}, {"Voucher", "9", 1}, {"Voucher", "9", 0}}); }));
+    CompanyDb::open(earlier());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Ext Document No] = '9'")), 2);
+    EXPECT_NO_THROW(addDocs(CompanyDb::db(), {{"Voucher", "9", 0}}));
     EXPECT_EQ(SchemaUpgrade::version(CompanyDb::db()), SchemaUpgrade::currentVersion());
 }
 

@@ -324,28 +324,14 @@ protected:
     // third; commits once `change` waits for a lock. The outcome of `change`, or its error's text.
     QString raceWithOpenPosting(const std::function<QString(Database&)>& change)
     {
-        auto poster = company_->openSecondConnection();
-        Transaction open(*poster);
-        GLPosting p;
-        p.debit(QStringLiteral("630000"), usd(10));
-        p.credit(QStringLiteral("110000"), usd(10));
-        EXPECT_TRUE(p.post(*poster, addHeader(QStringLiteral("INV 9"), QDate(2024, 3, 15), poster.get()), QDate(2024, 3, 15)));
-        QString outcome;
-        std::thread other([&] {
-            auto d = company_->openSecondConnection();
-            try {
-                outcome = change(*d);
-            } catch (const DbError& e) {
-                outcome = QStringLiteral("error: ") + e.text();
-            }
-        });
-        // Until the change waits on the posting's lock.
-        while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                          "AND wait_event_type = 'Lock'")).toInt() == 0)
-            std::this_thread::yield();
-        open.commit();
-        other.join();
-        return outcome;
+        return raceWithOpenWork(
+            [this](Database& poster) {
+                GLPosting p;
+                p.debit(QStringLiteral("630000"), usd(10));
+                p.credit(QStringLiteral("110000"), usd(10));
+                EXPECT_TRUE(p.post(poster, addHeader(QStringLiteral("INV 9"), QDate(2024, 3, 15), &poster), QDate(2024, 3, 15)));
+            },
+            change);
     }
 };
 

@@ -279,7 +279,8 @@ TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
 TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)
 {
     addVendor(QStringLiteral("V200"));
-    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1), {{"AP PO Vendor ID", "V200"}});
+    // Another vendor's receiving of the same number, older.
+    const int other = addOpenDocument(QStringLiteral("V-2"), 80, QDate(2024, 5, 1), {{"AP PO Vendor ID", "V200"}, {"AP PO Document Type", "Receiving"}});
     const int id = addPayment(QStringLiteral("1001"), 300);
     const auto payment = Purchasing_Module::ReadPayment(db(), id);
     ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);

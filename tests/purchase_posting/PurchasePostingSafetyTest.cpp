@@ -1,7 +1,9 @@
 #include "PurchasePostingFixture.h"
 #include "posting/LedgerMessages.h"
+#include "posting/VendorInvoiceRename.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "vendors/Vendor_Module.h"
 
 #include <functional>
 #include <thread>
@@ -129,15 +131,17 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
         // A receiving is not posted into the beginning balance.
         {[&] { return addPurchase(QStringLiteral("Receiving"), QStringLiteral("1002"), {{"AP PO Date", QDate(2023, 12, 31)}}); },
          Kind::Receiving, QStringLiteral("The transaction date 12/31/2023 is not within the Accounting Periods"), QStringLiteral("Error")},
-        // A voucher number the ledger holds already (posted before under that number).
+        // A voucher number the ledger holds already: another vendor's voucher was given it as its
+        // vendor's invoice number after posting.
         {[&] {
              const int first = voucherExample();
              post(Kind::Voucher, first);
-             return addPurchase(QStringLiteral("Voucher"), QStringLiteral("77"),
-                                {{"AP PO Vendor ID", "V200"}, {"AP PO Subtotal", money(1)}, {"AP PO Total Amount", money(1)}});
+             EXPECT_TRUE(VendorInvoiceRename::Rename(db(), {first, QStringLiteral("VOU "), QStringLiteral("78")}));
+             return addPurchase(QStringLiteral("Voucher"), QStringLiteral("78"),
+                                {{"AP PO Subtotal", money(1)}, {"AP PO Total Amount", money(1)}});
          },
          Kind::Voucher,
-         QStringLiteral("The ledger already holds an entry \"VOU 77\": a voucher of this number was posted before. "
+         QStringLiteral("The ledger already holds an entry \"VOU 78\": a voucher of this number was posted before. "
                         "Give the voucher another number to post it."),
          kTitle},
         {[&] {
@@ -372,4 +376,65 @@ TEST_P(PurchasePostingSafetyTest, TwoWorkstationsPostingEachKindAtOnceAddUp)
     }
 }
 
+// Two workstations on a server: what one tests and then writes is held against a posting still open on
+// the other. (On SQLite the write lock keeps them apart already.)
+class PurchaseRaces : public PurchasePostingTest {
+protected:
+    void SetUp() override
+    {
+        PurchasePostingTest::SetUp();
+        if (GetParam() != Backend::PostgreSQL)
+            GTEST_SKIP() << "needs a server";
+    }
+
+    // A voucher of one line on account 5010 written on `d`, of `vendor`.
+    static int voucherOn(Database& d, const QString& vendor, const QString& number)
+    {
+        const int doc = d.insertReturning(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Document Type], [AP PO Ext Document No], [AP PO Date], "
+                                                         "[AP PO Posted YN], [AP PO Vendor ID], [AP PO Subtotal], [AP PO Total Amount]) "
+                                                         "VALUES ('Voucher', ?, ?, 0, ?, ?, ?) RETURNING [AP PO Document No]"),
+                                          {number, QDate(2024, 3, 15), vendor, money(20), money(20)})
+                            .toInt();
+        d.exec(QStringLiteral("INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Posting Account], [AP POD Item Total]) "
+                              "VALUES (?, '5010', ?)"),
+               {doc, money(20)});
+        return doc;
+    }
+    static QString outcomeText(const Purchasing_Module::Outcome& out)
+    {
+        return out ? QStringLiteral("posted") : out.notices.isEmpty() ? QStringLiteral("refused") : out.notices[0].text;
+    }
+};
+
+// A vendor's first voucher is entered and posted in one transaction that holds the vendor's row: the
+// delete waits for it and then finds the voucher, rather than leaving it in payables without a vendor.
+TEST_P(PurchaseRaces, DeletingAVendorWaitsForItsFirstVoucherPostingAndIsRefused)
+{
+    addVendor(QStringLiteral("V300"));
+    const QString outcome = raceWithOpenWork(
+        [](Database& poster) { ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V300"), QStringLiteral("900")), true)); },
+        [](Database& d) { return Vendor_Module::DeleteVendor(d, QStringLiteral("v300")).value_or(QStringLiteral("deleted")); });
+    EXPECT_EQ(outcome.toStdString(), "This vendor cannot be deleted: it still has purchase documents.");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Vendor] WHERE [AP VEN ID] = 'V300'")).toInt(), 1);
+    EXPECT_EQ(vendorFigures(QStringLiteral("V300")).toStdString(), "P20.00/1 L20.00/1 Pay0.00/0 L0.00/0 Owed20.00");
+}
+
+// Two vouchers of different vendors under one number (a company whose vouchers shared numbers before
+// numbers were kept apart has no unique index on them): the one posting second waits for the first and
+// is refused, so the ledger holds one "VOU 5512".
+TEST_P(PurchaseRaces, TwoVouchersOfOneNumberPostingAtOnceLeaveOneLedgerEntry)
+{
+    addVendor(QStringLiteral("V300"));
+    db().execDdl(QStringLiteral("DROP INDEX [AP Purchase Kind Number]"));
+    const int second = voucherOn(db(), QStringLiteral("V300"), QStringLiteral("5512"));
+    const QString outcome = raceWithOpenWork(
+        [](Database& poster) { ASSERT_TRUE(Purchasing_Module::PostVoucher(poster, voucherOn(poster, QStringLiteral("V100"), QStringLiteral("5512")), true)); },
+        [second](Database& d) { return outcomeText(Purchasing_Module::PostVoucher(d, second, false)); });
+    EXPECT_EQ(outcome.toStdString(), "The ledger already holds an entry \"VOU 5512\": a voucher of this number was posted before. "
+                                     "Give the voucher another number to post it.");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'VOU 5512'")).toInt(), 1);
+    EXPECT_FALSE(purchasePosted(second));
+}
+
 TORVIK_ON_EVERY_BACKEND(PurchasePostingSafetyTest);
+TORVIK_ON_EVERY_BACKEND(PurchaseRaces);

@@ -193,11 +193,14 @@ TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
         QString prefix, number, message;
     };
     const int unposted = addDocument(QStringLiteral("RMA"), QStringLiteral("78"), {{QStringLiteral("A"), 1, usd(10)}});
+    db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Source]) VALUES ('RMA V-9', 'RMA V-9')"));
     const QStringList stillBefore = CompanyRows::tableRows(db(), kRenamedTables);
     for (const Refusal& r : {Refusal{rma, QStringLiteral("RMA "), QString(), VendorInvoiceRename::kEnterNumber},
                              Refusal{rma, QStringLiteral("RMA "), QStringLiteral("0"), VendorInvoiceRename::kEnterNumber},
                              Refusal{unposted, QStringLiteral("RMA "), QStringLiteral("V-1"), VendorInvoiceRename::kNoRecord},
-                             Refusal{rma, QStringLiteral("VOU "), QStringLiteral("V-1"), VendorInvoiceRename::kNoRecord}}) {
+                             Refusal{rma, QStringLiteral("VOU "), QStringLiteral("V-1"), VendorInvoiceRename::kNoRecord},
+                             // Another entry of the ledger has the number already.
+                             Refusal{rma, QStringLiteral("RMA "), QStringLiteral("V-9"), VendorInvoiceRename::kNumberInLedger.arg(QStringLiteral("RMA V-9"))}}) {
         SCOPED_TRACE(r.message.toStdString());
         const VendorInvoiceRename::Outcome out = VendorInvoiceRename::Rename(db(), {r.document, r.prefix, r.number});
         EXPECT_FALSE(out);
@@ -206,6 +209,7 @@ TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
         EXPECT_EQ(CompanyRows::tableRows(db(), kRenamedTables), stillBefore);
     }
 
+    db().exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Document #] = 'RMA V-9'"));
     ASSERT_TRUE(VendorInvoiceRename::Rename(db(), {rma, QStringLiteral("RMA "), QStringLiteral("V-1")}));
     EXPECT_EQ(checkNumbers(), (QStringList{QStringLiteral("RMA V-1"), QStringLiteral("RMA V-1")}));
     EXPECT_EQ(ledgerNumber(), QStringLiteral("RMA V-1"));

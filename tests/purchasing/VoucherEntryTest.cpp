@@ -341,7 +341,8 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
     click(button("cmdAdd"));
     ASSERT_EQ(form->state(), DocumentForm::State::Adding);
     const QString pending = form->nextDocNumber();
-    setText("txtFields(12)", pending);
+    ASSERT_TRUE(UiDriver::typeInto(form.get(), QStringLiteral("txtFields(12)"), pending, UiDriver::Typing::Replace));
+    ASSERT_TRUE(UiDriver::leave(form.get(), QStringLiteral("txtFields(12)")));
     click(button("cmdLookupAdd"));
     chooseListsAndBank();
     setText("txtFields(4)", voucherDay(2));
@@ -362,6 +363,38 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
     ASSERT_EQ(text("txtFields(12)"), pending);
     click(button("cmdFirst"));
     EXPECT_EQ(extNumbers(), (QStringList{first, ve, pending}));
+}
+
+
+// Two workstations adding a voucher at once were given one number: the one saving second takes the
+// next number and says so. A receiving of that number is no voucher's and takes nothing.
+TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo)
+{
+    {
+        MessageScript script;
+        script.expect(kNoVoucher, QStringLiteral("Information"));
+        UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
+    }
+    click(button("cmdLookupAdd"));
+    chooseListsAndBank();
+    setText("txtFields(4)", voucherDay(2));
+    const QString given = text("txtFields(12)");
+    const auto other = company_->openSecondConnection();
+    for (const char* kind : {"Receiving", "Voucher"})
+        other->exec(QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Vendor ID]) VALUES (?, ?, 'V1')"),
+                    {given, QString::fromLatin1(kind)});
+    // The next key but one on a server, whose refused insert used a key up.
+    const qlonglong lastKey = db().scalar(QStringLiteral("SELECT MAX([AP PO Document No]) FROM [AP Purchase]")).toLongLong();
+    const QString next = QString::number(lastKey + (GetParam() == Backend::PostgreSQL ? 2 : 1)) + Clock::today().toString(QStringLiteral("MMddyy"));
+    MessageScript script;
+    script.expect(QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.").arg(given, next),
+                  QStringLiteral("Information"));
+    click(button("cmdAdd"));
+    script.verify();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(), next);
+    EXPECT_EQ(text("txtFields(12)"), next);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = ?"), {given}), 2);
 }
 
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);

@@ -1,4 +1,5 @@
 #include "SalesPostingFixture.h"
+#include "customers/Customer_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -382,3 +383,35 @@ TEST_P(PostingHoldsItemsTest, AReturn)
 }
 
 TORVIK_ON_EVERY_BACKEND(PostingHoldsItemsTest);
+
+// A customer's first invoice entered and posted in one transaction on another workstation of a server:
+// the customer's delete waits for it and then finds the invoice, rather than leaving it without a
+// customer. (On SQLite the write lock keeps them apart already.)
+class CustomerDeleteRaceTest : public SalesPostingTest {};
+
+TEST_P(CustomerDeleteRaceTest, DeletingACustomerWaitsForItsFirstInvoicePostingAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    setInvoiceAccounts();
+    addCustomer(QStringLiteral("C300"));
+    const QString outcome = raceWithOpenWork(
+        [](Database& poster) {
+            const int doc = poster.insertReturning(
+                                      QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Date], "
+                                                     "[AR SALE Posted YN], [AR SALE Customer ID], [AR SALE Subtotal], [AR SALE Total]) "
+                                                     "VALUES ('Invoice', '300', ?, 0, 'C300', ?, ?) RETURNING [AR SALE Document #]"),
+                                      {QDate(2024, 3, 15), money(25), money(25)})
+                                .toInt();
+            poster.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Row Type], [AR SALED Posting Account], "
+                                       "[AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost], [AR SALED Tax]) VALUES (?, 'N', '4500', 1, ?, 0, 0)"),
+                        {doc, money(25)});
+            ASSERT_TRUE(Sales_Module::PostInvoice(poster, doc, true));
+        },
+        [](Database& d) { return Customer_Module::DeleteCustomer(d, QStringLiteral("c300")).value_or(QStringLiteral("deleted")); });
+    EXPECT_EQ(outcome.toStdString(), "This customer cannot be deleted: it still has sales documents.");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C300'")).toInt(), 1);
+    EXPECT_EQ(customerMoney(QStringLiteral("AR CUST Sales YTD"), QStringLiteral("C300")), usd(25));
+}
+
+TORVIK_ON_EVERY_BACKEND(CustomerDeleteRaceTest);

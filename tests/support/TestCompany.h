@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Server.h"
+#include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,6 +66,30 @@ protected:
         });
         work(db(), 0);
         other.join();
+    }
+    // A server's two workstations in a race: `open` runs on a second connection in a transaction that
+    // stays open while `change` runs on a third, on a thread of its own; the transaction commits once
+    // `change` waits for a lock. What `change` answered, or "error: " and its error's text.
+    QString raceWithOpenWork(const std::function<void(Database&)>& open, const std::function<QString(Database&)>& change)
+    {
+        auto holder = company_->openSecondConnection();
+        Transaction held(*holder);
+        open(*holder);
+        QString outcome;
+        std::thread other([&] {
+            auto d = company_->openSecondConnection();
+            try {
+                outcome = change(*d);
+            } catch (const DbError& e) {
+                outcome = QStringLiteral("error: ") + e.text();
+            }
+        });
+        while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock'")).toInt() == 0)
+            std::this_thread::yield();
+        held.commit();
+        other.join();
+        return outcome;
     }
     std::unique_ptr<TestCompany> company_;
 };

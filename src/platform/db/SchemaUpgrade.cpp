@@ -14,6 +14,32 @@ namespace SchemaUpgrade {
 
 namespace {
 
+// Stored unposted purchase documents that share their kind's number with an earlier one (two windows
+// that added at once) get the number followed by "-" and their own key, cut to fit the column; posted
+// ones keep theirs, as their ledger entries and payments carry it. Once no two share a number, the
+// unique index holds it; a company whose posted documents share one keeps them without it.
+void numberPurchaseDocumentsOnce(Database& db)
+{
+    const QString numbered = QStringLiteral("[AP PO Document Type] <> 'Beginning Balance'");
+    const QString shared = QStringLiteral(
+        "SELECT p.[AP PO Document No], p.[AP PO Ext Document No] FROM [AP Purchase] p WHERE p.%1 AND p.[AP PO Posted YN] = 0 "
+        "AND EXISTS (SELECT 1 FROM [AP Purchase] e WHERE e.[AP PO Document Type] = p.[AP PO Document Type] "
+        "AND e.[AP PO Ext Document No] = p.[AP PO Ext Document No] AND (e.[AP PO Document No] < p.[AP PO Document No] "
+        "OR e.[AP PO Posted YN] <> 0)) ORDER BY p.[AP PO Document No]")
+                               .arg(numbered);
+    constexpr int kWidth = 50;
+    for (const QSqlRecord& r : db.rows(shared)) {
+        const QString suffix = QLatin1Char('-') + r.value(0).toString();
+        db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ?"),
+                {r.value(1).toString().left(kWidth - suffix.size()) + suffix, r.value(0)});
+    }
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE %1 GROUP BY [AP PO Document Type], [AP PO Ext Document No] "
+                                  "HAVING COUNT(*) > 1")
+                       .arg(numbered))
+             .isValid())
+        createIndexesFromSchema(db, {QStringLiteral("AP Purchase Kind Number")});
+}
+
 // The changes made to the schema, oldest first: one entry each, appended at the end (a step of plain DDL
 // is `[](Database& db) { db.execDdl(QStringLiteral("CREATE TABLE ...")); }`). The first two also meet
 // companies that already have their change, made before versions were kept, and leave those as they are.
@@ -67,6 +93,8 @@ const std::vector<Step> kSteps = {
          applyStorageFromSchema(db, {QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("AR Customer"),
                                      QStringLiteral("INV Items"), QStringLiteral("AP Vendor"), QStringLiteral("BANK Accounts")});
      }},
+    {"a purchase document's number is its kind's alone",
+     [](Database& db) { numberPurchaseDocumentsOnce(db); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
