@@ -234,6 +234,28 @@ TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherC
     EXPECT_TRUE(enabled(QStringLiteral("cmdApply"))) << "an unposted receipt is applied again";
 }
 
+// A receipt that writes the customer's ID in other letters is the customer's all the same.
+TEST_P(CashReceiptsWindowTest, TheCheckLookupListsAReceiptWrittenWithTheCustomerInOtherLetters)
+{
+    const Receipt other = otherCustomersReceipt();
+    Receipt mine = other;
+    mine.id = 0;
+    mine.customerId = QStringLiteral("c100");
+    mine.checkNo = QStringLiteral("7100");
+    CashReceipts::Save(db(), mine);
+
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    int listed = -1;
+    PickListDriver::whenOpens([&](PickList& list) {
+        listed = list.list() ? list.list()->recordCount() : 0;
+        UiDriver::click(&list, QStringLiteral("CmdClose"));
+    });
+    MessageScript script; // an empty list would say "No data to publish."
+    click(form_, QStringLiteral("cmdCheckNo"));
+    EXPECT_EQ(listed, 1);
+}
+
 // The Check No box is handled once for a number: leaving it again, or Enter and then leaving it, asks
 // nothing again for the number answered No or refused; a number typed anew is asked about again.
 TEST_P(CashReceiptsWindowTest, LeavingTheCheckNumberAgainAsksNothingAgain)
