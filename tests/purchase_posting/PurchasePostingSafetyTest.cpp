@@ -4,6 +4,7 @@
 #include "platform/db/Transaction.h"
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 // A purchase posting is all or nothing, refuses what it cannot post soundly, says why and shows nothing.
@@ -181,6 +182,53 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
         EXPECT_EQ(out.notices.list.last().title, c.title) << c.message.toStdString();
         EXPECT_EQ(purchaseWorld(), before) << c.message.toStdString();
         EXPECT_TRUE(script.shown().isEmpty());
+    }
+}
+
+// The vendor's running figures take a posting only while every sum stays in the books' range; past it
+// the posting is refused with the ledger's message on both backends and nothing is written.
+TEST_P(PurchasePostingSafetyTest, AVendorFigurePastTheRangeOfTheBooksRefusesThePosting)
+{
+    const qlonglong top = Money::max().units();
+    struct Case {
+        const char* column;
+        QVariant stored;
+        Kind kind;
+        bool posts;
+    };
+    // The receiving example adds 67.00 to purchases, 20.00 to payments and 47.00 to what is owed; the
+    // credit memo takes 54.00 off purchases and what is owed.
+    const Case cases[] = {
+        {"AP VEN Purchase Lifetime", top - usd(67).units(), Kind::Receiving, true},
+        {"AP VEN Purchase Lifetime", top - usd(66).units(), Kind::Receiving, false},
+        {"AP VEN Purchase YTD", top - usd(66).units(), Kind::Receiving, false},
+        {"AP VEN Payments YTD", top - usd(19).units(), Kind::Receiving, false},
+        {"AP VEN Financial Period 1", top - usd(46).units(), Kind::Receiving, false},
+        {"AP VEN Financial Period 1", -top + usd(53).units(), Kind::CreditMemo, false},
+        {"AP VEN Purchase Lifetime", -top + usd(54).units(), Kind::CreditMemo, true},
+        {"AP VEN Purchase Number Lifetime", qlonglong(std::numeric_limits<int>::max()), Kind::Receiving, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + (c.posts ? " posts" : " refused"));
+        TearDown();
+        SetUp();
+        const int doc = c.kind == Kind::Receiving ? receivingExample() : creditMemoExample();
+        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [%1] = ?").arg(QLatin1String(c.column)), {c.stored});
+        const QStringList before = purchaseWorld();
+        MessageScript script;
+        const Purchasing_Module::Outcome out = post(c.kind, doc);
+        EXPECT_TRUE(script.shown().isEmpty());
+        if (c.posts) {
+            EXPECT_TRUE(out);
+            continue;
+        }
+        EXPECT_FALSE(out);
+        EXPECT_FALSE(out.databaseError);
+        ASSERT_FALSE(out.notices.isEmpty());
+        EXPECT_EQ(out.notices.list.last().text, LedgerMessages::kAmountOutOfRange);
+        EXPECT_EQ(purchaseWorld(), before);
+        EXPECT_EQ(valueOf(QStringLiteral("AP Vendor"), QString::fromLatin1(c.column), QStringLiteral("AP VEN ID"), QStringLiteral("V100")).toLongLong(),
+                  c.stored.toLongLong());
     }
 }
 
