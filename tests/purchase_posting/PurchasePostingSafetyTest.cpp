@@ -232,6 +232,57 @@ TEST_P(PurchasePostingSafetyTest, AVendorFigurePastTheRangeOfTheBooksRefusesTheP
     }
 }
 
+// Each kind's numbers go into the ledger's Document # and the records' check numbers behind a prefix: the
+// longest that fits posts, one character more is refused with the reason before anything is written.
+TEST_P(PurchasePostingSafetyTest, ANumberTheBooksCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const auto columnLength = [&](const QString& table, const QString& column) {
+        for (const ColumnInfo& c : db().columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.definedSize;
+        return -1;
+    };
+    EXPECT_EQ(columnLength(QStringLiteral("GL Transaction"), QStringLiteral("GL TRANS Document #")), Purchasing_Module::kLedgerNumberLength);
+    EXPECT_EQ(columnLength(QStringLiteral("AP Payment Header"), QStringLiteral("AP PAY Check No")), Purchasing_Module::kCheckNumberLength);
+
+    struct Case {
+        Kind kind;
+        const char* column; // the number that is too long
+        int longest;
+    };
+    const Case cases[] = {{Kind::Receiving, "AP PO Ext Document No", 46},
+                          {Kind::Voucher, "AP PO Ext Document No", 46},
+                          {Kind::CreditMemo, "AP PO Ext Document No", 45},
+                          {Kind::RMA, "AP PO Ext Document No", 46},
+                          {Kind::RMA, "AP PO Vendor Invoice No", 46}};
+    for (const Case& c : cases) {
+        for (const int length : {c.longest, c.longest + 1}) {
+            SCOPED_TRACE(std::string(c.column) + " " + std::to_string(int(c.kind)) + " of " + std::to_string(length));
+            TearDown();
+            SetUp();
+            const int doc = c.kind == Kind::Receiving    ? receivingExample()
+                            : c.kind == Kind::Voucher    ? voucherExample()
+                            : c.kind == Kind::CreditMemo ? creditMemoExample()
+                                                         : rmaExample();
+            // Letters past the Basic Multilingual Plane count one character each, as the databases count them.
+            const QString number = QString::fromUtf8("\xF0\x9F\x93\xA6") + QStringLiteral("7").repeated(length - 1);
+            db().exec(QStringLiteral("UPDATE [AP Purchase] SET [%1] = ?").arg(QLatin1String(c.column)), {number});
+            const QStringList before = purchaseWorld();
+            const Purchasing_Module::Outcome out = post(c.kind, doc);
+            if (length == c.longest) {
+                EXPECT_TRUE(out);
+                continue;
+            }
+            EXPECT_FALSE(out);
+            EXPECT_FALSE(out.databaseError);
+            ASSERT_FALSE(out.notices.isEmpty());
+            EXPECT_TRUE(out.notices.list.last().text.contains(QStringLiteral("is too long to post: the books hold at most %1 characters").arg(c.longest)))
+                << out.notices.list.last().text.toStdString();
+            EXPECT_EQ(purchaseWorld(), before);
+        }
+    }
+}
+
 TEST_P(PurchasePostingSafetyTest, DatesBeforeTheFirstPeriodGoToTheBeginningBalanceExceptForAReceiving)
 {
     const int memo = creditMemoExample();
