@@ -87,6 +87,16 @@ protected:
         CashReceipts::Save(db(), r);
         return r;
     }
+    // Another customer's receipt, and beside it check 7100 of C100 saved with the customer's ID as given.
+    Receipt receiptsOfTwoCustomers(const QString& myCustomer)
+    {
+        Receipt mine = otherCustomersReceipt();
+        mine.id = 0;
+        mine.customerId = myCustomer;
+        mine.checkNo = QStringLiteral("7100");
+        CashReceipts::Save(db(), mine);
+        return mine;
+    }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
 
@@ -198,12 +208,7 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
 
 TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherCustomersNumberIsRefused)
 {
-    const Receipt other = otherCustomersReceipt();
-    Receipt mine = other;
-    mine.id = 0;
-    mine.customerId = QStringLiteral("C100");
-    mine.checkNo = QStringLiteral("7100");
-    CashReceipts::Save(db(), mine);
+    const Receipt mine = receiptsOfTwoCustomers(QStringLiteral("C100"));
 
     open();
     chooseCustomer(QStringLiteral("C100"));
@@ -237,12 +242,7 @@ TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherC
 // A receipt that writes the customer's ID in other letters is the customer's all the same.
 TEST_P(CashReceiptsWindowTest, TheCheckLookupListsAReceiptWrittenWithTheCustomerInOtherLetters)
 {
-    const Receipt other = otherCustomersReceipt();
-    Receipt mine = other;
-    mine.id = 0;
-    mine.customerId = QStringLiteral("c100");
-    mine.checkNo = QStringLiteral("7100");
-    CashReceipts::Save(db(), mine);
+    receiptsOfTwoCustomers(QStringLiteral("c100"));
 
     open();
     chooseCustomer(QStringLiteral("C100"));
