@@ -89,6 +89,7 @@ struct DocumentConfig {
         // the list lacks says so); off: any text may be typed.
         bool listOnly = true;
         bool besidePrevious = false; // label and box follow the previous field's box, in its cell
+        int maxLength = 0; // Text: fewer characters than the column holds (what its posting can carry); 0: the column's
     };
     struct Group {
         QString name;   // objectName ("Frame1", "frTotal")

@@ -526,13 +526,15 @@ void DocumentForm::OpenDocuments()
             binder_.bind(c, def.field);
         else if (auto* c = qobject_cast<QComboBox*>(w))
             binder_.bind(c, def.field);
-        else if (auto* e = qobject_cast<QLineEdit*>(w))
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             binder_.bind(e, def.field,
                          def.kind != DocumentConfig::Kind::Date ? DisplayFormat()
                          : def.datePattern.isEmpty()            ? DisplayFormat::shortDate()
                                                                 : DisplayFormat::date(def.datePattern));
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            binder_.setMaxLength(e, def.maxLength);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             binder_.bind(p, def.field);
+        }
         if (def.readOnly)
             binder_.setReadOnly(w, true);
     }

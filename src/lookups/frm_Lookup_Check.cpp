@@ -58,11 +58,11 @@ void frm_Lookup_Check::OpenForm(const QString& Name, const QString& key, const Q
     const QString keyColumn = receipts ? QStringLiteral("AR PAY Customer No")
                               : name_ == kVoids ? QStringLiteral("AP PAY Bank Account")
                                                 : QStringLiteral("AP PAY Vendor No");
-    c.filter = QStringLiteral("[%1] = (SELECT [Key] FROM [%2])").arg(keyColumn, kFilterTable);
+    c.filter = QStringLiteral("LOWER([%1]) = LOWER((SELECT [Key] FROM [%2]))").arg(keyColumn, kFilterTable);
     if (name_ == kVoids) {
         c.filter += QStringLiteral(" AND [AP PAY TYPE] = 'Payroll'");
         if (!employee.isEmpty())
-            c.filter += QStringLiteral(" AND [AP PAY Vendor No] = (SELECT [Employee] FROM [%1])").arg(kFilterTable);
+            c.filter += QStringLiteral(" AND LOWER([AP PAY Vendor No]) = LOWER((SELECT [Employee] FROM [%1]))").arg(kFilterTable);
     }
     c.columns = {pickColumn(QStringLiteral("Check No"), p + QStringLiteral("Check No")),
                  pickColumn(QStringLiteral("Check Date"), p + QStringLiteral("Transaction Date"), DisplayFormat::shortDate()),

@@ -331,6 +331,8 @@ PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, 
         return body();
     } catch (const Refused& r) {
         return refusal(notices, r.message, r.heading);
+    } catch (const VendorStatistics::OutOfRange&) {
+        return refusal(notices, LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, procName, e, true);
         PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(),

@@ -131,7 +131,11 @@ std::optional<Vendor> readVendor(Database& db, const QString& vendorId);
 Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate,
                   std::optional<Vendor> vendor);
 
-// The plan, or why the document cannot be posted.
+// What a credit memo's credit and an RMA's refund and open credit carry before the number.
+inline const QString kCreditPrefix = QStringLiteral("CM ");
+inline const QString kRefundPrefix = QStringLiteral("RMA ");
+
+// The plan, or why the document cannot be posted (a number among them that its column cannot hold).
 std::variant<Plan, QString> buildPlan(const Inputs& in);
 
 // The account of a document line by its kind's chain, with the field it came from.

@@ -137,6 +137,30 @@ QString paidAboveTotal(const Inputs& in)
         .arg(what, LedgerMessages::amountText(in.doc.paid), LedgerMessages::amountText(in.doc.total), in.doc.extNumber);
 }
 
+// Characters as the databases count a column's length (code points).
+qsizetype characters(const QString& text)
+{
+    return text.toUcs4().size();
+}
+
+// The ledger's Document # and the records' check numbers carry the numbers behind a prefix and must
+// fit their columns, or the posting would fail on the database's terms with nothing to tell the user.
+QString numberTooLong(const Inputs& in)
+{
+    const Purchasing_Module::NumberLengths room = Purchasing_Module::LongestNumbers(in.kind);
+    if (characters(in.doc.extNumber) > room.number)
+        return QStringLiteral("The number of document %1 is too long to post: the books hold at most %2 characters of it. "
+                              "Give the document a shorter number. Nothing was posted.")
+            .arg(in.doc.extNumber)
+            .arg(room.number);
+    if (room.vendorInvoice > 0 && characters(in.doc.vendorInvoiceNo) > room.vendorInvoice)
+        return QStringLiteral("The RMA # %1 of document %2 is too long to post: the books hold at most %3 characters of it. "
+                              "Give the RMA a shorter number. Nothing was posted.")
+            .arg(in.doc.vendorInvoiceNo, in.doc.extNumber)
+            .arg(room.vendorInvoice);
+    return {};
+}
+
 } // namespace
 
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index)
@@ -157,6 +181,8 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
 {
     const Document& d = in.doc;
     const CompanySettings& c = in.company;
+    if (const QString why = numberTooLong(in); !why.isEmpty())
+        return why;
     const bool paysAtEntry = in.kind != Kind::CreditMemo;
     if (paysAtEntry && d.paid > d.total)
         return paidAboveTotal(in);
@@ -215,7 +241,7 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
         stageLines(false);
         v.purchases = -d.total;
         v.owed = -d.total;
-        p.records << creditRecord(d, QStringLiteral("CM ") + d.extNumber, d.total);
+        p.records << creditRecord(d, kCreditPrefix + d.extNumber, d.total);
         break;
     case Kind::RMA: {
         stageLines(false);
@@ -234,7 +260,7 @@ std::variant<Plan, QString> buildPlan(const Inputs& in)
             v.owed = -*open;
         // A refund short of the total leaves the rest as an open credit; both carry the RMA's number,
         // so that renaming it renames both.
-        const QString checkNo = QStringLiteral("RMA ") + d.vendorInvoiceNo;
+        const QString checkNo = kRefundPrefix + d.vendorInvoiceNo;
         if (d.paid > Money()) {
             PaymentRecord refund = creditRecord(d, checkNo, d.paid);
             refund.unapplied = Money();

@@ -1,5 +1,6 @@
 #include "posting/PurchasePosting.h"
 
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
 
@@ -77,7 +78,11 @@ WriteResult writePlan(Database& db, const Plan& plan)
     WriteResult result;
 
     writes.next();
-    VendorStatistics::apply(db, plan.vendorId, plan.documentDate, plan.vendorChange);
+    try {
+        VendorStatistics::apply(db, plan.vendorId, plan.documentDate, plan.vendorChange);
+    } catch (const VendorStatistics::OutOfRange&) {
+        return refused(LedgerMessages::kAmountOutOfRange);
+    }
 
     for (const PaymentRecord& p : plan.records) {
         const int id = writeRecord(db, plan, p, writes);

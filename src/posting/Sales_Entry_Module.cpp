@@ -120,7 +120,7 @@ std::optional<QDate> NextRecur(const QString& recurType, const QDate& documentDa
 std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request)
 {
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AR CUST Credit Limit], [AR CUST Financial Period 1] FROM [AR Customer] "
-                                                    "WHERE [AR CUST Customer ID] = ?"),
+                                                    "WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
                                      {customerId});
     if (r.isEmpty() || r.value(0).isNull())
         return std::nullopt;

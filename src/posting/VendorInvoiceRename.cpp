@@ -79,13 +79,13 @@ Outcome Rename(Database& db, const Request& request)
             const QString oldCheck = payPrefix + (payPrefix == QLatin1String("CM ") ? shown : doc.value(1).toString());
             const QVariant vendor = doc.value(2);
             const qlonglong records = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = ? "
-                                                               "AND [AP PAY Vendor No] = ?"),
+                                                               "AND LOWER([AP PAY Vendor No]) = LOWER(?)"),
                                                 {oldCheck, vendor})
                                           .toLongLong();
             if (records == 0)
                 return refuse(kNoRecord);
             writes.next();
-            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Check No] = ? WHERE [AP PAY Check No] = ? AND [AP PAY Vendor No] = ?"),
+            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Check No] = ? WHERE [AP PAY Check No] = ? AND LOWER([AP PAY Vendor No]) = LOWER(?)"),
                     {payPrefix + proper, oldCheck, vendor});
         }
 

@@ -1,12 +1,15 @@
 #include "posting/VendorStatistics.h"
 
 #include "common/StatisticsPeriod.h"
+#include "posting/AccountBalances.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
+#include <limits>
 #include <vector>
 
 namespace VendorStatistics {
@@ -69,8 +72,12 @@ constexpr Columns kLifetime{"AP VEN Purchase Lifetime", "AP VEN Payments Lifetim
 
 } // namespace
 
+OutOfRange::OutOfRange() : std::overflow_error(LedgerMessages::kAmountOutOfRange.toStdString()) {}
+
 void apply(Database& db, const QString& vendorId, const QDate& date, const Change& change)
 {
+    if (!change.purchases.inRange() || !change.payments.inRange() || !change.owed.inRange())
+        throw OutOfRange();
     const QDate today = Clock::today();
     std::vector<const Columns*> periods{&kLifetime};
     if (date.isValid() && date >= QDate(today.year(), 1, 1))
@@ -78,24 +85,41 @@ void apply(Database& db, const QString& vendorId, const QDate& date, const Chang
     else if (date.isValid() && date.year() == today.year() - 1)
         periods.push_back(&kLastYear);
 
-    QStringList sets;
-    QVariantList params;
-    auto add = [&](const char* column, const QVariant& by) {
+    // Each figure is added only where the sum stays in range: the bounds of what it may hold now come
+    // from the amount added, so a sum is refused rather than stored wrapped, as a float, or failing.
+    QStringList sets, inRange;
+    QVariantList params, bounds;
+    auto add = [&](const char* column, const QVariant& by, std::pair<QVariant, QVariant> room) {
         sets << QStringLiteral("[%1] = COALESCE([%1], 0) + ?").arg(QLatin1String(column));
         params << by;
+        inRange << QStringLiteral("COALESCE([%1], 0) BETWEEN ? AND ?").arg(QLatin1String(column));
+        bounds << room.first << room.second;
+    };
+    auto addMoney = [&](const char* column, Money by) {
+        const auto [low, high] = AccountBalances::roomFor(by);
+        add(column, by.toVariant(), {low.toVariant(), high.toVariant()});
+    };
+    auto addCount = [&](const char* column, int by) {
+        const qlonglong low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+        add(column, by, by >= 0 ? std::pair<QVariant, QVariant>{low, high - by} : std::pair<QVariant, QVariant>{low - by, high});
     };
     for (const Columns* c : periods) {
-        add(c->purchases, change.purchases.toVariant());
-        add(c->payments, change.payments.toVariant());
-        add(c->purchaseCount, change.purchaseCount);
-        add(c->paymentCount, change.paymentCount);
+        addMoney(c->purchases, change.purchases);
+        addMoney(c->payments, change.payments);
+        addCount(c->purchaseCount, change.purchaseCount);
+        addCount(c->paymentCount, change.paymentCount);
     }
-    add("AP VEN Financial Period 1", change.owed.toVariant());
+    addMoney("AP VEN Financial Period 1", change.owed);
     params << vendorId;
     // The one statement holds the row and adds to what it holds, so two postings at once both count.
-    const int n = db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) + kVendorById, params);
-    if (n == 0)
-        throw DbError(DbError::Kind::NotFound, QStringLiteral("The vendor %1 does not exist.").arg(vendorId));
+    const int n = db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE %2 AND %3")
+                              .arg(sets.join(QStringLiteral(", ")), kVendorById, inRange.join(QStringLiteral(" AND "))),
+                          params + bounds);
+    if (n == 1)
+        return;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM [AP Vendor] WHERE ") + kVendorById, {vendorId}).isValid())
+        throw OutOfRange();
+    throw DbError(DbError::Kind::NotFound, QStringLiteral("The vendor %1 does not exist.").arg(vendorId));
 }
 
 Figures compute(Database& db, const QString& vendorId, const QDate& today)

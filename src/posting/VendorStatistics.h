@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 class Database;
 
@@ -30,11 +31,18 @@ struct Change {
     Money owed;             // Financial Period 1, the open amount owed
 };
 
+// A figure of the vendor would leave the range the books hold; nothing of the change was written.
+// what() is the ledger's "too large for the books" message.
+struct OutOfRange : std::overflow_error {
+    OutOfRange();
+};
+
 // Applies a change dated `date` to the vendor's row: YTD figures only when the date falls in or after
 // the current calendar year (Clock::today()), Last Year figures when it falls in the year before, as
 // recalculate() counts them; a Null figure counts as 0. Holds the vendor's row first
-// (two workstations posting for one vendor add up). Throws DbError; a vendor that does not exist is a
-// DbError too, so that the caller's posting rolls back.
+// (two workstations posting for one vendor add up). Throws OutOfRange when an amount or a sum would
+// leave the range of an amount (a count that of a count), on either backend alike; throws DbError
+// otherwise, a vendor that does not exist included, so that the caller's posting rolls back.
 void apply(Database& db, const QString& vendorId, const QDate& date, const Change& change);
 
 // The twelve statistics of one period.

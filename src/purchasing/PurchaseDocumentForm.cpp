@@ -362,7 +362,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     number.button = orderFinder;
     number.buttonCaption = QStringLiteral("Find");
     number.readOnly = !tr.numberTypedWhileAdding; // a receiving keeps the number it was given
+    // No more than the posting can carry behind its prefixes; an order's number is its receiving's
+    // with "-1" after it.
+    const Purchasing_Module::NumberLengths room = Purchasing_Module::LongestNumbers(tr.postingKind);
+    number.maxLength = order ? room.number - 2 : room.number;
     DocumentConfig::Field& invoice = f.box(1, tr.invoiceCaption, QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
+    if (tr.posts)
+        invoice.maxLength = room.vendorInvoice;
     if (!order) {
         invoice.button = invoiceFinder;
         invoice.buttonCaption = QStringLiteral("Find");

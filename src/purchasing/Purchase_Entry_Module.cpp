@@ -8,6 +8,7 @@
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
 
+#include <QMap>
 #include <QSqlRecord>
 
 namespace Purchase_Entry_Module {
@@ -188,16 +189,33 @@ Copy ConvertOrder(Database& db, int documentNo)
     const Copy copy = copyInside(db, documentNo);
     if (!copy.ok)
         return copy;
+    // On order is kept in the item's own unit, as the receiving's posting takes it off again: each
+    // line's quantity times its unit's size, the item matched without letter case.
     const QList<QSqlRecord> lines = db.rows(
-        QStringLiteral("SELECT [AP POD Item ID], [AP POD Qty] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Item ID] IS NOT NULL "
-                       "ORDER BY [AP POD ID]"),
+        QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
+                       "AND [AP POD Item ID] IS NOT NULL ORDER BY [AP POD ID]"),
         {documentNo});
-    for (const QSqlRecord& line : lines) {
-        const QString item = line.value(0).toString();
-        ItemRows::hold(db, item);
-        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = COALESCE([INV ITEM Qty On Order], 0) + ? WHERE [INV ITEM Id] = ?"),
-                {line.value(1).toDouble(), item});
+    QList<std::pair<QString, QString>> units;
+    for (const QSqlRecord& line : lines)
+        units.append({line.value(0).toString().trimmed(), line.value(1).toString().trimmed()});
+    const QList<double> sizes = Utility_Module::GetBreakQtys(db, units);
+    QMap<QString, std::pair<QString, double>> added; // by folded ID: the ID as written, the quantity
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& item = units[i].first;
+        if (item.isEmpty())
+            continue;
+        auto& [id, qty] = added[item.toLower()];
+        id = item;
+        qty += lines[i].isNull(2) ? 0.0 : lines[i].value(2).toDouble() * sizes.value(i, 1.0);
     }
+    QStringList ids;
+    for (const auto& [id, qty] : std::as_const(added))
+        ids << id;
+    ItemRows::hold(db, ids);
+    for (const auto& [id, qty] : std::as_const(added))
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = COALESCE([INV ITEM Qty On Order], 0) + ? "
+                               "WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                {qty, id});
     tx.commit();
     return copy;
 }

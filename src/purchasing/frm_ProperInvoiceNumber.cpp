@@ -2,6 +2,8 @@
 
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TextLimit.h"
+#include "posting/Purchasing_Module.h"
 #include "posting/VendorInvoiceRename.h"
 
 #include <QBoxLayout>
@@ -40,6 +42,8 @@ void frm_ProperInvoiceNumber::configure(const QString& DocType, const QString& T
     properNumber_ = QStringLiteral("0");
     renamed_.reset();
     txtProperNumber->clear();
+    // The ledger's entry takes the number behind the prefix (a credit's "CM " is shorter than "POCM ").
+    TextLimit::apply(txtProperNumber, Purchasing_Module::kLedgerNumberLength - int(TNumber.size()));
     PickListConfig c;
     c.caption = QStringLiteral("Enter the proper invoice number");
     c.table = QStringLiteral("AP Purchase");

@@ -217,7 +217,7 @@ bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson)
     Database& db = w.database();
     QSqlRecord r;
     try {
-        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {w.text(cust(0))});
+        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"), {w.text(cust(0))});
     } catch (const DbError&) {
         r = QSqlRecord();
     }

@@ -366,7 +366,7 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
         line.set(QStringLiteral("AR SALED Document #"), result.invoiceDocument);
         line.set(QStringLiteral("AR SALED Qty"), l.value(QStringLiteral("AR ORDERD Qty To Invoice")).toDouble());
         const QString item = l.value(QStringLiteral("AR ORDERD Item ID")).toString();
-        const QVariant cost = db.scalar(QStringLiteral("SELECT [INV ITEM New Price] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item});
+        const QVariant cost = db.scalar(QStringLiteral("SELECT [INV ITEM New Price] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"), {item});
         if (cost.isValid() && !cost.isNull())
             line.set(QStringLiteral("AR SALED Item Cost"), cost);
         for (const QString& suffix : storedLineColumns())

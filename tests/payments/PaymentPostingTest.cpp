@@ -1,6 +1,7 @@
 #include "payments/PaymentsFixture.h"
 
 #include "platform/db/DbError.h"
+#include "posting/LedgerMessages.h"
 
 #include <thread>
 
@@ -170,6 +171,21 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
         EXPECT_FALSE(out.notices.isEmpty()) << c.what << ": a refusal says why";
         EXPECT_EQ(paymentWorld(), world) << c.what;
     }
+}
+
+// A payment that would carry the vendor's payments past the books' range is refused with the ledger's
+// message, as a rule and not a database failure, and writes nothing.
+TEST_P(PaymentPostingTest, APaymentPastTheRangeOfTheVendorsFiguresIsRefused)
+{
+    addPayment(QStringLiteral("1001"), 250);
+    db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Payments Lifetime] = ?"), {qlonglong(Money::max().units() - usd(249).units())});
+    const QStringList world = paymentWorld();
+    const auto out = pay(QStringLiteral("1001"), {});
+    EXPECT_FALSE(out);
+    EXPECT_FALSE(out.databaseError);
+    ASSERT_FALSE(out.notices.isEmpty());
+    EXPECT_EQ(out.notices.list.last().text, LedgerMessages::kAmountOutOfRange);
+    EXPECT_EQ(paymentWorld(), world);
 }
 
 // A check paying more documents than one statement takes, one of them in two parts: each document is

@@ -6,6 +6,7 @@
 #include "vendors/Vendor_Module.h"
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 // A purchase posting is all or nothing, refuses what it cannot post soundly, says why and shows nothing.
@@ -185,6 +186,104 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
         EXPECT_EQ(out.notices.list.last().title, c.title) << c.message.toStdString();
         EXPECT_EQ(purchaseWorld(), before) << c.message.toStdString();
         EXPECT_TRUE(script.shown().isEmpty());
+    }
+}
+
+// The vendor's running figures take a posting only while every sum stays in the books' range; past it
+// the posting is refused with the ledger's message on both backends and nothing is written.
+TEST_P(PurchasePostingSafetyTest, AVendorFigurePastTheRangeOfTheBooksRefusesThePosting)
+{
+    const qlonglong top = Money::max().units();
+    struct Case {
+        const char* column;
+        QVariant stored;
+        Kind kind;
+        bool posts;
+    };
+    // The receiving example adds 67.00 to purchases, 20.00 to payments and 47.00 to what is owed; the
+    // credit memo takes 54.00 off purchases and what is owed.
+    const Case cases[] = {
+        {"AP VEN Purchase Lifetime", top - usd(67).units(), Kind::Receiving, true},
+        {"AP VEN Purchase Lifetime", top - usd(66).units(), Kind::Receiving, false},
+        {"AP VEN Purchase YTD", top - usd(66).units(), Kind::Receiving, false},
+        {"AP VEN Payments YTD", top - usd(19).units(), Kind::Receiving, false},
+        {"AP VEN Financial Period 1", top - usd(46).units(), Kind::Receiving, false},
+        {"AP VEN Financial Period 1", -top + usd(53).units(), Kind::CreditMemo, false},
+        {"AP VEN Purchase Lifetime", -top + usd(54).units(), Kind::CreditMemo, true},
+        {"AP VEN Purchase Number Lifetime", qlonglong(std::numeric_limits<int>::max()), Kind::Receiving, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + (c.posts ? " posts" : " refused"));
+        TearDown();
+        SetUp();
+        const int doc = c.kind == Kind::Receiving ? receivingExample() : creditMemoExample();
+        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [%1] = ?").arg(QLatin1String(c.column)), {c.stored});
+        const QStringList before = purchaseWorld();
+        MessageScript script;
+        const Purchasing_Module::Outcome out = post(c.kind, doc);
+        EXPECT_TRUE(script.shown().isEmpty());
+        if (c.posts) {
+            EXPECT_TRUE(out);
+            continue;
+        }
+        EXPECT_FALSE(out);
+        EXPECT_FALSE(out.databaseError);
+        ASSERT_FALSE(out.notices.isEmpty());
+        EXPECT_EQ(out.notices.list.last().text, LedgerMessages::kAmountOutOfRange);
+        EXPECT_EQ(purchaseWorld(), before);
+        EXPECT_EQ(valueOf(QStringLiteral("AP Vendor"), QString::fromLatin1(c.column), QStringLiteral("AP VEN ID"), QStringLiteral("V100")).toLongLong(),
+                  c.stored.toLongLong());
+    }
+}
+
+// Each kind's numbers go into the ledger's Document # and the records' check numbers behind a prefix: the
+// longest that fits posts, one character more is refused with the reason before anything is written.
+TEST_P(PurchasePostingSafetyTest, ANumberTheBooksCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const auto columnLength = [&](const QString& table, const QString& column) {
+        for (const ColumnInfo& c : db().columns(table))
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.definedSize;
+        return -1;
+    };
+    EXPECT_EQ(columnLength(QStringLiteral("GL Transaction"), QStringLiteral("GL TRANS Document #")), Purchasing_Module::kLedgerNumberLength);
+    EXPECT_EQ(columnLength(QStringLiteral("AP Payment Header"), QStringLiteral("AP PAY Check No")), Purchasing_Module::kCheckNumberLength);
+
+    struct Case {
+        Kind kind;
+        const char* column; // the number that is too long
+        int longest;
+    };
+    const Case cases[] = {{Kind::Receiving, "AP PO Ext Document No", 46},
+                          {Kind::Voucher, "AP PO Ext Document No", 46},
+                          {Kind::CreditMemo, "AP PO Ext Document No", 45},
+                          {Kind::RMA, "AP PO Ext Document No", 46},
+                          {Kind::RMA, "AP PO Vendor Invoice No", 46}};
+    for (const Case& c : cases) {
+        for (const int length : {c.longest, c.longest + 1}) {
+            SCOPED_TRACE(std::string(c.column) + " " + std::to_string(int(c.kind)) + " of " + std::to_string(length));
+            TearDown();
+            SetUp();
+            const int doc = c.kind == Kind::Receiving    ? receivingExample()
+                            : c.kind == Kind::Voucher    ? voucherExample()
+                            : c.kind == Kind::CreditMemo ? creditMemoExample()
+                                                         : rmaExample();
+            // Letters past the Basic Multilingual Plane count one character each, as the databases count them.
+            const QString number = QString::fromUtf8("\xF0\x9F\x93\xA6") + QStringLiteral("7").repeated(length - 1);
+            db().exec(QStringLiteral("UPDATE [AP Purchase] SET [%1] = ?").arg(QLatin1String(c.column)), {number});
+            const QStringList before = purchaseWorld();
+            const Purchasing_Module::Outcome out = post(c.kind, doc);
+            if (length == c.longest) {
+                EXPECT_TRUE(out);
+                continue;
+            }
+            EXPECT_FALSE(out);
+            EXPECT_FALSE(out.databaseError);
+            ASSERT_FALSE(out.notices.isEmpty());
+            EXPECT_TRUE(out.notices.list.last().text.contains(QStringLiteral("is too long to post: the books hold at most %1 characters").arg(c.longest)))
+                << out.notices.list.last().text.toStdString();
+            EXPECT_EQ(purchaseWorld(), before);
+        }
     }
 }
 

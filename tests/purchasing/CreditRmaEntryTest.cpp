@@ -218,4 +218,18 @@ TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
               VendorInvoiceRename::kNoRecord);
 }
 
+// The document may write the vendor's ID in other letters than the vendor record, under which the
+// posting filed the refund and the credit: the rename finds them all the same.
+TEST_P(CreditRmaEntryTest, ARenameFindsTheRecordsOfAVendorWrittenInOtherLetters)
+{
+    const int rma = addDocument(QStringLiteral("RMA"), QStringLiteral("79"), {{QStringLiteral("A"), 1, usd(10)}}, usd(4));
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor ID] = 'v1', [AP PO Check Acct ID] = '1010', "
+                             "[AP PO Payment Method] = 'Company Check' WHERE [AP PO Document No] = ?"),
+              {rma});
+    ASSERT_TRUE(Purchasing_Module::PostRMA(db(), rma, true));
+    ASSERT_TRUE(VendorInvoiceRename::Rename(db(), {rma, QStringLiteral("RMA "), QStringLiteral("V-9")}));
+    EXPECT_EQ(checkNumbers(), (QStringList{QStringLiteral("RMA V-9"), QStringLiteral("RMA V-9")}));
+    EXPECT_EQ(ledgerNumber(), QStringLiteral("RMA V-9"));
+}
+
 TORVIK_ON_EVERY_BACKEND(CreditRmaEntryTest);

@@ -1,6 +1,9 @@
 #include "PurchasingFixture.h"
+#include "platform/ui/TextLimit.h"
 #include "purchasing/frm_AP_Credit_Entry.h"
+#include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_RMA_Entry.h"
+#include "purchasing/frm_AP_Receiving_Entry.h"
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "support/UiDriver.h"
 
@@ -29,6 +32,8 @@ struct EntryForm {
 const EntryForm kVoucherForm{"Voucher", opener<frm_AP_Voucher_Entry>()};
 const EntryForm kCreditForm{"Credit Memo", opener<frm_AP_Credit_Entry>()};
 const EntryForm kRmaForm{"RMA", opener<frm_AP_RMA_Entry>()};
+const EntryForm kOrderForm{"PO", opener<frm_AP_Purchase_Entry>()};
+const EntryForm kReceivingForm{"Receiving", opener<frm_AP_Receiving_Entry>()};
 
 } // namespace
 
@@ -89,6 +94,24 @@ TEST_P(EntryFormControlsTest, EachWindowCarriesItsOwnToolTips)
         EXPECT_EQ(button("cmdCalculation")->toolTip(), calculation);
         for (const QString& name : c.absent)
             EXPECT_EQ(form->button(name), nullptr) << name.toStdString();
+    }
+}
+
+// The ledger's entry holds the number behind "REC ", "VOU ", "POCM " or "RMA " (and a credit's "CM "), the
+// refund and credit of an RMA its RMA # behind "RMA ", in 50 characters each; an order's number becomes its
+// receiving's with "-1" after it.
+TEST_P(EntryFormControlsTest, NumberBoxesTakeNoMoreThanTheirPostingCarries)
+{
+    struct Case {
+        EntryForm form;
+        int number, invoice;
+    };
+    const Case cases[] = {{kOrderForm, 44, 50}, {kReceivingForm, 46, 50}, {kVoucherForm, 46, 50}, {kCreditForm, 45, 50}, {kRmaForm, 46, 46}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form.type);
+        open(c.form);
+        EXPECT_EQ(TextLimit::of(form->box(QStringLiteral("txtFields(12)"))), c.number);
+        EXPECT_EQ(TextLimit::of(form->box(QStringLiteral("txtFields(1)"))), c.invoice);
     }
 }
 

@@ -55,6 +55,10 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item}).toDouble();
     }
+    double onHand(const QString& item)
+    {
+        return db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {item}).toDouble();
+    }
 };
 
 TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnOrder)
@@ -87,6 +91,35 @@ TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnO
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.number, QStringLiteral("123-2"));
     EXPECT_EQ(onOrder(QStringLiteral("A")), 16);
+}
+
+// On order and on hand are counted in the item's own unit: an order of boxes of twelve puts twelve a box
+// on order, the receiving of it takes the same back off, a return of a box takes twelve off hand. Item IDs
+// as a line writes them match the item without letter case.
+TEST_P(PurchaseCopyTest, OnOrderCountsTheItemsOwnUnitFromOrderToReturn)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Unit], [INV Break Qty]) VALUES ('a', 'box', 12)"));
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("500"),
+                                  {{QStringLiteral("A"), 2, usd(24)}, {QStringLiteral("A"), 3, usd(2)}, {QStringLiteral("b "), 4, usd(1)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Units] = CASE WHEN [AP POD Qty] = 2 THEN 'BOX' ELSE 'Each' END "
+                             "WHERE [AP POD Document No] = ?"),
+              {order});
+
+    const PE::Copy receiving = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(receiving.ok);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 27);
+    EXPECT_EQ(onOrder(QStringLiteral("B")), 4);
+
+    ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), receiving.documentNo, true).posted);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 0);
+    EXPECT_EQ(onOrder(QStringLiteral("B")), 0);
+    EXPECT_EQ(onHand(QStringLiteral("A")), 27);
+
+    const int rma = addDocument(QStringLiteral("RMA"), QStringLiteral("R1"), {{QStringLiteral("a"), 1, usd(24)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Units] = 'Box' WHERE [AP POD Document No] = ?"), {rma});
+    ASSERT_TRUE(Purchasing_Module::PostRMA(db(), rma, true).posted);
+    EXPECT_EQ(onHand(QStringLiteral("A")), 15);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 0);
 }
 
 TEST_P(PurchaseCopyTest, OnlyAnOrderConvertsAndNothingIsLeftOfARefusal)

@@ -247,6 +247,31 @@ TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
     }
 }
 
+// A number stored longer than the window now takes (another workstation's, or from before) cannot post:
+// the window says why, not only that it did not post.
+TEST_P(VoucherEntryTest, ANumberTooLongForTheLedgerIsRefusedWithItsReason)
+{
+    const QString number = QStringLiteral("V").repeated(47);
+    const int voucher = addDocument(QStringLiteral("Voucher"), QStringLiteral("1"), {{QString(), 1, usd(10)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ?, [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', "
+                             "[AP PO Ordered by] = 'E7', [AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ?, [AP PO Check Acct ID] = '1010' WHERE [AP PO Document No] = ?"),
+              {number, QDate::currentDate(), voucher});
+    UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
+    ASSERT_TRUE(form->moveToKey(voucher));
+    ASSERT_EQ(text("txtFields(12)"), number);
+
+    MessageScript script;
+    script.expect(QStringLiteral("The number of document %1 is too long to post: the books hold at most 46 characters of it. "
+                                 "Give the document a shorter number. Nothing was posted.")
+                      .arg(number),
+                  QStringLiteral("Post Invoice Error"));
+    script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+    click(button("cmdPost"));
+    script.verify();
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+}
+
 TEST_P(VoucherEntryTest, TheDuplicateTestsSkipTheVouchersOwnNumbersAndNeverEmptyAStoredOne)
 {
     addDocument(QStringLiteral("Receiving"), QStringLiteral("R1"), {{QStringLiteral("A"), 1, usd(5)}}); // vendor invoice INV-R1

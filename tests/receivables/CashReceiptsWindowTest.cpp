@@ -87,6 +87,16 @@ protected:
         CashReceipts::Save(db(), r);
         return r;
     }
+    // Another customer's receipt, and beside it check 7100 of C100 saved with the customer's ID as given.
+    Receipt receiptsOfTwoCustomers(const QString& myCustomer)
+    {
+        Receipt mine = otherCustomersReceipt();
+        mine.id = 0;
+        mine.customerId = myCustomer;
+        mine.checkNo = QStringLiteral("7100");
+        CashReceipts::Save(db(), mine);
+        return mine;
+    }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
 
@@ -198,12 +208,7 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
 
 TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherCustomersNumberIsRefused)
 {
-    const Receipt other = otherCustomersReceipt();
-    Receipt mine = other;
-    mine.id = 0;
-    mine.customerId = QStringLiteral("C100");
-    mine.checkNo = QStringLiteral("7100");
-    CashReceipts::Save(db(), mine);
+    const Receipt mine = receiptsOfTwoCustomers(QStringLiteral("C100"));
 
     open();
     chooseCustomer(QStringLiteral("C100"));
@@ -232,6 +237,23 @@ TEST_P(CashReceiptsWindowTest, TheCheckLookupOpensTheCustomersReceiptAndAnotherC
     EXPECT_EQ(form_->receipt()->id, mine.id);
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(mine.id));
     EXPECT_TRUE(enabled(QStringLiteral("cmdApply"))) << "an unposted receipt is applied again";
+}
+
+// A receipt that writes the customer's ID in other letters is the customer's all the same.
+TEST_P(CashReceiptsWindowTest, TheCheckLookupListsAReceiptWrittenWithTheCustomerInOtherLetters)
+{
+    receiptsOfTwoCustomers(QStringLiteral("c100"));
+
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    int listed = -1;
+    PickListDriver::whenOpens([&](PickList& list) {
+        listed = list.list() ? list.list()->recordCount() : 0;
+        UiDriver::click(&list, QStringLiteral("CmdClose"));
+    });
+    MessageScript script; // an empty list would say "No data to publish."
+    click(form_, QStringLiteral("cmdCheckNo"));
+    EXPECT_EQ(listed, 1);
 }
 
 // The Check No box is handled once for a number: leaving it again, or Enter and then leaving it, asks

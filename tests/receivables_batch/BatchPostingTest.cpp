@@ -347,7 +347,8 @@ TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
                                              {"AR SALE Total", money(210)}, {"AR SALE Balance Due", money(210)}, {"AR SALE Posted YN", 1}});
     db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = ?"), {money(8.25)});
     const int cm = memo(QStringLiteral("Credit Memo"), QStringLiteral("CM-T"), 30);
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {cm});
+    // The memo writes the customer's ID in other letters: the same customer, one group.
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Customer ID] = 'c100' WHERE [AR SALE Document #] = ?"), {cm});
     invoice(QStringLiteral("INV-OPEN"), 70, 1);
     const struct {
         const char* file;

@@ -181,6 +181,8 @@ TEST_P(SalesModuleDbTest, CreditLimitOfZeroOrLessOrAMissingCustomerMeansNoLimit)
     EXPECT_FALSE(SE::CheckCreditLimit(db(), QStringLiteral("C1"), usd(100)));
     over = SE::CheckCreditLimit(db(), QStringLiteral("C1"), usd(150));
     ASSERT_TRUE(over);
+    // The document may write the customer's ID in other letters: the same customer, the same limit.
+    EXPECT_TRUE(SE::CheckCreditLimit(db(), QStringLiteral("c1"), usd(150)));
     EXPECT_EQ(SE::CreditLimitQuestion(*over),
               QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : $1,000.00\rPrevious Balance : $900.00\r"
                              "New Request       : $150.00\rCurrent Balance   : $1,050.00\r\rWould you like to Continue?"));

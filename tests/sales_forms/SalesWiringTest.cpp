@@ -87,6 +87,18 @@ TEST_P(SalesWiringTest, CustomerButtonOpensTheCustomerListAndFillsTheCustomer)
     EXPECT_EQ(form->text(QStringLiteral("txtFields(29)")), QStringLiteral("8.25"));
 }
 
+TEST_P(SalesWiringTest, ACustomerIDInOtherLettersFindsTheCustomer)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+    open();
+    SalesLookups::setCustomerPick([](QWidget* w) { return pickCustomer(w, QStringLiteral("c1"), QStringLiteral("Acme")); });
+    click(form->button(QStringLiteral("cmdLookupAdd")));
+    script.verify(); // no "Customer not found."
+    EXPECT_EQ(form->text(QStringLiteral("cbPurchase(5)")), QStringLiteral("Net 10"));
+    EXPECT_EQ(form->text(QStringLiteral("txtFields(29)")), QStringLiteral("8.25"));
+}
+
 TEST_P(SalesWiringTest, PostWritesTheLedgerThroughTheSalesPostingAndMarksTheInvoicePosted)
 {
     makePostable();

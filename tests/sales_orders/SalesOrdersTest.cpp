@@ -199,7 +199,7 @@ TEST_P(SalesOrdersTest, InvoiceFromAnOrderTakesTheQuantitiesToInvoice)
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM New Price]) VALUES ('PART', 'Part', ?)"),
               {QVariant::fromValue(usd(3.5))});
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("1000"));
-    addOrderLine(order, QStringLiteral("PART"), 10, 4, 40);
+    addOrderLine(order, QStringLiteral("part"), 10, 4, 40); // the item in other letters: its cost all the same
     addOrderLine(order, QStringLiteral("GHOST"), 2, 2, 20, false); // no such item: no cost
     addOrderLine(order, QStringLiteral("LATER"), 5, 0, 0);        // nothing to invoice yet
     const std::optional<OrderInvoice> inv = CreateInvoiceFromOrder(db(), order);
@@ -228,7 +228,7 @@ TEST_P(SalesOrdersTest, InvoiceFromAnOrderTakesTheQuantitiesToInvoice)
     const QList<QSqlRecord> lines = db().rows(
         QStringLiteral("SELECT * FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]"), {inv->invoiceDocument});
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].value(QStringLiteral("AR SALED Item Id")).toString(), QStringLiteral("PART"));
+    EXPECT_EQ(lines[0].value(QStringLiteral("AR SALED Item Id")).toString(), QStringLiteral("part"));
     EXPECT_DOUBLE_EQ(lines[0].value(QStringLiteral("AR SALED Qty")).toDouble(), 4);
     EXPECT_EQ(Money::fromVariant(lines[0].value(QStringLiteral("AR SALED Item Total"))), usd(40));
     EXPECT_EQ(Money::fromVariant(lines[0].value(QStringLiteral("AR SALED Item Cost"))), usd(3.5));

@@ -76,7 +76,7 @@ FieldBinder::Binding& FieldBinder::add(QWidget* box, Type type, const QString& f
 {
     unbind(box);
     std::erase_if(bindings_, [](const Binding& b) { return b.box.isNull(); });
-    bindings_.push_back(Binding{box, type, field, {}, ComboMode::Text, false, false, {}});
+    bindings_.push_back(Binding{box, type, field, {}, ComboMode::Text, false, false, {}, 0});
     return bindings_.back();
 }
 
@@ -210,19 +210,39 @@ void FieldBinder::applyReadOnly(Binding& b)
     }
 }
 
+void FieldBinder::setMaxLength(QWidget* box, int characters)
+{
+    if (Binding* b = bindingOf(box)) {
+        b->maxLength = std::max(characters, 0);
+        applyMaxLength(*b);
+    }
+}
+
 void FieldBinder::applyMaxLength(Binding& b)
 {
-    if (!maxLengthFromFields_ || !b.box || !b.format.isPlain())
+    if (!b.box || !b.format.isPlain())
         return;
     QLineEdit* edit = b.type == Type::Line ? static_cast<QLineEdit*>(b.box.data())
                       : b.type == Type::Combo ? static_cast<QComboBox*>(b.box.data())->lineEdit()
                                                : nullptr;
-    const int i = fieldIndex(b);
-    if (!edit || i < 0)
+    if (!edit)
         return;
-    const ColumnInfo& c = recordset_->field(i);
-    if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
-        TextLimit::apply(edit, c.definedSize);
+    int limit = 0;
+    const int i = maxLengthFromFields_ ? fieldIndex(b) : -1;
+    if (i >= 0) {
+        const ColumnInfo& c = recordset_->field(i);
+        if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0)
+            limit = c.definedSize;
+    }
+    if (b.maxLength > 0) {
+        // A stored value longer than the box's own limit is shown whole, never cut: the limit holds for
+        // what is typed.
+        const int own = std::max(b.maxLength, hasRow() ? int(DbValue::characterCount(shownText(b))) : 0);
+        if (limit == 0 || own < limit)
+            limit = own;
+    }
+    if (limit > 0)
+        TextLimit::apply(edit, limit);
 }
 
 int FieldBinder::fieldIndex(const Binding& b) const
@@ -281,6 +301,8 @@ void FieldBinder::show(Binding& b)
     case Type::Line: {
         auto* e = static_cast<QLineEdit*>(b.box.data());
         const QString text = shownText(b);
+        if (b.maxLength > 0)
+            applyMaxLength(b);
         if (e->text() != text) {
             e->setText(text);
             e->setCursorPosition(0);

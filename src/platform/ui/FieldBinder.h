@@ -58,6 +58,9 @@ public:
     // Line edits bound to a text column take its defined size as their limit in characters (TextLimit; on
     // by default).
     void setMaxLengthFromFields(bool on);
+    // A line edit that takes fewer characters than its column holds (a number that is written elsewhere
+    // behind a prefix): its limit is the smaller of the two. 0 leaves the column's.
+    void setMaxLength(QWidget* box, int characters);
 
     // Shows the current row again in every box, dropping text that was not written.
     void refresh();
@@ -83,6 +86,7 @@ private:
         bool readOnly = false;
         bool invalid = false;
         QVariant shown; // the value the box last showed: what the field goes back to while the text reads as none
+        int maxLength = 0; // the box's own limit in characters, below its column's; 0: none
     };
 
     Binding* bindingOf(const QWidget* box);

@@ -164,6 +164,34 @@ TEST_P(FieldBinderTest, LineEditsTakeTheColumnSizeAsMaximumLength)
     EXPECT_EQ(TextLimit::of(&box), 20);
 }
 
+// A box may take fewer characters than its column: typing stops there, while a stored value that is
+// longer is shown (and kept) whole, never cut by the box.
+TEST_P(FieldBinderTest, ABoxOwnLimitHoldsForTypingAndNeverCutsAStoredValue)
+{
+    rs->moveFirst();
+    rs->setValue(QStringLiteral("UI Name"), QStringLiteral("twelve chars"));
+    rs->update();
+    QLineEdit name;
+    binder.setRecordset(rs.get());
+    binder.bind(&name, QStringLiteral("UI Name")); // VARCHAR(20)
+    binder.setMaxLength(&name, 8);
+    EXPECT_EQ(name.text(), QStringLiteral("twelve chars"));
+    EXPECT_EQ(TextLimit::of(&name), 12);
+
+    rs->moveNext(); // "second"
+    EXPECT_EQ(TextLimit::of(&name), 8);
+    UiDriver::typeInto(&name, QString(15, QLatin1Char('y')), Typing::Replace);
+    EXPECT_EQ(rs->text(QStringLiteral("UI Name")), QString(8, QLatin1Char('y')));
+
+    rs->moveFirst();
+    EXPECT_EQ(name.text(), QStringLiteral("twelve chars"));
+    // A limit above the column's leaves the column's.
+    binder.setMaxLength(&name, 30);
+    EXPECT_EQ(TextLimit::of(&name), 20);
+    binder.setMaxLength(&name, 0);
+    EXPECT_EQ(TextLimit::of(&name), 20);
+}
+
 // A box's limit counts characters as the column does: an emoji is one, and no cut ever leaves half of one.
 TEST_P(FieldBinderTest, TextLimitsCountCharactersAndNeverSplitAPair)
 {
