@@ -719,7 +719,7 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             const QString before = stored(QStringLiteral("AP PO Vendor Invoice No"));
             if (value == before.trimmed())
                 break;
-            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND [AP PO Vendor ID] = ? "
+            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND LOWER([AP PO Vendor ID]) = LOWER(?) "
                                   "AND [AP PO Document No] <> ?"),
                    {value, text(ven(0)), self}, before, false);
             break;
