@@ -332,9 +332,17 @@ void DocumentForm::buildWindow()
         if (def.kind == DocumentConfig::Kind::Money) {
             auto* e = qobject_cast<QLineEdit*>(w);
             KeyFilters::install(e, KeyFilters::amount() + QStringLiteral("$,-"));
-            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control] {
-                if (!showingMoney_ && !box(name)->isReadOnly())
-                    writeMoney(name);
+            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = def.label] {
+                if (showingMoney_ || box(name)->isReadOnly())
+                    return;
+                const QString typed = box(name)->text();
+                if (DisplayText::hasMoreDecimalsThanMoney(typed)) {
+                    // The box goes back to the stored amount before the message takes the focus.
+                    showMoney();
+                    Messages::show(DisplayText::moreDecimalsMessage(typed, caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption));
+                    return;
+                }
+                writeMoney(name);
             });
         } else if (def.kind == DocumentConfig::Kind::Percent || def.kind == DocumentConfig::Kind::Number) {
             KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));

@@ -131,7 +131,7 @@ private:
     void add(Money& to, Money a) { to = plus(to, a); }
     void subtract(Money& from, Money a) { from = minus(from, a); }
     Money times(Money a, double factor) { return checked(checked(a).times(factor)); }
-    Money percentOf(Money base, double percent) { return times(base, percent / 100.0); }
+    Money percentOf(Money base, double percent) { return checked(checked(base).timesPercent(percent)); }
     // Half up to cents; the largest amounts have no whole cent above them.
     Money round(Money m)
     {
@@ -292,8 +292,8 @@ private:
                 const Money medicare = s_.mediWageBase <= Money() ? percentOf(f_.gross, s_.ficaMed)
                                                                   : upToBase(s_.ficaMed, s_.mediWageBase, yearToDate, f_.gross);
                 const Money combined = plus(ss, medicare);
-                f_.fica = times(combined, 1.0 - s_.ficaEmployerPercent / 100.0);
-                f_.ficaEmployer = times(combined, s_.ficaEmployerPercent / 100.0);
+                f_.fica = percentOf(combined, 100.0 - s_.ficaEmployerPercent);
+                f_.ficaEmployer = percentOf(combined, s_.ficaEmployerPercent);
             }
         } else {
             f_.fit = e_.typedFit;

@@ -11,7 +11,7 @@ Money LineCommission(bool isReturn, double qty, Money unitPrice, Money unitCost,
     const Money cost = unitCost.times(sign * qty);
     // Out of range stays out of range, for the pay calculation to refuse.
     const Money base = method == 1 ? price.minus(cost).value_or(Money::fromUnits(INT64_MIN)) : price;
-    return base.times(percent / 100.0);
+    return base.timesPercent(percent);
 }
 
 QString UnpaidLinesSql()

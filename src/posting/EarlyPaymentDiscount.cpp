@@ -21,7 +21,8 @@ Money discountOf(const Terms& t, const QDate& documentDate, Money total, const Q
 {
     if (t.percent == 0 || double(documentDate.daysTo(paidOn)) > t.days)
         return Money();
-    return Utility_Module::Round(total.times(t.percent / 100.0));
+    // Held to four places first, then to cents: 1.5% of 0.33 is 0.0050, so 0.01.
+    return Utility_Module::Round(total.timesPercent(t.percent));
 }
 
 } // namespace

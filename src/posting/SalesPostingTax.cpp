@@ -18,7 +18,7 @@ std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSi
     // Each tax on the taxable subtotal, rounded on its own.
     Money sum;
     for (const Tax& t : in.taxes) {
-        const Money amount = Utility_Module::Round(in.doc.taxableSubtotal.times(t.percent / 100.0));
+        const Money amount = Utility_Module::Round(in.doc.taxableSubtotal.timesPercent(t.percent));
         sum += amount;
         QString account = t.account, field = QStringLiteral("[SYS TAX Account] of tax ") + t.id;
         if (account.isEmpty())

@@ -21,7 +21,7 @@ QString SalesMoney(Money amount)
 Money LineTotal(double qty, Money unitPrice, double discountPercent)
 {
     const Money gross = unitPrice.roundedHalfUp(2).times(qty);
-    return (gross - gross.times(discountPercent / 100.0)).roundedHalfUp(2);
+    return gross.plusPercentOf(gross, -discountPercent, 2, Money::Rounding::HalfAwayFromZero);
 }
 
 namespace {
@@ -75,18 +75,19 @@ Totals InvoiceTotals(const TotalsInput& in)
     }
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    const Money discount = in.discountPercent == 0 ? Money() : t.subtotal.times(in.discountPercent / 100.0);
+    const auto away = Money::Rounding::HalfAwayFromZero;
     Money taxable = in.lines.taxable;
     if (in.taxFreight)
         taxable += in.storedFreight;
-    const Money tax = in.taxPercent == 0 ? Money() : taxable.times(in.taxPercent / 100.0);
-    const Money total = t.freight + (tax + (t.subtotal - discount));
+    // The tax is currency (four places, half to even); the discount enters the total unrounded.
+    const Money tax = in.taxPercent == 0 ? Money() : taxable.timesPercent(in.taxPercent, 4, Money::Rounding::HalfEven);
+    const Money beforeDiscount = t.freight + tax + t.subtotal;
     // Every amount is stored as the window shows it: to the cent.
-    t.discount = discount.roundedHalfUp(2);
+    t.discount = t.subtotal.timesPercent(in.discountPercent, 2, away);
     t.taxable = taxable.roundedHalfUp(2);
     t.salesTax = tax.roundedHalfUp(2);
-    t.total = total.roundedHalfUp(2);
-    t.balanceDue = (total - t.amountPaid).roundedHalfUp(2);
+    t.total = beforeDiscount.plusPercentOf(t.subtotal, -in.discountPercent, 2, away);
+    t.balanceDue = (beforeDiscount - t.amountPaid).plusPercentOf(t.subtotal, -in.discountPercent, 2, away);
     return t;
 }
 
@@ -96,12 +97,12 @@ Totals MemoTotals(const TotalsInput& in)
     t.subtotal = in.lines.subtotal.roundedHalfUp(2);
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    const Money discount = t.subtotal.times(in.discountPercent / 100.0);
+    const Money discount = t.subtotal.timesPercent(in.discountPercent);
     Money taxable = in.lines.subtotal;
     if (in.taxFreight)
         taxable += in.storedFreight;
     taxable -= discount;
-    const Money tax = taxable.times(in.taxPercent / 100.0);
+    const Money tax = taxable.timesPercent(in.taxPercent);
     const Money total = t.freight + (tax + (t.subtotal - discount));
     t.discount = discount.roundedHalfUp(2);
     t.taxable = taxable.roundedHalfUp(2);

@@ -101,8 +101,8 @@ Totals DocumentTotals(const TotalsInput& in)
         t.zeroSubtotal = true;
         return t;
     }
-    t.discount = t.subtotal.times(in.discountPercent / 100.0).roundedHalfUp(2);
-    t.misc = t.subtotal.times(in.miscPercent / 100.0).roundedHalfUp(2);
+    t.discount = t.subtotal.timesPercent(in.discountPercent, 2, Money::Rounding::HalfAwayFromZero);
+    t.misc = t.subtotal.timesPercent(in.miscPercent, 2, Money::Rounding::HalfAwayFromZero);
     t.total = t.subtotal - t.discount + t.misc + t.shipping;
     t.balanceDue = t.total - in.amountPaid.roundedHalfUp(2);
     return t;

@@ -122,16 +122,11 @@ QDate today()
 
 Money Charge(Money balance, double monthlyPercent)
 {
-    // The rate as typed is a short decimal: taken to a millionth of a percent, the product is exact.
-    const __int128 rate = std::llround(monthlyPercent * 1e6);
-    const __int128 product = __int128(balance.units()) * rate; // ten-thousandths times millionths of a percent
-    const __int128 perCent = __int128(10000000000LL);           // that scale to whole cents
-    // Half a cent goes up, as Utility_Module::Round does: the floor of the product plus one half.
-    const __int128 shifted = product + perCent / 2;
-    const __int128 cents = shifted / perCent - (shifted % perCent < 0 ? 1 : 0);
-    if (cents > INT64_MAX / 100 || cents < -(INT64_MAX / 100))
+    // Half a cent goes up, as Utility_Module::Round does.
+    const Money charge = balance.timesPercent(monthlyPercent, 2, Money::Rounding::HalfUpward);
+    if (!charge.inRange())
         throw std::overflow_error("The finance charge is too large for the books to hold.");
-    return Money::fromCents(std::int64_t(cents));
+    return charge;
 }
 
 int PeriodOf(int daysPastDue, const CompanySettings& company)

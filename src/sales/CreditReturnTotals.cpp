@@ -9,7 +9,7 @@ namespace {
 
 Money percentOf(Money amount, double percent)
 {
-    return percent == 0 ? Money() : amount.times(percent / 100.0).roundedHalfUp(2);
+    return percent == 0 ? Money() : amount.timesPercent(percent, 2, Money::Rounding::HalfAwayFromZero);
 }
 
 // The parts every kind shares once its taxable subtotal is known. An empty amount paid counts as 0.

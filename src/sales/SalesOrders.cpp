@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QInputDialog>
 #include <QSqlRecord>
-#include <cmath>
 
 namespace Sales_Module {
 
@@ -176,23 +175,26 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
         t.zeroSubtotal = true;
         return t;
     }
-    const Money discount = in.discountPercent == 0 ? Money() : t.subtotal.times(in.discountPercent / 100.0);
+    const auto away = Money::Rounding::HalfAwayFromZero;
+    const Money discount = t.subtotal.timesPercent(in.discountPercent);
     Money taxable = in.taxableLines;
     if (in.taxFreight)
         taxable += in.storedFreight;
     taxable -= discount;
-    // The tax in ten-thousandths: the order keeps it to that precision; the quote carries the
-    // unrounded product into its total.
-    const long double taxUnits = in.taxPercent == 0 ? 0.0L : (long double)taxable.units() * in.taxPercent / 100.0L;
-    const long double roundedTax = std::round(taxUnits);
-    const long double usedTax = kind == OrderKind::Order ? roundedTax : taxUnits;
-    const long double totalUnits = (long double)(t.subtotal - discount + t.freight).units() + usedTax;
-    auto toCents = [](long double units) { return Money::fromCents(std::int64_t(std::round(units / 100.0L))); };
+    const Money beforeTax = t.subtotal - discount + t.freight;
     t.discount = discount.roundedHalfUp(2);
     t.taxable = taxable.roundedHalfUp(2);
-    t.salesTax = toCents(usedTax);
-    t.total = toCents(totalUnits);
-    t.balanceDue = kind == OrderKind::Order ? toCents(totalUnits - (long double)t.amountPaid.units()) : Money();
+    if (kind == OrderKind::Order) {
+        // The order keeps its tax to four places.
+        const Money tax = taxable.timesPercent(in.taxPercent);
+        t.salesTax = tax.roundedHalfUp(2);
+        t.total = (beforeTax + tax).roundedHalfUp(2);
+        t.balanceDue = (beforeTax + tax - t.amountPaid).roundedHalfUp(2);
+    } else {
+        // The quote carries the unrounded product into its total.
+        t.salesTax = taxable.timesPercent(in.taxPercent, 2, away);
+        t.total = beforeTax.plusPercentOf(taxable, in.taxPercent, 2, away);
+    }
     return t;
 }
 

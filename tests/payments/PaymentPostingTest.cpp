@@ -22,6 +22,7 @@ TEST_P(PaymentPostingTest, EarlyPaymentDiscountFollowsTheTermsAndTheDates)
     insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "Same day"}, {"LIST PAY Discount", 1.0}, {"LIST PAY Discount Days", 0}});
     insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "Net 30"}, {"LIST PAY Discount", 0.0}, {"LIST PAY Discount Days", 10}});
     insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "No days"}, {"LIST PAY Discount", 2.0}});
+    insert(QStringLiteral("LIST Payment Terms"), {{"LIST PAY Description", "1.5% 10 Net 30"}, {"LIST PAY Discount", 1.5}, {"LIST PAY Discount Days", 10}});
     struct Case {
         const char* what;
         QVariant terms;
@@ -49,6 +50,10 @@ TEST_P(PaymentPostingTest, EarlyPaymentDiscountFollowsTheTermsAndTheDates)
         {"no terms", none, QDate(2024, 3, 1), 100, QDate(2024, 3, 2), 0},
         {"no document date", "2% 10 Net 30", none, 100, QDate(2024, 3, 2), 0},
         {"terms without days count 0 days", "No days", QDate(2024, 3, 1), 100, QDate(2024, 3, 2), 0},
+        // 1.5% is the decimal typed, not the binary fraction below it: 0.00495 held to four places is 0.0050.
+        {"1.5% of 0.33 earns a cent", "1.5% 10 Net 30", QDate(2024, 3, 1), 0.33, QDate(2024, 3, 2), 0.01},
+        {"1.5% of 0.29 stays below the half", "1.5% 10 Net 30", QDate(2024, 3, 1), 0.29, QDate(2024, 3, 2), 0},
+        {"1.5% of 9,000,000,000.33", "1.5% 10 Net 30", QDate(2024, 3, 1), 9000000000.33, QDate(2024, 3, 2), 135000000.01},
     };
     for (const Case& c : cases) {
         const int doc = addOpenDocument(QString::fromLatin1(c.what).left(40), c.total, QDate(), {{"AP PO Payment Terms", c.terms}, {"AP PO Date", c.date}});

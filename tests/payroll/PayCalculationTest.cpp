@@ -238,6 +238,21 @@ TEST(PayCalculationTest, TheEmployerShareOfAGrossPercentItemIsRoundedAndNeverCap
     EXPECT_EQ(k.employerPercentAmount, $("52.50"));
 }
 
+// 1.5% of 0.33 is 0.00495 exactly: held to four places 0.0050, half up to a cent.
+TEST(PayCalculationTest, APercentItemIsTheExactDecimalShareOfItsBasis)
+{
+    Input in;
+    in.setup = standardSetup();
+    in.employee = weeklyHourly();
+    in.employee.hours = 1;
+    in.employee.hourlyRate = $("0.33");
+    in.employee.fitYN = in.employee.ficaYN = false;
+    in.items = {item("Union", "Deduction", "Gross", "0", 1.5)};
+    const Outcome o = Calculate(in);
+    EXPECT_EQ(itemOf(o, "Union").percentAmount, $("0.005"));
+    EXPECT_EQ(itemOf(o, "Union").totalAmount, $("0.01"));
+}
+
 TEST(PayCalculationTest, HoursSplitAtTheOvertimeThreshold)
 {
     const struct {

@@ -24,6 +24,7 @@ TEST(FinanceChargeRounding, TheChargeIsExactAndAHalfCentGoesUp)
         {usd(0, 33), 1.5, usd(0, 0)},             // 0.00495
         {usd(1000), 0.0, Money()},
         {-usd(333), 1.5, -usd(4, 99)},            // -4.995: the half goes up
+        {usd(1000000), 1.0000005, usd(10000, 1)}, // 10000.005: a rate of seven decimals read as typed
     };
     for (const auto& c : cases)
         EXPECT_EQ(FinanceCharges::Charge(c.balance, c.percent), c.charge)

@@ -71,6 +71,30 @@ protected:
     std::unique_ptr<SalesDocumentForm> form;
 };
 
+// A money box takes what money holds: "1.00001" is refused with a word and the stored freight stays.
+TEST_P(SalesWindowTest, AFreightWithMoreDecimalsThanMoneyHoldsIsRefusedAndTheStoredFreightStays)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    saveWithLine(3);
+    const Recordset& header = form->document()->header();
+    setText("txtFields(27)", QStringLiteral("5.12"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
+    EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
+
+    script.expect(QStringLiteral("\"1.00001\" has more decimals than an amount can hold (four); Freight is left as it was."), QString());
+    setText("txtFields(27)", QStringLiteral("1.00001"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
+    script.verify();
+    EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
+    EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$5.12"));
+}
+
 TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
 {
     {

@@ -24,6 +24,7 @@ TEST_P(TermsDiscountTest, DiscountByTermsAndPaymentDate)
     addTerms(QStringLiteral("Net 30"), 0, 10);
     addTerms(QStringLiteral("No days"), 2, QVariant());
     addTerms(QStringLiteral("0"), 1, 5);
+    addTerms(QStringLiteral("1.5% 10 Net 30"), 1.5, 10);
     SalesPosting::setToday(QDate(2024, 3, 5));
     const int inv = document(QStringLiteral("2% 10 Net 30"), 500);
     const int small = document(QStringLiteral("2% 10 Net 30"), 123.45);
@@ -32,6 +33,7 @@ TEST_P(TermsDiscountTest, DiscountByTermsAndPaymentDate)
     const int noDays = document(QStringLiteral("No days"), 500);
     const int none = document(QVariant(), 500);
     const int renamed = document(QStringLiteral("2% 15"), 500);
+    const int third = document(QStringLiteral("1.5% 10 Net 30"), 0.33);
 
     struct Case {
         const char* name;
@@ -56,6 +58,7 @@ TEST_P(TermsDiscountTest, DiscountByTermsAndPaymentDate)
         {"no terms: the terms described \"0\"", none, QDate(2024, 3, 2), 5.00},
         {"terms that no row describes", renamed, QDate(2024, 3, 2), 0},
         {"no such document", 99999, QDate(2024, 3, 2), 0},
+        {"1.5% of 0.33: 0.0050 held, a cent", third, QDate(2024, 3, 2), 0.01},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Sales_Module::GetARInvoiceDiscount(c.doc, c.paid), usd(c.discount)) << c.name;

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -131,13 +132,140 @@ std::optional<Money> Money::minus(Money o) const
     return fromUnits(r);
 }
 
-Money Money::times(double factor) const
+namespace {
+
+constexpr Money outOfRange() { return Money::fromUnits(INT64_MIN); }
+
+__int128 pow10Wide(int n)
 {
-    // long double keeps a product of a cents-exact amount and a rate exact enough to round correctly.
-    const long double product = static_cast<long double>(units_) * static_cast<long double>(factor);
-    if (!inRange() || !(std::fabs(product) < 9223372036854775807.0L))
-        return fromUnits(INT64_MIN);
-    return fromUnits(std::int64_t(std::llroundl(product)));
+    __int128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// The decimal a double was typed as: digits x 10^exponent, from its 15 significant digits, trailing
+// zeros dropped. A computed value such as 0.1 + 0.2 reads as 0.3.
+bool decimalOf(double x, std::int64_t& digits, int& exponent)
+{
+    digits = 0;
+    exponent = 0;
+    if (!std::isfinite(x))
+        return false;
+    if (x == 0)
+        return true;
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    if (res.ec != std::errc())
+        return false;
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            digits = digits * 10 + (*p - '0');
+    if (p == res.ptr)
+        return false;
+    int e = 0;
+    if (std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, e).ec != std::errc())
+        return false;
+    exponent = e - 14;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    if (negative)
+        digits = -digits;
+    return true;
+}
+
+// base x factor x 10^-shift + addend, in ten-thousandths, rounded once to a multiple of 10^(4 - decimals).
+Money exactProduct(Money base, double factor, int shift, Money addend, int decimals, Money::Rounding rounding)
+{
+    std::int64_t digits = 0;
+    int exponent = 0;
+    if (!base.inRange() || !addend.inRange() || !decimalOf(factor, digits, exponent))
+        return outOfRange();
+    exponent -= shift;
+    // |base| < 2^63 and |digits| < 10^15: the product fits 113 bits.
+    __int128 n = __int128(base.units()) * digits;
+
+    // The value is whole + rest / denominator, with 0 <= rest < denominator.
+    __int128 whole = addend.units();
+    __int128 rest = 0;
+    __int128 denominator = 1;
+    if (n != 0 && exponent >= 0) {
+        // 10^19 times one ten-thousandth is already past the range.
+        if (exponent > 19 || (n < 0 ? -n : n) > (__int128(1) << 64) / pow10Wide(exponent))
+            return outOfRange();
+        whole += n * pow10Wide(exponent);
+    } else if (n != 0) {
+        // Below 10^-36 the product is under a hundredth of a ten-thousandth: its sign alone decides.
+        if (-exponent > 36) {
+            n = n < 0 ? -1 : 1;
+            exponent = -36;
+        }
+        denominator = pow10Wide(-exponent);
+        whole += n / denominator;
+        rest = n % denominator;
+        if (rest < 0) {
+            whole -= 1;
+            rest += denominator;
+        }
+    }
+
+    const int keep = std::clamp(decimals, 0, 4);
+    const std::int64_t step = pow10(4 - keep);
+    __int128 q = whole / step;
+    __int128 r = whole % step;
+    if (r < 0) {
+        q -= 1;
+        r += step;
+    }
+    // Where the remainder r + rest/denominator stands against half a step, without multiplying the
+    // denominator: 2r + 2f against step, with 0 <= 2f < 2.
+    const __int128 t = step - 2 * r;
+    int against = 0; // <0 below the half, 0 on it, >0 above
+    if (t >= 2)
+        against = -1;
+    else if (t == 1)
+        against = 2 * rest < denominator ? -1 : 2 * rest == denominator ? 0 : 1;
+    else if (t == 0)
+        against = rest == 0 ? 0 : 1;
+    else
+        against = 1;
+    bool up = against > 0;
+    if (against == 0) {
+        switch (rounding) {
+        case Money::Rounding::HalfAwayFromZero: up = q >= 0; break;
+        case Money::Rounding::HalfEven: up = q % 2 != 0; break;
+        case Money::Rounding::HalfUpward: up = true; break;
+        }
+    }
+    if (up)
+        q += 1;
+    const __int128 units = q * step;
+    if (units <= INT64_MIN || units > INT64_MAX)
+        return outOfRange();
+    return Money::fromUnits(std::int64_t(units));
+}
+
+} // namespace
+
+Money Money::times(double factor, int decimals, Rounding rounding) const
+{
+    return exactProduct(*this, factor, 0, Money(), decimals, rounding);
+}
+
+Money Money::timesPercent(double percent, int decimals, Rounding rounding) const
+{
+    return exactProduct(*this, percent, 2, Money(), decimals, rounding);
+}
+
+Money Money::plusPercentOf(Money amount, double percent, int decimals, Rounding rounding) const
+{
+    return exactProduct(amount, percent, 2, *this, decimals, rounding);
 }
 
 Money Money::roundedHalfUp(int decimals) const

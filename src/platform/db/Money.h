@@ -51,8 +51,19 @@ public:
     Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
     Money& operator+=(Money o) { units_ += o.units_; return *this; }
     Money& operator-=(Money o) { units_ -= o.units_; return *this; }
-    // Amount times a quantity or rate, to the nearest ten-thousandth (out of range when it does not fit).
-    Money times(double factor) const;
+    // How a product with a rate comes to the decimals a figure keeps: half away from zero (roundedHalfUp),
+    // half to even (roundedHalfEven), half toward positive infinity (roundedHalfUpward).
+    enum class Rounding { HalfAwayFromZero, HalfEven, HalfUpward };
+    // Amount times a quantity or rate, exact in decimal: the factor counts as the decimal it was typed as
+    // (its 15 significant digits, so 0.015 is fifteen thousandths and not the binary fraction below it),
+    // and the exact product is rounded once to `decimals` (0 to 4). Out of range (see inRange) when the
+    // result does not fit or the factor is not a number.
+    Money times(double factor, int decimals = 4, Rounding rounding = Rounding::HalfAwayFromZero) const;
+    // Amount times a percentage: times(percent / 100) without the binary division.
+    Money timesPercent(double percent, int decimals = 4, Rounding rounding = Rounding::HalfAwayFromZero) const;
+    // This amount plus `amount` times a percentage, rounded once: a total that carries a percent figure
+    // unrounded.
+    Money plusPercentOf(Money amount, double percent, int decimals, Rounding rounding) const;
     Money abs() const { return fromUnits(units_ < 0 ? -units_ : units_); }
 
     // The largest amount held; its negative is the smallest. Amounts outside (the one count -2^63) are

@@ -240,7 +240,7 @@ std::optional<Money> parseAmount(const QString& text, int decimals)
 {
     decimals = std::clamp(decimals, 0, 4);
     const auto p = plainNumber(text, false);
-    if (!p)
+    if (!p || hasMoreDecimalsThanMoney(text))
         return std::nullopt;
     const bool roundUp = p->fraction.size() > decimals && p->fraction[decimals].unicode() >= '5';
     const std::optional<Money> m = Money::parse(p->whole + QLatin1Char('.') + p->fraction.left(decimals).leftJustified(4, QLatin1Char('0')));
@@ -251,6 +251,22 @@ std::optional<Money> parseAmount(const QString& text, int decimals)
         step *= 10;
     const Money units = *m + Money::fromUnits(roundUp ? step : 0);
     return p->negative ? -units : units;
+}
+
+bool hasMoreDecimalsThanMoney(const QString& text)
+{
+    const auto p = plainNumber(text, false);
+    if (!p)
+        return false;
+    for (qsizetype i = 4; i < p->fraction.size(); ++i)
+        if (p->fraction[i] != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+QString moreDecimalsMessage(const QString& text, const QString& what)
+{
+    return QStringLiteral("\"%1\" has more decimals than an amount can hold (four); %2 is left as it was.").arg(text.trimmed(), what);
 }
 
 } // namespace DisplayText

@@ -72,7 +72,12 @@ QString formatDate(const QDate& date);
 // A decimal number as typed in an amount or quantity box: "1234.5", "$1,234.50", "-5", "($5.00)", "12%".
 // Any number of decimals; a trailing percent sign divides by 100; nullopt when the text is no number.
 std::optional<double> parseNumber(const QString& text);
-// An amount typed with any number of decimals, rounded exactly (half away from zero) to the given number
-// of decimals, at most four.
+// An amount as typed, rounded exactly (half away from zero) to the given number of decimals, at most
+// four. Money holds four decimals: text with a non-zero digit past the fourth is no amount (refused, never
+// rounded away), and moreDecimalsMessage says so.
 std::optional<Money> parseAmount(const QString& text, int decimals = 4);
+// True when the text is a number with a non-zero digit past the four decimals money holds ("1.00001").
+bool hasMoreDecimalsThanMoney(const QString& text);
+// What a box or grid cell (`what`, its caption) says when such text is typed into it.
+QString moreDecimalsMessage(const QString& text, const QString& what);
 } // namespace DisplayText

@@ -203,7 +203,12 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (value.metaType().id() == QMetaType::QString) {
         parsed = col.format.parse(value.toString(), recordset_->field(f).kind);
         if (!parsed) {
-            reportError(InvalidValue, QStringLiteral("\"%1\" is not a valid value for %2.").arg(value.toString(), col.caption));
+            const ColumnInfo::Kind kind = recordset_->field(f).kind;
+            const bool amount = kind == ColumnInfo::Kind::Money
+                                || (kind == ColumnInfo::Kind::Integer && col.format.kind() == DisplayFormat::Kind::Currency);
+            reportError(InvalidValue, amount && DisplayText::hasMoreDecimalsThanMoney(value.toString())
+                                          ? DisplayText::moreDecimalsMessage(value.toString(), col.caption)
+                                          : QStringLiteral("\"%1\" is not a valid value for %2.").arg(value.toString(), col.caption));
             return false;
         }
     }

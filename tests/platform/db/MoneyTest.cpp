@@ -58,6 +58,59 @@ TEST(Money, ProductsWithRatesRoundToTenThousandths)
     EXPECT_EQ(Money::fromCents(1).times(0.5).units(), 50);
 }
 
+// A rate is the decimal it was typed as: 1.5% of 0.33 is 0.00495 exactly, not the binary 0.0049499...
+TEST(Money, ProductsWithRatesAreExactInDecimalAndRoundOnceAsAsked)
+{
+    using R = Money::Rounding;
+    const std::int64_t top = INT64_MAX;
+    struct Case { const char* what; std::int64_t units; double factor; bool percent; int decimals; R rounding;
+                  std::optional<std::int64_t> expected; };
+    const Case cases[] = {
+        {"0.33 x 1.5% held to four places", 3300, 1.5, true, 4, R::HalfAwayFromZero, 50},
+        {"0.33 x 1.5% straight to cents", 3300, 1.5, true, 2, R::HalfAwayFromZero, 0},
+        {"-0.33 x 1.5% away from zero", -3300, 1.5, true, 4, R::HalfAwayFromZero, -50},
+        {"-0.33 x 1.5% upward", -3300, 1.5, true, 4, R::HalfUpward, -49},
+        {"-0.33 x 1.5% to even", -3300, 1.5, true, 4, R::HalfEven, -50},
+        {"0.11 x 1.5% to even goes down", 1100, 1.5, true, 4, R::HalfEven, 16},
+        {"0.11 x 1.5% away from zero goes up", 1100, 1.5, true, 4, R::HalfAwayFromZero, 17},
+        {"0.25 x 1.5% to even goes up", 2500, 1.5, true, 4, R::HalfEven, 38},
+        {"10.00 x 1.25% to cents away", 100000, 1.25, true, 2, R::HalfAwayFromZero, 1300},
+        {"10.00 x 1.25% to cents even", 100000, 1.25, true, 2, R::HalfEven, 1200},
+        {"-10.00 x 1.25% to cents upward", -100000, 1.25, true, 2, R::HalfUpward, -1200},
+        {"-10.00 x 1.25% to cents away", -100000, 1.25, true, 2, R::HalfAwayFromZero, -1300},
+        {"just below a half cent stays down", 100000, 0.04999, true, 2, R::HalfUpward, 0},
+        {"a quantity typed as 1.15", 10, 1.15, false, 4, R::HalfAwayFromZero, 12},
+        {"a computed factor reads as typed", 10, 0.1 + 0.2 + 0.85, false, 4, R::HalfAwayFromZero, 12},
+        {"the largest amount whole", top, 100, true, 4, R::HalfAwayFromZero, top},
+        {"half the largest amount", top, 0.5, false, 4, R::HalfAwayFromZero, top / 2 + 1},
+        {"the smallest amount whole", -top, 1, false, 4, R::HalfAwayFromZero, -top},
+        {"9e14 x 1.5%", 9'000'000'000'000'000'000LL, 1.5, true, 2, R::HalfAwayFromZero, 135'000'000'000'000'000LL},
+        {"past the range", top, 100.01, true, 4, R::HalfAwayFromZero, std::nullopt},
+        {"past the range below", -top, 1.0000001, false, 4, R::HalfAwayFromZero, std::nullopt},
+        {"a factor of 1e19", 1, 1e19, false, 4, R::HalfAwayFromZero, std::nullopt},
+        {"a factor of 1e18", 1, 1e18, false, 4, R::HalfAwayFromZero, 1'000'000'000'000'000'000LL},
+        {"a tiny factor", top, 1e-30, false, 4, R::HalfAwayFromZero, 0},
+        {"a tiny factor upward", -top, 1e-30, false, 4, R::HalfUpward, 0},
+        {"a tiny negative factor away", top, -1e-300, false, 4, R::HalfAwayFromZero, 0},
+        {"not a number", 10000, std::nan(""), false, 4, R::HalfAwayFromZero, std::nullopt},
+        {"infinite", 10000, INFINITY, true, 4, R::HalfAwayFromZero, std::nullopt},
+        {"an amount out of range", INT64_MIN, 1, false, 4, R::HalfAwayFromZero, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Money a = Money::fromUnits(c.units);
+        const Money m = c.percent ? a.timesPercent(c.factor, c.decimals, c.rounding) : a.times(c.factor, c.decimals, c.rounding);
+        if (c.expected)
+            EXPECT_EQ(m.units(), *c.expected) << c.what;
+        else
+            EXPECT_FALSE(m.inRange()) << c.what;
+    }
+    // 10.00 plus 0.04999% of 10.00 is 10.004999: to the cent 10.00, where a product held to four places first
+    // (0.0050) would make it 10.01.
+    EXPECT_EQ(Money::fromWhole(10).plusPercentOf(Money::fromWhole(10), 0.04999, 2, R::HalfAwayFromZero), Money::fromWhole(10));
+    EXPECT_EQ(Money::fromWhole(10).plusPercentOf(Money::fromWhole(10), -1.25, 2, R::HalfAwayFromZero), Money::fromCents(988));
+    EXPECT_FALSE(Money::max().plusPercentOf(Money::fromWhole(1), 100, 4, R::HalfAwayFromZero).inRange());
+}
+
 TEST(Money, SumsStopAtTheRangeInsteadOfWrapping)
 {
     const Money big = Money::fromWhole(500'000'000'000'000);

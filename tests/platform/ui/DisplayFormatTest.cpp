@@ -76,7 +76,8 @@ TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
     EXPECT_EQ(currency.parse(QStringLiteral("1234.5"), K::Money)->value<Money>().units(), 12345000);
     EXPECT_EQ(currency.parse(QStringLiteral("-$5.00"), K::Money)->value<Money>().units(), -50000);
     EXPECT_EQ(currency.parse(QStringLiteral("($5.00)"), K::Money)->value<Money>().units(), -50000);
-    EXPECT_EQ(currency.parse(QStringLiteral("0.123456"), K::Money)->value<Money>().units(), 1235); // to four decimals
+    EXPECT_EQ(currency.parse(QStringLiteral("0.1235"), K::Money)->value<Money>().units(), 1235); // four decimals are held
+    EXPECT_FALSE(currency.parse(QStringLiteral("0.123456"), K::Money)); // more are refused, not rounded away
     EXPECT_TRUE(currency.parse(QStringLiteral(""), K::Money)->isNull());
     EXPECT_FALSE(currency.parse(QStringLiteral("abc"), K::Money));
     EXPECT_FALSE(currency.parse(QStringLiteral("1.2.3"), K::Money));
@@ -125,12 +126,28 @@ TEST(DisplayFormatTest, AmountsRoundHalfAwayFromZeroFromTheirDigits)
         qint64 units;
     };
     const Case cases[] = {
-        {"1.005", 2, 10100}, {"1.00499999", 2, 10000}, {"-1.005", 2, -10100}, {"2.675", 2, 26800},
-        {"0.00005", 4, 1},   {"0.00004", 4, 0},        {"999.995", 2, 10000000},
+        {"1.005", 2, 10100}, {"1.0049", 2, 10000}, {"-1.005", 2, -10100}, {"2.675", 2, 26800},
+        {"0.0005", 3, 10},   {"0.0004", 3, 0},         {"999.995", 2, 10000000}, {"1.00000", 4, 10000},
     };
     for (const Case& c : cases) {
         const auto m = DisplayText::parseAmount(QString::fromLatin1(c.text), c.decimals);
         ASSERT_TRUE(m) << c.text;
         EXPECT_EQ(m->units(), c.units) << c.text;
     }
+}
+
+// Money holds four decimals: a typed fifth that is not zero is refused, never rounded away, whatever the
+// figure's own rounding.
+TEST(DisplayFormatTest, AmountsWithMoreDecimalsThanMoneyHoldsAreRefused)
+{
+    for (const char* text : {"1.00001", "0.00005", "-$1,234.56789", "($0.00001)"}) {
+        EXPECT_TRUE(DisplayText::hasMoreDecimalsThanMoney(QString::fromLatin1(text))) << text;
+        EXPECT_FALSE(DisplayText::parseAmount(QString::fromLatin1(text)).has_value()) << text;
+        EXPECT_FALSE(DisplayText::parseAmount(QString::fromLatin1(text), 2).has_value()) << text;
+        EXPECT_FALSE(DisplayFormat::currency().parse(QString::fromLatin1(text), ColumnInfo::Kind::Money).has_value()) << text;
+    }
+    for (const char* text : {"1.0001", "1.00010000", "12", "abc", "1.2.3", ""})
+        EXPECT_FALSE(DisplayText::hasMoreDecimalsThanMoney(QString::fromLatin1(text))) << text;
+    EXPECT_EQ(DisplayText::moreDecimalsMessage(QStringLiteral(" 1.00001 "), QStringLiteral("Amount")),
+              "\"1.00001\" has more decimals than an amount can hold (four); Amount is left as it was.");
 }
