@@ -1,7 +1,7 @@
 #include "banking/BankRec_Module.h"
 
 #include "banking/BankRecWorksheet.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"

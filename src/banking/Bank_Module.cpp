@@ -1,7 +1,7 @@
 #include "banking/Bank_Module.h"
 
 #include "banking/BankTypes.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"
 #include "posting/GLPosting.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "platform/ui/SharedGlobals.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/DocumentRepository.h"
+#include "companydata/DocumentRepository.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"

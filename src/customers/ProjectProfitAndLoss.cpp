@@ -1,6 +1,6 @@
 #include "customers/ProjectProfitAndLoss.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "customers/Project_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "inventory/BillOfMaterials.h"
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QList>
 #include <functional>

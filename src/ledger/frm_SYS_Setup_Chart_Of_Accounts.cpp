@@ -14,7 +14,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "payments/PayManyRun.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "payments/PayManySelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,7 +1,7 @@
 #include "payments/frm_AP_Cash_Payments.h"
 
 #include "common/PaymentGridModel.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupVendorID.h"
 #include "lookups/frm_Lookup_Check.h"

@@ -1,6 +1,6 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "payments/PayManyGrids.h"
 #include "payments/PayManySelection.h"

@@ -1,6 +1,6 @@
 #include "payroll/PayrollCheckRun.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "posting/PurchasePayments.h"
 #include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"

@@ -1,6 +1,6 @@
 #include "payroll/PayrollVoid.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/GLPosting.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollCheckRun.h"

@@ -1,6 +1,6 @@
 #include "posting/AgedBalances.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"

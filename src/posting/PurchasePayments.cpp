@@ -1,7 +1,7 @@
 #include "posting/PurchasePayments.h"
 
-#include "common/CompanySettings.h"
-#include "common/ErrorLog.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/GLPosting.h"
 #include "posting/Purchasing_Module.h"
 #include "posting/SalesPostingPlan.h"

@@ -1,7 +1,7 @@
 #include "posting/Purchasing_Module.h"
 
-#include "common/CompanySettings.h"
-#include "common/ErrorLog.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/PurchasePosting.h"

@@ -2,8 +2,8 @@
 
 #include <QSqlRecord>
 
-#include "common/ErrorLog.h"
-#include "common/Primary_Function.h"
+#include "companydata/ErrorLog.h"
+#include "companydata/Primary_Function.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 

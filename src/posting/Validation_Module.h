@@ -1,6 +1,6 @@
 #pragma once
 #include "posting/FiscalPeriods.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 
 #include "posting/PurchasePayments.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

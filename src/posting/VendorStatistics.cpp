@@ -1,6 +1,6 @@
 #include "posting/VendorStatistics.h"
 
-#include "common/StatisticsPeriod.h"
+#include "companydata/StatisticsPeriod.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

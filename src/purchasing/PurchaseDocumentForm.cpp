@@ -1,6 +1,6 @@
 #include "purchasing/PurchaseDocumentForm.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"

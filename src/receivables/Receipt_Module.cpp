@@ -1,6 +1,6 @@
 #include "receivables/Receipt_Module.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"

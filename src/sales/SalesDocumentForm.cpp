@@ -13,7 +13,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
 #include "posting/SalesPosting.h"

@@ -1,4 +1,4 @@
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "platform/ui/EmptyListNote.h"
 #include "support/MessageScript.h"
 

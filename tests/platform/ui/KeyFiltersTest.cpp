@@ -1,5 +1,5 @@
 #include "platform/ui/KeyFilters.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"

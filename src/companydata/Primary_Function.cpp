@@ -1,6 +1,6 @@
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
