@@ -7,7 +7,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "companydata/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "companydata/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 

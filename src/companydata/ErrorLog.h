@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/Messages.h"
+#include "companydata/Notices.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,21 +11,15 @@ class Database;
 // The one error logger of the program.
 namespace ErrorLog {
 
-// Unless silent, shows "The following unexpected error has occurred:" with the text; then appends a row to
-// [Error Log] (the text cut to 255 characters): of the open company, or on the connection a Connection
-// on this thread names. It never throws and never logs its own
-// failure: that shows "An unexpected error has occurred." and returns. A password never reaches the log.
-void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-           const QString& errText, bool silent);
-
+// Unless silent, "The following unexpected error has occurred:" with the text comes back to be shown; the
+// row goes into [Error Log] (the text cut to 255 characters): of the open company, or on the connection a
+// Connection on this thread names. It never throws and never logs its own failure: "An unexpected error
+// has occurred." comes back instead. A password never reaches the log. Nothing is shown here: the window
+// shows what comes back once the routine's transaction has ended (common/ErrorLogMessages.h shows it at once).
+Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+               const QString& errText, bool silent);
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
-void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
-
-// The same, showing nothing: what it would show comes back in order, for a routine whose window shows it
-// once the routine's transaction has ended.
-QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-                                const QString& errText, bool silent);
-QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+Notices record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
 
 // While one lives, what this thread logs is written on the given connection: the one the failing work
 // runs on. Work on a connection of its own (a worker thread, a second workstation in a test) must not

@@ -1,27 +1,30 @@
 #pragma once
-#include "platform/ui/Messages.h"
-
 #include <QList>
+#include <QString>
+
+// One thing a routine has to tell the user, and how grave it is. The window that shows it chooses the
+// icon for the severity (common/NoticeBox.h).
+struct Notice {
+    enum class Severity { None, Information, Warning, Critical };
+    QString text;
+    QString title;
+    Severity severity = Severity::None;
+    bool operator==(const Notice&) const = default;
+};
 
 // What a routine has to tell the user, in the order it arose. Engines answer it with their outcome and
-// show nothing; the window that called them shows it (show()), so no message box opens inside a
-// routine, let alone inside its transaction.
+// show nothing; the window that called them shows it, so no message box opens inside a routine, let alone
+// inside its transaction.
 struct Notices {
-    QList<Messages::Message> list;
+    QList<Notice> list;
 
-    void add(const QString& text, const QString& title = {}, Messages::Icon icon = Messages::Icon::None)
+    void add(const QString& text, const QString& title = {}, Notice::Severity severity = Notice::Severity::None)
     {
-        list.append(Messages::Message{text, title, icon, Messages::Buttons::Ok});
+        list.append(Notice{text, title, severity});
     }
-    void add(const Messages::Message& m) { list.append(m); }
+    void add(const Notice& n) { list.append(n); }
     void add(const Notices& more) { list += more.list; }
     bool isEmpty() const { return list.isEmpty(); }
     qsizetype size() const { return list.size(); }
-    const Messages::Message& operator[](qsizetype i) const { return list[i]; }
-    void show() const
-    {
-        for (const Messages::Message& m : list)
-            show(m);
-    }
-    static void show(const Messages::Message& m) { Messages::show(m.text, m.title, m.icon, m.buttons); }
+    const Notice& operator[](qsizetype i) const { return list[i]; }
 };

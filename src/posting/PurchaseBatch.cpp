@@ -47,8 +47,8 @@ const BatchRun::Config& config()
                                   "[AP PO Total Amount] FROM [projAPBatch] ORDER BY [AP PO Document No]");
         k.prepareSource = &ensureSource;
         k.emptyPartyMessage = QStringLiteral("Vendor ID is empty");
-        k.vanishedIcon = Messages::Icon::Information;
-        k.zeroIcon = Messages::Icon::Warning;
+        k.vanishedSeverity = Notice::Severity::Information;
+        k.zeroSeverity = Notice::Severity::Warning;
         k.checkProcedure = QStringLiteral("cmdClick");
         k.find = &findDocument;
         k.postedSql = QStringLiteral("SELECT [AP PO Posted YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?");

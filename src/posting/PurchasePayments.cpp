@@ -316,7 +316,7 @@ PaymentOutcome refusal(Notices notices, const QString& message, const QString& t
     PaymentOutcome o;
     o.notices = std::move(notices);
     if (!message.isEmpty())
-        o.notices.add(message, title, Messages::Icon::Warning);
+        o.notices.add(message, title, Notice::Severity::Warning);
     return o;
 }
 
@@ -331,13 +331,13 @@ PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, 
     } catch (const Refused& r) {
         return refusal(notices, r.message, r.heading);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
+        ErrorLog::record(kLabel, procName, e, true);
         PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(),
                                    e.kind() == DbError::Kind::UniqueViolation ? QString() : QStringLiteral("Error"));
         o.databaseError = true;
         return o;
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
+        ErrorLog::record(kLabel, procName, e, true);
         PaymentOutcome o = refusal(notices, QString::fromUtf8(e.what()), QStringLiteral("Error"));
         o.databaseError = true;
         return o;
@@ -600,7 +600,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         if (number.isEmpty())
             return out;
         if (checkNumberSpent(db, bank, number)) {
-            out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
+            out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
         // Every column is copied as it stands, but the copy is a new check: unposted and open.
@@ -639,10 +639,10 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         tx.commit();
         out.ok = true;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("RecurCashPayment"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("RecurCashPayment"), e, true);
         out = Reissue();
         out.notices.add(e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
     }
     return out;
 }
@@ -655,7 +655,7 @@ Reissue VoidAndReissue(Database& db, int paymentId)
         Transaction tx(db, Transaction::Mode::Immediate);
         const std::optional<VendorPayment> p = ReadPayment(db, paymentId);
         if (!p) {
-            out.notices.add(QStringLiteral("The printed payment is no longer there."), QStringLiteral("Error"), Messages::Icon::Warning);
+            out.notices.add(QStringLiteral("The printed payment is no longer there."), QStringLiteral("Error"), Notice::Severity::Warning);
             return out;
         }
         PaymentOutcome voided = PostVoid(db, p->vendorId, p->checkNo, p->bankAccount);
@@ -674,15 +674,15 @@ Reissue VoidAndReissue(Database& db, int paymentId)
             out.notices.add(QStringLiteral("The check is void, but no new check number could be found for bank account %1: "
                                            "enter the payment again under a new check number.")
                                 .arg(p->bankAccount),
-                            QStringLiteral("Warning"), Messages::Icon::Warning);
+                            QStringLiteral("Warning"), Notice::Severity::Warning);
         }
         tx.commit();
         out.voided = true;
         out.ok = copy.ok;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("VoidAndReissue"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("VoidAndReissue"), e, true);
         out = Reissue();
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
     }
     return out;
 }

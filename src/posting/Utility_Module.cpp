@@ -10,25 +10,14 @@
 namespace Utility_Module {
 
 void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent)
-{
-    ErrorLog::write(moduleLabel, procName, when, errNumber, errText, silent);
-}
-
-void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
-{
-    ErrorLog::write(moduleLabel, procName, error, silent);
-}
-
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
               const QString& errText, bool silent, Notices& notices)
 {
-    notices.list += ErrorLog::record(moduleLabel, procName, when, errNumber, errText, silent);
+    notices.add(ErrorLog::record(moduleLabel, procName, when, errNumber, errText, silent));
 }
 
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent, Notices& notices)
 {
-    notices.list += ErrorLog::record(moduleLabel, procName, error, silent);
+    notices.add(ErrorLog::record(moduleLabel, procName, error, silent));
 }
 
 Money Round(Money amount)

@@ -8,6 +8,7 @@
 #include "posting/Purchasing_Module.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
+#include "common/PostingShown.h"
 
 #include <QSqlRecord>
 
@@ -117,7 +118,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 {
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information);
+        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Information);
         return out;
     };
     if (in.printCheck && hooks.checkInPrinter && !hooks.checkInPrinter())
@@ -128,7 +129,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         Transaction tx(db, Transaction::Mode::Immediate);
         const bool paid = in.amountPaid > Money();
         if (paid && !in.checkNumber.trimmed().isEmpty() && VendorCheck::CheckNumberUsed(db, in.checkNumber)) {
-            out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Messages::Icon::Critical);
+            out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Notice::Severity::Critical);
             return notPosted();
         }
         posting.rows = touchedRows(db, in.documentNo);
@@ -157,7 +158,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         tx.commit();
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return notPosted();
     }
     auto posted = [&]() -> Outcome& {
@@ -190,7 +191,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     } catch (const DbError& e) {
         // A check that could not be shown has not printed: the posting is undone like a misprint.
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
     }
     if (printed)
         return posted();
@@ -216,7 +217,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
         out.notices.add(QStringLiteral("The posting could not be undone: the document stays posted. ") + e.text(), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
         out.result = Result::Posted;
         return out;
     }

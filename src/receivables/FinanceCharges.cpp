@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QHash>

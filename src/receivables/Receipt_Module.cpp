@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingDocument.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

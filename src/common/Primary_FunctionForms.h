@@ -1,0 +1,74 @@
+#pragma once
+#include "companydata/Primary_Function.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class Database;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Recordset;
+class ShapedRecordset;
+
+// The routines of Primary_Function that show a message or work on a widget; the value routines are in
+// companydata/Primary_Function.h.
+namespace Primary_Function {
+
+// True when the query finds no row; otherwise shows "The value is already in used!" and answers false.
+bool CheckValueUnused(const QString& query, const QVariantList& params = {});
+// The next check number of a bank account, as text; "Error" after a message when there is no such bank.
+QString GetNextCheckNo(Database& db, const QString& bankAccountId);
+
+// The small routines the data forms call on their own recordsets, grids, combo boxes, text boxes and
+// keys. None keeps state between calls; database failures are DbError to the caller unless said.
+// An empty table: tells the user "<name> is empty. Creating new <name>." and answers true, so that the
+// caller starts a new record as its Add does. Any other count answers false and shows nothing.
+bool CheckEmptyRecordset(Recordset& rs, const QString& name);
+
+// Deletes the current header row after confirmation, except the first row, which is never deleted this
+// way. Afterwards the row before the deleted one is current and the grid is bound again to the lines of
+// the row then current. True only when a row was deleted.
+bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid = {});
+bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption,
+                         const std::function<void(Recordset& chapter)>& rebindGrid = {});
+
+// The line grid errors that stay silent.
+bool IsIgnoredGridError(int errorCode);
+
+// On unloading a document form: saves the pending edit (or drops it while gClosingAllForms is set) and
+// closes the recordset. Answers 0 when the form may unload; a save the database refuses is reported
+// and answers 1, so the form stays open with the edit.
+short CloseFormRecordset(Recordset& rs);
+short CloseFormRecordset(ShapedRecordset& rs);
+
+// The KeyPress test of a text box: Backspace (8) and Tab (9) always pass; another key passes when its
+// character is in the allowed set (letters in either case); any other key beeps and answers false,
+// upon which the caller swallows it.
+bool FilterKeyAscii(int keyAscii, const QString& allowed);
+
+// An amount box losing the focus: its number is shown as "$###,###,##0.00"; a box that holds no number,
+// or a negative one, gets "Please enter a number" and "$0.00".
+void FormatCurrencyBox(QLineEdit* box);
+
+// Replaces a combo box's list with the first column of the query's rows (values as bound parameters)
+// on the company connection; an empty result says "There is no data for <label caption>" and keeps the
+// list. The text the box had stays only when it is still one of the items.
+void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params = {});
+
+// Keeps a combo box's text one of its items: when it is none (compared exactly), the text becomes the
+// first item (empty when there is none) and the answer is true.
+bool ValidateComboText(QComboBox* combo);
+
+// Whether a combo box that lost the focus (or finished its editing) has really been left: not when its
+// own drop-down list opened (the choice is yet to come), not while another pop-up is up, not when the
+// focus went to another window for a moment or stayed inside the box. Only a real leaving checks the
+// text, so "There is no such selection" never comes for a choice being made.
+bool ComboLeft(const QComboBox* combo, Qt::FocusReason reason = Qt::OtherFocusReason);
+
+// "There is no such selection" about a list box left with a text its list lacks (already replaced): shown
+// once the user stops typing, so the keys typed into the next box go there.
+void NoSuchSelection(QComboBox* combo);
+
+} // namespace Primary_Function
