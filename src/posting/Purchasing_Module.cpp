@@ -5,7 +5,7 @@
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/PurchasePosting.h"
-#include "posting/SalesPostingWrite.h"
+#include "posting/DocumentPosting.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/CompanyDb.h"
@@ -133,7 +133,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             return refusal(out, *why);
         const PurchasePosting::Plan& plan = std::get<PurchasePosting::Plan>(built);
         out.ledgerDocumentNo = plan.header.documentNo;
-        if (const QString why = SalesPosting::checkLines(db, plan.lines); !why.isEmpty())
+        if (const QString why = DocumentPosting::checkLines(db, plan.lines); !why.isEmpty())
             return refusal(out, why);
 
         const PurchasePosting::WriteResult written = PurchasePosting::writePlan(db, plan);
