@@ -62,8 +62,8 @@ struct Item {
     QString inventoryAccount;
     double onHand = 0;
     double onOrder = 0;
-    Money lastCost;
-    Money averageCost;
+    Money lastCost{};
+    Money averageCost{};
 };
 
 struct Vendor {
