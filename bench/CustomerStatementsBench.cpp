@@ -12,7 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "receivables/CustomerStatements.h"
 #include "receivables/FinanceCharges.h"
 

@@ -12,7 +12,7 @@
 //   build/bin/bench_pay_many [--vendors=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "payments/PayManyRun.h"
 #include "payments/PayManySelection.h"
 #include "platform/db/Database.h"

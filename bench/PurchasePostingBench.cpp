@@ -10,7 +10,7 @@
 //
 //   build/bin/bench_purchase_posting [--documents=N] [benchmark flags]
 #include "BenchDatabase.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"

@@ -13,7 +13,7 @@
 //   build/bin/bench_sales_posting [--invoices=N] [--book=N] [--chunk=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>

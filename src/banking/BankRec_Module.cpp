@@ -1,7 +1,7 @@
 #include "banking/BankRec_Module.h"
 
 #include "banking/BankRecWorksheet.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
@@ -11,6 +11,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QDateTime>
 
@@ -74,7 +76,7 @@ std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h
         return std::nullopt;
     }
     if (period.closed == -1) {
-        notices.add(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning);
+        notices.add(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Notice::Severity::Warning);
         return std::nullopt;
     }
     return date;
@@ -142,10 +144,10 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
         return out;
     }
     if (!refusal.isEmpty()) {
-        out.notices.add(refusal, QStringLiteral("Error"), Messages::Icon::Warning);
+        out.notices.add(refusal, QStringLiteral("Error"), Notice::Severity::Warning);
         return out;
     }
-    out.notices.add(ledgerWhy, QStringLiteral("Error"), Messages::Icon::Critical);
+    out.notices.add(ledgerWhy, QStringLiteral("Error"), Notice::Severity::Critical);
     out.notices.add(kGLError, QStringLiteral("Error"));
     return out;
 }
@@ -153,7 +155,7 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
 bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
 {
     const Outcome out = Post(db, worksheet, today);
-    out.notices.show();
+    NoticeBox::show(out.notices);
     return out.ok;
 }
 

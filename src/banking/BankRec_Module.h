@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 #include "platform/db/Clock.h"
 
 #include <QDate>

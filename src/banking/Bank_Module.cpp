@@ -1,7 +1,7 @@
 #include "banking/Bank_Module.h"
 
 #include "banking/BankTypes.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"
 #include "posting/GLPosting.h"
@@ -15,6 +15,8 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -101,13 +103,13 @@ struct Run {
     }
     void refuse(const QString& message, const QString& title = QStringLiteral("Error"))
     {
-        out.notices.add(message, title, Messages::Icon::Warning);
+        out.notices.add(message, title, Notice::Severity::Warning);
         logSilently(message);
     }
     // The ledger would not take the entry: its reason, then the routine's own failure text.
     void ledgerRefused(const QString& why)
     {
-        out.notices.add(why, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(why, QStringLiteral("Error"), Notice::Severity::Critical);
         out.notices.add(r.failure, QStringLiteral("Error"));
         logSilently(why);
     }
@@ -282,7 +284,7 @@ void post(Database& db, Run& run, Kind kind, int id)
 
 bool shown(const Outcome& out)
 {
-    out.notices.show();
+    NoticeBox::show(out.notices);
     return out.ok;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "banking/BankTypes.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QString>
 #include <functional>

@@ -16,6 +16,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "reports/RunReport.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -505,7 +507,7 @@ void frm_Bank_Reconciliation::cmdPost_Click()
         BusyCursor busy;
         out = BankRec_Module::Post(CompanyDb::db(), ws_);
     }
-    out.notices.show();
+    NoticeBox::show(out.notices);
     if (!out) {
         Messages::show(QStringLiteral("Transaction NOT Posted."));
         return;

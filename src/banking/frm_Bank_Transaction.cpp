@@ -14,8 +14,10 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/SharedGlobals.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -747,7 +749,7 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::Transfer:
             if (kind != K::Transfer || rs_->text(F::Type) == BankTypes::TransferFrom) {
                 const Bank_Module::Outcome out = Bank_Module::Post(CompanyDb::db(), kind, id);
-                out.notices.show();
+                NoticeBox::show(out.notices);
                 ok = out.ok;
             }
             break;

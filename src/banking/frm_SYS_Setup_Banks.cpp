@@ -1,13 +1,13 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 
 #include "banking/BankWidgets.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/DocumentRepository.h"
+#include "companydata/DocumentRepository.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -105,7 +105,7 @@ struct DocumentConfig {
     struct Required {
         QString control;
         QString message;
-        QString reset;      // set into the box after the message (empty: the box is left as it is)
+        QString reset{};    // set into the box after the message (empty: the box is left as it is)
     };
     QList<Required> required;
     // Money boxes a new document's first save sets to zero (never an existing document's).
@@ -139,7 +139,7 @@ struct DocumentConfig {
         bool focusBoxAfter = false;
         // DueDate: the question asked before the calendar (empty: "Due Date were set automaticly..."), and
         // whether No rather than Yes opens it.
-        QString question;
+        QString question{};
         bool calendarOnNo = false;
     };
     QList<DateButton> dateButtons;

@@ -1,6 +1,6 @@
 #include "common/DocumentForm.h"
 
-#include "common/ListPlaces.h"
+#include "companydata/ListPlaces.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 #include "platform/db/Clock.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 

@@ -1,6 +1,6 @@
 #include "common/PartyRecordForm.h"
 
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/SetupControls.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "common/PaymentGridModel.h"
 #include "common/PaymentWindowKit.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BusyCursor.h"

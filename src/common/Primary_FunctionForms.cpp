@@ -1,4 +1,4 @@
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -12,15 +12,39 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <functional>
 
 namespace Primary_Function {
 
 namespace {
+
+// The hourglass while a routine waits on the database.
+class BusyPointer {
+public:
+    BusyPointer()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            active_ = true;
+        }
+    }
+    ~BusyPointer()
+    {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    bool active_ = false;
+};
 
 // Sends what is pending: a batch recordset its cached rows, an immediate one its edit of the row.
 void sendPending(Recordset& rs, Recordset::Affect affect)
@@ -72,6 +96,32 @@ Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& 
 }
 
 } // namespace
+
+bool CheckValueUnused(const QString& query, const QVariantList& params)
+{
+    bool found = false;
+    {
+        BusyPointer busy;
+        QSqlQuery q = CompanyDb::db().query(query, params);
+        found = q.next();
+    }
+    if (!found)
+        return true;
+    Messages::show(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
+    return false;
+}
+
+QString GetNextCheckNo(Database& db, const QString& bankAccountId)
+{
+    QSqlQuery q = db.query(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [Bank Accounts] WHERE [BANK ACCT ID] = ?"),
+                           {bankAccountId});
+    if (!q.next()) {
+        Messages::show(QStringLiteral("There is an error on Bank setup!"), QStringLiteral("Critical Error"),
+                       Messages::Icon::Critical);
+        return QStringLiteral("Error");
+    }
+    return q.value(0).toString();
+}
 
 bool CheckEmptyRecordset(Recordset& rs, const QString& name)
 {

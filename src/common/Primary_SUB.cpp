@@ -1,6 +1,6 @@
 #include "common/Primary_SUB.h"
 
-#include "common/ErrorLog.h"
+#include "common/ErrorLogMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TextLimit.h"

@@ -1,6 +1,6 @@
 #include "common/SettingsConfig.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 
 RecordForm::Config SettingsConfig(const QString& formName, const QString& caption, const QString& source)
 {

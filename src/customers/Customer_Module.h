@@ -1,5 +1,5 @@
 #pragma once
-#include "common/StatisticsPeriod.h"
+#include "companydata/StatisticsPeriod.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

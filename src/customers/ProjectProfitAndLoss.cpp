@@ -1,9 +1,10 @@
 #include "customers/ProjectProfitAndLoss.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "customers/Project_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "common/NoticeBox.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -69,7 +70,8 @@ QList<Messages::Message> Run(Database& db, const ReportRunner& runReport)
         Build(db);
         runReport(kTemplate);
     } catch (const std::exception& e) {
-        notices = ErrorLog::record(QStringLiteral("Reporting Module"), QStringLiteral("mnuProfitandLossComparison"), e, false);
+        for (const Notice& n : ErrorLog::record(QStringLiteral("Reporting Module"), QStringLiteral("mnuProfitandLossComparison"), e, false).list)
+            notices << Messages::Message{n.text, n.title, NoticeBox::icon(n.severity), Messages::Buttons::Ok};
     }
     // The template has been expanded by now; nothing stays behind, even after a failed build.
     try {

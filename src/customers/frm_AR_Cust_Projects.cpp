@@ -1,7 +1,7 @@
 #include "customers/frm_AR_Cust_Projects.h"
 
 #include "customers/CustomerWindows.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "customers/Project_Module.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "lookups/AllLookup.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "common/SetupControls.h"
 
 #include <QCheckBox>

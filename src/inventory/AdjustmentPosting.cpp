@@ -1,6 +1,6 @@
 #include "inventory/Inventory_Module.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "inventory/InventoryCosting.h"
 #include "inventory/InventoryPosting.h"
@@ -131,7 +131,7 @@ PostingOutcome PostAdjustment(Database& db, int documentNo)
         if (!r.refusal.isEmpty())
             return refuse(r.refusal);
         PostingOutcome o;
-        o.notices.add(r.ledger->message, QStringLiteral("Error"), Messages::Icon::Critical);
+        o.notices.add(r.ledger->message, QStringLiteral("Error"), Notice::Severity::Critical);
         o.notices.add(kGLWriteError, QStringLiteral("Error"));
         return o;
     });

@@ -11,6 +11,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SharedGlobals.h"
+#include "common/PostingShown.h"
 
 #include <QCheckBox>
 #include <QComboBox>

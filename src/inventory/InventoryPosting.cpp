@@ -2,7 +2,7 @@
 
 #include "posting/ItemRows.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"

@@ -1,7 +1,8 @@
 #pragma once
 #include "inventory/BillOfMaterials.h"
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
+#include "common/NoticeBox.h"
 
 #include <QList>
 #include <functional>
@@ -39,7 +40,7 @@ PostingOutcome PostProduction2(int documentNo);
 // Shows the outcome's messages in order.
 inline void showOutcome(const PostingOutcome& outcome)
 {
-    outcome.notices.show();
+    NoticeBox::show(outcome.notices);
 }
 
 // The postings' fault point, reached before each write with its number.

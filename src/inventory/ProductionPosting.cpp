@@ -1,6 +1,6 @@
 #include "inventory/Inventory_Module.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "inventory/InventoryCosting.h"
 #include "inventory/InventoryPosting.h"

@@ -4,6 +4,7 @@
 #include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "common/PostingShown.h"
 
 namespace TransactionHistoryReport {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/SetupControls.h"
 
 #include <QCheckBox>

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DisplayFormat.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "posting/Utility_Module.h"
 #include "platform/ui/Messages.h"
+#include "common/PostingShown.h"
 
 #include <QSqlRecord>
 #include <QStringList>

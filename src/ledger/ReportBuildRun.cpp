@@ -1,6 +1,7 @@
 #include "ledger/ReportBuildRun.h"
 
 #include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 
 #include <exception>
 

@@ -17,6 +17,7 @@
 #include "platform/ui/SharedGlobals.h"
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -14,8 +14,9 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/RecordsetModel.h"
+#include "common/PostingShown.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

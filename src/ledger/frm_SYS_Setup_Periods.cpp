@@ -10,7 +10,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/NavigationKeys.h"
 
 #include <QApplication>

@@ -1,10 +1,12 @@
 #include "payments/CashPayments.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
+#include "common/PostingShown.h"
+#include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -122,7 +124,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
 {
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning);
+        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Warning);
         return out;
     };
     const bool computerCheck = payment.payClass == 1;
@@ -136,7 +138,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     try {
         const QList<PaymentWorkRow> rows = Rows(db);
         if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty()) {
-            out.notices.add(why, QStringLiteral("Error"), Messages::Icon::Warning);
+            out.notices.add(why, QStringLiteral("Error"), Notice::Severity::Warning);
             return notPosted();
         }
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount,
@@ -146,12 +148,12 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
             return notPosted();
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return notPosted();
     }
     if (!computerCheck) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information);
+        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
         return out;
     }
 
@@ -160,7 +162,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
     if (printed) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information);
+        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
         return out;
     }
 
@@ -170,16 +172,16 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         // The posting stands: the check is voided by hand once the reason is mended.
         out.result = Result::Posted;
         out.notices.add(QStringLiteral("The check could not be voided: the payment stays posted."), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
         return out;
     }
     out.result = Result::Misprinted;
     out.reissuedId = re.paymentId;
     out.reissuedCheckNo = re.checkNo;
-    out.notices.add(QStringLiteral("This Check has been voided."), QString(), Messages::Icon::Information);
+    out.notices.add(QStringLiteral("This Check has been voided."), QString(), Notice::Severity::Information);
     if (re)
         out.notices.add(QStringLiteral("The payment is re-issued as check %1, ready to post.").arg(re.checkNo), QString(),
-                        Messages::Icon::Information);
+                        Notice::Severity::Information);
     return out;
 }
 

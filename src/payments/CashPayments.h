@@ -1,6 +1,6 @@
 #pragma once
-#include "common/PaymentWorkTable.h"
-#include "posting/Notices.h"
+#include "companydata/PaymentWorkTable.h"
+#include "companydata/Notices.h"
 #include "posting/PurchasePayments.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "payments/PayManyRun.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "payments/PayManySelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -9,6 +9,7 @@
 #include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
+#include "common/PostingShown.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -88,7 +89,7 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notice
         if (used.contains(c.checkNo)) {
             notices.add(QStringLiteral("Check %1 was written on this bank account meanwhile. Nothing was printed or saved; start the run again.")
                             .arg(c.checkNo),
-                        kError, Messages::Icon::Critical);
+                        kError, Notice::Severity::Critical);
             return false;
         }
     }
@@ -128,7 +129,7 @@ bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, con
     } catch (const DbError& e) {
         // Checks that could not be made have not printed.
         Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
-        notices.add(e.text(), kError, Messages::Icon::Critical);
+        notices.add(e.text(), kError, Notice::Severity::Critical);
         return false;
     }
     if (hooks.showChecks)
@@ -147,7 +148,7 @@ void voidRun(Database& db, const Inputs& in, const QList<Check>& checks, Outcome
                     {c.paymentId})
             != 1) {
             out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(c.checkNo),
-                            kError, Messages::Icon::Warning);
+                            kError, Notice::Severity::Warning);
             continue;
         }
         // The void checks paid nothing: no application claims a document for them.
@@ -175,7 +176,7 @@ bool postCheck(Database& db, const Inputs& in, const CompanySettings& company, c
         return true;
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        notices.add(e.text(), kError, Messages::Icon::Critical);
+        notices.add(e.text(), kError, Notice::Severity::Critical);
         return false;
     }
 }
@@ -188,7 +189,7 @@ void postRun(Database& db, const Inputs& in, QList<Check>& checks, Outcome& out)
     for (Check& c : checks) {
         c.posted = postCheck(db, in, company, c, ++n, out.notices);
         if (!c.posted) {
-            out.notices.add(QStringLiteral("Error in Postpayments"), kError, Messages::Icon::Critical);
+            out.notices.add(QStringLiteral("Error in Postpayments"), kError, Notice::Severity::Critical);
             failed << QStringLiteral("%1 (check %2)").arg(c.vendorId, c.checkNo);
         }
     }
@@ -201,20 +202,20 @@ void postRun(Database& db, const Inputs& in, QList<Check>& checks, Outcome& out)
         out.notices.add(QStringLiteral("These checks were printed but not posted: %1. Each stays an open payment, to be posted or voided in "
                                        "Cash Payments.")
                             .arg(failed.join(QStringLiteral(", "))),
-                        kError, Messages::Icon::Warning);
+                        kError, Notice::Severity::Warning);
     if (failed.size() < checks.size())
         out.notices.add(QStringLiteral("Transaction Posted!"));
 }
 
 } // namespace
 
-Messages::Message Refusal(Database& db, const Inputs& in)
+Notice Refusal(Database& db, const Inputs& in)
 {
-    auto refused = [](const QString& text, Messages::Icon icon = Messages::Icon::None) {
-        return Messages::Message{text, kError, icon, Messages::Buttons::Ok};
+    auto refused = [](const QString& text, Notice::Severity icon = Notice::Severity::None) {
+        return Notice{text, kError, icon};
     };
     if (in.firstCheckNo.trimmed().isEmpty())
-        return refused(QStringLiteral("Transaction cancel! Please Enter Check Number"), Messages::Icon::Critical);
+        return refused(QStringLiteral("Transaction cancel! Please Enter Check Number"), Notice::Severity::Critical);
     if (!PayMany::AnyCheckToPrint(db))
         return refused(QStringLiteral("There are no checks to print!"));
     if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {in.bankAccount}).isValid())
@@ -225,7 +226,7 @@ Messages::Message Refusal(Database& db, const Inputs& in)
         return refused(why);
     Notices ignored;
     if (const QString why = Purchasing_Module::PaymentPeriodRefusal(db, in.checkDate, ignored); !why.isEmpty())
-        return refused(why, Messages::Icon::Critical);
+        return refused(why, Notice::Severity::Critical);
     return {};
 }
 
@@ -261,7 +262,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 {
     Outcome out;
     try {
-        if (const Messages::Message why = Refusal(db, in); !why.text.isEmpty()) {
+        if (const Notice why = Refusal(db, in); !why.text.isEmpty()) {
             out.notices.add(why);
             return out;
         }
@@ -280,7 +281,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         out.nextCheckNo = nextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), kError, Messages::Icon::Critical);
+        out.notices.add(e.text(), kError, Notice::Severity::Critical);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QDate>
 #include <QList>
@@ -69,7 +69,7 @@ inline const QString kLabel = QStringLiteral("Pay Many");
 inline const QString kFaultPoint = QStringLiteral("pay many posting");
 
 // Why the run cannot start, in the order the window tests it; empty when it can.
-Messages::Message Refusal(Database& db, const Inputs& in);
+Notice Refusal(Database& db, const Inputs& in);
 
 // The run's vendors in printing order with their amounts, numbered from the first check number: a
 // number the bank has used (a void check too) or the run has given already is asked about again. None

@@ -1,7 +1,7 @@
 #include "payments/frm_AP_Cash_Payments.h"
 
 #include "common/PaymentGridModel.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupVendorID.h"
 #include "lookups/frm_Lookup_Check.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/Messages.h"
 #include "posting/VendorCheck.h"
 #include "reports/RunReport.h"
+#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -339,7 +340,7 @@ void frm_AP_Cash_Payments::cmdPost_Click()
         BusyCursor busy;
         out = CashPayments::Post(db, *payment_, hooks);
     }
-    out.notices.show();
+    NoticeBox::show(out.notices);
     reopen(payment_->id);
     setButtons();
     RebuildTable();
@@ -380,7 +381,7 @@ void frm_AP_Cash_Payments::cmdVoid_Click()
         BusyCursor busy;
         out = Purchasing_Module::PostVoid(CompanyDb::db(), payment_->vendorId, payment_->checkNo, payment_->bankAccount);
     }
-    out.notices.show();
+    NoticeBox::show(out.notices);
     if (!out) {
         Messages::show(QStringLiteral("Transaction NOT Posted. Unable to void a ") + payment_->type, QStringLiteral("I'm Sorry"),
                        Messages::Icon::Information);

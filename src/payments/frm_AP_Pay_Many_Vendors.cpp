@@ -1,6 +1,6 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "payments/PayManyGrids.h"
 #include "payments/PayManySelection.h"
@@ -15,6 +15,7 @@
 #include "posting/PurchasePayments.h"
 #include "posting/VendorCheck.h"
 #include "reports/RunReport.h"
+#include "common/NoticeBox.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -531,7 +532,7 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         BusyCursor wait;
         out = PayManyRun::Run(CompanyDb::db(), inputs(), hooks);
     }
-    out.notices.show();
+    NoticeBox::show(out.notices);
     if (!out.nextCheckNo.isEmpty())
         box(8)->setText(out.nextCheckNo);
     if (out.result == PayManyRun::Result::Posted) {

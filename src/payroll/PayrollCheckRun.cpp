@@ -1,6 +1,6 @@
 #include "payroll/PayrollCheckRun.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "posting/PurchasePayments.h"
 #include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
@@ -25,15 +25,15 @@ using PaycheckValues::real;
 using PaycheckValues::text;
 
 const QString kError = QStringLiteral("Error");
-const Messages::Message kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
-const Messages::Message kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
+const Notice kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
+const Notice kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
 
-Messages::Message notPosted()
+Notice notPosted()
 {
-    return {NotPostedText(), kError, Messages::Icon::Warning};
+    return {NotPostedText(), kError, Notice::Severity::Warning};
 }
 
-Outcome ended(Result result, QList<Messages::Message> notices)
+Outcome ended(Result result, QList<Notice> notices)
 {
     return {result, Notices{std::move(notices)}};
 }
@@ -41,9 +41,9 @@ Outcome ended(Result result, QList<Messages::Message> notices)
 // A refusal of the ledger or of the run itself, told before "not posted".
 Outcome failed(const QString& why = {})
 {
-    QList<Messages::Message> notices;
+    QList<Notice> notices;
     if (!why.isEmpty())
-        notices << Messages::Message{why, kError, Messages::Icon::Warning};
+        notices << Notice{why, kError, Notice::Severity::Warning};
     notices << notPosted();
     return ended(Result::Failed, notices);
 }
@@ -190,7 +190,7 @@ std::optional<QString> undo(Database& db, const Written& w)
 
 Outcome notVoided(const QString& why)
 {
-    return ended(Result::Failed, {Messages::Message{why, kError, Messages::Icon::Warning}, Messages::Message{NotVoidedText(), kError, Messages::Icon::Warning}});
+    return ended(Result::Failed, {Notice{why, kError, Notice::Severity::Warning}, Notice{NotVoidedText(), kError, Notice::Severity::Warning}});
 }
 
 } // namespace
@@ -245,7 +245,7 @@ QString NotVoidedText()
 
 Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 {
-    auto tell = [&](const Messages::Message& n) {
+    auto tell = [&](const Notice& n) {
         if (hooks.tell)
             hooks.tell(n);
     };
@@ -258,12 +258,12 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 
     const QList<QSqlRecord> runRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]"));
     if (runRows.isEmpty())
-        return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Messages::Icon::Information}});
+        return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Notice::Severity::Information}});
     const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Next Check No] FROM [BANK Accounts] "
                                                           "WHERE LOWER([BANK ACCT ID]) = LOWER(?)"),
                                            {in.bankAccountId});
     if (bankRow.isEmpty())
-        return ended(Result::NothingDone, {{QStringLiteral("Bank account is not valid!"), kError, Messages::Icon::Information}});
+        return ended(Result::NothingDone, {{QStringLiteral("Bank account is not valid!"), kError, Notice::Severity::Information}});
     const QString bank = bankRow.value(0).toString();
 
     // The first number, tried until the whole range is free.
@@ -292,7 +292,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     // Every account of the entry, before anything is written.
     PayrollLedgerEntry::Lines lines = PayrollLedgerEntry::Build(db, bank);
     if (!lines.missing.isEmpty())
-        return ended(Result::Failed, {Messages::Message{lines.missing, {}}, notPosted()});
+        return ended(Result::Failed, {Notice{lines.missing, {}}, notPosted()});
     for (const PayrollLedgerEntry::Check& c : lines.checks)
         for (const PayrollLedgerEntry::Line& l : c.lines)
             if (!Validation_Module::ValidAccount(db, l.account))
@@ -383,11 +383,11 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             Purchasing_Module::BuildPaymentNumbers(db);
         } catch (const DbError&) {
         }
-        return ended(Result::Posted, {{PostedText(in.kind), {}, Messages::Icon::Information}});
+        return ended(Result::Posted, {{PostedText(in.kind), {}, Notice::Severity::Information}});
     }
     if (const std::optional<QString> why = undo(db, written))
         return notVoided(*why);
-    return ended(Result::Voided, {{VoidedText(), {}, Messages::Icon::Information}});
+    return ended(Result::Voided, {{VoidedText(), {}, Notice::Severity::Information}});
 }
 
 } // namespace PayrollCheckRun

@@ -37,7 +37,7 @@ struct Hooks {
     std::function<std::optional<QString>(const QString& proposed)> askFirstNumber;
     // What the run says on its way: a refused first number (before it is asked again), the check date
     // lying past the fiscal end.
-    std::function<void(const Messages::Message&)> tell;
+    std::function<void(const Notice&)> tell;
     // Shows the check report over the run's rptManualCheck rows (on the same connection).
     std::function<void()> showChecks;
     // The confirmation: true when the checks printed correctly.

@@ -10,24 +10,24 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
     const QString error = QStringLiteral("Error");
     PlacedDate out;
     if (!date.isValid()) {
-        out.refusal = Messages::Message{QStringLiteral("The date [] is not a valid date."), error, Messages::Icon::Critical};
+        out.refusal = Notice{QStringLiteral("The date [] is not a valid date."), error, Notice::Severity::Critical};
         return out;
     }
     const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
     if (!periods) {
-        out.refusal = Messages::Message{LedgerMessages::kNoCompany, error, Messages::Icon::Critical};
+        out.refusal = Notice{LedgerMessages::kNoCompany, error, Notice::Severity::Critical};
         return out;
     }
     const FiscalPeriods::Placement p = periods->place(date);
     if (p.pastFiscalEnd) {
         const QString shortDate = QStringLiteral("MM/dd/yyyy");
-        out.warning = Messages::Message{QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
+        out.warning = Notice{QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
                                                    " it will be posted to the end of period [%2]")
                                         .arg(date.toString(shortDate), p.fiscalBound.toString(shortDate)),
-                                    QStringLiteral("Warning"), Messages::Icon::Critical};
+                                    QStringLiteral("Warning"), Notice::Severity::Critical};
     }
     if (p.closed)
-        out.refusal = Messages::Message{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Messages::Icon::None};
+        out.refusal = Notice{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Notice::Severity::None};
     out.period = p.period;
     return out;
 }

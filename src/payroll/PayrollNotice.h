@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QDate>
 #include <QString>
@@ -14,8 +14,8 @@ namespace PayrollNotices {
 // lies past the fiscal end.
 struct PlacedDate {
     short period = 0;
-    std::optional<Messages::Message> refusal;
-    std::optional<Messages::Message> warning;
+    std::optional<Notice> refusal;
+    std::optional<Notice> warning;
 };
 PlacedDate PlaceDate(Database& db, const QDate& date);
 

@@ -5,6 +5,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
+#include "common/NoticeBox.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -14,7 +15,7 @@ namespace PayrollPrintChecks {
 
 PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks)
 {
-    hooks.tell = [](const Messages::Message& n) { Notices::show(n); };
+    hooks.tell = [](const Notice& n) { NoticeBox::show(n); };
     if (inputs.kind == PayrollCheckRun::CheckKind::Computer) {
         hooks.showChecks = [show = std::move(hooks.showChecks)] {
             Messages::show(QStringLiteral("Make sure checks are ascending order in the printer and press OK."));
@@ -23,7 +24,7 @@ PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& input
         };
     }
     const PayrollCheckRun::Outcome outcome = PayrollCheckRun::Run(db, inputs, hooks);
-    outcome.notices.show();
+    NoticeBox::show(outcome.notices);
     return outcome.result;
 }
 

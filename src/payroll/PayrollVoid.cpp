@@ -1,6 +1,6 @@
 #include "payroll/PayrollVoid.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/GLPosting.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollCheckRun.h"
@@ -20,7 +20,7 @@ namespace {
 using PaycheckValues::bind;
 using PaycheckValues::money;
 
-Outcome refused(Notices notices, const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning)
+Outcome refused(Notices notices, const QString& text, const QString& title, Notice::Severity icon = Notice::Severity::Warning)
 {
     notices.add(text, title, icon);
     return {false, notices};
@@ -47,7 +47,7 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
 {
     const QString appTitle;
     Notices said;
-    auto refuse = [&](const QString& text, const QString& title, Messages::Icon icon = Messages::Icon::Warning) {
+    auto refuse = [&](const QString& text, const QString& title, Notice::Severity icon = Notice::Severity::Warning) {
         return refused(said, text, title, icon);
     };
     try {
@@ -86,16 +86,16 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
                                                                    "AND [CHECKDATE] = ? AND [CHECKNUMBER] = ?"),
                                                     {c.employeeId, c.checkDate, number});
         if (register_.isEmpty())
-            return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Messages::Icon::None);
+            return refuse(QStringLiteral("Check not found in table 'Pyrl - Register'"), appTitle, Notice::Severity::None);
         if (register_.size() > 1)
-            return refuse(QStringLiteral("Duplicate Checks in Table 'Pyrl - Register'"), appTitle, Messages::Icon::None);
+            return refuse(QStringLiteral("Duplicate Checks in Table 'Pyrl - Register'"), appTitle, Notice::Severity::None);
         const QSqlRecord& check = register_.first();
         if (DbValue::toFlag(check.value(QStringLiteral("VOIDED"))))
             return refuse(kAlreadyVoided, QStringLiteral("Error"));
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"), {c.employeeId}).isValid())
             return refuse(QStringLiteral("Employee %1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.")
                               .arg(c.employeeId),
-                          appTitle, Messages::Icon::None);
+                          appTitle, Notice::Severity::None);
 
         Transaction tx(db, Transaction::Mode::Immediate);
         db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?"), {payment.value(0)});

@@ -4,7 +4,7 @@
 #include "platform/ui/Messages.h"
 
 #include "platform/ui/KeyFilters.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -9,6 +9,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
+#include "common/NoticeBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -131,6 +132,6 @@ bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& c
 {
     const PayrollVoid::Outcome outcome =
         PayrollVoid::VoidPayrollCheck(CompanyDb::db(), {txtFields[0]->text(), employeeId, checkNo, PaycheckValues::dateFromBox(checkDate->text())});
-    outcome.notices.show();
+    NoticeBox::show(outcome.notices);
     return outcome.voided;
 }

@@ -11,6 +11,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "common/PostingShown.h"
 
 #include <QComboBox>
 #include <QGridLayout>

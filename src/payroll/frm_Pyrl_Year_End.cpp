@@ -7,6 +7,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
+#include "common/PostingShown.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

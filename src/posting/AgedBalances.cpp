@@ -1,6 +1,6 @@
 #include "posting/AgedBalances.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
@@ -231,7 +231,7 @@ Outcome Build(Database& db, const Side& side, const QDate& today)
     try {
         build(db, side, today, out);
     } catch (const Refused& r) {
-        out.notices.add(r.message, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(r.message, QStringLiteral("Error"), Notice::Severity::Critical);
     } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Reporting Module"), side.procName, e, false, out.notices);
     }

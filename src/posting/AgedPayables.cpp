@@ -1,6 +1,6 @@
 #include "posting/AgedPayables.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 
 namespace Purchasing_Module {
 

@@ -1,6 +1,6 @@
 #include "posting/AgedReceivables.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 
 namespace Sales_Module {
 

@@ -55,7 +55,7 @@ QString postOne(Database& db, const Config& c, const Item& item, Notices& said)
     if (d->posted)
         return QString::fromLatin1(kAlreadyPosted);
     if (d->subtotal.isZero()) {
-        said.add(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"), c.zeroIcon);
+        said.add(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"), c.zeroSeverity);
         return {};
     }
     std::optional<bool> posted;
@@ -94,13 +94,13 @@ bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& 
     for (const Item& item : items) {
         const std::optional<Document> d = c.find(db, item);
         if (!d) {
-            said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedIcon);
+            said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedSeverity);
             return false;
         }
         if (d->posted)
             continue;
         if (d->party.isEmpty()) {
-            said.add(c.emptyPartyMessage, {}, Messages::Icon::Warning);
+            said.add(c.emptyPartyMessage, {}, Notice::Severity::Warning);
             return false;
         }
         if (c.check && !c.check(db, *d, said))
@@ -169,7 +169,7 @@ RunResult Run(Database& db, const Config& config)
     try {
         items = Rows(db, config, true);
         if (items.isEmpty()) {
-            result.notices.add(QStringLiteral("No transactions are selected to post."), {}, Messages::Icon::Information);
+            result.notices.add(QStringLiteral("No transactions are selected to post."), {}, Notice::Severity::Information);
             result.outcome = RunResult::Outcome::NothingSelected;
             return result;
         }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QDate>
 #include <QList>
@@ -68,8 +68,8 @@ struct Config {
     // Makes what `source` reads (a view), when it does not exist yet on this connection.
     std::function<void(Database&)> prepareSource;
     QString emptyPartyMessage;
-    Messages::Icon vanishedIcon = Messages::Icon::Warning;
-    Messages::Icon zeroIcon = Messages::Icon::Information;
+    Notice::Severity vanishedSeverity = Notice::Severity::Warning;
+    Notice::Severity zeroSeverity = Notice::Severity::Information;
     QString checkProcedure; // the procedure the error log names for a fault in the check pass
     // The document of a row; nothing when it is gone.
     std::function<std::optional<Document>(Database&, const Item&)> find;

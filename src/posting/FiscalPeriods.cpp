@@ -1,6 +1,6 @@
 #include "posting/FiscalPeriods.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 
 #include <QRegularExpression>

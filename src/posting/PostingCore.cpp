@@ -5,12 +5,12 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
+#include "companydata/ErrorLog.h"
 #include "posting/LedgerSchema.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -49,17 +49,10 @@ GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int ent
         out.databaseError = true;
     }
     if (!out && out.databaseError) {
-        LogError(kLabel, condense == GLPosting::Condense::None ? QStringLiteral("PostFinanceChargeGL") : QStringLiteral("PostGLWorkDetail"),
-                 QDateTime::currentDateTime(), 0, out.message, true);
+        ErrorLog::record(kLabel, condense == GLPosting::Condense::None ? QStringLiteral("PostFinanceChargeGL") : QStringLiteral("PostGLWorkDetail"),
+                         QDateTime::currentDateTime(), 0, out.message, true);
     }
     return out;
-}
-
-bool shown(const GLPosting::Outcome& out)
-{
-    if (!out)
-        Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
-    return out.ok;
 }
 
 } // namespace
@@ -78,26 +71,6 @@ GLPosting::Outcome PostWorkDetail(Database& db, const QVariant& postingDate, int
     return postStaged(db, postingDate, entryNo, condense);
 }
 
-bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo)
-{
-    return shown(postStaged(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount));
-}
-
-bool PostGLWorkDetail(const QVariant& postingDate, int entryNo)
-{
-    return PostGLWorkDetail(CompanyDb::db(), postingDate, entryNo);
-}
-
-bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo)
-{
-    return shown(postStaged(db, postingDate, entryNo, GLPosting::Condense::None));
-}
-
-bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo)
-{
-    return PostFinanceChargeGL(CompanyDb::db(), postingDate, entryNo);
-}
-
 bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& postingDate, Money debit, Money credit)
 {
     if (debit.isZero() && credit.isZero())
@@ -114,7 +87,7 @@ bool UpdateAccountBalance(Database& db, const QString& account, const QVariant& 
         tx.commit();
         return true;
     } catch (const DbError& e) {
-        LogError(kLabel, QStringLiteral("UpdateAccountBalance"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("UpdateAccountBalance"), e, true);
         return false;
     }
 }

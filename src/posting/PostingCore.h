@@ -19,19 +19,13 @@ namespace Utility_Module {
 void StageGLWorkDetail(Database& db, int entryNo, const QString& account, Money debit, Money credit,
                        const std::optional<QString>& project = QString(QLatin1String("")));
 
-// Posts the rows staged for the entry, condensed per project and account (see GLPosting), sets the
-// entry's amount and every account balance, and removes the staged rows. Refusals and failures show
-// their reason (title "Error") and answer false with nothing written; the staged rows then stay.
-bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo);
-// What PostGLWorkDetail (Condense::PerProjectAndAccount) and PostFinanceChargeGL (Condense::None) do,
-// showing nothing: the outcome carries the reason of a refusal or failure (a database error is logged).
+// Posts the rows staged for the entry, sets the entry's amount and every account balance, and removes
+// the staged rows; Condense::PerProjectAndAccount (PostGLWorkDetail) condenses them per project and
+// account (see GLPosting), Condense::None (PostFinanceChargeGL) gives every staged row its own line or
+// pair of lines (the finance charges: one debit for the total, one credit per customer charged). Shows
+// nothing: a refusal or failure writes nothing, keeps the staged rows and carries its reason (a database
+// error is logged). The forms that show it are in common/PostingShown.h.
 GLPosting::Outcome PostWorkDetail(Database& db, const QVariant& postingDate, int entryNo, GLPosting::Condense condense);
-bool PostGLWorkDetail(const QVariant& postingDate, int entryNo);
-
-// As PostGLWorkDetail, but every staged row gives its own line or pair of lines (the finance charges:
-// one debit for the total, one credit per customer charged).
-bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo);
-bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo);
 
 // Adds one ledger line to its account: debit minus credit to the running balance and to the period
 // column of the date (0: the beginning amount). True when done, or when both amounts are 0 (nothing is

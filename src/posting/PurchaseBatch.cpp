@@ -1,7 +1,7 @@
 #include "posting/PurchaseBatch.h"
 
 #include "posting/Purchasing_Module.h"
-#include "posting/SalesPostingDocument.h"
+#include "posting/DocumentPosting.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
@@ -31,8 +31,8 @@ std::optional<BatchRun::Document> findDocument(Database& db, const Item& item)
                                      {item.documentNo, item.documentType});
     if (r.isEmpty())
         return std::nullopt;
-    return BatchRun::Document{r.value(0).toInt(), r.value(1).toString(), SalesPosting::textValue(r.value(2)), DbValue::toFlag(r.value(3)),
-                              SalesPosting::moneyValue(r.value(4))};
+    return BatchRun::Document{r.value(0).toInt(), r.value(1).toString(), DocumentPosting::textValue(r.value(2)), DbValue::toFlag(r.value(3)),
+                              DocumentPosting::moneyValue(r.value(4))};
 }
 
 const BatchRun::Config& config()
@@ -47,8 +47,8 @@ const BatchRun::Config& config()
                                   "[AP PO Total Amount] FROM [projAPBatch] ORDER BY [AP PO Document No]");
         k.prepareSource = &ensureSource;
         k.emptyPartyMessage = QStringLiteral("Vendor ID is empty");
-        k.vanishedIcon = Messages::Icon::Information;
-        k.zeroIcon = Messages::Icon::Warning;
+        k.vanishedSeverity = Notice::Severity::Information;
+        k.zeroSeverity = Notice::Severity::Warning;
         k.checkProcedure = QStringLiteral("cmdClick");
         k.find = &findDocument;
         k.postedSql = QStringLiteral("SELECT [AP PO Posted YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?");

@@ -1,7 +1,7 @@
 #include "posting/PurchasePayments.h"
 
-#include "common/CompanySettings.h"
-#include "common/ErrorLog.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -317,7 +317,7 @@ PaymentOutcome refusal(Notices notices, const QString& message, const QString& t
     PaymentOutcome o;
     o.notices = std::move(notices);
     if (!message.isEmpty())
-        o.notices.add(message, title, Messages::Icon::Warning);
+        o.notices.add(message, title, Notice::Severity::Warning);
     return o;
 }
 
@@ -334,13 +334,13 @@ PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, 
     } catch (const VendorStatistics::OutOfRange&) {
         return refusal(notices, LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
+        ErrorLog::record(kLabel, procName, e, true);
         PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(),
                                    e.kind() == DbError::Kind::UniqueViolation ? QString() : QStringLiteral("Error"));
         o.databaseError = true;
         return o;
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
+        ErrorLog::record(kLabel, procName, e, true);
         PaymentOutcome o = refusal(notices, QString::fromUtf8(e.what()), QStringLiteral("Error"));
         o.databaseError = true;
         return o;
@@ -629,7 +629,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         if (number.isEmpty())
             return out;
         if (checkNumberSpent(db, bank, number)) {
-            out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
+            out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
         // Every column is copied as it stands, but the copy is a new check: unposted and open.
@@ -668,10 +668,10 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         tx.commit();
         out.ok = true;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("RecurCashPayment"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("RecurCashPayment"), e, true);
         out = Reissue();
         out.notices.add(e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
     }
     return out;
 }
@@ -700,7 +700,7 @@ Reissue VoidAndReissue(Database& db, int paymentId)
             notices.add(QStringLiteral("The check is void, but no new check number could be found for bank account %1: "
                                        "enter the payment again under a new check number.")
                             .arg(p->bankAccount),
-                        QStringLiteral("Warning"), Messages::Icon::Warning);
+                        QStringLiteral("Warning"), Notice::Severity::Warning);
         }
         tx.commit();
         out.ok = copy.ok;
@@ -745,7 +745,7 @@ Found VoidUnpostedPayment(Database& db, int paymentId)
     try {
         voidUnposted(db, paymentId, out);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("VoidUnpostedPayment"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("VoidUnpostedPayment"), e, true);
         out = Found();
         out.refusal = e.text();
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QDate>
 #include <QList>

@@ -1,9 +1,8 @@
 #pragma once
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
+#include "posting/DocumentPosting.h"
 #include "posting/GLPosting.h"
 #include "posting/Purchasing_Module.h"
-#include "posting/SalesPostingPlan.h"
-#include "posting/SalesPostingWrite.h"
 #include "posting/VendorStatistics.h"
 #include "platform/db/Money.h"
 
@@ -23,7 +22,7 @@ class Database;
 namespace PurchasePosting {
 
 using Kind = Purchasing_Module::Kind;
-using SalesPosting::StagedLine;
+using DocumentPosting::StagedLine;
 
 // The document as stored; empty amounts read as 0 and empty texts as "" (trimmed).
 struct Document {
@@ -63,8 +62,8 @@ struct Item {
     QString inventoryAccount;
     double onHand = 0;
     double onOrder = 0;
-    Money lastCost;
-    Money averageCost;
+    Money lastCost{};
+    Money averageCost{};
 };
 
 struct Vendor {
@@ -144,7 +143,7 @@ std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsiz
 // The date a document posts on: today when the company posts by date, else the document's own date.
 QDate postingDateOf(const CompanySettings& company, const Document& doc);
 
-struct WriteResult : SalesPosting::WriteResult {
+struct WriteResult : DocumentPosting::WriteResult {
     std::optional<int> paymentId;
     std::optional<int> creditId;
 };

@@ -1,7 +1,7 @@
 #include "posting/PurchasePosting.h"
 
 #include "posting/ItemRows.h"
-#include "posting/SalesPostingDocument.h"
+#include "posting/DocumentPosting.h"
 #include "posting/Utility_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
@@ -10,8 +10,8 @@
 
 namespace PurchasePosting {
 
-using SalesPosting::moneyValue;
-using SalesPosting::textValue;
+using DocumentPosting::moneyValue;
+using DocumentPosting::textValue;
 
 namespace {
 

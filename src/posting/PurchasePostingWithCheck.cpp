@@ -1,6 +1,6 @@
 #include "posting/PurchasePostingWithCheck.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -274,7 +274,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     const ErrorLog::Connection logOn(db);
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information);
+        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Information);
         return out;
     };
     if (in.printCheck && hooks.checkInPrinter && !hooks.checkInPrinter())
@@ -285,7 +285,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         Transaction tx(db, Transaction::Mode::Immediate);
         const bool paid = in.amountPaid > Money();
         if (paid && !in.checkNumber.trimmed().isEmpty() && VendorCheck::CheckNumberUsed(db, in.checkNumber)) {
-            out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Messages::Icon::Critical);
+            out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Notice::Severity::Critical);
             return notPosted();
         }
         const QSqlRecord document = holdDocument(db, in.documentNo);
@@ -308,8 +308,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         w.dueAfter = Money::fromVariant(after.value(3));
         tx.commit();
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, kProc, e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        ErrorLog::record(kLabel, kProc, e, true);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return notPosted();
     }
     auto posted = [&]() -> Outcome& {
@@ -344,9 +344,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return notPosted();
         }
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, kProc, e, true);
+        ErrorLog::record(kLabel, kProc, e, true);
         out.notices.add(QStringLiteral("The posting could not be undone: the document stays posted. ") + e.text(), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
         out.result = Result::Posted;
         return out;
     }
@@ -363,13 +363,13 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         out.notices.add(QStringLiteral("Another payment was applied to this document while its check was printing, so the document stays posted. "
                                        "Check %1 could not be voided: void it in Cash Payments.")
                             .arg(in.checkNumber),
-                        QStringLiteral("Warning"), Messages::Icon::Warning);
+                        QStringLiteral("Warning"), Notice::Severity::Warning);
         return out;
     }
     VendorCheck::ClearCheckWork(db);
     out.result = Result::CheckVoided;
     out.spoiledPaymentId = *w.outcome.paymentId;
-    out.notices.add(kPaidMeanwhile.arg(in.checkNumber), QStringLiteral("Warning"), Messages::Icon::Warning);
+    out.notices.add(kPaidMeanwhile.arg(in.checkNumber), QStringLiteral("Warning"), Notice::Severity::Warning);
     return out;
 }
 

@@ -91,9 +91,9 @@ WriteResult writePlan(Database& db, const Plan& plan)
     writeItems(db, plan.items, writes);
 
     writes.next();
-    const SalesPosting::WriteResult entry = SalesPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);
+    const DocumentPosting::WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate);
     if (!entry.ok) {
-        static_cast<SalesPosting::WriteResult&>(result) = entry;
+        static_cast<DocumentPosting::WriteResult&>(result) = entry;
         return result;
     }
     // The posted flag comes last, and only from unposted: a second posting of the document that ran

@@ -1,11 +1,11 @@
 #include "posting/Purchasing_Module.h"
 
-#include "common/CompanySettings.h"
-#include "common/ErrorLog.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/PurchasePosting.h"
-#include "posting/SalesPostingWrite.h"
+#include "posting/DocumentPosting.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/CompanyDb.h"
@@ -57,7 +57,7 @@ struct Attempt {
 };
 
 // A refusal by a rule: the reason, to be shown by the caller. Only failures are logged.
-Attempt refusal(Outcome out, const QString& message, const QString& title = kTitle, Messages::Icon icon = Messages::Icon::Warning)
+Attempt refusal(Outcome out, const QString& message, const QString& title = kTitle, Notice::Severity icon = Notice::Severity::Warning)
 {
     out.posted = false;
     out.notices.add(message, title, icon);
@@ -68,13 +68,13 @@ Outcome databaseFailure(const Routine& r, Outcome out, const std::exception& e, 
 {
     out.posted = false;
     out.databaseError = true;
-    Utility_Module::LogError(kLabel, r.procName, e, true);
+    ErrorLog::record(kLabel, r.procName, e, true);
     if (duplicate)
         out.notices.add(LedgerMessages::kDuplicate);
     else if (!quiet)
         out.notices.add(QStringLiteral("The following unexpected error has occurred:\n") + text
                             + QStringLiteral("\n\nPlease check data and setup parameters."),
-                        QStringLiteral("Error"), Messages::Icon::Critical);
+                        QStringLiteral("Error"), Notice::Severity::Critical);
     return out;
 }
 
@@ -113,7 +113,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             return refusal(out,
                            QStringLiteral("The transaction date %1 is not within the Accounting Periods")
                                .arg(postingDate.toString(QStringLiteral("MM/dd/yyyy"))),
-                           QStringLiteral("Error"), Messages::Icon::Critical);
+                           QStringLiteral("Error"), Notice::Severity::Critical);
 
         const std::optional<PurchasePosting::Vendor> vendor = PurchasePosting::readVendor(db, doc->vendorId);
         if (!vendor)
@@ -139,7 +139,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             return refusal(out, *why);
         const PurchasePosting::Plan& plan = std::get<PurchasePosting::Plan>(built);
         out.ledgerDocumentNo = plan.header.documentNo;
-        if (const QString why = SalesPosting::checkLines(db, plan.lines); !why.isEmpty())
+        if (const QString why = DocumentPosting::checkLines(db, plan.lines); !why.isEmpty())
             return refusal(out, why);
 
         const PurchasePosting::WriteResult written = PurchasePosting::writePlan(db, plan);
@@ -159,10 +159,10 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             const bool duplicate = written.message == LedgerMessages::kDuplicate;
             if (duplicate || !quiet)
                 out.notices.add(written.message, duplicate ? QString() : QStringLiteral("Error"),
-                                duplicate ? Messages::Icon::None : Messages::Icon::Critical);
+                                duplicate ? Notice::Severity::None : Notice::Severity::Critical);
             return Attempt{out, written.message};
         }
-        out.notices.add(written.message, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(written.message, QStringLiteral("Error"), Notice::Severity::Critical);
         out.notices.add(kGLWriteError, QStringLiteral("Error"));
         return Attempt{out, written.message};
     }
@@ -175,7 +175,7 @@ Outcome postDocument(Database& db, Kind kind, int documentNumber, bool quiet)
     try {
         Attempt a = attempt(db, kind, documentNumber, quiet);
         if (!a.logText.isEmpty())
-            Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, a.logText, true);
+            ErrorLog::record(kLabel, r.procName, QDateTime::currentDateTime(), 0, a.logText, true);
         return a.out;
     } catch (const DbError& e) {
         return databaseFailure(r, Outcome(), e, e.text(), e.kind() == DbError::Kind::UniqueViolation, quiet);
@@ -300,7 +300,7 @@ AccountCheck CheckPurchaseGLAccounts(Database& db, bool payablesOnly, bool skipI
     AccountCheck out;
     for (const RequiredAccount* a : std::as_const(tested)) {
         if ((company.*(a->account))().isEmpty()) {
-            out.notices.add(missingMessage(*a), QString(), Messages::Icon::Warning);
+            out.notices.add(missingMessage(*a), QString(), Notice::Severity::Warning);
             return out;
         }
     }

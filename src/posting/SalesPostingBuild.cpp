@@ -214,15 +214,6 @@ Built salesReturn(const Inputs& in, Plan p)
 
 } // namespace
 
-std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side)
-{
-    std::optional<Money> sum = Money();
-    for (const StagedLine& l : lines)
-        if (!(sum = sum->plus(l.*side)))
-            break;
-    return sum;
-}
-
 std::optional<Money> Plan::debits() const
 {
     return sumOf(lines, &StagedLine::debit);

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/SalesPostingDocument.h"
 #include "posting/SalesPostingPlan.h"
 

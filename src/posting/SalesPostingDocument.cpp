@@ -20,22 +20,6 @@ const QString kItemColumns = QStringLiteral(
     "[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
     "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]");
 
-Money moneyValue(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return Money();
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>();
-    if (DbValue::isFractionType(v.metaType()))
-        return Money::fromDouble(v.toDouble());
-    return Money::fromVariant(v);
-}
-
-QString textValue(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
-
 std::optional<Document> readDocument(Database& db, int documentNumber)
 {
     static const QString sql = QStringLiteral("SELECT %1 FROM [AR Sales] WHERE [AR SALE Document #] = ?").arg(kDocumentColumns);

@@ -1,4 +1,5 @@
 #pragma once
+#include "posting/DocumentPosting.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -79,9 +80,7 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
 // The customer's [AR CUST Sales Account] ("" when empty); no value when there is no such customer.
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId);
 
-// A money value whichever way its column holds it: ten-thousandths (BIGINT) or a fraction (REAL).
-Money moneyValue(const QVariant& v);
-// A trimmed text; "" for null.
-QString textValue(const QVariant& v);
+using DocumentPosting::moneyValue;
+using DocumentPosting::textValue;
 
 } // namespace SalesPosting

@@ -1,4 +1,5 @@
 #pragma once
+#include "posting/DocumentPosting.h"
 #include "posting/GLPosting.h"
 #include "platform/db/Money.h"
 
@@ -13,14 +14,8 @@ namespace SalesPosting {
 
 enum class Kind { Invoice, SalesMemo, CreditMemo, Return };
 
-// One ledger line to stage, with the field its account came from (for the message when it is missing).
-struct StagedLine {
-    QString account;
-    Money debit;
-    Money credit;
-    QString accountField; // "[SYS COM Sales AR Acct]", "[INV ITEM Sales Account] of item BOLTS", ...
-    bool operator==(const StagedLine&) const = default;
-};
+using DocumentPosting::StagedLine;
+using DocumentPosting::sumOf;
 
 // Changes to the customer's running figures; amounts are added (a return adds negative amounts).
 struct CustomerChange {
@@ -51,9 +46,6 @@ struct LineCost {
     Money unitCost;
     double stockChange = 0; // added to [INV ITEM Qty On Hand]
 };
-
-// The sum of one side of staged lines; no value when it leaves the range of an amount.
-std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side);
 
 struct Plan {
     Kind kind = Kind::Invoice;

@@ -206,44 +206,7 @@ WriteResult refused(const QString& message)
 
 QString checkPlan(Database& db, const Plan& plan)
 {
-    return checkLines(db, plan.lines);
-}
-
-QString checkLines(Database& db, const QList<StagedLine>& lines)
-{
-    // Every account's type in one read; the messages follow the lines' order.
-    QStringList accounts;
-    for (const StagedLine& l : lines)
-        if (!l.account.isEmpty() && !accounts.contains(l.account))
-            accounts << l.account;
-    QHash<QString, QString> types;
-    if (!accounts.isEmpty()) {
-        QVariantList params;
-        for (const QString& a : std::as_const(accounts))
-            params << a;
-        const QList<QSqlRecord> rows = db.rows(
-            QStringLiteral("SELECT [GL COA Account No], COALESCE([GL COA Asset Type], '') FROM [GL Chart Of Accounts] "
-                           "WHERE [GL COA Account No] IN (?%1)").arg(QStringLiteral(", ?").repeated(accounts.size() - 1)),
-            params);
-        for (const QSqlRecord& r : rows)
-            types.insert(r.value(0).toString(), r.value(1).toString());
-    }
-    for (const StagedLine& l : lines) {
-        if (l.account.isEmpty())
-            return QStringLiteral("No account is set in %1.").arg(l.accountField);
-        const auto type = types.constFind(l.account);
-        if (type == types.cend())
-            return QStringLiteral("Account \"%1\" in %2 is not in the chart of accounts.").arg(l.account, l.accountField);
-        if (*type == AccountBalances::kReportTitle)
-            return QStringLiteral("Account \"%1\" in %2 is a heading (Report Title) and takes no postings.")
-                .arg(l.account, l.accountField);
-    }
-    const std::optional<Money> debits = sumOf(lines, &StagedLine::debit), credits = sumOf(lines, &StagedLine::credit);
-    if (!debits || !credits)
-        return LedgerMessages::kAmountOutOfRange;
-    if (*debits != *credits)
-        return LedgerMessages::unbalanced(*debits, *credits);
-    return {};
+    return DocumentPosting::checkLines(db, plan.lines);
 }
 
 WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods)
@@ -266,7 +229,7 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
     writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
-    const WriteResult entry = postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
+    const WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
     if (!entry.ok)
         return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
@@ -275,24 +238,6 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
     if (!claimDocument(db, plan))
         return refused(kDuplicatePosting);
     return entry;
-}
-
-WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
-                      const FiscalPeriods* periods)
-{
-    GLPosting entry;
-    for (const StagedLine& l : lines)
-        entry.stage(l.account, l.debit, l.credit);
-    // The caller's transaction takes everything back when the entry is refused or fails.
-    const GLPosting::Outcome out = periods ? entry.postInCallersTransaction(db, header, postingDate, *periods)
-                                           : entry.postInCallersTransaction(db, header, postingDate);
-    WriteResult r;
-    r.ok = out.ok;
-    r.fromLedger = !out.ok;
-    r.message = out.message;
-    r.databaseError = out.databaseError;
-    r.entryNo = out.entryNo;
-    return r;
 }
 
 } // namespace SalesPosting

@@ -1,7 +1,7 @@
 #include "posting/Sales_Module.h"
 
-#include "common/CompanySettings.h"
-#include "common/ErrorLog.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
@@ -60,7 +60,7 @@ QString missingAccount(const CompanySettings& company, std::initializer_list<con
 
 void tellMissingAccount(Outcome& out, const QString& message)
 {
-    out.notices.add(message, QString(), Messages::Icon::Warning);
+    out.notices.add(message, QString(), Notice::Severity::Warning);
 }
 
 struct Routine {
@@ -89,13 +89,13 @@ const Routine& routineOf(Kind kind)
 
 void logSilently(const Routine& r, const QString& text)
 {
-    Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
+    ErrorLog::record(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
 }
 
 Outcome refuse(Outcome out, const Routine& r, const QString& message)
 {
     out.ok = false;
-    out.notices.add(message, r.title, Messages::Icon::Warning);
+    out.notices.add(message, r.title, Notice::Severity::Warning);
     logSilently(r, message);
     return out;
 }
@@ -205,7 +205,7 @@ Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
             Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, written.message, quiet || duplicate, out.notices);
             return out;
         }
-        out.notices.add(written.message, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(written.message, QStringLiteral("Error"), Notice::Severity::Critical);
         out.notices.add(kGLWriteError, QStringLiteral("Error"));
         logSilently(r, written.message);
         return out;
@@ -218,13 +218,6 @@ Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
     }
 }
 
-// On the open company, the outcome shown.
-bool shown(const Outcome& outcome)
-{
-    outcome.notices.show();
-    return outcome.ok;
-}
-
 } // namespace
 
 Outcome PostInvoice(Database& db, int documentNumber, bool quiet)
@@ -232,19 +225,9 @@ Outcome PostInvoice(Database& db, int documentNumber, bool quiet)
     return post(db, Kind::Invoice, documentNumber, quiet);
 }
 
-bool PostInvoice(int documentNumber, bool quiet)
-{
-    return shown(PostInvoice(CompanyDb::db(), documentNumber, quiet));
-}
-
 Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::SalesMemo, documentNumber, quiet);
-}
-
-bool PostSalesMemo(int documentNumber, bool quiet)
-{
-    return shown(PostSalesMemo(CompanyDb::db(), documentNumber, quiet));
 }
 
 Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet)
@@ -252,19 +235,9 @@ Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet)
     return post(db, Kind::CreditMemo, documentNumber, quiet);
 }
 
-bool PostCreditMemo(int documentNumber, bool quiet)
-{
-    return shown(PostCreditMemo(CompanyDb::db(), documentNumber, quiet));
-}
-
 Outcome PostReturn(Database& db, int documentNumber, bool quiet)
 {
     return post(db, Kind::Return, documentNumber, quiet);
-}
-
-bool PostReturn(int documentNumber, bool quiet)
-{
-    return shown(PostReturn(CompanyDb::db(), documentNumber, quiet));
 }
 
 Outcome CheckSalesGLAccounts(Database& db, bool checkCOGS)
@@ -276,11 +249,6 @@ Outcome CheckSalesGLAccounts(Database& db, bool checkCOGS)
     if (!out)
         tellMissingAccount(out, why);
     return out;
-}
-
-bool CheckSalesGLAccounts(bool checkCOGS)
-{
-    return shown(CheckSalesGLAccounts(CompanyDb::db(), checkCOGS));
 }
 
 Money GetARInvoiceDiscount(Database& db, int documentNumber, const QVariant& paymentDate)

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QVariant>
 
@@ -41,20 +41,15 @@ struct Outcome {
     explicit operator bool() const { return ok; }
 };
 
-bool PostInvoice(int documentNumber, bool quiet);
 Outcome PostInvoice(Database& db, int documentNumber, bool quiet);
-bool PostSalesMemo(int documentNumber, bool quiet);
 Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet);
-bool PostCreditMemo(int documentNumber, bool quiet);
 Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet);
-bool PostReturn(int documentNumber, bool quiet);
 Outcome PostReturn(Database& db, int documentNumber, bool quiet);
 
 // Whether the company's default sales accounts are set: return, discount, freight and, with checkCOGS
 // (the invoice window), cost of goods sold. Not when one is missing, with the notice of the first
 // ("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty." ...). Writes
-// nothing; the overload on the open company shows the notice itself.
-bool CheckSalesGLAccounts(bool checkCOGS);
+// nothing.
 Outcome CheckSalesGLAccounts(Database& db, bool checkCOGS);
 
 // The early-payment discount that the document's payment terms grant when it is paid on paymentDate

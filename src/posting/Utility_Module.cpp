@@ -2,33 +2,22 @@
 
 #include <QSqlRecord>
 
-#include "common/ErrorLog.h"
-#include "common/Primary_Function.h"
+#include "companydata/ErrorLog.h"
+#include "companydata/Primary_Function.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 
 namespace Utility_Module {
 
 void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent)
-{
-    ErrorLog::write(moduleLabel, procName, when, errNumber, errText, silent);
-}
-
-void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
-{
-    ErrorLog::write(moduleLabel, procName, error, silent);
-}
-
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
               const QString& errText, bool silent, Notices& notices)
 {
-    notices.list += ErrorLog::record(moduleLabel, procName, when, errNumber, errText, silent);
+    notices.add(ErrorLog::record(moduleLabel, procName, when, errNumber, errText, silent));
 }
 
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent, Notices& notices)
 {
-    notices.list += ErrorLog::record(moduleLabel, procName, error, silent);
+    notices.add(ErrorLog::record(moduleLabel, procName, error, silent));
 }
 
 Money Round(Money amount)

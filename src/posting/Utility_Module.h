@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,14 +12,10 @@ class Database;
 // Routines every subsystem shares: the error logger, money rounding, unit sizes of items.
 namespace Utility_Module {
 
-// The error logger under its system name (see common/ErrorLog.h). Unless silent, shows "The following unexpected error has occurred:" with the
-// text; then appends a row to [Error Log] of the open company (the text cut to 255 characters). It never
-// throws and never logs its own failure: that shows "An unexpected error has occurred." and returns.
-void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-              const QString& errText, bool silent);
-// The same for a caught failure, logged now with its text (and the provider's code when it is a number).
-void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
-// Both, with what the logger has to show added to `notices` instead (for the window to show).
+// The error logger under its system name (see companydata/ErrorLog.h): unless silent, "The following
+// unexpected error has occurred:" with the text is added to `notices` for the window to show; the row goes
+// into [Error Log] of the open company (the text cut to 255 characters). A failure of the log itself adds
+// "An unexpected error has occurred." The forms that show at once are in common/PostingShown.h.
 void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
               const QString& errText, bool silent, Notices& notices);
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent, Notices& notices);

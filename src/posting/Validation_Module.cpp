@@ -1,12 +1,12 @@
 #include "posting/Validation_Module.h"
 
+#include "companydata/ErrorLog.h"
 #include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 namespace Validation_Module {
 
@@ -38,7 +38,7 @@ PeriodOutcome PeriodOf(Database& db, const QVariant& postDate)
     try {
         periods = FiscalPeriods::load(db);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("GetPeriod"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("GetPeriod"), e, true);
     }
     return PeriodOf(periods, postDate);
 }
@@ -49,11 +49,11 @@ PeriodOutcome PeriodOf(const std::optional<FiscalPeriods>& periods, const QVaria
     const std::optional<QDate> date = FiscalPeriods::readDate(postDate);
     if (!date) {
         out.notices.add(QStringLiteral("The date [%1] is not a valid date.").arg(shownAsGiven(postDate)), QStringLiteral("Error"),
-                        Messages::Icon::Critical);
+                        Notice::Severity::Critical);
         return out;
     }
     if (!periods) {
-        out.notices.add(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
+        out.notices.add(LedgerMessages::kNoCompany, QStringLiteral("Error"), Notice::Severity::Critical);
         return out;
     }
     const FiscalPeriods::Placement p = periods->place(*date);
@@ -61,32 +61,12 @@ PeriodOutcome PeriodOf(const std::optional<FiscalPeriods>& periods, const QVaria
         out.notices.add(QStringLiteral("The input date [%1] value is exceed the FISCAL END DATE,\n"
                                        " it will be posted to the end of period [%2]")
                             .arg(shownAsGiven(postDate), p.fiscalBound.toString(kShortDate)),
-                        QStringLiteral("Warning"), Messages::Icon::Critical);
+                        QStringLiteral("Warning"), Notice::Severity::Critical);
     }
     out.ok = true;
     out.period = p.period;
     out.closed = p.closed ? -1 : 0;
     return out;
-}
-
-bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed)
-{
-    const PeriodOutcome out = PeriodOf(db, postDate);
-    out.notices.show();
-    period = out.period;
-    closed = out.closed;
-    return out.ok;
-}
-
-bool GetPeriod(const QVariant& postDate, short& period, short& closed)
-{
-    if (!CompanyDb::isOpen()) {
-        period = 0;
-        closed = -1;
-        Messages::show(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
-        return false;
-    }
-    return GetPeriod(CompanyDb::db(), postDate, period, closed);
 }
 
 bool ValidAccount(Database& db, const QString& accountNo)
@@ -97,7 +77,7 @@ bool ValidAccount(Database& db, const QString& accountNo)
             {accountNo});
         return type.isValid() && type.toString() != AccountBalances::kReportTitle;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("ValidAccount"), e, true);
+        ErrorLog::record(kLabel, QStringLiteral("ValidAccount"), e, true);
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "posting/FiscalPeriods.h"
-#include "posting/Notices.h"
+#include "companydata/Notices.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,8 +16,6 @@ namespace Validation_Module {
 // the period is closed, else 0 (always 0 for period 0).
 // A date that cannot be read, or a company without its settings row, gives no period: a message says
 // so, Closed is -1 (so a caller that tests it refuses to post) and the result is false.
-bool GetPeriod(const QVariant& postDate, short& period, short& closed);
-bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed);
 
 // GetPeriod's answer without showing anything: its messages (the refusal, or the fiscal-end warning of
 // a period it found) are in `notices`, for the caller's window to show.

@@ -3,7 +3,8 @@
 #include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/ErrorLog.h"
+#include "companydata/Primary_Function.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -201,8 +202,8 @@ bool PrintedCorrectly(Database& db, const std::function<void()>& fill, const std
             showCheck();
         return !printedCorrectly || printedCorrectly();
     } catch (const DbError& e) {
-        Utility_Module::LogError(label, procName, e, true);
-        notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        ErrorLog::record(label, procName, e, true);
+        notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "posting/VendorInvoiceRename.h"
 
+#include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
@@ -30,7 +31,7 @@ Outcome Rename(Database& db, const Request& request)
 {
     Outcome out;
     auto refuse = [&out](const QString& text) -> Outcome& {
-        out.notices.add(text, QString(), Messages::Icon::Warning);
+        out.notices.add(text, QString(), Notice::Severity::Warning);
         return out;
     };
     const QString proper = request.properNumber.trimmed();
@@ -97,12 +98,12 @@ Outcome Rename(Database& db, const Request& request)
                  (oldNumber + QStringLiteral(" renamed ") + newNumber).left(255)});
         tx.commit();
     } catch (const DbError& e) {
-        Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("AssignInvoiceNumber"), e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        ErrorLog::record(QStringLiteral("Purchase Module"), QStringLiteral("AssignInvoiceNumber"), e, true);
+        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return out;
     }
     out.renamed = true;
-    out.notices.add(kAssigned, QString(), Messages::Icon::Warning);
+    out.notices.add(kAssigned, QString(), Notice::Severity::Warning);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "posting/VendorStatistics.h"
 
-#include "common/StatisticsPeriod.h"
+#include "companydata/StatisticsPeriod.h"
 #include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Clock.h"

@@ -1,6 +1,6 @@
 #include "purchasing/PurchaseDocumentForm.h"
 
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"
@@ -24,6 +24,8 @@
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1017,7 +1019,7 @@ void PurchaseDocumentForm::cmdPost()
         Utility_Module::LogError(QStringLiteral("Purchase Transactions"), QStringLiteral("cmdPost_Click"), e, true);
     }
     if (!accounts) {
-        accounts.notices.show();
+        NoticeBox::show(accounts.notices);
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
@@ -1058,7 +1060,7 @@ void PurchaseDocumentForm::cmdPost()
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
-    out.notices.show();
+    NoticeBox::show(out.notices);
 }
 
 void PurchaseDocumentForm::cmdEnterInvoice_Click()

@@ -7,6 +7,7 @@
 #include "platform/ui/SharedGlobals.h"
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 
 #include <QMap>
 #include <QSqlRecord>

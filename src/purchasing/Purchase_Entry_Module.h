@@ -42,7 +42,7 @@ struct PostChecks {
     Money subtotal, amountPaid, balanceDue;
     QString bankAccount, checkNumber;
     qlonglong items = 0;
-    Money total;
+    Money total{};
 };
 QString ValidateReceivingPost(const PostChecks& in);
 // The kind's checks: a voucher or credit memo needs a total, a voucher or RMA pays no more than it,

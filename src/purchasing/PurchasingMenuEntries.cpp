@@ -12,6 +12,7 @@
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "reports/RunReport.h"
 #include "vendors/VendorWindows.h"
+#include "common/NoticeBox.h"
 
 namespace PurchasingMenuEntries {
 
@@ -22,7 +23,7 @@ MenuAction agedPayables(const QString& templateFile)
 {
     return MenuAction::reportHandler([templateFile] {
         const AgedBalances::Outcome built = Purchasing_Module::BuildAgedPayables(CompanyDb::db());
-        built.notices.show();
+        NoticeBox::show(built.notices);
         if (built)
             Reports::RunReport(templateFile, false);
     });

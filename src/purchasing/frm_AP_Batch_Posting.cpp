@@ -2,6 +2,7 @@
 
 #include "posting/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
+#include "common/NoticeBox.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ BatchPostingConfig purchaseBatch()
     c.setTick = [](Database& db, int rowId, bool post) { PurchaseBatch::SetTick(db, rowId, post); };
     c.run = [](Database& db) {
         const PurchaseBatch::RunResult r = PurchaseBatch::Run(db);
-        r.notices.show();
+        NoticeBox::show(r.notices);
         return r.outcome == PurchaseBatch::RunResult::Outcome::Ran;
     };
     c.openDocument = [](const QString& type, const QString& number) { VendorWindows::openDocument(type, number); };

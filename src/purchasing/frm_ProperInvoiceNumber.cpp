@@ -5,6 +5,7 @@
 #include "platform/ui/TextLimit.h"
 #include "posting/Purchasing_Module.h"
 #include "posting/VendorInvoiceRename.h"
+#include "common/NoticeBox.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ void frm_ProperInvoiceNumber::cmdEnter_Click()
     const int row = list()->currentRow();
     const QVariant key = list()->valueAt(row, list()->fieldIndex(QStringLiteral("AP PO Document No")));
     const VendorInvoiceRename::Outcome out = VendorInvoiceRename::Rename(CompanyDb::db(), {key.toInt(), ledgerPrefix_, properNumber_});
-    out.notices.show();
+    NoticeBox::show(out.notices);
     if (!out)
         return; // refused: the dialog stays open for another document or number
     renamed_ = key.toInt();
@@ -102,7 +103,7 @@ void frm_ProperInvoiceNumber::done(int result)
             return;
         const QVariant key = chosen()->value(QStringLiteral("AP PO Document No"));
         const VendorInvoiceRename::Outcome out = VendorInvoiceRename::Rename(CompanyDb::db(), {key.toInt(), ledgerPrefix_, properNumber_});
-        out.notices.show();
+        NoticeBox::show(out.notices);
         if (!out)
             return;
         renamed_ = key.toInt();

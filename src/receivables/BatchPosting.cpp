@@ -8,6 +8,7 @@
 #include "posting/SalesPosting.h"
 #include "posting/SalesPostingDocument.h"
 #include "posting/Sales_Entry_Module.h"
+#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -92,8 +93,8 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
                               "[AR SALE Date], [AR SALE Total] FROM [AR Sales] WHERE COALESCE([AR SALE Posted YN], 0) = 0 "
                               "AND [AR SALE Document Type] <> 'Quote' ORDER BY [AR SALE Document #]");
     c.emptyPartyMessage = QStringLiteral("Customer ID is empty");
-    c.vanishedIcon = Messages::Icon::Warning;
-    c.zeroIcon = Messages::Icon::Information;
+    c.vanishedSeverity = Notice::Severity::Warning;
+    c.zeroSeverity = Notice::Severity::Information;
     c.checkProcedure = QStringLiteral("DataValidate");
     c.find = &findDocument;
     c.postedSql = QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?");
@@ -105,7 +106,7 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
             return true;
         said.add(QStringLiteral("Error occurred on Document ID: ") + (d ? d->extNumber : QString()) + QChar(10) +
                      QStringLiteral("Either fix document or do not select to post."),
-                 {}, Messages::Icon::Warning);
+                 {}, Notice::Severity::Warning);
         return false;
     };
     c.post = [](Database& db, const BatchRun::Document& found, Notices& said) -> std::optional<bool> {
@@ -164,7 +165,7 @@ RunResult Run(Database& db)
         return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
             == Messages::Answer::Yes;
     });
-    result.notices.show();
+    NoticeBox::show(result.notices);
     return result;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "common/PaymentWorkTable.h"
+#include "companydata/PaymentWorkTable.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

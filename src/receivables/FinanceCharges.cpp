@@ -1,6 +1,6 @@
 #include "receivables/FinanceCharges.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerSources.h"
@@ -11,6 +11,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,6 +3,7 @@
 #include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
+#include "common/PostingShown.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "receivables/Receipt_Module.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingDocument.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

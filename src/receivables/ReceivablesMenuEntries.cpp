@@ -10,6 +10,7 @@
 #include "receivables/frm_MonthEnd.h"
 #include "posting/AgedReceivables.h"
 #include "reports/RunReport.h"
+#include "common/NoticeBox.h"
 
 namespace ReceivablesMenuEntries {
 
@@ -20,7 +21,7 @@ MenuAction agedReceivables(const QString& templateFile)
 {
     return MenuAction::reportHandler([templateFile] {
         const AgedBalances::Outcome built = Sales_Module::BuildAgedReceivables(CompanyDb::db());
-        built.notices.show();
+        NoticeBox::show(built.notices);
         if (built)
             Reports::RunReport(templateFile, false);
     });

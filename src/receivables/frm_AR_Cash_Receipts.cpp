@@ -1,6 +1,6 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_Lookup_Check.h"

@@ -11,6 +11,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "receivables/CustomerStatements.h"
 #include "reports/RunReport.h"
+#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -6,6 +6,7 @@
 #include "sales/CreditReturnTotals.h"
 #include "sales/SalesDocumentForm.h"
 #include "posting/SalesPosting.h"
+#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 
@@ -118,7 +119,7 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
     if (Messages::show(texts.question, texts.questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
         return;
     if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(w.database(), false); !accounts) {
-        accounts.notices.show();
+        NoticeBox::show(accounts.notices);
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
@@ -130,7 +131,7 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
     SalesPosting::Outcome outcome;
     const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); }, posted);
     // The posting's own messages come once the window's transaction has ended.
-    outcome.notices.show();
+    NoticeBox::show(outcome.notices);
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information,
                    Messages::Buttons::Ok);
 }

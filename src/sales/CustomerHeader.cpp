@@ -1,7 +1,7 @@
 #include "sales/CustomerHeader.h"
 
 #include "common/DocumentForm.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "lookups/frm_LookupProject.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -16,6 +16,7 @@
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
 #include "posting/Sales_Entry_Module.h"
+#include "common/PostingShown.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

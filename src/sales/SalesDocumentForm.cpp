@@ -13,11 +13,12 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
 #include "posting/SalesPosting.h"
 #include "posting/Sales_Entry_Module.h"
+#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -457,7 +458,7 @@ void SalesDocumentForm::post()
         return;
     const Messages::Icon notPostedIcon = kind_.memo ? Messages::Icon::Information : Messages::Icon::None;
     if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(database(), !kind_.memo); !accounts) {
-        accounts.notices.show();
+        NoticeBox::show(accounts.notices);
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
@@ -475,7 +476,7 @@ void SalesDocumentForm::post()
         },
         posted);
     // The posting's own messages come once the window's transaction has ended.
-    outcome.notices.show();
+    NoticeBox::show(outcome.notices);
     if (ok)
         Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
     else

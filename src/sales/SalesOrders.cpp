@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SharedGlobals.h"
+#include "common/PostingShown.h"
 
 #include <QDate>
 #include <QInputDialog>

@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "posting/SalesPosting.h"
 #include "posting/Sales_Entry_Module.h"
+#include "common/PostingShown.h"
+#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -236,7 +238,7 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
             posted = false;
         }
         // The posting's own messages come once its transaction has ended.
-        outcome.notices.show();
+        NoticeBox::show(outcome.notices);
     }
     Messages::show(posted ? QStringLiteral("Invoice created and posted successfully.") : QStringLiteral("Invoice created but not posted."),
                    QString(), Messages::Icon::None, Messages::Buttons::Ok);

@@ -1,7 +1,7 @@
 #include "setup/SetupChoiceLists.h"
 
 #include "platform/db/DbError.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/SetupControls.h"
 
 #include <QComboBox>

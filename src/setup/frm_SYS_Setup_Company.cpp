@@ -1,6 +1,6 @@
 #include "setup/frm_SYS_Setup_Company.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/ui/KeyFilters.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"

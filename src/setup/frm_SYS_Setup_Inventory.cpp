@@ -1,6 +1,6 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/ui/KeyFilters.h"
 #include "setup/LeadingNumber.h"
 #include "common/SettingsConfig.h"

@@ -1,6 +1,6 @@
 #include "setup/frm_SYS_Setup_Purchases.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/Messages.h"

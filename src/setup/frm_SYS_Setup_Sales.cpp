@@ -1,6 +1,6 @@
 #include "setup/frm_SYS_Setup_Sales.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/RecordsetModel.h"
 #include "common/FormUnload.h"
 #include "platform/ui/NavigationKeys.h"

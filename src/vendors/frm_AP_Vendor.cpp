@@ -1,6 +1,6 @@
 #include "vendors/frm_AP_Vendor.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "common/SetupControls.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCOA.h"

@@ -4,7 +4,7 @@
 #include "support/TestCompany.h"
 
 #include "banking/BankTypes.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 

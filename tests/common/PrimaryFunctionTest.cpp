@@ -1,5 +1,5 @@
 #include "common/MessageRecorder.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "support/TestCompany.h"

@@ -4,6 +4,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "support/TestCompany.h"
+#include "common/PostingShown.h"
 
 #include <QSqlRecord>
 #include <cmath>

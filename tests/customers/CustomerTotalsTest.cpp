@@ -88,9 +88,11 @@ TEST_P(CustomerTotalsTest, RecalculateInTheWindowStoresAndShowsTheFigures)
     }
     EXPECT_EQ(money("SELECT [AR CUST Sales Lifetime] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'"), Money::fromWhole(362));
     EXPECT_EQ(money("SELECT [AR CUST Sales YTD] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C2'"), Money());
-    for (int i = 0; i <= 22; ++i)
-        if (QLineEdit* b = f->txtFields(i))
+    for (int i = 0; i <= 22; ++i) {
+        if (QLineEdit* b = f->txtFields(i)) {
             EXPECT_TRUE(b->isReadOnly()) << i;
+        }
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(CustomerTotalsTest);

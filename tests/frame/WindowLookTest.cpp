@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "support/UiDriver.h"
 
-#include "common/ListPlaces.h"
+#include "companydata/ListPlaces.h"
 #include "frame/MenuTree.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReadOnlyLook.h"

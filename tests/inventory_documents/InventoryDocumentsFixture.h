@@ -1,5 +1,5 @@
 #pragma once
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"

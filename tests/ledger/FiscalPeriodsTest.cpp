@@ -3,6 +3,7 @@
 #include "posting/Validation_Module.h"
 #include "LedgerFixture.h"
 #include "platform/db/Database.h"
+#include "common/PostingShown.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,7 @@ TEST_P(GetPeriodTest, PeriodOfAnswersItsMessagesWithoutShowingThem)
             ASSERT_EQ(out.notices.list.size(), 1);
             EXPECT_EQ(out.notices.list[0].text, c.text);
             EXPECT_EQ(out.notices.list[0].title, c.title);
-            EXPECT_EQ(out.notices.list[0].icon, Messages::Icon::Critical);
+            EXPECT_EQ(out.notices.list[0].severity, Notice::Severity::Critical);
         }
     }
     EXPECT_TRUE(messages.isEmpty());

@@ -4,6 +4,7 @@
 #include "posting/LedgerSources.h"
 #include "posting/PostingCore.h"
 #include "platform/db/Transaction.h"
+#include "common/PostingShown.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,7 +2,7 @@
 #include "support/CompanyRows.h"
 #include "../payroll/PayrollFixture.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "payroll/PayrollCheckRun.h"
 #include "payroll/PayrollPrintChecks.h"
 #include "platform/db/Transaction.h"

@@ -1,7 +1,7 @@
 #include "payments/PaymentsFixture.h"
 
 #include "common/PaymentGridModel.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "platform/ui/Forms.h"
 #include "posting/VendorCheck.h"

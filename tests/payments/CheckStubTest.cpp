@@ -1,6 +1,6 @@
 #include "payments/PaymentsFixture.h"
 
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "posting/VendorCheck.h"
 
 using Purchasing_Module::Application;

@@ -48,7 +48,7 @@ protected:
     QStringList texts(const Notices& n)
     {
         QStringList out;
-        for (const Messages::Message& m : n.list)
+        for (const Notice& m : n.list)
             out << m.text;
         return out;
     }

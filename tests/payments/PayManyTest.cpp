@@ -265,7 +265,7 @@ TEST_P(PayManyRunTest, APaymentThatFailsToPostLeavesTheOthersPostedAndItselfUnto
     EXPECT_EQ(balances(), QStringLiteral("-395.00 395.00 0.00"));
     EXPECT_EQ(vendorFigures(QStringLiteral("V100")), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00"));
     QStringList texts;
-    for (const Messages::Message& m : out.notices.list)
+    for (const Notice& m : out.notices.list)
         texts << m.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("Error in Postpayments")));
     EXPECT_TRUE(texts.filter(QStringLiteral("V100 (check 1002)")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();

@@ -314,8 +314,9 @@ TEST(PayCalculationTest, WageRangeAndAnnualMaximumTests)
         SCOPED_TRACE(std::string(c.max) + "/" + c.sum + "/" + c.amount);
         const std::optional<Money> got = TestMinMax($(c.max), $(c.sum), $(c.amount));
         ASSERT_EQ(got.has_value(), c.allowed.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, $(*c.allowed));
+        }
     }
 }
 

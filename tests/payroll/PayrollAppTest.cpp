@@ -35,8 +35,9 @@ TEST_P(PayrollAppTest, TheEmployeeListsExpandOverTheEmployees)
         run.today = QDate(2026, 5, 15);
         const QString main = ShippedReports::expand(db(), QString::fromLatin1(file), run);
         ShippedReports::expectShows(main, {QStringLiteral("Ann Berg"), QStringLiteral("1 employees")});
-        if (QLatin1String(file) == QLatin1String("Employee_List_Detail.htm"))
+        if (QLatin1String(file) == QLatin1String("Employee_List_Detail.htm")) {
             EXPECT_TRUE(main.contains(QStringLiteral("$52,000.00")));
+        }
     }
 }
 

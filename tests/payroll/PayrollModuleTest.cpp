@@ -38,8 +38,9 @@ TEST_P(PayrollModuleTest, AnEmptyCatalogueGetsTheEightDefaultItemsOnce)
     QStringList ids;
     for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [PyrlItemID], [Default] FROM [Pyrl - Payroll Items] ORDER BY [PyrlItemID]"))) {
         ids << r.value(0).toString();
-        if (ids.last() == QLatin1String("AEIC"))
+        if (ids.last() == QLatin1String("AEIC")) {
             EXPECT_TRUE(r.value(1).isNull());
+        }
     }
     EXPECT_EQ(ids, (QStringList{"401k", "AEIC", "EntExp", "LocalTax", "StateTax", "Tips", "TravExp", "Uniforms"}));
 }

@@ -247,8 +247,9 @@ TEST_P(PayrollRegisterTest, VoidedChecksDoNotUseUpAnAnnualMaximumAndUnprintedOne
     const PayCalculation::Outcome o = PayrollRegister::CalculateEmployee(db(), QStringLiteral("E2"), 2026);
     ASSERT_FALSE(o.refused());
     for (const PayCalculation::Item& it : o.items)
-        if (it.id == QLatin1String("Loan"))
+        if (it.id == QLatin1String("Loan")) {
             EXPECT_EQ(it.totalAmount, $("50"));
+        }
 }
 
 TEST_P(PayrollRegisterTest, CalcPayrollStoresTheLastCheckOfOneOrAllEmployees)

@@ -36,7 +36,7 @@ Plan planOf(const Inputs& in)
 QStringList linesOf(const Plan& p)
 {
     QStringList out;
-    for (const SalesPosting::StagedLine& l : p.lines)
+    for (const DocumentPosting::StagedLine& l : p.lines)
         out << QStringLiteral("%1 D%2 C%3").arg(l.account, l.debit.toPlainString(2), l.credit.toPlainString(2));
     return out;
 }
@@ -127,8 +127,8 @@ TEST_P(PurchasePostingRulesTest, ChargesBelowZeroGoToTheOtherSideSoTheEntryBalan
         in.doc.total = usd(92);
         const Plan p = planOf(in);
         EXPECT_EQ(linesOf(p), c.lines) << name(c.kind);
-        EXPECT_EQ(SalesPosting::sumOf(p.lines, &SalesPosting::StagedLine::debit),
-                  SalesPosting::sumOf(p.lines, &SalesPosting::StagedLine::credit))
+        EXPECT_EQ(DocumentPosting::sumOf(p.lines, &DocumentPosting::StagedLine::debit),
+                  DocumentPosting::sumOf(p.lines, &DocumentPosting::StagedLine::credit))
             << name(c.kind);
     }
 }

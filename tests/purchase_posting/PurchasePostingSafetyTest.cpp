@@ -329,7 +329,7 @@ TEST_P(PurchasePostingSafetyTest, TheAccountCheckNamesTheFirstMissingAccount)
                   QStringLiteral("Field   [SYS Com Purchase %1 Acct]   in   the   table   [SYS Company]   is   empty.\n\n"
                                  "Please,   set   [GL Purchase %2]   in   Purchase Setup")
                       .arg(c.column, c.word));
-        EXPECT_EQ(out.notices.list[0].icon, Messages::Icon::Warning);
+        EXPECT_EQ(out.notices.list[0].severity, Notice::Severity::Warning);
     }
     // AP and Discount both missing: only AP is named.
     setCompany(C::PurchaseAPAcct, QVariant());

@@ -42,8 +42,9 @@ protected:
         ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
         ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
         ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
-        if (receiving)
+        if (receiving) {
             ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+        }
         setText("txtFields(4)", day(3));
     }
     // Adds a line of the product pick's item and types its quantity into `qtyColumn`.
@@ -174,16 +175,18 @@ TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
         EXPECT_TRUE(button("cmdCancel")->isVisible());
         EXPECT_FALSE(button("cmdUpdate")->isVisible());
         EXPECT_FALSE(form->button(k.numberButton)->isVisible());
-        if (k.receiving)
+        if (k.receiving) {
             EXPECT_FALSE(button("cmdPost")->isEnabled());
+        }
         fillHeader(k.receiving);
         click(button("cmdAdd"));
         ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
         EXPECT_TRUE(button("cmdUpdate")->isVisible());
         EXPECT_TRUE(form->button(k.numberButton)->isVisible());
         EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Add"));
-        if (k.receiving)
+        if (k.receiving) {
             EXPECT_TRUE(button("cmdPost")->isEnabled());
+        }
         const QVariant first = form->currentKey();
 
         // Add and Cancel go back to the document shown before.

@@ -1,5 +1,5 @@
 #include "PurchasingFixture.h"
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
 #include "purchasing/Purchase_Entry_Module.h"
 #include "posting/VendorCheck.h"

@@ -3,7 +3,7 @@
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "posting/SalesPostingBuild.h"

@@ -214,8 +214,6 @@ TEST_P(CustomerStatementsTest, OtherLetterCaseUndatedDocumentsAndEveryKindOfCred
 
 TORVIK_ON_EVERY_BACKEND(CustomerStatementsTest);
 
-} // namespace
-
 // A long statement is written in several statements' worth of rows: its lines keep one unbroken order, the
 // running balance and the customer's aging across them.
 TEST_P(CustomerStatementsTest, ALongStatementKeepsItsOrderBalanceAndAgingOnEveryLine)
@@ -238,3 +236,5 @@ TEST_P(CustomerStatementsTest, ALongStatementKeepsItsOrderBalanceAndAgingOnEvery
     EXPECT_EQ(lines.last().balance, usd(10 * kInvoices - 9));
     EXPECT_EQ(agingOf(c), (AgingRow{usd(10 * kInvoices - 9), Money(), Money(), Money(), Money(), usd(10 * kInvoices - 9)}));
 }
+
+} // namespace

@@ -51,6 +51,17 @@ QVariant evaluate(QWebEngineView* view, const QString& script)
     return result;
 }
 
+const char* const kTemplate =
+    "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>"
+    "<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>"
+    "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" computetype=\"\"></h2>"
+    "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
+    "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
+
+} // namespace
+
+// Outside the anonymous namespace: the fixture holds it, and the tests deriving from the fixture have
+// external linkage.
 class EnvironmentValue {
 public:
     EnvironmentValue(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
@@ -71,15 +82,6 @@ private:
     QByteArray old_;
 };
 
-const char* const kTemplate =
-    "<html><head><meta charset=\"utf-8\"><title>T</title></head><body>"
-    "<!report datasource=\"SELECT * FROM [Report Sample] ORDER BY [Sample ID]\"!>"
-    "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" computetype=\"\"></h2>"
-    "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
-    "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
-
-} // namespace
-
 class ReportRunTest : public CompanyTest {
 protected:
     TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
@@ -95,7 +97,7 @@ protected:
         // The templates come from a Reports folder of the test's own; the frameset and the stylesheet are
         // the shipped ones.
         QDir(resources_.path()).mkpath(QStringLiteral("Reports"));
-        for (const QString name : {QStringLiteral("ReportView.htm"), QStringLiteral("report.css")}) {
+        for (const QString& name : {QStringLiteral("ReportView.htm"), QStringLiteral("report.css")}) {
             const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/Reports/") + name;
             ASSERT_TRUE(QFile::exists(shipped)) << name.toStdString();
             ASSERT_TRUE(QFile::copy(shipped, resources_.filePath(QStringLiteral("Reports/") + name)));

@@ -16,11 +16,12 @@ QString ordered(const QString& by)
     return reportMarker(QStringLiteral("SELECT * FROM [Report Sample] ORDER BY ") + by);
 }
 
+} // namespace
+
+// Outside the anonymous namespace: the fixture holds one.
 struct Outcome : Expansion {
     QByteArray written; // what went to the device
 };
-
-} // namespace
 
 class ReportStreamTest : public CompanyTest {
 protected:
@@ -146,8 +147,9 @@ TEST_P(ReportStreamTest, StreamedPagesAreTheSnapshotPages)
     };
     for (const Case& c : cases) {
         expectSame(c.name, c.text);
-        if (c.streams >= 0)
+        if (c.streams >= 0) {
             EXPECT_EQ(last_.streamed, c.streams == 1) << c.name;
+        }
     }
 }
 

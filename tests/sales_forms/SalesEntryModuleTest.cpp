@@ -1,5 +1,5 @@
 #include "SalesFixture.h"
-#include "common/DocumentRepository.h"
+#include "companydata/DocumentRepository.h"
 #include "platform/db/DbError.h"
 #include "posting/Sales_Entry_Module.h"
 

@@ -101,9 +101,11 @@ protected:
             EXPECT_EQ(c->toolTip().toStdString(), std::string(tip)) << w.window << ": " << name;
         }
         // No list's reload button is left with the template's general tip.
-        for (const QPushButton* b : form->findChildren<QPushButton*>())
-            if (b->objectName().startsWith(QStringLiteral("cmdUpdatedua(")))
+        for (const QPushButton* b : form->findChildren<QPushButton*>()) {
+            if (b->objectName().startsWith(QStringLiteral("cmdUpdatedua("))) {
                 EXPECT_NE(b->toolTip(), QStringLiteral("Refresh the list")) << w.window << ": " << b->objectName().toStdString();
+            }
+        }
     }
 
     std::unique_ptr<DocumentForm> form;

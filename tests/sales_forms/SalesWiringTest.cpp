@@ -1,5 +1,5 @@
 #include "SalesFixture.h"
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "lookups/PickList.h"
 #include "customers/CustomerWindows.h"
 #include "customers/frm_AR_Customer.h"

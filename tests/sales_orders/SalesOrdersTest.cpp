@@ -1,5 +1,5 @@
 #include "OrderFixture.h"
-#include "common/DocumentRepository.h"
+#include "companydata/DocumentRepository.h"
 #include "platform/db/DbError.h"
 #include "support/ShippedReports.h"
 #include "platform/ui/SharedGlobals.h"

@@ -1,5 +1,6 @@
 #include "SalesPostingFixture.h"
 #include "posting/Sales_Module.h"
+#include "common/PostingShown.h"
 
 // The worked examples of the sales postings, line by line.
 using GoldenPostingTest = SalesPostingTest;

@@ -2,6 +2,7 @@
 #include "posting/Utility_Module.h"
 #include "inventory/Inventory_Module.h"
 #include "posting/Sales_Module.h"
+#include "common/PostingShown.h"
 
 using namespace SalesPosting;
 

@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "posting/Sales_Module.h"
 #include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 
 #include <functional>
 #include <thread>

@@ -1,7 +1,7 @@
 // The settings record: one place for the column names of [SYS Company], typed reads of its one row.
 #include "support/TestCompany.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/DbError.h"
 
 namespace {

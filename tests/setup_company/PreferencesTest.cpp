@@ -1,7 +1,7 @@
 // The company, purchasing, sales and inventory windows on the one settings row.
 #include "setup/SetupFixture.h"
 
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "setup/frm_SYS_Setup_Company.h"
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Rows the areas' fixtures put into a test company and read back from it. Header only: it leans on the
 // common area, which every test program that includes it links.
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 

@@ -1,4 +1,4 @@
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "platform/ui/EmptyListNote.h"
 #include "support/MessageScript.h"
 

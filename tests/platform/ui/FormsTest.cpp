@@ -54,6 +54,9 @@ public slots:
     void showStored() { ++shown; }
 };
 
+} // namespace
+
+// Outside the anonymous namespace: the tests that derive from it have external linkage.
 class FormsTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -65,8 +68,6 @@ protected:
         UiDriver::processDeferredDeletes();
     }
 };
-
-} // namespace
 
 TEST_F(FormsTest, OneInstancePerFormUntilItCloses)
 {

@@ -1,5 +1,5 @@
 #include "platform/ui/KeyFilters.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/ShapedRecordset.h"
 #include "platform/ui/FormState.h"
-#include "common/Primary_Function.h"
+#include "common/Primary_FunctionForms.h"
 #include "support/MessageScript.h"
 
 #include <QComboBox>

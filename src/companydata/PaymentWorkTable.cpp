@@ -1,4 +1,4 @@
-#include "common/PaymentWorkTable.h"
+#include "companydata/PaymentWorkTable.h"
 
 #include "platform/db/Database.h"
 

@@ -1,10 +1,9 @@
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 namespace ErrorLog {
 
@@ -50,23 +49,17 @@ QString withoutSecrets(QString text)
     return text;
 }
 
-void show(const QList<Messages::Message>& messages)
-{
-    for (const Messages::Message& m : messages)
-        Messages::show(m.text, m.title, m.icon, m.buttons);
-}
-
 } // namespace
 
-QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-                                const QString& errText, bool silent)
+Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+               const QString& errText, bool silent)
 {
-    QList<Messages::Message> said;
+    Notices said;
     const QString text = withoutSecrets(errText);
     if (!silent)
-        said << Messages::Message{QStringLiteral("The following unexpected error has occurred:\n") + text
-                                      + QStringLiteral("\n\nPlease check data and setup parameters."),
-                                  QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok};
+        said.add(QStringLiteral("The following unexpected error has occurred:\n") + text
+                     + QStringLiteral("\n\nPlease check data and setup parameters."),
+                 QStringLiteral("Error"));
     try {
         logConnection().exec(
             QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) "
@@ -75,13 +68,12 @@ QList<Messages::Message> record(const QString& moduleLabel, const QString& procN
              leftChars(text, kErrorStringLength)});
     } catch (...) {
         // The logger does not log its own failure: one message, and the caller goes on.
-        said << Messages::Message{QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"),
-                                  Messages::Icon::None, Messages::Buttons::Ok};
+        said.add(QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"));
     }
     return said;
 }
 
-QList<Messages::Message> record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+Notices record(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
 {
     int code = 0;
     QString text = QString::fromStdString(error.what());
@@ -90,17 +82,6 @@ QList<Messages::Message> record(const QString& moduleLabel, const QString& procN
         text = db->text();
     }
     return record(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
-}
-
-void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
-           const QString& errText, bool silent)
-{
-    show(record(moduleLabel, procName, when, errNumber, errText, silent));
-}
-
-void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
-{
-    show(record(moduleLabel, procName, error, silent));
 }
 
 Connection::Connection(Database& db) : outer_(tLogOn)

@@ -1,13 +1,11 @@
-#include "common/Primary_Function.h"
+#include "companydata/Primary_Function.h"
 
-#include "common/ErrorLog.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 #include <QSqlQuery>
@@ -16,28 +14,6 @@
 namespace Primary_Function {
 
 namespace {
-
-// The hourglass while a routine waits on the database.
-class BusyPointer {
-public:
-    BusyPointer()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            active_ = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 QString selectSql(const QString& expression, const QString& table, const QString& condition)
 {
@@ -120,32 +96,6 @@ QString StripBrackets(const QString& name)
     return name;
 }
 
-bool CheckValueUnused(const QString& query, const QVariantList& params)
-{
-    bool found = false;
-    {
-        BusyPointer busy;
-        QSqlQuery q = CompanyDb::db().query(query, params);
-        found = q.next();
-    }
-    if (!found)
-        return true;
-    Messages::show(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
-    return false;
-}
-
-QString GetNextCheckNo(Database& db, const QString& bankAccountId)
-{
-    QSqlQuery q = db.query(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [Bank Accounts] WHERE [BANK ACCT ID] = ?"),
-                           {bankAccountId});
-    if (!q.next()) {
-        Messages::show(QStringLiteral("There is an error on Bank setup!"), QStringLiteral("Critical Error"),
-                       Messages::Icon::Critical);
-        return QStringLiteral("Error");
-    }
-    return q.value(0).toString();
-}
-
 Money RoundCents(Money amount)
 {
     return amount.roundedHalfUpward();
@@ -156,8 +106,8 @@ double RoundCents(double amount)
     // Beyond about 9.2e14 the money scale no longer holds the amount.
     constexpr double kLimit = double(std::numeric_limits<std::int64_t>::max() / Money::kScale) - 1.0;
     if (!std::isfinite(amount) || std::fabs(amount) > kLimit) {
-        ErrorLog::write(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,
-                        QStringLiteral("Overflow"), true);
+        ErrorLog::record(QStringLiteral("AAccess"), QStringLiteral("Round"), QDateTime::currentDateTime(), 6,
+                         QStringLiteral("Overflow"), true);
         return amount;
     }
     return Money::fromDouble(amount).roundedHalfUpward().toDouble();

@@ -1,4 +1,4 @@
-#include "common/ListPlaces.h"
+#include "companydata/ListPlaces.h"
 
 #include <QRegularExpression>
 #include <map>

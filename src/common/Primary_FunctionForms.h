@@ -1,8 +1,7 @@
 #pragma once
-#include "platform/db/Money.h"
+#include "companydata/Primary_Function.h"
 
 #include <QString>
-#include <QVariant>
 #include <QVariantList>
 #include <functional>
 
@@ -13,51 +12,15 @@ class QLineEdit;
 class Recordset;
 class ShapedRecordset;
 
-// Single-value queries and sums over the open company, and the amount in words of a check.
-//
-// The pieces of a query (expression, table, condition) are the program's own SQL text: bracketed names
-// and a condition with "?" placeholders. Every value goes in `params`, never into the text.
+// The routines of Primary_Function that show a message or work on a widget; the value routines are in
+// companydata/Primary_Function.h.
 namespace Primary_Function {
 
-// "Select <expression> From <table> Where <condition>": the first column added up over all rows, nulls
-// skipped; 0 when there is no row. For quantities and rates; money columns go through SumMoney.
-double SumField(const QString& expression, const QString& table, const QString& condition,
-                const QVariantList& params = {});
-// The same for money columns (exact).
-Money SumMoney(const QString& expression, const QString& table, const QString& condition,
-               const QVariantList& params = {});
-// "Select Count (<field>)  From <table> Where <condition>"; 0 when the count comes back null.
-qlonglong CountRecords(const QString& field, const QString& table, const QString& condition,
-                       const QVariantList& params = {});
-// The column <field> (a plain column name, bracketed or not) of the first row; " " when there is no row
-// or the value is null. An empty condition reads the first row of the table (the one-row settings tables).
-// Values come typed by their column (a money column gives Money, a date column QDate).
-QVariant LookupField(const QString& field, const QString& table, const QString& condition = {},
-                     const QVariantList& params = {});
-// The value unless it is null; for null the default (the whole number 0 when none is given).
-QVariant NullToValue(const QVariant& value, const QVariant& defaultValue = QVariant(0));
-// "[Name]" gives "Name": when the first character is "[", the first and the last character go.
-QString StripBrackets(const QString& name);
 // True when the query finds no row; otherwise shows "The value is already in used!" and answers false.
 bool CheckValueUnused(const QString& query, const QVariantList& params = {});
 // The next check number of a bank account, as text; "Error" after a message when there is no such bank.
 QString GetNextCheckNo(Database& db, const QString& bankAccountId);
 
-// A check amount in words: "One Thousand Two Hundred Thirty Four and 56/100". The amount is rounded to
-// cents first (RoundCents). A negative amount is written as its size after "Minus ".
-QString AmountInWords(Money amount);
-QString AmountInWords(double amount);
-// floor(100 x + 0.5) / 100: an exact half cent goes up.
-Money RoundCents(Money amount);
-double RoundCents(double amount);
-// The words of a group of one to three digits ("" for 0).
-QString HundredsWords(const QString& group);
-// The words of two digits: "Ten" to "Nineteen", or a tens word and a digit word.
-QString TensWords(const QString& digits);
-// "One" to "Nine"; "" for anything else.
-QString DigitWord(const QString& digit);
-
-// ---------------------------------------------------------------- forms (Primary_FunctionForms.cpp)
 // The small routines the data forms call on their own recordsets, grids, combo boxes, text boxes and
 // keys. None keeps state between calls; database failures are DbError to the caller unless said.
 // An empty table: tells the user "<name> is empty. Creating new <name>." and answers true, so that the

@@ -1,4 +1,4 @@
-#include "common/CompanySettings.h"
+#include "companydata/CompanySettings.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "common/DocumentRepository.h"
+#include "companydata/DocumentRepository.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,0 +1,18 @@
+#include "common/ErrorLogMessages.h"
+
+#include "common/NoticeBox.h"
+
+namespace ErrorLog {
+
+void write(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+           const QString& errText, bool silent)
+{
+    NoticeBox::show(record(moduleLabel, procName, when, errNumber, errText, silent));
+}
+
+void write(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+{
+    NoticeBox::show(record(moduleLabel, procName, error, silent));
+}
+
+} // namespace ErrorLog

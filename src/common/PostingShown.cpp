@@ -1,0 +1,115 @@
+#include "common/PostingShown.h"
+
+#include "common/ErrorLogMessages.h"
+#include "common/NoticeBox.h"
+#include "posting/LedgerMessages.h"
+#include "posting/PostingCore.h"
+#include "posting/Sales_Module.h"
+#include "posting/Validation_Module.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+bool shownLedger(const GLPosting::Outcome& out)
+{
+    if (!out)
+        Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
+    return out.ok;
+}
+
+bool shownSales(const Sales_Module::Outcome& outcome)
+{
+    NoticeBox::show(outcome.notices);
+    return outcome.ok;
+}
+
+} // namespace
+
+namespace Utility_Module {
+
+void LogError(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
+              const QString& errText, bool silent)
+{
+    ErrorLog::write(moduleLabel, procName, when, errNumber, errText, silent);
+}
+
+void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent)
+{
+    ErrorLog::write(moduleLabel, procName, error, silent);
+}
+
+bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo)
+{
+    return shownLedger(PostWorkDetail(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount));
+}
+
+bool PostGLWorkDetail(const QVariant& postingDate, int entryNo)
+{
+    return PostGLWorkDetail(CompanyDb::db(), postingDate, entryNo);
+}
+
+bool PostFinanceChargeGL(Database& db, const QVariant& postingDate, int entryNo)
+{
+    return shownLedger(PostWorkDetail(db, postingDate, entryNo, GLPosting::Condense::None));
+}
+
+bool PostFinanceChargeGL(const QVariant& postingDate, int entryNo)
+{
+    return PostFinanceChargeGL(CompanyDb::db(), postingDate, entryNo);
+}
+
+} // namespace Utility_Module
+
+namespace Validation_Module {
+
+bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed)
+{
+    const PeriodOutcome out = PeriodOf(db, postDate);
+    NoticeBox::show(out.notices);
+    period = out.period;
+    closed = out.closed;
+    return out.ok;
+}
+
+bool GetPeriod(const QVariant& postDate, short& period, short& closed)
+{
+    if (!CompanyDb::isOpen()) {
+        period = 0;
+        closed = -1;
+        Messages::show(LedgerMessages::kNoCompany, QStringLiteral("Error"), Messages::Icon::Critical);
+        return false;
+    }
+    return GetPeriod(CompanyDb::db(), postDate, period, closed);
+}
+
+} // namespace Validation_Module
+
+namespace Sales_Module {
+
+bool PostInvoice(int documentNumber, bool quiet)
+{
+    return shownSales(PostInvoice(CompanyDb::db(), documentNumber, quiet));
+}
+
+bool PostSalesMemo(int documentNumber, bool quiet)
+{
+    return shownSales(PostSalesMemo(CompanyDb::db(), documentNumber, quiet));
+}
+
+bool PostCreditMemo(int documentNumber, bool quiet)
+{
+    return shownSales(PostCreditMemo(CompanyDb::db(), documentNumber, quiet));
+}
+
+bool PostReturn(int documentNumber, bool quiet)
+{
+    return shownSales(PostReturn(CompanyDb::db(), documentNumber, quiet));
+}
+
+bool CheckSalesGLAccounts(bool checkCOGS)
+{
+    return shownSales(CheckSalesGLAccounts(CompanyDb::db(), checkCOGS));
+}
+
+} // namespace Sales_Module

@@ -1,0 +1,6 @@
+#pragma once
+#include <QtCore>
+#include <QtSql>
+#include <memory>
+#include <optional>
+#include <vector>

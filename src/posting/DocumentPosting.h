@@ -1,0 +1,55 @@
+#pragma once
+#include "posting/GLPosting.h"
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+class FiscalPeriods;
+
+// What the postings of the sales and purchase documents share: the ledger lines a document's plan
+// stages, their check against the chart, and the writing of its ledger entry inside the caller's
+// transaction.
+namespace DocumentPosting {
+
+// One ledger line to stage, with the field its account came from (for the message when it is missing).
+struct StagedLine {
+    QString account;
+    Money debit;
+    Money credit;
+    QString accountField; // "[SYS COM Sales AR Acct]", "[INV ITEM Sales Account] of item BOLTS", ...
+    bool operator==(const StagedLine&) const = default;
+};
+
+// The sum of one side of staged lines; no value when it leaves the range of an amount.
+std::optional<Money> sumOf(const QList<StagedLine>& lines, Money StagedLine::*side);
+
+// Why the lines cannot be posted: the first account that takes no postings (naming the field it came
+// from), or an entry whose debits and credits differ. Empty when they can be. Reads only.
+QString checkLines(Database& db, const QList<StagedLine>& lines);
+
+struct WriteResult {
+    bool ok = false;
+    QString message;           // why not, when not
+    bool fromLedger = false;    // the ledger refused or failed to take the entry
+    bool databaseError = false; // the message is the ledger's report of a database failure
+    int entryNo = 0;
+};
+
+// Stages the lines and posts them under the header (a posting's ledger entry), inside the caller's
+// transaction, which the caller rolls back unless the result is ok. The result of a refusal or failure
+// of the ledger; ok with the entry's number otherwise.
+// `periods`, when given, are the company's periods as read in the caller's transaction.
+WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
+                      const FiscalPeriods* periods = nullptr);
+
+// A money value whichever way its column holds it: ten-thousandths (BIGINT) or a fraction (REAL).
+Money moneyValue(const QVariant& v);
+// A trimmed text; "" for null.
+QString textValue(const QVariant& v);
+
+} // namespace DocumentPosting
