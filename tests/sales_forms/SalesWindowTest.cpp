@@ -528,7 +528,8 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
 }
 
 // What the salesperson and tax group lists show is what the invoice stores: an invoice without them
-// shows empty lists, and a list left with a text it does not hold takes its first item, which is saved.
+// shows empty lists, a list left empty stays empty without a word, and a list left with a text it does
+// not hold takes its first item, which is saved.
 TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
 {
     const int without = addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
@@ -551,8 +552,11 @@ TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         ASSERT_EQ(text(c.list), QString());
-        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
+        EXPECT_EQ(text(c.list), QString());
+        form->combo(QString::fromLatin1(c.list))->setEditText(QStringLiteral("Nobody"));
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
         EXPECT_TRUE(script.waitForAll());
         EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown));
