@@ -144,6 +144,29 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
 }
 
+// An invoice on account moves no money: without a bank account it is saved and posted; paid, it is not.
+TEST_P(SalesWindowTest, OnlyAPaidInvoiceNeedsABankAccount)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    setText("txtFields(35)", QString());
+    saveWithLine(1);
+    const int doc = shownDocument();
+    ASSERT_GT(doc, 0);
+    EXPECT_EQ(text("txtFields(35)"), QString());
+
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+}
+
 TEST_P(SalesWindowTest, ButtonsAndCaptionsFollowTheState)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));

@@ -285,6 +285,30 @@ TEST_P(PreferencesTest, AStoredValueTheListNoLongerHoldsIsKeptAndClosingAsksNoth
     EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("SYS Company")}), before);
 }
 
+// A list left empty is no wrong choice, whether its list has entries or none, also after Refresh has shown
+// the stored empty lists again.
+TEST_P(PreferencesTest, ALeftEmptyListIsNoWrongSelection)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("There is no data for Purchase Payment Method:", "");
+        return open<frm_SYS_Setup_Purchases>();
+    }();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    click(f, "cmdRefresh");
+    for (int list : {1, 2, 3}) {
+        SCOPED_TRACE(list);
+        QComboBox* c = f->cbfields(list);
+        EXPECT_EQ(c->currentText(), "");
+        c->setFocus();
+        UiDriver::leave(c);
+        EXPECT_EQ(c->currentText(), ""); // not replaced, so nothing is reported either
+    }
+}
+
 TEST_P(PreferencesTest, KeysTypedOnAfterLeavingAListGoIntoTheNextBoxBeforeItsMessage)
 {
     db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
