@@ -191,6 +191,7 @@ TEST_P(PickListTest, EnterTakesTheExactMatchElseTheFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " " + c.typed.toStdString());
+        MessageScript script; // Enter asks nothing
         frm_LookupCOA coa;
         coa.openStandard(3);
         open(coa);
@@ -205,6 +206,7 @@ TEST_P(PickListTest, EnterTakesTheExactMatchElseTheFirst)
     }
 
     // A row clicked after a find is the row Enter takes.
+    MessageScript script;
     frm_LookupCOA coa;
     coa.openStandard(3);
     open(coa);

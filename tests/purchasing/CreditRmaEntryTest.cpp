@@ -176,6 +176,7 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
     db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5 WHERE [INV ITEM Id] = 'A'"));
     product = item(QStringLiteral("A"), usd(10));
     openEmpty<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry"));
+    MessageScript script; // the save and the post ask nothing
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
@@ -192,8 +193,7 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
     ASSERT_EQ(text("txtFields(34)"), QString());
     ASSERT_EQ(text("txtFields(31)"), QString());
 
-    MessageScript script; // a return posts without a word, and here without a question
-    click(button("cmdPost"));
+    click(button("cmdPost")); // a return posts without a word
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
     EXPECT_EQ(checkNumbers(), QStringList{QStringLiteral("RMA VR-9")});
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header]"))), usd(20));

@@ -158,6 +158,7 @@ TEST_P(VoucherEntryTest, OnlyAPaidVoucherNeedsABankAccount)
         script.expect(kNoVoucher, QStringLiteral("Information"));
         UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
     }
+    const MessageScript quiet; // the save asks nothing
     click(button("cmdLookupAdd"));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
