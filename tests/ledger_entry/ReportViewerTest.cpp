@@ -20,13 +20,26 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A main window with its document area, at a laptop screen's size.
+struct MainWindow {
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea(&window);
+    MainWindow()
+    {
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+    }
+};
+
+} // namespace
+
 TEST(ReportViewerTest, OpensOverMostOfTheMainWindowTitledWithTheReport)
 {
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1280, 800);
-    main.show();
+    const MainWindow main;
+    QMdiArea* area = main.area;
 
     QTemporaryDir dir;
     QFile page(dir.filePath(QStringLiteral("main.htm")));
@@ -76,11 +89,8 @@ TEST(ReportViewerTest, TheProposedPdfNameIsSafeForAFile)
 // open until the answer comes.
 TEST(ReportViewerTest, TheViewerStaysUsableWhileTheCheckQuestionWaits)
 {
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1280, 800);
-    main.show();
+    const MainWindow main;
+    QMdiArea* area = main.area;
     Forms::setMdiArea(area);
 
     auto* asking = new QWidget;
