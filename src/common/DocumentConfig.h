@@ -108,6 +108,8 @@ struct DocumentConfig {
         QString reset{};    // set into the box after the message (empty: the box is left as it is)
     };
     QList<Required> required;
+    // Whether a required box is required now (a payment's boxes only while money is paid); empty: always.
+    std::function<bool(DocumentForm&, const QString& control)> requiredNow;
     // Money boxes a new document's first save sets to zero (never an existing document's).
     QStringList zeroOnFirstSave;
     // How money boxes show an amount.

@@ -905,7 +905,7 @@ bool DocumentForm::CheckEmptyFields()
 {
     for (const DocumentConfig::Required& r : config_.required) {
         QWidget* w = control(r.control);
-        if (w && text(r.control).isEmpty()) {
+        if (w && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control))) {
             // A list with nothing to choose from cannot be filled here: say where its entries come from.
             auto* list = qobject_cast<QComboBox*>(w);
             const DocumentConfig::Field* def = fieldDefinition(r.control);
@@ -1580,7 +1580,8 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         const DocumentConfig::Field* def = fieldDefinition(watched->objectName());
         if (auto* c = qobject_cast<QComboBox*>(watched); c && def && def->listOnly) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 &&
+            // A list left empty is not a wrong choice: only a text the list lacks is replaced and reported.
+            if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 && !c->currentText().isEmpty() &&
                 Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
                 Primary_Function::NoSuchSelection(c);
         }

@@ -412,6 +412,11 @@ void RecordForm::load()
                 cmdAdd_Click();
         }
         afterLoad();
+        // What the window set while it loaded (a list filled after the boxes showed the row takes its
+        // first entry when it lacks the stored value) is not the user's change: the row stays as stored,
+        // shown as stored, and closing asks nothing.
+        if (adoPrimaryRS_->isOpen() && adoPrimaryRS_->editMode() == Recordset::EditMode::InProgress)
+            adoPrimaryRS_->cancelUpdate();
     } catch (const DbError& e) {
         // The window stays open with what was done.
         showError(e.text());

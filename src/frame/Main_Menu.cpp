@@ -403,11 +403,9 @@ QWidget* Main_Menu::ActiveForm() const
 void Main_Menu::CloseActiveForm()
 {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
-    if (!sub)
-        return;
-    gClosingAllForms = true;
-    sub->close();
-    gClosingAllForms = false;
+    // One window closed by the menu is closed as by its own Close: pending work is asked about.
+    if (sub)
+        sub->close();
 }
 
 bool Main_Menu::closeOtherWindows()

@@ -35,7 +35,7 @@ public:
     QWidget* ActiveForm() const;
     QMdiArea* mdiArea() const { return mdi_; }
 
-    // Window > Close Active Form: closes the current child window, discarding its pending edits.
+    // Window > Close Active Form: closes the current child window as its own Close does (asking about edits).
     void CloseActiveForm();
 
     QString panelText(int panel) const;

@@ -268,6 +268,25 @@ void PickList::onSelect()
     handBack(rows.size() == 1 ? rows.first() : (list_ ? list_->currentRow() : -1));
 }
 
+void PickList::onEnter()
+{
+    // Several rows begin with what was typed: the one that is exactly it, else the first of them. A row
+    // the user clicked is the only one highlighted and goes back as with Select.
+    const QList<int> rows = highlightedRows();
+    if (rows.size() < 2) {
+        onSelect();
+        return;
+    }
+    const QString typed = find_->text();
+    const int f = list_ ? list_->fieldIndex(searchField()) : -1;
+    for (int r : rows)
+        if (f >= 0 && list_->valueAt(r, f).toString().trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0) {
+            handBack(r);
+            return;
+        }
+    handBack(rows.first());
+}
+
 bool PickList::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -276,11 +295,20 @@ bool PickList::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if ((watched == grid_ || watched == find_) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Enter picks the highlighted row, exactly as Select does.
             if (select_->isEnabled())
-                onSelect();
+                onEnter();
+            return true;
+        }
+        // Typing in the grid is typing into the find box: one type-ahead, one rule for Enter.
+        const QString typed = keyEvent->text();
+        if (watched == grid_ && find_->isEnabled() && !typed.isEmpty() && typed.at(0).isPrint()
+            && !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            find_->setFocus(Qt::OtherFocusReason);
+            find_->end(false);
+            find_->insert(typed);
             return true;
         }
     }

@@ -83,6 +83,7 @@ private:
     void onSortChosen();
     void runFind();
     void onSelect();
+    void onEnter();
     void handBack(int row);
     void openList(const QString& sql);
     void bindGrid();

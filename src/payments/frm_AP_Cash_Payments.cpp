@@ -334,7 +334,12 @@ void frm_AP_Cash_Payments::cmdPost_Click()
         else
             Reports::RunReport(VendorCheck::kReport, false);
     };
-    hooks.printedCorrectly = [] { return yes(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation")); };
+    // Asked beside the check's viewer, which can print or save the check before the answer.
+    hooks.printedCorrectly = [this] {
+        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                                     Messages::Buttons::YesNo, this)
+            == Messages::Answer::Yes;
+    };
     CashPayments::Outcome out;
     {
         BusyCursor busy;

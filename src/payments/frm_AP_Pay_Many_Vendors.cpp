@@ -522,8 +522,9 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         else
             Reports::RunReport(VendorCheck::kReport, false);
     };
+    // Asked beside the checks' viewer, which can print or save them before the answer.
     hooks.printedCorrectly = [this] {
-        return Messages::show(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question, Messages::Buttons::YesNo, this)
+        return Messages::askModeless(QStringLiteral("Did the checks print correctly?"), {}, Messages::Icon::Question, Messages::Buttons::YesNo, this)
             == Messages::Answer::Yes;
     };
 

@@ -424,6 +424,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         if (rma)
             c.required << Req{tf(4), empty + QStringLiteral("Req. Date: ")};
         c.required << Req{tf(35), empty + QStringLiteral("Bank Account")};
+        // The bank account is needed only by a document that pays (or is refunded) money.
+        c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(35) || w.money(tf(36)) > Money(); };
     }
     c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
 
@@ -515,6 +517,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         c.postButton = QStringLiteral("cmdPost");
         c.postCaption = QStringLiteral("&Post");
         c.post = [](DocumentForm& w) { purchase(w).cmdPost(); };
+        // A posted receiving or voucher keeps its lists as they were posted: no reloading them either.
+        if (kind.type == Type::Receiving || voucher)
+            c.lockShown = [](DocumentForm& w, bool locked) {
+                for (int index : {2, 3, 5, 244})
+                    if (QPushButton* b = w.button(QStringLiteral("cmdUpdatedua(%1)").arg(index)))
+                        b->setEnabled(!locked);
+            };
     } else {
         c.printButton = QStringLiteral("cmdPrint");
         c.print = [](DocumentForm& w) { purchase(w).cmdPrint(); };
@@ -942,14 +951,15 @@ bool PurchaseDocumentForm::CheckPostFields()
                  {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
         break;
     case Type::Voucher:
-        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35)},
+        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
                  {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
         break;
     case Type::CreditMemo:
         boxes = {{ven(0)}, {tf(1)}, {tf(6)}, {tf(7)}, {tf(12)}};
         break;
     case Type::RMA:
-        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31)}, {tf(34)}, {tf(35)}};
+        // Taken as credit, a return moves no money: its check boxes are asked only with a refund.
+        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid}};
         break;
     }
     for (const Box& b : boxes) {
@@ -957,11 +967,11 @@ bool PurchaseDocumentForm::CheckPostFields()
             continue;
         if (!text(b.control).trimmed().isEmpty())
             continue;
-        const QString caption = b.control == ven(0)  ? QStringLiteral("Vendor ID: ")
-                                : label(b.control == kOrderedBy ? QStringLiteral("lblfields(244)")
-                                                                : QString(b.control).replace(QStringLiteral("txtFields"), QStringLiteral("lblfields"))
-                                                                      .replace(QStringLiteral("cbPurchase"), QStringLiteral("lblfields")))
-                                  ->text();
+        // Each box's own caption: a list and a box of one index share the label's name, not its text.
+        QString caption = b.control;
+        for (const DocumentConfig::Field& def : config().fields)
+            if (def.control == b.control)
+                caption = def.label;
         Messages::show(QStringLiteral("You forgot to enter ") + caption, QStringLiteral("Error Posting"), Messages::Icon::Critical, Messages::Buttons::Ok);
         if (QWidget* w = control(b.control))
             w->setFocus();
@@ -1048,9 +1058,10 @@ void PurchaseDocumentForm::cmdPost()
             == Messages::Answer::Ok;
     };
     hooks.showCheck = [] { PurchaseLookups::runReport(VendorCheck::kReport); };
-    hooks.printedCorrectly = [] {
-        return Messages::show(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                              Messages::Buttons::YesNo)
+    // Asked beside the check's viewer, which can print or save the check before the answer.
+    hooks.printedCorrectly = [this] {
+        return Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                                     Messages::Buttons::YesNo, this)
             == Messages::Answer::Yes;
     };
     const PurchasePostingWithCheck::Outcome out = PurchasePostingWithCheck::Run(db, in, hooks);

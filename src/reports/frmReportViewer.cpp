@@ -1,6 +1,7 @@
 #include "reports/frmReportViewer.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
 
@@ -112,6 +113,10 @@ frmReportViewer* frmReportViewer::create()
         // Most of the main window, so that a report page is readable without resizing first.
         sub->setGeometry(ReportWindows::viewerGeometry(area->viewport()->rect()));
         sub->show();
+        // In front of the window that ran the report, and still so once a question about it is answered.
+        area->setActiveSubWindow(sub);
+        sub->raise();
+        WindowPlacement::cameBackTo(sub);
     } else {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             viewer->setGeometry(ReportWindows::viewerGeometry(screen->availableGeometry()));

@@ -119,7 +119,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
     f.add(tf(30), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
-    // Required before a save or a post, in this order.
+    // Required before a save or a post, in this order; the bank account only when money is paid.
     const QString empty = QStringLiteral("There is an empty data in ");
     if (kind.memo) {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
@@ -147,6 +147,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {tf(6), empty + QStringLiteral("Due Date:  ")},
                       {tf(20), empty + QStringLiteral("Ship Date:  ")}};
     }
+    c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(35) || w.money(tf(36)) > Money(); };
     c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30), tf(33), tf(36)};
 
     // The line grid.

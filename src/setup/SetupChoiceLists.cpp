@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 SetupChoiceLists::SetupChoiceLists(std::vector<List> lists, std::function<void(const QString&)> showError)
     : showError_(std::move(showError))
@@ -66,7 +67,9 @@ void SetupChoiceLists::refresh(int index)
     QComboBox* c = combo(index);
     if (!c)
         return;
+    // Reading the list again changes nothing the row holds: the list shows what it showed.
     const QString kept = c->currentText();
+    const QSignalBlocker quiet(c);
     load(index);
     c->setEditText(kept);
 }
@@ -74,6 +77,8 @@ void SetupChoiceLists::refresh(int index)
 void SetupChoiceLists::focusLeft(QObject* watched) const
 {
     for (const Row& r : rows_)
-        if (watched == r.combo && Primary_Function::ComboLeft(r.combo) && Primary_Function::ValidateComboText(r.combo))
+        // A list left empty (or with nothing to choose from) is no wrong choice.
+        if (watched == r.combo && r.combo->count() > 0 && !r.combo->currentText().isEmpty() && Primary_Function::ComboLeft(r.combo)
+            && Primary_Function::ValidateComboText(r.combo))
             Primary_Function::NoSuchSelection(r.combo);
 }

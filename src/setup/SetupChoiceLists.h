@@ -32,9 +32,9 @@ public:
     void load(int index);
     // Each list whose text is none of its values shows its first value (quietly; a bound list writes it).
     void chooseFirstWhereNone();
-    // Fills the list again; what it showed stays.
+    // Fills the list again; what it showed stays, and nothing is written.
     void refresh(int index);
-    // A list left with text that is not one of its values is reported.
+    // A list left with text that is not one of its values is reported (an empty one is not).
     void focusLeft(QObject* watched) const;
 
 private:

@@ -81,7 +81,8 @@ TEST_F(ClosingTest, ExitAsksEveryWindowAndARefusalKeepsTheProgramRunning)
     EXPECT_EQ(FormLog::entries().last(), "frm_Fake3 dropped");
 }
 
-TEST_F(ClosingTest, CloseActiveFormClosesOnlyTheCurrentChildAndDropsItsEdit)
+// Close Active Form is the window's own Close: it asks about the edit, and Cancel keeps the window.
+TEST_F(ClosingTest, CloseActiveFormClosesOnlyTheCurrentChildAndAsksAboutItsEdit)
 {
     {
         MessageScript script;
@@ -93,19 +94,23 @@ TEST_F(ClosingTest, CloseActiveFormClosesOnlyTheCurrentChildAndDropsItsEdit)
     ASSERT_EQ(main().ActiveForm(), Forms::find<OtherChildForm>());
     {
         MessageScript script;
+        script.expect("Save changes to frm_Fake2?", "Confirmation", Messages::Answer::Cancel);
+        main().menuEntry("mnuCloseActive")->trigger();
+    }
+    EXPECT_EQ(FormLog::entries(), QStringList{"frm_Fake2 kept"});
+    ASSERT_TRUE(Forms::find<OtherChildForm>());
+    EXPECT_EQ(main().ActiveForm(), Forms::find<OtherChildForm>());
+    {
+        MessageScript script;
+        script.expect("Save changes to frm_Fake2?", "Confirmation", Messages::Answer::Yes);
         main().menuEntry("mnuCloseActive")->trigger();
     }
     UiDriver::processDeferredDeletes();
-    EXPECT_EQ(FormLog::entries(), QStringList{"frm_Fake2 dropped"});
+    EXPECT_EQ(FormLog::entries().last(), "frm_Fake2 saved");
     EXPECT_FALSE(gClosingAllForms);
     EXPECT_FALSE(Forms::find<OtherChildForm>());
     ASSERT_TRUE(Forms::find<ChildForm>());
-
-    // Closed by its own close box afterwards, the other child still asks about its edit.
-    MessageScript script;
-    script.expect("Save changes to frm_Fake1?", "Confirmation", Messages::Answer::Yes);
-    Forms::find<ChildForm>()->close();
-    EXPECT_EQ(FormLog::entries().last(), "frm_Fake1 saved");
+    EXPECT_EQ(FormLog::entries().size(), 2);
 }
 
 TEST_F(ClosingTest, AFormShownTwiceIsOneWindow)

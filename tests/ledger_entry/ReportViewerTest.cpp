@@ -4,22 +4,42 @@
 #include "reports/frmReportViewer.h"
 #include "support/UiDriver.h"
 
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A main window with its document area, at a laptop screen's size.
+struct MainWindow {
+    QMainWindow window;
+    QMdiArea* area = new QMdiArea(&window);
+    MainWindow()
+    {
+        window.setCentralWidget(area);
+        window.resize(1280, 800);
+        window.show();
+    }
+};
+
+} // namespace
 
 TEST(ReportViewerTest, OpensOverMostOfTheMainWindowTitledWithTheReport)
 {
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1280, 800);
-    main.show();
+    const MainWindow main;
+    QMdiArea* area = main.area;
 
     QTemporaryDir dir;
     QFile page(dir.filePath(QStringLiteral("main.htm")));
@@ -62,4 +82,50 @@ TEST(ReportViewerTest, TheProposedPdfNameIsSafeForAFile)
         EXPECT_EQ(QFileInfo(path).absolutePath(), folder) << c.name.toStdString();
     }
     EXPECT_EQ(ReportWindows::reportTitle(QStringLiteral("/no/such/file.htm")), QString());
+}
+
+// "Did the check print correctly?" waits beside the check's viewer: no window is modal meanwhile, so the
+// viewer, in front, can print or save the check first; the window that asked takes no input and stays
+// open until the answer comes.
+TEST(ReportViewerTest, TheViewerStaysUsableWhileTheCheckQuestionWaits)
+{
+    const MainWindow main;
+    QMdiArea* area = main.area;
+    Forms::setMdiArea(area);
+
+    auto* asking = new QWidget;
+    QMdiSubWindow* askingSub = area->addSubWindow(asking);
+    askingSub->show();
+    frmReportViewer* viewer = frmReportViewer::create();
+    auto* viewerSub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    ASSERT_TRUE(viewerSub);
+
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        looked = true;
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+                box = b;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Did the check print correctly?"));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(area->activeSubWindow(), viewerSub);
+        EXPECT_TRUE(viewer->isEnabled());
+        EXPECT_TRUE(viewer->cmdPrint->isEnabled());
+        EXPECT_TRUE(viewer->cmdSavePdf->isEnabled());
+        EXPECT_FALSE(asking->isEnabled());
+        EXPECT_FALSE(askingSub->close());
+        box->button(QMessageBox::No)->click();
+    });
+    const Messages::Answer answer = Messages::askModeless(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"),
+                                                          Messages::Icon::Question, Messages::Buttons::YesNo, asking);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, Messages::Answer::No);
+    EXPECT_TRUE(asking->isEnabled());
+    EXPECT_TRUE(askingSub->isVisible());
+    Forms::setMdiArea(nullptr);
+    viewerSub->close();
+    askingSub->close();
+    UiDriver::processDeferredDeletes();
 }

@@ -169,27 +169,52 @@ TEST_P(PickListTest, SelectAfterAFindWithOneMatchHandsBackThatMatch)
     EXPECT_EQ(list.chosen()->text(1), QStringLiteral("Receivables"));
 }
 
-// Enter in the find box or in the grid is Select: the one highlighted row goes back, several warn.
-TEST_P(PickListTest, EnterSelectsAsSelectDoes)
+// Enter in the find box or in the grid takes the account that is exactly what was typed, else the first
+// that begins with it; Select itself still warns about several highlighted rows.
+TEST_P(PickListTest, EnterTakesTheExactMatchElseTheFirst)
 {
-    for (const char* control : {"txtFieldFind", "grdDataGrid"}) {
-        SCOPED_TRACE(control);
+    addAccount(QStringLiteral("533000"), QStringLiteral("Office Supplies"), QStringLiteral("Expense"));
+    addAccount(QStringLiteral("533300"), QStringLiteral("Amortization Expense"), QStringLiteral("Expense"));
+    struct Case {
+        const char* control;
+        QString typed, chosen;
+    };
+    const QList<Case> cases{
+        {"txtFieldFind", QStringLiteral("533"), QStringLiteral("533000")},
+        {"txtFieldFind", QStringLiteral("5333"), QStringLiteral("533300")},
+        {"txtFieldFind", QStringLiteral("1000"), QStringLiteral("1000")},
+        {"txtFieldFind", QStringLiteral("1x"), QStringLiteral("1XB")},
+        {"txtFieldFind", QStringLiteral("11"), QStringLiteral("1100")},
+        // Typing into the grid types into the find box.
+        {"grdDataGrid", QStringLiteral("533"), QStringLiteral("533000")},
+        {"grdDataGrid", QStringLiteral("10001"), QStringLiteral("10001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + c.typed.toStdString());
+        MessageScript script; // Enter asks nothing
         frm_LookupCOA coa;
         coa.openStandard(3);
         open(coa);
-        find(coa, QStringLiteral("10"));
-        {
-            MessageScript script;
-            script.expect(QStringLiteral("You should select one vendor"), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
-            UiDriver::press(&coa, QString::fromLatin1(control), Qt::Key_Return);
-        }
-        EXPECT_TRUE(coa.isVisible());
-        find(coa, QStringLiteral("11"));
-        UiDriver::press(&coa, QString::fromLatin1(control), Qt::Key_Enter);
+        auto* control = child<QWidget>(&coa, QString::fromLatin1(c.control));
+        control->setFocus();
+        UiDriver::typeInto(control, c.typed);
+        EXPECT_EQ(UiDriver::textOf(&coa, QStringLiteral("txtFieldFind")), c.typed);
+        UiDriver::press(control, c.control[0] == 't' ? Qt::Key_Return : Qt::Key_Enter);
         ASSERT_TRUE(coa.chosen());
-        EXPECT_EQ(coa.chosen()->text(0), QStringLiteral("1100"));
+        EXPECT_EQ(coa.chosen()->text(0), c.chosen);
         EXPECT_FALSE(coa.isVisible());
     }
+
+    // A row clicked after a find is the row Enter takes.
+    MessageScript script;
+    frm_LookupCOA coa;
+    coa.openStandard(3);
+    open(coa);
+    find(coa, QStringLiteral("533"));
+    clickRow(coa, rowOf(coa, QStringLiteral("533300")));
+    UiDriver::press(&coa, QStringLiteral("grdDataGrid"), Qt::Key_Return);
+    ASSERT_TRUE(coa.chosen());
+    EXPECT_EQ(coa.chosen()->text(0), QStringLiteral("533300"));
 }
 
 TEST_P(PickListTest, CloseHandsBackNothing)

@@ -169,6 +169,36 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
     EXPECT_EQ(text("txtFields(1)"), QStringLiteral("VR-6"));
 }
 
+// A return taken as credit moves no money: it is saved and posted without a bank account, a check date
+// or a refund check number, and leaves an open credit of its total.
+TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
+{
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5 WHERE [INV ITEM Id] = 'A'"));
+    product = item(QStringLiteral("A"), usd(10));
+    openEmpty<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry"));
+    MessageScript script; // the save and the post ask nothing
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+    setText("txtFields(1)", QStringLiteral("VR-9"));
+    setText("txtFields(4)", returnDay());
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    lines()->pressButton(lines()->index(0, 0));
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("2")));
+    form->cmdCalculation_Click();
+    click(button("cmdUpdate"));
+    ASSERT_EQ(text("txtFields(35)"), QString());
+    ASSERT_EQ(text("txtFields(34)"), QString());
+    ASSERT_EQ(text("txtFields(31)"), QString());
+
+    click(button("cmdPost")); // a return posts without a word
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
+    EXPECT_EQ(checkNumbers(), QStringList{QStringLiteral("RMA VR-9")});
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header]"))), usd(20));
+}
+
 TEST_P(CreditRmaEntryTest, ARenameIsAllOrNothing)
 {
     const int rma = addDocument(QStringLiteral("RMA"), QStringLiteral("77"), {{QStringLiteral("A"), 2, usd(10)}}, usd(5));

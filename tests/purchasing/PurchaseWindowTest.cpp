@@ -203,6 +203,13 @@ TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
             EXPECT_EQ(form->state(), DocumentForm::State::Locked);
             EXPECT_FALSE(button("cmdPost")->isEnabled());
             EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
+            for (const char* name : {"cmdUpdatedua(2)", "cmdUpdatedua(3)", "cmdUpdatedua(5)", "cmdUpdatedua(244)"})
+                EXPECT_FALSE(button(name)->isEnabled()) << name;
+            // Adding a new one frees them again.
+            click(button("cmdAdd"));
+            for (const char* name : {"cmdUpdatedua(2)", "cmdUpdatedua(3)", "cmdUpdatedua(5)", "cmdUpdatedua(244)"})
+                EXPECT_TRUE(button(name)->isEnabled()) << name;
+            click(button("cmdCancel"));
         }
         // Deleting the only document starts a new one.
         if (!k.receiving) {

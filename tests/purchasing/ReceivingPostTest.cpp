@@ -210,6 +210,11 @@ TEST_P(ReceivingPostTest, EachRefusalSaysWhy)
         QString text, title;
     };
     const QList<Case> cases = {
+        // Each list is named by its own caption, not by the box that shares its label's index.
+        {"no payment method", [this] { form->combo(QStringLiteral("cbPurchase(3)"))->setEditText(QString()); },
+         QStringLiteral("You forgot to enter Payment Method"), QStringLiteral("Error Posting")},
+        {"no ship via", [this] { form->combo(QStringLiteral("cbPurchase(2)"))->setEditText(QString()); },
+         QStringLiteral("You forgot to enter Ship Via"), QStringLiteral("Error Posting")},
         {"no date", [this] { setText("txtFields(7)", QString()); }, QStringLiteral("You forgot to enter Date: "),
          QStringLiteral("Error Posting")},
         {"no check number", [this] { pay(QStringLiteral("10"), true, QString()); },
@@ -244,6 +249,12 @@ TEST_P(ReceivingPostTest, EachRefusalSaysWhy)
         script.expect(c.text, c.title);
         click(button("cmdPost"));
         script.verify();
+        // A list the refusal named, left empty, stays empty: the window fills nothing in for the user.
+        for (const QString& list : {QStringLiteral("cbPurchase(2)"), QStringLiteral("cbPurchase(3)")})
+            if (form->combo(list)->currentText().isEmpty()) {
+                UiDriver::leave(form.get(), list);
+                EXPECT_EQ(form->combo(list)->currentText(), QString()) << list.toStdString();
+            }
         EXPECT_EQ(document().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
         form->close();

@@ -149,6 +149,49 @@ TEST_P(VoucherEntryTest, AMisprintedCheckLeavesOnlyTheSpoiledCheckAndItsNumber)
     EXPECT_TRUE(button("cmdPost")->isEnabled());
 }
 
+// A voucher that pays nothing moves no money: it is saved and posted without a bank account, check date
+// or check number; paid, it asks for the bank account by its own name.
+TEST_P(VoucherEntryTest, OnlyAPaidVoucherNeedsABankAccount)
+{
+    {
+        MessageScript script;
+        script.expect(kNoVoucher, QStringLiteral("Information"));
+        UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
+    }
+    const MessageScript quiet; // the save asks nothing
+    click(button("cmdLookupAdd"));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+    setText("txtFields(4)", voucherDay(2));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(text("txtFields(35)"), QString());
+    addLine(QStringLiteral("5200"), QStringLiteral("10"));
+
+    setText("txtFields(36)", QStringLiteral("5"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+    setText("txtFields(34)", QStringLiteral("7"));
+    setText("txtFields(31)", voucherDay());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("You forgot to enter Bank Account"), QStringLiteral("Error Posting"));
+        click(button("cmdPost"));
+    }
+    setText("txtFields(36)", QStringLiteral("0"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+    setText("txtFields(34)", QString());
+    setText("txtFields(31)", QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
+    EXPECT_EQ(count(QStringLiteral("AP Payment Header")), 0);
+}
+
 TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
 {
     enterPaidVoucher(false);
@@ -161,7 +204,8 @@ TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
     for (const char* name : {"txtFields(1)", "txtFields(7)", "txtFields(36)", "txtNotes", "txtFields(27)"})
         EXPECT_TRUE(form->box(QString::fromLatin1(name))->isReadOnly()) << name;
     EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
-    for (const char* name : {"cmdUpdate", "cmdDelete", "cmdPost", "cmdbankAccount", "cmdDate(5)"})
+    for (const char* name : {"cmdUpdate", "cmdDelete", "cmdPost", "cmdbankAccount", "cmdDate(5)", "cmdUpdatedua(2)", "cmdUpdatedua(3)",
+                             "cmdUpdatedua(5)", "cmdUpdatedua(244)"})
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     EXPECT_TRUE(button("cmdEnterInvoice")->isEnabled());
     EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("1")));

@@ -168,6 +168,29 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
 }
 
+// An invoice on account moves no money: without a bank account it is saved and posted; paid, it is not.
+TEST_P(SalesWindowTest, OnlyAPaidInvoiceNeedsABankAccount)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    setText("txtFields(35)", QString());
+    saveWithLine(1);
+    const int doc = shownDocument();
+    ASSERT_GT(doc, 0);
+    EXPECT_EQ(text("txtFields(35)"), QString());
+
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+}
+
 TEST_P(SalesWindowTest, ButtonsAndCaptionsFollowTheState)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
@@ -552,7 +575,8 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
 }
 
 // What the salesperson and tax group lists show is what the invoice stores: an invoice without them
-// shows empty lists, and a list left with a text it does not hold takes its first item, which is saved.
+// shows empty lists, a list left empty stays empty without a word, and a list left with a text it does
+// not hold takes its first item, which is saved.
 TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
 {
     const int without = addDocument(QStringLiteral("Invoice"), QStringLiteral("A1"));
@@ -575,8 +599,11 @@ TEST_P(SalesWindowTest, TheCodeListsShowWhatTheInvoiceStores)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         ASSERT_EQ(text(c.list), QString());
-        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
+        EXPECT_EQ(text(c.list), QString());
+        form->combo(QString::fromLatin1(c.list))->setEditText(QStringLiteral("Nobody"));
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QCoreApplication::sendEvent(form->combo(QString::fromLatin1(c.list)), &out);
         EXPECT_TRUE(script.waitForAll());
         EXPECT_EQ(text(c.list), QString::fromLatin1(c.shown));

@@ -1,5 +1,6 @@
 // The company, purchasing, sales and inventory windows on the one settings row.
 #include "setup/SetupFixture.h"
+#include "support/CompanyRows.h"
 
 #include "companydata/CompanySettings.h"
 #include "setup/frm_SYS_Setup_Company.h"
@@ -254,6 +255,58 @@ TEST_P(PreferencesTest, AChoiceFromADropDownListIsStoredWithoutAQuestion)
     UiDriver::leave(ship);
     EXPECT_EQ(ship->currentText(), "Courier");
     EXPECT_TRUE(script.shown().isEmpty());
+}
+
+// Opening a settings window, or reading its lists again, is no change: a stored value its list no longer
+// holds stays stored and shown, and closing without a touch asks nothing.
+TEST_P(PreferencesTest, AStoredValueTheListNoLongerHoldsIsKeptAndClosingAsksNothing)
+{
+    db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID], [%1], [%2], [%3]) VALUES ('NW', ?, ?, ?)")
+                  .arg(C::SalesPaymentTerms, C::SalesShippingMethod, C::PurchasePaymentTerms),
+              {QStringLiteral("2% 10 Net 30"), QStringLiteral("UPS"), QStringLiteral("Net 90")});
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30", "Net 60"});
+    insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    const QStringList before = CompanyRows::tableRows(db(), {QStringLiteral("SYS Company")});
+
+    auto* sales = open<frm_SYS_Setup_Sales>();
+    EXPECT_EQ(sales->cbfields(1)->currentText(), "2% 10 Net 30");
+    EXPECT_EQ(sales->cbfields(2)->currentText(), "UPS");
+    EXPECT_FALSE(sales->hasPendingChanges());
+    click(sales, "btcbRefresh(1)");
+    EXPECT_EQ(sales->cbfields(1)->currentText(), "2% 10 Net 30");
+    EXPECT_FALSE(sales->hasPendingChanges());
+    closeForm(sales); // the fixture's script fails on any question
+
+    auto* purchases = open<frm_SYS_Setup_Purchases>();
+    EXPECT_EQ(purchases->cbfields(1)->currentText(), "Net 90");
+    EXPECT_EQ(purchases->cbfields(2)->currentText(), ""); // none stored: none shown, none written
+    EXPECT_FALSE(purchases->hasPendingChanges());
+    EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("SYS Company")}), before);
+}
+
+// A list left empty is no wrong choice, whether its list has entries or none, also after Refresh has shown
+// the stored empty lists again.
+TEST_P(PreferencesTest, ALeftEmptyListIsNoWrongSelection)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = [&] {
+        MessageScript script;
+        script.expect("There is no data for Purchase Payment Method:", "");
+        return open<frm_SYS_Setup_Purchases>();
+    }();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    click(f, "cmdRefresh");
+    for (int list : {1, 2, 3}) {
+        SCOPED_TRACE(list);
+        QComboBox* c = f->cbfields(list);
+        EXPECT_EQ(c->currentText(), "");
+        c->setFocus();
+        UiDriver::leave(c);
+        EXPECT_EQ(c->currentText(), ""); // not replaced, so nothing is reported either
+    }
 }
 
 TEST_P(PreferencesTest, KeysTypedOnAfterLeavingAListGoIntoTheNextBoxBeforeItsMessage)

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QList>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -150,6 +152,71 @@ Answer show(const QString& text, const QString& caption, Icon icon, Buttons butt
     WindowPlacement::FocusReturn back;
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
     return answerOf(box.exec());
+}
+
+namespace {
+
+// Keeps a window from closing and from taking input while a question of its own waits.
+class HeldWindow : public QObject {
+public:
+    explicit HeldWindow(QWidget* window) : window_(window)
+    {
+        if (!window_)
+            return;
+        wasEnabled_ = window_->isEnabled();
+        window_->setEnabled(false);
+        window_->installEventFilter(this);
+        if (QWidget* frame = window_->parentWidget(); frame && qobject_cast<QMdiSubWindow*>(frame))
+            frame->installEventFilter(this);
+    }
+    ~HeldWindow() override
+    {
+        if (window_)
+            window_->setEnabled(wasEnabled_);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool wasEnabled_ = true;
+};
+
+} // namespace
+
+Answer askModeless(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* asking)
+{
+    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    if (const Handler h = handler())
+        return h(m);
+    WindowPlacement::FocusReturn back(asking);
+    const HeldWindow held(asking);
+    QWidget* owner = WindowPlacement::mainWindow() ? WindowPlacement::mainWindow() : WindowPlacement::caller();
+    QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), owner);
+    box.setWindowModality(Qt::NonModal);
+    // In a lower corner of the main window, so that the window it asks about stays in sight.
+    if (owner) {
+        box.adjustSize();
+        const QRect area = owner->geometry();
+        box.move(area.right() - box.width() - 24, area.bottom() - box.height() - 48);
+    }
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    // The answer is given with the normal pointer, whatever work is under way.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.show();
+    box.raise();
+    loop.exec();
+    QGuiApplication::restoreOverrideCursor();
+    return answerOf(box.standardButton(box.clickedButton()));
 }
 
 QString programTitle()

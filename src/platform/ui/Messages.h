@@ -23,6 +23,12 @@ struct Message {
 Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
             Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
 
+// A question that leaves the program's other windows working while it waits, so that what it asks about
+// (a check shown for printing) can be printed or saved before it is answered. The box is not modal and
+// stays over the main window; `asking` (the window that asks) takes no input and does not close until
+// the answer is given. Tests answer it as any message.
+Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* asking);
+
 // A notice (OK only) about a box just left, its text refused or replaced: shown from the event loop once
 // the user stops typing for a moment, so what is typed on in the next box goes there rather than into
 // the message box, which then gives the focus back to where the user is. Notices asked for while one
