@@ -14,6 +14,10 @@ namespace VendorStatistics {
 namespace {
 
 const QString kVendorById = QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)");
+// The total of the four aging columns as the row holds them (an UPDATE reads the values before it).
+const QString kAgingSum = QStringLiteral(
+    "COALESCE([AP VEN Financial Period 1], 0) + COALESCE([AP VEN Financial Period 2], 0) + "
+    "COALESCE([AP VEN Financial Period 3], 0) + COALESCE([AP VEN Financial Period 4], 0)");
 
 Money moneyOf(const QVariant& v)
 {
@@ -91,7 +95,9 @@ void apply(Database& db, const QString& vendorId, const QDate& date, const Chang
         add(c->paymentCount, change.paymentCount);
     }
     add("AP VEN Financial Period 1", change.owed.toVariant());
-    params << vendorId;
+    // The total moves with the period, and so also comes right on a row whose total was never kept.
+    sets << QStringLiteral("[AP VEN Financial Total] = ") + kAgingSum + QStringLiteral(" + ?");
+    params << change.owed.toVariant() << vendorId;
     // The one statement holds the row and adds to what it holds, so two postings at once both count.
     const int n = db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) + kVendorById, params);
     if (n == 0)
@@ -143,6 +149,7 @@ bool recalculate(Database& db, const QString& vendorId, const QDate& today)
             sets << QStringLiteral("[%1] = ?").arg(QLatin1String(name));
         params << p->purchases.toVariant() << p->payments.toVariant() << p->purchaseCount << p->paymentCount;
     }
+    sets << QStringLiteral("[AP VEN Financial Total] = ") + kAgingSum;
     params << vendorId;
     db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) + kVendorById, params);
     t.commit();
