@@ -186,6 +186,11 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
     }
     EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
+    // The void check still lists what it had paid; the documents' Amount Paid and Balance are what they
+    // hold now.
+    EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $200.00", "V-2 $0.00 $300.00 $300.00", "V-3 $0.00 $100.00 $100.00"}));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(grid()->model()->index(r, PaymentGridModel::Paid).data().toString(), QStringLiteral("$0.00")) << r;
     EXPECT_EQ(document(v1), QStringLiteral("0.00/200.00"));
     EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00"));
@@ -200,14 +205,15 @@ TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNu
     newCheck(QStringLiteral("1001"), QStringLiteral("596"));
     applyAndSave();
     post(false, {QStringLiteral("This Check has been voided."), QStringLiteral("The payment is re-issued as check 1002, ready to post.")});
-    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
-    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
-    EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
     EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
     EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
 
-    enterCheckNo(QStringLiteral("1002"));
+    // The window goes on with the re-issue, not the void misprint.
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("1002"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Open"));
+    EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(9)")));
     EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))
