@@ -12,9 +12,8 @@
 #include "vendors/frm_AP_Vend_Financials.h"
 #include "vendors/frm_AP_Vendor.h"
 
-#include <QLineEdit>
-
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
