@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 using namespace UiDriver;
@@ -162,6 +163,17 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
                                            QStringLiteral("$196.00"), QStringLiteral("$4.00")},
                                 {QStringLiteral("Balance Forward")});
     EXPECT_EQ(pages[0].count(QStringLiteral("page-break-after")), 1) << "one page for the one check";
+    {
+        // V-1's stub line: the invoice, what of it is paid off with the discount, the discount, and the
+        // net amount the check pays for it.
+        const qsizetype at = pages[0].indexOf(QStringLiteral(">V-1<"));
+        ASSERT_GE(at, 0);
+        const QString row = pages[0].mid(at, pages[0].indexOf(QStringLiteral("</tr>"), at) - at);
+        QStringList amounts;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral(">(\\$[0-9,]+\\.[0-9]{2})<")).globalMatch(row))
+            amounts << m.captured(1);
+        EXPECT_EQ(amounts, QStringList({"$200.00", "$200.00", "$4.00", "$196.00"}));
+    }
     EXPECT_EQ(document(v1), QStringLiteral("200.00/0.00"));
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
