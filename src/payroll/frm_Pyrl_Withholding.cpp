@@ -127,7 +127,6 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
     v->addLayout(filters);
     v->addWidget(grdDataGrid);
     v->addLayout(buttons);
-    resize(820, 520);
 
     try {
         Database& db = CompanyDb::db();
@@ -234,4 +233,10 @@ void frm_Pyrl_Withholding::cmdAllowances_Click()
 {
     frm_Allowances allowances(this);
     allowances.exec();
+}
+
+QSize frm_Pyrl_Withholding::sizeHint() const
+{
+    // Room for every column of the table under its whole caption, and a page of brackets.
+    return QSize(820, 520);
 }
