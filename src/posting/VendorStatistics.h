@@ -33,9 +33,8 @@ struct Change {
 // Applies a change dated `date` to the vendor's row: YTD figures only when the date falls in or after
 // the current calendar year (Clock::today()), Last Year figures when it falls in the year before, as
 // recalculate() counts them; a Null figure counts as 0. The aging total follows the aging columns.
-// Holds the vendor's row first
-// (two workstations posting for one vendor add up). Throws DbError; a vendor that does not exist is a
-// DbError too, so that the caller's posting rolls back.
+// Holds the vendor's row first (two workstations posting for one vendor add up). Throws DbError; a
+// vendor that does not exist is a DbError too, so that the caller's posting rolls back.
 void apply(Database& db, const QString& vendorId, const QDate& date, const Change& change);
 
 // The twelve statistics of one period.
@@ -58,8 +57,8 @@ Figures compute(Database& db, const QString& vendorId, const QDate& today);
 std::optional<Figures> stored(Database& db, const QString& vendorId);
 
 // Writes the twelve statistics of one vendor from its posted documents and payments, as of today, and
-// the aging total as the sum of the four aging columns, in
-// one transaction (a savepoint inside the caller's). False when there is no such vendor. Throws DbError.
+// the aging total as the sum of the four aging columns, in one transaction (a savepoint inside the
+// caller's). False when there is no such vendor. Throws DbError.
 bool recalculate(Database& db, const QString& vendorId, const QDate& today);
 
 } // namespace VendorStatistics

@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
-#include <QHash>
 #include <QWidget>
 #include <map>
 #include <typeindex>
@@ -157,7 +157,7 @@ public:
         const bool hadOne = haveCurrent_;
         const QList<QPointer<QMdiSubWindow>> back = chain_;
         if (sub) {
-            if (!watch(sub) && !handingBack_)
+            if (!watch(sub))
                 openers_[sub] = current_;
             current_ = sub;
             haveCurrent_ = true;
@@ -225,9 +225,7 @@ private:
             if (!to || !to->isVisible() || !to->widget() || to->widget()->isHidden() || !to->mdiArea())
                 continue;
             if (to->mdiArea()->activeSubWindow() != to) {
-                handingBack_ = true;
                 to->mdiArea()->setActiveSubWindow(to);
-                handingBack_ = false;
                 WindowPlacement::cameBackTo(to);
             }
             return;
@@ -239,7 +237,6 @@ private:
     QList<QPointer<QMdiSubWindow>> chain_;
     bool haveCurrent_ = false;
     quint64 step_ = 0;
-    bool handingBack_ = false;
 };
 
 } // namespace

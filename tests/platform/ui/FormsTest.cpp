@@ -57,6 +57,8 @@ public slots:
     void showStored() { ++shown; }
 };
 
+} // namespace
+
 class FormsTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -68,8 +70,6 @@ protected:
         UiDriver::processDeferredDeletes();
     }
 };
-
-} // namespace
 
 TEST_F(FormsTest, OneInstancePerFormUntilItCloses)
 {
