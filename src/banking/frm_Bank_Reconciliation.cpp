@@ -264,7 +264,8 @@ void frm_Bank_Reconciliation::build()
     for (const auto& [boxNo, labelNo] : {std::pair{1, 27}, std::pair{2, 6}, std::pair{12, 12}})
         connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
     for (int i : {3, 6, 8}) {
-        KeyFilters::install(box(i), KeyFilters::amount());
+        // An overdrawn account's statement ends below zero; interest and charges are never negative.
+        KeyFilters::install(box(i), i == 3 ? KeyFilters::amount() + QStringLiteral("-") : KeyFilters::amount());
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
     }
     for (int i : {4, 5})
@@ -513,15 +514,28 @@ void frm_Bank_Reconciliation::cmdPost_Click()
         return;
     }
     Messages::show(QStringLiteral("Transaction Posted."));
-    // The interest and charges are booked and the cleared items marked: the worksheet goes on from
-    // what is left, and cannot be posted again until it is printed again.
-    ws_.header().interest = Money();
-    ws_.header().serviceCharge = Money();
+    // The posted statement is done with: its cleared items would now count as cleared before, so its
+    // figures no longer add up. The worksheet moves on to the bank's next statement, whose starting
+    // balance is where the posted one ended; it cannot be posted until it is printed.
+    StartNextStatement();
+    setPostEnabled(false);
+}
+
+void frm_Bank_Reconciliation::StartNextStatement()
+{
+    const QDate start = ws_.header().cutoffDate.addDays(1);
+    BusyCursor busy;
+    try {
+        ws_.Start(CompanyDb::db(), ws_.header().bank, Clock::today());
+    } catch (const DbError& e) {
+        Utility_Module::LogError(kCaption, QStringLiteral("Form_Open"), e, true);
+    }
+    ws_.header().startDate = start;
+    ws_.header().cutoffDate = start.addMonths(1).addDays(-1);
     showHeader();
     LoadDetail();
     CalcRecTotals();
     showList();
-    setPostEnabled(false);
 }
 
 void frm_Bank_Reconciliation::cmdAdd_Click()

@@ -32,6 +32,8 @@ public:
 
     void LoadWorksheet();
     void RefreshWorksheet();
+    // After a Post: a new worksheet for the same bank, from the day after the posted statement ended.
+    void StartNextStatement();
     void LoadDetail(bool keepMarks = false);
     void CalcRecTotals();
     void optType_Click(int index);

@@ -82,6 +82,8 @@ frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(banksConf
         KeyFilters::install(txtFields(i), KeyFilters::amount());
     SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
                                   [this](int code) { accountButton_Click(code); });
+    if (auto* finance = qobject_cast<QLineEdit*>(txtFields(5)))
+        SetupControls::FinanceChargeBox::watch(finance);
     buildBankSide();
 }
 
@@ -359,6 +361,9 @@ void frm_SYS_Setup_Banks::accountButton_Click(int code)
                           QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts]"), {},
                           QStringLiteral("Account Description"), QStringLiteral("Account No//Description")))
         txtFields(code - 10)->setFocus();
+    if (code == 15)
+        if (auto* finance = qobject_cast<QLineEdit*>(txtFields(5)))
+            SetupControls::FinanceChargeBox::check(finance);
 }
 
 void frm_SYS_Setup_Banks::unloading()

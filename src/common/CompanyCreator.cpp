@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QFile>
 #include <QUuid>
 
@@ -150,6 +151,50 @@ void CompanyCreator::seedPayrollItems(Database& db, int count)
                  QString::fromLatin1(i.type), QString::fromLatin1(i.account),
                  i.tracking ? QVariant(QString::fromLatin1(i.tracking)) : QVariant(QMetaType::fromType<QString>())});
     }
+}
+
+const QList<CompanyCreator::PayrollPlaceholder>& CompanyCreator::payrollPlaceholders()
+{
+    // What seedPayrollSetup writes for these: figures that look real but are no company's own.
+    static const QList<PayrollPlaceholder> list{
+        {"FICASS", "FICA Social Sec Rate", 16.6, QStringLiteral("16.6%")},
+        {"SSWAGEBASE", "Social Sec Wage Base", QVariant::fromValue(Money::fromWhole(65400)), QStringLiteral("$65,400.00")},
+        {"FUTARATE", "FUTA Rate", 6.2, QStringLiteral("6.2%")},
+        {"SUIRATE", "SUI Rate", 5.9, QStringLiteral("5.9%")},
+        {"State", "State Addreviation", QStringLiteral("TX"), QStringLiteral("TX")}};
+    return list;
+}
+
+QString CompanyCreator::payrollRatesEnteredSql()
+{
+    QStringList held;
+    for (const PayrollPlaceholder& p : payrollPlaceholders()) {
+        const QVariant& v = p.stored;
+        const QString literal = v.typeId() == QMetaType::QString   ? QStringLiteral("'%1'").arg(v.toString())
+                                : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                   : QString::number(Money::fromVariant(v).units());
+        held << QStringLiteral("COALESCE([%1] = %2, 0 = 1)").arg(QLatin1String(p.column), literal);
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE NOT (") + held.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db)
+{
+    QStringList left;
+    const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+    if (rows.isEmpty())
+        return left;
+    for (const PayrollPlaceholder& p : payrollPlaceholders()) {
+        const QVariant stored = rows.first().value(QLatin1String(p.column));
+        if (stored.isNull())
+            continue;
+        const bool same = p.stored.typeId() == QMetaType::QString   ? stored.toString() == p.stored.toString()
+                          : p.stored.typeId() == QMetaType::Double ? stored.toDouble() == p.stored.toDouble()
+                                                                    : Money::fromVariant(stored) == Money::fromVariant(p.stored);
+        if (same)
+            left << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
+    }
+    return left;
 }
 
 void CompanyCreator::seedPayrollSetup(Database& db)

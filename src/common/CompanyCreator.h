@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class Database;
 class Server;
@@ -23,6 +26,20 @@ public:
     // and the first `count` of the eight default payroll items (a new company gets six).
     static void seedPayrollSetup(Database& db);
     static void seedPayrollItems(Database& db, int count);
+
+    // The rates of that settings row that stand in for the company's own until they are entered: a
+    // setting still holding its stand-in counts as never entered.
+    struct PayrollPlaceholder {
+        const char* column;
+        const char* caption; // as the payroll setup window names it
+        QVariant stored;     // the stand-in as stored
+        QString shown;       // and as the window shows it
+    };
+    static const QList<PayrollPlaceholder>& payrollPlaceholders();
+    // SQL that counts the settings rows holding none of the stand-ins (0: still to be entered).
+    static QString payrollRatesEnteredSql();
+    // The stand-ins the payroll settings row still holds, as "caption shown", in the window's order.
+    static QStringList payrollPlaceholdersLeft(Database& db);
 
 private:
     void build(Database& db, const QString& script) const;

@@ -1,9 +1,15 @@
 #include "common/SetupControls.h"
 
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QSqlRecord>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +113,57 @@ void accountButtons(QWidget* parent, std::span<const AccountButton> buttons,
         const int code = a.code;
         QObject::connect(b, &QPushButton::clicked, parent, [clicked, code] { clicked(code); });
     }
+}
+
+namespace {
+
+const char* const kGood = "torvikFinanceChargeGood";
+
+// Remembers what the box held when the user came into it.
+class FinanceChargeWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            watched->setProperty(kGood, static_cast<QLineEdit*>(watched)->text());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void FinanceChargeBox::watch(QLineEdit* box)
+{
+    box->installEventFilter(new FinanceChargeWatch(box));
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] { check(box); });
+}
+
+void FinanceChargeBox::check(QLineEdit* box)
+{
+    const QString account = box->text().trimmed();
+    if (account.isEmpty())
+        return;
+    QSqlRecord r;
+    try {
+        r = CompanyDb::db().recordOf(
+            QStringLiteral("SELECT [GL COA Account Name], [GL COA Asset Type] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+            {account});
+    } catch (const DbError&) {
+        return; // no chart to tell by
+    }
+    const QString type = r.isEmpty() ? QString() : r.value(1).toString();
+    if (type != QLatin1String("Expense") && type != QLatin1String("Cost of Goods Sold")) {
+        box->setProperty(kGood, box->text());
+        return;
+    }
+    const QString before = box->property(kGood).toString();
+    box->setText(before == box->text() ? QString() : before);
+    Messages::show(QStringLiteral("Finance charges are what customers pay on overdue balances: they are booked to an income "
+                                  "account. %1 %2 is an %3 account.").arg(account, r.value(0).toString(), type),
+                   QStringLiteral("Warning"), Messages::Icon::Warning);
 }
 
 } // namespace SetupControls

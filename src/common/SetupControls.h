@@ -46,4 +46,13 @@ void accountButtons(QWidget* parent, std::span<const AccountButton> buttons,
 // the text is no whole number.
 QString nextPeriodCaption(const QString& lastDayText, bool* ok);
 
+// The finance-charge account box (the sales and the bank settings edit the one setting): the charges
+// customers pay are credited to it as income, so an expense or cost account put there, typed or picked,
+// is refused with a message naming it and the box goes back to what it held. Call check() after a pick.
+class FinanceChargeBox {
+public:
+    static void watch(QLineEdit* box);
+    static void check(QLineEdit* box);
+};
+
 } // namespace SetupControls

@@ -21,6 +21,7 @@ const std::map<QString, Place>& places()
         {QStringLiteral("LIST Payment Methods"), {QStringLiteral("Payment Methods"), QStringLiteral("Setup > Payment > Payment Methods")}},
         {QStringLiteral("EMP Employees"), {QStringLiteral("Employee Setup"), QStringLiteral("Setup > Employee Types > Employee Setup")}},
         {QStringLiteral("SYS Tax Group"), {QStringLiteral("Tax Group"), QStringLiteral("Setup > Tax > Tax Group")}},
+        {QStringLiteral("LIST Vendor Types"), {QStringLiteral("Vendor Types"), QStringLiteral("Setup > Vendors > Vendor Types")}},
     };
     return places;
 }

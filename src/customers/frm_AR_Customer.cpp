@@ -76,7 +76,10 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent)
                       {QStringLiteral("Are you sure that you want delete current Customer ?"), Customer_Module::DeleteCustomer, HandBack::moveToKey},
                       parent)
 {
-    for (int i : {6, 9, 10, 11, 12, 13, 14, 20})
+    // Phone and fax numbers, the zip code and the tax ID are written with their dashes and brackets.
+    for (int i : {6, 9, 10, 11, 12})
+        KeyFilters::install(txtFields(i), KeyFilters::phone());
+    for (int i : {13, 14, 20})
         KeyFilters::install(txtFields(i), KeyFilters::amount());
 
     btCustID = SetupControls::pictureButton(this, QStringLiteral("btCustID"));

@@ -73,7 +73,9 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
             if (x != carried.constEnd()) {
                 w.applied = x->applied;
                 w.discount = x->discount;
-                w.amountPaid = w.amountPaid - w.taken();
+                // A void has given the documents back what the payment took.
+                if (!payment->isVoid)
+                    w.amountPaid = w.amountPaid - w.taken();
             }
             w.balanceDue = due + (payment->isVoid ? Money() : w.taken());
             w.balance = due;

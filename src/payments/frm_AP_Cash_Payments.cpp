@@ -346,7 +346,8 @@ void frm_AP_Cash_Payments::cmdPost_Click()
         out = CashPayments::Post(db, *payment_, hooks);
     }
     NoticeBox::show(out.notices);
-    reopen(payment_->id);
+    // A misprint is void now: the window goes on with its re-issue, the check that is ready to post.
+    reopen(out.result == CashPayments::Result::Misprinted && out.reissuedId != 0 ? out.reissuedId : payment_->id);
     setButtons();
     RebuildTable();
     ShowGridTotals();

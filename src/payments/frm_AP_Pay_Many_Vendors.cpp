@@ -469,14 +469,13 @@ void frm_AP_Pay_Many_Vendors::CalcVendorTotals()
 
 void frm_AP_Pay_Many_Vendors::CalcManyTotals()
 {
-    if (vendors_->rowCount() == 0) {
-        Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
-                       Messages::Buttons::Ok, this);
-        return;
-    }
-    const Money total = PayMany::CheckTotal(CompanyDb::db());
+    // With nobody left to pay (after a run, say) the run's total is nothing, not the last run's.
+    const Money total = vendors_->rowCount() == 0 ? Money() : PayMany::CheckTotal(CompanyDb::db());
     box(6)->setText(plainAmount(total));
     box(7)->setText(plainAmount(boxAmount(box(5)) - total));
+    if (vendors_->rowCount() == 0)
+        Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
+                       Messages::Buttons::Ok, this);
 }
 
 PayManyRun::Inputs frm_AP_Pay_Many_Vendors::inputs() const

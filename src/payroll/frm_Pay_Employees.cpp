@@ -1,5 +1,6 @@
 #include "payroll/frm_Pay_Employees.h"
 
+#include "common/CompanyCreator.h"
 #include "common/SetupControls.h"
 #include "payroll/AccountNames.h"
 #include "payroll/PayrollRegister.h"
@@ -464,6 +465,13 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         if (r.ok) {
             FillEmployeeGrid();
             showChecksToPrint();
+            // A new company's stand-in rates work out to figures that look right: say which ones were used.
+            if (const QStringList left = CompanyCreator::payrollPlaceholdersLeft(CompanyDb::db()); !left.isEmpty())
+                Messages::show(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new "
+                                              "company's stand-ins): ")
+                                   + left.join(QStringLiteral(", "))
+                                   + QStringLiteral(". Enter your own there before printing the checks."),
+                               QStringLiteral("Information"), Messages::Icon::Information);
         }
     } catch (const DbError& e) {
         // The run is one transaction: nothing of it was written.

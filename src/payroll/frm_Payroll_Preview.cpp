@@ -65,7 +65,6 @@ frm_Payroll_Preview::frm_Payroll_Preview(QWidget* parent) : QWidget(parent)
     v->addWidget(caption, 0, Qt::AlignHCenter);
     v->addWidget(grid, 1);
     v->addLayout(buttons);
-    resize(1100, 520);
 
     BusyCursor busy;
     try {
@@ -82,4 +81,10 @@ frm_Payroll_Preview::frm_Payroll_Preview(QWidget* parent) : QWidget(parent)
 frm_Payroll_Preview::~frm_Payroll_Preview()
 {
     model_->setRecordset(nullptr);
+}
+
+QSize frm_Payroll_Preview::sizeHint() const
+{
+    // Room for the register's columns under their whole captions.
+    return QSize(1100, 520);
 }

@@ -12,6 +12,8 @@ class frm_Payroll_Preview : public QWidget {
     Q_OBJECT
 public:
     explicit frm_Payroll_Preview(QWidget* parent = nullptr);
+    // A child window of the main window opens at this size.
+    QSize sizeHint() const override;
     ~frm_Payroll_Preview() override;
 
     RecordsetModel* gridModel() const { return model_; }

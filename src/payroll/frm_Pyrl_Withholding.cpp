@@ -128,7 +128,6 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
     v->addLayout(filters);
     v->addWidget(grdDataGrid);
     v->addLayout(buttons);
-    resize(820, 520);
 
     try {
         Database& db = CompanyDb::db();
@@ -235,4 +234,10 @@ void frm_Pyrl_Withholding::cmdAllowances_Click()
 {
     frm_Allowances allowances(this);
     allowances.exec();
+}
+
+QSize frm_Pyrl_Withholding::sizeHint() const
+{
+    // Room for every column of the table under its whole caption, and a page of brackets.
+    return QSize(820, 520);
 }

@@ -17,6 +17,8 @@ class frm_Pyrl_Withholding : public QWidget {
 public:
 
     explicit frm_Pyrl_Withholding(QWidget* parent = nullptr);
+    // A child window of the main window opens at this size.
+    QSize sizeHint() const override;
     ~frm_Pyrl_Withholding() override;
 
     // The word lists: the word chosen, or none when the list was cancelled. Replaceable (tests).

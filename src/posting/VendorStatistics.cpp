@@ -17,6 +17,10 @@ namespace VendorStatistics {
 namespace {
 
 const QString kVendorById = QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)");
+// The total of the four aging columns as the row holds them (an UPDATE reads the values before it).
+const QString kAgingSum = QStringLiteral(
+    "COALESCE([AP VEN Financial Period 1], 0) + COALESCE([AP VEN Financial Period 2], 0) + "
+    "COALESCE([AP VEN Financial Period 3], 0) + COALESCE([AP VEN Financial Period 4], 0)");
 
 Money moneyOf(const QVariant& v)
 {
@@ -110,6 +114,12 @@ void apply(Database& db, const QString& vendorId, const QDate& date, const Chang
         addCount(c->paymentCount, change.paymentCount);
     }
     addMoney("AP VEN Financial Period 1", change.owed);
+    // The total moves with the period, and so also comes right on a row whose total was never kept.
+    sets << QStringLiteral("[AP VEN Financial Total] = ") + kAgingSum + QStringLiteral(" + ?");
+    params << change.owed.toVariant();
+    const auto [totalLow, totalHigh] = AccountBalances::roomFor(change.owed);
+    inRange << QStringLiteral("(") + kAgingSum + QStringLiteral(") BETWEEN ? AND ?");
+    bounds << totalLow.toVariant() << totalHigh.toVariant();
     params << vendorId;
     // The one statement holds the row and adds to what it holds, so two postings at once both count.
     const int n = db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE %2 AND %3")
@@ -167,6 +177,7 @@ bool recalculate(Database& db, const QString& vendorId, const QDate& today)
             sets << QStringLiteral("[%1] = ?").arg(QLatin1String(name));
         params << p->purchases.toVariant() << p->payments.toVariant() << p->purchaseCount << p->paymentCount;
     }
+    sets << QStringLiteral("[AP VEN Financial Total] = ") + kAgingSum;
     params << vendorId;
     db.exec(QStringLiteral("UPDATE [AP Vendor] SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) + kVendorById, params);
     t.commit();

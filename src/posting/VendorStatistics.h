@@ -39,10 +39,11 @@ struct OutOfRange : std::overflow_error {
 
 // Applies a change dated `date` to the vendor's row: YTD figures only when the date falls in or after
 // the current calendar year (Clock::today()), Last Year figures when it falls in the year before, as
-// recalculate() counts them; a Null figure counts as 0. Holds the vendor's row first
-// (two workstations posting for one vendor add up). Throws OutOfRange when an amount or a sum would
-// leave the range of an amount (a count that of a count), on either backend alike; throws DbError
-// otherwise, a vendor that does not exist included, so that the caller's posting rolls back.
+// recalculate() counts them; a Null figure counts as 0. The aging total follows the aging columns.
+// Holds the vendor's row first (two workstations posting for one vendor add up). Throws OutOfRange when
+// an amount or a sum would leave the range of an amount (a count that of a count), on either backend
+// alike; throws DbError otherwise, a vendor that does not exist included, so that the caller's posting
+// rolls back.
 void apply(Database& db, const QString& vendorId, const QDate& date, const Change& change);
 
 // The twelve statistics of one period.
@@ -64,8 +65,9 @@ Figures compute(Database& db, const QString& vendorId, const QDate& today);
 // The figures the vendor's row holds now (Null read as 0); nothing when there is no such vendor.
 std::optional<Figures> stored(Database& db, const QString& vendorId);
 
-// Writes the twelve statistics of one vendor from its posted documents and payments, as of today, in
-// one transaction (a savepoint inside the caller's). False when there is no such vendor. Throws DbError.
+// Writes the twelve statistics of one vendor from its posted documents and payments, as of today, and
+// the aging total as the sum of the four aging columns, in one transaction (a savepoint inside the
+// caller's). False when there is no such vendor. Throws DbError.
 bool recalculate(Database& db, const QString& vendorId, const QDate& today);
 
 } // namespace VendorStatistics

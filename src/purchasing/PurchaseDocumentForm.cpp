@@ -437,7 +437,9 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     project.typed = true;
     project.button = [](DocumentForm& w, int r) { purchase(w).LookupProject(r); };
     if (!tr.itemLines) {
+        // An expense line says what it was for: nothing fills it but the user.
         auto description = lineColumn(QStringLiteral("Description"), QStringLiteral("Description"));
+        description.typed = true;
         auto amount = lineColumn(QStringLiteral("Amount"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         // Only the amount is cleaned up: an emptied project stays empty.
         amount.typed = amount.numericGuard = true;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
+#include "common/CompanyCreator.h"
 #include "common/SetupControls.h"
 
 #include <QCheckBox>
@@ -79,6 +80,8 @@ const QList<frm_SYS_Setup_Checklist::Need>& frm_SYS_Setup_Checklist::Needs()
                         "AND COALESCE([SALES EXP ACCT], '') <> '' AND COALESCE([OFFICE EXP ACCT], '') <> '' "
                         "AND COALESCE([WHSE EXP ACCT], '') <> '' AND COALESCE([PROD EXP ACCT], '') <> ''"),
          QStringLiteral("mnuPayrollPayrollSetup")},
+        {QStringLiteral("Your own payroll rates (a new company has stand-ins; a pay run uses them)"),
+         CompanyCreator::payrollRatesEnteredSql(), QStringLiteral("mnuPayrollPayrollSetup")},
     };
     return needs;
 }
@@ -148,6 +151,8 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
         needButtons_ << b;
     }
     contentLayout()->addWidget(first);
+    // After the window's own reading again.
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { refreshNeeds(); });
 }
 
 QLabel* frm_SYS_Setup_Checklist::lblNeed(int index) const
@@ -224,6 +229,7 @@ bool frm_SYS_Setup_Checklist::event(QEvent* e)
         } catch (const DbError& err) {
             showError(err.text());
         }
+        refreshNeeds();
     }
     return RecordForm::event(e);
 }

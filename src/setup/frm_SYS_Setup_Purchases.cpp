@@ -1,6 +1,9 @@
 #include "setup/frm_SYS_Setup_Purchases.h"
 
 #include "companydata/CompanySettings.h"
+#include "common/Primary_SUB.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/Messages.h"
@@ -184,6 +187,18 @@ bool frm_SYS_Setup_Purchases::mayClose()
     return leave;
 }
 
+// Whether the stored settings have every box the closing test asks for.
+static bool storedComplete(Database& db)
+{
+    const CompanySettings stored = CompanySettings::readOrEmpty(db);
+    const QList<RecordForm::Box> boxes = purchasesConfig().boxes;
+    for (int i : kClosingOrder)
+        for (const RecordForm::Box& b : boxes)
+            if (b.index == i && stored.value(b.field).toString().trimmed().isEmpty())
+                return false;
+    return true;
+}
+
 void frm_SYS_Setup_Purchases::closeEvent(QCloseEvent* event)
 {
     if (!closingChecked_ && !mayClose()) {
@@ -192,6 +207,16 @@ void frm_SYS_Setup_Purchases::closeEvent(QCloseEvent* event)
     }
     closingChecked_ = true;
     RecordForm::closeEvent(event);
+    // Closing records the checklist item as done because the settings row exists; settings left
+    // incomplete (what was typed discarded) are not done.
+    if (event->isAccepted() && !gClosingAllForms) {
+        try {
+            if (!storedComplete(CompanyDb::db()))
+                Primary_SUB::SetChecklistFlag(CompanyDb::db(), QStringLiteral("Purchasing Preferences"), false, 1);
+        } catch (const DbError& e) {
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        }
+    }
     // Kept open ("Save changes?" answered Cancel, or a save that failed): the boxes may change before the
     // next close, which checks them again.
     if (!event->isAccepted())

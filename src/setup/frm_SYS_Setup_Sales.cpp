@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -62,6 +63,8 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
               {2, 17, "Sales Shipping Method", "SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"}},
              [this](const QString& text) { showError(text); })
 {
+    if (auto* finance = qobject_cast<QLineEdit*>(txtFields(100)))
+        SetupControls::FinanceChargeBox::watch(finance);
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(0)"), QStringLiteral("Sales Particular")));
     for (int i : {12, 15, 16, 17})
         KeyFilters::install(txtFields(i), KeyFilters::wholeNumber());
@@ -175,6 +178,9 @@ void frm_SYS_Setup_Sales::optSalesAccDef_Click(int index)
 void frm_SYS_Setup_Sales::accountButton_Click(int code)
 {
     frm_LookupBankAccount::lookup(this, code);
+    if (code == 100)
+        if (auto* finance = qobject_cast<QLineEdit*>(txtFields(100)))
+            SetupControls::FinanceChargeBox::check(finance);
 }
 
 bool frm_SYS_Setup_Sales::eventFilter(QObject* watched, QEvent* event)

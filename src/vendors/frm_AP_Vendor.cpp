@@ -1,11 +1,14 @@
 #include "vendors/frm_AP_Vendor.h"
 
+#include "companydata/ListPlaces.h"
 #include "companydata/Primary_Function.h"
 #include "common/SetupControls.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupVendorID.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "vendors/VendorWindows.h"
@@ -70,6 +73,8 @@ const PartyRecordForm::ChoiceList kLists[] = {
     {2, 42, "Default Terms", "select [LIST PAY Description] from [LIST Payment Terms]", "Update the Default Terms", "AP VEN Default Terms"},
 };
 const int kListRows[] = {1, 2};
+// The tables the lists are read from, in the order of kLists.
+const char* const kListTables[] = {"LIST Vendor Types", "LIST Payment Terms"};
 
 RecordForm::Config makeConfig()
 {
@@ -106,10 +111,13 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     btVenID->setToolTip(QStringLiteral("Open vendor lookup form"));
     cmdbankAccount = SetupControls::pictureButton(this, QStringLiteral("cmdbankAccount"));
     cmdbankAccount->setToolTip(QStringLiteral("Open account lookup form"));
-    for (const ChoiceList& l : kLists) {
+    for (int i = 0; i < int(std::size(kLists)); ++i) {
+        const ChoiceList& l = kLists[i];
         addChoiceList(l);
         // A value is chosen from the list, never typed.
         KeyFilters::install(cbfields(l.index), QString());
+        const ListPlaces::Place place = ListPlaces::of(QString::fromLatin1(kListTables[i]));
+        EmptyListNote::watch(cbfields(l.index), ListPlaces::note(place), ListPlaces::whereMade(place));
     }
     chkPaymentHold = SetupControls::check(this, QStringLiteral("chkFields(16)"), QStringLiteral("Payment Hold"));
 
@@ -175,7 +183,18 @@ QString frm_AP_Vendor::vendorId() const
 
 void frm_AP_Vendor::beforeOpen()
 {
-    fillChoiceList(0);
+    // An empty list says so in its box (see the constructor) rather than in a message at every opening;
+    // its refresh button still tells.
+    for (const ChoiceList& l : kLists) {
+        bool empty = false;
+        try {
+            empty = !connection().scalar(QStringLiteral("SELECT 1 FROM (%1) x LIMIT 1").arg(QLatin1String(l.sql))).isValid();
+        } catch (const DbError&) {
+            empty = false; // the list's own filling reports it
+        }
+        if (!empty)
+            fillChoiceList(l.index);
+    }
 }
 
 void frm_AP_Vendor::btcbRefresh_Click(int index)

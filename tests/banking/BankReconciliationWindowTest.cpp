@@ -120,12 +120,41 @@ TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
     }
     EXPECT_EQ(count("GL Transaction"), 2);
     EXPECT_TRUE(flag("AR Payment Header", "AR PAY Reconciled", "AR PAY ID", m.r1));
-    // What was booked and cleared is gone from the worksheet, which cannot be posted again as it was.
+    // The worksheet has moved on to April: it starts where March ended on the books (the ledger's
+    // 9,987.50 less April's deposit D2) and ends at the ledger balance; nothing is left unreconciled.
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(5)"), "4/1/2024");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(4)"), "4/30/2024");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "");
     EXPECT_EQ(UiDriver::textOf(form, "txtFields(6)"), "$0.00");
     EXPECT_EQ(UiDriver::textOf(form, "txtFields(8)"), "$0.00");
+    EXPECT_EQ(figure(form, 0), "$9,487.50");
+    EXPECT_EQ(figure(form, 1), "$9,487.50");
+    EXPECT_EQ(figure(form, 10), "$9,987.50");
+    EXPECT_EQ(figure(form, 4), "$9,987.50");
+    EXPECT_EQ(figure(form, 9), "");
     EXPECT_EQ(rowOf(form->worksheet().credits(), "D1"), -1);
     EXPECT_NE(rowOf(form->worksheet().credits(), "D0"), -1);
+    EXPECT_NE(rowOf(form->worksheet().credits(), "D2"), -1);
     EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+}
+
+TEST_P(BankReconciliationWindowTest, AnOverdrawnStatementIsTypedWithItsMinusSign)
+{
+    setBalance(QStringLiteral("1010"), -Money::fromCents(36750));
+    frm_Bank_Reconciliation* form = nullptr;
+    {
+        MessageScript script;
+        script.expect("No open credit transactions for this bank!", "");
+        script.expect("No open debit transactions for this bank!", "");
+        form = open();
+    }
+    type(form, 3, "-367.50");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "-$367.50");
+    EXPECT_EQ(figure(form, 8), "-$367.50");
+    EXPECT_EQ(figure(form, 9), "$0.00");
+    // Interest and charges stay plain amounts.
+    type(form, 6, "-1");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(6)"), "$1.00");
 }
 
 TEST_P(BankReconciliationWindowTest, RecalcKeepsTheClearedMarksAndPostSaysWhatItWaitsFor)

@@ -204,9 +204,13 @@ TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
     QTest::keyClick(box(f, 13), Qt::Key_Backspace);
     UiDriver::leave(box(f, 13));
     EXPECT_EQ(box(f, 13)->text(), "0");
-    type(f, 9, "555-0100");
-    EXPECT_EQ(box(f, 9)->text(), "5550100");
+    // A phone number keeps its brackets and dashes; a letter is still dropped.
+    type(f, 9, "(555) 01x0-0100");
+    EXPECT_EQ(box(f, 9)->text(), "(555) 010-0100");
+    type(f, 6, "98101-1234");
+    EXPECT_EQ(box(f, 6)->text(), "98101-1234");
     click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [AR CUST Phone] FROM [AR Customer]"), QStringList{"(555) 010-0100"});
     EXPECT_EQ(money("SELECT [AR CUST Credit Limit] FROM [AR Customer]"), Money::fromCents(123450));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT [AR CUST Discount %] FROM [AR Customer]").toDouble(), 7.5);
 }

@@ -139,6 +139,10 @@ TEST_F(CalendarTest, TheDeskCalendarWaitsForNoCaller)
     ASSERT_TRUE(cal);
     EXPECT_FALSE(cal->isModal());
     EXPECT_FALSE(cal->waiting());
+    // It opens on today, not on the day just picked, and today stands out whichever day is selected.
+    EXPECT_EQ(cal->calendar()->selectedDate(), QDate::currentDate());
+    EXPECT_TRUE(cal->calendar()->dateTextFormat(QDate::currentDate()).fontUnderline());
+    EXPECT_FALSE(cal->calendar()->dateTextFormat(QDate(2024, 3, 15)).fontUnderline());
     cal->calendar()->setSelectedDate(QDate(2024, 6, 1));
     cal->Calendar1_Click();
     EXPECT_TRUE(cal->isVisible());

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 using namespace UiDriver;
@@ -162,6 +163,17 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
                                            QStringLiteral("$196.00"), QStringLiteral("$4.00")},
                                 {QStringLiteral("Balance Forward")});
     EXPECT_EQ(pages[0].count(QStringLiteral("page-break-after")), 1) << "one page for the one check";
+    {
+        // V-1's stub line: the invoice, what of it is paid off with the discount, the discount, and the
+        // net amount the check pays for it.
+        const qsizetype at = pages[0].indexOf(QStringLiteral(">V-1<"));
+        ASSERT_GE(at, 0);
+        const QString row = pages[0].mid(at, pages[0].indexOf(QStringLiteral("</tr>"), at) - at);
+        QStringList amounts;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral(">(\\$[0-9,]+\\.[0-9]{2})<")).globalMatch(row))
+            amounts << m.captured(1);
+        EXPECT_EQ(amounts, QStringList({"$200.00", "$200.00", "$4.00", "$196.00"}));
+    }
     EXPECT_EQ(document(v1), QStringLiteral("200.00/0.00"));
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
@@ -186,6 +198,11 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
     }
     EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
+    // The void check still lists what it had paid; the documents' Amount Paid and Balance are what they
+    // hold now.
+    EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $200.00", "V-2 $0.00 $300.00 $300.00", "V-3 $0.00 $100.00 $100.00"}));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(grid()->model()->index(r, PaymentGridModel::Paid).data().toString(), QStringLiteral("$0.00")) << r;
     EXPECT_EQ(document(v1), QStringLiteral("0.00/200.00"));
     EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
     EXPECT_EQ(vendorFigures(), QStringLiteral("P0.00/0 L0.00/0 Pay0.00/0 L0.00/0 Owed0.00"));
@@ -200,14 +217,15 @@ TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNu
     newCheck(QStringLiteral("1001"), QStringLiteral("596"));
     applyAndSave();
     post(false, {QStringLiteral("This Check has been voided."), QStringLiteral("The payment is re-issued as check 1002, ready to post.")});
-    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
-    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
-    EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
     EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
     EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
 
-    enterCheckNo(QStringLiteral("1002"));
+    // The window goes on with the re-issue, not the void misprint.
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("1002"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Open"));
+    EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(9)")));
     EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))

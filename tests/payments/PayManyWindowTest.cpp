@@ -166,6 +166,10 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+    // The totals are the empty list's, beside the bank's balance as it now stands.
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), textOf(form_, QStringLiteral("txtFields(5)")));
+    EXPECT_NE(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-468.00"));
 }
 
 TEST_P(PayManyWindowTest, AClosedPeriodIsRefusedBeforeAnyCheckIsPrinted)

@@ -69,6 +69,8 @@ protected:
         PickListDriver::whenOpens([account](PickList& list) { PickListDriver::findAndSelect(list, account); });
         lines()->pressButton(lines()->index(row, 0));
         ASSERT_EQ(lines()->index(row, 0).data().toString(), account);
+        // What the line was for is typed by the user.
+        ASSERT_TRUE(lines()->setData(lines()->index(row, 1), QStringLiteral("For ") + account));
         ASSERT_TRUE(lines()->setData(lines()->index(row, 2), amount));
         form->cmdCalculation_Click();
     }
@@ -91,6 +93,9 @@ TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendo
 {
     enterPaidVoucher();
     EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(150.26));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Description] IN ('For 5200', 'For 5100')"))
+                  .toInt(),
+              2);
     EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$200.00"));
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$200.00"));
     EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$150.00"));

@@ -1,6 +1,7 @@
 // The setup checklist shows the 17 flags the module windows record as they close.
 #include "setup/SetupFixture.h"
 
+#include "common/CompanyCreator.h"
 #include "common/Primary_SUB.h"
 #include "setup/frm_SYS_Setup_Checklist.h"
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
@@ -87,7 +88,7 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
 {
     auto* f = open<frm_SYS_Setup_Checklist>();
     const auto& needs = frm_SYS_Setup_Checklist::Needs();
-    ASSERT_EQ(needs.size(), 5);
+    ASSERT_EQ(needs.size(), 6);
     QStringList items;
     for (const MenuTree::Node& n : MenuTree::nodes())
         items << QString::fromLatin1(n.name);
@@ -110,7 +111,38 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
     db().exec("UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = 'Office'");
     f->showStored();
     EXPECT_TRUE(f->needsMet().value(3));
+
+    // The Refresh button reads them again too.
+    db().exec("DELETE FROM [LIST Payment Methods]");
+    click(f, "cmdRefresh");
+    EXPECT_EQ(f->lblNeed(0)->text(), "Missing");
+
+    // The payroll rates a new company ships are stand-ins: done once none of them is left.
+    EXPECT_EQ(f->lblNeed(5)->text(), "Missing");
+    const struct {
+        const char* set;
+        bool done;
+    } steps[] = {{"[FICASS] = 12.4", false},
+                 {"[SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", false},
+                 {"[State] = 'OR'", true},
+                 {"[State] = NULL", true}};
+    for (const auto& step : steps) {
+        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET ") + QLatin1String(step.set));
+        click(f, "cmdRefresh");
+        EXPECT_EQ(f->needsMet().value(5), step.done) << step.set;
+    }
     closeForm(f);
+}
+
+TEST_P(ChecklistTest, TheStandInPayrollRatesAreTheOnesANewCompanyGets)
+{
+    QStringList all;
+    for (const auto& p : CompanyCreator::payrollPlaceholders())
+        all << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db()), all);
+    EXPECT_EQ(db().scalar(CompanyCreator::payrollRatesEnteredSql()).toInt(), 0);
+    db().exec("UPDATE [Pyrl - Setup] SET [FICASS] = 12.4");
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db()).size(), all.size() - 1);
 }
 
 } // namespace

@@ -173,6 +173,36 @@ TEST_P(PreferencesTest, PurchasingChecksTheBoxesAgainAfterACloseWasCancelled)
     EXPECT_EQ(stored(C::PurchaseCashAcct).toString(), "555");
 }
 
+// The settings row is there already (the company window made it): closing with the purchasing boxes
+// left empty, what was typed discarded, does not tick the checklist item.
+TEST_P(PreferencesTest, PurchasingLeftIncompleteIsNotTickedDone)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Payment Methods", "LIST PAY Method", {"Check"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = open<frm_SYS_Setup_Purchases>();
+    type(f, 0, "2000");
+    {
+        MessageScript script;
+        script.expect("Period 1 data must be filled" + kClosePrompt, "Error", Messages::Answer::Yes);
+        click(f, "cmdClose");
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(stored(C::PurchaseNumber).toString().isEmpty());
+    EXPECT_EQ(setupFlag("Purchasing Preferences"), false);
+
+    // Filled and saved, it is.
+    f = open<frm_SYS_Setup_Purchases>();
+    fillPurchases(f);
+    f->optAgeInvoice(1)->click();
+    click(f, "cmdUpdate");
+    click(f, "cmdClose");
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(setupFlag("Purchasing Preferences"), true);
+}
+
 TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
 {
     auto* f = [&] {
@@ -200,6 +230,36 @@ TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
     EXPECT_EQ(s.companyName(), "Northwind");
     EXPECT_EQ(s.fax(), "");
     EXPECT_TRUE(s.usePasswords());
+}
+
+// The finance-charge account is where customers' finance charges are credited: the sales window (and the
+// bank window, which edits the same setting) refuses an expense account there.
+TEST_P(PreferencesTest, TheFinanceChargeAccountIsAnIncomeAccount)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES "
+              "('551100', 'Finance Charge Income', 'Sales'), ('554000', 'Finance Charges Paid', 'Expense')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    type(f, 100, "551100");
+    UiDriver::leave(box(f, 100));
+    EXPECT_EQ(box(f, 100)->text(), "551100");
+    {
+        MessageScript script;
+        script.expect("Finance charges are what customers pay on overdue balances: they are booked to an income account. "
+                      "554000 Finance Charges Paid is an Expense account.",
+                      "Warning", Messages::Icon::Warning, Messages::Buttons::Ok);
+        type(f, 100, "554000");
+        UiDriver::leave(box(f, 100));
+    }
+    EXPECT_EQ(box(f, 100)->text(), "551100");
+    {
+        MessageScript script;
+        script.expect("Save changes?", "", Messages::Answer::Yes);
+        closeForm(f);
+    }
+    EXPECT_EQ(stored(C::FinanceChargeAcct).toString(), "551100");
 }
 
 TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)

@@ -13,6 +13,7 @@
 #include "vendors/frm_AP_Vendor.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
@@ -83,6 +84,28 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_EQ(column("SELECT COUNT(*) FROM [AP Vendor]"), QStringList{"0"});
     // The last vendor went: the window starts a new one.
     EXPECT_TRUE(f->isAdding());
+}
+
+// An empty list is noted in its box, not announced at every opening; its refresh button still tells.
+TEST_P(VendorFormTest, AnEmptyVendorTypeListIsNotedInItsBox)
+{
+    db().exec("DELETE FROM [LIST Vendor Types]");
+    addVendor("ACME");
+    for (int opening = 0; opening < 2; ++opening) {
+        MessageScript m; // no message expected
+        auto* f = open<frm_AP_Vendor>();
+        m.verify();
+        QComboBox* types = f->cbfields(1);
+        EXPECT_EQ(types->lineEdit() ? types->lineEdit()->placeholderText() : types->placeholderText(), "Add in Vendor Types")
+            << opening;
+        EXPECT_EQ(f->cbfields(2)->count(), 1) << "the terms list is filled";
+        if (opening == 1) {
+            MessageScript t;
+            t.expect("There is no data for Vendor Type", "");
+            click(f, "btcbRefresh(1)");
+        }
+        closeForm(f);
+    }
 }
 
 TEST_P(VendorFormTest, DeleteIsRefusedWhileOpeningBalancesDocumentsOrPaymentsNameTheVendor)

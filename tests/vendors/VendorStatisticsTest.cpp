@@ -131,6 +131,31 @@ TEST_P(VendorStatisticsTest, AppliedChangesMatchRecalculateAfterEachEvent)
     EXPECT_EQ(before.lifetime, (PeriodFigures{usd(468), usd(65), 5, 2}));
 }
 
+// The financials window shows the aging columns beside their total: the two agree after every change,
+// also on a row whose total was never kept (a company made before), and after Re&Calculate.
+TEST_P(VendorStatisticsTest, TheAgingTotalIsTheSumOfTheAgingColumns)
+{
+    addVendor("V1");
+    addVendor("V2");
+    db().exec("UPDATE [AP Vendor] SET [AP VEN Financial Period 1] = ?, [AP VEN Financial Period 3] = ?, "
+              "[AP VEN Financial Total] = 0",
+              {usd(-40).toVariant(), usd(12.5).toVariant()});
+    auto total = [&](const char* id) {
+        return money(QStringLiteral("SELECT [AP VEN Financial Total] FROM [AP Vendor] WHERE [AP VEN ID] = '%1'").arg(id));
+    };
+    const std::pair<const char*, Money> changes[] = {{"voucher", usd(100)}, {"payment", usd(-75)}, {"void", usd(75)},
+                                                     {"credit memo", usd(-20)}};
+    Money owed = usd(-40);
+    for (const auto& [what, by] : changes) {
+        VendorStatistics::apply(db(), "V1", QDate(2026, 5, 1), Change{{}, 0, {}, 0, by});
+        owed += by;
+        EXPECT_EQ(total("V1"), owed + usd(12.5)) << what;
+    }
+    EXPECT_TRUE(total("V2").isZero());
+    ASSERT_TRUE(VendorStatistics::recalculate(db(), "V2", kToday));
+    EXPECT_EQ(total("V2"), usd(-27.5));
+}
+
 TEST_P(VendorStatisticsTest, ApplyToAMissingVendorFailsSoThePostingRollsBack)
 {
     addVendor("V1");

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <typeindex>
@@ -135,6 +137,108 @@ private:
     QSet<QObject*> delivering_;
 };
 
+// Who opened each child window of the area: the one that was active when it was first shown, or when the
+// program brought it forward again. When the active child window closes, the focus goes back to its
+// opener (or, when that has closed too, to the opener's opener), not to whichever window the area would
+// pick by its own order.
+class WindowOrder : public QObject {
+public:
+    static WindowOrder& instance()
+    {
+        static WindowOrder* w = new WindowOrder(QCoreApplication::instance());
+        return *w;
+    }
+
+    void activated(QMdiSubWindow* sub)
+    {
+        if (sub && sub == current_)
+            return;
+        const QPointer<QMdiSubWindow> left = current_;
+        const bool hadOne = haveCurrent_;
+        const QList<QPointer<QMdiSubWindow>> back = chain_;
+        if (sub) {
+            if (!watch(sub))
+                openers_[sub] = current_;
+            current_ = sub;
+            haveCurrent_ = true;
+            chain_ = chainOf(sub);
+        }
+        // The area picks the next window while the one that closes is still on its way out: whether it
+        // closed is known once its close has run, and only while nothing else has been activated since.
+        const quint64 step = ++step_;
+        if (hadOne && left != sub)
+            QTimer::singleShot(0, this, [this, left, back, step] {
+                if (step == step_)
+                    handBack(left, back);
+            });
+    }
+
+    // Another area (or none): what was known of the last one's windows goes.
+    void reset()
+    {
+        openers_.clear();
+        current_.clear();
+        chain_.clear();
+        haveCurrent_ = false;
+        ++step_;
+    }
+
+    // The program is bringing `sub` forward while `from` is the active one.
+    void broughtForward(QMdiSubWindow* sub, QMdiSubWindow* from)
+    {
+        if (!sub || !from || sub == from)
+            return;
+        watch(sub);
+        openers_[sub] = from;
+    }
+
+private:
+    using QObject::QObject;
+
+    // Starts keeping the opener of a child window; false when it was kept already.
+    bool watch(QMdiSubWindow* sub)
+    {
+        if (openers_.contains(sub))
+            return true;
+        openers_.insert(sub, {});
+        connect(sub, &QObject::destroyed, this, [this, sub] { openers_.remove(sub); });
+        return false;
+    }
+
+    QList<QPointer<QMdiSubWindow>> chainOf(QMdiSubWindow* sub) const
+    {
+        QList<QPointer<QMdiSubWindow>> chain;
+        QSet<QMdiSubWindow*> seen{sub};
+        for (QMdiSubWindow* o = openers_.value(sub); o && !seen.contains(o); o = openers_.value(o)) {
+            chain << o;
+            seen.insert(o);
+        }
+        return chain;
+    }
+
+    void handBack(const QPointer<QMdiSubWindow>& left, const QList<QPointer<QMdiSubWindow>>& back)
+    {
+        const bool closed = !left || left->isHidden() || !left->widget() || left->widget()->isHidden();
+        if (!closed)
+            return;
+        for (const QPointer<QMdiSubWindow>& to : back) {
+            if (!to || !to->isVisible() || !to->widget() || to->widget()->isHidden() || !to->mdiArea())
+                continue;
+            if (to->mdiArea()->activeSubWindow() != to) {
+                to->mdiArea()->setActiveSubWindow(to);
+                WindowPlacement::cameBackTo(to);
+            }
+            return;
+        }
+    }
+
+    QHash<QMdiSubWindow*, QPointer<QMdiSubWindow>> openers_;
+    QPointer<QMdiSubWindow> current_;
+    QList<QPointer<QMdiSubWindow>> chain_;
+    bool haveCurrent_ = false;
+    quint64 step_ = 0;
+};
+
 } // namespace
 
 QWidget* Forms::lookup(const std::type_info& type)
@@ -170,6 +274,8 @@ void Forms::showForm(QWidget* form)
     if (!form)
         return;
     if (QMdiSubWindow* sub = subWindowOf(form)) {
+        if (QMdiArea* a = sub->mdiArea())
+            WindowOrder::instance().broughtForward(sub, a->activeSubWindow());
         form->show();
         sub->show();
         if (QMdiArea* a = sub->mdiArea())
@@ -249,9 +355,11 @@ void Forms::setMdiArea(QMdiArea* a)
     if (area())
         QObject::disconnect(area(), &QMdiArea::subWindowActivated, CloseWatcher::instance(), nullptr);
     area() = a;
+    WindowOrder::instance().reset();
     if (!a)
         return;
     QObject::connect(a, &QMdiArea::subWindowActivated, CloseWatcher::instance(), [](QMdiSubWindow* sub) {
+        WindowOrder::instance().activated(sub);
         static QPointer<QMdiSubWindow> last;
         const bool cameBack = sub && last && sub != last && sub->property("torvikActivated").toBool();
         if (sub) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace {
@@ -155,7 +156,7 @@ Menu_Calendar::Menu_Calendar(QWidget* parent)
     Calendar1 = new QCalendarWidget(this);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setGridVisible(true);
-    Calendar1->setSelectedDate(Clock::today());
+    showToday();
     layout->addWidget(Calendar1);
     // A click on a day, or Enter on the selected day, counts as the pick.
     connect(Calendar1, &QCalendarWidget::clicked, this, [this] { Calendar1_Click(); });
@@ -179,15 +180,31 @@ void Menu_Calendar::PickFor(int callerCode)
     // A desk calendar already open from the toolbar is taken over by the caller, so the pick is modal.
     if (cal->isVisible())
         cal->hide();
-    cal->Calendar1->setSelectedDate(Clock::today());
+    cal->showToday();
     cal->WhoCallMe(true, callerCode);
     cal->callerWindow_ = caller;
     cal->exec();
 }
 
+void Menu_Calendar::showToday()
+{
+    // Today stands out (bold, underlined) also when another day is selected, and is where it opens.
+    if (markedToday_.isValid())
+        Calendar1->setDateTextFormat(markedToday_, QTextCharFormat());
+    markedToday_ = Clock::today();
+    QTextCharFormat mark;
+    mark.setFontWeight(QFont::Bold);
+    mark.setFontUnderline(true);
+    Calendar1->setDateTextFormat(markedToday_, mark);
+    Calendar1->setSelectedDate(markedToday_);
+}
+
 void Menu_Calendar::ShowDesk()
 {
     Menu_Calendar* cal = instance();
+    // Opened anew from the toolbar it shows today, not the day last picked for a box.
+    if (!cal->isVisible())
+        cal->showToday();
     cal->show();
     cal->raise();
     cal->activateWindow();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QPointer>
 
@@ -33,7 +34,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Selects today and marks it.
+    void showToday();
+
     QCalendarWidget* Calendar1 = nullptr;
+    QDate markedToday_;
     bool gotCall_ = false;
     int callerCode_ = 0;
     // The window that was active when the caller registered: the target of codes that name a control of

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QTimer>
 
 namespace Messages {
@@ -151,6 +154,14 @@ Answer show(const QString& text, const QString& caption, Icon icon, Buttons butt
     // Over the window that asks, and the focus back where it was once answered.
     WindowPlacement::FocusReturn back;
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
+    // A short text makes a box narrower than its title, which the window manager then cuts
+    // ("Cor...ting"): the box is kept wide enough for the title and the title bar's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) * 5 / 4 + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return answerOf(box.exec());
 }
 

@@ -46,6 +46,9 @@ class frm_Test_Dialog : public QDialog {
 class frm_Test_Modal : public QWidget {
 };
 
+class frm_Test_Third : public QWidget {
+};
+
 class frm_Test_Showing : public QWidget {
     Q_OBJECT
 public:
@@ -276,4 +279,63 @@ TEST_F(FormsTest, AFormOpenedWhileAMessageBoxGoesStaysInFront)
     QTest::qWait(50);
     EXPECT_EQ(area->activeSubWindow(), Forms::subWindowOf(record));
     EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+namespace {
+
+// The child window the area ends up with once the events of a close have run.
+QMdiSubWindow* activeAfterClose(QMdiArea& area)
+{
+    UiDriver::processDeferredDeletes();
+    QCoreApplication::processEvents();
+    return area.activeSubWindow();
+}
+
+} // namespace
+
+TEST_F(FormsTest, AClosedWindowHandsTheFocusBackToTheWindowThatOpenedIt)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    ASSERT_TRUE(UiDriver::showActive(&area));
+    Forms::setMdiArea(&area);
+    auto* order = Forms::show<frm_Test_Plain>();
+    auto* checklist = Forms::show<frm_Test_Other>();
+    Forms::showForm(order);
+    auto* record = Forms::show<frm_Test_Modal>();
+    // The user clicks to the checklist and back: the record window was still opened from the order.
+    area.setActiveSubWindow(Forms::subWindowOf(checklist));
+    area.setActiveSubWindow(Forms::subWindowOf(record));
+    record->close();
+    EXPECT_EQ(activeAfterClose(area), Forms::subWindowOf(order));
+
+    // Brought forward again from the checklist, it goes back to the checklist.
+    record = Forms::show<frm_Test_Modal>();
+    area.setActiveSubWindow(Forms::subWindowOf(checklist));
+    Forms::showForm(record);
+    area.setActiveSubWindow(Forms::subWindowOf(order));
+    area.setActiveSubWindow(Forms::subWindowOf(record));
+    record->close();
+    EXPECT_EQ(activeAfterClose(area), Forms::subWindowOf(checklist));
+
+    // A window that is no form (a report viewer) opened from a form gives the focus back to it too.
+    auto* viewer = area.addSubWindow(new QWidget);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
+    ASSERT_EQ(area.activeSubWindow(), viewer);
+    area.setActiveSubWindow(Forms::subWindowOf(order));
+    area.setActiveSubWindow(viewer);
+    viewer->close();
+    EXPECT_EQ(activeAfterClose(area), Forms::subWindowOf(checklist));
+
+    // When the opener has closed meanwhile, the window that opened the opener takes the focus.
+    Forms::showForm(order);
+    auto* third = Forms::show<frm_Test_Third>();
+    auto* fourth = Forms::show<frm_Test_Modal>();
+    area.setActiveSubWindow(Forms::subWindowOf(checklist));
+    area.setActiveSubWindow(Forms::subWindowOf(fourth));
+    third->close();
+    EXPECT_EQ(activeAfterClose(area), Forms::subWindowOf(fourth));
+    fourth->close();
+    EXPECT_EQ(activeAfterClose(area), Forms::subWindowOf(order));
 }
