@@ -266,6 +266,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.tables = {QStringLiteral("AP Purchase"), kKey, QStringLiteral("AP Purchase Detail"), QStringLiteral("AP POD Document No"),
                 tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
+    c.showsWaiting = tr.posts;
     c.typeField = QStringLiteral("AP PO Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AP POD ID]");

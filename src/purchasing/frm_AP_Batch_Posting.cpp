@@ -1,5 +1,6 @@
 #include "purchasing/frm_AP_Batch_Posting.h"
 
+#include "platform/ui/Messages.h"
 #include "posting/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
 
@@ -20,7 +21,10 @@ BatchPostingConfig purchaseBatch()
     c.run = [](Database& db) {
         const PurchaseBatch::RunResult r = PurchaseBatch::Run(db);
         r.notices.show();
-        return r.outcome == PurchaseBatch::RunResult::Outcome::Ran;
+        if (r.outcome != PurchaseBatch::RunResult::Outcome::Ran)
+            return false;
+        Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);
+        return true;
     };
     c.openDocument = [](const QString& type, const QString& number) { VendorWindows::openDocument(type, number); };
     return c;

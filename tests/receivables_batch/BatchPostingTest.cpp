@@ -243,7 +243,11 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
     form_->grdDataGrid_ButtonClick(0);
     EXPECT_EQ(listed(), (QStringList{"INV-1(unticked)", "SM-2"}));
 
-    click(form_, QStringLiteral("cmdPost"));
+    {
+        MessageScript script; // the run says what it posted
+        script.expect(QStringLiteral("Posted (1): SM-2"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
     EXPECT_FALSE(posted(a));
     EXPECT_TRUE(posted(b));
     ASSERT_EQ(grid()->model()->rowCount(), 1);
@@ -251,17 +255,30 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
 
     {
         MessageScript script;
+        script.expect(QStringLiteral("Posted (1): INV-1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(posted(a));
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
     EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdClose"))->isEnabled());
     // Escape with an empty list leaves the window open.
     press(grid(), Qt::Key_Escape);
     EXPECT_TRUE(form_->isVisible());
+
+    // Refresh stays usable: a document finished meanwhile is listed and can be posted.
+    ASSERT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
+    invoice(QStringLiteral("INV-3"), 30, 1);
+    click(form_, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(listed(), QStringList{"INV-3"});
+    EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posted (1): INV-3"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
 }
 
 // A document the posting refuses (its period is closed) is marked "Error" and stays listed; the run
@@ -296,10 +313,12 @@ TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
     MessageScript script;
     script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
                   Messages::Icon::Warning, Messages::Buttons::Ok);
+    script.expect(QStringLiteral("Posted (1): INV-MAR\nNot posted, refused (1): INV-FEB"), QStringLiteral("Posting"), Messages::Icon::Information,
+                  Messages::Buttons::Ok);
     {
         TransactionDepths depths(db());
         click(form_, QStringLiteral("cmdPost"));
-        EXPECT_EQ(depths.seen(), QList<int>{0});
+        EXPECT_EQ(depths.seen(), (QList<int>{0, 0}));
     }
     script.verify();
     EXPECT_FALSE(posted(closed));
