@@ -938,16 +938,7 @@ void DocumentForm::showAsStored()
     editing_ = false;
     cmdAdd->setText(QStringLiteral("&Add"));
     SetButtons(true);
-    BusyCursor busy;
-    binding_ = true;
-    try {
-        doc_->reread();
-    } catch (const DbError& e) {
-        busy.restore();
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
-    }
-    binding_ = false;
-    onMoved();
+    readAgain(false);
 }
 
 bool DocumentForm::showPostedElsewhere()
@@ -959,11 +950,11 @@ bool DocumentForm::showPostedElsewhere()
     return true;
 }
 
-bool DocumentForm::postedElsewhereLater()
+bool DocumentForm::postedElsewhereLater(const QString& title, Messages::Icon icon)
 {
     if (!postedElsewhere())
         return false;
-    Messages::show(postedElsewhereMessage(), QStringLiteral("Error"), Messages::Icon::Critical);
+    Messages::show(postedElsewhereMessage(), title, icon, Messages::Buttons::Ok);
     // Read again once the edit that met the lock has ended (a grid cell may still be closing).
     QMetaObject::invokeMethod(this, [this] { showAsStored(); }, Qt::QueuedConnection);
     return true;
@@ -1142,7 +1133,7 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
         doc_->save();
         return true;
     } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater())
+        if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))
             return false;
         if (!keepLineFailure(e.text()))
             Messages::show(e.text(), title, icon, Messages::Buttons::Ok);
@@ -1288,15 +1279,32 @@ void DocumentForm::cmdRefresh_Click()
 {
     if (!ready() || !doc_->hasCurrent())
         return;
+    // What was typed is stored first, so Refresh drops nothing.
+    readAgain(true);
+}
+
+void DocumentForm::readAgain(bool storeFirst)
+{
     BusyCursor busy;
     binding_ = true;
+    bool postedMeanwhile = false;
     try {
-        doc_->saveAndRebind();
+        if (storeFirst)
+            doc_->saveAndRebind();
+        else
+            doc_->reread();
     } catch (const DbError& e) {
         busy.restore();
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        postedMeanwhile = e.kind() == DbError::Kind::ReadOnly && postedElsewhere();
+        if (!postedMeanwhile)
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
     binding_ = false;
+    if (postedMeanwhile) {
+        Messages::show(postedElsewhereMessage(), QStringLiteral("Error"), Messages::Icon::Critical);
+        showAsStored();
+        return;
+    }
     onMoved();
 }
 

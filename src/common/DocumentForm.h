@@ -189,12 +189,14 @@ private:
     void showWaiting();
     // A store refused because the document was posted elsewhere: shows it as stored once the edit has
     // ended; false when it was refused for another reason.
-    bool postedElsewhereLater();
+    bool postedElsewhereLater(const QString& title, Messages::Icon icon);
     // Whether the stored document is posted while the window still shows it unposted.
     bool postedElsewhere();
     QString postedElsewhereMessage() const;
     // Reads the document posted elsewhere again and shows it as stored, ending an edit held on it.
     void showAsStored();
+    // Reads the documents again (storing what was typed first, when asked) and stays on this one.
+    void readAgain(bool storeFirst);
 
     DocumentConfig config_;
     DocumentRepository repo_;
