@@ -85,7 +85,17 @@ protected:
         form->check(QStringLiteral("ChkCompCheck"))->setChecked(computerCheck);
         click(button("cmdUpdate"));
     }
+    void postPaidVoucher();
 };
+
+// The paid voucher, by a hand-written check, posted.
+void VoucherEntryTest::postPaidVoucher()
+{
+    enterPaidVoucher(false);
+    MessageScript script;
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+}
 
 TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendorFigures)
 {
@@ -151,12 +161,7 @@ TEST_P(VoucherEntryTest, AMisprintedCheckLeavesOnlyTheSpoiledCheckAndItsNumber)
 
 TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
 {
-    enterPaidVoucher(false);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Transaction Posted."), QString());
-        click(button("cmdPost"));
-    }
+    postPaidVoucher();
     ASSERT_EQ(form->state(), DocumentForm::State::Locked);
     for (const char* name : {"txtFields(1)", "txtFields(7)", "txtFields(36)", "txtNotes", "txtFields(27)"})
         EXPECT_TRUE(form->box(QString::fromLatin1(name))->isReadOnly()) << name;
@@ -178,12 +183,7 @@ TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
 // the voucher stays read-only.
 TEST_P(VoucherEntryTest, RefreshShowsAPostedVoucherAsAnotherDeskPaidIt)
 {
-    enterPaidVoucher(false);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Transaction Posted."), QString());
-        click(button("cmdPost"));
-    }
+    postPaidVoucher();
     ASSERT_EQ(form->state(), DocumentForm::State::Locked);
     const QVariant key = form->currentKey();
     company_->openSecondConnection()->exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?, [AP PO Balance Due] = 0 "
@@ -200,12 +200,7 @@ TEST_P(VoucherEntryTest, RefreshShowsAPostedVoucherAsAnotherDeskPaidIt)
 // window, its command row included, is still in view without scrolling.
 TEST_P(VoucherEntryTest, APostedVoucherFitsTheMainWindowOfASmallScreen)
 {
-    enterPaidVoucher(false);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Transaction Posted."), QString());
-        click(button("cmdPost"));
-    }
+    postPaidVoucher();
     QMdiArea area;
     area.resize(1280, 720);
     area.show();
