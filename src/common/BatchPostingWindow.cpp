@@ -119,14 +119,13 @@ void BatchPostingWindow::LoadList(bool afterRun)
     } catch (const std::exception& e) {
         ErrorLog::write(config_.caption, config_.loadProcedure, e, true);
     }
+    // Refresh stays usable on an empty list: another workstation may finish a document meanwhile.
+    cmdPost_->setEnabled(listed > 0);
+    model_->setColumnButton(0, listed > 0);
+    model_->setColumnButton(1, listed > 0);
     if (listed == 0) {
         Messages::show(config_.emptyMessage, {}, Messages::Icon::Information,
                        Messages::Buttons::Ok);
-        // The empty list stays empty until the window is opened again.
-        cmdPost_->setEnabled(false);
-        cmdRefresh_->setEnabled(false);
-        model_->setColumnButton(0, false);
-        model_->setColumnButton(1, false);
         return;
     }
     if (rs_ && rs_->recordCount() > 0) {

@@ -65,6 +65,9 @@ struct DocumentConfig {
     std::function<QString(Database&)> nextNumber;
     QString linesOrderBy;    // ORDER BY of the lines, program SQL
     QString lockedMessage = QStringLiteral("This document has been posted and can no longer change.");
+    // The caption row says when unposted documents of the kind wait that no window holds (a workstation
+    // left them unfinished), with a button to show the oldest.
+    bool showsWaiting = false;
 
     // --- header controls
     enum class Kind { Text, MultiLine, Date, Money, Percent, Number, Check, Combo };

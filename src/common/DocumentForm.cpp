@@ -1,5 +1,6 @@
 #include "common/DocumentForm.h"
 
+#include "companydata/DocumentLeases.h"
 #include "companydata/ListPlaces.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +65,9 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     setWindowTitle(config_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    holdTimer_ = new QTimer(this);
+    holdTimer_->setInterval(DocumentLeases::kRenewSeconds * 1000);
+    connect(holdTimer_, &QTimer::timeout, this, &DocumentForm::holdShown);
 }
 
 void DocumentForm::load()
@@ -220,6 +225,16 @@ void DocumentForm::buildWindow()
         top->addWidget(cmdSmallBig);
         top->addWidget(kind);
         top->addStretch();
+        lblWaiting = new QLabel(this);
+        lblWaiting->setObjectName(QStringLiteral("lblWaiting"));
+        lblWaiting->setStyleSheet(QStringLiteral("color: #a04000;"));
+        cmdWaiting = SetupControls::button(this, QStringLiteral("cmdWaiting"), QStringLiteral("Show"));
+        cmdWaiting->setToolTip(QStringLiteral("Show the oldest unposted document that no workstation has open"));
+        top->addWidget(lblWaiting);
+        top->addWidget(cmdWaiting);
+        lblWaiting->hide();
+        cmdWaiting->hide();
+        connect(cmdWaiting, &QPushButton::clicked, this, &DocumentForm::cmdWaiting_Click);
         outer->addLayout(top);
     } else {
         outer = new QVBoxLayout(this);
@@ -617,6 +632,8 @@ void DocumentForm::onMoved()
         return;
     if (doc_->hasCurrent() && doc_->header().editMode() != Recordset::EditMode::Add)
         SetPostedLock(!doc_->currentLocked());
+    holdShown();
+    showWaiting();
     showMoney();
     updateStatus();
     if (config_.moved && !binding_)
@@ -794,8 +811,10 @@ void DocumentForm::SetPostedLock(bool enabled)
     for (const DocumentConfig::Group& g : config_.groups)
         if (g.totals)
             control(g.name)->setEnabled(enabled);
-    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdRefresh, cmdCalculation})
+    for (QPushButton* b : {cmdUpdate, cmdDelete, cmdCalculation})
         b->setEnabled(enabled && (b != cmdCalculation || !adding_));
+    // A posted document is read again as stored: another workstation may have paid it meanwhile.
+    cmdRefresh->setEnabled(true);
     if (cmdPost && !adding_)
         cmdPost->setEnabled(enabled);
     // A posted document cannot change through the window: header boxes, date and pick buttons and the
@@ -821,6 +840,134 @@ void DocumentForm::SetPostedLock(bool enabled)
     doc_->linesModel().setLocked(!enabled);
     if (config_.lockShown)
         config_.lockShown(*this, !enabled);
+}
+
+// ---------------------------------------------------------------- other workstations
+
+void DocumentForm::holdShown()
+{
+    if (config_.tables.lockField.isEmpty() || !ready())
+        return;
+    QVariant shown;
+    if (doc_->hasCurrent() && doc_->header().editMode() != Recordset::EditMode::Add && !doc_->currentLocked())
+        shown = doc_->currentKey();
+    if (heldKey_ != shown)
+        releaseHeld();
+    if (shown.isNull())
+        return;
+    try {
+        // Held by another workstation: this one edits it all the same, the store's checks guard the row.
+        DocumentLeases::take(database(), config_.tables.header, shown);
+    } catch (const DbError&) {
+        // The hold only keeps batch work off the document; the window goes on without it.
+    }
+    heldKey_ = shown;
+    holdTimer_->start();
+    // Posted by a batch that held it until now: it waited above, and is shown as stored.
+    if (!binding_ && !storing_ && !postingBusy_)
+        QMetaObject::invokeMethod(this, [this] { showPostedElsewhere(); }, Qt::QueuedConnection);
+}
+
+void DocumentForm::showWaiting()
+{
+    if (!config_.showsWaiting || !lblWaiting || !ready())
+        return;
+    QList<DocumentRepository::Waiting> waiting;
+    try {
+        waiting = repo_.waiting(database(), config_.extNumberField, config_.typeField, config_.typeValue);
+    } catch (const DbError&) {
+        // Only a note: the window works without it.
+    }
+    waitingKey_ = waiting.isEmpty() ? QVariant() : waiting.first().key;
+    if (waiting.size() == 1)
+        lblWaiting->setText(QStringLiteral("1 unposted document is waiting: ") + waiting.first().number);
+    else if (!waiting.isEmpty())
+        lblWaiting->setText(QStringLiteral("%1 unposted documents are waiting; the oldest: %2").arg(waiting.size()).arg(waiting.first().number));
+    lblWaiting->setVisible(!waiting.isEmpty());
+    cmdWaiting->setVisible(!waiting.isEmpty());
+    cmdWaiting->setEnabled(!adding_);
+}
+
+void DocumentForm::cmdWaiting_Click()
+{
+    if (!ready() || adding_ || waitingKey_.isNull())
+        return;
+    // What is typed on the document shown is stored first, as when moving to another one.
+    if (doc_->hasPendingChanges() && !store())
+        return;
+    const QVariant key = waitingKey_;
+    try {
+        doc_->reread();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return;
+    }
+    if (moveToKey(key))
+        return;
+    Messages::show(QStringLiteral("That document is no longer waiting: it was posted or deleted meanwhile."), QStringLiteral("Information"),
+                   Messages::Icon::Information);
+    cmdFirst_Click();
+}
+
+void DocumentForm::releaseHeld()
+{
+    holdTimer_->stop();
+    if (heldKey_.isNull())
+        return;
+    try {
+        DocumentLeases::release(database(), config_.tables.header, heldKey_);
+    } catch (const DbError&) {
+        // Left to lapse.
+    }
+    heldKey_ = QVariant();
+}
+
+bool DocumentForm::postedElsewhere()
+{
+    if (config_.tables.lockField.isEmpty() || !ready() || !doc_->hasCurrent() || doc_->header().editMode() == Recordset::EditMode::Add ||
+        doc_->currentLocked())
+        return false;
+    try {
+        return repo_.isLocked(database(), doc_->currentKey());
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString DocumentForm::postedElsewhereMessage() const
+{
+    return config_.lockedMessage + QStringLiteral("\n\nIt was posted at another workstation: the window shows it as stored.");
+}
+
+void DocumentForm::showAsStored()
+{
+    if (!postedElsewhere())
+        return;
+    // Nothing typed can be stored on it any more: the edit held for Save or Cancel ends too.
+    adding_ = false;
+    editing_ = false;
+    cmdAdd->setText(QStringLiteral("&Add"));
+    SetButtons(true);
+    readAgain(false);
+}
+
+bool DocumentForm::showPostedElsewhere()
+{
+    if (adding_ || !postedElsewhere())
+        return false;
+    showAsStored();
+    Messages::show(postedElsewhereMessage(), QStringLiteral("Information"), Messages::Icon::Information);
+    return true;
+}
+
+bool DocumentForm::postedElsewhereLater(const QString& title, Messages::Icon icon)
+{
+    if (!postedElsewhere())
+        return false;
+    Messages::show(postedElsewhereMessage(), title, icon, Messages::Buttons::Ok);
+    // Read again once the edit that met the lock has ended (a grid cell may still be closing).
+    QMetaObject::invokeMethod(this, [this] { showAsStored(); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool DocumentForm::showType(const QString& typeValue)
@@ -1004,6 +1151,8 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
         doc_->save();
         return true;
     } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))
+            return false;
         if (!keepLineFailure(e.text()))
             Messages::show(e.text(), title, icon, Messages::Buttons::Ok);
         return false;
@@ -1148,15 +1297,32 @@ void DocumentForm::cmdRefresh_Click()
 {
     if (!ready() || !doc_->hasCurrent())
         return;
+    // What was typed is stored first, so Refresh drops nothing.
+    readAgain(true);
+}
+
+void DocumentForm::readAgain(bool storeFirst)
+{
     BusyCursor busy;
     binding_ = true;
+    bool postedMeanwhile = false;
     try {
-        doc_->saveAndRebind();
+        if (storeFirst)
+            doc_->saveAndRebind();
+        else
+            doc_->reread();
     } catch (const DbError& e) {
         busy.restore();
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        postedMeanwhile = e.kind() == DbError::Kind::ReadOnly && postedElsewhere();
+        if (!postedMeanwhile)
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
     binding_ = false;
+    if (postedMeanwhile) {
+        Messages::show(postedElsewhereMessage(), QStringLiteral("Error"), Messages::Icon::Critical);
+        showAsStored();
+        return;
+    }
     onMoved();
 }
 
@@ -1222,6 +1388,7 @@ void DocumentForm::closeEvent(QCloseEvent* event)
                 return;
             }
         }
+        releaseHeld();
         binder_.setRecordset(nullptr);
         doc_->close();
         if (config_.closing)
@@ -1500,14 +1667,11 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     const QVariant key = doc_->currentKey();
     Database& db = database();
     bool posted = false;
+    bool lockedMeanwhile = false;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        if (repo_.isLocked(db, key)) {
-            busy.restore();
-            Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
-            return false;
-        }
-        if (poster(db, key)) {
+        lockedMeanwhile = repo_.isLocked(db, key);
+        if (!lockedMeanwhile && poster(db, key)) {
             QStringList sets;
             QVariantList values;
             if (!config_.tables.lockField.isEmpty()) {
@@ -1531,6 +1695,11 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
         busy.restore();
         Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
         posted = false;
+    }
+    // Said once the transaction has ended; the window then shows the document as stored.
+    if (lockedMeanwhile) {
+        busy.restore();
+        Messages::show(config_.lockedMessage, QStringLiteral("Error"), Messages::Icon::Critical);
     }
     try {
         doc_->reread();

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 // The header/detail document window: one class, made into each document window by a DocumentConfig
 // (see DocumentConfig.h for what a window sets). A window class derives from it only to hand over its
@@ -87,6 +88,8 @@ public:
     void cmdSmallBig_Click();
     void cmdPost_Click();
     void cmdPrint_Click();
+    // Moves to the oldest unposted document that no workstation has open.
+    void cmdWaiting_Click();
     void cmdDate_Click(const QString& buttonName);
     void cmdFind_Click(const QString& buttonName);
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -123,6 +126,15 @@ public:
     // Shows the documents of another kind of the same tables (a window with modes): the list is opened
     // again for the type value, on its first document; false when it has none.
     bool showType(const QString& typeValue);
+
+    // When the document shown was posted at another workstation since the window read it: says so and
+    // shows it as stored (read-only). Answers whether it was.
+    bool showPostedElsewhere();
+    // Holds the stored, unposted document shown against batch posting at other workstations (renewed
+    // while the window stays on it), and lets go of the one it held before.
+    void holdShown();
+    // The key of the document this window holds; null when none.
+    QVariant heldKey() const { return heldKey_; }
 
 signals:
     void documentShown();
@@ -172,8 +184,27 @@ private:
     // Moves to the first document whose field holds the value; past the last document when none does.
     bool seek(const QString& field, const QVariant& value);
 
+    void releaseHeld();
+    // The caption row's note of unposted documents no window holds (config showsWaiting).
+    void showWaiting();
+    // A store refused because the document was posted elsewhere: shows it as stored once the edit has
+    // ended; false when it was refused for another reason.
+    bool postedElsewhereLater(const QString& title, Messages::Icon icon);
+    // Whether the stored document is posted while the window still shows it unposted.
+    bool postedElsewhere();
+    QString postedElsewhereMessage() const;
+    // Reads the document posted elsewhere again and shows it as stored, ending an edit held on it.
+    void showAsStored();
+    // Reads the documents again (storing what was typed first, when asked) and stays on this one.
+    void readAgain(bool storeFirst);
+
     DocumentConfig config_;
     DocumentRepository repo_;
+    QVariant heldKey_;
+    QVariant waitingKey_;
+    QLabel* lblWaiting = nullptr;
+    QPushButton* cmdWaiting = nullptr;
+    QTimer* holdTimer_ = nullptr;
     DocumentModel* doc_ = nullptr;
     FieldBinder binder_;
     bool adding_ = false;

@@ -620,8 +620,18 @@ void RecordForm::cmdUpdate_Click()
             rs.requery();
             rs.moveLast();
             isAdding_ = false;
+        } else {
+            // The window shows the row as stored now, with what another workstation changed in it.
+            rereadCurrentRow();
         }
     } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Conflict) {
+            // Asked once the caller's transaction has ended (it sees the error), never inside it.
+            if (connection().transactionDepth() > 0)
+                throw;
+            offerReload(e);
+            return;
+        }
         if (e.kind() == DbError::Kind::UniqueViolation && !config_.duplicateMessage.isEmpty()) {
             // The pending row and add mode stay, so another key can be typed.
             Messages::show(config_.duplicateMessage, config_.duplicateTitle, Messages::Icon::None, Messages::Buttons::Ok, this);
@@ -683,11 +693,45 @@ void RecordForm::rereadSource()
     adoPrimaryRS_->requery();
 }
 
+void RecordForm::rereadCurrentRow()
+{
+    Recordset& rs = *adoPrimaryRS_;
+    if (!rs.hasCurrent() || rs.editMode() != Recordset::EditMode::None)
+        return;
+    try {
+        rs.resync();
+    } catch (const DbError&) {
+        // Deleted meanwhile, or a source without a key: the next Refresh shows it as it is.
+    }
+}
+
+bool RecordForm::offerReload(const DbError& e)
+{
+    const QString question = e.text() + QStringLiteral("\n\n") + kChangedElsewhere;
+    if (Messages::show(question, QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, this) != Messages::Answer::Yes)
+        return false; // what was typed stays in the window, unsaved
+    Recordset& rs = *adoPrimaryRS_;
+    guarded([&] {
+        const Recordset::Bookmark b = rs.bookmark();
+        if (rs.editMode() == Recordset::EditMode::InProgress)
+            rs.cancelUpdate();
+        rereadSource();
+        if (!(b.isValid() && rs.moveToBookmark(b)) && rs.recordCount() > 0)
+            rs.moveFirst();
+    });
+    updateStatus();
+    return true;
+}
+
 void RecordForm::cmdRefresh_Click()
 {
     if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return;
     Recordset& rs = *adoPrimaryRS_;
+    if (rs.editMode() == Recordset::EditMode::InProgress && hasPendingChanges() &&
+        Messages::show(kRefreshDrops, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, this) !=
+            Messages::Answer::Yes)
+        return;
     guarded([&] {
         if (config_.variant == Variant::Browse) {
             rs.requery();

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <map>
 
+class DbError;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -115,6 +116,14 @@ public:
     // The keyboard handler (the form sees every key before its controls).
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+    // Said when an Update meets a row another workstation changed or deleted since it was read.
+    static inline const QString kChangedElsewhere = QStringLiteral(
+        "Another workstation changed this record after this window read it. Reload it as it is stored now? "
+        "What you typed on it here is then dropped; No keeps it in the window, unsaved.");
+    // Asked by Refresh before it drops what was typed on the record.
+    static inline const QString kRefreshDrops =
+        QStringLiteral("Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");
+
 public slots:
     // Coming back to the window: the current row as stored now (another window may have changed it),
     // unless the user has something pending here.
@@ -142,6 +151,11 @@ protected:
 
     // Runs Form_Load unless it ran already.
     void ensureLoaded();
+    // An Update refused because another workstation changed the row: says so and, when the user agrees,
+    // reads the row again as stored (what was typed is dropped). Answers whether it was read again.
+    bool offerReload(const DbError& e);
+    // Reads the current row again as stored (after a saved Update).
+    void rereadCurrentRow();
     // The user has already agreed to lose what is pending: closing asks nothing more.
     void discardPendingChanges() { changesDiscarded_ = true; }
     // The form's connection (the company connection).

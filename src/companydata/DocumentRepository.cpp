@@ -1,5 +1,6 @@
 #include "companydata/DocumentRepository.h"
 
+#include "companydata/DocumentLeases.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -51,4 +52,23 @@ bool DocumentRepository::deleteDocument(Database& db, const QVariant& key) const
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(t_.header), quoted(t_.key)), {key});
     tx.commit();
     return true;
+}
+
+QList<DocumentRepository::Waiting> DocumentRepository::waiting(Database& db, const QString& extNumberField, const QString& typeField,
+                                                               const QString& typeValue) const
+{
+    QList<Waiting> out;
+    if (t_.lockField.isEmpty())
+        return out;
+    QString sql = QStringLiteral("SELECT h.%1, h.%2 FROM %3 h WHERE COALESCE(h.%4, 0) = 0 AND NOT EXISTS (SELECT 1 FROM [SYS Document Lease] l "
+                                 "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Document #] = h.%1 AND l.[SYS DL Renewed] >= %5 - ?)")
+                      .arg(quoted(t_.key), quoted(extNumberField), quoted(t_.header), quoted(t_.lockField), db.dialect().nowSeconds());
+    QVariantList params{t_.header, DocumentLeases::kLapseSeconds};
+    if (!typeField.isEmpty()) {
+        sql += QStringLiteral(" AND h.%1 = ?").arg(quoted(typeField));
+        params << typeValue;
+    }
+    for (const QSqlRecord& r : db.rows(sql + QStringLiteral(" ORDER BY h.%1").arg(quoted(t_.key)), params))
+        out << Waiting{r.value(0), DbValue::text(r.value(1))};
+    return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +32,14 @@ public:
     // Deletes the lines and then the header, in one transaction. Refuses a locked document (false, nothing
     // deleted). Throws DbError when the database refuses.
     bool deleteDocument(Database& db, const QVariant& key) const;
+
+    // The unposted documents no window holds now (DocumentLeases), oldest first: what a workstation left
+    // unfinished. Of one kind when typeField is given.
+    struct Waiting {
+        QVariant key;
+        QString number;
+    };
+    QList<Waiting> waiting(Database& db, const QString& extNumberField, const QString& typeField, const QString& typeValue) const;
 
 private:
     qlonglong lastKeyGiven(Database& db) const;

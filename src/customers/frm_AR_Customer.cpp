@@ -279,7 +279,11 @@ void frm_AR_Customer::Update_Click()
         }
         t.commit();
     } catch (const DbError& e) {
-        showError(e.text());
+        // The transaction has ended: nothing waits on the answer.
+        if (e.kind() == DbError::Kind::Conflict)
+            offerReload(e);
+        else
+            showError(e.text());
         return;
     }
     afterUpdate(savingNew_, id);

@@ -1,5 +1,6 @@
 #include "posting/BatchRun.h"
 
+#include "companydata/DocumentLeases.h"
 #include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -45,18 +46,22 @@ bool postedNow(Database& db, const Config& c, int documentNumber)
     return DbValue::toFlag(db.scalar(c.postedSql, {documentNumber}));
 }
 
-// Posts one listed document: its posting and its status are one transaction. The status; what the
-// posting had to say goes into `said`.
-QString postOne(Database& db, const Config& c, const Item& item, Notices& said)
+// Posts one listed document: its posting and its status are one transaction, which holds the document
+// against a workstation opening it meanwhile. Writes the item's status; what the posting had to say goes
+// into `said`.
+void postOne(Database& db, const Config& c, Item& item, Notices& said)
 {
     const std::optional<Document> d = c.find(db, item);
+    item.status = QString::fromLatin1(kError);
     if (!d)
-        return QString::fromLatin1(kError);
+        return;
+    item.status = QString::fromLatin1(kAlreadyPosted);
     if (d->posted)
-        return QString::fromLatin1(kAlreadyPosted);
+        return;
     if (d->subtotal.isZero()) {
         said.add(QStringLiteral("Cannot Post a Transaction with $0.00 amount"), QStringLiteral("Information"), c.zeroSeverity);
-        return {};
+        item.status.clear();
+        return;
     }
     std::optional<bool> posted;
     {
@@ -70,21 +75,30 @@ QString postOne(Database& db, const Config& c, const Item& item, Notices& said)
         Transaction tx(db, Transaction::Mode::Immediate);
         // Under the transaction's lock: a workstation that posted meanwhile has set the flag by now.
         if (postedNow(db, c, d->number)) {
-            writeStatus(db, c, item.rowId, QString::fromLatin1(kAlreadyPosted));
+            writeStatus(db, c, item.rowId, item.status);
             tx.commit();
-            return QString::fromLatin1(kAlreadyPosted);
+            return;
+        }
+        // Held until the transaction ends: a window opening it meanwhile waits, then finds it posted.
+        if (const std::optional<DocumentLeases::Holder> holder = DocumentLeases::take(db, c.documentTable, d->number)) {
+            item.status = QString::fromLatin1(kInUse);
+            item.inUseAt = holder->workstation;
+            writeStatus(db, c, item.rowId, item.status);
+            tx.commit();
+            return;
         }
         posted = c.post(db, *d, postingSaid);
         if (posted && *posted) {
-            writeStatus(db, c, item.rowId, QString::fromLatin1(kPosted));
+            DocumentLeases::release(db, c.documentTable, d->number);
+            item.status = QString::fromLatin1(kPosted);
+            writeStatus(db, c, item.rowId, item.status);
             tx.commit();
-            return QString::fromLatin1(kPosted);
+            return;
         }
     }
     // The posting wrote nothing. It may have been refused because another workstation posted it first.
-    const QString status = QString::fromLatin1(posted && postedNow(db, c, d->number) ? kAlreadyPosted : kError);
-    writeStatus(db, c, item.rowId, status);
-    return status;
+    item.status = QString::fromLatin1(posted && postedNow(db, c, d->number) ? kAlreadyPosted : kError);
+    writeStatus(db, c, item.rowId, item.status);
 }
 
 // The check pass: true when every ticked document may be posted. A document posted meanwhile is left
@@ -97,7 +111,8 @@ bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& 
             said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedSeverity);
             return false;
         }
-        if (d->posted)
+        // Posted meanwhile, or open at another workstation: the posting pass marks it and goes on.
+        if (d->posted || DocumentLeases::heldElsewhere(db, c.documentTable, d->number))
             continue;
         if (d->party.isEmpty()) {
             said.add(c.emptyPartyMessage, {}, Notice::Severity::Warning);
@@ -131,6 +146,11 @@ int Load(Database& db, const Config& config, bool keepStatuses)
     for (const QSqlRecord& r : kept)
         db.exec(QStringLiteral("UPDATE [%1] SET [Status] = ? WHERE [Document No] = ? AND [Document Type] = ?").arg(config.table),
                 {r.value(2), r.value(0), r.value(1)});
+    // A document open at another workstation is shown, not offered for posting.
+    const QHash<qlonglong, QString> held = DocumentLeases::heldElsewhere(db, config.documentTable);
+    for (auto it = held.begin(); it != held.end(); ++it)
+        db.exec(QStringLiteral("UPDATE [%1] SET [Post YN] = 0, [Status] = ? WHERE [Document No] = ?").arg(config.table),
+                {QString::fromLatin1(kInUse), it.key()});
     tx.commit();
     return listed;
 }
@@ -185,7 +205,7 @@ RunResult Run(Database& db, const Config& config)
     }
     for (Item item : items) {
         try {
-            item.status = postOne(db, config, item, result.notices);
+            postOne(db, config, item, result.notices);
         } catch (const std::exception& e) {
             Utility_Module::LogError(config.label, QStringLiteral("cmdClick"), e, true, result.notices);
             item.status = QString::fromLatin1(kError);
@@ -193,6 +213,36 @@ RunResult Run(Database& db, const Config& config)
         result.items << item;
     }
     return result;
+}
+
+QString Summary(const RunResult& result)
+{
+    QStringList posted, inUse, already, refused, zero;
+    for (const Item& i : result.items) {
+        if (i.status == QLatin1String(kPosted))
+            posted << i.documentId;
+        else if (i.status == QLatin1String(kInUse))
+            inUse << (i.inUseAt.isEmpty() ? i.documentId : i.documentId + QStringLiteral(" (at ") + i.inUseAt + QLatin1Char(')'));
+        else if (i.status == QLatin1String(kAlreadyPosted))
+            already << i.documentId;
+        else if (i.status.isEmpty())
+            zero << i.documentId;
+        else
+            refused << i.documentId;
+    }
+    const auto line = [](const QString& what, const QStringList& ids) {
+        return QStringLiteral("%1 (%2): %3").arg(what).arg(ids.size()).arg(ids.join(QStringLiteral(", ")));
+    };
+    QStringList out{posted.isEmpty() ? QStringLiteral("Nothing was posted.") : line(QStringLiteral("Posted"), posted)};
+    if (!inUse.isEmpty())
+        out << line(QStringLiteral("Not posted, open for editing at another workstation"), inUse);
+    if (!already.isEmpty())
+        out << line(QStringLiteral("Already posted elsewhere"), already);
+    if (!refused.isEmpty())
+        out << line(QStringLiteral("Not posted, refused"), refused);
+    if (!zero.isEmpty())
+        out << line(QStringLiteral("Not posted, $0.00 amount"), zero);
+    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace BatchRun

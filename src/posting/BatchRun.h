@@ -18,12 +18,15 @@ class Database;
 // vanished, has no customer or vendor, or fails the side's own check, before anything is posted. The
 // posting pass posts each document on its own, in one transaction with its status, and goes on after a
 // refused one. A document posted by the time its turn comes (by anyone) is marked "Already Posted" and
-// never posted twice. The run shows nothing: what it has to say comes back in its result.
+// never posted twice. A document open for editing at another workstation (DocumentLeases) is listed
+// unticked as "In Use" and never posted from the batch: the run holds each document while it posts it.
+// The run shows nothing: what it has to say comes back in its result.
 namespace BatchRun {
 
 inline constexpr const char* kPosted = "Posted";
 inline constexpr const char* kError = "Error";
 inline constexpr const char* kAlreadyPosted = "Already Posted";
+inline constexpr const char* kInUse = "In Use";
 
 struct Item {
     int rowId = 0;
@@ -35,6 +38,7 @@ struct Item {
     QDate date;
     Money amount;
     QString status;
+    QString inUseAt; // with kInUse: the workstation that has the document open
 };
 
 struct RunResult {
@@ -62,6 +66,7 @@ struct Config {
     QString table;       // the work table
     QString tickedView;  // the view of its ticked rows
     QString partyColumn; // the work table's customer or vendor column
+    QString documentTable; // the documents' header table, as their windows hold them (DocumentLeases)
     // The documents to list, in list order: key, external number, party, type, date, amount (each listed
     // row is ticked by the work table's default).
     QString source;
@@ -93,5 +98,7 @@ void SetTick(Database& db, const Config& config, int rowId, bool post);
 QList<Item> Rows(Database& db, const Config& config, bool tickedOnly);
 // The post run. The caller shows the notices and builds the list again afterwards.
 RunResult Run(Database& db, const Config& config);
+// What a run that reached the posting pass did, for the bookkeeper: what it posted and what it left.
+QString Summary(const RunResult& result);
 
 } // namespace BatchRun

@@ -43,6 +43,7 @@ const BatchRun::Config& config()
         k.table = QStringLiteral("SYS Purchase Batch");
         k.tickedView = QStringLiteral("projAPBatch1");
         k.partyColumn = QStringLiteral("Vendor ID");
+        k.documentTable = QStringLiteral("AP Purchase");
         k.source = QStringLiteral("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Document Type], [AP PO Date], "
                                   "[AP PO Total Amount] FROM [projAPBatch] ORDER BY [AP PO Document No]");
         k.prepareSource = &ensureSource;

@@ -269,6 +269,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
                 tr.posts ? QStringLiteral("AP PO Posted YN") : QString(), QStringLiteral("projARSales6"), true};
     c.extNumberField = QStringLiteral("AP PO Ext Document No");
     c.renumberedNotice = QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+    c.showsWaiting = tr.posts;
     c.typeField = QStringLiteral("AP PO Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AP POD ID]");

@@ -1,5 +1,6 @@
 #include "purchasing/frm_AP_Batch_Posting.h"
 
+#include "platform/ui/Messages.h"
 #include "posting/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
 #include "common/NoticeBox.h"
@@ -21,7 +22,10 @@ BatchPostingConfig purchaseBatch()
     c.run = [](Database& db) {
         const PurchaseBatch::RunResult r = PurchaseBatch::Run(db);
         NoticeBox::show(r.notices);
-        return r.outcome == PurchaseBatch::RunResult::Outcome::Ran;
+        if (r.outcome != PurchaseBatch::RunResult::Outcome::Ran)
+            return false;
+        Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);
+        return true;
     };
     c.openDocument = [](const QString& type, const QString& number) { VendorWindows::openDocument(type, number); };
     return c;

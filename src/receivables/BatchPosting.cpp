@@ -89,6 +89,7 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
     c.table = QStringLiteral("SYS Sales Batch");
     c.tickedView = QStringLiteral("projARBatch");
     c.partyColumn = QStringLiteral("Customer ID");
+    c.documentTable = QStringLiteral("AR Sales");
     c.source = QStringLiteral("SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
                               "[AR SALE Date], [AR SALE Total] FROM [AR Sales] WHERE COALESCE([AR SALE Posted YN], 0) = 0 "
                               "AND [AR SALE Document Type] <> 'Quote' ORDER BY [AR SALE Document #]");

@@ -1,5 +1,6 @@
 #include "receivables/frm_AR_Batch_Posting.h"
 
+#include "platform/ui/Messages.h"
 #include "receivables/BatchPosting.h"
 #include "sales/SalesWindows.h"
 
@@ -18,7 +19,13 @@ BatchPostingConfig salesBatch()
     c.load = [](Database& db, bool keepStatuses) { return BatchPosting::Load(db, keepStatuses); };
     c.listSql = BatchPosting::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { BatchPosting::SetTick(db, rowId, post); };
-    c.run = [](Database& db) { return BatchPosting::Run(db).outcome == BatchPosting::RunResult::Outcome::Ran; };
+    c.run = [](Database& db) {
+        const BatchPosting::RunResult r = BatchPosting::Run(db);
+        if (r.outcome != BatchPosting::RunResult::Outcome::Ran)
+            return false;
+        Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);
+        return true;
+    };
     c.openDocument = [](const QString& type, const QString& number) { SalesWindows::OpenDocument(type, number); };
     return c;
 }

@@ -60,6 +60,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AR SALED ID]");
     c.lockedMessage = QStringLiteral("This document is posted and cannot be changed.");
+    c.showsWaiting = true;
     c.moneyText = [](Money m) { return SE::SalesMoney(m); };
 
     c.groups = {

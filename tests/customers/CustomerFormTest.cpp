@@ -300,6 +300,60 @@ TEST_P(CustomerFormTest, TransactionsWindowKeysMoveItsRecordFromTheGrid)
     drill->close();
 }
 
+// Two desks on one customer. The window reads the row again after its own Update (a field the other
+// desk changed shows); an Update of a field the other desk saved first says that another workstation
+// changed the record and offers to reload it, keeping nothing silently; Refresh asks before it drops
+// what was typed.
+TEST_P(CustomerFormTest, AnotherDesksChangeIsSaidAndReloadedOnlyWhenAsked)
+{
+    auto* f = openWith({"ACME"});
+    const auto other = company_->openSecondConnection();
+    const QString conflict = QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.\n\n") +
+                             RecordForm::kChangedElsewhere;
+
+    type(f, 4, "Bergen");
+    click(f, "cmdUpdate");
+    other->exec("UPDATE [AR Customer] SET [AR CUST Phone] = '555.0199' WHERE [AR CUST Customer ID] = 'ACME'");
+    type(f, 4, "Alta");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(box(f, 4)->text(), "Alta");
+    EXPECT_EQ(box(f, 9)->text(), "555.0199");
+
+    other->exec("UPDATE [AR Customer] SET [AR CUST City] = 'Oslo' WHERE [AR CUST Customer ID] = 'ACME'");
+    type(f, 4, "Tromso");
+    {
+        MessageScript m;
+        m.expect(conflict, "Warning", I::Warning, B::YesNo, A::No);
+        click(f, "cmdUpdate");
+        m.verify();
+        // No: the typed city stays, unsaved; the next Update asks again, and Yes reads the stored row.
+        EXPECT_EQ(box(f, 4)->text(), "Tromso");
+        EXPECT_EQ(column("SELECT [AR CUST City] FROM [AR Customer]"), QStringList{"Oslo"});
+        m.expect(conflict, "Warning", I::Warning, B::YesNo, A::Yes);
+        click(f, "cmdUpdate");
+        m.verify();
+    }
+    EXPECT_EQ(box(f, 4)->text(), "Oslo");
+    EXPECT_FALSE(f->hasPendingChanges());
+    type(f, 4, "Narvik");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [AR CUST City] FROM [AR Customer]"), QStringList{"Narvik"});
+
+    type(f, 1, "Acme Two");
+    {
+        MessageScript m;
+        m.expect(RecordForm::kRefreshDrops, "Confirmation", I::Question, B::YesNo, A::No);
+        click(f, "cmdRefresh");
+        m.verify();
+        EXPECT_EQ(box(f, 1)->text(), "Acme Two");
+        m.expect(RecordForm::kRefreshDrops, "Confirmation", I::Question, B::YesNo, A::Yes);
+        click(f, "cmdRefresh");
+        m.verify();
+    }
+    EXPECT_NE(box(f, 1)->text(), "Acme Two");
+    EXPECT_FALSE(f->hasPendingChanges());
+}
+
 TORVIK_ON_EVERY_BACKEND(CustomerFormTest);
 
 } // namespace

@@ -35,6 +35,9 @@ using UiDriver::click;
 using UiDriver::textOf;
 
 namespace {
+
+const QString kPostedElsewhere = QStringLiteral("\n\nIt was posted at another workstation: the window shows it as stored.");
+
 // Runs while a modal pick list is open: finds a row by its first column and selects it.
 void whenPickListOpens(const QString& find)
 {
@@ -146,8 +149,9 @@ TEST_P(GLEntryWindowTest, AddSaveLinesPostReverseAndPostAgain)
     EXPECT_TRUE(child<QCheckBox>(form.get(), QStringLiteral("chkFields(5)"))->isChecked());
 
     // A posted entry is locked.
-    for (const char* b : {"cmdPost", "cmdUpdate", "cmdDelete", "cmdRefresh", "cmdDate(20)"})
+    for (const char* b : {"cmdPost", "cmdUpdate", "cmdDelete", "cmdDate(20)"})
         EXPECT_FALSE(buttonOf(b)->isEnabled()) << b;
+    EXPECT_TRUE(buttonOf("cmdRefresh")->isEnabled()); // read again as stored
     EXPECT_TRUE(buttonOf("cmdReverse")->isEnabled());
     EXPECT_FALSE(child<QTableView>(form.get(), QStringLiteral("grdDataGrid"))->isEnabled());
     EXPECT_TRUE(child<QPlainTextEdit>(form.get(), QStringLiteral("txtFields(5)"))->isReadOnly());
@@ -235,7 +239,7 @@ TEST_P(GLEntryWindowTest, AnEntryPostedElsewhereCannotBeChangedFromAStaleWindow)
     UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("changed after posting"));
     {
         MessageScript script;
-        script.expect(GL_Entry_Module::kLocked, QString());
+        script.expect(GL_Entry_Module::kLocked + kPostedElsewhere, QString());
         click(buttonOf("cmdUpdate"));
     }
     EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
@@ -288,7 +292,8 @@ TEST_P(GLEntryWindowTest, APostedEntryShowsItsOwnTotals)
 
 // An Update refused because the entry was posted elsewhere leaves Save and Cancel to the user, and
 // Cancel drops the edit and shows the entry as it is stored: posted.
-TEST_P(GLEntryWindowTest, ARefusedUpdateLeavesSaveAndCancel)
+// Refused because it was posted elsewhere, the Update leaves no edit held: the entry is shown as stored.
+TEST_P(GLEntryWindowTest, AnUpdateRefusedForAPostingElsewhereShowsTheEntryAsStored)
 {
     const int e = addEntry(QStringLiteral("GL 1"));
     addLine(e, QStringLiteral("600000"), 250, 0);
@@ -298,16 +303,16 @@ TEST_P(GLEntryWindowTest, ARefusedUpdateLeavesSaveAndCancel)
     UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("changed after posting"));
     {
         MessageScript script;
-        script.expect(GL_Entry_Module::kLocked, QString());
+        script.expect(GL_Entry_Module::kLocked + kPostedElsewhere, QString());
         click(buttonOf("cmdUpdate"));
     }
-    EXPECT_TRUE(buttonOf("cmdAdd")->isVisible());
-    EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Save"));
-    EXPECT_TRUE(buttonOf("cmdCancel")->isVisible());
     {
         MessageScript none;
-        click(buttonOf("cmdCancel"));
+        QCoreApplication::processEvents();
     }
+    EXPECT_TRUE(buttonOf("cmdAdd")->isVisible());
+    EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Add"));
+    EXPECT_FALSE(buttonOf("cmdCancel")->isVisible());
     EXPECT_FALSE(form->isAdding());
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(5)")), QStringLiteral("Office supplies"));
     EXPECT_TRUE(buttonOf("cmdReverse")->isEnabled());

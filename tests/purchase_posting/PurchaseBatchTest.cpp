@@ -1,4 +1,5 @@
 #include "PurchasePostingFixture.h"
+#include "companydata/DocumentLeases.h"
 #include "posting/LedgerMessages.h"
 #include "posting/PurchaseBatch.h"
 
@@ -96,6 +97,22 @@ TEST_P(PurchaseBatchTest, ADocumentPostedElsewhereAfterTheListWasBuiltIsNotPoste
     for (const PurchaseBatch::Item& i : PurchaseBatch::Rows(db()))
         PurchaseBatch::SetTick(db(), i.rowId, false);
     EXPECT_EQ(PurchaseBatch::Run(db()).outcome, PurchaseBatch::RunResult::Outcome::NothingSelected);
+}
+
+// A voucher open for editing at another workstation is listed as in use and left unposted.
+TEST_P(PurchaseBatchTest, AVoucherOpenAtAnotherWorkstationIsLeftUnposted)
+{
+    const int open = simpleVoucher(QStringLiteral("V-1"), 10);
+    const int free = simpleVoucher(QStringLiteral("V-2"), 20);
+    const auto desk = company_->openSecondConnection();
+    ASSERT_FALSE(DocumentLeases::take(*desk, QStringLiteral("AP Purchase"), open));
+    ASSERT_EQ(PurchaseBatch::Load(db()), 2);
+    EXPECT_EQ(PurchaseBatch::Rows(db(), true).size(), 1);
+    for (const PurchaseBatch::Item& i : PurchaseBatch::Rows(db()))
+        PurchaseBatch::SetTick(db(), i.rowId, true);
+    EXPECT_EQ(statuses(PurchaseBatch::Run(db())), (QStringList{"Voucher V-1=In Use", "Voucher V-2=Posted"}));
+    EXPECT_FALSE(purchasePosted(open));
+    EXPECT_TRUE(purchasePosted(free));
 }
 
 TORVIK_ON_EVERY_BACKEND(PurchaseBatchTest);

@@ -106,6 +106,8 @@ TEST_P(PurchaseBatchWindowTest, ListsUntickedStaysOutAndTheRefusedOneShowsItsSta
     {
         MessageScript script;
         script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Posted (2): 1001, 5\nNot posted, refused (1): V-late"), QStringLiteral("Posting"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(purchasePosted(receiving));
@@ -148,9 +150,9 @@ TEST_P(PurchaseBatchWindowTest, TheVendorButtonOpensTheRowsDocumentAndBuildsTheL
     EXPECT_EQ(PurchaseBatch::Rows(db(), true).size(), 4);
 }
 
-// With nothing to post the window says so, leaves Post and Refresh disabled, and Escape still closes it;
-// the Purchasing menu's entry opens it.
-TEST_P(PurchaseBatchWindowTest, AnEmptyListSaysSoAndDisablesPostAndRefresh)
+// With nothing to post the window says so and leaves Post disabled, Refresh usable, and Escape still
+// closes it; the Purchasing menu's entry opens it.
+TEST_P(PurchaseBatchWindowTest, AnEmptyListSaysSoAndDisablesPost)
 {
     simpleVoucher(QStringLiteral("V-done"), 10, {{"AP PO Posted YN", 1}});
     addPurchase(QStringLiteral("PO"), QStringLiteral("P-1"), {{"AP PO Subtotal", money(5)}});
@@ -165,7 +167,7 @@ TEST_P(PurchaseBatchWindowTest, AnEmptyListSaysSoAndDisablesPostAndRefresh)
     EXPECT_TRUE(form_->isVisible());
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
     EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdClose"))->isEnabled());
     buttonOn(0, 0); // no row: nothing happens
     press(grid(), Qt::Key_Escape);
@@ -180,6 +182,7 @@ TEST_P(PurchaseBatchWindowTest, AfterEverythingIsPostedTheListIsEmpty)
     open();
     {
         MessageScript script;
+        script.expect(QStringLiteral("Posted (1): V-1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }

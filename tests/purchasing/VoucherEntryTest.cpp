@@ -87,7 +87,17 @@ protected:
         form->check(QStringLiteral("ChkCompCheck"))->setChecked(computerCheck);
         click(button("cmdUpdate"));
     }
+    void postPaidVoucher();
 };
+
+// The paid voucher, by a hand-written check, posted.
+void VoucherEntryTest::postPaidVoucher()
+{
+    enterPaidVoucher(false);
+    MessageScript script;
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+}
 
 TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendorFigures)
 {
@@ -199,12 +209,7 @@ TEST_P(VoucherEntryTest, OnlyAPaidVoucherNeedsABankAccount)
 
 TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
 {
-    enterPaidVoucher(false);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Transaction Posted."), QString());
-        click(button("cmdPost"));
-    }
+    postPaidVoucher();
     ASSERT_EQ(form->state(), DocumentForm::State::Locked);
     for (const char* name : {"txtFields(1)", "txtFields(7)", "txtFields(36)", "txtNotes", "txtFields(27)"})
         EXPECT_TRUE(form->box(QString::fromLatin1(name))->isReadOnly()) << name;
@@ -223,16 +228,28 @@ TEST_P(VoucherEntryTest, APostedVoucherIsReadOnlyAndClosingWritesNothing)
     EXPECT_EQ(CompanyRows::tableRows(db(), kVoucherTables), before);
 }
 
+// Another desk pays the posted voucher: Refresh, usable on a posted document, shows what is stored and
+// the voucher stays read-only.
+TEST_P(VoucherEntryTest, RefreshShowsAPostedVoucherAsAnotherDeskPaidIt)
+{
+    postPaidVoucher();
+    ASSERT_EQ(form->state(), DocumentForm::State::Locked);
+    const QVariant key = form->currentKey();
+    company_->openSecondConnection()->exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?, [AP PO Balance Due] = 0 "
+                                                          "WHERE [AP PO Document No] = ?"),
+                                           {QVariant::fromValue(Money::fromCents(20000)), key});
+    ASSERT_TRUE(button("cmdRefresh")->isEnabled());
+    click(button("cmdRefresh"));
+    EXPECT_EQ(form->text(QStringLiteral("txtFields(36)")), QStringLiteral("$200.00"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_TRUE(form->box(QStringLiteral("txtFields(36)"))->isReadOnly());
+}
+
 // A posted voucher shows its vendor finder too; in the main window of a 1280x800 screen the whole
 // window, its command row included, is still in view without scrolling.
 TEST_P(VoucherEntryTest, APostedVoucherFitsTheMainWindowOfASmallScreen)
 {
-    enterPaidVoucher(false);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Transaction Posted."), QString());
-        click(button("cmdPost"));
-    }
+    postPaidVoucher();
     QMdiArea area;
     area.resize(1280, 720);
     area.show();

@@ -1,6 +1,8 @@
 #include "sales_posting/SalesPostingFixture.h"
 
+#include "companydata/DocumentLeases.h"
 #include "platform/ui/Forms.h"
+#include "sales/frm_AR_Sales_Entry.h"
 #include "support/ShippedReports.h"
 #include "receivables/BatchPosting.h"
 #include "receivables/frm_AR_Batch_Posting.h"
@@ -146,6 +148,76 @@ TEST_P(BatchPostingTest, MixedBatchSkipsTheDocumentAnotherWorkstationPostedMeanw
     EXPECT_EQ(listed(), QStringList{"SM-ZERO"});
 }
 
+// A document open for editing at another workstation is listed unticked as in use and not posted, even
+// when ticked by hand; the run says what it posted and what it left. Once that workstation lets go, or
+// dies and its hold lapses, the document is posted like any other.
+TEST_P(BatchPostingTest, ADocumentOpenAtAnotherWorkstationIsNotPosted)
+{
+    const int typed = invoice(QStringLiteral("INV-T"), 35, 1);
+    const int done = invoice(QStringLiteral("INV-D"), 20, 1);
+    const std::unique_ptr<Database> desk = company_->openSecondConnection();
+    ASSERT_FALSE(DocumentLeases::take(*desk, QStringLiteral("AR Sales"), typed));
+
+    ASSERT_EQ(BatchPosting::Load(db()), 2);
+    EXPECT_EQ(listed(), (QStringList{"INV-T(unticked)", "INV-D"}));
+    EXPECT_EQ(BatchPosting::Rows(db()).front().status, QStringLiteral("In Use"));
+    for (const BatchPosting::Item& i : BatchPosting::Rows(db()))
+        BatchPosting::SetTick(db(), i.rowId, true);
+    const BatchPosting::RunResult run = BatchPosting::Run(db());
+    EXPECT_EQ(statuses(run), (QStringList{"INV-T=In Use", "INV-D=Posted"}));
+    EXPECT_FALSE(posted(typed));
+    EXPECT_TRUE(posted(done));
+    EXPECT_EQ(BatchRun::Summary(run), QStringLiteral("Posted (1): INV-D\nNot posted, open for editing at another workstation (1): INV-T (at ") +
+                                          DocumentLeases::workstationName() + QLatin1Char(')'));
+    // The run's own hold is gone with its transaction; the desk's stays.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Document Lease]")).toInt(), 1);
+
+    // The desk died: its hold was last renewed longer ago than a hold lasts.
+    desk->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ?"), {DocumentLeases::kLapseSeconds + 1});
+    ASSERT_EQ(BatchPosting::Load(db()), 1);
+    EXPECT_EQ(listed(), QStringList{"INV-T"});
+    EXPECT_EQ(statuses(BatchPosting::Run(db())), QStringList{"INV-T=Posted"});
+    EXPECT_TRUE(posted(typed));
+}
+
+// Two desks: one has the invoice open in its window, the other runs the batch. The batch leaves it; when
+// the window closes the batch posts it.
+TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstAnotherDesksBatch)
+{
+    const int doc = invoice(QStringLiteral("INV-W"), 35, 1);
+    MessageScript script;
+    for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
+        script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+    std::unique_ptr<frm_AR_Sales_Entry> window;
+    UiDriver::openWindow<frm_AR_Sales_Entry>(window);
+    script.verify();
+    ASSERT_EQ(window->currentKey().toInt(), doc);
+
+    onTwoWorkstations([&](Database& d, int desk) {
+        if (desk == 0)
+            return; // this desk keeps its window open
+        // The run's notices are not shown on this thread.
+        EXPECT_EQ(BatchPosting::Load(d), 1);
+        EXPECT_EQ(BatchPosting::Run(d, {}).outcome, BatchPosting::RunResult::Outcome::NothingSelected);
+        BatchPosting::SetTick(d, BatchPosting::Rows(d).front().rowId, true);
+        EXPECT_EQ(statuses(BatchPosting::Run(d, {})), QStringList{"INV-W=In Use"});
+    });
+    EXPECT_FALSE(posted(doc));
+
+    // Refresh on the unposted invoice keeps the hold; closing the window lets go.
+    click(window->button(QStringLiteral("cmdRefresh")));
+    EXPECT_TRUE(DocumentLeases::heldElsewhere(*company_->openSecondConnection(), QStringLiteral("AR Sales"), doc));
+    UiDriver::closeWindow(window);
+    processDeferredDeletes();
+    onTwoWorkstations([&](Database& d, int desk) {
+        if (desk == 0)
+            return;
+        EXPECT_EQ(BatchPosting::Load(d), 1);
+        EXPECT_EQ(statuses(BatchPosting::Run(d, {})), QStringList{"INV-W=Posted"});
+    });
+    EXPECT_TRUE(posted(doc));
+}
+
 // The check pass stops at the first document that fails, before anything is posted.
 TEST_P(BatchPostingTest, CheckPassStopsBeforeAnythingIsPosted)
 {
@@ -243,7 +315,11 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
     form_->grdDataGrid_ButtonClick(0);
     EXPECT_EQ(listed(), (QStringList{"INV-1(unticked)", "SM-2"}));
 
-    click(form_, QStringLiteral("cmdPost"));
+    {
+        MessageScript script; // the run says what it posted
+        script.expect(QStringLiteral("Posted (1): SM-2"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
     EXPECT_FALSE(posted(a));
     EXPECT_TRUE(posted(b));
     ASSERT_EQ(grid()->model()->rowCount(), 1);
@@ -251,17 +327,30 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
 
     {
         MessageScript script;
+        script.expect(QStringLiteral("Posted (1): INV-1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(posted(a));
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
-    EXPECT_FALSE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
     EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdClose"))->isEnabled());
     // Escape with an empty list leaves the window open.
     press(grid(), Qt::Key_Escape);
     EXPECT_TRUE(form_->isVisible());
+
+    // Refresh stays usable: a document finished meanwhile is listed and can be posted.
+    ASSERT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdRefresh"))->isEnabled());
+    invoice(QStringLiteral("INV-3"), 30, 1);
+    click(form_, QStringLiteral("cmdRefresh"));
+    EXPECT_EQ(listed(), QStringList{"INV-3"});
+    EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posted (1): INV-3"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
 }
 
 // A document the posting refuses (its period is closed) is marked "Error" and stays listed; the run
@@ -296,10 +385,12 @@ TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
     MessageScript script;
     script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
                   Messages::Icon::Warning, Messages::Buttons::Ok);
+    script.expect(QStringLiteral("Posted (1): INV-MAR\nNot posted, refused (1): INV-FEB"), QStringLiteral("Posting"), Messages::Icon::Information,
+                  Messages::Buttons::Ok);
     {
         TransactionDepths depths(db());
         click(form_, QStringLiteral("cmdPost"));
-        EXPECT_EQ(depths.seen(), QList<int>{0});
+        EXPECT_EQ(depths.seen(), (QList<int>{0, 0}));
     }
     script.verify();
     EXPECT_FALSE(posted(closed));

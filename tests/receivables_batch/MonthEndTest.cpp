@@ -4,6 +4,8 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
+#include "receivables/CustomerStatements.h"
+#include "receivables/MonthEnd.h"
 #include "receivables/frm_MonthEnd.h"
 
 #include <QLabel>
@@ -32,12 +34,14 @@ protected:
 
     static constexpr qint64 kNull = -999999;
 
-    void addRows(const QString& table, const QString& label, const QString& amount, const QString& cleared,
+    // Posted rows, but for one named "entering": a header saved while it is still being typed.
+    void addRows(const QString& table, const QString& label, const QString& amount, const QString& cleared, const QString& posted,
                  std::initializer_list<std::pair<const char*, qint64>> rows)
     {
         for (const auto& [name, units] : rows)
-            db().exec(QStringLiteral("INSERT INTO [%1] ([%2], [%3], [%4]) VALUES (?, ?, 0)").arg(table, label, amount, cleared),
-                      {QString::fromLatin1(name), units == kNull ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant::fromValue(Money::fromUnits(units))});
+            db().exec(QStringLiteral("INSERT INTO [%1] ([%2], [%3], [%4], [%5]) VALUES (?, ?, 0, ?)").arg(table, label, amount, cleared, posted),
+                      {QString::fromLatin1(name), units == kNull ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant::fromValue(Money::fromUnits(units)),
+                       qstrcmp(name, "entering") == 0 ? 0 : 1});
     }
 
     void SetUp() override
@@ -45,11 +49,14 @@ protected:
         CompanyTest::SetUp();
         unexpected_.emplace(); // a message no test expects fails it instead of waiting for an answer
         // Amounts in ten-thousandths: 90 is $0.009, 100 is $0.01.
-        addRows("AR Sales", "AR SALE Ext Document #", "AR SALE Balance Due", "AR SALE Cleared",
-                {{"paid", 0}, {"fraction", 90}, {"cent", 100}, {"overpaid", -5000}, {"empty", kNull}, {"open", 250000}});
-        addRows("AR Payment Header", "AR PAY Check No", "AR PAY UnApplied Amount", "AR PAY Cleared", {{"applied", 0}, {"cent", 100}});
-        addRows("AP Purchase", "AP PO Vendor Invoice No", "AP PO Balance Due", "AP PO Cleared YN", {{"paid", 0}, {"open", 100}});
-        addRows("AP Payment Header", "AP PAY Check No", "AP PAY UnApplied Amount", "AP PAY Cleared", {{"applied", 0}, {"open", 500}});
+        addRows("AR Sales", "AR SALE Ext Document #", "AR SALE Balance Due", "AR SALE Cleared", "AR SALE Posted YN",
+                {{"paid", 0}, {"fraction", 90}, {"cent", 100}, {"overpaid", -5000}, {"empty", kNull}, {"open", 250000}, {"entering", 0}});
+        addRows("AR Payment Header", "AR PAY Check No", "AR PAY UnApplied Amount", "AR PAY Cleared", "AR PAY Posted YN",
+                {{"applied", 0}, {"cent", 100}, {"entering", 0}});
+        addRows("AP Purchase", "AP PO Vendor Invoice No", "AP PO Balance Due", "AP PO Cleared YN", "AP PO Posted YN",
+                {{"paid", 0}, {"open", 100}, {"entering", 0}});
+        addRows("AP Payment Header", "AP PAY Check No", "AP PAY UnApplied Amount", "AP PAY Cleared", "AP PAY Posted YN",
+                {{"applied", 0}, {"open", 500}, {"entering", 0}});
     }
 
     QStringList cleared(const QString& table, const QString& label, const QString& flag)
@@ -117,6 +124,31 @@ TEST_P(MonthEndTest, AFailingStepIsReportedInsteadOfTheClose)
     EXPECT_EQ(world().mid(0, 6), (QStringList{"fraction", "overpaid", "paid", "|", "applied", "|"}));
     EXPECT_EQ(cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared"), QStringList{});
     EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 0);
+}
+
+// One workstation closes the month while the other has saved an invoice header at $0.00 and is still
+// typing its lines: the close leaves it open, and once finished and posted it is on the statement.
+TEST_P(MonthEndTest, CloseLeavesADocumentBeingEnteredAtAnotherWorkstation)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'First')"));
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    const int typed = other->insertReturning(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Document Type], "
+                                                           "[AR SALE Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN]) "
+                                                           "VALUES ('typed', 'C1', 'Invoice', ?, 0, 0, 0) RETURNING [AR SALE Document #]"),
+                                            {QDate(2024, 3, 1)})
+                          .toInt();
+    ASSERT_TRUE(MonthEnd::MonthEndSales(db()).ok());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT [AR SALE Cleared] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {typed}).toInt(), 0);
+
+    // Finished and posted at the other desk: $70 left open.
+    other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Total] = ?, [AR SALE Balance Due] = ?, [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"),
+                {QVariant::fromValue(Money::fromCents(7000)), QVariant::fromValue(Money::fromCents(7000)), typed});
+    CustomerStatements::EnsureTables(db());
+    CustomerStatements::BuildStatement(db(), QStringLiteral("C1"), QDate(2024, 3, 31));
+    QStringList ids;
+    for (const CustomerStatements::Line& l : CustomerStatements::Lines(db(), QStringLiteral("C1")))
+        ids << l.id;
+    EXPECT_TRUE(ids.contains(QStringLiteral("typed"))) << ids.join(QLatin1Char(',')).toStdString();
 }
 
 TORVIK_ON_EVERY_BACKEND(MonthEndTest);

@@ -426,8 +426,10 @@ TEST_P(CreditReturnGuardsTest, PostedDocumentsCannotChangeTotalsIncluded)
                   {QVariant::fromValue(usd(25)), QVariant::fromValue(usd(25))});
         click(button(QStringLiteral("cmdRefresh")));
         ASSERT_EQ(form->state(), DocumentForm::State::Locked);
-        for (const char* name : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdPostInvoice"})
+        for (const char* name : {"cmdUpdate", "cmdDelete", "cmdPostInvoice"})
             EXPECT_FALSE(button(QString::fromLatin1(name))->isEnabled()) << name;
+        // Refresh reads a posted document again as stored.
+        EXPECT_TRUE(button(QStringLiteral("cmdRefresh"))->isEnabled());
         EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
         EXPECT_TRUE(form->box(QStringLiteral("txtFields(14)"))->isReadOnly());
         EXPECT_TRUE(form->box(QStringLiteral("txtFields(27)"))->isReadOnly());

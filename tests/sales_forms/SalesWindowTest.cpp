@@ -1,4 +1,5 @@
 #include "SalesFixture.h"
+#include "companydata/DocumentLeases.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -213,8 +215,10 @@ TEST_P(SalesWindowTest, ButtonsAndCaptionsFollowTheState)
     click(button("cmdNext"));
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
     EXPECT_EQ(shownDocument(), posted);
-    for (const char* disabled : {"cmdUpdate", "cmdDelete", "cmdRefresh", "cmdPostInvoice", "cmdbankAccount", "cmdDate(0)"})
+    for (const char* disabled : {"cmdUpdate", "cmdDelete", "cmdPostInvoice", "cmdbankAccount", "cmdDate(0)"})
         EXPECT_FALSE(button(disabled)->isEnabled()) << disabled;
+    // Refresh reads a posted document again as stored (paid at another workstation, say).
+    EXPECT_TRUE(button("cmdRefresh")->isEnabled());
     EXPECT_FALSE(form->group(QStringLiteral("frTotal"))->isEnabled());
     EXPECT_TRUE(form->box(QStringLiteral("txtFieldsCust(1)"))->isReadOnly());
     EXPECT_TRUE(form->box(QStringLiteral("txtFields(27)"))->isReadOnly());
@@ -374,25 +378,25 @@ TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
     open<frm_AR_Sales_Entry>();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
 
-    // Another workstation posts the invoice meanwhile: this window's Update is refused.
+    // Another workstation posts the invoice meanwhile: this window's Update is refused, says why, and the
+    // window then shows the invoice as stored: posted, read-only, its stored totals beside its lines.
     setText("txtFields(32)", QStringLiteral("Rush order"));
     auto other = company_->openSecondConnection();
     other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
-    script.expect(QStringLiteral("This document is posted and cannot be changed."), QStringLiteral("Error"));
+    script.expect(QStringLiteral("This document is posted and cannot be changed.\n\nIt was posted at another workstation: the window shows it as stored."),
+                  QStringLiteral("Error"));
     click(button("cmdUpdate"));
     script.verify();
-    EXPECT_EQ(form->state(), DocumentForm::State::Held);
-    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Save"));
-    EXPECT_TRUE(button("cmdCancel")->isVisible());
-
-    // Save from the held state: still refused, and the stored totals are not zeroed.
-    other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {doc});
-    click(button("cmdAdd"));
-    script.verify();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_EQ(button("cmdAdd")->text(), QStringLiteral("&Add"));
+    EXPECT_FALSE(button("cmdCancel")->isVisible());
+    EXPECT_EQ(text("txtFields(32)"), QString());
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(50));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Subtotal")), usd(50));
-    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Rush order"));
+    EXPECT_TRUE(headerValue(doc, QStringLiteral("AR SALE Description")).toString().isEmpty());
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$50.00"));
+    EXPECT_EQ(form->document()->lines().recordCount(), 1);
 }
 
 TEST_P(SalesWindowTest, DeleteRemovesHeaderAndLinesTogether)
@@ -659,3 +663,43 @@ TEST_P(SalesWindowTest, ARequiredListWithNothingToChooseFromSaysWhereItsEntriesA
 
 TORVIK_ON_EVERY_BACKEND(SalesWindowTest);
 
+
+// An invoice a workstation left unfinished (its hold lapsed when it died) is named in the caption row
+// and shown by one click; one open at another workstation, or in this window, is not waiting.
+TEST_P(SalesWindowTest, UnpostedDocumentsNoWindowHoldsAreShownAsWaiting)
+{
+    const int shown = addDocument(QStringLiteral("Invoice"), QStringLiteral("W1"));
+    const int elsewhere = addDocument(QStringLiteral("Invoice"), QStringLiteral("W2"));
+    const int left = addDocument(QStringLiteral("Invoice"), QStringLiteral("W3"));
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("P4"), true);
+    addDocument(QStringLiteral("Sales Memo"), QStringLiteral("M5"));
+    auto other = company_->openSecondConnection();
+    ASSERT_FALSE(DocumentLeases::take(*other, QStringLiteral("AR Sales"), elsewhere));
+    // The workstation that had W3 open died minutes ago: its hold was never renewed.
+    ASSERT_FALSE(DocumentLeases::take(*other, QStringLiteral("AR Sales"), left));
+    other->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - ? WHERE [SYS DL Document #] = ?"),
+                {DocumentLeases::kLapseSeconds + 1, left});
+
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(shownDocument(), shown);
+    EXPECT_EQ(form->heldKey().toInt(), shown);
+    QLabel* note = form->label(QStringLiteral("lblWaiting"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("1 unposted document is waiting: W3"));
+
+    click(button("cmdWaiting"));
+    EXPECT_EQ(shownDocument(), left);
+    EXPECT_EQ(note->text(), QStringLiteral("1 unposted document is waiting: W1"));
+    // The window holds what it shows now, and let go of what it showed before.
+    EXPECT_TRUE(DocumentLeases::heldElsewhere(*other, QStringLiteral("AR Sales"), left));
+    EXPECT_FALSE(DocumentLeases::heldElsewhere(*other, QStringLiteral("AR Sales"), shown));
+
+    // Nothing waits once the other workstation lets go of W2 and this window shows it: W1 still waits.
+    DocumentLeases::release(*other, QStringLiteral("AR Sales"), elsewhere);
+    click(button("cmdFirst"));
+    EXPECT_EQ(note->text(), QStringLiteral("2 unposted documents are waiting; the oldest: W2"));
+    UiDriver::closeWindow(form);
+    EXPECT_FALSE(DocumentLeases::heldElsewhere(*other, QStringLiteral("AR Sales"), shown));
+}

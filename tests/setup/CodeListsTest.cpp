@@ -208,7 +208,11 @@ TEST_P(CodeListsTest, ShippingUpdateReportsAFailedSaveAndKeepsTheEdit)
     EXPECT_EQ(box(f, 0)->text(), "UPS Ground");
     EXPECT_EQ(f->adoPrimaryRS()->editMode(), Recordset::EditMode::InProgress);
     // Adding: a refused new row keeps add mode instead of returning to browsing.
-    click(f, "cmdRefresh");
+    {
+        MessageScript script; // it asks before dropping what was typed
+        script.expect(RecordForm::kRefreshDrops, "Confirmation", Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(f, "cmdRefresh");
+    }
     click(f, "cmdAdd");
     type(f, 0, "FedEx");
     {

@@ -138,7 +138,11 @@ TEST_P(PaymentTermsTest, RefreshRereadsTheCurrentRowOnly)
     auto other = company_->openSecondConnection();
     other->exec("UPDATE [LIST Payment Terms] SET [LIST PAY Net Days] = 15 WHERE [LIST PAY Description] = 'Net 10'");
     other->exec("INSERT INTO [LIST Payment Terms] ([LIST PAY Description]) VALUES ('COD')");
-    click(f, "cmdRefresh");
+    {
+        MessageScript script; // it asks before dropping what was typed
+        script.expect(RecordForm::kRefreshDrops, "Confirmation", Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(f, "cmdRefresh");
+    }
     EXPECT_EQ(box(f, 5)->text(), "15");
     EXPECT_EQ(status(f), "Record: 2 of 2");
 }

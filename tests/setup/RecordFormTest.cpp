@@ -268,7 +268,11 @@ TEST_P(RecordFormTest, RefreshDropsThePendingChangeAndReadsOtherUsersChanges)
     auto other = company_->openSecondConnection();
     other->exec("UPDATE [LIST Customer Types] SET [Customer Type] = 'Export Ltd' WHERE [Customer Type] = 'Export'");
     other->exec("INSERT INTO [LIST Customer Types] ([Customer Type]) VALUES ('Online')");
-    click(f, "cmdRefresh");
+    {
+        MessageScript script; // it asks before dropping what was typed
+        script.expect(RecordForm::kRefreshDrops, "Confirmation", Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(f, "cmdRefresh");
+    }
     EXPECT_EQ(box(f, 0)->text(), "Wholesale");
     EXPECT_EQ(status(f), "Record: 2 of 4");
     click(f, "cmdNext");

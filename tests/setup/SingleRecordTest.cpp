@@ -44,7 +44,11 @@ TEST_P(SingleRecordTest, AMissingRowIsMadeByTheFirstUpdate)
     EXPECT_EQ(column("SELECT [SYS COM Company Name] FROM [SYS Company]"), QStringList{"Northwind"});
 
     type(f, 0, "Southwind");
-    click(f, "cmdRefresh");
+    {
+        MessageScript script; // it asks before dropping what was typed
+        script.expect(RecordForm::kRefreshDrops, "Confirmation", Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(f, "cmdRefresh");
+    }
     EXPECT_EQ(box(f, 0)->text(), "Northwind");
     QPointer<QWidget> alive(f);
     UiDriver::press(box(f, 0), Qt::Key_Down); // no navigation here

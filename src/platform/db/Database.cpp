@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QUuid>
 
 namespace {
 
@@ -49,7 +50,8 @@ int sizeFromDeclaredType(const QString& declared)
 
 Database::Database(const ConnectionString& cs, Backend backend)
     : cs_(cs), dialect_(backend),
-      connName_(QStringLiteral("torvik-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+      connName_(QStringLiteral("torvik-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      sessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 

@@ -34,6 +34,8 @@ public:
     const Dialect& dialect() const { return dialect_; }
     const ConnectionString& connectionString() const { return cs_; }
     QString databaseName() const;
+    // Names this connection among all that work on the company (another workstation, another run).
+    const QString& sessionId() const { return sessionId_; }
 
     // Runs one statement; returns the number of rows it touched.
     int exec(const QString& sql, const QVariantList& params = {});
@@ -95,6 +97,7 @@ private:
     ConnectionString cs_;
     Dialect dialect_;
     QString connName_;
+    QString sessionId_;
     QSqlDatabase db_;
     QHash<QString, QSqlQuery> statements_;
     QHash<QString, QString> translated_;

@@ -171,6 +171,13 @@ QString Dialect::daysBetween(const QString& fromExpr, const QString& toExpr) con
     return QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(fromExpr, toExpr);
 }
 
+QString Dialect::nowSeconds() const
+{
+    if (backend_ == Backend::SQLite)
+        return QStringLiteral("CAST(strftime('%s', 'now') AS INTEGER)");
+    return QStringLiteral("CAST(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) AS BIGINT)");
+}
+
 QString Dialect::relationExistsSql() const
 {
     if (backend_ == Backend::SQLite)

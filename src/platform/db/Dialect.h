@@ -36,6 +36,8 @@ public:
     QString nullSafeEquals(const QString& lhs, const QString& rhs) const;
     // Whole days from one date expression to another.
     QString daysBetween(const QString& fromExpr, const QString& toExpr) const;
+    // The server's clock now, in whole seconds since 1970 (the same clock for every workstation).
+    QString nowSeconds() const;
     // SQL that lists a table or view by name (one bound parameter, the name): a row when it exists.
     QString relationExistsSql() const;
     QString createTempTable(const QString& name, const QString& columns, TempTableLayout layout = {}) const;

@@ -95,6 +95,15 @@ const std::vector<Step> kSteps = {
      }},
     {"a purchase document's number is its kind's alone",
      [](Database& db) { numberPurchaseDocumentsOnce(db); }},
+    {"the documents open for editing at each workstation",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("SYS Document Lease")}); }},
+    {"documents and payments a month close cleared before they were posted are open again",
+     [](Database& db) {
+         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Cleared] = 0 WHERE [AR SALE Cleared] = 1 AND COALESCE([AR SALE Posted YN], 0) = 0"));
+         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Cleared] = 0 WHERE [AR PAY Cleared] = 1 AND COALESCE([AR PAY Posted YN], 0) = 0"));
+         db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Cleared YN] = 0 WHERE [AP PO Cleared YN] = 1 AND COALESCE([AP PO Posted YN], 0) = 0"));
+         db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Cleared] = 0 WHERE [AP PAY Cleared] = 1 AND COALESCE([AP PAY Posted YN], 0) = 0"));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
