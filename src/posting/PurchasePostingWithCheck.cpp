@@ -29,7 +29,7 @@ const QStringList kVendorFigures{
     QStringLiteral("AP VEN Purchase Number Last Year"), QStringLiteral("AP VEN Payment Number Last Year"),
     QStringLiteral("AP VEN Purchase Lifetime"),   QStringLiteral("AP VEN Payments Lifetime"),
     QStringLiteral("AP VEN Purchase Number Lifetime"), QStringLiteral("AP VEN Payment Number Lifetime"),
-    QStringLiteral("AP VEN Financial Period 1")};
+    QStringLiteral("AP VEN Financial Period 1"),   QStringLiteral("AP VEN Financial Total")};
 const QString kItemFigures = QStringLiteral(
     "i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], i.[INV ITEM Average Cost]");
 

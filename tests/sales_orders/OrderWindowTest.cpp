@@ -415,8 +415,9 @@ TEST_P(OrderWindowTest, TheHiddenSecondDateBoxFollowsTheOrderDate)
     EXPECT_EQ(text("txtFields(59)"), QStringLiteral("$0.00"));
 }
 
-// A salesperson list left without a choice takes its first employee: the order stores that employee,
-// shows it after the save, and Create Invoice finds the salesperson given.
+// A salesperson list left empty is no wrong choice and stays empty; a name the list lacks takes its
+// first employee: the order stores that employee, shows it after the save, and Create Invoice finds the
+// salesperson given.
 TEST_P(OrderWindowTest, TheSalespersonTheListShowsIsTheOneStored)
 {
     db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Salesperson] = NULL"));
@@ -428,8 +429,11 @@ TEST_P(OrderWindowTest, TheSalespersonTheListShowsIsTheOneStored)
     ASSERT_EQ(text("cbPurchase(244)"), QString());
     {
         MessageScript script;
-        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(form->combo(QStringLiteral("cbPurchase(244)")), &out);
+        EXPECT_EQ(text("cbPurchase(244)"), QString());
+        form->combo(QStringLiteral("cbPurchase(244)"))->setEditText(QStringLiteral("Nobody"));
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
         QCoreApplication::sendEvent(form->combo(QStringLiteral("cbPurchase(244)")), &out);
         EXPECT_TRUE(script.waitForAll());
     }
