@@ -44,22 +44,19 @@ void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds
     }
 }
 
-// The raw baseline of the receivables reports: every document with what was applied to it, read once in
-// customer and date order and written as that many work rows, one statement a row. Answers the rows.
+// The raw floor of the receivables reports: every document with what was applied to it, in customer and
+// date order, written as that many numbered work rows (the document's total, then each application) by
+// one INSERT ... SELECT, the fastest plain way on either backend. Answers the rows.
 inline int receivablesRaw(Database& db)
 {
     Transaction t(db);
     db.createTempTable(QStringLiteral("bench raw lines"), QStringLiteral("[c] VARCHAR(20), [o] INTEGER, [a] BIGINT"));
-    int lines = 0;
-    QSqlQuery q = db.query(QStringLiteral(
-        "SELECT s.[AR SALE Customer ID], s.[AR SALE Total], x.[AR CROSS Applied Amount] FROM [AR Sales] s "
-        "LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
-        "ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], s.[AR SALE Document #]"));
-    while (q.next()) {
-        db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(1)});
-        if (!q.value(2).isNull())
-            db.exec(QStringLiteral("INSERT INTO [bench raw lines] ([c], [o], [a]) VALUES (?, ?, ?)"), {q.value(0), lines++, q.value(2)});
-    }
+    const int lines = db.exec(QStringLiteral(
+        "INSERT INTO [bench raw lines] ([c], [o], [a]) "
+        "SELECT s.[AR SALE Customer ID], ROW_NUMBER() OVER (ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], "
+        "s.[AR SALE Document #], x.[AR CROSS ID], k.k) - 1, CASE k.k WHEN 0 THEN s.[AR SALE Total] ELSE x.[AR CROSS Applied Amount] END "
+        "FROM [AR Sales] s LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
+        "CROSS JOIN (SELECT 0 AS k UNION ALL SELECT 1) k WHERE k.k = 0 OR x.[AR CROSS Applied Amount] IS NOT NULL"));
     t.commit();
     return lines;
 }

@@ -2,8 +2,11 @@
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
 //   - Post: --single entries of 4 lines through GLPosting, each in the posting's own transaction (header, lines,
 //     balances); on PostgreSQL 4 round trips an entry (begin, the period layout, one statement, commit).
-//   - Raw: the same header and 4 lines per entry by prepared inserts, one transaction per entry.
-//   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run).
+//   - Raw: the floor, one transaction per entry. On SQLite the rows a posting writes (header, 4 lines, the
+//     accounts' balances and period totals) by statements prepared once with SQLite's C API; on PostgreSQL
+//     the header and 4 lines by prepared inserts through the program's database layer.
+//   - PostBatched / RawBatched: --entries entries, 1000 per transaction (a batch posting run); every posted
+//     entry in a savepoint of its own, so that a failure undoes that entry alone.
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
 //   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger); the page's rows
@@ -29,13 +32,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -103,6 +109,119 @@ void rawEntry(Database& db, int i, const QString& prefix)
     db.exec(line, {n, accountNo((i + 7) % kAccounts), QVariant::fromValue(b), QVariant::fromValue(Money()), empty});
     db.exec(line, {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
     db.exec(line, {n, accountNo((i + 29) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(Money::fromCents(5)), empty});
+}
+
+// The floor on SQLite: the rows a posting writes (the header, 4 lines, the 4 accounts' balance and period
+// amount, their period totals) by statements prepared once with SQLite's own C API on the connection's
+// handle (its file, pragmas and cache), without the program's database layer, savepoints or checks.
+class CFloor {
+public:
+    explicit CFloor(Database& db) : periods_(*FiscalPeriods::load(db))
+    {
+        const QVariant h = db.handle().driver()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+            std::abort();
+        db_ = *static_cast<sqlite3* const*>(h.constData());
+        header_ = prepare("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+                          "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
+                          "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, NULL, NULL, ?, 1, 0, ?, 1)");
+        line_ = prepare("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+                        "[GL TRANSD Credit Amount], [GL TRANSD Project]) VALUES (?, ?, ?, ?, '')");
+        for (int p = 0; p <= 13; ++p)
+            balance_[size_t(p)] = prepare(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + ?1, "
+                                                         "[%1] = COALESCE([%1], 0) + ?1 WHERE [GL COA Account No] = ?2")
+                                              .arg(FiscalPeriods::amountColumn(p)).toUtf8().constData());
+        total_ = prepare("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+                         "VALUES (?, ?, ?, ?) ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+                         "[GL ACT Debit Amount] = COALESCE([GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+                         "[GL ACT Credit Amount] = COALESCE([GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]");
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+    }
+    ~CFloor()
+    {
+        for (sqlite3_stmt* s : owned_)
+            sqlite3_finalize(s);
+    }
+    CFloor(const CFloor&) = delete;
+    CFloor& operator=(const CFloor&) = delete;
+
+    void begin() { step(begin_); }
+    void commit() { step(commit_); }
+
+    void entry(int i, const char* prefix)
+    {
+        const Money a = amountOf(i), b = amountOf(i + 17);
+        const QByteArray doc = QByteArray(prefix) + QByteArray::number(i);
+        const QByteArray date = dateOf(i).toString(Qt::ISODate).toLatin1();
+        text(header_, 1, doc);
+        text(header_, 2, date);
+        sqlite3_bind_int64(header_, 3, (a + b).units());
+        text(header_, 4, doc);
+        step(header_);
+        const sqlite3_int64 n = sqlite3_last_insert_rowid(db_);
+        const int period = periods_.place(dateOf(i)).period;
+        const struct {
+            int account;
+            Money debit, credit;
+        } lines[] = {{i, a, Money()}, {i + 7, b, Money()}, {i + 13, Money(), a + b - Money::fromCents(5)}, {i + 29, Money(), Money::fromCents(5)}};
+        for (const auto& l : lines) {
+            const QByteArray account = accountNo(l.account % kAccounts).toLatin1();
+            sqlite3_bind_int64(line_, 1, n);
+            text(line_, 2, account);
+            sqlite3_bind_int64(line_, 3, l.debit.units());
+            sqlite3_bind_int64(line_, 4, l.credit.units());
+            step(line_);
+            sqlite3_stmt* balance = balance_[size_t(period)];
+            sqlite3_bind_int64(balance, 1, (l.debit - l.credit).units());
+            text(balance, 2, account);
+            step(balance);
+            text(total_, 1, account);
+            sqlite3_bind_int(total_, 2, period);
+            sqlite3_bind_int64(total_, 3, l.debit.units());
+            sqlite3_bind_int64(total_, 4, l.credit.units());
+            step(total_);
+        }
+    }
+
+private:
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+            std::abort();
+        }
+        owned_.push_back(s);
+        return s;
+    }
+    static void text(sqlite3_stmt* s, int i, const QByteArray& v) { sqlite3_bind_text(s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
+    void step(sqlite3_stmt* s)
+    {
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+            std::abort();
+        }
+        sqlite3_reset(s);
+    }
+
+    FiscalPeriods periods_;
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> owned_;
+    sqlite3_stmt *header_ = nullptr, *line_ = nullptr, *total_ = nullptr, *begin_ = nullptr, *commit_ = nullptr;
+    std::array<sqlite3_stmt*, 14> balance_{};
+};
+
+// The floor's entries in transactions of `perTransaction` entries each.
+void cFloorEntries(Database& db, int entries, int perTransaction, const char* prefix)
+{
+    CFloor floor(db);
+    for (int first = 0; first < entries; first += perTransaction) {
+        floor.begin();
+        for (int i = first; i < std::min(entries, first + perTransaction); ++i)
+            floor.entry(i, prefix);
+        floor.commit();
+    }
 }
 
 // Entries in transactions of `perTransaction` entries each.
@@ -285,13 +404,23 @@ int main(int argc, char** argv)
             });
         });
         reg(be + "/Raw", [db, be](benchmark::State& s) {
-            timed(s, be + "/Raw", gSingle, [db] { inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); }); });
+            timed(s, be + "/Raw", gSingle, [db] {
+                if (db->backend() == Backend::SQLite)
+                    cFloorEntries(*db, gSingle, 1, "RAW ");
+                else
+                    inTransactions(*db, gSingle, 1, [db](int i) { rawEntry(*db, i, QStringLiteral("RAW ")); });
+            });
         });
         reg(be + "/PostBatched", [db, be](benchmark::State& s) {
             timed(s, be + "/PostBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { postEntry(*db, i); }); });
         });
         reg(be + "/RawBatched", [db, be](benchmark::State& s) {
-            timed(s, be + "/RawBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); }); });
+            timed(s, be + "/RawBatched", gEntries, [db] {
+                if (db->backend() == Backend::SQLite)
+                    cFloorEntries(*db, gEntries, gBatch, "RAWB ");
+                else
+                    inTransactions(*db, gEntries, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); });
+            });
         });
         reg(be + "/PrepareTrialBalanceDetail", [db, be](benchmark::State& s) {
             fillLedger(*db); // before the measured loop

@@ -42,7 +42,7 @@ void FillTrialBalanceDetail(Database& db)
                                .arg(periods ? periods->pastBeginningSql(QStringLiteral("t.[GL TRANS Date]"), params) : QStringLiteral("1 = 1"));
     // The posted lines in one pass over the ledger, each finding its entry and its account by their keys.
     // The line's entry number ([GL TRANSD Number]) is left empty, as on an account's row without lines.
-    db.exec(QStringLiteral(
+    const QString linesSql = QStringLiteral(
                 "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
                 "[End Period], [GL TRANS Number], [GL TRANS Document #], [GL TRANS Type], [GL TRANS Description], [GL TRANS Reference], "
                 "[GL TRANS Amount], [GL TRANS Undistributed], [GL TRANS Balance], [GL TRANS Posted YN], [GL TRANS Source], "
@@ -61,25 +61,31 @@ void FillTrialBalanceDetail(Database& db)
                 "FROM [GL Transaction Detail] d "
                 "INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
                 "INNER JOIN [rptTrialBalanceEnding] a ON a.[GL COA Account No] = d.[GL TRANSD Account] WHERE %1")
-                .arg(listed),
-            params);
+                .arg(listed);
 
-    // Then the accounts without a listed line, with empty ledger columns. SQLite asks the ledger's index
-    // on the account, newest line first, so that the old lines of a long ledger are passed only for an
-    // account idle since; the server compares the accounts with the rows just filled in one hashed pass.
-    const QString withoutLines =
-        db.backend() == Backend::SQLite
-            ? QStringLiteral("(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
-                             "WHERE d.[GL TRANSD Account] = a.[GL COA Account No] AND %1 ORDER BY d.[GL TRANSD ID] DESC LIMIT 1) IS NULL")
-                  .arg(listed)
-            : QStringLiteral("NOT EXISTS (SELECT 1 FROM [rptTrialBalanceDetail] w WHERE w.[GL COA Account No] = a.[GL COA Account No])");
-    db.exec(QStringLiteral(
-                "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
-                "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
-                "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, 0, 0, a.[Beg Balance], 0 "
-                "FROM [rptTrialBalanceEnding] a WHERE %1")
-                .arg(withoutLines),
-            db.backend() == Backend::SQLite ? params : QVariantList{});
+    // Then the accounts without a listed line, with empty ledger columns.
+    const QString withoutSql = QStringLiteral(
+        "INSERT INTO [rptTrialBalanceDetail] ([GL COA Account No], [GL COA Balance Type], [GL COA Account Name], [Start Period], "
+        "[End Period], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [Beg Balance], [End Balance]) "
+        "SELECT a.[GL COA Account No], a.[GL COA Balance Type], a.[GL COA Account Name], 0, 0, 0, 0, a.[Beg Balance], 0 "
+        "FROM [rptTrialBalanceEnding] a WHERE %1");
+    if (db.backend() == Backend::SQLite) {
+        db.exec(linesSql, params);
+        // The ledger's index on the account, newest line first: the old lines of a long ledger are
+        // passed only for an account idle since.
+        db.exec(withoutSql.arg(QStringLiteral(
+                    "(SELECT 1 FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                    "WHERE d.[GL TRANSD Account] = a.[GL COA Account No] AND %1 ORDER BY d.[GL TRANSD ID] DESC LIMIT 1) IS NULL")
+                                   .arg(listed)),
+                params);
+    } else {
+        // One statement: the accounts the lines were written for come back from their insert, so that
+        // the rows just written are not read again (a work table of a whole ledger is read from disk).
+        db.exec(QStringLiteral("WITH l AS (%1 RETURNING [GL COA Account No]) %2")
+                    .arg(linesSql, withoutSql.arg(QStringLiteral(
+                                       "a.[GL COA Account No] NOT IN (SELECT DISTINCT [GL COA Account No] FROM l)"))),
+                params);
+    }
 }
 
 void BuildTrialBalanceDetail(Database& db)

@@ -13,9 +13,26 @@
 #include <QSqlField>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 namespace {
 
 QAtomicInt connectionCounter;
+
+// The statement journal of a savepoint (each entry of a batch posting has one) stays in memory up to
+// this size and only then spills to a temporary file, as work tables do. With temp_store=FILE SQLite's
+// own threshold (64 KB) sent the journal of an ordinary entry (about 100 KB) to a file, entry after
+// entry: a fifth of a batch's time. No larger: a journal spills in writes of this size, and SQLite's
+// unix layer writes at most 128 KB less a byte at a time (a larger one fails as "disk is full").
+// A process-wide setting that SQLite takes only before its first connection (Qt's driver uses the
+// system's SQLite and opens it no sooner); if it came too late, journals spill as before.
+constexpr int kStatementJournalInMemory = 128 * 1024 - 1;
+
+void keepStatementJournalsInMemory()
+{
+    static const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
+    (void)rc;
+}
 
 ColumnInfo::Kind kindFromDeclaredType(const QString& declared)
 {
@@ -97,6 +114,7 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             throw DbError(DbError::Kind::NotFound, QStringLiteral("No company file was named."));
         if (!createIfMissing && !QFileInfo::exists(file))
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Company file \"%1\" does not exist.").arg(file));
+        keepStatementJournalsInMemory();
         d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
         d->db_.setDatabaseName(file);
         d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

@@ -167,6 +167,38 @@ TEST_P(DatabaseTest, NestedTransactionRollsBackToItsSavepoint)
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
+// A savepoint that rewrites a few MB of rows keeps its journal in memory only so far, then in a
+// temporary file; undone, every row is as it was and the rest of the transaction goes on.
+TEST_P(DatabaseTest, ASavepointUndoesChangesLargerThanItsJournalInMemory)
+{
+    db().execDdl(QStringLiteral("CREATE TABLE [Torvik Wide] ([Wide ID] INTEGER PRIMARY KEY, [Wide Text] VARCHAR(600))"));
+    const QString before = QString(500, QLatin1Char('a'));
+    {
+        Transaction fill(db());
+        for (int i = 1; i <= 4000; ++i)
+            db().exec(QStringLiteral("INSERT INTO [Torvik Wide] ([Wide ID], [Wide Text]) VALUES (?, ?)"), {i, before});
+        fill.commit();
+    }
+    {
+        Transaction outer(db());
+        insertSample(db(), QStringLiteral("kept"));
+        {
+            Transaction entry(db());
+            EXPECT_EQ(db().exec(QStringLiteral("UPDATE [Torvik Wide] SET [Wide Text] = ?"), {QString(500, QLatin1Char('b'))}), 4000);
+            insertSample(db(), QStringLiteral("undone"));
+        } // not committed
+        {
+            Transaction entry(db());
+            db().exec(QStringLiteral("UPDATE [Torvik Wide] SET [Wide Text] = ? WHERE [Wide ID] = 1"), {QStringLiteral("c")});
+            entry.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Wide] WHERE [Wide Text] = ?"), {before}).toInt(), 3999);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Wide Text] FROM [Torvik Wide] WHERE [Wide ID] = 1")).toString(), QStringLiteral("c"));
+}
+
 TEST_P(DatabaseTest, WorkTablesArePrivateToTheirConnection)
 {
     db().createTempTable(QStringLiteral("Work Sample"), QStringLiteral("[N] INTEGER"));
