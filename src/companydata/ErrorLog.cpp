@@ -60,12 +60,28 @@ Notices record(const QString& moduleLabel, const QString& procName, const QDateT
         said.add(QStringLiteral("The following unexpected error has occurred:\n") + text
                      + QStringLiteral("\n\nPlease check data and setup parameters."),
                  QStringLiteral("Error"));
+    const QVariantList row{leftChars(moduleLabel, kNameLength), leftChars(procName, kNameLength), when, errNumber,
+                           leftChars(text, kErrorStringLength)};
+    auto write = [row](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                row);
+    };
     try {
-        logConnection().exec(
-            QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {leftChars(moduleLabel, kNameLength), leftChars(procName, kNameLength), when, errNumber,
-             leftChars(text, kErrorStringLength)});
+        Database& db = logConnection();
+        if (db.transactionDepth() == 0) {
+            write(db);
+        } else {
+            // The failing work's transaction is about to roll back: the row is written once it has
+            // ended, so the log keeps it.
+            db.whenNoTransaction([&db, write] {
+                try {
+                    write(db);
+                } catch (...) {
+                    // Nobody is left to tell; the failure itself has been reported.
+                }
+            });
+        }
     } catch (...) {
         // The logger does not log its own failure: one message, and the caller goes on.
         said.add(QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"));

@@ -13,8 +13,9 @@ namespace ErrorLog {
 
 // Unless silent, "The following unexpected error has occurred:" with the text comes back to be shown; the
 // row goes into [Error Log] (the text cut to 255 characters): of the open company, or on the connection a
-// Connection on this thread names. It never throws and never logs its own failure: "An unexpected error
-// has occurred." comes back instead. A password never reaches the log. Nothing is shown here: the window
+// Connection on this thread names; inside a transaction it is written once the outermost one has ended,
+// so that the rollback of the failing work does not take it along. It never throws and never logs its
+// own failure: "An unexpected error has occurred." comes back instead. A password never reaches the log. Nothing is shown here: the window
 // shows what comes back once the routine's transaction has ended (common/ErrorLogMessages.h shows it at once).
 Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
                const QString& errText, bool silent);

@@ -3,6 +3,8 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "companydata/ErrorLog.h"
 #include "support/TestCompany.h"
 #include "common/PostingShown.h"
 
@@ -90,6 +92,34 @@ TEST_P(UtilityModuleTest, ShownLogGivesTheFullTextThenWrites)
     EXPECT_EQ(messages.shown[0].text,
               QStringLiteral("The following unexpected error has occurred:\n\n\nPlease check data and setup parameters."));
     EXPECT_EQ(logRows()[1].value(4).toString(), "");
+}
+
+// A failure logged inside the failing work's transaction is written once that transaction has ended: the
+// rollback that undoes the work keeps the row, and a commit writes it once.
+TEST_P(UtilityModuleTest, ALogRowWrittenInsideATransactionOutlivesItsRollback)
+{
+    const QDateTime when = QDateTime::currentDateTime();
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        {
+            Transaction inner(db());
+            db().exec(QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name]) VALUES ('999', 'x')"));
+            ErrorLog::record(QStringLiteral("Cash Payments"), QStringLiteral("cmdPost_Click"), when, 7, QStringLiteral("refused"), true);
+            EXPECT_TRUE(logRows().isEmpty()); // not inside the work that is about to roll back
+        }
+        EXPECT_TRUE(logRows().isEmpty());
+    }
+    ASSERT_EQ(logRows().size(), 1);
+    EXPECT_EQ(logRows()[0].value(4).toString(), "refused");
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '999'")).isValid());
+
+    {
+        Transaction tx(db());
+        ErrorLog::record(QStringLiteral("Cash Payments"), QStringLiteral("cmdPost_Click"), when, 8, QStringLiteral("kept"), true);
+        tx.commit();
+    }
+    ASSERT_EQ(logRows().size(), 2);
+    EXPECT_EQ(logRows()[1].value(4).toString(), "kept");
 }
 
 TEST_P(UtilityModuleTest, WithoutACompanyTheLoggerSaysSoAndReturns)

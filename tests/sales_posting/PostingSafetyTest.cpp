@@ -276,7 +276,8 @@ TEST_P(PostingSafetyTest, APostingInsideTheCallersTransactionIsPartOfIt)
 
 // A posting on a connection of its own logs its refusal there, committed, whatever the program's company
 // connection is doing meanwhile (here: work of its own that it takes back). Once the posting has ended,
-// the thread's errors go to the company connection again.
+// the thread's errors go to the company connection again, written once its work has ended: the rollback
+// of that work keeps them.
 TEST_P(PostingSafetyTest, ARefusalIsLoggedOnThePostingsOwnConnection)
 {
     const std::unique_ptr<Database> other = company_->openSecondConnection();
@@ -291,7 +292,9 @@ TEST_P(PostingSafetyTest, ARefusalIsLoggedOnThePostingsOwnConnection)
         companyWork.rollback();
     }
     EXPECT_TRUE(script.shown().isEmpty());
-    EXPECT_EQ(errorLogRows(), logged + 1);
+    EXPECT_EQ(errorLogRows(), logged + 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Error String] FROM [Error Log] WHERE [Module Name] = 'Later'")).toString(),
+              QStringLiteral("logged in the company's work"));
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT [Error String] FROM [Error Log] WHERE [Module Name] = 'PostInvoice'")).toString(),
               QStringLiteral("Sales document # 99999 was not found."));
 }

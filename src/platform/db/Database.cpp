@@ -145,6 +145,8 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
 
 Database::~Database()
 {
+    // Work waiting for a transaction that never ended has no connection left to run on.
+    afterTransaction_.clear();
     statements_.clear();
     if (db_.isOpen()) {
         if (depth_ > 0)
@@ -463,6 +465,27 @@ void Database::commitLevel()
         savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }
     --depth_;
+    if (depth_ == 0)
+        runAfterTransaction();
+}
+
+void Database::whenNoTransaction(std::function<void()> work)
+{
+    if (depth_ == 0)
+        work();
+    else
+        afterTransaction_.push_back(std::move(work));
+}
+
+void Database::runAfterTransaction()
+{
+    // Work may open a transaction of its own and queue more: each batch runs once, in order.
+    while (!afterTransaction_.empty() && depth_ == 0) {
+        std::vector<std::function<void()>> batch;
+        batch.swap(afterTransaction_);
+        for (auto& work : batch)
+            work();
+    }
 }
 
 void Database::savepointStatement(const QString& sql)
@@ -493,6 +516,8 @@ void Database::rollbackLevel()
     }
     // Cached catalog facts may describe tables the rollback took away.
     catalog_.clear();
+    if (depth_ == 0)
+        runAfterTransaction();
 }
 
 namespace DbValue {

@@ -7,7 +7,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // Column facts read from the database catalog.
 struct ColumnInfo {
@@ -74,6 +76,11 @@ public:
     // Converts a database value of a column kind into the C++ value the program uses.
     static QVariant fromDb(const QVariant& v, ColumnInfo::Kind kind);
 
+    // Runs work once no transaction is open on this connection: at once when none is, else after the
+    // outermost one has committed or rolled back. For what a rollback must not take with it (a row of
+    // the error log that tells why the work failed). A failure of the work is its own to handle.
+    void whenNoTransaction(std::function<void()> work);
+
     // Used by Transaction.
     int transactionDepth() const { return depth_; }
     void beginLevel(bool immediate);
@@ -103,6 +110,8 @@ private:
     QHash<QString, QString> translated_;
     QHash<QString, QList<ColumnInfo>> catalog_;
     int depth_ = 0;
+    std::vector<std::function<void()>> afterTransaction_;
+    void runAfterTransaction();
     quint64 requests_ = 0;
 };
 
