@@ -80,7 +80,7 @@ const QList<frm_SYS_Setup_Checklist::Need>& frm_SYS_Setup_Checklist::Needs()
                         "AND COALESCE([SALES EXP ACCT], '') <> '' AND COALESCE([OFFICE EXP ACCT], '') <> '' "
                         "AND COALESCE([WHSE EXP ACCT], '') <> '' AND COALESCE([PROD EXP ACCT], '') <> ''"),
          QStringLiteral("mnuPayrollPayrollSetup")},
-        {QStringLiteral("Your own payroll rates (a new company has stand-ins; a pay run uses them)"),
+        {QStringLiteral("Your own payroll rates (a pay run uses them)"),
          CompanyCreator::payrollRatesEnteredSql(), QStringLiteral("mnuPayrollPayrollSetup")},
     };
     return needs;
