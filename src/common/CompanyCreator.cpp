@@ -155,13 +155,13 @@ void CompanyCreator::seedPayrollItems(Database& db, int count)
 
 const QList<CompanyCreator::PayrollPlaceholder>& CompanyCreator::payrollPlaceholders()
 {
-    // What seedPayrollSetup writes for these: figures that look real but are no company's own.
+    // What seedPayrollSetup writes for these: rates that look real but are no company's own. The state
+    // it writes is left out: it is a real state, and a company there would never see this done.
     static const QList<PayrollPlaceholder> list{
         {"FICASS", "FICA Social Sec Rate", 16.6, QStringLiteral("16.6%")},
         {"SSWAGEBASE", "Social Sec Wage Base", QVariant::fromValue(Money::fromWhole(65400)), QStringLiteral("$65,400.00")},
         {"FUTARATE", "FUTA Rate", 6.2, QStringLiteral("6.2%")},
-        {"SUIRATE", "SUI Rate", 5.9, QStringLiteral("5.9%")},
-        {"State", "State Addreviation", QStringLiteral("TX"), QStringLiteral("TX")}};
+        {"SUIRATE", "SUI Rate", 5.9, QStringLiteral("5.9%")}};
     return list;
 }
 

@@ -51,6 +51,9 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         return refused(said, text, title, icon);
     };
     try {
+        // The tests and the void are one transaction, and the void takes the check's payment only while it
+        // is not void: two workstations voiding one check reverse it once.
+        Transaction tx(db, Transaction::Mode::Immediate);
         const QSqlRecord payment = db.recordOf(
             QStringLiteral("SELECT [AP PAY ID], [AP PAY Transaction Date], [AP PAY Amount], [AP PAY Void] FROM [AP Payment Header] "
                            "WHERE LOWER([AP PAY Vendor No]) = LOWER(?) AND [AP PAY Check No] = ? AND [AP PAY Type] = 'Payroll' "
@@ -97,8 +100,10 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
                               .arg(c.employeeId),
                           appTitle, Notice::Severity::None);
 
-        Transaction tx(db, Transaction::Mode::Immediate);
-        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?"), {payment.value(0)});
+        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Void], 0) = 0"),
+                    {payment.value(0)})
+            == 0)
+            return refuse(kAlreadyVoided, QStringLiteral("Error"));
         // The reversal mirrors the check's share of the entry, account by account.
         GLPosting posting(GLPosting::Condense::None);
         for (const PayrollLedgerEntry::Line& l : lines)

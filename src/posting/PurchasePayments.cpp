@@ -706,7 +706,9 @@ Reissue VoidAndReissue(Database& db, int paymentId)
         out.ok = copy.ok;
         return voided;
     });
-    out.notices = done.notices;
+    // On success the void's and the copy's notices (a copy that found no number among them) are all in
+    // the list; a refusal or failure answers with its own.
+    out.notices = done.ok ? notices : done.notices;
     out.voided = done.ok;
     if (!done) {
         out.ok = false;

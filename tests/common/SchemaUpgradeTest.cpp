@@ -216,7 +216,7 @@ TEST_P(SchemaUpgradeTest, PurchaseDocumentsSharingTheirKindsNumberAreRenumberedO
         numbers << r.value(0).toString();
     const QString k1 = QString::number(keys[1]), k3 = QString::number(keys[3]), k8 = QString::number(keys[8]);
     EXPECT_EQ(numbers, (QStringList{"5512", "5512-" + k1, "5512", "77-" + k3, "77", "BB1", "BB1", longNumber,
-                                    longNumber.left(49 - k8.size()) + "-" + k8}));
+                                    longNumber.left(44 - k8.size()) + "-" + k8}));
     EXPECT_THROW(addDocs(db, {{"Voucher", "5512", 0}}), DbError);
     EXPECT_NO_THROW(addDocs(db, {{"RMA", "5512", 0}, {"Beginning Balance", "BB1", 1}}));
 

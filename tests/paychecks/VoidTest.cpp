@@ -111,6 +111,24 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     EXPECT_EQ(world(), after);
 }
 
+// Two workstations voiding one check at once: the second waits for the first and is refused, so the
+// check is reversed once and the employee's year-to-date pay reduced once.
+TEST_P(PayVoidsTest, TwoWorkstationsVoidingOneCheckReverseItOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    printConfirmed();
+    const PayrollVoid::Check check{QStringLiteral("1010"), QStringLiteral("E2"), QStringLiteral("1001"), QDate(2026, 5, 15)};
+    const QString second = raceWithOpenWork([&](Database& d) { EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(d, check)); },
+                                            [&](Database& d) {
+                                                const PayrollVoid::Outcome o = PayrollVoid::VoidPayrollCheck(d, check);
+                                                return o ? QStringLiteral("voided") : o.notices[0].text;
+                                            });
+    EXPECT_EQ(second, PayrollVoid::kAlreadyVoided);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'Payroll Void 1001'")), 1);
+    EXPECT_EQ(texts(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E2'")), QStringList{"20000000"});
+}
+
 TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
 {
     printConfirmed();

@@ -413,9 +413,9 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        // The rates set above are the company's own, but the wage base and the state are the new company's.
+        // The rates set above are the company's own, but the wage base is the new company's.
         script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
-                                     "stand-ins): Social Sec Wage Base $65,400.00, State Addreviation TX. Enter your own there "
+                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
                                      "before printing the checks."),
                       QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));

@@ -123,7 +123,9 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
         const char* set;
         bool done;
     } steps[] = {{"[FICASS] = 12.4", false},
-                 {"[SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", false},
+                 {"[SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", true},
+                 // The state a new company gets is a real state: a company there keeps it.
+                 {"[State] = 'TX'", true},
                  {"[State] = 'OR'", true},
                  {"[State] = NULL", true}};
     for (const auto& step : steps) {

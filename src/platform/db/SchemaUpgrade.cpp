@@ -15,19 +15,20 @@ namespace SchemaUpgrade {
 namespace {
 
 // Stored unposted purchase documents that share their kind's number with an earlier one (two windows
-// that added at once) get the number followed by "-" and their own key, cut to fit the column; posted
+// that added at once) get the number followed by "-" and their own key, cut to what a posting carries; posted
 // ones keep theirs, as their ledger entries and payments carry it. Once no two share a number, the
 // unique index holds it; a company whose posted documents share one keeps them without it.
 void numberPurchaseDocumentsOnce(Database& db)
 {
     const QString numbered = QStringLiteral("[AP PO Document Type] <> 'Beginning Balance'");
     const QString shared = QStringLiteral(
-        "SELECT p.[AP PO Document No], p.[AP PO Ext Document No] FROM [AP Purchase] p WHERE p.%1 AND p.[AP PO Posted YN] = 0 "
+        "SELECT p.[AP PO Document No], p.[AP PO Ext Document No] FROM [AP Purchase] p WHERE p.%1 AND COALESCE(p.[AP PO Posted YN], 0) = 0 "
         "AND EXISTS (SELECT 1 FROM [AP Purchase] e WHERE e.[AP PO Document Type] = p.[AP PO Document Type] "
         "AND e.[AP PO Ext Document No] = p.[AP PO Ext Document No] AND (e.[AP PO Document No] < p.[AP PO Document No] "
-        "OR e.[AP PO Posted YN] <> 0)) ORDER BY p.[AP PO Document No]")
+        "OR COALESCE(e.[AP PO Posted YN], 0) <> 0)) ORDER BY p.[AP PO Document No]")
                                .arg(numbered);
-    constexpr int kWidth = 50;
+    // Short enough for every kind's posting to carry (a credit memo's ledger number adds five characters).
+    constexpr int kWidth = 45;
     for (const QSqlRecord& r : db.rows(shared)) {
         const QString suffix = QLatin1Char('-') + r.value(0).toString();
         db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ?"),
