@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -154,10 +156,26 @@ void BatchPostingWindow::grdDataGrid_ButtonClick(int column)
             const QString number = rs_->text(QStringLiteral("Document ID"));
             config_.openDocument(type, number);
             LoadList();
+            reloadWhenWindowsClose();
         }
     } catch (const DbError& e) {
         busy.restore();
         Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+    }
+}
+
+void BatchPostingWindow::reloadWhenWindowsClose()
+{
+    for (QWidget* form : Forms::openForms()) {
+        if (form == this || watched_.contains(form))
+            continue;
+        watched_.insert(form);
+        connect(form, &QObject::destroyed, this, [this, form] {
+            watched_.remove(form);
+            // Not while every window closes with the company: there is no list left to read.
+            if (!gClosingAllForms && CompanyDb::isOpen())
+                LoadList();
+        });
     }
 }
 

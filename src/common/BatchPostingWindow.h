@@ -2,6 +2,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -56,6 +57,9 @@ protected:
 private:
     void build();
     bool hasRows() const;
+    // Reads the list again once each document window now open closes: while open it holds its document,
+    // which the list shows as in use.
+    void reloadWhenWindowsClose();
 
     const BatchPostingConfig config_;
     QPointer<Recordset> rs_;
@@ -64,4 +68,5 @@ private:
     QPushButton* cmdRefresh_ = nullptr;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
+    QSet<QObject*> watched_;
 };

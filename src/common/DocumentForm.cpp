@@ -857,7 +857,7 @@ void DocumentForm::holdShown()
         return;
     try {
         // Held by another workstation: this one edits it all the same, the store's checks guard the row.
-        DocumentLeases::take(database(), config_.tables.header, shown);
+        DocumentLeases::take(database(), config_.tables.header, shown, holdOwner_);
     } catch (const DbError&) {
         // The hold only keeps batch work off the document; the window goes on without it.
     }
@@ -915,7 +915,7 @@ void DocumentForm::releaseHeld()
     if (heldKey_.isNull())
         return;
     try {
-        DocumentLeases::release(database(), config_.tables.header, heldKey_);
+        DocumentLeases::release(database(), config_.tables.header, heldKey_, holdOwner_);
     } catch (const DbError&) {
         // Left to lapse.
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 #include <map>
 
@@ -201,6 +202,9 @@ private:
     DocumentConfig config_;
     DocumentRepository repo_;
     QVariant heldKey_;
+    // The window's own name for its hold: batch work on this workstation's connection sees it as
+    // another's and leaves the document alone.
+    const QString holdOwner_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVariant waitingKey_;
     QLabel* lblWaiting = nullptr;
     QPushButton* cmdWaiting = nullptr;

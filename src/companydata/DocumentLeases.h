@@ -7,10 +7,10 @@
 class Database;
 
 // Which workstation has a stored document open for editing, so that batch work leaves it alone. A
-// window holds the document it shows (a row of [SYS Document Lease] naming its connection) and renews
-// the hold while it stays on it; a hold not renewed within kLapseSeconds counts for nothing, so a
-// workstation that died leaves nothing held for long. Times are the server's clock, never a
-// workstation's. The same rows on SQLite and on a server.
+// window holds the document it shows (a row of [SYS Document Lease] naming it) and renews the hold
+// while it stays on it; a hold not renewed within kLapseSeconds counts for nothing, so a workstation
+// that died leaves nothing held for long. Times are the database's clock: the server's, or on SQLite
+// (whose company lives on one machine) that machine's. The same rows on SQLite and on a server.
 namespace DocumentLeases {
 
 inline constexpr int kRenewSeconds = 60;
@@ -20,17 +20,18 @@ struct Holder {
     QString workstation;
 };
 
-// Takes, or renews, this connection's hold on the document with that key in that header table. When
-// another connection holds it, nothing is taken and that holder is answered. Inside a caller's
-// transaction the hold is the caller's until it ends: another workstation taking it waits (on a
-// server) or is refused. Throws DbError.
-std::optional<Holder> take(Database& db, const QString& table, const QVariant& key);
-// Lets go of this connection's hold (nothing when it has none).
-void release(Database& db, const QString& table, const QVariant& key);
-// Another connection's live hold on the document, if any.
+// Takes, or renews, a hold on the document with that key in that header table for `owner` (this
+// connection when empty; a window passes a name of its own, so that batch work on the same connection
+// sees the window's hold as another's). When another owner holds it, nothing is taken and that holder is
+// answered. Inside a caller's transaction the hold is the caller's until it ends: another workstation
+// taking it waits (on a server) or is refused. Throws DbError.
+std::optional<Holder> take(Database& db, const QString& table, const QVariant& key, const QString& owner = {});
+// Lets go of the owner's hold (nothing when it has none).
+void release(Database& db, const QString& table, const QVariant& key, const QString& owner = {});
+// Another owner's live hold on the document (another connection's, or a window's), if any.
 std::optional<Holder> heldElsewhere(Database& db, const QString& table, const QVariant& key);
 
-// The documents of a header table that other connections hold now, with the workstation of each.
+// The documents of a header table that other owners hold now, with the workstation of each.
 QHash<qlonglong, QString> heldElsewhere(Database& db, const QString& table);
 
 // The name other workstations are shown for this one.

@@ -146,7 +146,7 @@ void undoLedger(Database& db, int entryNo)
         if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromVariant(d.value(1)), -Money::fromVariant(d.value(2))))
             throw DbError(DbError::Kind::Other, QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
     }
-    // A period's totals row that the entry made holds nothing now: it goes, as if never made.
+    // A totals row of these accounts that holds nothing now goes, so the entry leaves no empty row behind.
     for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT DISTINCT [GL TRANSD Account] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo}))
         db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ? AND COALESCE([GL ACT Debit Amount], 0) = 0 "
                                "AND COALESCE([GL ACT Credit Amount], 0) = 0"),
@@ -236,7 +236,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     Transaction tx(db, Transaction::Mode::Immediate);
     const QSqlRecord document = holdDocument(db, in.documentNo);
     if (document.isEmpty() || document.value(1).toInt() == 0)
-        throw DbError(DbError::Kind::Other, QStringLiteral("The document is no longer posted."));
+        throw DbError(DbError::Kind::Other, QStringLiteral("Another workstation has unposted the document meanwhile."));
     const QSqlRecord vendor = holdVendor(db, w.vendorKey);
     const QList<ItemFigures> items = holdItems(db, itemIdsOf(db, in.documentNo));
     const QVariantList own = ownRecords(w.outcome);
@@ -345,7 +345,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         }
     } catch (const DbError& e) {
         ErrorLog::record(kLabel, kProc, e, true);
-        out.notices.add(QStringLiteral("The posting could not be undone: the document stays posted. ") + e.text(), QStringLiteral("Error"),
+        out.notices.add(QStringLiteral("The posting could not be undone: the document stays as it is stored. ") + e.text(), QStringLiteral("Error"),
                         Notice::Severity::Critical);
         out.result = Result::Posted;
         return out;

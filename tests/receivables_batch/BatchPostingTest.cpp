@@ -218,6 +218,30 @@ TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstAnotherDesksBatc
     EXPECT_TRUE(posted(doc));
 }
 
+// One desk: the invoice open in its own window is not posted by a batch run on the same connection.
+TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstThisDesksBatch)
+{
+    const int doc = invoice(QStringLiteral("INV-W"), 35, 1);
+    MessageScript script;
+    for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
+        script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+    std::unique_ptr<frm_AR_Sales_Entry> window;
+    UiDriver::openWindow<frm_AR_Sales_Entry>(window);
+    script.verify();
+    ASSERT_EQ(window->currentKey().toInt(), doc);
+
+    EXPECT_EQ(BatchPosting::Load(db()), 1);
+    BatchPosting::SetTick(db(), BatchPosting::Rows(db()).front().rowId, true);
+    EXPECT_EQ(statuses(BatchPosting::Run(db(), {})), QStringList{"INV-W=In Use"});
+    EXPECT_FALSE(posted(doc));
+
+    UiDriver::closeWindow(window);
+    processDeferredDeletes();
+    EXPECT_EQ(BatchPosting::Load(db()), 1);
+    EXPECT_EQ(statuses(BatchPosting::Run(db(), {})), QStringList{"INV-W=Posted"});
+    EXPECT_TRUE(posted(doc));
+}
+
 // The check pass stops at the first document that fails, before anything is posted.
 TEST_P(BatchPostingTest, CheckPassStopsBeforeAnythingIsPosted)
 {
