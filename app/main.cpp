@@ -1,11 +1,13 @@
 #include "MenuTable.h"
 #include "frame/Main_Access.h"
+#include "platform/db/LocalTimeZone.h"
 
 #include <QApplication>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    LocalTimeZone::settle();
     // The web views refuse to start as root unless their sandbox is off before the first one exists.
     if (geteuid() == 0) {
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -1,12 +1,14 @@
 #include "BenchDatabase.h"
 
 #include "platform/db/ConnectionString.h"
+#include "platform/db/LocalTimeZone.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QStringList>
+#include <cstdio>
 
 std::vector<Backend> BenchDatabase::backends()
 {
@@ -26,6 +28,8 @@ std::vector<std::unique_ptr<BenchDatabase>> BenchDatabase::createAll(const QStri
 
 BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder) : backend_(backend)
 {
+    // Before the first connection; a benchmark has one thread.
+    LocalTimeZone::settle();
     if (backend == Backend::SQLite) {
         qputenv("TORVIK_STORE_DIR", storeFolder.toUtf8());
         server_ = Server::login(Server::kLocal, {}, {});
@@ -43,6 +47,10 @@ BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QStri
 BenchDatabase::~BenchDatabase()
 {
     db_.reset();
+    if (!qEnvironmentVariableIsEmpty("TORVIK_BENCH_KEEP")) {
+        std::fprintf(stderr, "kept database %s\n", qPrintable(name_));
+        return;
+    }
     try {
         server_->dropDatabase(name_);
     } catch (...) {

@@ -9,7 +9,8 @@
 //     entry in a savepoint of its own, so that a failure undoes that entry alone.
 //   - PrepareTrialBalanceDetail over 1,000,000 ledger lines, in full and for one month; GetAccountBalance
 //     of every account (answered from the period balances, never from the lines).
-//   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger); the page's rows
+//   - TrialBalanceDetail: the work table as the report builds it (straight from the ledger), and its floor (the
+//     same rows by one CREATE TABLE AS over the plain join); the page's rows
 //     read raw from the template's data source (the baseline of the rendering); then the work table and
 //     the page through its template to HTML, with the resident size before and its peak during it.
 // Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed), and each detail
@@ -284,6 +285,25 @@ void buildDetail(Database& db)
     TrialBalanceReports::BuildTrialBalanceDetail(db);
 }
 
+// The floor of the detail's work tables: the same rows and columns written the plainest way, one
+// CREATE TABLE AS over the join of lines, entries and accounts, without the report's tests (posted
+// entries, the fiscal year, heading rows), its arithmetic or the rows of accounts without lines.
+void detailFloor(Database& db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral(
+        "CREATE TEMP TABLE [benchDetailFloor] AS SELECT c.[GL COA Account No], c.[GL COA Balance Type], c.[GL COA Account Name], "
+        "0 AS [Start Period], 0 AS [End Period], t.[GL TRANS Number], t.[GL TRANS Document #], t.[GL TRANS Type], "
+        "t.[GL TRANS Description], t.[GL TRANS Reference], t.[GL TRANS Amount], t.[GL TRANS Undistributed], t.[GL TRANS Balance], "
+        "t.[GL TRANS Posted YN], t.[GL TRANS Source], t.[GL TRANS System Generated], t.[GL TRANS Unposted], t.[GL TRANS Recurring YN], "
+        "d.[GL TRANSD Account], d.[GL TRANSD Department], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount], "
+        "d.[GL TRANSD Project], t.[GL TRANS Date] AS [Set1], c.[GL COA CY Beginning Amt] AS [Beg Balance], "
+        "d.[GL TRANSD Debit Amount] AS [End Balance] "
+        "FROM [GL Transaction Detail] d INNER JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+        "INNER JOIN [GL Chart Of Accounts] c ON c.[GL COA Account No] = d.[GL TRANSD Account]"));
+    tx.commit();
+}
+
 // Expands the template into a file, as a report run writes main.htm; answers the page's size in bytes.
 qint64 expandDetail(Database& db)
 {
@@ -386,6 +406,11 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
+    // TORVIK_BENCH_KEEP=1 keeps the books for study: the SQLite file's folder and the server's database.
+    if (!qEnvironmentVariableIsEmpty("TORVIK_BENCH_KEEP")) {
+        folder.setAutoRemove(false);
+        std::fprintf(stderr, "SQLite books kept in %s\n", qPrintable(folder.path()));
+    }
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_ledger"), folder.path());
     for (auto& b : dbs)
         prepareCompany(*b);
@@ -435,6 +460,10 @@ int main(int argc, char** argv)
             db->dropTempTable(GL_Module::kTrialBalanceLines);
             timed(s, be + "/Detail", gLedgerLines, [db] { buildDetail(*db); });
         });
+        reg(be + "/TrialBalanceDetail/WorkTablesFloor", [db, be](benchmark::State& s) {
+            timed(s, be + "/DetailFloor", gLedgerLines, [db] { detailFloor(*db); });
+            db->dropTempTable(QStringLiteral("benchDetailFloor"));
+        });
         reg(be + "/TrialBalanceDetail/PageRowsRaw", [db, be](benchmark::State& s) {
             timed(s, be + "/PageRows", gLedgerLines, [db, be] { gSizes[be + "/PageRowCount"] = readDetailRows(*db); });
         });
@@ -472,18 +501,20 @@ int main(int argc, char** argv)
     // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
     const double scale = double(gLedgerLines) / 1e6;
     const double tablesGoal = 1.3 * scale, reportGoal = 10.0 * scale;
-    std::printf("\n%-12s %14s %14s %14s %7s %12s %16s %7s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
-                "/goal", "page rows", "detail + HTML", "/goal", "/rows", "HTML bytes", "page MB");
+    std::printf("\n%-12s %14s %14s %14s %7s %12s %7s %12s %16s %7s %7s %12s %9s\n", "backend", "prepare [111]", "prepare month", "detail tables",
+                "/goal", "tables floor", "/floor", "page rows", "detail + HTML", "/goal", "/rows", "HTML bytes", "page MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         const double page = gSeconds[be + "/DetailReport"] - gSeconds[be + "/Detail"];
-        std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %11.2fs %15.2fs %7.2f %7.2f %12lld %4lld>%-4lld\n", be.c_str(),
+        const double floor = gSeconds[be + "/DetailFloor"];
+        std::printf("%-12s %13.2fs %13.3fs %13.2fs %7.2f %11.2fs %7.2f %11.2fs %15.2fs %7.2f %7.2f %12lld %4lld>%-4lld\n", be.c_str(),
                     gSeconds[be + "/Prepare"], gSeconds[be + "/PrepareMonth"], gSeconds[be + "/Detail"],
-                    gSeconds[be + "/Detail"] / tablesGoal, gSeconds[be + "/PageRows"], gSeconds[be + "/DetailReport"],
+                    gSeconds[be + "/Detail"] / tablesGoal, floor, floor > 0 ? gSeconds[be + "/Detail"] / floor : 0.0, gSeconds[be + "/PageRows"], gSeconds[be + "/DetailReport"],
                     gSeconds[be + "/DetailReport"] / reportGoal, gSeconds[be + "/PageRows"] > 0 ? page / gSeconds[be + "/PageRows"] : 0.0,
                     (long long)gSizes[be + "/DetailHtml"], (long long)gSizes[be + "/StartMB"], (long long)gSizes[be + "/PeakMB"]);
     }
     std::printf("(goals at a million lines: detail tables 1.3 s, through the template 10 s; posting at least 1/3 of raw;\n"
+                " tables floor: the same rows by one CREATE TABLE AS over the plain join, /floor: the detail tables against it;\n"
                 " page rows: the page's rows read raw, /rows: the rendering (detail + HTML less the tables) against them;\n"
                 " page MB: resident size before the detail and its peak while built and rendered)\n");
     std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);

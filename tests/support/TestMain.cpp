@@ -1,9 +1,12 @@
 // The main() of every test program: a QApplication on the offscreen platform, then GoogleTest.
+#include "platform/db/LocalTimeZone.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    LocalTimeZone::settle();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
