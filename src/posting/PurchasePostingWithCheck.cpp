@@ -3,6 +3,7 @@
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
@@ -61,8 +62,8 @@ struct Written {
 
 QSqlRecord holdDocument(Database& db, int documentNo)
 {
-    // The touch takes the row (the write lock on SQLite); the read then sees it as it stands.
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = [AP PO Posted YN] WHERE [AP PO Document No] = ?"), {documentNo});
+    // Held first, so the read sees the row as it stands.
+    RowHold::hold(db, QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Posted YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
     return db.recordOf(QStringLiteral("SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] "
                                       "WHERE [AP PO Document No] = ?"),
                        {documentNo});
@@ -73,8 +74,8 @@ QSqlRecord holdVendor(Database& db, const QString& vendorId)
 {
     if (vendorId.isEmpty())
         return {};
-    db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Financial Period 1] = [AP VEN Financial Period 1] WHERE LOWER([AP VEN ID]) = LOWER(?)"),
-            {vendorId});
+    RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN Financial Period 1]"), QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"),
+                  {vendorId});
     return db.recordOf(QStringLiteral("SELECT [AP VEN ID], %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?) ORDER BY [AP VEN ID] LIMIT 1")
                            .arg(bracketed(kVendorFigures)),
                        {vendorId});
@@ -241,7 +242,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     const QList<ItemFigures> items = holdItems(db, itemIdsOf(db, in.documentNo));
     const QVariantList own = ownRecords(w.outcome);
     for (const QVariant& id : own)
-        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = [AP PAY Void] WHERE [AP PAY ID] = ?"), {id});
+        RowHold::hold(db, QStringLiteral("AP Payment Header"), QStringLiteral("[AP PAY Void]"), QStringLiteral("[AP PAY ID] = ?"), {id});
     if (paidMeanwhile(db, w, in.documentNo, document))
         return {};
 

@@ -365,8 +365,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     number.button = orderFinder;
     number.buttonCaption = QStringLiteral("Find");
     number.readOnly = !tr.numberTypedWhileAdding; // a receiving keeps the number it was given
-    // No more than the posting can carry behind its prefixes; an order's number is its receiving's
-    // with "-1" after it.
+    // No more than the posting can carry behind its prefixes; a receiving's number is its order's with
+    // "-1", "-2" ... after it, so an order leaves room for nine (a conversion past them is refused).
     const Purchasing_Module::NumberLengths room = Purchasing_Module::LongestNumbers(tr.postingKind);
     number.maxLength = order ? room.number - 2 : room.number;
     DocumentConfig::Field& invoice = f.box(1, tr.invoiceCaption, QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
@@ -917,6 +917,10 @@ void PurchaseDocumentForm::cmdConvert_Click()
         copy = PE::ConvertOrder(database(), key);
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
+    }
+    if (!copy.ok && !copy.refusal.isEmpty()) {
+        Messages::show(copy.refusal, QStringLiteral("Convert To Receiving"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
     }
     if (!copy.ok) {
         Messages::show(QStringLiteral("Clone failed!"), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);

@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace Purchase_Entry_Module {
 
@@ -50,6 +51,21 @@ QVariant insertCopy(Database& db, const QString& table, const QSqlRecord& source
     return db.insertReturning(sql + QStringLiteral(" RETURNING [%1]").arg(returning), values);
 }
 
+// The longest number a copy of the type may have: what its posting can carry, and no more than the
+// column holds (0: no limit).
+int longestCopyNumber(Database& db, const QString& type)
+{
+    int longest = 0;
+    for (const ColumnInfo& c : db.columns(kHeader))
+        if (c.name.compare(QLatin1String("AP PO Ext Document No"), Qt::CaseInsensitive) == 0)
+            longest = c.definedSize;
+    if (const std::optional<Purchasing_Module::Kind> kind = Purchasing_Module::kindOfType(type)) {
+        const int room = Purchasing_Module::LongestNumbers(*kind).number;
+        longest = longest > 0 ? std::min(longest, room) : room;
+    }
+    return longest;
+}
+
 Copy copyInside(Database& db, int documentNo)
 {
     Copy copy;
@@ -57,8 +73,21 @@ Copy copyInside(Database& db, int documentNo)
     if (source.isEmpty())
         return copy;
     const QString type = source.value(QStringLiteral("AP PO Document Type")).toString();
-    copy.number = CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString());
-    QVariantMap header{{QStringLiteral("AP PO Document Type"), type == QLatin1String("PO") ? QStringLiteral("Receiving") : type},
+    const QString copyType = type == QLatin1String("PO") ? QStringLiteral("Receiving") : type;
+    const QString sourceNumber = source.value(QStringLiteral("AP PO Ext Document No")).toString();
+    copy.number = CopyNumber(db, sourceNumber);
+    // The suffixes from 1 up to this one are taken, so every later copy's number is as long or longer.
+    const int longest = longestCopyNumber(db, copyType);
+    if (longest > 0 && copy.number.toUcs4().size() > longest) {
+        copy.refusal = type == QLatin1String("PO")
+                           ? QStringLiteral("Order %1 can have no more receivings: the next one's number, %2, is longer than the %3 characters "
+                                            "the books hold of a receiving's number. Nothing was converted.")
+                           : QStringLiteral("Document %1 can have no more copies: the next one's number, %2, is longer than the %3 characters "
+                                            "the books hold of its number. Nothing was copied.");
+        copy.refusal = copy.refusal.arg(sourceNumber, copy.number).arg(longest);
+        return copy;
+    }
+    QVariantMap header{{QStringLiteral("AP PO Document Type"), copyType},
                        {QStringLiteral("AP PO Date"), Clock::today()},
                        {QStringLiteral("AP PO Ext Document No"), copy.number},
                        {QStringLiteral("AP PO Recurring YN"), 0},

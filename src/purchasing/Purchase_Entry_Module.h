@@ -57,10 +57,13 @@ struct Copy {
     bool ok = false;
     int documentNo = 0; // the copy's [AP PO Document No]
     QString number;     // its [AP PO Ext Document No]
+    QString refusal;    // not ok: why, when the copy's number would not fit (shown as it is)
 };
 // Copies one purchase document with its lines, in one transaction (a savepoint of the caller's): a
 // purchase order becomes a receiving; today's date, not posted, not recurring, nothing paid; a
-// [SYS Recurred] row records the copy. No row: not ok. Throws DbError (nothing is left of the copy).
+// [SYS Recurred] row records the copy. No row: not ok. A copy's number longer than its kind can post
+// (or its column holds) is never cut: not ok, with a refusal, and nothing written. Throws DbError
+// (nothing is left of the copy).
 Copy CopyDocument(Database& db, int documentNo);
 
 // Converts a purchase order: the copy and the ordered quantities added to the items' quantity on order,

@@ -140,6 +140,40 @@ TEST_P(PurchaseCopyTest, OnlyAnOrderConvertsAndNothingIsLeftOfARefusal)
     EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {copy.documentNo}), 0);
 }
 
+// An order whose number is as long as its box takes still gets nine receivings that post. The tenth's
+// number would not fit the books: it is refused with a word and nothing is written, never cut. A copy of
+// a receiving is held to the same room.
+TEST_P(PurchaseCopyTest, ACopyNumberThatWouldNotFitTheBooksIsRefusedNotCut)
+{
+    const int room = Purchasing_Module::LongestNumbers(Purchasing_Module::Kind::Receiving).number;
+    const QString longest(room - 2, QLatin1Char('7'));
+    const int order = addDocument(QStringLiteral("PO"), longest, {{QStringLiteral("A"), 1, usd(10)}});
+    PE::Copy last;
+    for (int n = 1; n <= 9; ++n) {
+        last = PE::ConvertOrder(db(), order);
+        ASSERT_TRUE(last.ok) << n;
+        EXPECT_EQ(last.number, longest + QStringLiteral("-%1").arg(n));
+        EXPECT_TRUE(last.refusal.isEmpty());
+    }
+    ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), last.documentNo, true).posted);
+
+    const QStringList tables{QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"), QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")};
+    const QStringList before = CompanyRows::tableRows(db(), tables);
+    const PE::Copy tenth = PE::ConvertOrder(db(), order);
+    EXPECT_FALSE(tenth.ok);
+    EXPECT_EQ(tenth.refusal, QStringLiteral("Order %1 can have no more receivings: the next one's number, %1-10, is longer than the %2 "
+                                            "characters the books hold of a receiving's number. Nothing was converted.")
+                                 .arg(longest)
+                                 .arg(room));
+    const PE::Copy ofReceiving = PE::CopyDocument(db(), last.documentNo);
+    EXPECT_FALSE(ofReceiving.ok);
+    EXPECT_EQ(ofReceiving.refusal, QStringLiteral("Document %1-9 can have no more copies: the next one's number, %1-9-1, is longer than the %2 "
+                                                  "characters the books hold of its number. Nothing was copied.")
+                                       .arg(longest)
+                                       .arg(room));
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables), before);
+}
+
 TEST_P(PurchaseCopyTest, ACopyTakesTheFirstFreeSuffixOfAnyKind)
 {
     addDocument(QStringLiteral("Receiving"), QStringLiteral("123-1"), {});

@@ -2,6 +2,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/SharedGlobals.h"
+#include "platform/ui/TextLimit.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "reports/RunReport.h"
@@ -153,6 +154,33 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-2'")), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 8);
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
+}
+
+// The order's box takes a number that leaves room for "-1" to "-9"; a receiving beyond those is refused
+// in words, and the order is kept whatever was answered about deleting it.
+TEST_P(PurchaseWindowTest, AConversionWhoseNumberWouldNotFitIsRefusedInWords)
+{
+    const int room = Purchasing_Module::LongestNumbers(Purchasing_Module::Kind::Receiving).number;
+    const QString longest(room - 2, QLatin1Char('8'));
+    const int order = addDocument(QStringLiteral("PO"), longest, {{QStringLiteral("A"), 4, usd(3)}});
+    for (int n = 1; n <= 9; ++n)
+        addDocument(QStringLiteral("Receiving"), longest + QStringLiteral("-%1").arg(n), {});
+    open<frm_AP_Purchase_Entry>();
+    EXPECT_EQ(TextLimit::of(form->box(QStringLiteral("txtFields(12)"))), room - 2);
+    ASSERT_TRUE(form->moveToKey(order));
+    EXPECT_EQ(text("txtFields(12)"), longest);
+    MessageScript script;
+    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                  Messages::Answer::Yes);
+    script.expect(QStringLiteral("Order %1 can have no more receivings: the next one's number, %1-10, is longer than the %2 characters "
+                                 "the books hold of a receiving's number. Nothing was converted.")
+                      .arg(longest)
+                      .arg(room),
+                  QStringLiteral("Convert To Receiving"));
+    click(button("cmdConvert"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 1);
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving'")), 9);
 }
 
 TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)

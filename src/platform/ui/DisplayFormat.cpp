@@ -102,18 +102,41 @@ double toNumber(const QVariant& v)
     return v.toDouble();
 }
 
+// The amount a number's digits stand for, rounded half away from zero to `decimals` (0 to 4) from the
+// digits themselves, however many there are.
+std::optional<Money> roundedAmount(const Plain& p, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    const bool roundUp = p.fraction.size() > decimals && p.fraction[decimals].unicode() >= '5';
+    const std::optional<Money> m = Money::parse(p.whole + QLatin1Char('.') + p.fraction.left(decimals).leftJustified(4, QLatin1Char('0')));
+    if (!m)
+        return std::nullopt;
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const Money units = *m + Money::fromUnits(roundUp ? step : 0);
+    return p.negative ? -units : units;
+}
+
 // The amount a value stands for. Whole numbers are counts of ten-thousandths, as every money column
 // holds them (also when a recordset cannot tell the column's kind and hands it over as a plain integer
-// or its text); a Real column holds whole currency units.
-Money toMoney(const QVariant& v, ColumnInfo::Kind kind)
+// or its text); a Real column holds whole currency units. Text with a decimal point is an amount in
+// currency units; one computed or read back with more decimals than money holds is rounded half away from
+// zero to four (only typed text is refused for that). No value when the text is no number.
+std::optional<Money> toMoney(const QVariant& v, ColumnInfo::Kind kind)
 {
-    if (v.metaType() == QMetaType::fromType<Money>() || kind == ColumnInfo::Kind::Money)
-        return Money::fromVariant(v);
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
     if (v.metaType().id() == QMetaType::QString) {
         bool whole = false;
         const qlonglong units = v.toString().trimmed().toLongLong(&whole);
-        return whole ? Money::fromUnits(units) : DisplayText::parseAmount(v.toString()).value_or(Money());
+        if (whole)
+            return Money::fromUnits(units);
+        const auto p = plainNumber(v.toString(), false);
+        return p ? roundedAmount(*p, 4) : std::nullopt;
     }
+    if (kind == ColumnInfo::Kind::Money)
+        return Money::fromVariant(v);
     if (kind == ColumnInfo::Kind::Real || v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
         return Money::fromDouble(v.toDouble());
     return Money::fromUnits(v.toLongLong());
@@ -150,7 +173,7 @@ QString plainText(const QVariant& v, ColumnInfo::Kind kind)
 {
     switch (kind) {
     case ColumnInfo::Kind::Money: {
-        QString s = Money::fromVariant(v).toPlainString(4);
+        QString s = toMoney(v, kind).value_or(Money()).toPlainString(4);
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
         if (s.endsWith(QLatin1Char('.')))
@@ -238,19 +261,10 @@ std::optional<double> parseNumber(const QString& text)
 
 std::optional<Money> parseAmount(const QString& text, int decimals)
 {
-    decimals = std::clamp(decimals, 0, 4);
     const auto p = plainNumber(text, false);
     if (!p || hasMoreDecimalsThanMoney(text))
         return std::nullopt;
-    const bool roundUp = p->fraction.size() > decimals && p->fraction[decimals].unicode() >= '5';
-    const std::optional<Money> m = Money::parse(p->whole + QLatin1Char('.') + p->fraction.left(decimals).leftJustified(4, QLatin1Char('0')));
-    if (!m)
-        return std::nullopt;
-    std::int64_t step = 1;
-    for (int i = decimals; i < 4; ++i)
-        step *= 10;
-    const Money units = *m + Money::fromUnits(roundUp ? step : 0);
-    return p->negative ? -units : units;
+    return roundedAmount(*p, decimals);
 }
 
 bool hasMoreDecimalsThanMoney(const QString& text)
@@ -302,9 +316,9 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
     case Kind::Plain:
         return plainText(value, column);
     case Kind::Currency:
-        if (value.metaType().id() == QMetaType::QString && !DisplayText::parseAmount(value.toString()))
-            return value.toString();
-        return toMoney(value, column).toCurrencyString();
+        if (const std::optional<Money> m = toMoney(value, column))
+            return m->toCurrencyString();
+        return value.toString();
     case Kind::ShortDate: {
         auto shown = [this](const QDate& d) {
             return datePattern_.isEmpty() || !d.isValid() ? DisplayText::formatDate(d) : d.toString(datePattern_);
@@ -325,7 +339,7 @@ QString DisplayFormat::format(const QVariant& value, ColumnInfo::Kind column) co
         if (column == ColumnInfo::Kind::Text)
             return value.toString();
         if (column == ColumnInfo::Kind::Money || value.metaType() == QMetaType::fromType<Money>()) {
-            const Money m = Money::fromVariant(value);
+            const Money m = toMoney(value, column).value_or(Money());
             return withoutNegativeZero(grouped_ ? m.toNumberString(decimals_) : m.toPlainString(decimals_));
         }
         return fixed(toNumber(value), decimals_, grouped_);

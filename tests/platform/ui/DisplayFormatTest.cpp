@@ -118,6 +118,37 @@ TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
     EXPECT_FALSE(DisplayFormat().parse(QString(), K::Text)->isNull());
 }
 
+// An amount that reaches a box as text (a computed figure, a numeric column read back) may carry more
+// decimals than money holds: it shows as the amount rounded half away from zero to four, not as 0 or as
+// the raw digits. Only typed text is refused for that.
+TEST(DisplayFormatTest, AmountTextWithMoreDecimalsShowsTheRoundedAmount)
+{
+    struct Case {
+        DisplayFormat format;
+        const char* value;
+        K kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"currency", "12.345678", K::Text, "$12.35"},
+        {"currency", "12.345678", K::Money, "$12.35"},
+        {"currency", "12.345678", K::Real, "$12.35"},
+        {"currency", "12.3456", K::Money, "$12.35"}, // decimal text in a money column is an amount, not a count
+        {"currency", "-$1,234.56789", K::Text, "-$1,234.57"},
+        {"currency", "12345000", K::Money, "$1,234.50"}, // whole-number text still counts ten-thousandths
+        {"currency", "not a number", K::Text, "not a number"},
+        {"0.0000", "1.23455", K::Money, "1.2346"},
+        {"0.0000", "-1.23455", K::Money, "-1.2346"},
+        {"0.0000", "1.234549999", K::Money, "1.2345"},
+        {"", "0.00004999", K::Money, "0"},
+        {"", "0.00005", K::Money, "0.0001"},
+        {"", "-0.00005", K::Money, "-0.0001"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.format.format(QVariant(QString::fromLatin1(c.value)), c.kind), QString::fromLatin1(c.text))
+            << c.value << " as " << int(c.kind);
+}
+
 TEST(DisplayFormatTest, AmountsRoundHalfAwayFromZeroFromTheirDigits)
 {
     struct Case {

@@ -96,6 +96,23 @@ TEST_P(RecordsetModelTest, ShowsTheRowsInTheirColumnFormats)
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 }
 
+// A figure computed in the query comes back with more decimals than money holds (as text on a numeric
+// backend, or as a text literal): the money column shows the amount it stands for.
+TEST_P(RecordsetModelTest, ComputedFiguresWithManyDecimalsShowAsTheirAmount)
+{
+    Recordset figures(db());
+    figures.open(QStringLiteral("SELECT [UI Amount] * 0.00000123456 AS Figure, '12.345678' AS Typed FROM [UI Sample] "
+                                "WHERE [UI Name] = 'alpha'"),
+                 Recordset::Lock::ReadOnly);
+    RecordsetModel shown;
+    shown.setColumns({{QStringLiteral("Figure"), QStringLiteral("Figure"), "currency", true, false},
+                      {QStringLiteral("Typed"), QStringLiteral("Typed"), "currency", true, false}});
+    shown.setRecordset(&figures);
+    ASSERT_EQ(shown.rowCount(), 1);
+    EXPECT_EQ(shown.data(shown.index(0, 0)).toString(), "$15.24");
+    EXPECT_EQ(shown.data(shown.index(0, 1)).toString(), "$12.35");
+}
+
 TEST_P(RecordsetModelTest, TypingInTheNewRowAddsARecord)
 {
     ModelProtocolCheck protocol(&model);
