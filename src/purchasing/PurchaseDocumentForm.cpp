@@ -909,6 +909,11 @@ void PurchaseDocumentForm::cmdConvert_Click()
     if (!store())
         return;
     const int key = currentKey().toInt();
+    // An order with no room for another receiving's number is refused before the delete is asked.
+    if (const QString refusal = PE::CopyRefusal(database(), key); !refusal.isEmpty()) {
+        Messages::show(refusal, QStringLiteral("Convert To Receiving"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
     const bool deleteAfter = Messages::show(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                                             Messages::Icon::Question, Messages::Buttons::YesNo)
         == Messages::Answer::Yes;

@@ -66,27 +66,40 @@ int longestCopyNumber(Database& db, const QString& type)
     return longest;
 }
 
+// Why the document's next copy cannot be made (its number would not fit the books), or nothing. The
+// suffixes from 1 up to this one are taken, so every later copy's number is as long or longer.
+QString copyNumberRefusal(Database& db, const QSqlRecord& source, const QString& copyNumber)
+{
+    const QString type = source.value(QStringLiteral("AP PO Document Type")).toString();
+    const QString copyType = type == QLatin1String("PO") ? QStringLiteral("Receiving") : type;
+    const int longest = longestCopyNumber(db, copyType);
+    if (longest <= 0 || copyNumber.toUcs4().size() <= longest)
+        return {};
+    const QString refusal = type == QLatin1String("PO")
+                                ? QStringLiteral("Order %1 can have no more receivings: the next one's number, %2, is longer than the %3 characters "
+                                                 "the books hold of a receiving's number. Nothing was converted.")
+                                : QStringLiteral("Document %1 can have no more copies: the next one's number, %2, is longer than the %3 characters "
+                                                 "the books hold of its number. Nothing was copied.");
+    return refusal.arg(source.value(QStringLiteral("AP PO Ext Document No")).toString(), copyNumber).arg(longest);
+}
+
+QSqlRecord documentRow(Database& db, int documentNo)
+{
+    return db.recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+}
+
 Copy copyInside(Database& db, int documentNo)
 {
     Copy copy;
-    const QSqlRecord source = db.recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+    const QSqlRecord source = documentRow(db, documentNo);
     if (source.isEmpty())
         return copy;
     const QString type = source.value(QStringLiteral("AP PO Document Type")).toString();
     const QString copyType = type == QLatin1String("PO") ? QStringLiteral("Receiving") : type;
-    const QString sourceNumber = source.value(QStringLiteral("AP PO Ext Document No")).toString();
-    copy.number = CopyNumber(db, sourceNumber);
-    // The suffixes from 1 up to this one are taken, so every later copy's number is as long or longer.
-    const int longest = longestCopyNumber(db, copyType);
-    if (longest > 0 && copy.number.toUcs4().size() > longest) {
-        copy.refusal = type == QLatin1String("PO")
-                           ? QStringLiteral("Order %1 can have no more receivings: the next one's number, %2, is longer than the %3 characters "
-                                            "the books hold of a receiving's number. Nothing was converted.")
-                           : QStringLiteral("Document %1 can have no more copies: the next one's number, %2, is longer than the %3 characters "
-                                            "the books hold of its number. Nothing was copied.");
-        copy.refusal = copy.refusal.arg(sourceNumber, copy.number).arg(longest);
+    copy.number = CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString());
+    copy.refusal = copyNumberRefusal(db, source, copy.number);
+    if (!copy.refusal.isEmpty())
         return copy;
-    }
     QVariantMap header{{QStringLiteral("AP PO Document Type"), copyType},
                        {QStringLiteral("AP PO Date"), Clock::today()},
                        {QStringLiteral("AP PO Ext Document No"), copy.number},
@@ -199,6 +212,14 @@ QString CopyNumber(Database& db, const QString& sourceNumber)
     while (taken.contains(n))
         ++n;
     return sourceNumber + QLatin1Char('-') + QString::number(n);
+}
+
+QString CopyRefusal(Database& db, int documentNo)
+{
+    const QSqlRecord source = documentRow(db, documentNo);
+    if (source.isEmpty())
+        return {};
+    return copyNumberRefusal(db, source, CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString()));
 }
 
 Copy CopyDocument(Database& db, int documentNo)

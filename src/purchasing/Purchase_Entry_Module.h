@@ -65,6 +65,9 @@ struct Copy {
 // (or its column holds) is never cut: not ok, with a refusal, and nothing written. Throws DbError
 // (nothing is left of the copy).
 Copy CopyDocument(Database& db, int documentNo);
+// The refusal CopyDocument and ConvertOrder would give now for the document's number, or empty: read only,
+// for a window to say so before it asks anything about the copy.
+QString CopyRefusal(Database& db, int documentNo);
 
 // Converts a purchase order: the copy and the ordered quantities added to the items' quantity on order,
 // all in one transaction. Not ok (and nothing written) for a document that is no purchase order. Throws

@@ -157,7 +157,7 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
 }
 
 // The order's box takes a number that leaves room for "-1" to "-9"; a receiving beyond those is refused
-// in words, and the order is kept whatever was answered about deleting it.
+// in words before anything is asked about deleting the order, which is kept.
 TEST_P(PurchaseWindowTest, AConversionWhoseNumberWouldNotFitIsRefusedInWords)
 {
     const int room = Purchasing_Module::LongestNumbers(Purchasing_Module::Kind::Receiving).number;
@@ -170,8 +170,6 @@ TEST_P(PurchaseWindowTest, AConversionWhoseNumberWouldNotFitIsRefusedInWords)
     ASSERT_TRUE(form->moveToKey(order));
     EXPECT_EQ(text("txtFields(12)"), longest);
     MessageScript script;
-    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
-                  Messages::Answer::Yes);
     script.expect(QStringLiteral("Order %1 can have no more receivings: the next one's number, %1-10, is longer than the %2 characters "
                                  "the books hold of a receiving's number. Nothing was converted.")
                       .arg(longest)
