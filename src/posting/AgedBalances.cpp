@@ -64,11 +64,12 @@ Settings readSettings(Database& db, const Side& side)
 }
 
 // A stored date as the date it is, NULL when it is none. SQLite keeps dates as text: the first ten
-// characters count, and only when they are a real ISO date (date() would roll 2024-02-30 over to March).
+// characters count, and only when they are a real ISO date: its day number turns back into the same text
+// (2024-02-30 turns into 2024-03-01).
 QString validDate(const Dialect& dialect, const QString& column)
 {
     if (dialect.backend() == Backend::SQLite)
-        return QStringLiteral("CASE WHEN date(substr(%1, 1, 10)) = substr(%1, 1, 10) THEN substr(%1, 1, 10) END").arg(column);
+        return QStringLiteral("CASE WHEN date(julianday(substr(%1, 1, 10))) = substr(%1, 1, 10) THEN substr(%1, 1, 10) END").arg(column);
     return column;
 }
 
