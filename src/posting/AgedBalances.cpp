@@ -145,6 +145,10 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
+    // The table's rows are sorted once, whole, and the documents hashed for the join: in memory rather than
+    // in files on the server (its default is 4 MB an operation). Until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     const QString sql = buildSql(db.dialect(), side, settings.byDueDate);
     const QVariantList limits{settings.limits[0], settings.limits[1], settings.limits[2]};
     // In the order of the text: for documents, then for unapplied payments, the day and the limits.
