@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     std::printf("(%d documents per customer; goal: linear in documents)\n", gDocuments);
     if (gKeep) {
         for (auto& b : keep) {
-            std::printf("kept: %s %s\n", b->backendName().c_str(), 
+            std::printf("kept: %s %s\n", b->backendName().c_str(),
                         qPrintable(b->backend() == Backend::SQLite ? b->db().connectionString().value(ConnKeys::DataSource) : b->db().databaseName()));
             // Released, not destroyed: the destructor drops the database.
             (void)b.release();

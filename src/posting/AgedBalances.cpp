@@ -103,8 +103,8 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
                "[k] AS (SELECT 1 AS [k] UNION ALL SELECT 2 UNION ALL SELECT 3), "
                "[r] AS ("
                "SELECT [party], [pn], 0 AS [sec], [dated], [docDate] AS [sDate], [docKey] AS [sKey], 0 AS [sub], 0 AS [an], 0 AS [kn], "
-               "[docType] AS [tType], [docExt] AS [tId], "
-               "[docDescription] AS [tDescription], NULL AS [appliedTo], [aged] AS [tDate], [bucket], [docTotal] AS [balance] FROM [db] "
+               "[docType] AS [tType], [docExt] AS [tId], [docDescription] AS [tDescription], NULL AS [appliedTo], [aged] AS [tDate], "
+               "[bucket], [docTotal] AS [balance] FROM [db] "
                "UNION ALL "
                "SELECT [db].[party], [db].[pn], 0, [db].[dated], [db].[docDate], [db].[docKey], 1, [a].[crossKey], [k].[k], "
                "CASE [k].[k] WHEN 1 THEN [a].[payType] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, [a].[checkNo], "
@@ -114,11 +114,12 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
                // A row for each amount of a cent (100 ten-thousandths) or more.
                "WHERE COALESCE(CASE [k].[k] WHEN 1 THEN [a].[applied] WHEN 2 THEN [a].[discount] ELSE [a].[writeOff] END, 0) >= 100 "
                "UNION ALL "
-               "SELECT [party], [pn], 1, CASE WHEN [payDate] IS NULL THEN 0 ELSE 1 END, [payDate], [payKey], 0, 0, 0, [payType], [checkNo], 'Unapplied', NULL, [paid], %BUCKET, -[amount] FROM [ua]) "
+               "SELECT [party], [pn], 1, CASE WHEN [payDate] IS NULL THEN 0 ELSE 1 END, [payDate], [payKey], 0, 0, 0, [payType], "
+               "[checkNo], 'Unapplied', NULL, [paid], %BUCKET, -[amount] FROM [ua]) "
                "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
-               "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], [tDescription], "
-               "[appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] END, "
+               "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
+               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] END, "
                "CASE WHEN [bucket] = 3 THEN [balance] END, CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
         .replace(QLatin1String("%AGE_D"), dialect.daysBetween(QStringLiteral("[aged]"), QStringLiteral("?")))
         .replace(QLatin1String("%AGE_U"), dialect.daysBetween(QStringLiteral("[paid]"), QStringLiteral("?")))

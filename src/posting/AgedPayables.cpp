@@ -17,7 +17,7 @@ const AgedBalances::Side& payables()
         QStringLiteral("SELECT [AP PO Vendor ID] AS [party], [AP PO Document No] AS [docKey], [AP PO Document Type] AS [docType], "
                        "[AP PO Ext Document No] AS [docExt], [AP PO Description] AS [docDescription], [AP PO Date] AS [docDate], "
                        "[AP PO Due Date] AS [docDue], [AP PO Total Amount] AS [docTotal] FROM [AP Purchase] "
-                       "WHERE [AP PO Posted YN] = 1 AND [AP PO Document Type] IN ('Receiving', 'Beginning Balance', 'Voucher') "),
+                       "WHERE [AP PO Posted YN] = 1 AND [AP PO Document Type] IN ('Receiving', 'Beginning Balance', 'Voucher')"),
         QStringLiteral("SELECT [AP CROSS Payed ID] AS [paidKey], [AP CROSS ID] AS [crossKey], [AP PAY Transaction Date] AS [payDate], "
                        "[AP PAY Type] AS [payType], [AP PAY Check No] AS [checkNo], [AP CROSS Applied Amount] AS [applied], "
                        "[AP CROSS Discount Taken] AS [discount], [AP CROSS Write Off Amount] AS [writeOff] FROM [qryVendorPayments] "

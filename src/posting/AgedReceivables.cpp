@@ -18,7 +18,7 @@ const AgedBalances::Side& receivables()
                        "[AR SALE Ext Document #] AS [docExt], [AR SALE Description] AS [docDescription], [AR SALE Date] AS [docDate], "
                        "[AR SALE Due Date] AS [docDue], [AR SALE Total] AS [docTotal] FROM [AR Sales] "
                        "WHERE [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Service Invoice', "
-                       "'Beginning Balance', 'Sales Memo', 'Finance Charge') "),
+                       "'Beginning Balance', 'Sales Memo', 'Finance Charge')"),
         QStringLiteral("SELECT [AR CROSS Payed ID] AS [paidKey], [AR CROSS ID] AS [crossKey], [AR PAY Transaction Date] AS [payDate], "
                        "[AR PAY Type] AS [payType], [AR PAY Check No] AS [checkNo], [AR CROSS Applied Amount] AS [applied], "
                        "[AR CROSS Discount Taken] AS [discount], [AR CROSS Write Off Amount] AS [writeOff] FROM [qryCustomerPayments] "
