@@ -3,67 +3,19 @@
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "posting/AgingBuckets.h"
 #include "posting/Utility_Module.h"
 
-#include <QHash>
-#include <QSqlQuery>
-#include <vector>
+#include <QSqlRecord>
 
 namespace AgedBalances {
 
 namespace {
 
-// A document without the date it ages by ages from this day.
-const QDate kNoDate{1990, 1, 1};
-// The smallest amount that gives an applied, discount or write-off row.
-const Money kOneCent = Money::fromCents(1);
-// Rows per INSERT: few round trips, well within both backends' limits on bound values.
-constexpr int kRowsPerInsert = 200;
-constexpr int kColumns = 12;
-
 // A failure the user must hear about: the build stops and writes nothing.
 struct Refused {
     QString message;
 };
-
-struct Document {
-    qint64 key = 0;
-    QString type, ext, description;
-    QVariant date, due;
-    QVariant total;
-};
-
-struct Application {
-    QVariant date;
-    QString type, checkNo;
-    Money applied, discount, writeOff;
-};
-
-struct Unapplied {
-    QVariant date;
-    QString type, checkNo;
-    Money amount;
-};
-
-using DbValue::text;
-
-// Party keys match without letter case, as the master's unique index has them.
-QString fold(const QString& key)
-{
-    return key.toLower();
-}
-
-// The rows grouped under a key, without copying them.
-template <class Key, class Row>
-const std::vector<Row>& rowsOf(const QHash<Key, std::vector<Row>>& grouped, const Key& key)
-{
-    static const std::vector<Row> none;
-    const auto it = grouped.constFind(key);
-    return it == grouped.constEnd() ? none : *it;
-}
 
 bool isEmpty(const QVariant& v)
 {
@@ -111,115 +63,113 @@ Settings readSettings(Database& db, const Side& side)
     return s;
 }
 
-// Writes the work table's rows in batches, numbering them in writing order.
-class Writer {
-public:
-    Writer(Database& db, const Side& side) : db_(db), side_(side) {}
+// A stored date as the date it is, NULL when it is none. SQLite keeps dates as text: the first ten
+// characters count, and only when they are a real ISO date: its day number turns back into the same text
+// (2024-02-30 turns into 2024-03-01).
+QString validDate(const Dialect& dialect, const QString& column)
+{
+    if (dialect.backend() == Backend::SQLite)
+        return QStringLiteral("CASE WHEN date(julianday(substr(%1, 1, 10))) = substr(%1, 1, 10) THEN substr(%1, 1, 10) END").arg(column);
+    return column;
+}
 
-    void add(const QString& party, const QString& type, const QString& id, const QString& description,
-             const QString& appliedTo, const QDate& date, int bucket, Money balance)
-    {
-        pending_ << party << order_ << type << id << description << appliedTo
-                 << (date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()));
-        for (int b = 0; b < 4; ++b)
-            pending_ << (b == bucket ? balance.toVariant() : QVariant(QMetaType::fromType<qlonglong>()));
-        pending_ << balance.toVariant();
-        ++order_;
-        if (pending_.size() == kRowsPerInsert * kColumns)
-            flush();
-    }
+// The aging column (1 to 4) of an age in days, with the limits as three bound values, as AgingBuckets
+// has it: a date still to come is in the first, else the first column whose limit the age does not exceed.
+QString bucketOf(const QString& age)
+{
+    return QStringLiteral("CASE WHEN %1 < 0 OR %1 <= ? THEN 1 WHEN %1 <= ? THEN 2 WHEN %1 <= ? THEN 3 ELSE 4 END").arg(age);
+}
 
-    void flush()
-    {
-        if (pending_.isEmpty())
-            return;
-        const qsizetype rows = pending_.size() / kColumns;
-        QStringList values;
-        for (qsizetype i = 0; i < rows; ++i)
-            values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db_.exec(QStringLiteral("INSERT INTO [%1] ([%2], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
-                                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) VALUES ")
-                         .arg(side_.workTable, side_.partyColumn)
-                     + values.join(QStringLiteral(", ")),
-                 pending_);
-        pending_.clear();
-    }
-
-    int rows() const { return int(order_); }
-
-private:
-    Database& db_;
-    const Side& side_;
-    QVariantList pending_;
-    qint64 order_ = 0;
-};
+// The whole table in one INSERT ... SELECT, so that the rows never leave the database (one statement
+// instead of a read of every document and a write of every row; on a server each is a round trip).
+// Sort keys of a row: party, then its documents (undated first, then by date and key; each followed by
+// its applications, each giving up to three rows: applied, discount, write-off), then its unapplied
+// payments (in the same way). The keys are sorted once, for the whole table.
+QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
+{
+    const QString fold = QLatin1String(Dialect::foldFunction);
+    // A document without the date it ages by ages from this day.
+    const QString noDate = dialect.backend() == Backend::SQLite ? QStringLiteral("'1990-01-01'") : QStringLiteral("DATE '1990-01-01'");
+    return QStringLiteral(
+               "WITH [p] AS (SELECT [party], %F([party]) AS [pkey], ROW_NUMBER() OVER (ORDER BY [party]) AS [pn] FROM (%PARTIES) [pp]), "
+               "[d] AS (SELECT [p].[party], [p].[pn], [s].[docKey], [s].[docType], [s].[docExt], [s].[docDescription], [s].[docTotal], "
+               "[s].[docDate], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], "
+               "COALESCE(%AGED, %NODATE) AS [aged] FROM (%DOCUMENTS) [s] JOIN [p] ON %F([s].[party]) = [p].[pkey]), "
+               "[da] AS (SELECT [d].*, %AGE_D AS [age] FROM [d]), "
+               "[db] AS (SELECT [da].*, %BUCKET AS [bucket] FROM [da]), "
+               "[u] AS (SELECT [p].[party], [p].[pn], [x].[payKey], [x].[payDate], [x].[payType], [x].[checkNo], [x].[amount], "
+               "%PAID_U AS [paid] FROM (%UNAPPLIED) [x] JOIN [p] ON %F([x].[party]) = [p].[pkey]), "
+               "[ua] AS (SELECT [u].*, %AGE_U AS [age] FROM [u]), "
+               "[k] AS (SELECT 1 AS [k] UNION ALL SELECT 2 UNION ALL SELECT 3), "
+               "[r] AS ("
+               "SELECT [party], [pn], 0 AS [sec], [dated], [docDate] AS [sDate], [docKey] AS [sKey], 0 AS [sub], 0 AS [an], 0 AS [kn], "
+               "[docType] AS [tType], [docExt] AS [tId], [docDescription] AS [tDescription], NULL AS [appliedTo], [aged] AS [tDate], "
+               "[bucket], [docTotal] AS [balance] FROM [db] "
+               "UNION ALL "
+               "SELECT [db].[party], [db].[pn], 0, [db].[dated], [db].[docDate], [db].[docKey], 1, [a].[crossKey], [k].[k], "
+               "CASE [k].[k] WHEN 1 THEN [a].[payType] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, [a].[checkNo], "
+               "'Applied to ' || COALESCE([db].[docExt], ''), [db].[docExt], %PAID_A, [db].[bucket], "
+               "-(CASE [k].[k] WHEN 1 THEN [a].[applied] WHEN 2 THEN [a].[discount] ELSE [a].[writeOff] END) "
+               "FROM [db] JOIN (%APPLICATIONS) [a] ON [a].[paidKey] = [db].[docKey] CROSS JOIN [k] "
+               // A row for each amount of a cent (100 ten-thousandths) or more.
+               "WHERE COALESCE(CASE [k].[k] WHEN 1 THEN [a].[applied] WHEN 2 THEN [a].[discount] ELSE [a].[writeOff] END, 0) >= 100 "
+               "UNION ALL "
+               "SELECT [party], [pn], 1, CASE WHEN [payDate] IS NULL THEN 0 ELSE 1 END, [payDate], [payKey], 0, 0, 0, [payType], "
+               "[checkNo], 'Unapplied', NULL, [paid], %BUCKET, -[amount] FROM [ua]) "
+               "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
+               "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
+               "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
+               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] END, "
+               "CASE WHEN [bucket] = 3 THEN [balance] END, CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
+        .replace(QLatin1String("%AGE_D"), dialect.daysBetween(QStringLiteral("[aged]"), QStringLiteral("?")))
+        .replace(QLatin1String("%AGE_U"), dialect.daysBetween(QStringLiteral("[paid]"), QStringLiteral("?")))
+        .replace(QLatin1String("%BUCKET"), bucketOf(QStringLiteral("[age]")))
+        .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
+        .replace(QLatin1String("%PAID_U"), validDate(dialect, QStringLiteral("[x].[payDate]")))
+        .replace(QLatin1String("%PAID_A"), validDate(dialect, QStringLiteral("[a].[payDate]")))
+        .replace(QLatin1String("%NODATE"), noDate)
+        .replace(QLatin1String("%PARTIES"), side.parties)
+        .replace(QLatin1String("%DOCUMENTS"), side.documents)
+        .replace(QLatin1String("%APPLICATIONS"), side.applications)
+        .replace(QLatin1String("%UNAPPLIED"), side.unapplied)
+        .replace(QLatin1String("%WORK"), side.workTable)
+        .replace(QLatin1String("%PARTY"), side.partyColumn)
+        .replace(QLatin1String("%F"), fold);
+}
 
 void build(Database& db, const Side& side, const QDate& today, Outcome& out)
 {
     const Settings settings = readSettings(db, side);
-    const auto bucketOf = [&](const QDate& date) {
-        return AgingBuckets::bucketOf(date.daysTo(today), {settings.limits[0], settings.limits[1], settings.limits[2]});
-    };
-
-    // One transaction, so the reads see one state of the books (SQLite); everything is read first, since a
-    // forward-only result must be finished before the next statement runs.
     Transaction tx(db);
-    QStringList parties;
-    for (QSqlQuery q = db.queryForwardOnly(side.parties); q.next();)
-        parties << text(q.value(0));
-
-    QHash<QString, std::vector<Document>> documents;
-    for (QSqlQuery q = db.queryForwardOnly(side.documents); q.next();)
-        documents[fold(text(q.value(0)))].push_back(
-            Document{q.value(1).toLongLong(), text(q.value(2)), text(q.value(3)), text(q.value(4)), q.value(5), q.value(6), q.value(7)});
-
-    QHash<qint64, std::vector<Application>> applications;
-    for (QSqlQuery q = db.queryForwardOnly(side.applications); q.next();)
-        applications[q.value(0).toLongLong()].push_back(Application{q.value(1), text(q.value(2)), text(q.value(3)),
-                                                                    Money::fromVariant(q.value(4)), Money::fromVariant(q.value(5)),
-                                                                    Money::fromVariant(q.value(6))});
-
-    QHash<QString, std::vector<Unapplied>> unapplied;
-    for (QSqlQuery q = db.queryForwardOnly(side.unapplied); q.next();)
-        unapplied[fold(text(q.value(0)))].push_back(Unapplied{q.value(1), text(q.value(2)), text(q.value(3)), Money::fromVariant(q.value(4))});
-
     db.createTempTable(side.workTable,
                        QStringLiteral("[%1] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
-    Writer w(db, side);
-    for (const QString& party : parties) {
-        const QString key = fold(party);
-        for (const Document& d : rowsOf(documents, key)) {
-            if (d.total.isNull())
-                throw Refused{QStringLiteral("Document %1 of %2 %3 has no total.").arg(d.ext, side.partyWord, party)};
-            QDate agingDate = DbValue::toDate(settings.byDueDate ? d.due : d.date);
-            if (!agingDate.isValid())
-                agingDate = kNoDate;
-            const int bucket = bucketOf(agingDate);
-            w.add(party, d.type, d.ext, d.description, QString(), agingDate, bucket, Money::fromVariant(d.total));
+    // The table's rows are sorted once, whole, and the documents hashed for the join: in memory rather than
+    // in files on the server (its default is 4 MB an operation). Until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    const QString sql = buildSql(db.dialect(), side, settings.byDueDate);
+    const QVariantList limits{settings.limits[0], settings.limits[1], settings.limits[2]};
+    // In the order of the text: for documents, then for unapplied payments, the day and the limits.
+    const QVariantList params = QVariantList{today} + limits + QVariantList{today} + limits;
+    const int rows = db.exec(sql, params);
 
-            const QString appliedTo = QStringLiteral("Applied to ") + d.ext;
-            for (const Application& a : rowsOf(applications, d.key)) {
-                const QDate paid = DbValue::toDate(a.date);
-                const std::pair<QString, Money> taken[] = {
-                    {a.type, a.applied}, {QStringLiteral("Discount"), a.discount}, {QStringLiteral("Write Off"), a.writeOff}};
-                for (const auto& [type, amount] : taken)
-                    if (amount >= kOneCent)
-                        w.add(party, type, a.checkNo, appliedTo, d.ext, paid, bucket, -amount);
-            }
-        }
-        for (const Unapplied& u : rowsOf(unapplied, key)) {
-            const QDate date = DbValue::toDate(u.date);
-            if (!date.isValid())
-                throw Refused{QStringLiteral("Payment %1 of %2 %3 has no date.").arg(u.checkNo, side.partyWord, party)};
-            w.add(party, u.type, u.checkNo, QStringLiteral("Unapplied"), QString(), date, bucketOf(date), -u.amount);
-        }
+    // A document without a total or an unapplied payment without a date stops the build; the first in the
+    // table's order is named. Only they leave these holes: every other row has a date and a balance.
+    const QSqlRecord bad = db.recordOf(
+        QStringLiteral("SELECT [%1], [Transaction ID], [Balance] FROM [%2] WHERE [Balance] IS NULL "
+                       "OR ([Transaction Date] IS NULL AND [Transaction Description] = 'Unapplied') ORDER BY [Order] LIMIT 1")
+            .arg(side.partyColumn, side.workTable));
+    if (!bad.isEmpty()) {
+        const QString party = DbValue::text(bad.value(0)), id = DbValue::text(bad.value(1));
+        if (bad.value(2).isNull())
+            throw Refused{QStringLiteral("Document %1 of %2 %3 has no total.").arg(id, side.partyWord, party)};
+        throw Refused{QStringLiteral("Payment %1 of %2 %3 has no date.").arg(id, side.partyWord, party)};
     }
-    w.flush();
     tx.commit();
-    out.rows = w.rows();
+    out.rows = rows;
     out.ok = true;
 }
 

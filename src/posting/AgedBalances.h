@@ -18,14 +18,20 @@ class Database;
 // [Period 4] (exactly one set per row) and [Balance] (money: documents positive, payments negative).
 namespace AgedBalances {
 
-// Where one side's figures live. Every statement is a fixed text; the columns each returns are listed.
+// Where one side's figures live. Every statement is a fixed SELECT, in no particular order, whose columns
+// carry the names listed (Build reads them as subqueries and orders the rows itself).
 struct Side {
     QString workTable;   // "Print Aged Receivables Work"
     QString partyColumn; // "Customer ID"
-    QString parties;     // party key
-    QString documents;   // party, document key, type, external number, description, date, due date, total
-    QString applications; // paid document key, payment date, type, check number, applied, discount, write-off
-    QString unapplied;   // party, payment date, type, check number, unapplied amount
+    QString parties;     // [party]: the party key
+    // [party], [docKey] (the document key, also its order among documents of a date), [docType], [docExt]
+    // (external number), [docDescription], [docDate], [docDue], [docTotal]
+    QString documents;
+    // [paidKey] (the paid document key), [crossKey] (the writing order), [payDate], [payType], [checkNo],
+    // [applied], [discount], [writeOff]
+    QString applications;
+    // [party], [payKey] (the order among payments of a date), [payDate], [payType], [checkNo], [amount] (unapplied)
+    QString unapplied;
     QString periodColumns[3]; // the company settings' bucket limits
     QString basisColumn;      // the aging basis: 1 (or empty) by document date, otherwise by due date
     QString partyWord;        // "customer" / "vendor", in messages

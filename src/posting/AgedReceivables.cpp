@@ -6,26 +6,27 @@ namespace Sales_Module {
 
 namespace {
 
-// Documents and payments are ordered by date, undated ones first on both backends.
+// The side's rows under the names AgedBalances reads; it puts them in order.
 const AgedBalances::Side& receivables()
 {
     using C = CompanySettings::Col;
     static const AgedBalances::Side side{
         kAgedReceivablesWork,
         QStringLiteral("Customer ID"),
-        QStringLiteral("SELECT [AR CUST Customer ID] FROM [AR Customer] ORDER BY [AR CUST Customer ID]"),
-        QStringLiteral("SELECT [AR SALE Customer ID], [AR SALE Document #], [AR SALE Document Type], [AR SALE Ext Document #], "
-                       "[AR SALE Description], [AR SALE Date], [AR SALE Due Date], [AR SALE Total] FROM [AR Sales] "
+        QStringLiteral("SELECT [AR CUST Customer ID] AS [party] FROM [AR Customer]"),
+        QStringLiteral("SELECT [AR SALE Customer ID] AS [party], [AR SALE Document #] AS [docKey], [AR SALE Document Type] AS [docType], "
+                       "[AR SALE Ext Document #] AS [docExt], [AR SALE Description] AS [docDescription], [AR SALE Date] AS [docDate], "
+                       "[AR SALE Due Date] AS [docDue], [AR SALE Total] AS [docTotal] FROM [AR Sales] "
                        "WHERE [AR SALE Posted YN] = 1 AND [AR SALE Document Type] IN ('Invoice', 'Service Invoice', "
-                       "'Beginning Balance', 'Sales Memo', 'Finance Charge') "
-                       "ORDER BY CASE WHEN [AR SALE Date] IS NULL THEN 0 ELSE 1 END, [AR SALE Date], [AR SALE Document #]"),
-        QStringLiteral("SELECT [AR CROSS Payed ID], [AR PAY Transaction Date], [AR PAY Type], [AR PAY Check No], "
-                       "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount] FROM [qryCustomerPayments] "
-                       "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0 ORDER BY [AR CROSS ID]"),
-        QStringLiteral("SELECT [AR PAY Customer No], [AR PAY Transaction Date], [AR PAY Type], [AR PAY Check No], "
-                       "[AR PAY UnApplied Amount] FROM [qryCustomerPayments2] WHERE [AR PAY UnApplied Amount] > 0 "
-                       "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0 "
-                       "ORDER BY CASE WHEN [AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END, [AR PAY Transaction Date], [AR PAY ID]"),
+                       "'Beginning Balance', 'Sales Memo', 'Finance Charge')"),
+        QStringLiteral("SELECT [AR CROSS Payed ID] AS [paidKey], [AR CROSS ID] AS [crossKey], [AR PAY Transaction Date] AS [payDate], "
+                       "[AR PAY Type] AS [payType], [AR PAY Check No] AS [checkNo], [AR CROSS Applied Amount] AS [applied], "
+                       "[AR CROSS Discount Taken] AS [discount], [AR CROSS Write Off Amount] AS [writeOff] FROM [qryCustomerPayments] "
+                       "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
+        QStringLiteral("SELECT [AR PAY Customer No] AS [party], [AR PAY ID] AS [payKey], [AR PAY Transaction Date] AS [payDate], "
+                       "[AR PAY Type] AS [payType], [AR PAY Check No] AS [checkNo], [AR PAY UnApplied Amount] AS [amount] "
+                       "FROM [qryCustomerPayments2] WHERE [AR PAY UnApplied Amount] > 0 "
+                       "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
         {C::SalesPeriod1, C::SalesPeriod2, C::SalesPeriod3},
         C::SalesAgeInvoicesBy,
         QStringLiteral("customer"),

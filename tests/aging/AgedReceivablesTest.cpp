@@ -152,6 +152,44 @@ TEST_P(AgedReceivablesTest, EachDocumentAgesIntoItsColumnByTheCompanyBasis)
     }
 }
 
+// SQLite keeps a date as the text it was given: its first ten characters count, and only when they are a
+// real date. A document dated by anything else ages from 1990-01-01; a payment so dated applies undated.
+TEST_P(AgedReceivablesTest, AStoredTextThatIsNoDateAgesAsUndated)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the server keeps only real dates";
+    addCustomer(QStringLiteral("C1"));
+    const struct {
+        const char* stored;
+        QDate shown;
+        int bucket;
+    } cases[] = {
+        {"2024-06-20", {2024, 6, 20}, 1},
+        {"2024-05-01 10:30:00", {2024, 5, 1}, 2},
+        {"2024-02-30", {1990, 1, 1}, 4},
+        {"2024-6-20", {1990, 1, 1}, 4},
+        {"2024-06-20x", {2024, 6, 20}, 1},
+        {"June 20", {1990, 1, 1}, 4},
+        {"", {1990, 1, 1}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db().exec(QStringLiteral("DELETE FROM [AR Payment Header]"));
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        const int inv = addSale({.type = "Invoice", .ext = "INV", .party = "C1", .date = {2024, 6, 1}, .total = usd(10)});
+        const int chk = addReceipt({.checkNo = "CHK", .party = "C1", .date = {2024, 6, 29}, .amount = usd(4)});
+        applyReceipt(chk, inv, usd(4));
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ?"), {QString::fromLatin1(c.stored)});
+        db().exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Transaction Date] = ?"), {QString::fromLatin1(c.stored)});
+        const std::vector<Row> got = build();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].date, c.shown);
+        EXPECT_EQ(got[0].bucket, c.bucket);
+        EXPECT_EQ(got[1].date, c.shown.year() == 1990 ? QDate() : c.shown);
+        EXPECT_EQ(got[1].bucket, c.bucket);
+    }
+}
+
 TEST_P(AgedReceivablesTest, LimitsThatDoNotAscendAreTestedInTheirOrder)
 {
     const struct {
