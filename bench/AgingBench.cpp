@@ -5,9 +5,9 @@
 // expansion against a raw baseline in the same run (the documents and applications read once in order and
 // written as that many work rows); each runs --runs times (3) and the fastest run is printed.
 //
-// --keep leaves the databases in place for study (their names are printed; drop them when done).
+// TORVIK_BENCH_KEEP=1 leaves the databases in place for study (their names are printed; drop them when done).
 //
-//   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [--keep] [benchmark flags]
+//   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
 #include "platform/db/Money.h"
@@ -31,7 +31,6 @@ namespace {
 int gCustomers = 10000;
 int gDocuments = 20; // per customer
 int gRuns = 3;
-bool gKeep = false;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
 
@@ -87,8 +86,6 @@ int main(int argc, char** argv)
             gDocuments = a.mid(12).toInt();
         else if (a.startsWith("--runs="))
             gRuns = std::max(1, a.mid(7).toInt());
-        else if (a == "--keep")
-            gKeep = true;
     }
     benchmark::Initialize(&argc, argv);
     Messages::setHandler([](const Messages::Message& m) {
@@ -97,7 +94,7 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
-    folder.setAutoRemove(!gKeep);
+    BenchDatabase::keepFolder(folder);
     const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
     std::vector<std::unique_ptr<BenchDatabase>> keep;
     std::vector<std::string> keys;
@@ -138,13 +135,5 @@ int main(int argc, char** argv)
                     gSeconds[key + "/Report"] * 1000);
     }
     std::printf("(%d documents per customer; goal: linear in documents)\n", gDocuments);
-    if (gKeep) {
-        for (auto& b : keep) {
-            std::printf("kept: %s %s\n", b->backendName().c_str(),
-                        qPrintable(b->backend() == Backend::SQLite ? b->db().connectionString().value(ConnKeys::DataSource) : b->db().databaseName()));
-            // Released, not destroyed: the destructor drops the database.
-            (void)b.release();
-        }
-    }
     return 0;
 }

@@ -18,6 +18,19 @@ std::vector<Backend> BenchDatabase::backends()
     return out;
 }
 
+bool BenchDatabase::keepBooks()
+{
+    return !qEnvironmentVariableIsEmpty("TORVIK_BENCH_KEEP");
+}
+
+void BenchDatabase::keepFolder(QTemporaryDir& folder)
+{
+    if (!keepBooks())
+        return;
+    folder.setAutoRemove(false);
+    std::fprintf(stderr, "SQLite books kept in %s\n", qPrintable(folder.path()));
+}
+
 std::vector<std::unique_ptr<BenchDatabase>> BenchDatabase::createAll(const QString& prefix, const QString& storeFolder)
 {
     std::vector<std::unique_ptr<BenchDatabase>> out;
@@ -47,7 +60,7 @@ BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QStri
 BenchDatabase::~BenchDatabase()
 {
     db_.reset();
-    if (!qEnvironmentVariableIsEmpty("TORVIK_BENCH_KEEP")) {
+    if (keepBooks()) {
         std::fprintf(stderr, "kept database %s\n", qPrintable(name_));
         return;
     }

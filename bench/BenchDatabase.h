@@ -3,6 +3,7 @@
 #include "platform/db/Server.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,11 @@ class BenchDatabase {
 public:
     // The backends to run on: SQLite always, PostgreSQL when $TORVIK_TEST_PG is set.
     static std::vector<Backend> backends();
+    // TORVIK_BENCH_KEEP=1: the books stay for study, the server's databases (their names are printed when
+    // they go out of scope) and the SQLite files (a benchmark keeps its store folder; see keepFolder).
+    static bool keepBooks();
+    // Keeps the SQLite store folder when the books are kept, and says where it is.
+    static void keepFolder(QTemporaryDir& folder);
     // One database per backend, named <prefix>_<pid>.
     static std::vector<std::unique_ptr<BenchDatabase>> createAll(const QString& prefix, const QString& storeFolder);
 

@@ -406,11 +406,7 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
-    // TORVIK_BENCH_KEEP=1 keeps the books for study: the SQLite file's folder and the server's database.
-    if (!qEnvironmentVariableIsEmpty("TORVIK_BENCH_KEEP")) {
-        folder.setAutoRemove(false);
-        std::fprintf(stderr, "SQLite books kept in %s\n", qPrintable(folder.path()));
-    }
+    BenchDatabase::keepFolder(folder);
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_ledger"), folder.path());
     for (auto& b : dbs)
         prepareCompany(*b);
