@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "common/PostingShown.h"
 #include "common/NoticeBox.h"
@@ -90,6 +91,31 @@ QString clearedMeanwhile(const BankItems::Item& i)
         .arg(i.docNo);
 }
 
+// Another workstation booked to the bank (interest or charges of the same statement, say) after this
+// worksheet read its figures, and they no longer reconcile.
+QString changedMeanwhile(const QString& bank)
+{
+    return QStringLiteral("The ledger balance of bank %1 has changed since this reconciliation was started, and its figures "
+                          "no longer agree with the statement. Nothing was posted; start the reconciliation again.")
+        .arg(bank);
+}
+
+// With the bank's ledger row held: whether the worksheet, read again from what is stored now, still
+// balances. A ledger balance as it was read needs no second reading.
+bool stillBalances(Database& db, const BankRecWorksheet& worksheet)
+{
+    const QString bank = worksheet.header().bank;
+    RowHold::hold(db, QStringLiteral("GL Chart Of Accounts"), QStringLiteral("[GL COA Account Balance]"),
+                  QStringLiteral("[GL COA Account No] = ?"), {bank});
+    const QVariant now =
+        db.scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {bank});
+    if (!now.isValid() || Money::fromVariant(now) == worksheet.totals().ledgerBalance)
+        return true;
+    BankRecWorksheet fresh = worksheet;
+    fresh.Reload(db);
+    return fresh.Balanced();
+}
+
 } // namespace
 
 Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
@@ -107,6 +133,8 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
             return out;
         {
             Transaction tx(db, Transaction::Mode::Immediate);
+            // Read again before the items are marked, which takes them out of the worksheet's lists.
+            const bool balances = stillBalances(db, worksheet);
             for (const BankItems::Item& i : worksheet.ClearedItems()) {
                 recordDetail(db, h, i);
                 // A row deleted since the list was made is recorded here and marks nothing.
@@ -115,6 +143,8 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
                     break;
                 }
             }
+            if (refusal.isEmpty() && !balances)
+                refusal = changedMeanwhile(h.bank);
             if (refusal.isEmpty())
                 faultPoint(db, 1);
             const Entry entries[] = {

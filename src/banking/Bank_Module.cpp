@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
 #include "common/PostingShown.h"
@@ -31,6 +32,7 @@ using Kind = BankTypes::Kind;
 const QString kLabel = QStringLiteral("Bank Module");
 const QString kPeriodTitle = QStringLiteral("Post Invoice Error");
 const QString kDuplicate = QStringLiteral("Duplicate Posting is not allowed");
+const QString kPostedStays = QStringLiteral("This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
 
 struct Routine {
     QString procName;
@@ -306,6 +308,18 @@ Outcome Post(Database& db, Kind kind, int transactionId)
         run.out.ok = false;
     }
     return run.out;
+}
+
+std::optional<QString> DeleteTransaction(Database& db, int transactionId)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    RowHold::hold(db, QStringLiteral("BANK Transaction"), QStringLiteral("[BANK TRANS Posted YN]"), QStringLiteral("[BANK TRANS ID] = ?"),
+                  {transactionId});
+    if (const std::optional<BankRow> row = readRow(db, transactionId); row && row->posted)
+        return kPostedStays;
+    db.exec(QStringLiteral("DELETE FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {transactionId});
+    tx.commit();
+    return std::nullopt;
 }
 
 bool PostDeposit(Database& db, int transactionId) { return shown(Post(db, Kind::Deposit, transactionId)); }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -42,6 +43,11 @@ bool PostWithdrawal(int transactionId);
 bool PostWithdrawal(Database& db, int transactionId);
 bool PostTransfer(int transactionId);
 bool PostTransfer(Database& db, int transactionId);
+
+// Deletes the bank transaction row unless it is posted: the row is held first and its posted flag read
+// again, so a posting on another workstation either finishes first (and the delete is refused) or waits
+// and then finds the row gone. Answers why it was not deleted, or nothing.
+std::optional<QString> DeleteTransaction(Database& db, int transactionId);
 
 // The postings' fault point, reached inside the transaction after each write (1 the posted flag, 2 the
 // ledger entry, 3 a transfer's counter-record).

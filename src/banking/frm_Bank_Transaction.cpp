@@ -594,18 +594,23 @@ void frm_Bank_Transaction::cmdDelete_Click()
     if (currentPosted())
         return; // a posted transaction stays with its ledger entry
     try {
-        rs_->deleteCurrent();
-        rs_->moveNext();
+        // The stored row decides, not the window's copy: another workstation may have posted it meanwhile.
+        if (const std::optional<QString> why = Bank_Module::DeleteTransaction(CompanyDb::db(), int(rs_->integer(F::ID)))) {
+            Messages::show(*why, QStringLiteral("Delete Error."), Messages::Icon::Critical);
+            rs_->resync();
+            afterMove();
+            return;
+        }
+        const int position = rs_->absolutePosition();
+        rs_->requery();
         if (rs_->recordCount() == 0) {
             cmdUpdate_->setEnabled(false);
             cmdDelete_->setEnabled(false);
             cmdRefresh_->setEnabled(false);
-            rs_->requery();
             lblStatus_->setText(QStringLiteral("Record: 0 of 0"));
             return;
         }
-        if (rs_->eof())
-            rs_->moveLast();
+        rs_->setAbsolutePosition(std::min(position, rs_->recordCount()));
         saved_ = rs_->bookmark();
     } catch (const DbError& e) {
         showError(e.text());

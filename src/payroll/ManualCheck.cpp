@@ -2,6 +2,7 @@
 
 #include "payroll/PayRunInputs.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
 namespace ManualCheck {
@@ -52,6 +53,10 @@ Result run(Database& db, const QString& employeeId, const Typed& typed, const QS
         return result;
     }
     Transaction t(db, Transaction::Mode::Immediate);
+    // Held before the figures are read: a pay run or another check for the employee on another
+    // workstation finishes first, so its unprinted check counts towards this one's wage bases.
+    RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[PAY]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
+                  {employeeId});
     PayrollRegister::SelectCommissionsIfAllArePaid(db);
     const Check c = calculate(db, employeeId, typed, itemTable);
     result.outcome = c.outcome;

@@ -1,6 +1,9 @@
 #include "receivables/CashReceipts.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
+#include "platform/db/Transaction.h"
 #include "posting/Sales_Module.h"
 
 #include <QSqlQuery>
@@ -89,7 +92,16 @@ bool CheckNoInUse(Database& db, const QString& checkNo)
 int Save(Database& db, Receipt& p)
 {
     if (p.id == 0) {
-        p.id = db.insertReturning(
+        // The number is tested and given in one transaction: of two workstations creating a receipt of one
+        // check number at once, the second waits for the first and is refused.
+        Transaction tx(db, Transaction::Mode::Immediate);
+        RowHold::holdName(db, QStringLiteral("AR PAY Check No"), p.checkNo.toLower());
+        if (CheckNoInUse(db, p.checkNo))
+            throw DbError(DbError::Kind::UniqueViolation,
+                          QStringLiteral("Check number %1 has been given to another receipt meanwhile. Nothing was saved; "
+                                         "enter the receipt under another check number.")
+                              .arg(p.checkNo));
+        const int id = db.insertReturning(
                      QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
                                     "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], "
                                     "[AR PAY Bank Account], [AR PAY Status], [AR PAY Notes], [AR PAY Posted YN], [AR PAY NSF], "
@@ -98,6 +110,8 @@ int Save(Database& db, Receipt& p)
                      {p.type, p.checkNo, p.customerId, dateOrNull(p.date), money(p.amount), money(p.unapplied),
                       p.bankAccount, p.status, p.notes})
                    .toInt();
+        tx.commit();
+        p.id = id;
         return p.id;
     }
     if (p.posted) {

@@ -268,16 +268,28 @@ QString NSFDocumentNo(const Receipt& r)
 Outcome PostReceipt(Database& db, int paymentId)
 {
     return guarded(QStringLiteral("PostReceipt"), [&]() -> Outcome {
-        const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
-        if (!stored || stored->posted)
+        const std::optional<Receipt> saved = CashReceipts::Read(db, paymentId);
+        if (!saved || saved->posted)
             return refusal(QString()); // nothing saved to post, or posted already
+        if (saved->amount <= Money())
+            throw Refused(QStringLiteral("Nothing to pay!"));
+        const CompanySettings company = CompanySettings::readOrEmpty(db);
+        postingDate(db, company, *saved);
+
+        Transaction tx(db, Transaction::Mode::Immediate);
+        // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
+        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted' "
+                                   "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
+                    {paymentId}) != 1)
+            return refusal(QString());
+        // Read again under the claim: another workstation may have changed the receipt since the first read.
+        const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
+        if (!stored)
+            return refusal(QString());
         const Receipt& r = *stored;
         if (r.amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
         const QDate date = postingDate(db, company, r);
-
-        Transaction tx(db, Transaction::Mode::Immediate);
         const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db, true);
         if (const QString why = CashReceipts::CheckRows(rows, r.amount); !why.isEmpty())
             throw Refused(why);
@@ -288,11 +300,8 @@ Outcome PostReceipt(Database& db, int paymentId)
         const Money unapplied = r.amount - sumApplied(apps);
         const Accounts acc = accountsFor(company, r, apps);
 
-        // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
-        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted', "
-                                   "[AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
-                    {money(unapplied), paymentId}) != 1)
-            return refusal(QString());
+        db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ?"),
+                {money(unapplied), paymentId});
         db.exec(QStringLiteral("DELETE FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {paymentId});
         for (const Application& a : apps) {
             moveDocument(db, r, a, a.taken());

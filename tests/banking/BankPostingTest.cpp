@@ -276,4 +276,34 @@ TEST_P(BankPostingTest, APostingInsideTheCallersTransactionGoesWithIt)
     EXPECT_EQ(world(), before);
 }
 
+// A delete reads the stored row: an unposted transaction goes, a posted one stays with its entry.
+TEST_P(BankPostingTest, ADeleteTakesAnUnpostedTransactionAndRefusesAPostedOne)
+{
+    const int open = addTransaction({});
+    const int done = addTransaction({});
+    ASSERT_TRUE(Bank_Module::PostDeposit(db(), done));
+    const QStringList before = world();
+    EXPECT_EQ(Bank_Module::DeleteTransaction(db(), done).value_or(QStringLiteral("deleted")).toStdString(),
+              "This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
+    EXPECT_EQ(world(), before);
+    EXPECT_EQ(Bank_Module::DeleteTransaction(db(), open), std::nullopt);
+    EXPECT_EQ(count("BANK Transaction"), 1);
+    EXPECT_TRUE(posted(done));
+}
+
+// A workstation deletes the transaction while another posts it: the delete waits for the posting and is
+// refused, so the ledger entry keeps its bank transaction.
+TEST_P(BankPostingTest, ADeleteWhileAnotherWorkstationPostsWaitsAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const int id = addTransaction({});
+    const QString outcome =
+        raceWithOpenWork([id](Database& d) { ASSERT_TRUE(Bank_Module::Post(d, BankTypes::Kind::Deposit, id)); },
+                         [id](Database& d) { return Bank_Module::DeleteTransaction(d, id).value_or(QStringLiteral("deleted")); });
+    EXPECT_EQ(outcome.toStdString(), "This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
+    EXPECT_TRUE(posted(id));
+    EXPECT_EQ(count("GL Transaction"), 1);
+}
+
 TORVIK_ON_EVERY_BACKEND(BankPostingTest);

@@ -37,6 +37,23 @@ protected:
         return out;
     }
 
+    // March loaded with no item ticked: only the interest and charges, and the statement that agrees.
+    void chargesOfMarch(BankRecWorksheet& ws)
+    {
+        statementOfMarch(ws);
+        ws.LoadDetail(db());
+        ws.header().interest = Money::fromCents(1250);
+        ws.header().serviceCharge = Money::fromWhole(25);
+        ws.CalcRecTotals();
+        ws.header().statementBalance = ws.totals().bankBalance;
+        ws.CalcRecTotals();
+    }
+
+    static QString outcomeText(const BankRec_Module::Outcome& o)
+    {
+        return o ? QStringLiteral("posted") : o.notices.list.isEmpty() ? QStringLiteral("refused") : o.notices.list[0].text;
+    }
+
     QStringList reconciledWorld()
     {
         return world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"});
@@ -296,6 +313,54 @@ TEST_P(BankReconciliationTest, ASecondPostingWaitsForTheFirstAndIsRefused)
     EXPECT_FALSE(second);
     EXPECT_EQ(count("GL Transaction"), 2);
     EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
+    EXPECT_EQ(balance("1010"), Money::fromCents(998750));
+}
+
+// A worksheet read before something else was booked to the bank is read again when posted: a deposit of
+// the period leaves it agreeing with the statement and it posts; the charges of the same statement,
+// booked at another workstation, leave it out of step and it posts nothing.
+TEST_P(BankReconciliationTest, APostingReadsTheBankAgainWhenItsLedgerBalanceMoved)
+{
+    enterMonth();
+    auto other = company_->openSecondConnection();
+    BankRecWorksheet first;
+    chargesOfMarch(first);
+    Entry e;
+    e.extNo = QStringLiteral("D3");
+    e.date = QDate(2024, 3, 28);
+    ASSERT_TRUE(Bank_Module::Post(*other, BankTypes::Kind::Deposit, addTransaction(e)));
+    EXPECT_EQ(outcomeText(BankRec_Module::Post(db(), first)).toStdString(), "posted");
+    EXPECT_EQ(count("GL Transaction"), 3);
+
+    BankRecWorksheet here, there;
+    chargesOfMarch(here);
+    chargesOfMarch(there);
+    ASSERT_TRUE(there.Balanced());
+    ASSERT_TRUE(BankRec_Module::Post(*other, here));
+    const QStringList before = reconciledWorld();
+    EXPECT_EQ(outcomeText(BankRec_Module::Post(db(), there)).toStdString(),
+              "The ledger balance of bank 1010 has changed since this reconciliation was started, and its figures no longer agree "
+              "with the statement. Nothing was posted; start the reconciliation again.");
+    EXPECT_EQ(reconciledWorld(), before);
+    EXPECT_EQ(count("GL Transaction"), 5);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// Two workstations post the same interest and charges at once: the second waits for the first, finds
+// the bank's ledger balance moved and books nothing a second time.
+TEST_P(BankReconciliationTest, ChargesPostedAtTwoWorkstationsAtOnceAreBookedOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    enterMonth();
+    BankRecWorksheet here, there;
+    chargesOfMarch(here);
+    chargesOfMarch(there);
+    const QString second = raceWithOpenWork([&](Database& d) { ASSERT_TRUE(BankRec_Module::Post(d, here)); },
+                                            [&](Database& d) { return outcomeText(BankRec_Module::Post(d, there)); });
+    EXPECT_EQ(second.toStdString(), "The ledger balance of bank 1010 has changed since this reconciliation was started, and its "
+                                    "figures no longer agree with the statement. Nothing was posted; start the reconciliation again.");
+    EXPECT_EQ(count("GL Transaction"), 2);
     EXPECT_EQ(balance("1010"), Money::fromCents(998750));
 }
 

@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 
+#include "banking/Bank_Module.h"
 #include "banking/frm_Bank_Transaction.h"
 #include "platform/ui/Forms.h"
 #include "support/UiDriver.h"
@@ -150,6 +151,43 @@ TEST_P(BankTransactionWindowTest, TheChosenKindIsStoredAndPicksThePosting)
 
 // Receipts of account 1200 (and one of 1010): only the posted 'Payment' receipts of the slip's receipt
 // account are offered, oldest first; ticks are written only when the slip is saved.
+// Delete takes the stored row as it stands: an unposted one goes and the window shows the next; one that
+// another workstation posted while the window showed it unposted stays, and the window shows it posted.
+TEST_P(BankTransactionWindowTest, DeleteGoesByTheStoredRow)
+{
+    const auto numbered = [](const char* extNo) {
+        Entry e;
+        e.extNo = QString::fromLatin1(extNo);
+        return e;
+    };
+    addTransaction(numbered("T1"));
+    addTransaction(numbered("T2"));
+    const int third = addTransaction(numbered("T3"));
+    auto* form = open();
+    UiDriver::click(button(form, "cmdFirst"));
+    UiDriver::click(button(form, "cmdNext"));
+    ASSERT_EQ(box(form, 1)->text(), "T2");
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+        UiDriver::click(button(form, "cmdDelete"));
+    }
+    EXPECT_EQ(count("BANK Transaction"), 2);
+    EXPECT_EQ(box(form, 1)->text(), "T3");
+    EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Record: 2 of 2");
+
+    ASSERT_TRUE(Bank_Module::Post(*company_->openSecondConnection(), BankTypes::Kind::Deposit, third));
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+        script.expect("This transaction has been posted: it stays with its ledger entry and cannot be deleted.", "Delete Error.");
+        UiDriver::click(button(form, "cmdDelete"));
+    }
+    EXPECT_EQ(count("BANK Transaction"), 2);
+    EXPECT_EQ(box(form, 1)->text(), "T3");
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+}
+
 class DepositSlipWindowTest : public BankTransactionWindowTest {
 protected:
     void SetUp() override

@@ -189,6 +189,34 @@ TEST_P(ManualCheckTest, ChecksThatCannotBeMadeWriteNothing)
     expectPayRunUntouched();
 }
 
+// Two workstations write a check for Ann at once: the second waits for the first, so the first check,
+// unprinted, counts towards the second's FUTA wage base ($1,000.00: $187.50 of the second's $812.50
+// is left to tax).
+TEST_P(ManualCheckTest, ASecondCheckWrittenAtOnceCountsTheFirstTowardsItsWageBases)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FUTAWAGEBASE] = ?"), {m("1000")});
+    const ManualCheck::Typed t = typed(45, "15", "22.50", "100", "50", "40");
+    const auto write = [&t](Database& d) {
+        EmployeeItemList list(d, EmployeeItemList::Owner::ManualCheck);
+        list.loadCatalogue();
+        return ManualCheck::PostToRegister(d, QStringLiteral("E1"), t, list.table(), QDate(2026, 5, 4), QDate(2026, 5, 10));
+    };
+    const QString second = raceWithOpenWork(
+        [&](Database& d) {
+            const ManualCheck::Result r = write(d);
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.outcome.figures.futa, $("6.50"));
+        },
+        [&](Database& d) {
+            const ManualCheck::Result r = write(d);
+            return r.ok ? r.outcome.figures.futa.toPlainString(2) : QStringLiteral("refused");
+        });
+    EXPECT_EQ(second.toStdString(), "1.50");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] = 'E1' AND [PRINTED] = 0")), 2);
+}
+
 TEST_P(ManualCheckTest, TypedTaxesNeedSomethingToTax)
 {
     EmployeeItemList list(db(), EmployeeItemList::Owner::ManualCheck);

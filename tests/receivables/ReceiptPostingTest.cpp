@@ -323,6 +323,60 @@ TEST_P(ReceiptPostingTest, TwoWorkstationsEnteringReceiptsAtOncePostOnlyTheirOwn
     EXPECT_EQ(customer("C100").ytd, usd(988));
 }
 
+// A receipt changed at one workstation while another posts it: the posting waits for the change and
+// books the amount stored, not the one it read first.
+TEST_P(ReceiptPostingTest, APostingBooksTheReceiptAsChangedAtAnotherWorkstationMeanwhile)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const Receipt r = enter(db(), QStringLiteral("6001"), usd(100));
+    const QString outcome = raceWithOpenWork(
+        [&](Database& d) {
+            Receipt changed = *CashReceipts::Read(d, r.id);
+            changed.amount = usd(50);
+            changed.unapplied = usd(50);
+            CashReceipts::Save(d, changed);
+        },
+        [&](Database& d) {
+            CashReceipts::RebuildTable(d, r.customerId, r, r.date);
+            const Receipt_Module::Outcome o = Receipt_Module::PostReceipt(d, r.id);
+            return o ? QStringLiteral("posted") : o.message;
+        });
+    EXPECT_EQ(outcome.toStdString(), "posted");
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 6001-C100")), (std::map<QString, Money>{{"1010", usd(50)}, {"1200", -usd(50)}}));
+    EXPECT_EQ(customer("C100"), (Customer{usd(50), usd(50), usd(950)}));
+    EXPECT_EQ(CashReceipts::Read(db(), r.id)->unapplied, usd(50));
+}
+
+// Two workstations create a receipt of one check number at once: the second waits for the first and is
+// refused, so the number names one receipt.
+TEST_P(ReceiptPostingTest, TwoReceiptsOfOneCheckNumberCreatedAtOnceLeaveOne)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const auto receiptOf = [](const char* customer) {
+        Receipt r;
+        r.customerId = QString::fromLatin1(customer);
+        r.checkNo = QStringLiteral("6002");
+        r.date = QDate(2024, 6, 14);
+        r.amount = usd(10);
+        r.bankAccount = QStringLiteral("1010");
+        return r;
+    };
+    const QString outcome = raceWithOpenWork(
+        [&](Database& d) {
+            Receipt first = receiptOf("C100");
+            CashReceipts::Save(d, first);
+        },
+        [&](Database& d) {
+            Receipt second = receiptOf("C200");
+            return QString::number(CashReceipts::Save(d, second));
+        });
+    EXPECT_EQ(outcome.toStdString(), "error: Check number 6002 has been given to another receipt meanwhile. Nothing was saved; "
+                                     "enter the receipt under another check number.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Header] WHERE [AR PAY Check No] = '6002'")), 1);
+}
+
 TEST_P(ReceiptPostingTest, TheCashReceiptsJournalListsPostedReceiptsByBank)
 {
     Receipt r = enterTheExample();

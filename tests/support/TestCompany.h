@@ -6,6 +6,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -69,13 +70,15 @@ protected:
     }
     // A server's two workstations in a race: `open` runs on a second connection in a transaction that
     // stays open while `change` runs on a third, on a thread of its own; the transaction commits once
-    // `change` waits for a lock. What `change` answered, or "error: " and its error's text.
+    // `change` waits for a lock (or has ended without waiting: a routine that holds nothing).
+    // What `change` answered, or "error: " and its error's text.
     QString raceWithOpenWork(const std::function<void(Database&)>& open, const std::function<QString(Database&)>& change)
     {
         auto holder = company_->openSecondConnection();
         Transaction held(*holder);
         open(*holder);
         QString outcome;
+        std::atomic<bool> ended{false};
         std::thread other([&] {
             auto d = company_->openSecondConnection();
             try {
@@ -83,9 +86,10 @@ protected:
             } catch (const DbError& e) {
                 outcome = QStringLiteral("error: ") + e.text();
             }
+            ended = true;
         });
-        while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                          "AND wait_event_type = 'Lock'")).toInt() == 0)
+        while (!ended && db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                    "AND wait_event_type = 'Lock'")).toInt() == 0)
             std::this_thread::yield();
         held.commit();
         other.join();
