@@ -531,7 +531,7 @@ void DocumentForm::OpenDocuments()
     // workstation posted it meanwhile.
     const DocumentRepository repo = repo_;
     if (!config_.tables.lockField.isEmpty()) {
-        doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLocked(db, key); }, config_.lockedMessage);
+        doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLockedHolding(db, key); }, config_.lockedMessage);
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
@@ -1670,7 +1670,7 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     bool lockedMeanwhile = false;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        lockedMeanwhile = repo_.isLocked(db, key);
+        lockedMeanwhile = repo_.isLockedHolding(db, key);
         if (!lockedMeanwhile && poster(db, key)) {
             QStringList sets;
             QVariantList values;

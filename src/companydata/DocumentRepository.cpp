@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -42,10 +43,18 @@ bool DocumentRepository::isLocked(Database& db, const QVariant& key) const
     return DbValue::toFlag(v);
 }
 
+bool DocumentRepository::isLockedHolding(Database& db, const QVariant& key) const
+{
+    if (t_.lockField.isEmpty() || key.isNull())
+        return false;
+    RowHold::hold(db, t_.header, quoted(t_.lockField), quoted(t_.key) + QStringLiteral(" = ?"), {key});
+    return isLocked(db, key);
+}
+
 bool DocumentRepository::deleteDocument(Database& db, const QVariant& key) const
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    if (isLocked(db, key))
+    if (isLockedHolding(db, key))
         return false;
     if (!t_.lines.isEmpty())
         db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(t_.lines), quoted(t_.lineParent)), {key});

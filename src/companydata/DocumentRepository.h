@@ -29,8 +29,12 @@ public:
     QString nextNumber(Database& db) const;
     // The stored document's lock flag (false for a key that is not stored).
     bool isLocked(Database& db, const QVariant& key) const;
+    // The same, read while holding the document's header row for the rest of the caller's transaction,
+    // for a test that decides a write (save, delete, post): a posting at another workstation either has
+    // committed and is seen, or waits until the caller's transaction ends.
+    bool isLockedHolding(Database& db, const QVariant& key) const;
     // Deletes the lines and then the header, in one transaction. Refuses a locked document (false, nothing
-    // deleted). Throws DbError when the database refuses.
+    // deleted), posted at another workstation meanwhile too. Throws DbError when the database refuses.
     bool deleteDocument(Database& db, const QVariant& key) const;
 
     // The unposted documents no window holds now (DocumentLeases), oldest first: what a workstation left

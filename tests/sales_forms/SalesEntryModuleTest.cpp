@@ -238,6 +238,24 @@ TEST_P(SalesModuleDbTest, RepositoryRefusesToDeleteAPostedDocumentAndDeletesLine
     EXPECT_GT(next, open);
 }
 
+// A document another workstation is posting right now: the delete waits for that posting and is then
+// refused, rather than deleting the posted document from under its ledger entry.
+TEST_P(SalesModuleDbTest, ADeleteWaitsForAPostingInFlightAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const DocumentRepository repo({QStringLiteral("AR Sales"), QStringLiteral("AR SALE Document #"), QStringLiteral("AR Sales Detail"),
+                                   QStringLiteral("AR SALED Document #"), QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")});
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("5"));
+    addLine(doc, QStringLiteral("A"), 10, true);
+    const QString outcome = raceWithOpenWork(
+        [doc](Database& poster) { poster.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc}); },
+        [&repo, doc](Database& d) { return repo.deleteDocument(d, doc) ? QStringLiteral("deleted") : QStringLiteral("refused"); });
+    EXPECT_EQ(outcome, QStringLiteral("refused"));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 1);
+    EXPECT_EQ(count(QStringLiteral("AR Sales Detail")), 1);
+}
+
 TEST_P(SalesModuleDbTest, ExternalNumbersAreUnique)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("7121526"));

@@ -84,8 +84,9 @@ void DocumentModel::save()
 {
     if (!isOpen())
         return;
-    // The lock is tested inside the transaction that writes, so a document posted meanwhile by another
-    // workstation is refused as well as one this window shows posted.
+    // The lock is tested inside the transaction that writes (the test holds the document's row), so a
+    // document posted meanwhile by another workstation, or being posted now, is refused as well as one
+    // this window shows posted.
     Transaction tx(db_, Transaction::Mode::Immediate);
     if (lockTest_)
         for (const QVariant& key : std::as_const(touched_))
