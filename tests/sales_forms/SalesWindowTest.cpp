@@ -578,6 +578,44 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
     sub->close();
 }
 
+// The line grid's money columns hold a seven-figure amount and the description a phrase, without
+// cutting them, at the width the window opens at on a 1280 wide screen.
+TEST_P(SalesWindowTest, TheLineGridHoldsASevenFigureAmountAndAPhrase)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    MessageScript script;
+    QMdiArea area;
+    area.resize(1280, 760);
+    area.show();
+    auto* invoice = new frm_AR_Sales_Entry;
+    QMdiSubWindow* sub = area.addSubWindow(invoice);
+    sub->show();
+    QTableView* grid = invoice->grid();
+    const QFontMetrics cells = grid->fontMetrics();
+    const struct {
+        const char* caption;
+        QString text;
+    } cases[] = {{"Cost Price", QStringLiteral("$1,234,567.89")},
+                 {"Unit Price", QStringLiteral("$1,234,567.89")},
+                 {"Total", QStringLiteral("$1,234,567.89")},
+                 {"Item Desc.", QStringLiteral("Oak desk, three drawers")}};
+    for (const auto& c : cases) {
+        int column = -1;
+        for (int i = 0; i < grid->model()->columnCount(); ++i)
+            if (grid->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String(c.caption))
+                column = i;
+        ASSERT_GE(column, 0) << c.caption;
+        EXPECT_GT(grid->columnWidth(column), cells.horizontalAdvance(c.text) + 6) << c.caption;
+    }
+    // Every column still in sight: the grid needs no sideways scrolling.
+    int total = 0;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            total += grid->columnWidth(i);
+    EXPECT_LE(total, grid->viewport()->width());
+    sub->close();
+}
+
 // What the salesperson and tax group lists show is what the invoice stores: an invoice without them
 // shows empty lists, a list left empty stays empty without a word, and a list left with a text it does
 // not hold takes its first item, which is saved.
