@@ -558,7 +558,8 @@ TEST_P(SalesWindowTest, ContentsFillTheirChildWindowAtEitherSize)
 }
 
 // The frame builds the window, puts it in a child window and then shows it: the child window opens at
-// the large size the load gave the form, not at a default size with the lines out of sight.
+// the large size the load gave the form, not at a default size with the lines out of sight, and the lines'
+// columns show a seven-figure amount and a description whole.
 TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
@@ -575,21 +576,7 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
     EXPECT_EQ(sub->pos(), QPoint(0, 0));
     EXPECT_TRUE(invoice->grid()->isVisibleTo(invoice));
     EXPECT_EQ(invoice->size(), sub->contentsRect().size());
-    sub->close();
-}
-
-// The line grid's money columns hold a seven-figure amount and the description a phrase, without
-// cutting them, at the width the window opens at on a 1280 wide screen.
-TEST_P(SalesWindowTest, TheLineGridHoldsASevenFigureAmountAndAPhrase)
-{
-    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
-    MessageScript script;
-    QMdiArea area;
-    area.resize(1280, 760);
-    area.show();
-    auto* invoice = new frm_AR_Sales_Entry;
-    QMdiSubWindow* sub = area.addSubWindow(invoice);
-    sub->show();
+    // The line grid's money columns hold a seven-figure amount and the description a phrase, uncut.
     QTableView* grid = invoice->grid();
     const QFontMetrics cells = grid->fontMetrics();
     const struct {
