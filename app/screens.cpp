@@ -35,9 +35,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -140,7 +142,9 @@ void sampleLedger(Database& db)
         TemplateCharts::Load(db, industries.first(), type);
 
     const int year = QDate::currentDate().year();
-    QStringList sets{QStringLiteral("[SYS COM Fiscal Start Date] = ?"), QStringLiteral("[SYS COM Fiscal End Date] = ?")};
+    // Finance charges on, so that Month End's first step opens its window.
+    QStringList sets{QStringLiteral("[SYS COM Fiscal Start Date] = ?"), QStringLiteral("[SYS COM Fiscal End Date] = ?"),
+                     QStringLiteral("[SYS COM Finance Charges YN] = 1")};
     QVariantList values{QDate(year, 1, 1), QDate(year, 12, 31)};
     for (int n = 1; n <= 13; ++n) {
         sets << QStringLiteral("[SYS COM P%1 Date] = ?").arg(n) << QStringLiteral("[SYS COM P%1 Closed] = 0").arg(n);
@@ -199,6 +203,17 @@ bool skipped(const QString& name)
                                      QStringLiteral("mnuWindowTileVertical"), QStringLiteral("mnuWindowArrangeIcons"),
                                      QStringLiteral("mnuViewStatusBar"),     QStringLiteral("mnuViewToolbar")};
     return frame.contains(name) || name.startsWith(QLatin1String("mnuBrowser"));
+}
+
+// Windows that no menu item opens but a button of a menu's window does: the button is pressed once the
+// window is pictured, and what it opens is pictured too.
+QStringList followUps(const QString& item)
+{
+    static const QHash<QString, QStringList> buttons{
+        {QStringLiteral("mnuMonthEnd"), {QStringLiteral("Command1"), QStringLiteral("Command2")}},
+        {QStringLiteral("mnuInventoryInventoryItems"), {QStringLiteral("cmdSetup")}},
+    };
+    return buttons.value(item);
 }
 
 QList<QPointer<QWidget>> openWindows(Main_Menu& main)
@@ -318,16 +333,36 @@ int main(int argc, char* argv[])
         const QList<QPointer<QWidget>> before = openWindows(main);
         main.choose(name);
         settle(report ? 4000 : 300);
-        for (const QPointer<QWidget>& w : openWindows(main)) {
-            if (!w || before.contains(w))
-                continue;
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w.data())) {
-                main.mdiArea()->setActiveSubWindow(sub);
-                settle(50);
-                shots.save(&main, name);
-            } else {
-                shots.save(w, name + QLatin1Char('-') + w->objectName());
+        auto pictureNew = [&](const QList<QPointer<QWidget>>& old, const QString& shot) {
+            QList<QPointer<QWidget>> opened;
+            for (const QPointer<QWidget>& w : openWindows(main)) {
+                if (!w || old.contains(w))
+                    continue;
+                opened << w;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w.data())) {
+                    main.mdiArea()->setActiveSubWindow(sub);
+                    settle(50);
+                    shots.save(&main, shot);
+                } else {
+                    shots.save(w, shot + QLatin1Char('-') + w->objectName());
+                }
             }
+            return opened;
+        };
+        const QList<QPointer<QWidget>> opened = pictureNew(before, name);
+        for (const QString& button : followUps(name)) {
+            QPushButton* b = nullptr;
+            for (const QPointer<QWidget>& w : opened)
+                if (w && !b)
+                    b = w->findChild<QPushButton*>(button);
+            if (!b || !b->isEnabled())
+                continue;
+            out() << "  " << button << Qt::endl;
+            const QList<QPointer<QWidget>> shown = openWindows(main);
+            current = name + QLatin1Char('-') + button;
+            b->click();
+            settle(300);
+            pictureNew(shown, current);
         }
         main.CloseAllForms();
         for (const QPointer<QWidget>& w : openWindows(main))

@@ -617,11 +617,19 @@ void DocumentForm::buildGrid()
                 *show = false;
         });
     }
-    // Wide enough for its caption ("Debit Account No"), never narrower than before.
+    // Wide enough for its caption ("Debit Account No"), never narrower than before; a money column also for
+    // a seven-figure amount, a line's description for a readable phrase.
     const QFontMetrics captions = grdDataGrid->horizontalHeader()->fontMetrics();
-    for (int i = 0; i < config_.lineColumns.size(); ++i)
-        grdDataGrid->setColumnWidth(i, std::max(i == config_.lineColumns.size() - 1 ? 120 : 95,
-                                                captions.horizontalAdvance(config_.lineColumns[i].column.caption) + 24));
+    const QFontMetrics cells = grdDataGrid->fontMetrics();
+    for (int i = 0; i < config_.lineColumns.size(); ++i) {
+        const GridColumn& column = config_.lineColumns[i].column;
+        int width = std::max(i == config_.lineColumns.size() - 1 ? 120 : 95, captions.horizontalAdvance(column.caption) + 24);
+        if (column.format.kind() == DisplayFormat::Kind::Currency)
+            width = std::max(width, cells.horizontalAdvance(QStringLiteral("$1,234,567.89")) + 16);
+        else if (column.field.endsWith(QLatin1String("Description"), Qt::CaseInsensitive))
+            width = std::max(width, 200);
+        grdDataGrid->setColumnWidth(i, width);
+    }
 }
 
 // ---------------------------------------------------------------- moving

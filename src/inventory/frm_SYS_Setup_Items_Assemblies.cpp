@@ -94,7 +94,7 @@ frm_SYS_Setup_Items_Assemblies::frm_SYS_Setup_Items_Assemblies(QWidget* parent) 
     layout->addLayout(bottom);
     layout->addWidget(txtfieldSubID_);
     layout->addWidget(txtfieldQty_);
-    resize(620, 420);
+    resize(sizeHint());
     grid_->setColumnWidth(0, 170);
     grid_->setColumnWidth(1, 220);
 }
@@ -191,4 +191,10 @@ void frm_SYS_Setup_Items_Assemblies::closeEvent(QCloseEvent* event)
     }
     model_->setRecordset(nullptr);
     event->accept();
+}
+
+QSize frm_SYS_Setup_Items_Assemblies::sizeHint() const
+{
+    // Room for the component columns under their whole captions.
+    return QSize(620, 420);
 }

@@ -15,6 +15,8 @@ public:
 
     explicit frm_SYS_Setup_Items_Assemblies(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Items_Assemblies() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // Prepares the window for an assembly (the item window's Setup button), with a fresh row set.
     void OpenAssemblies(const QString& itemId);

@@ -200,7 +200,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     v->addWidget(grdDataGrid, 1);
     v->addLayout(buttonRow);
     v->addLayout(statusRow);
-    resize(820, 520);
+    resize(sizeHint());
 
     // The window sees every key before its controls do.
     for (QWidget* w : findChildren<QWidget*>())
@@ -701,4 +701,10 @@ void frm_SYS_Setup_Chart_Of_Accounts::closeEvent(QCloseEvent* event)
             adoPrimaryRS_->close();
     }
     QWidget::closeEvent(event);
+}
+
+QSize frm_SYS_Setup_Chart_Of_Accounts::sizeHint() const
+{
+    // Room for the account columns with a seven-figure balance, and a page of accounts.
+    return QSize(820, 560);
 }

@@ -25,6 +25,8 @@ public:
 
     explicit frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Chart_Of_Accounts() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // Opens the chart by account number and binds the window to it (the empty chart leaves it unbound).
     void OpenChart();

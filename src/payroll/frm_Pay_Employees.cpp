@@ -175,7 +175,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     v->addLayout(filters);
     v->addWidget(grdDataGrid, 1);
     v->addLayout(buttons);
-    resize(1000, 620);
+    resize(sizeHint());
 
     connect(select, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(clear, &QPushButton::clicked, this, [this] { CmdClear_Click(); });
@@ -477,4 +477,10 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         // The run is one transaction: nothing of it was written.
         PayrollWidgets::showError(e);
     }
+}
+
+QSize frm_Pay_Employees::sizeHint() const
+{
+    // Room for the employee shown beside the filters, and a page of employees.
+    return QSize(1000, 620);
 }

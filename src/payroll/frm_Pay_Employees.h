@@ -22,6 +22,8 @@ class frm_Pay_Employees : public QWidget {
 public:
     explicit frm_Pay_Employees(QWidget* parent = nullptr);
     ~frm_Pay_Employees() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // The check print run that Print Checks starts; without one the button is disabled.
     using PrintRun = std::function<void(frm_Pay_Employees&)>;

@@ -131,8 +131,9 @@ void frm_SYS_Setup_Employee::buildWindow()
     });
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(buildPersonal());
-    middle->addWidget(tbEmployee, 1);
+    // The personal boxes share the width, so that a name or an address shows whole.
+    middle->addWidget(buildPersonal(), 2);
+    middle->addWidget(tbEmployee, 3);
 
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
@@ -166,7 +167,7 @@ void frm_SYS_Setup_Employee::buildWindow()
     v->addLayout(middle);
     v->addWidget(grdDataGrid, 1);
     v->addLayout(buttons);
-    resize(1100, 720);
+    resize(sizeHint());
 }
 
 QWidget* frm_SYS_Setup_Employee::buildPersonal()
@@ -639,4 +640,10 @@ void frm_SYS_Setup_Employee::closeEvent(QCloseEvent* event)
     pay_.setRecordset(nullptr);
     items_.reset();
     QWidget::closeEvent(event);
+}
+
+QSize frm_SYS_Setup_Employee::sizeHint() const
+{
+    // Room for the item grid's columns under their whole captions, and the personal boxes beside the tabs.
+    return QSize(1100, 720);
 }

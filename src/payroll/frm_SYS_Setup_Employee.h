@@ -28,6 +28,8 @@ public:
 
     explicit frm_SYS_Setup_Employee(QWidget* parent = nullptr);
     ~frm_SYS_Setup_Employee() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // The employee lookup (it writes the chosen id into txtFields(1)), replaceable (tests); and the date
     // pick that writes txtFields(10), the pop-up calendar once the menu entries are installed.

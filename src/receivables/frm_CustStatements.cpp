@@ -62,7 +62,7 @@ frm_CustStatements::frm_CustStatements(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(buttons);
     v->addWidget(DataGrid1_, 1);
-    resize(640, 480);
+    resize(sizeHint());
 
     load();
 }
@@ -126,4 +126,10 @@ void frm_CustStatements::cmdPrint_Click()
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, proc, e, true);
     }
+}
+
+QSize frm_CustStatements::sizeHint() const
+{
+    // Room for the customers' columns, names whole, and a page of customers.
+    return QSize(640, 480);
 }

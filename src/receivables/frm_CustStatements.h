@@ -16,6 +16,8 @@ class frm_CustStatements : public QWidget {
 public:
     explicit frm_CustStatements(QWidget* parent = nullptr);
     ~frm_CustStatements() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // The cell button of a column: the "Print" column's turns Yes into No and No into Yes.
     void DataGrid1_ButtonClick(int column);

@@ -72,7 +72,7 @@ frm_FinanceCharges::frm_FinanceCharges(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(DataGrid1_, 1);
-    resize(760, 420);
+    resize(sizeHint());
 
     connect(cmdDate0_, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
     connect(cmdPost_, &QPushButton::clicked, this, [this] { cmdPost_Click(); });
@@ -144,4 +144,10 @@ void frm_FinanceCharges::cmdPost_Click()
     if (!out.message.isEmpty())
         Messages::show(out.message, out.title,
                        out.ok || out.title == QLatin1String("Information") ? Messages::Icon::Information : Messages::Icon::Critical);
+}
+
+QSize frm_FinanceCharges::sizeHint() const
+{
+    // Room for the customers' columns with their amounts, and a page of customers.
+    return QSize(760, 420);
 }

@@ -13,6 +13,8 @@ class frm_FinanceCharges : public QWidget {
 public:
     explicit frm_FinanceCharges(QWidget* parent = nullptr);
     ~frm_FinanceCharges() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // The month end's assessment step: refuses when the company does not use finance charges, rebuilds
     // the list and shows this window when it holds a charge (otherwise says there is none).

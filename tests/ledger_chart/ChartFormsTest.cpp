@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -175,6 +178,25 @@ TEST_P(ChartForms, CancelAfterAddReturnsToTheAccountShownBefore)
         EXPECT_EQ(textOf(w.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: %1 of 7").arg(position));
         EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), 7);
     }
+}
+
+// Opened inside the main window the chart has room for every column of its grid: a child window takes
+// the size its widget hints, and the chart's hint holds all five columns without a scroll bar.
+TEST_P(ChartForms, AsAChildWindowTheChartShowsEveryColumn)
+{
+    QMdiArea area;
+    area.resize(1280, 700);
+    area.show();
+    auto* chart = new frm_SYS_Setup_Chart_Of_Accounts;
+    QMdiSubWindow* sub = area.addSubWindow(chart);
+    sub->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* grid = child<QTableView>(chart, QStringLiteral("grdDataGrid"));
+    EXPECT_GE(chart->width(), 800);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_GE(chart->height(), 500); // a page of accounts
+    sub->close();
 }
 
 // Tab goes through the boxes as they stand; the grid's columns fit their content and the last text

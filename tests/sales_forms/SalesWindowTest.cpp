@@ -558,7 +558,8 @@ TEST_P(SalesWindowTest, ContentsFillTheirChildWindowAtEitherSize)
 }
 
 // The frame builds the window, puts it in a child window and then shows it: the child window opens at
-// the large size the load gave the form, not at a default size with the lines out of sight.
+// the large size the load gave the form, not at a default size with the lines out of sight, and the lines'
+// columns show a seven-figure amount and a description whole.
 TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
@@ -575,6 +576,30 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
     EXPECT_EQ(sub->pos(), QPoint(0, 0));
     EXPECT_TRUE(invoice->grid()->isVisibleTo(invoice));
     EXPECT_EQ(invoice->size(), sub->contentsRect().size());
+    // The line grid's money columns hold a seven-figure amount and the description a phrase, uncut.
+    QTableView* grid = invoice->grid();
+    const QFontMetrics cells = grid->fontMetrics();
+    const struct {
+        const char* caption;
+        QString text;
+    } cases[] = {{"Cost Price", QStringLiteral("$1,234,567.89")},
+                 {"Unit Price", QStringLiteral("$1,234,567.89")},
+                 {"Total", QStringLiteral("$1,234,567.89")},
+                 {"Item Desc.", QStringLiteral("Oak desk, three drawers")}};
+    for (const auto& c : cases) {
+        int column = -1;
+        for (int i = 0; i < grid->model()->columnCount(); ++i)
+            if (grid->model()->headerData(i, Qt::Horizontal).toString() == QLatin1String(c.caption))
+                column = i;
+        ASSERT_GE(column, 0) << c.caption;
+        EXPECT_GT(grid->columnWidth(column), cells.horizontalAdvance(c.text) + 6) << c.caption;
+    }
+    // Every column still in sight: the grid needs no sideways scrolling.
+    int total = 0;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            total += grid->columnWidth(i);
+    EXPECT_LE(total, grid->viewport()->width());
     sub->close();
 }
 
