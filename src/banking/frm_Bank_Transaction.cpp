@@ -263,6 +263,8 @@ void frm_Bank_Transaction::load()
         Recordset::Options o;
         o.source = QStringLiteral("SELECT * FROM [BANK Transaction] ORDER BY [BANK TRANS ID]");
         o.updateTable = kTable;
+        // A transaction posted at another workstation since it was read is not edited from here.
+        o.guardFields = {F::Posted};
         rs_->open(o);
 
         binder_.bind(box(0), F::ID);

@@ -614,6 +614,13 @@ void Recordset::updateRow(const Row& row)
     }
     if (sets.isEmpty())
         return;
+    for (const QString& name : options_.guardFields) {
+        const int f = fieldIndex(name);
+        if (f < 0 || !sameValue(row.values[size_t(f)], row.original[size_t(f)]))
+            continue; // a guard the row changes itself is checked with the changes
+        checks << db_.dialect().nullSafeEquals(db_.dialect().quoteIdentifier(fields_[size_t(f)].name), QStringLiteral("?"));
+        checkParams << row.original[size_t(f)];
+    }
     QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                       .arg(db_.dialect().quoteIdentifier(options_.updateTable), sets.join(QLatin1String(", ")), keyWhere());
     for (const QString& c : checks)

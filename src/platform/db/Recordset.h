@@ -26,6 +26,9 @@ public:
         Lock lock = Lock::Optimistic;
         QString updateTable;      // the table that writes go to; defaults to a table or view source
         QStringList keyFields;    // defaults to the update table's primary key
+        // Fields every update of a row also finds as they were read, changed or not (a posted flag): a row
+        // another workstation posted meanwhile is then a conflict, not an edit of posted books.
+        QStringList guardFields;
     };
 
     // Opaque position of a row that survives Requery (the row's key) or a sort (its ordinal).

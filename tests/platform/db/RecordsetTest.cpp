@@ -150,6 +150,28 @@ TEST_P(RecordsetTest, DeletedRowStaysCurrentUntilTheCursorMoves)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 2);
 }
 
+// A guard field (a posted flag) changed elsewhere makes an edit of other fields a conflict; without the
+// guard the same edit would go through.
+TEST_P(RecordsetTest, AGuardFieldChangedElsewhereIsAConflict)
+{
+    seed(1);
+    auto rs = std::make_unique<Recordset>(db());
+    Recordset::Options o;
+    o.source = QStringLiteral("SELECT * FROM [Torvik Sample] ORDER BY [Sample ID]");
+    o.updateTable = QStringLiteral("Torvik Sample");
+    o.guardFields = {QStringLiteral("Sample Active YN")};
+    rs->open(o);
+    auto unguarded = openSamples();
+    auto other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Active YN] = 1"));
+    rs->setValue(QStringLiteral("Sample Note"), QStringLiteral("mine"));
+    EXPECT_EQ(kindOf([&] { rs->update(); }), DbError::Kind::Conflict);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [Sample Note] FROM [Torvik Sample]")).isNull());
+    unguarded->setValue(QStringLiteral("Sample Note"), QStringLiteral("theirs"));
+    unguarded->update();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Note] FROM [Torvik Sample]")).toString(), QStringLiteral("theirs"));
+}
+
 TEST_P(RecordsetTest, AnotherWorkstationsChangeIsAConflict)
 {
     seed(1);
