@@ -49,6 +49,17 @@ protected:
         SalesPostingTest::TearDown();
     }
 
+    // The invoice window on this company's one invoice, past its word on the company's empty lists.
+    void openInvoiceWindow(std::unique_ptr<frm_AR_Sales_Entry>& window, int doc)
+    {
+        MessageScript script;
+        for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
+            script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
+        UiDriver::openWindow<frm_AR_Sales_Entry>(window);
+        script.verify();
+        ASSERT_EQ(window->currentKey().toInt(), doc);
+    }
+
     int invoice(const QString& ext, double amount, double qty, const Row& extra = {})
     {
         Row r{{"AR SALE Subtotal", money(amount)}, {"AR SALE Total", money(amount)}, {"AR SALE Balance Due", money(amount)}};
@@ -185,13 +196,8 @@ TEST_P(BatchPostingTest, ADocumentOpenAtAnotherWorkstationIsNotPosted)
 TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstAnotherDesksBatch)
 {
     const int doc = invoice(QStringLiteral("INV-W"), 35, 1);
-    MessageScript script;
-    for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
-        script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
     std::unique_ptr<frm_AR_Sales_Entry> window;
-    UiDriver::openWindow<frm_AR_Sales_Entry>(window);
-    script.verify();
-    ASSERT_EQ(window->currentKey().toInt(), doc);
+    ASSERT_NO_FATAL_FAILURE(openInvoiceWindow(window, doc));
 
     onTwoWorkstations([&](Database& d, int desk) {
         if (desk == 0)
@@ -222,13 +228,8 @@ TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstAnotherDesksBatc
 TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstThisDesksBatch)
 {
     const int doc = invoice(QStringLiteral("INV-W"), 35, 1);
-    MessageScript script;
-    for (const char* list : {" Ship Via", "Payment Terms", "Payment methods "})
-        script.expect(QStringLiteral("There is no data for ") + QString::fromLatin1(list), QString());
     std::unique_ptr<frm_AR_Sales_Entry> window;
-    UiDriver::openWindow<frm_AR_Sales_Entry>(window);
-    script.verify();
-    ASSERT_EQ(window->currentKey().toInt(), doc);
+    ASSERT_NO_FATAL_FAILURE(openInvoiceWindow(window, doc));
 
     EXPECT_EQ(BatchPosting::Load(db()), 1);
     BatchPosting::SetTick(db(), BatchPosting::Rows(db()).front().rowId, true);
