@@ -7,6 +7,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DisplayFormat.h"
 #include "common/PostingShown.h"
@@ -125,6 +126,9 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
 bool DeleteEntry(Database& db, int entryNo, QString* why)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
+    // The entry's row first: a posting at another workstation has then committed and is seen, or waits.
+    RowHold::hold(db, QStringLiteral("GL Transaction"), QStringLiteral("[GL TRANS Posted YN]"), QStringLiteral("[GL TRANS Number] = ?"),
+                  {entryNo});
     const QList<QSqlRecord> rows =
         db.rows(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
     if (rows.isEmpty()) {

@@ -155,4 +155,24 @@ TEST_P(GLEntryModuleTest, DeletingAnEntryDeletesItsLinesAndAPostedOneIsRefused)
     EXPECT_FALSE(GL_Entry_Module::DeleteEntry(db(), 99999, &why));
 }
 
+// Another workstation is posting the entry right now: the delete waits for that posting and is then
+// refused, rather than taking the posted entry's lines.
+TEST_P(GLEntryModuleTest, ADeleteWaitsForAPostingInFlightAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const int e = addEntry(QStringLiteral("GL 3"));
+    addLine(e, QStringLiteral("600000"), 40, 0);
+    addLine(e, QStringLiteral("210000"), 0, 40);
+    const QString outcome = raceWithOpenWork(
+        [e](Database& poster) { ASSERT_TRUE(GL_Entry_Module::PostEntry(poster, e, QDate::currentDate(), QStringLiteral("GL 3"))); },
+        [e](Database& d) {
+            QString why;
+            return GL_Entry_Module::DeleteEntry(d, e, &why) ? QStringLiteral("deleted") : why;
+        });
+    EXPECT_EQ(outcome, GL_Entry_Module::kLocked);
+    EXPECT_TRUE(posted(e));
+    EXPECT_EQ(lineCount(e), 2);
+}
+
 TORVIK_ON_EVERY_BACKEND(GLEntryModuleTest);
