@@ -705,10 +705,16 @@ void RecordForm::rereadCurrentRow()
     }
 }
 
-bool RecordForm::offerReload(const DbError& e)
+bool RecordForm::askToReload(const DbError& e, QWidget* parent)
 {
     const QString question = e.text() + QStringLiteral("\n\n") + kChangedElsewhere;
-    if (Messages::show(question, QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, this) != Messages::Answer::Yes)
+    return Messages::show(question, QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, parent) ==
+           Messages::Answer::Yes;
+}
+
+bool RecordForm::offerReload(const DbError& e)
+{
+    if (!askToReload(e, this))
         return false; // what was typed stays in the window, unsaved
     Recordset& rs = *adoPrimaryRS_;
     guarded([&] {

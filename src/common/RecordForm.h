@@ -120,6 +120,9 @@ public:
     static inline const QString kChangedElsewhere = QStringLiteral(
         "Another workstation changed this record after this window read it. Reload it as it is stored now? "
         "What you typed on it here is then dropped; No keeps it in the window, unsaved.");
+    // Asks, after an update refused with `e` as another workstation changed the record, whether to read
+    // it again (kChangedElsewhere); true for Yes. Any window that saves a record asks the same way.
+    static bool askToReload(const DbError& e, QWidget* parent);
     // Asked by Refresh before it drops what was typed on the record.
     static inline const QString kRefreshDrops =
         QStringLiteral("Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");

@@ -1,6 +1,9 @@
 #include "ledger/PeriodSettings.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
@@ -65,7 +68,26 @@ int PeriodSettings::Save(Database& db, const PeriodSettings& before, const Perio
         change(before.starts[n] != edited.starts[n], date.constData(), dateValue(edited.starts[n]));
         change(before.closed[n] != edited.closed[n], closed.constData(), QVariant(edited.closed[n]));
     }
-    Transaction t(db);
+    Transaction t(db, Transaction::Mode::Immediate);
+    // Held before the row is read: postings in flight finish first, later ones see the change.
+    FiscalPeriods::holdForChange(db);
+    if (before.stored && !cols.isEmpty()) {
+        // What the window changed must still be as it read it: another workstation's change of the same
+        // column (a period it closed meanwhile, say) is a conflict, never overwritten without a word.
+        const PeriodSettings now = Load(db);
+        bool same = now.stored && now.id == before.id;
+        auto check = [&](bool changedHere, bool unchangedThere) { same = same && (!changedHere || unchangedThere); };
+        check(before.fiscalStart != edited.fiscalStart, now.fiscalStart == before.fiscalStart);
+        check(before.fiscalEnd != edited.fiscalEnd, now.fiscalEnd == before.fiscalEnd);
+        check(before.fiscalYear != edited.fiscalYear, now.fiscalYear == before.fiscalYear);
+        check(before.distType != edited.distType, now.distType == before.distType);
+        for (size_t n = 0; n < 13; ++n) {
+            check(before.starts[n] != edited.starts[n], now.starts[n] == before.starts[n]);
+            check(before.closed[n] != edited.closed[n], now.closed[n] == before.closed[n]);
+        }
+        if (!same)
+            throw DbError(DbError::Kind::Conflict, Recordset::kUpdateConflict);
+    }
     if (!before.stored) {
         cols.prepend(QStringLiteral("[SYS COM ID]"));
         values.prepend(edited.id.isNull() ? QString(QLatin1String("")) : edited.id);

@@ -22,7 +22,10 @@ struct PeriodSettings {
     // The company row; an empty one (stored false) when there is none. Throws DbError.
     static PeriodSettings Load(Database& db);
     // Writes the columns in which `edited` differs from `before` (what the user changed), nothing else:
-    // another workstation's change of any other column stays. The row is added when it is not stored.
-    // Answers the number of columns written. Throws DbError; nothing is written then.
+    // another workstation's change of any other column stays. A column it changes that another
+    // workstation changed too since `before` was read is a conflict (DbError of kind Conflict, with the
+    // record windows' text). The row is added when it is not stored. The periods are held against
+    // postings meanwhile (FiscalPeriods::holdForChange). Answers the number of columns written. Throws
+    // DbError; nothing is written then.
     static int Save(Database& db, const PeriodSettings& before, const PeriodSettings& edited);
 };

@@ -1,6 +1,7 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 
 #include "common/Primary_SUB.h"
+#include "common/RecordForm.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
@@ -173,7 +174,7 @@ void frm_SYS_Setup_Periods::load()
         const bool empty = Primary_Function::CheckEmptyRecordset(rs, QStringLiteral("Periods"));
         rs.close();
         stored_ = PeriodSettings::Load(CompanyDb::db());
-        showStored();
+        showRow();
         if (empty) {
             optPeriodSelector[0]->setChecked(true);
             optPeriodSelector_Click(0);
@@ -185,7 +186,7 @@ void frm_SYS_Setup_Periods::load()
     // The stored start dates are shown as they are: AutoSetup runs only when asked for.
 }
 
-void frm_SYS_Setup_Periods::showStored()
+void frm_SYS_Setup_Periods::showRow()
 {
     txtPeriods_[26]->setText(dateText(stored_.fiscalStart));
     txtPeriods_[27]->setText(dateText(stored_.fiscalEnd));
@@ -197,7 +198,12 @@ void frm_SYS_Setup_Periods::showStored()
         closed_[n]->setChecked(stored_.closed[size_t(n)]);
         lastDays_[n]->setText(dateText(last[size_t(n)]));
     }
-    const Layout layout = PeriodAutoSetup::layoutOf(stored_.distType);
+    selectOption(stored_.distType);
+}
+
+void frm_SYS_Setup_Periods::selectOption(const QString& distType)
+{
+    const Layout layout = PeriodAutoSetup::layoutOf(distType);
     for (QRadioButton* o : optPeriodSelector) {
         o->setAutoExclusive(false);
         o->setChecked(false);
@@ -210,6 +216,76 @@ void frm_SYS_Setup_Periods::showStored()
         optPeriodSelector_Click(int(layout));
         loading_ = wasLoading;
     }
+}
+
+void frm_SYS_Setup_Periods::showStored()
+{
+    if (unloaded_)
+        return;
+    PeriodSettings fresh;
+    try {
+        fresh = PeriodSettings::Load(CompanyDb::db());
+    } catch (const DbError& e) {
+        Messages::show(e.text(), {}, Messages::Icon::None);
+        return;
+    }
+    if (!fresh.stored || fresh == stored_)
+        return;
+    // A box the user has not touched shows the stored value; one typed over keeps its text, and its value
+    // as first read stays the one a save tests the row against.
+    PeriodSettings base = fresh;
+    auto text = [](QLineEdit* box, const QString& was, const QString& now) {
+        if (box->text() != was)
+            return false;
+        box->setText(now);
+        return true;
+    };
+    auto date = [&](int index, QDate PeriodSettings::*field) {
+        if (!text(txtPeriods_[index], dateText(stored_.*field), dateText(fresh.*field)))
+            base.*field = stored_.*field;
+    };
+    date(26, &PeriodSettings::fiscalStart);
+    date(27, &PeriodSettings::fiscalEnd);
+    if (!text(txtPeriods_[5], stored_.fiscalYear, fresh.fiscalYear))
+        base.fiscalYear = stored_.fiscalYear;
+    const bool typeUntouched = text(txtPeriods_[8], stored_.distType, fresh.distType);
+    if (!typeUntouched)
+        base.distType = stored_.distType;
+    bool startsUntouched = base.fiscalEnd == fresh.fiscalEnd;
+    for (size_t n = 0; n < 13; ++n) {
+        if (!text(txtPeriods_[30 + int(n)], dateText(stored_.starts[n]), dateText(fresh.starts[n]))) {
+            base.starts[n] = stored_.starts[n];
+            startsUntouched = false;
+        }
+        if (closed_[int(n)]->isChecked() == stored_.closed[n])
+            closed_[int(n)]->setChecked(fresh.closed[n]);
+        else
+            base.closed[n] = stored_.closed[n];
+    }
+    if (startsUntouched && (fresh.starts != stored_.starts || fresh.fiscalEnd != stored_.fiscalEnd)) {
+        const auto last = PeriodAutoSetup::LastDays(fresh.starts, fresh.fiscalEnd);
+        for (int n = 0; n < 13; ++n)
+            lastDays_[n]->setText(dateText(last[size_t(n)]));
+    }
+    if (typeUntouched && fresh.distType != stored_.distType) {
+        const QString count = cbPeriodSelector->currentText();
+        selectOption(fresh.distType);
+        cbPeriodSelector->setCurrentText(count);
+    }
+    stored_ = base;
+}
+
+void frm_SYS_Setup_Periods::reread()
+{
+    stored_ = PeriodSettings::Load(CompanyDb::db());
+    QStringList last;
+    for (QLineEdit* e : lastDays_)
+        last << e->text();
+    const QString count = cbPeriodSelector->currentText();
+    showRow();
+    for (int n = 0; n < 13; ++n)
+        lastDays_[n]->setText(last[n]);
+    cbPeriodSelector->setCurrentText(count);
 }
 
 Layout frm_SYS_Setup_Periods::selectedLayout() const
@@ -301,13 +377,25 @@ bool frm_SYS_Setup_Periods::save()
         return false;
     try {
         PeriodSettings::Save(CompanyDb::db(), stored_, *e);
-        stored_ = PeriodSettings::Load(CompanyDb::db());
-        return true;
     } catch (const DbError& err) {
+        if (err.kind() == DbError::Kind::Conflict) {
+            // No keeps the edit in the window, unsaved; Yes shows the row as stored now.
+            if (RecordForm::askToReload(err, this))
+                cmdRefresh_Click();
+            return false;
+        }
         // The window keeps the edit, so it can be corrected and saved again.
         Messages::show(err.text(), QStringLiteral("Error"), Messages::Icon::Critical);
         return false;
     }
+    // Everything the window held is saved: it shows the row as stored now, with what another workstation
+    // changed in the columns this window left alone.
+    try {
+        reread();
+    } catch (const DbError& err) {
+        Messages::show(err.text(), {}, Messages::Icon::None);
+    }
+    return true;
 }
 
 void frm_SYS_Setup_Periods::cmdDate_Click(int index)
@@ -328,13 +416,7 @@ void frm_SYS_Setup_Periods::cmdUpdate_Click()
 void frm_SYS_Setup_Periods::cmdRefresh_Click()
 {
     try {
-        stored_ = PeriodSettings::Load(CompanyDb::db());
-        QStringList last;
-        for (QLineEdit* e : lastDays_)
-            last << e->text();
-        showStored();
-        for (int n = 0; n < 13; ++n)
-            lastDays_[n]->setText(last[n]);
+        reread();
     } catch (const DbError& e) {
         Messages::show(e.text(), {}, Messages::Icon::None);
     }

@@ -40,12 +40,22 @@ public:
     void cmdNext_Click();
     void cmdPrevious_Click();
 
+public slots:
+    // Coming back to the window: the row as stored now (another workstation may have changed it), each
+    // box or check box the user has changed here kept as typed.
+    void showStored();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void load();
-    void showStored();
+    // Shows stored_ in every box (what was typed is dropped).
+    void showRow();
+    void selectOption(const QString& distType);
+    // Shows the row as stored now (Refresh, and after a save); the last days and the equal-period count
+    // stay as shown.
+    void reread();
     bool save();
     PeriodAutoSetup::Layout selectedLayout() const;
 

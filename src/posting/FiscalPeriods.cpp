@@ -54,8 +54,32 @@ FiscalPeriods FiscalPeriods::of(const CompanySettings& company)
     return fromLayout(values);
 }
 
+namespace {
+
+const QString kHoldKey = QStringLiteral("hashtext('SYS Company'), hashtext('fiscal periods')");
+
+} // namespace
+
+void FiscalPeriods::hold(Database& db)
+{
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    static const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1)").arg(kHoldKey);
+    db.execCached(sql).finish();
+}
+
+void FiscalPeriods::holdForChange(Database& db)
+{
+    if (db.backend() != Backend::PostgreSQL)
+        return;
+    static const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kHoldKey);
+    db.execCached(sql).finish();
+}
+
 std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
 {
+    // Held before the read: the read then sees a change committed while the hold waited.
+    hold(db);
     // Every posting asks. The SQLite driver describes each column of a result anew on every run, which
     // costs more than reading the values, so there the layout comes as one text of the values in their
     // stored form, separated by '|'. The server's dates are read typed (their text depends on its

@@ -20,10 +20,23 @@ public:
         QDate fiscalBound; // the day after the fiscal end, when the date lies past it
     };
 
-    // Reads the company row afresh. No value when the company settings row is missing.
+    // Reads the company row afresh, the periods held first (hold()). No value when the company settings
+    // row is missing.
     static std::optional<FiscalPeriods> load(Database& db);
-    // The same from a company row already read (a posting reads it once for its settings and periods).
+    // The same from a company row already read (a posting reads it once for its settings and periods);
+    // the caller takes hold() before it reads the row.
     static FiscalPeriods of(const CompanySettings& company);
+
+    // Holds the periods against a change until the caller's transaction ends: a posting takes it before
+    // it reads the periods it tests and places its lines by, so a close at another workstation waits for
+    // the postings in flight, and a posting that waited reads the close. Postings hold it together; a
+    // change (holdForChange) holds it alone. On a server it is a lock of the transaction, kept apart from
+    // the company row's own locks, so that postings which also update that row never wait on each other
+    // in a circle; it is always taken before the row is touched. SQLite needs none: a posting's
+    // transaction holds the database's write lock from its start.
+    static void hold(Database& db);
+    // The writer's side: taken by whatever changes the periods, before it reads and writes them.
+    static void holdForChange(Database& db);
     // Settings given directly.
     FiscalPeriods(const std::array<QDate, 13>& starts, const std::array<bool, 13>& closed, const QDate& fiscalEnd);
 

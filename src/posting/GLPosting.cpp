@@ -183,7 +183,9 @@ GLPosting::Outcome inPostingTransaction(Database& db, const int& entryNo, const 
         if (ownSavepoint || db.transactionDepth() == 0)
             tx.emplace(db, Transaction::Mode::Immediate);
         LedgerSchema::ensure(db);
-        // The caller's periods were read in its transaction; without one of the caller's they are read here.
+        // The caller's periods were read, held, in its transaction; without one of the caller's they are
+        // read (and held till the commit) here. Either way the periods tested are the ones the lines
+        // are placed by, and no close commits before the entry does.
         const std::optional<FiscalPeriods> periods = known && !tx ? std::optional<FiscalPeriods>(*known) : FiscalPeriods::load(db);
         if (!periods)
             return refused(LedgerMessages::kNoCompany, entryNo);

@@ -95,7 +95,10 @@ public:
     // refused or fails: no savepoint of its own (on a server two round trips fewer). Without a
     // transaction of the caller's, as post().
     Outcome postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate) const;
-    // The same with the company's periods as the caller read them in its transaction (one read fewer).
+    // The same with the company's periods as the caller read them in its transaction, held
+    // (FiscalPeriods::load, or FiscalPeriods::of after FiscalPeriods::hold): one read fewer, and the
+    // periods the caller tested are the ones the lines are placed by. Without a transaction of the
+    // caller's they are read again here.
     Outcome postInCallersTransaction(Database& db, const Header& header, const QDate& postingDate, const FiscalPeriods& periods) const;
 
     // Posts an entry whose lines are already stored (a journal entry): each line goes to its account

@@ -163,6 +163,7 @@ Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
             // Everything is read in the transaction, once: the company row (settings and periods), the
             // document and what it names, the items held. The plan is made of what is stored now.
             Transaction tx(db, Transaction::Mode::Immediate);
+            FiscalPeriods::hold(db);
             const std::optional<CompanySettings> companyRow = CompanySettings::read(db);
             const CompanySettings company = companyRow.value_or(CompanySettings());
             const std::optional<FiscalPeriods> periods =

@@ -25,6 +25,8 @@ struct PeriodOutcome {
     short closed = -1;
     Notices notices;
 };
+// Called in a posting's transaction it holds the periods against a close until that transaction ends
+// (FiscalPeriods::load).
 PeriodOutcome PeriodOf(Database& db, const QVariant& postDate);
 // The same with the periods already read (no value: the company has no settings row).
 PeriodOutcome PeriodOf(const std::optional<FiscalPeriods>& periods, const QVariant& postDate);

@@ -2,9 +2,9 @@
 
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
-#include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
+#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -56,23 +56,20 @@ QVariant money(Money m)
     return QVariant::fromValue(m);
 }
 
-// The posting date of the receipt, refused when it is no date, falls in a closed period or outside the
-// fiscal periods.
-QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r)
+// The posting date of the receipt, refused when it is no date or falls in a closed period. The period
+// test places it as every posting's: a date past the fiscal end goes to period 13 with its warning (in
+// `notices`). Read in the posting's transaction, the periods are held until it ends.
+QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r, Notices& notices)
 {
     const QDate date = company.glPostByDate() == 1 ? Clock::today() : r.date;
     if (!date.isValid())
         throw Refused(LedgerMessages::kBadDate, kPostTitle);
-    const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
-    if (!periods)
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
+    if (!period.ok)
         throw Refused(LedgerMessages::kNoCompany, kPostTitle);
-    const FiscalPeriods::Placement at = periods->place(date);
-    if (at.period == 0 || at.pastFiscalEnd)
-        throw Refused(QStringLiteral("The date %1 is outside the fiscal periods. Nothing was posted.")
-                          .arg(date.toString(QStringLiteral("MM/dd/yyyy"))),
-                      kPostTitle);
-    if (at.closed)
+    if (period.closed == -1)
         throw Refused(kClosedPeriod, kPostTitle);
+    notices.add(period.notices);
     return date;
 }
 
@@ -218,7 +215,7 @@ Outcome ledgerFailure(const GLPosting::Outcome& out)
 // Writes the entry's header (the customer's name as its reference) and lines, and commits the whole
 // posting when the ledger took them.
 Outcome writeEntry(Database& db, Transaction& tx, const Receipt& r, const QString& documentNo, const QString& type,
-                   const QString& description, const GLPosting& entry, const QDate& date)
+                   const QString& description, const GLPosting& entry, const QDate& date, const Notices& said)
 {
     GLPosting::Header h;
     h.documentNo = documentNo;
@@ -227,12 +224,16 @@ Outcome writeEntry(Database& db, Transaction& tx, const Receipt& r, const QStrin
     h.description = description;
     h.source = description;
     const GLPosting::Outcome out = entry.post(db, h, date);
-    if (!out)
-        return ledgerFailure(out);
+    if (!out) {
+        Outcome failed = ledgerFailure(out);
+        failed.notices = said;
+        return failed;
+    }
     tx.commit();
     Outcome ok;
     ok.ok = true;
     ok.entryNo = out.entryNo;
+    ok.notices = said;
     return ok;
 }
 
@@ -274,7 +275,6 @@ Outcome PostReceipt(Database& db, int paymentId)
         if (saved->amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
         const CompanySettings company = CompanySettings::readOrEmpty(db);
-        postingDate(db, company, *saved);
 
         Transaction tx(db, Transaction::Mode::Immediate);
         // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
@@ -289,7 +289,8 @@ Outcome PostReceipt(Database& db, int paymentId)
         const Receipt& r = *stored;
         if (r.amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
-        const QDate date = postingDate(db, company, r);
+        Notices said;
+        const QDate date = postingDate(db, company, r, said);
         const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db, true);
         if (const QString why = CashReceipts::CheckRows(rows, r.amount); !why.isEmpty())
             throw Refused(why);
@@ -313,7 +314,7 @@ Outcome PostReceipt(Database& db, int paymentId)
         moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
 
         return writeEntry(db, tx, r, ReceiptDocumentNo(r), QStringLiteral("Cash Receipt"), QStringLiteral("CASH REC ") + r.checkNo,
-                          stageLines(acc, apps, unapplied, false), date);
+                          stageLines(acc, apps, unapplied, false), date, said);
     });
 }
 
@@ -342,9 +343,10 @@ Outcome PostNSF(Database& db, int paymentId)
         if (Outcome why = NSFRefusal(r); !why)
             return why;
         const CompanySettings company = CompanySettings::readOrEmpty(db);
-        const QDate date = postingDate(db, company, r);
 
         Transaction tx(db, Transaction::Mode::Immediate);
+        Notices said;
+        const QDate date = postingDate(db, company, r, said);
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
                     {paymentId}) != 1)
@@ -360,7 +362,7 @@ Outcome PostNSF(Database& db, int paymentId)
         moveCustomer(db, r.customerId, -r.amount, r.amount + sumTaken(apps) - sumApplied(apps));
 
         return writeEntry(db, tx, r, NSFDocumentNo(r), QStringLiteral("NSF "), NSFDocumentNo(r),
-                          stageLines(acc, apps, unapplied, true), date);
+                          stageLines(acc, apps, unapplied, true), date, said);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "receivables/CashReceipts.h"
+#include "companydata/Notices.h"
 
 #include <QDate>
 #include <QString>
@@ -19,6 +20,7 @@ struct Outcome {
     QString message; // why not; empty when there is nothing to say beyond "not posted"
     QString title;
     int entryNo = 0; // the ledger entry written
+    Notices notices; // said on the way, posted or not (the period test's fiscal-end warning)
     explicit operator bool() const { return ok; }
 };
 

@@ -1,5 +1,6 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
+#include "common/NoticeBox.h"
 #include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -338,6 +339,7 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
         BusyCursor busy;
         out = Receipt_Module::PostReceipt(CompanyDb::db(), receipt_->id);
     }
+    NoticeBox::show(out.notices);
     if (!out) {
         if (!out.message.isEmpty())
             Messages::show(out.message, out.title, Messages::Icon::Warning);
@@ -371,6 +373,7 @@ void frm_AR_Cash_Receipts::cmdNSF_Click()
         BusyCursor busy;
         out = Receipt_Module::PostNSF(CompanyDb::db(), receipt_->id);
     }
+    NoticeBox::show(out.notices);
     if (!out) {
         if (!out.message.isEmpty())
             Messages::show(out.message, out.title, Messages::Icon::Information);

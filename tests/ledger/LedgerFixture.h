@@ -1,4 +1,5 @@
 #pragma once
+#include "ledger/PeriodSettings.h"
 #include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
@@ -86,6 +87,15 @@ protected:
     {
         const QString col = period < 0 ? QStringLiteral("GL COA Account Balance") : FiscalPeriods::amountColumn(period);
         return Money::fromVariant(db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?").arg(col), {account}));
+    }
+
+    // Closes period n at the workstation `on` as the periods window saves it.
+    static void closePeriod(Database& on, int n)
+    {
+        const PeriodSettings before = PeriodSettings::Load(on);
+        PeriodSettings closed = before;
+        closed.closed[size_t(n - 1)] = true;
+        PeriodSettings::Save(on, before, closed);
     }
 
     // Every balance column of every account, to show that nothing changed.

@@ -5,6 +5,7 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
+#include "common/RecordForm.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "posting/GLPosting.h"
 #include "support/MessageScript.h"
@@ -369,6 +370,87 @@ TEST_P(ChartForms, AutoSetupAndUpdateSaveOnlyTheChangedPeriods)
     EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Dist Type")).toString(), QStringLiteral("Quartely"));
     EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Year")).toString(), QStringLiteral("2099"));
     EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P1 Closed"))));
+}
+
+// A window opened before another workstation closed a period: its saves never write the stale "open"
+// back, and after its own Update it shows the close.
+TEST_P(ChartForms, APeriodsWindowNeverReopensAPeriodClosedElsewhere)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    EXPECT_FALSE(w->ChkPeriods(10)->isChecked());
+    auto other = company_->openSecondConnection();
+    closePeriod(*other, 11);
+    // The next fiscal year is laid out and saved, then saved again.
+    setText(w.get(), QStringLiteral("txtPeriods(26)"), QStringLiteral("01/01/2025"));
+    setText(w.get(), QStringLiteral("txtPeriods(27)"), QStringLiteral("12/31/2025"));
+    child<QRadioButton>(w.get(), QStringLiteral("optPeriodSelector(1)"))->click();
+    click(w.get(), QStringLiteral("cmdAutoSetup"));
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P11 Closed"))));
+    EXPECT_TRUE(w->ChkPeriods(10)->isChecked()) << "the window shows the row as stored after its Update";
+    EXPECT_EQ(w->txtPeriods(40)->text(), QStringLiteral("11/01/2025"));
+    setText(w.get(), QStringLiteral("txtPeriods(5)"), QStringLiteral("2025"));
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P11 Closed"))));
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P11 Date"))), QDate(2025, 11, 1));
+    EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Year")).toString(), QStringLiteral("2025"));
+}
+
+// A save of a column another workstation changed since the window read it is refused with the record
+// windows' question: No keeps what was typed, unsaved; Yes reads the row again.
+TEST_P(ChartForms, APeriodsSaveOverAnotherWorkstationsChangeIsAConflict)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    auto other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM P2 Date] = ?"), {QDate(2024, 2, 15)});
+    setText(w.get(), QStringLiteral("txtPeriods(31)"), QStringLiteral("02/10/2024"));
+    const QString question = Recordset::kUpdateConflict + QStringLiteral("\n\n") + RecordForm::kChangedElsewhere;
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Warning"), Icon::Warning, Buttons::YesNo, Answer::No);
+        click(w.get(), QStringLiteral("cmdUpdate"));
+        script.verify();
+    }
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P2 Date"))), QDate(2024, 2, 15));
+    EXPECT_EQ(w->txtPeriods(31)->text(), QStringLiteral("02/10/2024"));
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Warning"), Icon::Warning, Buttons::YesNo, Answer::Yes);
+        click(w.get(), QStringLiteral("cmdUpdate"));
+        script.verify();
+    }
+    EXPECT_EQ(w->txtPeriods(31)->text(), QStringLiteral("02/15/2024"));
+    EXPECT_FALSE(w->hasChanges());
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P2 Date"))), QDate(2024, 2, 15));
+}
+
+// Coming back to the window shows what another workstation changed, and keeps what was typed here.
+TEST_P(ChartForms, APeriodsWindowComingBackShowsOtherChangesAndKeepsTypedWork)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    setText(w.get(), QStringLiteral("txtPeriods(32)"), QStringLiteral("03/05/2024"));
+    w->ChkPeriods(1)->setChecked(true);
+    auto other = company_->openSecondConnection();
+    closePeriod(*other, 11);
+    other->exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal Year] = '2099', [SYS COM P3 Date] = ?"), {QDate(2024, 3, 2)});
+    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "showStored"));
+    EXPECT_TRUE(w->ChkPeriods(10)->isChecked());
+    EXPECT_EQ(w->txtPeriods(5)->text(), QStringLiteral("2099"));
+    EXPECT_EQ(w->txtPeriods(32)->text(), QStringLiteral("03/05/2024")) << "typed work stays";
+    EXPECT_TRUE(w->ChkPeriods(1)->isChecked());
+    // The typed start date was changed elsewhere too: saving it is a conflict, the close stays.
+    MessageScript script;
+    script.expect(Recordset::kUpdateConflict + QStringLiteral("\n\n") + RecordForm::kChangedElsewhere, QStringLiteral("Warning"), Icon::Warning,
+                  Buttons::YesNo, Answer::No);
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(DbValue::toDate(company(QStringLiteral("SYS COM P3 Date"))), QDate(2024, 3, 2));
+    // Without the conflicting date the rest is saved, and the close is kept.
+    setText(w.get(), QStringLiteral("txtPeriods(32)"), QStringLiteral("03/01/2024"));
+    click(w.get(), QStringLiteral("cmdUpdate"));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P2 Closed"))));
+    EXPECT_TRUE(DbValue::toFlag(company(QStringLiteral("SYS COM P11 Closed"))));
+    EXPECT_EQ(company(QStringLiteral("SYS COM Fiscal Year")).toString(), QStringLiteral("2099"));
 }
 
 TEST_P(ChartForms, EqualPeriodsWithABadCountAreSetToTwelve)

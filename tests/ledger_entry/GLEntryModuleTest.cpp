@@ -1,7 +1,13 @@
 #include "JournalFixture.h"
 #include "posting/LedgerMessages.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
+#include "platform/db/Transaction.h"
+
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 class GLEntryModuleTest : public JournalTest {};
 
@@ -173,6 +179,87 @@ TEST_P(GLEntryModuleTest, ADeleteWaitsForAPostingInFlightAndIsRefused)
     EXPECT_EQ(outcome, GL_Entry_Module::kLocked);
     EXPECT_TRUE(posted(e));
     EXPECT_EQ(lineCount(e), 2);
+}
+
+// A close saved at another workstation while an entry is posted: the posting waits for the close and
+// is then refused, so nothing lands in the period after it was closed.
+TEST_P(GLEntryModuleTest, APostingThatMeetsACloseInFlightWaitsAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const int e = addEntry(QStringLiteral("GL 4"));
+    addLine(e, QStringLiteral("600000"), 40, 0);
+    addLine(e, QStringLiteral("210000"), 0, 40);
+    const QStringList before = balanceSnapshot();
+    const QString outcome = raceWithOpenWork([](Database& d) { closePeriod(d, thisPeriod()); },
+                                             [e](Database& d) {
+                                                 const auto out = GL_Entry_Module::PostEntry(d, e, QDate::currentDate(), QStringLiteral("GL 4"));
+                                                 return out ? QStringLiteral("posted") : out.message;
+                                             });
+    EXPECT_EQ(outcome.toStdString(), LedgerMessages::kClosedPeriod.toStdString());
+    EXPECT_FALSE(posted(e));
+    EXPECT_EQ(balanceSnapshot(), before);
+}
+
+// An entry whose posting waits on a row another workstation holds (one of its accounts) has tested its
+// period already: a close saved meanwhile waits until that posting has committed, and every posting
+// after the close is refused. The closed period's figures do not change after the close.
+TEST_P(GLEntryModuleTest, ACloseWaitsForAPostingInFlight)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const int e = addEntry(QStringLiteral("GL 6"));
+    addLine(e, QStringLiteral("600000"), 40, 0);
+    addLine(e, QStringLiteral("210000"), 0, 40);
+    const auto lockWaiters = [this] {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND wait_event_type = 'Lock'")).toInt();
+    };
+    const auto waitFor = [&](int waiters, const std::atomic<bool>& ended) {
+        while (!ended && lockWaiters() < waiters)
+            std::this_thread::yield();
+    };
+
+    auto holder = company_->openSecondConnection();
+    Transaction held(*holder);
+    RowHold::hold(*holder, QStringLiteral("GL Chart Of Accounts"), QStringLiteral("[GL COA Account No]"),
+                  QStringLiteral("[GL COA Account No] = ?"), {QStringLiteral("600000")});
+
+    std::atomic<bool> postEnded{false}, closeEnded{false};
+    bool postedOk = false;
+    QString closeError;
+    std::thread poster([&] {
+        auto d = company_->openSecondConnection();
+        postedOk = bool(GL_Entry_Module::PostEntry(*d, e, QDate::currentDate(), QStringLiteral("GL 6")));
+        postEnded = true;
+    });
+    waitFor(1, postEnded);
+    std::thread closer([&] {
+        auto d = company_->openSecondConnection();
+        try {
+            closePeriod(*d, thisPeriod());
+        } catch (const DbError& err) {
+            closeError = err.text();
+        }
+        closeEnded = true;
+    });
+    waitFor(2, closeEnded);
+    const bool closedBeforeThePosting = closeEnded;
+    held.commit();
+    poster.join();
+    closer.join();
+
+    EXPECT_FALSE(closedBeforeThePosting) << "the close waits for the posting in flight";
+    EXPECT_TRUE(closeError.isEmpty()) << closeError.toStdString();
+    EXPECT_TRUE(postedOk);
+    EXPECT_TRUE(posted(e));
+    EXPECT_TRUE(PeriodSettings::Load(db()).closed[size_t(thisPeriod() - 1)]);
+    const QStringList atTheClose = balanceSnapshot();
+    const int late = addEntry(QStringLiteral("GL 7"));
+    addLine(late, QStringLiteral("600000"), 5, 0);
+    addLine(late, QStringLiteral("210000"), 0, 5);
+    EXPECT_EQ(GL_Entry_Module::PostEntry(db(), late, QDate::currentDate(), QStringLiteral("GL 7")).message, LedgerMessages::kClosedPeriod);
+    EXPECT_EQ(balanceSnapshot(), atTheClose);
 }
 
 TORVIK_ON_EVERY_BACKEND(GLEntryModuleTest);

@@ -2,6 +2,7 @@
 
 #include "receivables/CashReceipts.h"
 #include "receivables/Receipt_Module.h"
+#include "ledger/PeriodSettings.h"
 #include "support/ShippedReports.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/ResourceFiles.h"
@@ -134,18 +135,13 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
     const Case cases[] = {
         {"closed period", [this](Receipt&) { setCompany(CompanySettings::Col::PeriodClosed(6), 1); },
          QStringLiteral("Unable to post transaction to a Closed Period.")},
-        {"before the fiscal year",
+        {"past the fiscal end, period 13 closed",
          [this](Receipt& r) {
-             r.date = QDate(2023, 12, 20);
-             CashReceipts::Save(db(), r);
-         },
-         QStringLiteral("The date 12/20/2023 is outside the fiscal periods. Nothing was posted.")},
-        {"past the fiscal end",
-         [this](Receipt& r) {
+             setCompany(CompanySettings::Col::PeriodClosed(13), 1);
              r.date = QDate(2025, 1, 3);
              CashReceipts::Save(db(), r);
          },
-         QStringLiteral("The date 01/03/2025 is outside the fiscal periods. Nothing was posted.")},
+         QStringLiteral("Unable to post transaction to a Closed Period.")},
         {"bank account not in the chart",
          [this](Receipt& r) {
              r.bankAccount = QStringLiteral("1999");
@@ -184,10 +180,76 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
         EXPECT_FALSE(CashReceipts::Read(db(), r.id)->posted);
         // Undo the arrangement for the next case.
         setCompany(CompanySettings::Col::PeriodClosed(6), 0);
+        setCompany(CompanySettings::Col::PeriodClosed(13), 0);
         setCompany(CompanySettings::Col::SalesWriteOffAcct, "4500");
         db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ? WHERE [AR SALE Document #] = ?"),
                   {QVariant::fromValue(usd(400)), inv2});
     }
+}
+
+// A receipt's date is placed as every posting's: past the fiscal end in period 13, after the period
+// test's warning; before the first period in the beginning amount.
+TEST_P(ReceiptPostingTest, AReceiptOutsideThePeriodsPostsWhereEveryPostingDoes)
+{
+    const struct {
+        const char* name;
+        QDate date;
+        const char* column;
+        const char* warning;
+    } cases[] = {
+        {"past the fiscal end", QDate(2025, 1, 3), "GL COA CY Period 13 Amt",
+         "The input date [01/03/2025] value is exceed the FISCAL END DATE,\n it will be posted to the end of period [01/01/2025]"},
+        {"before the first period", QDate(2023, 12, 20), "GL COA CY Beginning Amt", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receipt r = enter(db(), QStringLiteral("70%1").arg(++n), usd(100));
+        r.date = c.date;
+        CashReceipts::Save(db(), r);
+        CashReceipts::RebuildTable(db(), r.customerId, r, r.date);
+        const Money before = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
+        MessageScript script;
+        const Receipt_Module::Outcome out = Receipt_Module::PostReceipt(db(), r.id);
+        ASSERT_TRUE(out) << out.message.toStdString();
+        const Money after = Money::fromVariant(
+            db().scalar(QStringLiteral("SELECT [%1] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = '1010'").arg(QLatin1String(c.column))));
+        EXPECT_EQ(after - before, usd(100));
+        if (c.warning) {
+            ASSERT_EQ(out.notices.size(), 1);
+            EXPECT_EQ(out.notices[0].text.toStdString(), c.warning);
+            EXPECT_EQ(out.notices[0].title, QStringLiteral("Warning"));
+        } else {
+            EXPECT_TRUE(out.notices.isEmpty());
+        }
+    }
+}
+
+// A receipt posted while another workstation saves the close of its period: the posting waits for the
+// close and is refused.
+TEST_P(ReceiptPostingTest, AReceiptThatMeetsACloseInFlightWaitsAndIsRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const Receipt r = enter(db(), QStringLiteral("6100"), usd(100));
+    const Customer before = customer("C100");
+    const QString outcome = raceWithOpenWork(
+        [](Database& d) {
+            const PeriodSettings open = PeriodSettings::Load(d);
+            PeriodSettings closed = open;
+            closed.closed[5] = true;
+            PeriodSettings::Save(d, open, closed);
+        },
+        [&](Database& d) {
+            CashReceipts::RebuildTable(d, r.customerId, r, r.date);
+            const Receipt_Module::Outcome o = Receipt_Module::PostReceipt(d, r.id);
+            return o ? QStringLiteral("posted") : o.message;
+        });
+    EXPECT_EQ(outcome.toStdString(), "Unable to post transaction to a Closed Period.");
+    EXPECT_FALSE(CashReceipts::Read(db(), r.id)->posted);
+    EXPECT_EQ(customer("C100"), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
 }
 
 // A running figure that would pass the largest amount is refused before anything is written, never

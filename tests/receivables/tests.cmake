@@ -1,4 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_receivables
   SOURCES ${dir}/ReceiptPostingTest.cpp ${dir}/CashReceiptsWindowTest.cpp
-  LINKS torvik_receivables)
+  LINKS torvik_receivables torvik_ledger)

@@ -627,8 +627,7 @@ void Recordset::updateRow(const Row& row)
         sql += QLatin1String(" AND ") + c;
     const int touched = db_.exec(sql, setParams + keyValues(row, true) + checkParams);
     if (touched == 0)
-        throw DbError(DbError::Kind::Conflict,
-                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+        throw DbError(DbError::Kind::Conflict, kUpdateConflict);
 }
 
 void Recordset::deleteRow(const Row& row)

@@ -39,6 +39,10 @@ public:
         bool operator==(const Bookmark&) const = default;
     };
 
+    // The text of an update that finds the row changed since it was read.
+    static inline const QString kUpdateConflict =
+        QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+
     explicit Recordset(Database& db, QObject* parent = nullptr);
     ~Recordset() override;
 
