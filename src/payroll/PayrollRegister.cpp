@@ -5,7 +5,10 @@
 #include "payroll/Payroll_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+
+#include <cmath>
 
 namespace PayrollRegister {
 
@@ -42,8 +45,22 @@ EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& se
 }
 
 // Prepares a run and walks its employees; `each` stores one calculated employee.
+// Holds the shown employees' rows and tells whether any of them changed since they were shown.
+bool changedSinceShown(Database& db, const QList<Shown>& shown)
+{
+    for (const Shown& e : shown) {
+        RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[PAY]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
+                      {e.employeeId});
+        const QSqlRecord now = db.recordOf(QStringLiteral("SELECT [PAY], [LASTHOURS] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                           {e.employeeId});
+        if (now.isEmpty() || (now.value(0).toInt() == 1) != e.pay || std::abs(now.value(1).toDouble() - e.hours) > 1e-9)
+            return true;
+    }
+    return false;
+}
+
 template <typename Store>
-RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each)
+RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each, const std::optional<QList<Shown>>& shown = std::nullopt)
 {
     RunResult result;
     if (std::optional<Message> why = Unprepared(db)) {
@@ -54,6 +71,10 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
     const std::vector<WithholdingRow> withholding = RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear);
     const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db);
     Transaction t(db, Transaction::Mode::Immediate);
+    if (shown && changedSinceShown(db, *shown)) {
+        result.messages << Message{ChangedSinceShownText(), Message::Icon::Exclamation};
+        return result;
+    }
     SelectCommissionsIfAllArePaid(db);
     for (const QString& id : employees) {
         // Holds the employee's row while it is still selected: a run on another workstation that paid
@@ -94,6 +115,12 @@ QString NoTaxTableText()
 QString NoFiscalYearText()
 {
     return QStringLiteral("There is an empty data in Setup Accounting Periods (First Day Of Fiscal Year,Last Day Of Fiscal Year).");
+}
+
+QString ChangedSinceShownText()
+{
+    return QStringLiteral("Another workstation has changed the pay marks or hours since this window showed them, so no checks were "
+                          "written. The window now shows them as they are: check them and press Create Payroll again.");
 }
 
 std::optional<Message> Unprepared(Database& db)
@@ -214,7 +241,8 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
     });
 }
 
-RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear)
+RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
+                         const std::optional<QList<Shown>>& shown)
 {
     int checks = 0;
     return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
@@ -227,7 +255,7 @@ RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& pe
                    CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
                             PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
                    c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
-    });
+    }, shown);
 }
 
 } // namespace PayrollRegister
