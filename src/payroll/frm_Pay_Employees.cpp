@@ -492,15 +492,7 @@ void frm_Pay_Employees::hoursChanged()
         return;
     }
     // Saved: what other workstations changed shows too, once the grid has finished taking the edit.
-    QTimer::singleShot(0, this, [this] {
-        if (typing())
-            return;
-        try {
-            showSaved();
-        } catch (const DbError& e) {
-            PayrollWidgets::showError(e);
-        }
-    });
+    QTimer::singleShot(0, this, [this] { showStored(); });
 }
 
 void frm_Pay_Employees::cmdCreatePayroll_Click()

@@ -87,6 +87,14 @@ protected:
         return moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Register] WHERE [EMP ID] = ?").arg(QLatin1String(column)),
                        {QString::fromLatin1(emp)});
     }
+    // Create Payroll's notice that the new company's stand-in wage base was used.
+    static void expectStandInsTold(MessageScript& script)
+    {
+        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
+                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
+                                     "before printing the checks."),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+    }
     QSqlRecord employeeItemRow(const char* emp, const char* id)
     {
         return db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE [EMP ID] = ? AND [PyrlItemID] = ?"),
@@ -414,10 +422,7 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
         // The rates set above are the company's own, but the wage base is the new company's.
-        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
-                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
-                                     "before printing the checks."),
-                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 2);
@@ -465,10 +470,7 @@ TEST_P(PayrollRegisterTest, ThePayScreenShowsAndPaysWhatIsStoredNow)
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
-                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
-                                     "before printing the checks."),
-                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] <> 'E9'")), 1);
