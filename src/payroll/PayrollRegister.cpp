@@ -4,9 +4,11 @@
 #include "payroll/PayrollCommissions.h"
 #include "payroll/Payroll_Module.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 
 #include <cmath>
 
@@ -170,7 +172,10 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
 {
     const QString id = employeeRow.value(QStringLiteral("EMP ID")).toString();
     const bool byEmployee = itemTable.compare(QLatin1String("Pyrl - Empl Payroll Items"), Qt::CaseInsensitive) == 0;
-    const Money ytdGross = PayRunInputs::MoneyOf(employeeRow, QStringLiteral("YTDGROSS")) + f.gross;
+    // The calculation refuses a gross that takes the total past the books; never wrapped here either.
+    const std::optional<Money> ytdGross = PayRunInputs::MoneyOf(employeeRow, QStringLiteral("YTDGROSS")).plus(f.gross);
+    if (!ytdGross)
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     const qlonglong registerId =
         db.insertReturning(
               QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
@@ -181,7 +186,7 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
               {id, employeeRow.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
                money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui), money(f.stateTax),
                money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions), money(f.commission), f.otHours,
-               f.regHours, money(ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
+               f.regHours, money(*ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
             .toLongLong();
     // The check's items are those it carries an amount of, under the check's employee.
     QVariantList params{registerId, id};

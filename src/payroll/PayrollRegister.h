@@ -48,7 +48,8 @@ struct CheckPay {
 };
 // Writes one unprinted check: its register row, an item row for every applied item of the item table
 // that carries an amount (the employee's rows of the employee item table, every row of a work table), and
-// its commission lines. Returns the register row's id.
+// its commission lines. Returns the register row's id. Throws DbError when the check's year-to-date gross
+// would pass the largest amount (the calculation refuses such a check first).
 qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const PayCalculation::Figures& figures, const CheckPay& pay,
                      const std::vector<PayrollCommissions::Line>& commissions, const QDate& periodStart, const QDate& periodEnd,
                      const QString& itemTable);
