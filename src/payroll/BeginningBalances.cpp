@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
 namespace BeginningBalances {
@@ -42,12 +43,6 @@ std::optional<Quarter> QuarterOf(const QString& entry, int year)
         return std::nullopt;
     const QDate first(year, 3 * (digit - 1) + 1, 1);
     return Quarter{digit, first, first.addMonths(3).addDays(-1)};
-}
-
-bool Totals::isZero() const
-{
-    return gross.isZero() && fica.isZero() && fit.isZero() && stateTax.isZero() && localTax.isZero() && regHours == 0 &&
-           otHours == 0;
 }
 
 QString PostedRowsSql(const QString& employeeId, const Quarter& q, QVariantList& params)
@@ -109,31 +104,31 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
     const bool anyItem = UnpostedCount(db) > 0 &&
                          db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [TotalAmount] > 0 LIMIT 1").arg(work)).isValid();
     Transaction t(db, Transaction::Mode::Immediate);
+    // Held before the posted test: the same quarter posted at another workstation meanwhile is seen
+    // posted, not posted twice.
+    RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[YTDGROSS]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
+                  {employeeId});
     std::optional<qlonglong> id = PostedRegisterId(db, employeeId, q);
     if (!anyItem && (id || totals.isZero()))
         return PostResult::NothingToPost;
     if (!id) {
-        const QVariantList amounts{QVariant::fromValue(totals.gross), QVariant::fromValue(totals.fica),
-                                   QVariant::fromValue(totals.fit),   QVariant::fromValue(totals.stateTax),
-                                   QVariant::fromValue(totals.localTax), totals.regHours, totals.otHours};
-        QVariantList params{kCheckType, employeeId, employeeName, q.first, q.first, q.first, kCheckNumber, true};
-        params << amounts;
+        switch (YearToDate::Change(db, employeeId, totals, YearToDate::Direction::Add)) {
+        case YearToDate::Outcome::TooLarge:
+            return PostResult::TooLarge;
+        case YearToDate::Outcome::NoPayData:
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Employee \"%1\" has no payroll data.").arg(employeeId));
+        default:
+            break;
+        }
+        QVariantList params{kCheckType, employeeId, employeeName, q.first, q.first, q.first, kCheckNumber, true,
+                            QVariant::fromValue(totals.gross), QVariant::fromValue(totals.fica), QVariant::fromValue(totals.fit),
+                            QVariant::fromValue(totals.stateTax), QVariant::fromValue(totals.localTax), totals.regHours, totals.otHours};
         id = db.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] ([CHECKTYPE], [EMP ID], [NAME], [CHECKDATE], "
                                                "[STARTDATE], [DATE], [CHECKNUMBER], [PRINTED], [GROSS], [FICA], [FIT], "
                                                "[STATETAX], [LOCAL], [REGHOURS], [OTHOURS]) "
                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING [ID]"),
                                 params)
                  .toLongLong();
-        QVariantList ytd = amounts;
-        ytd << employeeId;
-        const int touched = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET "
-                                                   "[YTDGROSS] = COALESCE([YTDGROSS], 0) + ?, [YTDFICA] = COALESCE([YTDFICA], 0) + ?, "
-                                                   "[YTDFIT] = COALESCE([YTDFIT], 0) + ?, [YTDSTATETAX] = COALESCE([YTDSTATETAX], 0) + ?, "
-                                                   "[YTDLOCAL] = COALESCE([YTDLOCAL], 0) + ?, [YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) + ?, "
-                                                   "[YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) + ? WHERE [EMP ID] = ?"),
-                                    ytd);
-        if (touched != 1)
-            throw DbError(DbError::Kind::NotFound, QStringLiteral("Employee \"%1\" has no payroll data.").arg(employeeId));
     }
     db.exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail] ([ID], [EMP ID], [PyrlItemID], [Description], [TotalAmount], "
                            "[Basis], [Type], [ApplyItem]) SELECT CAST(? AS INTEGER), CAST(? AS VARCHAR(20)), [ItemID], [Description], [TotalAmount], [Basis], [Type], 1 "

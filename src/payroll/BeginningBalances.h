@@ -1,4 +1,5 @@
 #pragma once
+#include "payroll/YearToDate.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -37,17 +38,15 @@ void FillUnposted(Database& db, const QString& employeeId, const QString& employ
 int UnpostedCount(Database& db);
 
 // The seven totals of a quarter.
-struct Totals {
-    Money gross, fica, fit, stateTax, localTax;
-    double regHours = 0, otHours = 0;
-    bool isZero() const;
-};
+using Totals = YearToDate::Figures;
 
-enum class PostResult { Posted, NothingToPost };
+enum class PostResult { Posted, NothingToPost, TooLarge };
 // Posts the quarter, all or nothing: a first post writes the register row with the totals and adds
 // them to the employee's year-to-date columns; every post adds a detail row per listed item whose
 // amount is above zero. Nothing to post: no item amount above zero and, for a first post, all totals
-// zero. Throws DbError (the employee has no pay row, the database refused a write).
+// zero. Too large: a year-to-date total would leave the range of an amount (nothing written). The
+// employee's pay row is held from the posted test to the end, so two workstations posting the same
+// quarter at once post it once. Throws DbError (the employee has no pay row, the database refused a write).
 PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals);
 
 } // namespace BeginningBalances

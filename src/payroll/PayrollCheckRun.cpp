@@ -1,18 +1,23 @@
 #include "payroll/PayrollCheckRun.h"
 
+#include "companydata/DocumentLeases.h"
 #include "companydata/Primary_Function.h"
 #include "posting/PurchasePayments.h"
 #include "posting/Validation_Module.h"
 #include "payroll/PaycheckValues.h"
 #include "payroll/PayrollLedgerEntry.h"
+#include "payroll/YearToDate.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlRecord>
+#include <QTimer>
+#include <QUuid>
 #include <limits>
 
 namespace PayrollCheckRun {
@@ -25,6 +30,8 @@ using PaycheckValues::real;
 using PaycheckValues::text;
 
 const QString kError = QStringLiteral("Error");
+// A run waiting for its answer holds its first register row under a name of its own.
+const QString kWaitingTable = QStringLiteral("Pyrl - Register");
 const Notice kUsedNumber{QStringLiteral("A check in the desired range has already been used!"), kError};
 const Notice kBadNumber{QStringLiteral("Please enter a valid check number!"), kError};
 
@@ -143,7 +150,23 @@ struct Written {
     QStringList paidSales;                  // the sales the run marked commission paid
     int entryNo = 0;
     QDate checkDate;
+    QVariant waitKey;  // the run's hold while it waits for its answer
+    QString waitOwner;
 };
+
+void letGo(Database& db, const Written& w)
+{
+    DocumentLeases::release(db, kWaitingTable, w.waitKey, w.waitOwner);
+}
+
+// Lets go of the hold outside a transaction; a hold it cannot let go of lapses by itself.
+void letGoQuietly(Database& db, const Written& w)
+{
+    try {
+        letGo(db, w);
+    } catch (const DbError&) {
+    }
+}
 
 void dropReport(Database& db)
 {
@@ -158,6 +181,7 @@ std::optional<QString> undo(Database& db, const Written& w)
 {
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        HoldYearToDateTotals(db);
         for (const QSqlRecord& r : w.rows) {
             // A check of the run voided meanwhile has been taken back already.
             if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ?, [PRINTED] = 0 "
@@ -166,8 +190,16 @@ std::optional<QString> undo(Database& db, const Written& w)
                          r.value(QStringLiteral("ID"))})
                 == 0)
                 return QStringLiteral("A check of this run has been voided since it was printed.");
-            if (!AddYearToDate(db, r, -1))
+            // Totals reset since the run was written hold none of it: nothing goes below zero.
+            const QString employee = text(r, QStringLiteral("EMP ID"));
+            switch (YearToDate::Change(db, employee, YearToDate::OfRegisterRow(r), YearToDate::Direction::TakeBack, true)) {
+            case YearToDate::Outcome::TooLarge:
                 return LedgerMessages::kAmountOutOfRange;
+            case YearToDate::Outcome::BelowZero:
+                return YearToDate::BelowZeroText(employee);
+            default:
+                break;
+            }
         }
         for (const auto& [employee, lastDate] : w.lastDates)
             db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"), {lastDate, employee});
@@ -181,6 +213,7 @@ std::optional<QString> undo(Database& db, const Written& w)
         const GLPosting::Outcome reversed = PayrollLedgerEntry::Reverse(db, w.entryNo, w.checkDate);
         if (!reversed)
             return reversed.message;
+        letGo(db, w);
         tx.commit();
     } catch (const DbError& e) {
         return e.text();
@@ -188,8 +221,10 @@ std::optional<QString> undo(Database& db, const Written& w)
     return std::nullopt;
 }
 
-Outcome notVoided(const QString& why)
+Outcome notVoided(Database& db, const Written& w, const QString& why)
 {
+    // The checks stay posted and printed: nothing waits any more.
+    letGoQuietly(db, w);
     return ended(Result::Failed, {Notice{why, kError, Notice::Severity::Warning}, Notice{NotVoidedText(), kError, Notice::Severity::Warning}});
 }
 
@@ -197,30 +232,29 @@ Outcome notVoided(const QString& why)
 
 bool AddYearToDate(Database& db, const QSqlRecord& r, int sign)
 {
-    const QString employee = text(r, QStringLiteral("EMP ID"));
-    // Held first: the totals are read and written back.
-    if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = [YTDGROSS] WHERE LOWER([EMP ID]) = LOWER(?)"), {employee}) == 0)
-        return true;
-    const QSqlRecord totals = db.recordOf(QStringLiteral("SELECT [YTDGROSS], [YTDFIT], [YTDSTATETAX], [YTDLOCAL], [YTDFICA] "
-                                                         "FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
-                                          {employee});
-    static const std::pair<const char*, const char*> kTotals[] = {
-        {"YTDGROSS", "GROSS"}, {"YTDFIT", "FIT"}, {"YTDSTATETAX", "STATETAX"}, {"YTDLOCAL", "LOCAL"}, {"YTDFICA", "FICA"}};
-    QVariantList params;
-    for (const auto& [total, figure] : kTotals) {
-        const Money now = money(totals, QString::fromLatin1(total));
-        const Money amount = money(r, QString::fromLatin1(figure));
-        const std::optional<Money> next = sign > 0 ? now.plus(amount) : now.minus(amount);
-        if (!next)
-            return false;
-        params << bind(*next);
-    }
-    params << sign * real(r, QStringLiteral("REGHOURS")) << sign * real(r, QStringLiteral("OTHOURS")) << employee;
-    db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = ?, [YTDSTATETAX] = ?, [YTDLOCAL] = ?, [YTDFICA] = ?, "
-                           "[YTDREGHOURS] = COALESCE([YTDREGHOURS], 0) + ?, [YTDOTHOURS] = COALESCE([YTDOTHOURS], 0) + ? "
-                           "WHERE LOWER([EMP ID]) = LOWER(?)"),
-            params);
-    return true;
+    return YearToDate::Change(db, text(r, QStringLiteral("EMP ID")), YearToDate::OfRegisterRow(r),
+                              sign > 0 ? YearToDate::Direction::Add : YearToDate::Direction::TakeBack)
+           != YearToDate::Outcome::TooLarge;
+}
+
+std::optional<QString> ChecksAwaitingAnswerAt(Database& db)
+{
+    const QHash<qlonglong, QString> waiting = DocumentLeases::heldElsewhere(db, kWaitingTable);
+    if (waiting.isEmpty())
+        return std::nullopt;
+    return waiting.begin().value();
+}
+
+void HoldYearToDateTotals(Database& db)
+{
+    RowHold::holdName(db, QStringLiteral("payroll"), QStringLiteral("year-to-date totals"));
+}
+
+QString BeingPrintedElsewhereText(const QString& workstation)
+{
+    return QStringLiteral("The checks to print are being printed at another workstation (%1), which has not yet answered whether "
+                          "they printed correctly. Print Checks again once that workstation has answered.")
+        .arg(workstation);
 }
 
 QString NotPostedText()
@@ -257,8 +291,11 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     const QDate checkDate = in.checkDate;
 
     const QList<QSqlRecord> runRows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]"));
-    if (runRows.isEmpty())
+    if (runRows.isEmpty()) {
+        if (const std::optional<QString> at = ChecksAwaitingAnswerAt(db))
+            return ended(Result::NothingDone, {{BeingPrintedElsewhereText(*at), QStringLiteral("Information"), Notice::Severity::Information}});
         return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Notice::Severity::Information}});
+    }
     const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Next Check No] FROM [BANK Accounts] "
                                                           "WHERE LOWER([BANK ACCT ID]) = LOWER(?)"),
                                            {in.bankAccountId});
@@ -302,8 +339,11 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     Written written;
     written.rows = runRows;
     written.checkDate = checkDate;
+    written.waitKey = runRows.first().value(QStringLiteral("ID"));
+    written.waitOwner = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
+        HoldYearToDateTotals(db);
         // Holds the bank's numbers: a run on another workstation waits here and then finds them used.
         db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bank});
         if (rangeUsed(db, bank, first, runRows.size()))
@@ -358,6 +398,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         fillReportTable(db, bank, numbered, numbers);
         for (const QSqlRecord& r : runRows)
             db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {r.value(QStringLiteral("ID"))});
+        // Committed with the run: from now until the answer the year end sees that the checks wait.
+        DocumentLeases::take(db, kWaitingTable, written.waitKey, written.waitOwner);
         tx.commit();
     } catch (const DbError&) {
         return failed();
@@ -365,18 +407,30 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
 
     // Committed: nothing waits for the user inside a transaction.
     bool yes = false;
+    QTimer renew;
+    renew.setInterval(DocumentLeases::kRenewSeconds * 1000);
+    QObject::connect(&renew, &QTimer::timeout, [&] {
+        try {
+            DocumentLeases::take(db, kWaitingTable, written.waitKey, written.waitOwner);
+        } catch (const DbError&) {
+        }
+    });
+    renew.start();
     try {
         if (hooks.showChecks)
             hooks.showChecks();
         yes = hooks.printedCorrectly && hooks.printedCorrectly();
+        renew.stop();
     } catch (const DbError&) {
+        renew.stop();
         dropReport(db);
         if (const std::optional<QString> why = undo(db, written))
-            return notVoided(*why);
+            return notVoided(db, written, *why);
         return ended(Result::Failed, {notPosted()});
     }
     dropReport(db);
     if (yes) {
+        letGoQuietly(db, written);
         // The register of used check numbers takes the run's checks; it is a snapshot, so a rebuild that
         // fails leaves the run as it is.
         try {
@@ -386,7 +440,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         return ended(Result::Posted, {{PostedText(in.kind), {}, Notice::Severity::Information}});
     }
     if (const std::optional<QString> why = undo(db, written))
-        return notVoided(*why);
+        return notVoided(db, written, *why);
     return ended(Result::Voided, {{VoidedText(), {}, Notice::Severity::Information}});
 }
 

@@ -62,7 +62,16 @@ Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks);
 // totals: nothing to do.
 bool AddYearToDate(Database& db, const QSqlRecord& registerRow, int sign);
 
+// The workstation whose printed checks wait for the answer to "Did the checks printed corectly?" (this
+// one's included), if any: until it is given, No can still take them off the year-to-date totals. A
+// workstation that died while waiting counts for nothing after a few minutes.
+std::optional<QString> ChecksAwaitingAnswerAt(Database& db);
+// Called first in a transaction that changes what the year-to-date totals hold as a whole (a print run,
+// its undo, the year end): such transactions then run one after the other, never interleaved.
+void HoldYearToDateTotals(Database& db);
+
 // The texts of the run.
+QString BeingPrintedElsewhereText(const QString& workstation);
 QString NotPostedText();
 QString PostedText(CheckKind kind);
 QString VoidedText();

@@ -4,8 +4,13 @@
 #include "payroll/PayrollCommissions.h"
 #include "payroll/Payroll_Module.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+
+#include <cmath>
 
 namespace PayrollRegister {
 
@@ -42,8 +47,22 @@ EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& se
 }
 
 // Prepares a run and walks its employees; `each` stores one calculated employee.
+// Holds the shown employees' rows and tells whether any of them changed since they were shown.
+bool changedSinceShown(Database& db, const QList<Shown>& shown)
+{
+    for (const Shown& e : shown) {
+        RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[PAY]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
+                      {e.employeeId});
+        const QSqlRecord now = db.recordOf(QStringLiteral("SELECT [PAY], [LASTHOURS] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                           {e.employeeId});
+        if (now.isEmpty() || (now.value(0).toInt() == 1) != e.pay || std::abs(now.value(1).toDouble() - e.hours) > 1e-9)
+            return true;
+    }
+    return false;
+}
+
 template <typename Store>
-RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each)
+RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each, const std::optional<QList<Shown>>& shown = std::nullopt)
 {
     RunResult result;
     if (std::optional<Message> why = Unprepared(db)) {
@@ -54,6 +73,10 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
     const std::vector<WithholdingRow> withholding = RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear);
     const std::optional<PayRunInputs::FiscalYear> year = PayRunInputs::LoadFiscalYear(db);
     Transaction t(db, Transaction::Mode::Immediate);
+    if (shown && changedSinceShown(db, *shown)) {
+        result.messages << Message{ChangedSinceShownText(), Message::Icon::Exclamation};
+        return result;
+    }
     SelectCommissionsIfAllArePaid(db);
     for (const QString& id : employees) {
         // Holds the employee's row while it is still selected: a run on another workstation that paid
@@ -94,6 +117,12 @@ QString NoTaxTableText()
 QString NoFiscalYearText()
 {
     return QStringLiteral("There is an empty data in Setup Accounting Periods (First Day Of Fiscal Year,Last Day Of Fiscal Year).");
+}
+
+QString ChangedSinceShownText()
+{
+    return QStringLiteral("Another workstation has changed the pay marks or hours since this window showed them, so no checks were "
+                          "written. The window now shows them as they are: check them and press Create Payroll again.");
 }
 
 std::optional<Message> Unprepared(Database& db)
@@ -143,7 +172,10 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
 {
     const QString id = employeeRow.value(QStringLiteral("EMP ID")).toString();
     const bool byEmployee = itemTable.compare(QLatin1String("Pyrl - Empl Payroll Items"), Qt::CaseInsensitive) == 0;
-    const Money ytdGross = PayRunInputs::MoneyOf(employeeRow, QStringLiteral("YTDGROSS")) + f.gross;
+    // The calculation refuses a gross that takes the total past the books; never wrapped here either.
+    const std::optional<Money> ytdGross = PayRunInputs::MoneyOf(employeeRow, QStringLiteral("YTDGROSS")).plus(f.gross);
+    if (!ytdGross)
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     const qlonglong registerId =
         db.insertReturning(
               QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [DATE], [STARTDATE], [GROSS], [PRETAXDED], "
@@ -154,7 +186,7 @@ qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const Figures&
               {id, employeeRow.value(QStringLiteral("EMP Name")), periodEnd, periodStart, money(f.gross), money(f.preTaxDeductions),
                money(f.agi), money(f.fit), money(f.fica), money(f.ficaEmployer), money(f.futa), money(f.sui), money(f.stateTax),
                money(f.localTax), money(f.netPay), money(f.additions), money(f.deductions), money(f.commission), f.otHours,
-               f.regHours, money(ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
+               f.regHours, money(*ytdGross), money(pay.amount), money(pay.otRate), money(pay.hourlyRate)})
             .toLongLong();
     // The check's items are those it carries an amount of, under the check's employee.
     QVariantList params{registerId, id};
@@ -214,7 +246,8 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
     });
 }
 
-RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear)
+RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
+                         const std::optional<QList<Shown>>& shown)
 {
     int checks = 0;
     return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
@@ -227,7 +260,7 @@ RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& pe
                    CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
                             PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
                    c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
-    });
+    }, shown);
 }
 
 } // namespace PayrollRegister

@@ -48,7 +48,8 @@ struct CheckPay {
 };
 // Writes one unprinted check: its register row, an item row for every applied item of the item table
 // that carries an amount (the employee's rows of the employee item table, every row of a work table), and
-// its commission lines. Returns the register row's id.
+// its commission lines. Returns the register row's id. Throws DbError when the check's year-to-date gross
+// would pass the largest amount (the calculation refuses such a check first).
 qlonglong WriteCheck(Database& db, const QSqlRecord& employeeRow, const PayCalculation::Figures& figures, const CheckPay& pay,
                      const std::vector<PayrollCommissions::Line>& commissions, const QDate& periodStart, const QDate& periodEnd,
                      const QString& itemTable);
@@ -60,10 +61,21 @@ PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeI
 // given (and selected), with the item amounts of the calculation in the employee's item rows.
 RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear);
 
+// An employee's pay mark and hours as a window showed them when its user chose to pay.
+struct Shown {
+    QString employeeId;
+    bool pay = false;
+    double hours = 0;
+};
+
 // Calculates every selected employee and writes one unprinted register row per check, its item rows
 // and its commission rows; a written employee is no longer selected. A refused employee gets no check
-// and stays selected. Throws DbError when the database refuses a write (nothing is then written).
-RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear);
+// and stays selected. With `shown`, the run is refused (nothing written) when one of those employees'
+// mark or hours is no longer what was shown, another workstation having changed it: the rows are held
+// from that test to the end of the run. Throws DbError when the database refuses a write (nothing is
+// then written).
+RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
+                         const std::optional<QList<Shown>>& shown = std::nullopt);
 // PostToRegister's fault point, reached before each check's register row is written, numbered by check.
 inline const QString kRegisterFaultPoint = QStringLiteral("payroll register");
 
@@ -72,5 +84,6 @@ QString NoEmployeesText();
 QString NoSetupText();
 QString NoTaxTableText();
 QString NoFiscalYearText();
+QString ChangedSinceShownText();
 
 } // namespace PayrollRegister

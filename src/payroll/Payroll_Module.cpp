@@ -1,6 +1,7 @@
 #include "payroll/Payroll_Module.h"
 
 #include "common/CompanyCreator.h"
+#include "payroll/PayrollCheckRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
@@ -93,14 +94,25 @@ bool EnsureAllowances(Database& db, int year)
     return true;
 }
 
-int ResetYearToDate(Database& db)
+QString ChecksAwaitingAnswerText(const QString& workstation)
+{
+    return QStringLiteral("The year-to-date totals cannot be reset now: payroll checks printed at workstation %1 are waiting for the "
+                          "answer whether they printed correctly, and the answer No takes them off the totals again. Answer there "
+                          "first, then reset the totals.")
+        .arg(workstation);
+}
+
+YearEnd ResetYearToDate(Database& db)
 {
     Transaction t(db, Transaction::Mode::Immediate);
+    PayrollCheckRun::HoldYearToDateTotals(db);
+    if (const std::optional<QString> at = PayrollCheckRun::ChecksAwaitingAnswerAt(db))
+        return YearEnd{0, ChecksAwaitingAnswerText(*at)};
     const int n = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
                                          "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
     FaultSeam::reach(db, kYearEndFaultPoint, 1);
     t.commit();
-    return n;
+    return YearEnd{n, {}};
 }
 
 } // namespace Payroll_Module

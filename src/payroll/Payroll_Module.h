@@ -26,9 +26,16 @@ bool EnsureBracketRow(Database& db, int year);
 // A table without allowance rows gets the eight default allowances of the given year.
 bool EnsureAllowances(Database& db, int year);
 
-// Year end: the seven year-to-date totals of every employee back to 0, all employees or none.
-// Answers the number of employees reset.
-int ResetYearToDate(Database& db);
+// Year end: the seven year-to-date totals of every employee back to 0, all employees or none. Refused
+// (nothing reset) while printed checks wait for the answer whether they printed correctly, as No would
+// then take them off the zeroed totals; the test and the reset are one transaction that no print run
+// or undo interleaves with.
+struct YearEnd {
+    int employees = 0;  // the employees reset
+    QString refusal;    // why nothing was reset
+};
+YearEnd ResetYearToDate(Database& db);
+QString ChecksAwaitingAnswerText(const QString& workstation);
 // The year end's fault point, reached (write 1) once the totals are written, before they are committed.
 inline const QString kYearEndFaultPoint = QStringLiteral("payroll year end");
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -277,6 +279,47 @@ QString frm_Pay_Employees::periodEndText() const
     return txtFieldsDate[2]->text();
 }
 
+void frm_Pay_Employees::showStored()
+{
+    RefreshChecksToPrint();
+    if (typing())
+        return;
+    try {
+        FillEmployeeGrid();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
+}
+
+bool frm_Pay_Employees::typing() const
+{
+    // A cell editor has the focus inside the grid while a value is typed.
+    const QWidget* focus = QApplication::focusWidget();
+    return (focus && focus != grdDataGrid && grdDataGrid->isAncestorOf(focus)) || (rs_ && rs_->editMode() != Recordset::EditMode::None);
+}
+
+void frm_Pay_Employees::showSaved()
+{
+    FillEmployeeGrid();
+    showChecksToPrint();
+}
+
+QList<PayrollRegister::Shown> frm_Pay_Employees::shownMarks() const
+{
+    QList<PayrollRegister::Shown> shown;
+    if (!rs_ || rs_->recordCount() <= 0)
+        return shown;
+    const int at = rs_->absolutePosition();
+    for (int r = 1; r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        shown << PayrollRegister::Shown{rs_->text(QStringLiteral("EMP ID")), rs_->value(QStringLiteral("PAY")).toInt() == 1,
+                                        rs_->value(QStringLiteral("LASTHOURS")).toDouble()};
+    }
+    if (at > 0)
+        rs_->setAbsolutePosition(at);
+    return shown;
+}
+
 void frm_Pay_Employees::RefreshChecksToPrint()
 {
     try {
@@ -384,7 +427,7 @@ bool frm_Pay_Employees::calcPayroll(bool allEmployees)
         PayrollWidgets::tell(r.messages);
         if (!r.ok && !allEmployees && !currentEmployee().isEmpty())
             CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = ?"), {currentEmployee()});
-        FillEmployeeGrid();
+        showSaved();
         return r.ok;
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
@@ -444,8 +487,12 @@ void frm_Pay_Employees::hoursChanged()
         PayrollWidgets::showError(e);
         return;
     }
-    if (rs_ && rs_->hasCurrent() && rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("Yes"))
+    if (rs_ && rs_->hasCurrent() && rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("Yes")) {
         calcPayroll(false);
+        return;
+    }
+    // Saved: what other workstations changed shows too, once the grid has finished taking the edit.
+    QTimer::singleShot(0, this, [this] { showStored(); });
 }
 
 void frm_Pay_Employees::cmdCreatePayroll_Click()
@@ -454,17 +501,18 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
     if (!period)
         return;
     const auto [start, end] = *period;
+    // What the user pays is what the grid shows: a change made elsewhere meanwhile refuses the run.
+    const QList<PayrollRegister::Shown> shown = shownMarks();
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
     BusyCursor busy;
     if (!calcPayroll(false))
         return;
     try {
-        const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear());
+        const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear(), shown);
         PayrollWidgets::tell(r.messages);
+        showSaved();
         if (r.ok) {
-            FillEmployeeGrid();
-            showChecksToPrint();
             // A new company's stand-in rates work out to figures that look right: say which ones were used.
             if (const QStringList left = CompanyCreator::payrollPlaceholdersLeft(CompanyDb::db()); !left.isEmpty())
                 Messages::show(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new "

@@ -1,4 +1,5 @@
 #pragma once
+#include "payroll/PayrollRegister.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 
@@ -44,9 +45,10 @@ public:
     void RefreshChecksToPrint();
 
 public slots:
-    // Coming back to the window: the bank's balance and the checks to print as they are now (checks
-    // printed, posted or voided elsewhere).
-    void showStored() { RefreshChecksToPrint(); }
+    // Coming back to the window: the pay marks, hours and check amounts, the bank's balance and the
+    // checks to print as they are now (changed, printed, posted or voided elsewhere). Hours being typed
+    // stay as they are.
+    void showStored();
 
 public:
     Recordset* gridRecordset() const { return rs_; }
@@ -72,6 +74,12 @@ private:
     void showChecksToPrint();
     void checkPeriodOrder();
     void showBank();
+    // An edit of the grid not yet saved.
+    bool typing() const;
+    // The grid and the checks to print read again, after a save of the window's own.
+    void showSaved();
+    // The marks and hours of the listed employees as the grid shows them.
+    QList<PayrollRegister::Shown> shownMarks() const;
 
     QLineEdit* txtFieldsDate[3] = {};
     QRadioButton* optCheck[2] = {};

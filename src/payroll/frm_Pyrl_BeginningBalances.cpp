@@ -8,6 +8,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
+#include "posting/LedgerMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +232,10 @@ void frm_Pyrl_BeginningBalances::cmdPost_Click()
             BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t);
         if (r == BeginningBalances::PostResult::NothingToPost) {
             Messages::show(QStringLiteral("Enter a Beg.Bal.Amount  to post this transaction to."), {}, Messages::Icon::Information);
+            return;
+        }
+        if (r == BeginningBalances::PostResult::TooLarge) {
+            Messages::show(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"), Messages::Icon::Warning);
             return;
         }
         cboPeriod_Click();

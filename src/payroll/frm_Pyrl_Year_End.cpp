@@ -47,7 +47,11 @@ void frm_Pyrl_Year_End::cmdResetPyrl_Click()
         != Messages::Answer::Yes)
         return;
     try {
-        Payroll_Module::ResetYearToDate(CompanyDb::db());
+        const Payroll_Module::YearEnd done = Payroll_Module::ResetYearToDate(CompanyDb::db());
+        if (!done.refusal.isEmpty()) {
+            Messages::show(done.refusal, QStringLiteral("Information"), Messages::Icon::Information);
+            return;
+        }
         cmdResetPyrl->setText(QStringLiteral("<>"));
     } catch (const DbError& e) {
         // Nothing was reset: the user is told, and the button keeps its caption.

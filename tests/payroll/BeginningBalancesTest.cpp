@@ -5,6 +5,7 @@
 #include "payroll/BeginningBalances.h"
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "platform/db/DbError.h"
+#include "posting/LedgerMessages.h"
 
 #include <QComboBox>
 
@@ -173,6 +174,58 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     EXPECT_EQ(form->postedRows()->text(QStringLiteral("PyrlItemID")), QStringLiteral("Tips"));
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(2500));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QStringLiteral("04/01/26"));
+}
+
+// Two workstations posting the same quarter at once: the second waits for the first and finds the
+// quarter posted, so its totals count once.
+TEST_P(BeginningBalancesTest, TwoWorkstationsPostingOneQuarterPostItOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    Totals t;
+    t.gross = Money::fromWhole(6000);
+    t.regHours = 480;
+    const QString second = raceWithOpenWork(
+        [&](Database& d) {
+            FillUnposted(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+            EXPECT_EQ(Post(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+        },
+        [&](Database& d) {
+            FillUnposted(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+            return Post(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t) == PostResult::Posted ? QStringLiteral("posted")
+                                                                                                     : QStringLiteral("nothing to post");
+        });
+    EXPECT_EQ(second, QStringLiteral("nothing to post"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(6000));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [YTDREGHOURS] FROM [Pyrl - Employee Data]")).toDouble(), 480);
+}
+
+// Totals that would take a year-to-date total past the largest amount are refused in words on both
+// backends, with nothing written.
+TEST_P(BeginningBalancesTest, ATotalBeyondTheBooksIsRefusedWithNothingWritten)
+{
+    const Money nearMax = Money::max() - Money::fromWhole(100);
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = 7"), {QVariant::fromValue(nearMax)});
+    Totals t;
+    t.gross = Money::fromWhole(6000);
+    t.fit = Money::fromWhole(10);
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::TooLarge);
+
+    auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    form->show();
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[0]));
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("6000"));
+    {
+        MessageScript script;
+        script.expect(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("6000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(ytd("YTDGROSS"), nearMax);
+    EXPECT_EQ(count(QStringLiteral("SELECT [YTDFIT] FROM [Pyrl - Employee Data]")), 7);
 }
 
 TORVIK_ON_EVERY_BACKEND(BeginningBalancesTest);

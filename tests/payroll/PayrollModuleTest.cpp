@@ -108,7 +108,7 @@ TEST_P(PayrollModuleTest, YearEndZeroesTheSevenTotalsOfEveryEmployee)
     addEmployee(QStringLiteral("E2"), QStringLiteral("Bea"));
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 5000000, [YTDFIT] = 1, [YTDSTATETAX] = 2, [YTDLOCAL] = 3, "
                              "[YTDFICA] = 4, [YTDREGHOURS] = 120, [YTDOTHOURS] = 7.5, [LASTGROSS] = 990000"));
-    EXPECT_EQ(Payroll_Module::ResetYearToDate(db()), 2);
+    EXPECT_EQ(Payroll_Module::ResetYearToDate(db()).employees, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [YTDGROSS] = 0 AND [YTDFIT] = 0 AND "
                                    "[YTDSTATETAX] = 0 AND [YTDLOCAL] = 0 AND [YTDFICA] = 0 AND [YTDREGHOURS] = 0 AND [YTDOTHOURS] = 0 "
                                    "AND [LASTGROSS] = 990000 AND [PAYTYPE] = 'Salary'")),

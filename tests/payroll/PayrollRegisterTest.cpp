@@ -87,6 +87,14 @@ protected:
         return moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Register] WHERE [EMP ID] = ?").arg(QLatin1String(column)),
                        {QString::fromLatin1(emp)});
     }
+    // Create Payroll's notice that the new company's stand-in wage base was used.
+    static void expectStandInsTold(MessageScript& script)
+    {
+        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
+                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
+                                     "before printing the checks."),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+    }
     QSqlRecord employeeItemRow(const char* emp, const char* id)
     {
         return db().recordOf(QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE [EMP ID] = ? AND [PyrlItemID] = ?"),
@@ -414,10 +422,7 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
         // The rates set above are the company's own, but the wage base is the new company's.
-        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
-                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
-                                     "before printing the checks."),
-                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 2);
@@ -426,6 +431,50 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
     if (qEnvironmentVariableIsSet("TORVIK_PAY_SCREEN_PNG"))
         form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
+}
+
+// Another workstation's marks, hours and checks show when the pay screen comes forward again (hours being
+// typed stay), and Create Payroll refuses marks or hours changed since the screen showed them.
+TEST_P(PayrollRegisterTest, ThePayScreenShowsAndPaysWhatIsStoredNow)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    auto other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = 'E2'"));
+    other->exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NETPAY], [PRINTED]) VALUES ('E9', ?, 0)"), {m("100")});
+    EXPECT_EQ(grid->index(gridRowOf(grid, QStringLiteral("E2")), 0).data().toString(), QStringLiteral("Yes"));
+    form->showStored();
+    EXPECT_EQ(grid->index(gridRowOf(grid, QStringLiteral("E2")), 0).data().toString(), QStringLiteral("No"));
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("lblCheckPrints"))->text(), QStringLiteral("$100.00"));
+
+    // An edit not yet saved is kept.
+    Recordset* rs = form->gridRecordset();
+    rs->setValue(QStringLiteral("LASTHOURS"), 33.0);
+    form->showStored();
+    EXPECT_EQ(form->gridRecordset(), rs);
+    EXPECT_EQ(rs->value(QStringLiteral("LASTHOURS")).toDouble(), 33.0);
+    rs->cancelUpdate();
+
+    other->exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTHOURS] = 50 WHERE [EMP ID] = 'E1'"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        script.expect(PayrollRegister::ChangedSinceShownText(), Messages::programTitle());
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    EXPECT_EQ(grid->index(gridRowOf(grid, QStringLiteral("E1")), 2).data().toString(), QStringLiteral("50.00"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        expectStandInsTold(script);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] <> 'E9'")), 1);
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [OTHOURS] FROM [Pyrl - Register] WHERE [EMP ID] = 'E1'")).toDouble(), 10);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollRegisterTest);

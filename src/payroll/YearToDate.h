@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/db/Money.h"
+
+#include <QSqlRecord>
+#include <QString>
+
+class Database;
+
+// The seven year-to-date totals of an employee's pay row and the one routine that adds to them or takes
+// back from them. The sums are made here, not in SQL, so that one beyond the range of an amount is
+// refused with nothing written, instead of wrapping, turning into a fraction or failing in the database.
+namespace YearToDate {
+
+struct Figures {
+    Money gross, fica, fit, stateTax, localTax;
+    double regHours = 0, otHours = 0;
+    bool isZero() const;
+};
+// A register row's figures: its GROSS, FICA, FIT, STATETAX, LOCAL, REGHOURS and OTHOURS.
+Figures OfRegisterRow(const QSqlRecord& row);
+
+enum class Direction { Add, TakeBack };
+enum class Outcome {
+    Written,
+    NoPayData, // the employee has no pay row: no totals, nothing written
+    TooLarge,  // a total would leave the range of an amount
+    BelowZero, // a take-back that must not go below zero would
+};
+
+// Holds the employee's pay row (until the caller's transaction ends), reads its totals and writes them
+// with `f` added or taken back. With `notBelowZero` a take-back that would leave a total under zero
+// (the totals were reset since the figures were added) is refused. Nothing is written unless Written.
+Outcome Change(Database& db, const QString& employeeId, const Figures& f, Direction direction, bool notBelowZero = false);
+
+// Why a take-back was refused.
+QString BelowZeroText(const QString& employeeId);
+
+} // namespace YearToDate
