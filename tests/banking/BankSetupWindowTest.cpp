@@ -18,6 +18,7 @@ protected:
     {
         BankTest::SetUp();
         addAccount(QStringLiteral("1030"), QStringLiteral("Cash"), QStringLiteral("Payroll"));
+        db().exec(QStringLiteral("DELETE FROM [BANK Accounts]"));
         for (const char* id : {"1010", "1020", "1030"})
             db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) "
                                      "SELECT [GL COA Account No], [GL COA Account Name], '0' FROM [GL Chart Of Accounts] "
@@ -55,7 +56,7 @@ TEST_P(BankSetupWindowTest, ChoosingABankByNameShowsItsRow)
     EXPECT_EQ(list->currentText(), "Payroll");
 }
 
-TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)
+TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedWhenConfirmed)
 {
     MessageScript quiet; // nothing else is said
     auto* form = open();
@@ -76,7 +77,17 @@ TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)
               Money::fromCents(123450));
 
     UiDriver::click(form, "cmdLast");
-    UiDriver::click(form, "cmdDelete");
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::No);
+        UiDriver::click(form, "cmdDelete");
+    }
+    EXPECT_EQ(count("BANK Accounts"), 4);
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+        UiDriver::click(form, "cmdDelete");
+    }
     EXPECT_EQ(count("BANK Accounts"), 3);
     EXPECT_EQ(status(form), "Record: 3 of 3");
 }
