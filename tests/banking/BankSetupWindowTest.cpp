@@ -109,4 +109,35 @@ TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Name] = 'Renamed'").toInt(), 0);
 }
 
+
+// Coming back to the window shows the banks as stored now, an unsaved edit kept; a bank that a
+// transaction names is not deleted.
+TEST_P(BankSetupWindowTest, TheWindowShowsWhatIsStoredAndKeepsANamedBank)
+{
+    auto* form = open();
+    ASSERT_EQ(form->txtBank(0)->text(), "1010");
+    auto other = company_->openSecondConnection();
+    other->exec("UPDATE [BANK Accounts] SET [BANK ACCT Balance] = ? WHERE [BANK ACCT ID] = '1010'",
+                {QVariant::fromValue(Money::fromCents(98765))});
+    form->showStored();
+    EXPECT_EQ(form->txtBank(15)->text(), "$987.65");
+    EXPECT_EQ(form->txtBank(0)->text(), "1010");
+
+    UiDriver::setText(form, "txtBank(11)", "Ms Typed");
+    other->exec("UPDATE [BANK Accounts] SET [BANK ACCT Balance] = 0 WHERE [BANK ACCT ID] = '1010'");
+    form->showStored();
+    EXPECT_EQ(form->txtBank(11)->text(), "Ms Typed");
+    UiDriver::click(form, "Refresh_BP");
+    form->cbBank()->setCurrentIndex(form->cbBank()->findText("Checking"));
+    form->cbBank_Click();
+    ASSERT_EQ(form->txtBank(0)->text(), "1010");
+
+    addTransaction({});
+    MessageScript script;
+    script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+    script.expect("This bank account cannot be deleted: it still has bank transactions.", "Delete Error.");
+    UiDriver::click(form, "cmdDelete");
+    EXPECT_EQ(count("BANK Accounts"), 3);
+}
+
 TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);
