@@ -290,6 +290,9 @@ void frm_SYS_Setup_Banks::Update_BP_Click()
         return;
     trapped([this] {
         bankRs_->update();
+        // What was stored is shown, as another workstation may have written the card too.
+        if (bankRs_->hasCurrent())
+            bankRs_->resync();
         bankMoved();
     });
 }
