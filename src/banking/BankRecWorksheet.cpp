@@ -6,6 +6,27 @@
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// Money arithmetic of the worksheet's figures that notes a result too large for the books instead of
+// wrapping round.
+struct CheckedSums {
+    bool& over;
+    Money add(Money a, Money b) { return keep(a.plus(b)); }
+    Money sub(Money a, Money b) { return keep(a.minus(b)); }
+    Money keep(const std::optional<Money>& m)
+    {
+        if (m)
+            return *m;
+        over = true;
+        return Money();
+    }
+};
+
+} // namespace
 
 void BankRecWorksheet::Start(Database& db, const QString& bank, const QDate& today)
 {
@@ -78,23 +99,25 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
         if (!inPeriod || !BankItems::counts(i.type))
             continue;
         // The book figure is the ledger balance with the period's items taken back out.
+        CheckedSums c{t.outOfRange};
         if (credit) {
-            t.book -= i.amount;
+            t.book = c.sub(t.book, i.amount);
             if (open) {
-                t.period += i.amount;
-                t.totalCredit += i.amount;
+                t.period = c.add(t.period, i.amount);
+                t.totalCredit = c.add(t.totalCredit, i.amount);
             }
         } else {
-            t.book += i.amount;
+            t.book = c.add(t.book, i.amount);
             if (open) {
-                t.period -= i.amount;
-                t.totalDebit += i.amount;
+                t.period = c.sub(t.period, i.amount);
+                t.totalDebit = c.add(t.totalDebit, i.amount);
             }
         }
     }
     notices.noCredits = !anyCredit;
     notices.noDebits = !anyDebit;
     t.adjustedBook = t.ledgerBalance;
+    loadedOutOfRange_ = t.outOfRange;
     totals_ = t;
     loaded_ = true;
     return notices;
@@ -103,23 +126,42 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
 void BankRecWorksheet::CalcRecTotals()
 {
     Totals& t = totals_;
-    const auto sums = [](const QList<Row>& rows, Money& cleared, Money& open) {
+    // What the load found out of range stays so; the rest is worked out again.
+    bool over = t.outOfRange && loadedOutOfRange_;
+    CheckedSums c{over};
+    const auto sums = [&c](const QList<Row>& rows, Money& cleared, Money& open) {
         cleared = Money();
         open = Money();
         for (const Row& r : rows) {
             if (!BankItems::counts(r.item.type))
                 continue;
-            (r.cleared ? cleared : open) += r.item.amount;
+            Money& into = r.cleared ? cleared : open;
+            into = c.add(into, r.item.amount);
         }
     };
     sums(credits_, t.creditsCleared, t.creditOS);
     sums(debits_, t.debitsCleared, t.debitOS);
-    t.adjustedBook = t.book - t.totalDebit + t.totalCredit + header_.interest - header_.serviceCharge;
-    t.bankBalance = t.adjustedBook + t.debitOS - t.creditOS;
+    t.adjustedBook = c.sub(c.add(c.add(c.sub(t.book, t.totalDebit), t.totalCredit), header_.interest), header_.serviceCharge);
+    t.bankBalance = c.sub(c.add(t.adjustedBook, t.debitOS), t.creditOS);
     t.statement = header_.statementBalance;
-    t.difference = t.statement ? std::optional<Money>((t.bankBalance - *t.statement).abs()) : std::nullopt;
-    t.endBook = t.book + t.period + header_.interest - header_.serviceCharge;
-    t.bankStart = t.book - ((t.totalCredit - t.totalDebit) - t.period);
+    // A difference in range has an absolute value in range too (the one count outside is never a result).
+    t.difference = t.statement ? std::optional<Money>(c.sub(t.bankBalance, *t.statement).abs()) : std::nullopt;
+    t.endBook = c.sub(c.add(c.add(t.book, t.period), header_.interest), header_.serviceCharge);
+    t.bankStart = c.sub(t.book, c.sub(c.sub(t.totalCredit, t.totalDebit), t.period));
+    t.outOfRange = over;
+}
+
+bool BankRecWorksheet::SameItems(const BankRecWorksheet& other) const
+{
+    const auto key = [](const BankRecWorksheet& w) {
+        QList<std::tuple<int, int, qint64>> out;
+        for (const QList<Row>* rows : {&w.credits_, &w.debits_})
+            for (const Row& r : *rows)
+                out.append({static_cast<int>(r.item.source), r.item.sourceId, r.item.amount.units()});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    return key(*this) == key(other);
 }
 
 bool BankRecWorksheet::ToggleCleared(bool debitSide, int row)

@@ -37,6 +37,8 @@ public:
         Money endBook, period, creditsCleared, debitsCleared;
         // The bank's balance in the chart (what the adjusted-book box shows before the totals are worked out).
         Money ledgerBalance;
+        // A figure would be too large for the books to hold: the figures are not to be trusted or posted.
+        bool outOfRange = false;
     };
 
     // What a load found worth telling the user.
@@ -70,7 +72,9 @@ public:
     const Totals& totals() const { return totals_; }
     bool loaded() const { return loaded_; }
     // The difference is zero to the cent: the worksheet may be posted.
-    bool Balanced() const { return totals_.difference && totals_.difference->isZero(); }
+    bool Balanced() const { return !totals_.outOfRange && totals_.difference && totals_.difference->isZero(); }
+    // Whether `other` lists exactly the open items this one does (their rows and amounts).
+    bool SameItems(const BankRecWorksheet& other) const;
     // The rows marked cleared, credits first.
     QList<BankItems::Item> ClearedItems() const;
 
@@ -79,4 +83,5 @@ private:
     QList<Row> credits_, debits_;
     Totals totals_;
     bool loaded_ = false;
+    bool loadedOutOfRange_ = false;
 };

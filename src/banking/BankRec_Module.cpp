@@ -101,19 +101,15 @@ QString changedMeanwhile(const QString& bank)
 }
 
 // With the bank's ledger row held: whether the worksheet, read again from what is stored now, still
-// balances. A ledger balance as it was read needs no second reading.
-bool stillBalances(Database& db, const BankRecWorksheet& worksheet)
+// lists the same items and balances. Another workstation's posting to the bank (a withdrawal, a slip, the
+// same statement's charges) since the worksheet was read is then seen, not posted past.
+bool unchangedSince(Database& db, const BankRecWorksheet& worksheet)
 {
-    const QString bank = worksheet.header().bank;
     RowHold::hold(db, QStringLiteral("GL Chart Of Accounts"), QStringLiteral("[GL COA Account Balance]"),
-                  QStringLiteral("[GL COA Account No] = ?"), {bank});
-    const QVariant now =
-        db.scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {bank});
-    if (!now.isValid() || Money::fromVariant(now) == worksheet.totals().ledgerBalance)
-        return true;
+                  QStringLiteral("[GL COA Account No] = ?"), {worksheet.header().bank});
     BankRecWorksheet fresh = worksheet;
     fresh.Reload(db);
-    return fresh.Balanced();
+    return fresh.Balanced() && fresh.SameItems(worksheet) && fresh.totals().ledgerBalance == worksheet.totals().ledgerBalance;
 }
 
 } // namespace
@@ -121,6 +117,10 @@ bool stillBalances(Database& db, const BankRecWorksheet& worksheet)
 Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
 {
     Outcome out;
+    if (worksheet.totals().outOfRange) {
+        out.notices.add(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
+        return out;
+    }
     if (!worksheet.Balanced()) {
         out.notices.add(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
         return out;
@@ -134,7 +134,7 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
         {
             Transaction tx(db, Transaction::Mode::Immediate);
             // Read again before the items are marked, which takes them out of the worksheet's lists.
-            const bool balances = stillBalances(db, worksheet);
+            const bool balances = unchangedSince(db, worksheet);
             for (const BankItems::Item& i : worksheet.ClearedItems()) {
                 recordDetail(db, h, i);
                 // A row deleted since the list was made is recorded here and marks nothing.
@@ -201,6 +201,8 @@ void WriteSummary(Database& db, const BankRecWorksheet& worksheet)
         QStringLiteral("[BANK REC Book Balance] BIGINT"), QStringLiteral("[BANK REC Diff] BIGINT"),
         QStringLiteral("[BANK REC Ending Book Balance] BIGINT"), QStringLiteral("[BANK REC Starting Bank Balance] BIGINT"),
         QStringLiteral("[BANK REC Statement Balance] BIGINT"), QStringLiteral("[BANK REC Start Date] DATE")};
+    if (worksheet.totals().outOfRange)
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
     db.createTempTable(QStringLiteral("Bank Reconciliation Summary"), columns.join(QStringLiteral(", ")));
     const BankRecWorksheet::Header& h = worksheet.header();
     const BankRecWorksheet::Totals& t = worksheet.totals();

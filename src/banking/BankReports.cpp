@@ -2,6 +2,7 @@
 
 #include "banking/BankItems.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 
@@ -65,6 +66,14 @@ struct Flow {
     Money in, out;
 };
 
+// A total of the forecast, refused rather than wrapped round when past the books' range.
+Money checked(const std::optional<Money>& m)
+{
+    if (!m)
+        throw DbError(DbError::Kind::Other, QStringLiteral("A total of the cash forecast is too large for the books to hold."));
+    return *m;
+}
+
 void addDue(Database& db, const QString& sql, Bucket bucket, const QDate& today, std::map<QDate, Flow>& flows, bool in)
 {
     const QDate first = bucketStart(bucket, today);
@@ -72,7 +81,8 @@ void addDue(Database& db, const QString& sql, Bucket bucket, const QDate& today,
         const QDate due = DbValue::toDate(r.value(0));
         const QDate start = due.isValid() && due > today ? bucketStart(bucket, due) : first;
         Flow& f = flows[start];
-        (in ? f.in : f.out) += Money::fromVariant(r.value(1));
+        Money& into = in ? f.in : f.out;
+        into = checked(into.plus(Money::fromVariant(r.value(1))));
     }
 }
 
@@ -83,8 +93,10 @@ void BuildCashForecast(Database& db, Bucket bucket, const QDate& today)
     Transaction tx(db);
     db.createTempTable(kForecastTable, QStringLiteral("[Row] INTEGER, [Period Start] DATE, [Period] TEXT, [Receipts Due] BIGINT, "
                                                       "[Payments Due] BIGINT, [Net] BIGINT, [Projected Cash] BIGINT"));
-    Money cash = Money::fromVariant(db.scalar(QStringLiteral(
-        "SELECT COALESCE(SUM([GL COA Account Balance]), 0) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'")));
+    Money cash;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'")))
+        cash = checked(cash.plus(Money::fromVariant(r.value(0))));
     std::map<QDate, Flow> flows;
     addDue(db,
            QStringLiteral("SELECT [AR SALE Due Date], [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 "
@@ -100,9 +112,10 @@ void BuildCashForecast(Database& db, Bucket bucket, const QDate& today)
     db.exec(insert, {row++, today, QStringLiteral("Cash on hand"), QVariant::fromValue(Money()), QVariant::fromValue(Money()),
                      QVariant::fromValue(Money()), QVariant::fromValue(cash)});
     for (const auto& [start, f] : flows) {
-        cash += f.in - f.out;
+        const Money net = checked(f.in.minus(f.out));
+        cash = checked(cash.plus(net));
         db.exec(insert, {row++, start, bucketLabel(bucket, start), QVariant::fromValue(f.in), QVariant::fromValue(f.out),
-                         QVariant::fromValue(f.in - f.out), QVariant::fromValue(cash)});
+                         QVariant::fromValue(net), QVariant::fromValue(cash)});
     }
     tx.commit();
 }

@@ -1,5 +1,6 @@
 #include "banking/Bank_Module.h"
 
+#include "banking/BankAccounts.h"
 #include "banking/BankTypes.h"
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
@@ -235,7 +236,27 @@ std::optional<QDate> precheck(Database& db, Run& run, Kind kind, int id)
     return postingDate(db, run, *row);
 }
 
-void post(Database& db, Run& run, Kind kind, int id)
+// The row as stored no longer shows what the window showed: another workstation changed it.
+QString changedMeanwhile(const BankRow& row, const std::optional<Seen>& seen)
+{
+    if (!seen || (seen->amount == row.amount && seen->bank1.compare(row.bank1, Qt::CaseInsensitive) == 0
+                  && seen->bank2.compare(row.bank2, Qt::CaseInsensitive) == 0))
+        return {};
+    return QStringLiteral("Bank transaction %1 has been changed at another workstation since it was read (its amount or "
+                          "accounts). Nothing was posted; look at it again and post it once more.")
+        .arg(row.extNo);
+}
+
+// Holds the cards of the banks the row moves money in or out of; why not, when one is gone.
+QString bankRefusal(Database& db, Kind kind, const BankRow& row)
+{
+    for (const QString& bank : kind == Kind::Transfer ? QStringList{row.bank1, row.bank2} : QStringList{row.bank1})
+        if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank))
+            return *why;
+    return {};
+}
+
+void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& seen)
 {
     const Routine& r = run.r;
     const std::optional<QDate> date = precheck(db, run, kind, id);
@@ -254,8 +275,12 @@ void post(Database& db, Run& run, Kind kind, int id)
             faultPoint(db, 1);
         // Read again under the lock: the entry is made of what is stored now.
         const std::optional<BankRow> row = claimed ? readRow(db, id) : std::nullopt;
-        if (!row || row->type != r.type) {
+        if (!row || row->type != r.type)
             refusal = kDuplicate;
+        else if (refusal = changedMeanwhile(*row, seen); refusal.isEmpty())
+            refusal = bankRefusal(db, kind, *row);
+        if (!refusal.isEmpty()) {
+            // refused below, after the rollback
         } else if (!date->isValid()) {
             tx.commit();
             run.out.ok = true;
@@ -292,14 +317,14 @@ bool shown(const Outcome& out)
 
 } // namespace
 
-Outcome Post(Database& db, Kind kind, int transactionId)
+Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<Seen>& seen)
 {
     const Routine* r = routineOf(kind);
     if (!r)
         return {};
     Run run{*r, {}};
     try {
-        post(db, run, kind, transactionId);
+        post(db, run, kind, transactionId, seen);
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, r->procName, e, true);
         run.out.ok = false;

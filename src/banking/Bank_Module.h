@@ -1,6 +1,7 @@
 #pragma once
 #include "banking/BankTypes.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 
 #include <QString>
 #include <functional>
@@ -34,8 +35,17 @@ struct Outcome {
     explicit operator bool() const { return ok; }
 };
 
-// Posts the row as the kind given (Withdrawal, Deposit or Transfer; any other kind is refused).
-Outcome Post(Database& db, BankTypes::Kind kind, int transactionId);
+// What the window showed of the row when Post was pressed: a posting whose stored figures differ (changed
+// at another workstation since) is refused, so nothing is booked that the user did not see.
+struct Seen {
+    Money amount;
+    QString bank1, bank2;
+};
+
+// Posts the row as the kind given (Withdrawal, Deposit or Transfer; any other kind is refused). The bank
+// (both banks of a transfer) must be in the list of bank accounts: its card is held until the posting
+// commits, so a delete of it at another workstation waits and then finds the transaction.
+Outcome Post(Database& db, BankTypes::Kind kind, int transactionId, const std::optional<Seen>& seen = std::nullopt);
 
 bool PostDeposit(int transactionId);
 bool PostDeposit(Database& db, int transactionId);

@@ -1,5 +1,7 @@
 #include "banking/DepositSlipReceipts.h"
 
+#include "banking/BankAccounts.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
@@ -32,11 +34,28 @@ void DepositSlipReceipts::read(Database& db, const QString& sql, const QVariant&
 
 void DepositSlipReceipts::load(Database& db, const QString& receiptAccount)
 {
+    takenElsewhere_ = 0;
     read(db,
          kColumns + QStringLiteral("WHERE p.[AR PAY Bank Account] = ? AND p.[AR PAY Type] = 'Payment' AND COALESCE(p.[AR PAY Reconciled], 0) = 0 "
                                    "AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY Deposited YN], 0) = 0 "
                                    "ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
          receiptAccount, false);
+}
+
+bool DepositSlipReceipts::reload(Database& db, const QString& receiptAccount)
+{
+    const QList<int> ticked = tickedIds();
+    const int lostBefore = takenElsewhere_;
+    load(db, receiptAccount);
+    takenElsewhere_ = lostBefore;
+    int kept = 0;
+    for (Receipt& r : receipts_)
+        if (ticked.contains(r.id)) {
+            r.ticked = true;
+            ++kept;
+        }
+    takenElsewhere_ += int(ticked.size()) - kept;
+    return kept < ticked.size();
 }
 
 void DepositSlipReceipts::loadSlip(Database& db, int slipId)
@@ -53,12 +72,12 @@ void DepositSlipReceipts::toggle(int row)
         receipts_[row].ticked = !receipts_[row].ticked;
 }
 
-Money DepositSlipReceipts::total() const
+std::optional<Money> DepositSlipReceipts::total() const
 {
-    Money sum;
+    std::optional<Money> sum = Money();
     for (const Receipt& r : receipts_)
-        if (r.ticked)
-            sum += r.amount;
+        if (r.ticked && sum)
+            sum = sum->plus(r.amount);
     return sum;
 }
 
@@ -72,21 +91,30 @@ QList<int> DepositSlipReceipts::tickedIds() const
 }
 
 QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
-                                  bool begBalance)
+                                  bool begBalance, int takenElsewhere)
 {
     if (receiptIds.isEmpty() && !begBalance)
-        return QStringLiteral("Tick the receipts that go on this deposit slip.");
+        return takenElsewhere > 0
+            ? QStringLiteral("The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                             "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.")
+            : QStringLiteral("Tick the receipts that go on this deposit slip.");
     Transaction tx(db, Transaction::Mode::Immediate);
-    Money sum;
+    const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {slipId});
+    if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
+        return *why;
+    std::optional<Money> sum = Money();
     for (int id : receiptIds) {
         const int touched = db.exec(
             QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ? AND [AR PAY Bank Account] = ? "
                            "AND [AR PAY Type] = 'Payment' AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Reconciled], 0) = 0"),
             {id, receiptAccount});
         if (touched != 1)
-            return QStringLiteral("A receipt ticked on this slip has been deposited or reconciled meanwhile. "
-                                  "Nothing was saved; tick the receipts again.");
-        sum += Money::fromVariant(db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id}));
+            return QStringLiteral("A receipt ticked on this slip has been put on another deposit slip or reconciled at another "
+                                  "workstation meanwhile. Nothing was saved; tick the receipts again.");
+        sum = sum->plus(Money::fromVariant(
+            db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
+        if (!sum)
+            return LedgerMessages::kAmountOutOfRange;
         db.exec(QStringLiteral("INSERT INTO [BANK Deposit Slip Receipts] ([BANK DSR Slip ID], [BANK DSR Receipt ID]) VALUES (?, ?)"),
                 {slipId, id});
     }
@@ -94,7 +122,7 @@ QString DepositSlipReceipts::save(Database& db, int slipId, const QString& recei
     QVariantList params;
     if (!receiptIds.isEmpty()) {
         sql += QStringLiteral(", [BANK TRANS Amount] = ?");
-        params << QVariant::fromValue(sum);
+        params << QVariant::fromValue(*sum);
     }
     sql += QStringLiteral(" WHERE [BANK TRANS ID] = ? AND COALESCE([BANK TRANS Posted YN], 0) = 0");
     params << slipId;

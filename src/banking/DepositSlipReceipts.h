@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -24,24 +25,37 @@ public:
 
     // Replaces the list (and drops its ticks) with the receipts of the account, oldest first.
     void load(Database& db, const QString& receiptAccount);
+    // Reads the list of the account again, keeping the ticks of the receipts still listed; a ticked
+    // receipt no longer listed (put on a slip or reconciled at another workstation) is counted in
+    // takenElsewhere(). Answers whether a tick was lost.
+    bool reload(Database& db, const QString& receiptAccount);
+    // Ticked receipts another workstation took since the list was first loaded.
+    int takenElsewhere() const { return takenElsewhere_; }
     // Replaces the list with the receipts a saved slip took, all ticked, oldest first.
     void loadSlip(Database& db, int slipId);
-    void clear() { receipts_.clear(); }
+    void clear()
+    {
+        receipts_.clear();
+        takenElsewhere_ = 0;
+    }
     const QList<Receipt>& receipts() const { return receipts_; }
     void toggle(int row);
-    // The sum of the ticked receipts, to the ten-thousandth.
-    Money total() const;
+    // The sum of the ticked receipts, to the ten-thousandth; none when it is too large for the books.
+    std::optional<Money> total() const;
     QList<int> tickedIds() const;
 
     // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
-    // marks it posted, all in one
-    // transaction. Refused, with nothing written, when nothing is ticked (unless the slip is a beginning
-    // balance), when the slip is posted already or when a receipt was taken meanwhile. Answers why it was
-    // refused; empty when saved.
-    static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance);
+    // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with nothing
+    // written, when nothing is ticked (unless the slip is a beginning balance; `takenElsewhere` ticks lost
+    // to another workstation are then named), when the slip is posted already, when a receipt was taken
+    // meanwhile, when the bank is not in the list of bank accounts, or when the sum is too large for the
+    // books. Answers why it was refused; empty when saved.
+    static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
+                        int takenElsewhere = 0);
 
 private:
     void read(Database& db, const QString& sql, const QVariant& key, bool ticked);
 
     QList<Receipt> receipts_;
+    int takenElsewhere_ = 0;
 };

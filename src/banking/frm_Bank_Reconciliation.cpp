@@ -2,6 +2,7 @@
 
 #include "banking/BankRec_Module.h"
 #include "banking/BankWidgets.h"
+#include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
@@ -337,15 +338,15 @@ void frm_Bank_Reconciliation::showList()
         grdDataGrid_->resizeColumnToContents(c);
 }
 
-void frm_Bank_Reconciliation::LoadDetail(bool keepMarks)
+void frm_Bank_Reconciliation::LoadDetail(bool keepMarks, bool quiet)
 {
     try {
         const BankRecWorksheet::Notices n = keepMarks ? ws_.Reload(CompanyDb::db()) : ws_.LoadDetail(CompanyDb::db());
-        if (n.bankNotValid)
+        if (n.bankNotValid && !quiet)
             Messages::show(QStringLiteral("Bank account not valid!"), QStringLiteral("Error"));
-        if (n.noCredits)
+        if (n.noCredits && !quiet)
             Messages::show(QStringLiteral("No open credit transactions for this bank!"));
-        if (n.noDebits)
+        if (n.noDebits && !quiet)
             Messages::show(QStringLiteral("No open debit transactions for this bank!"));
     } catch (const DbError& e) {
         Utility_Module::LogError(kCaption, QStringLiteral("LoadDetail"), e, true);
@@ -472,6 +473,16 @@ void frm_Bank_Reconciliation::cmdRecalc_Click()
     showList();
 }
 
+void frm_Bank_Reconciliation::showStored()
+{
+    if (!ws_.loaded())
+        return;
+    readHeader();
+    LoadDetail(true, true);
+    CalcRecTotals();
+    showList();
+}
+
 void frm_Bank_Reconciliation::cmdPrint_Click()
 {
     readHeader();
@@ -499,6 +510,10 @@ void frm_Bank_Reconciliation::cmdPost_Click()
 {
     readHeader();
     CalcRecTotals();
+    if (ws_.totals().outOfRange) {
+        Messages::show(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
+        return;
+    }
     if (!ws_.Balanced()) {
         Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
         return;

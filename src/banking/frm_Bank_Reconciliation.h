@@ -34,7 +34,7 @@ public:
     void RefreshWorksheet();
     // After a Post: a new worksheet for the same bank, from the day after the posted statement ended.
     void StartNextStatement();
-    void LoadDetail(bool keepMarks = false);
+    void LoadDetail(bool keepMarks = false, bool quiet = false);
     void CalcRecTotals();
     void optType_Click(int index);
     void grdDataGrid_ButtonClick(int row);
@@ -54,6 +54,13 @@ public:
     // How Print shows its report (tests replace it; an empty function puts the viewer back).
     using ReportRunner = std::function<void(const QString& templateFile)>;
     static void setReportRunner(ReportRunner runner);
+
+public slots:
+    // Coming back to the window: the bank's items and figures as stored now, with the typed statement
+    // figures and the marks kept (as Recalc does, without its notices).
+    void showStored();
+
+public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "banking/frm_Bank_Transaction.h"
 
+#include "banking/BankAccounts.h"
 #include "banking/BankWidgets.h"
 #include "banking/Bank_Module.h"
 #include "posting/Utility_Module.h"
@@ -11,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
@@ -351,7 +353,19 @@ void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
 void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
 {
     try {
-        slip_.load(CompanyDb::db(), receiptAccount);
+        const QVariant row = rs_ && rs_->hasCurrent() ? rs_->value(F::ID) : QVariant();
+        // The same slip's list read again keeps its ticks; the amount follows when a tick was lost.
+        if (row == slipRow_ && receiptAccount == slipAccount_ && !slip_.tickedIds().isEmpty()) {
+            if (slip_.reload(CompanyDb::db(), receiptAccount)) {
+                showReceipts();
+                SumSlipAmount();
+                return;
+            }
+        } else {
+            slip_.load(CompanyDb::db(), receiptAccount);
+        }
+        slipRow_ = row;
+        slipAccount_ = receiptAccount;
     } catch (const DbError& e) {
         slip_.clear();
         showError(e.text());
@@ -395,13 +409,21 @@ void frm_Bank_Transaction::grdDataGrid_ButtonClick(int row)
     if (row < 0 || row >= slip_.receipts().size() || currentPosted())
         return;
     slip_.toggle(row);
+    if (!slip_.total()) {
+        slip_.toggle(row);
+        Messages::show(QStringLiteral("The receipts ticked on this slip would add up to an amount too large for the books to "
+                                      "hold. The receipt was not ticked."),
+                       QStringLiteral("Error"), Messages::Icon::Warning);
+        return;
+    }
     slipModel_->item(row, 0)->setText(slip_.receipts()[row].ticked ? QStringLiteral("Yes") : QStringLiteral("No"));
     SumSlipAmount();
 }
 
 void frm_Bank_Transaction::SumSlipAmount()
 {
-    box(2)->setText(slip_.total().toCurrencyString());
+    if (const std::optional<Money> total = slip_.total())
+        box(2)->setText(total->toCurrencyString());
 }
 
 void frm_Bank_Transaction::SetTypeLayout(const QString& type)
@@ -496,8 +518,7 @@ void frm_Bank_Transaction::cmdAdd_Click()
     BusyCursor busy;
     try {
         if (cmdAdd_->text() == kAdd) {
-            const QVariant highest = CompanyDb::db().scalar(QStringLiteral("SELECT MAX([BANK TRANS ID]) FROM [BANK Transaction]"));
-            const QString number = highest.isNull() ? QStringLiteral("0") : QString::number(highest.toLongLong() + 1);
+            const QString number = BankAccounts::NextNumber(CompanyDb::db());
             if (rs_->recordCount() > 0 && rs_->hasCurrent())
                 saved_ = rs_->bookmark();
             adding_ = true;
@@ -505,7 +526,7 @@ void frm_Bank_Transaction::cmdAdd_Click()
             lblStatus_->setText(QStringLiteral("Add record"));
             cmdPost_->setEnabled(false);
             const QDate today = Clock::today();
-            box(1)->setText(number + today.toString(QStringLiteral("MMddyy")));
+            box(1)->setText(number);
             notes_->setPlainText(createdByMarker());
             box(2)->setText(QStringLiteral("$0.00"));
             rs_->setValue(F::Posted, 0);
@@ -518,7 +539,7 @@ void frm_Bank_Transaction::cmdAdd_Click()
         }
         if (!ValidateHeader())
             return;
-        rs_->update();
+        storeNew();
         rs_->requery();
         cmdAdd_->setText(kAdd);
         adding_ = false;
@@ -569,10 +590,16 @@ void frm_Bank_Transaction::cmdUpdate_Click()
     try {
         if (!adding_)
             storeKind();
-        rs_->updateBatch();
+        if (adding_ && rs_->editMode() == Recordset::EditMode::Add)
+            storeNew();
+        else
+            rs_->updateBatch();
         adding_ = false;
         editing_ = false;
         SetButtons(true);
+        // What was stored is shown, as another workstation may have written the row too.
+        if (rs_->hasCurrent())
+            rs_->resync();
         afterMove();
     } catch (const DbError& e) {
         showError(e.text());
@@ -644,6 +671,9 @@ void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
 {
     if (rs_ && rs_->isOpen()) {
         try {
+            // A new transaction is saved as entered, under a number of its own.
+            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add)
+                storeNew();
             if (Primary_Function::CloseFormRecordset(*rs_) != 0) {
                 event->ignore();
                 return;
@@ -726,9 +756,47 @@ void frm_Bank_Transaction::cmdDate_Click()
     box(3)->setFocus();
 }
 
+void frm_Bank_Transaction::storeNew()
+{
+    Database& db = CompanyDb::db();
+    const QString given = rs_->text(F::ExtNo);
+    QString stored;
+    {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        stored = BankAccounts::FreeNumber(db, rs_->text(F::Type), given);
+        if (stored != given)
+            rs_->setValue(F::ExtNo, stored);
+        rs_->updateBatch();
+        tx.commit();
+    }
+    if (stored != given)
+        Messages::show(QStringLiteral("The number %1 was taken by another bank transaction meanwhile. This transaction is saved as %2.")
+                           .arg(given, stored),
+                       QStringLiteral("Information"), Messages::Icon::Information);
+}
+
+void frm_Bank_Transaction::showStored()
+{
+    if (!rs_ || !rs_->isOpen() || adding_ || editing_)
+        return;
+    try {
+        if (!rs_->hasPendingChanges() && rs_->editMode() == Recordset::EditMode::None) {
+            const Recordset::Bookmark here = rs_->hasCurrent() ? rs_->bookmark() : Recordset::Bookmark();
+            rs_->requery();
+            if (!(here.isValid() && rs_->moveToBookmark(here)) && rs_->recordCount() > 0)
+                rs_->moveFirst();
+        } else if (kind_ == BankTypes::Kind::DepositSlip && !currentPosted() && !box(12)->text().isEmpty()) {
+            LoadReceipts(box(12)->text());
+        }
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+}
+
 bool frm_Bank_Transaction::postDepositSlip(int id)
 {
-    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance));
+    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
+                                                  slip_.takenElsewhere());
     if (!why.isEmpty()) {
         Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
@@ -755,7 +823,8 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::Deposit:
         case K::Transfer:
             if (kind != K::Transfer || rs_->text(F::Type) == BankTypes::TransferFrom) {
-                const Bank_Module::Outcome out = Bank_Module::Post(CompanyDb::db(), kind, id);
+                const Bank_Module::Seen seen{Money::fromVariant(rs_->value(F::Amount)), rs_->text(F::Bank1), rs_->text(F::Bank2)};
+                const Bank_Module::Outcome out = Bank_Module::Post(CompanyDb::db(), kind, id, seen);
                 NoticeBox::show(out.notices);
                 ok = out.ok;
             }

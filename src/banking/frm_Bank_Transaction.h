@@ -61,6 +61,13 @@ public:
     void grdDataGrid_ButtonClick(int row);
     void SumSlipAmount();
     const DepositSlipReceipts& slipReceipts() const { return slip_; }
+
+public slots:
+    // Coming back to the window: the shown transaction and a slip's receipts as stored now; typed
+    // changes and ticks stay (a ticked receipt another workstation took is dropped, and the amount follows).
+    void showStored();
+
+public:
     // The receipts the shown slip took when it was saved (empty for any other row).
     const DepositSlipReceipts& savedSlipReceipts() const { return savedSlip_; }
 
@@ -87,6 +94,9 @@ private:
     // Writes the stored type of the chosen kind into an unposted row.
     void storeKind();
     bool postDepositSlip(int id);
+    // Stores the new transaction under a number no other transaction of its kind has: one taken meanwhile
+    // at another workstation gives way to the next, and the user is told. Throws DbError.
+    void storeNew();
     void showReceipts();
 
     QPointer<Recordset> rs_;
@@ -110,6 +120,9 @@ private:
     QStandardItemModel* slipModel_ = nullptr;
     DepositSlipReceipts slip_;
     DepositSlipReceipts savedSlip_;
+    // The slip row and receipt account the listed receipts belong to: a reading again for them keeps the ticks.
+    QVariant slipRow_;
+    QString slipAccount_;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;

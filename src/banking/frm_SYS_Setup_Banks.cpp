@@ -1,5 +1,6 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 
+#include "banking/BankAccounts.h"
 #include "banking/BankWidgets.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/AllLookup.h"
@@ -12,6 +13,7 @@
 #include "common/SetupControls.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -288,6 +290,9 @@ void frm_SYS_Setup_Banks::Update_BP_Click()
         return;
     trapped([this] {
         bankRs_->update();
+        // What was stored is shown, as another workstation may have written the card too.
+        if (bankRs_->hasCurrent())
+            bankRs_->resync();
         bankMoved();
     });
 }
@@ -301,17 +306,47 @@ void frm_SYS_Setup_Banks::cmdDelete_BP_Click()
                        Messages::Icon::Critical);
         return;
     }
+    if (!Messages::confirm(QStringLiteral("Are you sure that you want to delete current record?"), QStringLiteral("Confirm Delete")))
+        return;
     trapped([this] {
-        bankRs_->deleteCurrent();
-        bankRs_->moveNext();
+        const QString bank = bankRs_->text(QStringLiteral("BANK ACCT ID"));
+        const int position = bankRs_->absolutePosition();
+        // The stored rows decide: a transaction naming the bank may have been saved at another workstation.
+        if (const std::optional<QString> why = BankAccounts::DeleteBankAccount(connection(), bank)) {
+            Messages::show(*why, QStringLiteral("Delete Error."), Messages::Icon::Critical);
+            return;
+        }
+        bankRs_->requery();
         if (bankRs_->recordCount() == 0) {
             bankMoved();
             return;
         }
-        if (bankRs_->eof())
-            bankRs_->moveLast();
+        bankRs_->setAbsolutePosition(std::min(position, bankRs_->recordCount()));
         ShowBankInCombo();
     });
+}
+
+void frm_SYS_Setup_Banks::reopenAt(const QString& bank)
+{
+    bankRs_->requery();
+    const int field = bankRs_->fieldIndex(QStringLiteral("BANK ACCT ID"));
+    if (bankRs_->recordCount() == 0) {
+        bankMoved();
+        return;
+    }
+    bankRs_->moveFirst();
+    bankRs_->find([&](const Recordset& r, int row) { return r.valueAt(row, field).toString() == bank; }, true);
+    if (bankRs_->eof())
+        bankRs_->moveFirst();
+    ShowBankInCombo();
+}
+
+void frm_SYS_Setup_Banks::showStored()
+{
+    RecordForm::showStored();
+    if (!bankRs_ || !bankRs_->isOpen() || bankRs_->editMode() != Recordset::EditMode::None || bankRs_->hasPendingChanges())
+        return;
+    trapped([this] { reopenAt(bankRs_->hasCurrent() ? bankRs_->text(QStringLiteral("BANK ACCT ID")) : QString()); });
 }
 
 void frm_SYS_Setup_Banks::Refresh_BP_Click()

@@ -35,6 +35,13 @@ public:
     void bankLast();
     void accountButton_Click(int code);
 
+public slots:
+    // Coming back to the window: the settings and the bank accounts as stored now; a side with unsaved
+    // changes keeps them.
+    void showStored();
+
+public:
+
 protected:
     void beforeOpen() override;
     void afterLoad() override;
@@ -45,6 +52,8 @@ private:
     void buildBankSide();
     void LoadCashAccounts();
     void OpenBankAccounts();
+    // Reads the bank accounts again and shows the card of `bank` (the first when it is gone).
+    void reopenAt(const QString& bank);
     void closeBankAccounts();
     void ShowBankInCombo();
     void bankMoved();

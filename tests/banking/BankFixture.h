@@ -24,6 +24,10 @@ protected:
         addAccount(QStringLiteral("1020"), QStringLiteral("Cash"), QStringLiteral("Savings"));
         addAccount(QStringLiteral("4900"), QStringLiteral("Sales"), QStringLiteral("Other Income"));
         addAccount(QStringLiteral("1000"), QStringLiteral("Report Title"), QStringLiteral("ASSETS"));
+        // The two banks' cards, as the chart load makes them.
+        for (const char* bank : {"1010", "1020"})
+            db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT GL Cash Acct]) VALUES (?, ?, ?)"),
+                      {QString::fromLatin1(bank), QString::fromLatin1(bank), QString::fromLatin1(bank)});
         setPeriods(2024);
         setCompany(CompanySettings::Col::GLPostByDate, 0);
     }

@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 
+#include "banking/BankAccounts.h"
 #include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
@@ -304,6 +305,122 @@ TEST_P(BankPostingTest, ADeleteWhileAnotherWorkstationPostsWaitsAndIsRefused)
     EXPECT_EQ(outcome.toStdString(), "This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
     EXPECT_TRUE(posted(id));
     EXPECT_EQ(count("GL Transaction"), 1);
+}
+
+// A bank card goes only while nothing names the bank, and a posting finds a card that went: a deposit
+// saved at one workstation while another deleted the card is refused, not booked into a bank that is gone.
+TEST_P(BankPostingTest, ABankCardGoesOnlyWhileNothingNamesItAndAPostingRefusesOneThatWent)
+{
+    const struct {
+        const char* sql;
+        const char* refusal;
+    } holders[] = {
+        {"INSERT INTO [BANK Transaction] ([BANK TRANS Type], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2]) "
+         "VALUES ('Deposit Slip', '1020', '1200')", "deposit slips"},
+        {"INSERT INTO [BANK Transaction] ([BANK TRANS Type], [BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2]) "
+         "VALUES ('Transfer From', '1010', '1020')", "bank transactions"},
+        {"INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Bank Account]) VALUES ('Payment', '1020')", "customer receipts"},
+        {"INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Bank Account]) VALUES ('Payment', '1020')", "payments or checks"},
+        {"INSERT INTO [BANK Reconciliation Detail] ([BANK RECD Bank Acct]) VALUES ('1020')", "reconciliations"},
+    };
+    for (const auto& h : holders) {
+        db().exec(QString::fromLatin1(h.sql));
+        EXPECT_EQ(BankAccounts::DeleteBankAccount(db(), QStringLiteral("1020")).value_or(QStringLiteral("deleted")).toStdString(),
+                  std::string("This bank account cannot be deleted: it still has ") + h.refusal + ".");
+        for (const char* table : {"BANK Transaction", "AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"})
+            db().exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+    }
+    EXPECT_EQ(BankAccounts::DeleteBankAccount(db(), QStringLiteral("1020")), std::nullopt);
+    EXPECT_EQ(count("BANK Accounts"), 1);
+
+    // The card of 1010 deleted by a workstation whose test ran before the deposit was saved.
+    const int id = addTransaction({});
+    db().exec(QStringLiteral("DELETE FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'"));
+    const QStringList before = world();
+    const Bank_Module::Outcome out = Bank_Module::Post(db(), BankTypes::Kind::Deposit, id);
+    EXPECT_FALSE(out);
+    ASSERT_FALSE(out.notices.list.isEmpty());
+    EXPECT_EQ(out.notices.list.first().text.toStdString(),
+              "Bank account 1010 is not in the list of bank accounts (it may have been deleted at another workstation). "
+              "Nothing was posted; choose a bank account of the list.");
+    EXPECT_EQ(world(), before);
+}
+
+// Two workstations: one deletes the card of the bank while the other posts a deposit to it. The posting
+// holds the card, so whichever comes second sees the first.
+TEST_P(BankPostingTest, ACardDeletedWhileADepositIsPostedIsSeenByTheOther)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const int first = addTransaction({});
+    // The delete's test ran before the deposit was stored: the posting waits for it and finds the card gone.
+    const QString posting = raceWithOpenWork(
+        [](Database& d) { d.exec(QStringLiteral("DELETE FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")); },
+        [first](Database& d) { return Bank_Module::Post(d, BankTypes::Kind::Deposit, first) ? QStringLiteral("posted") : QStringLiteral("refused"); });
+    EXPECT_EQ(posting.toStdString(), "refused");
+    EXPECT_FALSE(posted(first));
+    EXPECT_EQ(count("GL Transaction"), 0);
+
+    // A deposit of bank 1020 stored and posted at one workstation: the delete at the other waits and sees it.
+    const QString deleting = raceWithOpenWork(
+        [this](Database& d) {
+            Entry e;
+            e.bank1 = QStringLiteral("1020");
+            const int id = d.insertReturning(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], "
+                                                            "[BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Amount], "
+                                                            "[BANK TRANS Bank Acct 1], [BANK TRANS Bank Acct 2], [BANK TRANS Posted YN]) "
+                                                            "VALUES ('D2', 'Deposit', ?, 'Refund', ?, '1020', '4900', 0) RETURNING [BANK TRANS ID]"),
+                                             {e.date, QVariant::fromValue(e.amount)})
+                               .toInt();
+            ASSERT_TRUE(Bank_Module::Post(d, BankTypes::Kind::Deposit, id));
+        },
+        [](Database& d) { return BankAccounts::DeleteBankAccount(d, QStringLiteral("1020")).value_or(QStringLiteral("deleted")); });
+    EXPECT_EQ(deleting.toStdString(), "This bank account cannot be deleted: it still has bank transactions.");
+    EXPECT_EQ(count("BANK Accounts"), 1);
+}
+
+// The window posts what it showed: an amount or account changed at another workstation since is refused.
+TEST_P(BankPostingTest, APostingRefusesFiguresChangedSinceTheWindowReadThem)
+{
+    const int id = addTransaction({});
+    const QStringList before = world();
+    const Bank_Module::Outcome out =
+        Bank_Module::Post(db(), BankTypes::Kind::Deposit, id, Bank_Module::Seen{Money::fromWhole(50), "1010", "4900"});
+    EXPECT_FALSE(out);
+    ASSERT_FALSE(out.notices.list.isEmpty());
+    EXPECT_EQ(out.notices.list.first().text.toStdString(),
+              "Bank transaction 7121524 has been changed at another workstation since it was read (its amount or accounts). "
+              "Nothing was posted; look at it again and post it once more.");
+    EXPECT_EQ(world(), before);
+    EXPECT_TRUE(Bank_Module::Post(db(), BankTypes::Kind::Deposit, id, Bank_Module::Seen{Money::fromWhole(100), "1010", "4900"}));
+}
+
+// Two workstations store a new transaction of one number at once: the second waits for the first and
+// takes the next number; another kind keeps the number.
+TEST_P(BankPostingTest, ANumberTakenMeanwhileGivesWayToTheNext)
+{
+    addTransaction({});
+    const QString number = BankAccounts::NextNumber(db());
+    Entry other;
+    other.type = BankTypes::Withdrawal;
+    other.extNo = number;
+    addTransaction(other);
+    EXPECT_EQ(BankAccounts::FreeNumber(db(), BankTypes::Deposit, number), number);
+    EXPECT_NE(BankAccounts::FreeNumber(db(), BankTypes::Withdrawal, number.toUpper()), number);
+    if (GetParam() != Backend::PostgreSQL)
+        return;
+    const QString second = raceWithOpenWork(
+        [&](Database& d) {
+            EXPECT_EQ(BankAccounts::FreeNumber(d, BankTypes::Deposit, number), number);
+            d.exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type]) VALUES (?, 'Deposit')"),
+                   {number});
+        },
+        [&](Database& d) {
+            Transaction tx(d);
+            return BankAccounts::FreeNumber(d, BankTypes::Deposit, number);
+        });
+    EXPECT_NE(second, number);
+    EXPECT_FALSE(second.isEmpty());
 }
 
 TORVIK_ON_EVERY_BACKEND(BankPostingTest);

@@ -5,6 +5,7 @@
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <thread>
 
 class BankReconciliationTest : public BankRecTest {
@@ -316,19 +317,29 @@ TEST_P(BankReconciliationTest, ASecondPostingWaitsForTheFirstAndIsRefused)
     EXPECT_EQ(balance("1010"), Money::fromCents(998750));
 }
 
-// A worksheet read before something else was booked to the bank is read again when posted: a deposit of
-// the period leaves it agreeing with the statement and it posts; the charges of the same statement,
-// booked at another workstation, leave it out of step and it posts nothing.
-TEST_P(BankReconciliationTest, APostingReadsTheBankAgainWhenItsLedgerBalanceMoved)
+// A worksheet read before something else was booked to the bank is read again when posted: a withdrawal of
+// the period is refused until the worksheet is read again; the charges of the same statement, booked at
+// another workstation, leave it out of step and it posts nothing.
+TEST_P(BankReconciliationTest, APostingRefusesFiguresChangedSinceTheWorksheetWasRead)
 {
     enterMonth();
     auto other = company_->openSecondConnection();
     BankRecWorksheet first;
     chargesOfMarch(first);
     Entry e;
-    e.extNo = QStringLiteral("D3");
+    e.type = BankTypes::Withdrawal;
+    e.extNo = QStringLiteral("W3");
     e.date = QDate(2024, 3, 28);
-    ASSERT_TRUE(Bank_Module::Post(*other, BankTypes::Kind::Deposit, addTransaction(e)));
+    ASSERT_TRUE(Bank_Module::Post(*other, BankTypes::Kind::Withdrawal, addTransaction(e)));
+    ASSERT_TRUE(first.Balanced()); // the withdrawal leaves the figures agreeing, but the list did not show it
+    const QStringList untouched = reconciledWorld();
+    EXPECT_EQ(outcomeText(BankRec_Module::Post(db(), first)).toStdString(),
+              "The ledger balance of bank 1010 has changed since this reconciliation was started, and its figures no longer agree "
+              "with the statement. Nothing was posted; start the reconciliation again.");
+    EXPECT_EQ(reconciledWorld(), untouched);
+    // Read again (Recalc), the worksheet lists the withdrawal and posts.
+    first.Reload(db());
+    EXPECT_EQ(std::count_if(first.debits().begin(), first.debits().end(), [](const BankRecWorksheet::Row& r) { return r.item.docNo == "W3"; }), 1);
     EXPECT_EQ(outcomeText(BankRec_Module::Post(db(), first)).toStdString(), "posted");
     EXPECT_EQ(count("GL Transaction"), 3);
 

@@ -1,5 +1,6 @@
 #include "BankRecFixture.h"
 
+#include "banking/Bank_Module.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "platform/ui/Forms.h"
 #include "support/UiDriver.h"
@@ -231,6 +232,35 @@ TEST_P(BankReconciliationWindowTest, NavigationKeysStayOnTheOneRowAndEscapeClose
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(3)")), QStringLiteral("$1.00"));
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form && form->isVisible());
+}
+
+// Coming back to the window: a withdrawal another workstation posted since is listed and counted, and
+// the typed statement balance and the ticks stay.
+TEST_P(BankReconciliationWindowTest, TheWindowShowsWhatAnotherWorkstationPostedSince)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    tick(form, "W1");
+    type(form, 3, "9607.50");
+    EXPECT_EQ(figure(form, 3), "$270.00");
+
+    Entry e;
+    e.type = BankTypes::Withdrawal;
+    e.extNo = QStringLiteral("W9");
+    e.date = QDate(2024, 3, 25);
+    e.amount = Money::fromWhole(40);
+    ASSERT_TRUE(Bank_Module::Post(*company_->openSecondConnection(), BankTypes::Kind::Withdrawal, addTransaction(e)));
+
+    MessageScript quiet; // nothing is said
+    form->showStored();
+    EXPECT_EQ(rowOf(form->worksheet().debits(), "W9") >= 0, true);
+    EXPECT_EQ(figure(form, 3), "$310.00");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "$9,607.50");
+    const int w1 = rowOf(form->worksheet().debits(), "W1");
+    ASSERT_GE(w1, 0);
+    EXPECT_TRUE(form->worksheet().debits()[w1].cleared);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankReconciliationWindowTest);

@@ -4,6 +4,8 @@
 #include "banking/BankRec_Module.h"
 #include "banking/BankReports.h"
 #include "support/ShippedReports.h"
+#include "posting/LedgerMessages.h"
+#include "platform/db/DbError.h"
 
 class BankReportsTest : public BankRecTest {
 protected:
@@ -86,6 +88,41 @@ TEST_P(BankReportsTest, TheReconciliationReportPrintsTheSummaryRow)
     const QString page = expand(QStringLiteral("Bank_Reconciliation.htm"));
     for (const char* s : {"1010", "Checking", "$9,410.00", "3/31/2024"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(s))) << s;
+}
+
+// Sums past the books' range: the forecast and the reconciliation refuse them rather than write
+// amounts that wrapped round.
+TEST_P(BankReportsTest, SumsPastTheBooksRangeAreRefusedNotWrapped)
+{
+    const Money huge = Money::fromWhole(500000000000000LL);
+    setBalance(QStringLiteral("1010"), huge);
+    setBalance(QStringLiteral("1020"), huge);
+    try {
+        BankReports::BuildCashForecast(db(), BankReports::Bucket::Week, QDate(2024, 3, 13));
+        ADD_FAILURE() << "built";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text().toStdString(), "A total of the cash forecast is too large for the books to hold.");
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+
+    setBalance(QStringLiteral("1020"), Money());
+    for (const char* no : {"D1", "D2"})
+        bankItem(BankTypes::Deposit, QString::fromLatin1(no), QDate(2024, 3, 5), huge);
+    BankRecWorksheet ws;
+    ws.Start(db(), QStringLiteral("1010"), QDate(2024, 3, 31));
+    ws.header().startDate = QDate(2024, 3, 1);
+    ws.LoadDetail(db());
+    ws.header().statementBalance = Money();
+    ws.CalcRecTotals();
+    EXPECT_TRUE(ws.totals().outOfRange);
+    EXPECT_FALSE(ws.Balanced());
+    const QStringList before = world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"});
+    const BankRec_Module::Outcome out = BankRec_Module::Post(db(), ws);
+    EXPECT_FALSE(out);
+    ASSERT_FALSE(out.notices.isEmpty());
+    EXPECT_EQ(out.notices[0].text, LedgerMessages::kAmountOutOfRange);
+    EXPECT_EQ(world({"AR Payment Header", "AP Payment Header", "BANK Reconciliation Detail"}), before);
+    EXPECT_THROW(BankRec_Module::WriteSummary(db(), ws), DbError);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankReportsTest);

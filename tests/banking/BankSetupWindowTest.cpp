@@ -18,6 +18,7 @@ protected:
     {
         BankTest::SetUp();
         addAccount(QStringLiteral("1030"), QStringLiteral("Cash"), QStringLiteral("Payroll"));
+        db().exec(QStringLiteral("DELETE FROM [BANK Accounts]"));
         for (const char* id : {"1010", "1020", "1030"})
             db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) "
                                      "SELECT [GL COA Account No], [GL COA Account Name], '0' FROM [GL Chart Of Accounts] "
@@ -55,7 +56,7 @@ TEST_P(BankSetupWindowTest, ChoosingABankByNameShowsItsRow)
     EXPECT_EQ(list->currentText(), "Payroll");
 }
 
-TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)
+TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedWhenConfirmed)
 {
     MessageScript quiet; // nothing else is said
     auto* form = open();
@@ -76,7 +77,17 @@ TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedAtOnce)
               Money::fromCents(123450));
 
     UiDriver::click(form, "cmdLast");
-    UiDriver::click(form, "cmdDelete");
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::No);
+        UiDriver::click(form, "cmdDelete");
+    }
+    EXPECT_EQ(count("BANK Accounts"), 4);
+    {
+        MessageScript script;
+        script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+        UiDriver::click(form, "cmdDelete");
+    }
     EXPECT_EQ(count("BANK Accounts"), 3);
     EXPECT_EQ(status(form), "Record: 3 of 3");
 }
@@ -96,6 +107,37 @@ TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
     MessageScript script;
     form->close();
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Accounts] WHERE [BANK ACCT Name] = 'Renamed'").toInt(), 0);
+}
+
+
+// Coming back to the window shows the banks as stored now, an unsaved edit kept; a bank that a
+// transaction names is not deleted.
+TEST_P(BankSetupWindowTest, TheWindowShowsWhatIsStoredAndKeepsANamedBank)
+{
+    auto* form = open();
+    ASSERT_EQ(form->txtBank(0)->text(), "1010");
+    auto other = company_->openSecondConnection();
+    other->exec("UPDATE [BANK Accounts] SET [BANK ACCT Balance] = ? WHERE [BANK ACCT ID] = '1010'",
+                {QVariant::fromValue(Money::fromCents(98765))});
+    form->showStored();
+    EXPECT_EQ(form->txtBank(15)->text(), "$987.65");
+    EXPECT_EQ(form->txtBank(0)->text(), "1010");
+
+    UiDriver::setText(form, "txtBank(11)", "Ms Typed");
+    other->exec("UPDATE [BANK Accounts] SET [BANK ACCT Balance] = 0 WHERE [BANK ACCT ID] = '1010'");
+    form->showStored();
+    EXPECT_EQ(form->txtBank(11)->text(), "Ms Typed");
+    UiDriver::click(form, "Refresh_BP");
+    form->cbBank()->setCurrentIndex(form->cbBank()->findText("Checking"));
+    form->cbBank_Click();
+    ASSERT_EQ(form->txtBank(0)->text(), "1010");
+
+    addTransaction({});
+    MessageScript script;
+    script.expect("Are you sure that you want to delete current record?", "Confirm Delete", Messages::Answer::Yes);
+    script.expect("This bank account cannot be deleted: it still has bank transactions.", "Delete Error.");
+    UiDriver::click(form, "cmdDelete");
+    EXPECT_EQ(count("BANK Accounts"), 3);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);

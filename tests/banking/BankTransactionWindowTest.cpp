@@ -1,6 +1,8 @@
 #include "BankFixture.h"
 
 #include "banking/Bank_Module.h"
+#include "banking/DepositSlipReceipts.h"
+#include "posting/LedgerMessages.h"
 #include "banking/frm_Bank_Transaction.h"
 #include "platform/ui/Forms.h"
 #include "support/UiDriver.h"
@@ -188,6 +190,44 @@ TEST_P(BankTransactionWindowTest, DeleteGoesByTheStoredRow)
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
 }
 
+
+// Two desks press Add within the same minute: the one that saves second takes the next number and is told;
+// a transaction of another kind keeps its number.
+TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayToTheNext)
+{
+    addTransaction({});
+    auto* form = open();
+    UiDriver::click(button(form, "cmdAdd"));
+    const QString given = box(form, 1)->text();
+    auto other = company_->openSecondConnection();
+    const auto storedElsewhere = [&](const QString& type, const QString& number) {
+        other->exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Posted YN]) "
+                                   "VALUES (?, ?, 0)"),
+                    {number, type});
+    };
+    storedElsewhere(BankTypes::Withdrawal, given);
+    enter(form, 1, "1010", "4900", "10");
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Ext Document No"), given);
+
+    UiDriver::click(button(form, "cmdAdd"));
+    const QString next = box(form, 1)->text();
+    storedElsewhere(BankTypes::Deposit, next);
+    const QString expected = QString::number(db().scalar("SELECT MAX([BANK TRANS ID]) FROM [BANK Transaction]").toLongLong() + 1)
+        + QDate::currentDate().toString("MMddyy");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number %1 was taken by another bank transaction meanwhile. This transaction is saved as %2.")
+                          .arg(next, expected),
+                      "Information");
+        enter(form, 1, "1010", "4900", "20");
+    }
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Ext Document No"), expected);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit' AND [BANK TRANS Ext Document No] = ?",
+                          {next})
+                  .toInt(),
+              1);
+}
+
 class DepositSlipWindowTest : public BankTransactionWindowTest {
 protected:
     void SetUp() override
@@ -326,6 +366,71 @@ TEST_P(DepositSlipWindowTest, ACancelledSlipLeavesItsReceiptsUnticked)
     script.expect("Transaction NOT Posted.", "");
     UiDriver::click(button(again, "cmdPost"));
     EXPECT_FALSE(child<QCheckBox>(again, "chkFields(9)")->isChecked());
+}
+
+
+// The receipt ticked on this slip goes onto another desk's slip: coming back to the window, the receipt
+// is no longer listed, the amount follows, and saving says where the receipt went.
+TEST_P(DepositSlipWindowTest, AReceiptAnotherWorkstationTookLeavesTheSlipAndSaysSo)
+{
+    auto* form = newSlip();
+    UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+    UiDriver::setText(form, "txtFields(4)", "1010");
+    UiDriver::click(button(form, "cmdAdd"));
+    ASSERT_FALSE(form->isAdding());
+    ASSERT_EQ(form->slipReceipts().receipts().size(), 3);
+    form->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(box(form, 2)->text(), "$250.00");
+
+    auto other = company_->openSecondConnection();
+    Entry slip;
+    slip.type = BankTypes::DepositSlip;
+    slip.extNo = QStringLiteral("OTHER");
+    slip.bank2 = QStringLiteral("1200");
+    const int otherSlip = addTransaction(slip);
+    const int taken = form->slipReceipts().receipts()[0].id;
+    ASSERT_EQ(DepositSlipReceipts::save(*other, otherSlip, "1200", {taken}, false), QString());
+
+    form->showStored();
+    EXPECT_EQ(form->slipReceipts().receipts().size(), 2);
+    EXPECT_EQ(box(form, 2)->text(), "$0.00");
+    MessageScript script;
+    script.expect("The receipts ticked on this slip have been put on another deposit slip or reconciled at another workstation "
+                  "meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.",
+                  "Error");
+    script.expect("Transaction NOT Posted.", "");
+    UiDriver::click(button(form, "cmdPost"));
+    EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+}
+
+// Receipts whose sum is past what the books hold: the tick that would pass it is refused, and a save
+// of them all is refused with nothing written.
+TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
+{
+    db().exec("UPDATE [AR Payment Header] SET [AR PAY Amount] = ? WHERE [AR PAY Check No] IN ('101', '202')",
+              {QVariant::fromValue(Money::fromWhole(500000000000000LL))});
+    auto* form = newSlip();
+    form->grdDataGrid_ButtonClick(0);
+    EXPECT_EQ(box(form, 2)->text(), "$500,000,000,000,000.00");
+    {
+        MessageScript script;
+        script.expect("The receipts ticked on this slip would add up to an amount too large for the books to hold. "
+                      "The receipt was not ticked.",
+                      "Error");
+        form->grdDataGrid_ButtonClick(1);
+    }
+    EXPECT_EQ(box(form, 2)->text(), "$500,000,000,000,000.00");
+    EXPECT_EQ(form->slipReceipts().tickedIds().size(), 1);
+
+    Entry slip;
+    slip.type = BankTypes::DepositSlip;
+    slip.bank2 = QStringLiteral("1200");
+    const int id = addTransaction(slip);
+    const QList<DepositSlipReceipts::Receipt>& listed = form->slipReceipts().receipts();
+    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {listed[0].id, listed[1].id}, false), LedgerMessages::kAmountOutOfRange);
+    EXPECT_EQ(reconciled(), 0);
+    EXPECT_FALSE(posted(id));
+    EXPECT_EQ(count("BANK Deposit Slip Receipts"), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);

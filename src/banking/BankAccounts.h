@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class Database;
+
+// The bank account cards ([BANK Accounts]) as the bank postings and the bank setup meet them, and the
+// numbers of bank transactions.
+namespace BankAccounts {
+
+// Holds the card of `bank` for the rest of the caller's transaction and answers why it may not be posted
+// to (its card is gone: deleted at another workstation, say), or nothing. A delete of the card that
+// comes later waits and then finds the posting's transaction.
+std::optional<QString> holdForPosting(Database& db, const QString& bank);
+
+// Why the card may not be deleted (a bank transaction, deposit slip, receipt, payment, check or
+// reconciliation still names it), or nothing.
+std::optional<QString> DeleteRefusal(Database& db, const QString& bank);
+// Deletes the card unless something names it: the test and the delete are one transaction holding the
+// card's row. Answers the refusal.
+std::optional<QString> DeleteBankAccount(Database& db, const QString& bank);
+
+// The number a new bank transaction of `type` is stored under: `number` when no transaction of that type
+// carries it (without letter case), otherwise the next one the window would give ("<highest id + 1>" and
+// today's "MMddyy", counting on while taken). The number is held until the caller's transaction ends, so
+// two workstations saving at once never both get it; call it in the transaction that stores the row.
+QString FreeNumber(Database& db, const QString& type, const QString& number);
+
+// A new transaction's number as the window gives it: the highest id plus one ("0" on an empty table)
+// followed by today's "MMddyy".
+QString NextNumber(Database& db, qint64 step = 0);
+
+} // namespace BankAccounts
