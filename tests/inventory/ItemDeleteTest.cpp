@@ -116,36 +116,30 @@ TEST_P(ItemDeleteTest, TheItemWindowSaysWhyAndKeepsTheItem)
     setOnHand(QStringLiteral("C"), 77);
     auto* w = Forms::get<frm_SYS_Setup_Items>();
     w->Show();
+    // Delete, answering Yes; `refusal` is what the window then says, if anything.
+    const auto deleteCurrent = [w](const QString& refusal = {}) {
+        MessageScript script;
+        script.expect(kAreYouSure, {}, Messages::Answer::Yes);
+        if (!refusal.isEmpty())
+            script.expect(refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok);
+        w->cmdDelete_Click();
+    };
     w->cmdLast_Click();
     w->cmdPrevious_Click();
     ASSERT_EQ(w->boxText(0), QStringLiteral("C"));
-    {
-        MessageScript script;
-        script.expect(kAreYouSure, {}, Messages::Answer::Yes);
-        script.expect(QStringLiteral("This item cannot be deleted: it still has 77 on hand."), QStringLiteral("Delete Error."),
-                      Messages::Icon::Critical, Messages::Buttons::Ok);
-        w->cmdDelete_Click();
-    }
+    deleteCurrent(QStringLiteral("This item cannot be deleted: it still has 77 on hand."));
     EXPECT_EQ(items(QStringLiteral("C")), 1);
     EXPECT_EQ(w->boxText(0), QStringLiteral("C"));
     EXPECT_EQ(w->boxText(12), QStringLiteral("77"));
 
     // An item nothing needs goes, and the window moves to the one before it.
     w->cmdPrevious_Click();
-    {
-        MessageScript script;
-        script.expect(kAreYouSure, {}, Messages::Answer::Yes);
-        w->cmdDelete_Click();
-    }
+    deleteCurrent();
     EXPECT_EQ(items(QStringLiteral("B")), 0);
     EXPECT_EQ(w->boxText(0), QStringLiteral("A"));
     EXPECT_EQ(w->adoPrimaryRS()->recordCount(), 3);
     w->cmdLast_Click();
-    {
-        MessageScript script;
-        script.expect(kAreYouSure, {}, Messages::Answer::Yes);
-        w->cmdDelete_Click();
-    }
+    deleteCurrent();
     EXPECT_EQ(items(QStringLiteral("D")), 0);
     EXPECT_EQ(w->boxText(0), QStringLiteral("C"));
 }

@@ -2,6 +2,8 @@
 
 #include "posting/LedgerMessages.h"
 
+#include <limits>
+
 namespace {
 
 class ProductionPostingTest : public InventoryDocumentsTest {
@@ -124,6 +126,21 @@ TEST_P(ProductionPostingTest, RefusalsChangeNothing)
              return doc;
          },
          QStringLiteral("The item \"NOPE\" of this production is not in the item list."), title},
+        {"an assembly's stock valued past the range",
+         [&] {
+             addItem(QStringLiteral("HOARD"), 1e7, usd(1e8), QStringLiteral("Assembly"));
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R5"));
+             addProductionLine(doc, QStringLiteral("HOARD"), 1, usd(1.00), usd(1.00));
+             return doc;
+         },
+         LedgerMessages::kAmountOutOfRange, title},
+        {"an extended cost that with the stock's value passes the range",
+         [&] {
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R6"));
+             addProductionLine(doc, QStringLiteral("A"), 1, usd(1.00), Money::fromUnits(std::numeric_limits<std::int64_t>::max() - 1));
+             return doc;
+         },
+         LedgerMessages::kAmountOutOfRange, title},
         {"a component no longer in the list",
          [&] {
              addContent(QStringLiteral("S"), QStringLiteral("Gone"), 1);
