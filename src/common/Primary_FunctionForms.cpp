@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 namespace Primary_Function {
@@ -66,11 +67,11 @@ void stepBack(Recordset& rs)
         rs.movePrevious();
 }
 
-enum class Outcome { Refused, Kept, Deleted, NoRow };
+enum class Outcome { Refused, Kept, Deleted, DeletedAndPlaced, NoRow };
 
 // The steps shared by both kinds of recordset, up to the move after a delete.
 Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& busy,
-                     const std::function<void(Recordset::Affect)>& send)
+                     const std::function<void(Recordset::Affect)>& send, const std::function<std::optional<QString>()>& erase = {})
 {
     if (header.recordCount() <= 0)
         return Outcome::Refused;
@@ -90,6 +91,17 @@ Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& 
         != Messages::Answer::Yes)
         return Outcome::Kept;
     BusyCursor again;
+    if (erase) {
+        if (const std::optional<QString> why = erase()) {
+            again.restore();
+            Messages::show(*why, QStringLiteral("Delete Error."), Messages::Icon::Critical, Messages::Buttons::Ok);
+            return Outcome::Refused;
+        }
+        // Gone from the database: the rows as stored now, on the one before it.
+        header.requery();
+        header.setAbsolutePosition(std::min(position - 1, header.recordCount()));
+        return Outcome::DeletedAndPlaced;
+    }
     header.deleteCurrent();
     send(Recordset::Affect::All);
     return Outcome::Deleted;
@@ -132,16 +144,18 @@ bool CheckEmptyRecordset(Recordset& rs, const QString& name)
     return true;
 }
 
-bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid)
+bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid,
+                         const std::function<std::optional<QString>()>& erase)
 {
     BusyCursor busy;
-    const Outcome o = deleteHeader(rs, formCaption, busy, [&rs](Recordset::Affect a) { sendPending(rs, a); });
+    const Outcome o = deleteHeader(rs, formCaption, busy, [&rs](Recordset::Affect a) { sendPending(rs, a); }, erase);
     if (o == Outcome::Refused || o == Outcome::Kept)
         return false;
-    stepBack(rs);
+    if (o != Outcome::DeletedAndPlaced)
+        stepBack(rs);
     if (rebindGrid)
         rebindGrid();
-    return o == Outcome::Deleted;
+    return o == Outcome::Deleted || o == Outcome::DeletedAndPlaced;
 }
 
 bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption, const std::function<void(Recordset&)>& rebindGrid)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class Database;
 class QComboBox;
@@ -29,8 +30,11 @@ bool CheckEmptyRecordset(Recordset& rs, const QString& name);
 
 // Deletes the current header row after confirmation, except the first row, which is never deleted this
 // way. Afterwards the row before the deleted one is current and the grid is bound again to the lines of
-// the row then current. True only when a row was deleted.
-bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid = {});
+// the row then current. True only when a row was deleted. With `erase` the record's own delete runs
+// instead of the recordset's (one that may refuse: its reason is shown and nothing goes), and the rows are
+// read again afterwards.
+bool DeleteCurrentRecord(Recordset& rs, const QString& formCaption, const std::function<void()>& rebindGrid = {},
+                         const std::function<std::optional<QString>()>& erase = {});
 bool DeleteCurrentRecord(ShapedRecordset& rs, const QString& formCaption,
                          const std::function<void(Recordset& chapter)>& rebindGrid = {});
 

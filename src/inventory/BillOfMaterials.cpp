@@ -24,7 +24,7 @@ public:
             const QString parent = r.value(0).toString().toLower();
             if (!contents_.contains(parent))
                 parents_ << parent;
-            contents_[parent].append({r.value(1).toString().toLower(), r.isNull(2) ? 0.0 : r.value(2).toDouble()});
+            contents_[parent].append({r.value(1).toString().toLower(), r.value(1).toString(), r.isNull(2) ? 0.0 : r.value(2).toDouble()});
         }
     }
 
@@ -47,7 +47,8 @@ private:
         QString type;
     };
     struct Content {
-        QString item;
+        QString item;   // folded
+        QString stored; // as the row names it
         double qty;
     };
 
@@ -59,9 +60,13 @@ private:
     void walk(const QString& top, const QString& above, const QString& item, double qty, int level, QList<KitRow>& rows) const
     {
         for (const Content& c : contents_.value(item)) {
-            if (!items_.contains(c.item))
-                continue; // a row naming an item that is not in the list takes no part
             const double q = qty * c.qty;
+            if (!items_.contains(c.item)) {
+                // Gone from the item list: kept, so that a build that would take it is refused.
+                if (!c.item.trimmed().isEmpty())
+                    add(rows, {top, above, c.stored, q, false});
+                continue;
+            }
             if (level + 1 < kDeepestLevel && isSubAssembly(c.item)) {
                 walk(top, items_[c.item].id, c.item, q, level + 1, rows);
                 continue;
@@ -101,9 +106,10 @@ void FlattenAssemblies(Database& db)
     db.exec(QStringLiteral("DELETE FROM [INV Kit Items 2]"));
     for (const QString& parent : bom.parents())
         for (const KitRow& r : bom.flatten(parent))
-            db.exec(QStringLiteral("INSERT INTO [INV Kit Items 2] ([INV KIT Item ID], [INV KIT SubAssem ID], [INV KIT Sub Item ID], "
-                                   "[INV KIT Qty]) VALUES (?, ?, ?, ?)"),
-                    {r.assembly, r.subAssembly, r.component, r.quantity});
+            if (r.listed)
+                db.exec(QStringLiteral("INSERT INTO [INV Kit Items 2] ([INV KIT Item ID], [INV KIT SubAssem ID], [INV KIT Sub Item ID], "
+                                       "[INV KIT Qty]) VALUES (?, ?, ?, ?)"),
+                        {r.assembly, r.subAssembly, r.component, r.quantity});
     tx.commit();
 }
 

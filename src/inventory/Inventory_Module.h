@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -15,6 +16,15 @@ namespace Inventory_Module {
 // The amount in whole cents, an exact half going to the even cent (1.625 gives 1.62, 1.635 gives 1.64).
 // Works over the whole money range.
 Money CyRoundCents(Money amount);
+
+// Why the item may not be deleted, or nothing: it has stock; movements (the item history, lines of posted
+// documents); a place in an assembly, as a component or as an assembly with components; or lines on
+// documents in hand (unposted sales, purchase, adjustment and production documents, quotes and orders).
+std::optional<QString> DeleteRefusal(Database& db, const QString& itemId);
+// Deletes the item's row unless DeleteRefusal() finds a reason, in one transaction that holds the row, as
+// a posting that takes the item does: a posting at another workstation finishes first and is seen, or
+// waits and then finds the item gone. Its price breaks stay. Answers the refusal.
+std::optional<QString> DeleteItem(Database& db, const QString& itemId);
 
 // Posts a stored inventory adjustment: each line's item gets its new quantity on hand, average cost and
 // last cost, and when the document's Post To GL is set one ledger entry is posted (through GLPosting).

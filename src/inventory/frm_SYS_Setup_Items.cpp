@@ -1,6 +1,7 @@
 #include "inventory/frm_SYS_Setup_Items.h"
 
 #include "common/Primary_SUB.h"
+#include "inventory/Inventory_Module.h"
 #include "inventory/ItemPricing.h"
 #include "inventory/frm_SYS_Setup_Items_Assemblies.h"
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -359,7 +361,7 @@ void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
         showError(e.text());
     }
     clearPriceBoxes();
-    if (defaultOnly)
+    if (defaultOnly && !rereading_)
         Messages::show(QStringLiteral("Either this is new item or maybe the Item pricing is empty"), QStringLiteral("Information"),
                        Messages::Icon::Critical, Messages::Buttons::Ok, this);
 }
@@ -391,16 +393,20 @@ bool frm_SYS_Setup_Items::saveItem()
     }
     const QString id = boxText(0);
     try {
-        rs->update();
-        if (isAdding()) {
-            // The new item is read back and becomes the current item.
-            rs->requery();
-            if (!HandBack::moveToKey(*rs, kItemId, id))
-                rs->moveLast();
-            setAdding(false);
+        if (!isAdding()) {
+            writeItem();
+            return true;
         }
+        rs->update();
+        // The new item is read back and becomes the current item.
+        rs->requery();
+        if (!HandBack::moveToKey(*rs, kItemId, id))
+            rs->moveLast();
+        setAdding(false);
     } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::UniqueViolation)
+        if (e.kind() == DbError::Kind::Conflict)
+            offerReload(e);
+        else if (e.kind() == DbError::Kind::UniqueViolation)
             Messages::show(QStringLiteral("An item with the Item ID \"%1\" already exists.").arg(id.trimmed()), QStringLiteral("Information"),
                            Messages::Icon::Information, Messages::Buttons::Ok, this);
         else
@@ -408,6 +414,19 @@ bool frm_SYS_Setup_Items::saveItem()
         return false;
     }
     return true;
+}
+
+void frm_SYS_Setup_Items::writeItem()
+{
+    adoPrimaryRS()->update();
+    // Posting at another workstation may have moved the quantities and costs meanwhile.
+    rereadCurrentRow();
+}
+
+void frm_SYS_Setup_Items::showStored()
+{
+    const QScopedValueRollback quiet(rereading_, true);
+    RecordForm::showStored();
 }
 
 void frm_SYS_Setup_Items::afterItemButtons()
@@ -458,8 +477,10 @@ void frm_SYS_Setup_Items::cmdDelete_Click()
         return;
     BusyCursor busy;
     try {
-        // The first item is never deleted here; the item's price and assembly rows stay.
-        Primary_Function::DeleteCurrentRecord(*rs, QStringLiteral("Item"));
+        // The first item is never deleted here, nor one that stock, movements, an assembly or a document
+        // in hand still needs; the item's price breaks stay.
+        Primary_Function::DeleteCurrentRecord(*rs, QStringLiteral("Item"), {},
+                                              [&] { return Inventory_Module::DeleteItem(connection(), rs->text(kItemId)); });
     } catch (const DbError& e) {
         busy.restore();
         showError(e.text());
@@ -517,7 +538,7 @@ void frm_SYS_Setup_Items::cmdPricing_Click()
         if (const auto d = ItemPricing::SoleDefault(connection(), ItemID)) {
             rs->setValue(QStringLiteral("INV ITEM Unit"), d->unit);
             rs->setValue(QStringLiteral("INV ITEM Price"), QVariant::fromValue(d->price));
-            rs->update();
+            writeItem();
         }
     } catch (const DbError& e) {
         showError(e.text());

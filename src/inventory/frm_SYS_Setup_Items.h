@@ -46,6 +46,12 @@ public:
     void accountButton_Click(int code);
     void RefreshCombo(int index);
 
+public slots:
+    // Coming back to the window: the item as stored now (posting elsewhere moves its quantities and
+    // costs), unless something typed here is pending. Reading the same item again says nothing about
+    // its prices.
+    void showStored();
+
 protected:
     void beforeOpen() override;
     void afterBind() override;
@@ -56,6 +62,8 @@ protected:
 
 private:
     bool saveItem();
+    // Writes the item's pending change and shows the row as stored now.
+    void writeItem();
     void showSetupButton();
     void clearPriceBoxes();
     void afterItemButtons();
@@ -63,6 +71,7 @@ private:
     QComboBox* combo(int index) const;
 
     QHash<QString, QString> chart_;
+    bool rereading_ = false; // the item is being read again, not moved to
     int chartCount_ = 0;
     QComboBox* cbType_ = nullptr;     // cbfields(1)
     QComboBox* cbCategory_ = nullptr; // cbfields(2)

@@ -248,4 +248,46 @@ TEST_P(ItemWindowTest, AnEmptyCategoryListIsNamedAsTheWindowOpens)
     closeWindow(w, false);
 }
 
+// What posting at another workstation changed shows when the window comes to the front and after its
+// own saves; what is typed and not saved stays.
+TEST_P(ItemWindowTest, ShowsStockPostedElsewhereWhenComingBackAndAfterItsSaves)
+{
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 1, 1, true);
+    addItem(QStringLiteral("W"), QStringLiteral("Widget"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 10 WHERE [INV ITEM Id] = 'W'"));
+    frm_SYS_Setup_Items* w = open();
+    {
+        MessageScript script; // W has no price breaks: said when it becomes current, not when read again
+        script.expect(kNoPricing, QStringLiteral("Information"));
+        w->cmdLast_Click();
+    }
+    ASSERT_EQ(w->boxText(12), QStringLiteral("10"));
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 4 WHERE [INV ITEM Id] = 'W'"));
+    {
+        MessageScript script;
+        w->showStored();
+    }
+    EXPECT_EQ(w->boxText(12), QStringLiteral("4"));
+
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Widget, blue"));
+    other->exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 3 WHERE [INV ITEM Id] = 'W'"));
+    {
+        MessageScript script;
+        w->showStored();
+    }
+    EXPECT_EQ(w->boxText(1), QStringLiteral("Widget, blue")) << "typed work stays";
+    EXPECT_EQ(w->boxText(12), QStringLiteral("4"));
+    {
+        MessageScript script;
+        script.expect(kNoPricing, QStringLiteral("Information"));
+        w->cmdUpdate_Click();
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), QStringLiteral("Widget, blue"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), 3) << "the save writes no quantity";
+    EXPECT_EQ(w->boxText(12), QStringLiteral("3"));
+    closeWindow(w, false);
+}
+
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);

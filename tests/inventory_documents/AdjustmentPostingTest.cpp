@@ -173,6 +173,28 @@ TEST_P(AdjustmentPostingTest, RefusalsChangeNothing)
          },
          {{QStringLiteral("Account \"9999\" is not in the chart of accounts."), QStringLiteral("Error")},
           {QStringLiteral("An error occurred writing GL Transaction!"), QStringLiteral("Error")}}},
+        {"an increase worth more than the books hold",
+         [&] {
+             const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate(2024, 3, 15), QStringLiteral("R6"));
+             addAdjustmentLine(doc, QStringLiteral("BOLT"), 1e9, usd(1e7));
+             return doc;
+         },
+         {{LedgerMessages::kAmountOutOfRange, title}}},
+        {"a decrease of all stock valued past the range",
+         [&] {
+             const int doc = addAdjustment(QStringLiteral("Decrease"), true, QDate(2024, 3, 15), QStringLiteral("R7"));
+             addAdjustmentLine(doc, QStringLiteral("BOLT"), 1e9, usd(1e7));
+             return doc;
+         },
+         {{LedgerMessages::kAmountOutOfRange, title}}},
+        {"stock valued past the range",
+         [&] {
+             addItem(QStringLiteral("HOARD"), 1e7, usd(1e8));
+             const int doc = addAdjustment(QStringLiteral("Increase"), false, QDate(2024, 3, 15), QStringLiteral("R8"));
+             addAdjustmentLine(doc, QStringLiteral("HOARD"), 1, usd(1.00));
+             return doc;
+         },
+         {{LedgerMessages::kAmountOutOfRange, title}}},
         {"missing document", [] { return 4242; }, {{QStringLiteral("Inventory adjustment # 4242 was not found."), title}}},
     };
     for (const Refusal& r : refusals) {

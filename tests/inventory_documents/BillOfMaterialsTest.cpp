@@ -60,10 +60,10 @@ TEST_P(BillOfMaterialsTest, FlattensToWhatOneBuildConsumes)
          {{"A", "Assembly"}, {"E", "Assembly"}},
          {{"A", "E", 4}},
          {{"A", kMain, "E", 4}}},
-        {"an item that is not in the list takes no part",
+        {"an item that is not in the list is kept for posting to refuse, not stored",
          {{"A", "Assembly"}, {"P", "Stock"}},
-         {{"A", "GONE", 1}, {"A", "P", 1}},
-         {{"A", kMain, "P", 1}}},
+         {{"A", "Gone", 1}, {"A", "P", 1}, {"A", "", 1}},
+         {{"A", kMain, "Gone", 1, false}, {"A", kMain, "P", 1}}},
         {"a cycle ends at the fifth level",
          {{"A", "Assembly"}, {"B", "Assembly"}},
          {{"A", "B", 1}, {"B", "A", 2}},
@@ -87,13 +87,17 @@ TEST_P(BillOfMaterialsTest, FlattensToWhatOneBuildConsumes)
             addContent(QString::fromLatin1(k.parent), QString::fromLatin1(k.component), k.qty);
         EXPECT_EQ(Inventory_Module::FlattenAssembly(db(), QStringLiteral("A")), c.expected);
 
-        // The stored flattening holds the same rows for the assembly.
+        // The stored flattening holds the same rows for the assembly, of listed items.
+        QList<KitRow> listed;
+        for (const KitRow& r : c.expected)
+            if (r.listed)
+                listed << r;
         Inventory_Module::FlattenAssemblies(db());
         QList<KitRow> stored;
         for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [INV KIT Item ID], [INV KIT SubAssem ID], [INV KIT Sub Item ID], [INV KIT Qty] "
                                                             "FROM [INV Kit Items 2] WHERE [INV KIT Item ID] = 'A' ORDER BY [INV KIT Line ID]")))
             stored << KitRow{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toDouble()};
-        EXPECT_EQ(stored, c.expected);
+        EXPECT_EQ(stored, listed);
     }
 }
 

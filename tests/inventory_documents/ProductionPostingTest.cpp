@@ -2,6 +2,8 @@
 
 #include "posting/LedgerMessages.h"
 
+#include <limits>
+
 namespace {
 
 class ProductionPostingTest : public InventoryDocumentsTest {
@@ -124,6 +126,29 @@ TEST_P(ProductionPostingTest, RefusalsChangeNothing)
              return doc;
          },
          QStringLiteral("The item \"NOPE\" of this production is not in the item list."), title},
+        {"an assembly's stock valued past the range",
+         [&] {
+             addItem(QStringLiteral("HOARD"), 1e7, usd(1e8), QStringLiteral("Assembly"));
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R5"));
+             addProductionLine(doc, QStringLiteral("HOARD"), 1, usd(1.00), usd(1.00));
+             return doc;
+         },
+         LedgerMessages::kAmountOutOfRange, title},
+        {"an extended cost that with the stock's value passes the range",
+         [&] {
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R6"));
+             addProductionLine(doc, QStringLiteral("A"), 1, usd(1.00), Money::fromUnits(std::numeric_limits<std::int64_t>::max() - 1));
+             return doc;
+         },
+         LedgerMessages::kAmountOutOfRange, title},
+        {"a component no longer in the list",
+         [&] {
+             addContent(QStringLiteral("S"), QStringLiteral("Gone"), 1);
+             const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R4"));
+             addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+             return doc;
+         },
+         QStringLiteral("The item \"Gone\" of this production is not in the item list."), title},
         {"missing document", [] { return 999; }, QStringLiteral("Production document # 999 was not found."), title},
     };
     for (const Refusal& r : refusals) {
@@ -166,6 +191,47 @@ TEST_P(ProductionPostingTest, AFailureAtAnyWriteUndoesThePosting)
     expectEveryFailureUndone(writes, [&] { return Inventory_Module::PostProduction2(db(), doc); });
     EXPECT_TRUE(Inventory_Module::PostProduction2(db(), doc));
     EXPECT_DOUBLE_EQ(stock(QStringLiteral("Q")).onHand, 0);
+}
+
+// A production posting at one desk and an item delete at another: whichever holds the component first
+// finishes first, and the other sees what it did.
+TEST_P(ProductionPostingTest, AComponentDeletedAtAnotherDeskIsWaitedForEitherWay)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    twoLevelAssembly();
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 6 WHERE [INV ITEM Id] = 'P'"));
+    const int first = addProduction(QDate(2024, 3, 15), QStringLiteral("D1"));
+    addProductionLine(first, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    // The posting holds P while it is open: the delete waits, then finds P used up by it, with history.
+    const QString deleteAfterPosting = raceWithOpenWork(
+        [&](Database& poster) { ASSERT_TRUE(Inventory_Module::PostProduction2(poster, first)); },
+        [](Database& d) { return Inventory_Module::DeleteItem(d, QStringLiteral("P")).value_or(QStringLiteral("deleted")); });
+    EXPECT_EQ(deleteAfterPosting.toStdString(), "This item cannot be deleted: it has movements in the item history.");
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("P")).onHand, 0);
+
+    // Taken out of the assembly and deleted at the other desk while a build of it is posted here: the
+    // posting waits for the delete and refuses, with nothing built.
+    addItem(QStringLiteral("Z"));
+    addContent(QStringLiteral("A"), QStringLiteral("Z"), 1);
+    const int second = addProduction(QDate(2024, 3, 15), QStringLiteral("D2"));
+    addProductionLine(second, QStringLiteral("A"), 1, usd(12.50), usd(12.50));
+    const Stock assembly = stock(QStringLiteral("A"));
+    const qlonglong movements = count(QStringLiteral("SELECT COUNT(*) FROM [INV History]"));
+    const QString postingAfterDelete = raceWithOpenWork(
+        [](Database& desk) {
+            desk.exec(QStringLiteral("DELETE FROM [INV KIT Items] WHERE [INV KIT Sub Item ID] = 'Z'"));
+            ASSERT_EQ(Inventory_Module::DeleteItem(desk, QStringLiteral("Z")), std::nullopt);
+        },
+        [second](Database& d) {
+            const Inventory_Module::PostingOutcome out = Inventory_Module::PostProduction2(d, second);
+            return out ? QStringLiteral("posted") : out.notices.list.value(0).text;
+        });
+    EXPECT_EQ(postingAfterDelete.toStdString(), "The item \"Z\" of this production is not in the item list.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Id] = 'Z'")), 0);
+    EXPECT_EQ(stock(QStringLiteral("A")), assembly);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV History]")), movements);
+    EXPECT_EQ(count(QStringLiteral("SELECT [INV PRO Posted YN] FROM [INV Production] WHERE [INV PRO Document No] = ?"), {second}), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(ProductionPostingTest);
