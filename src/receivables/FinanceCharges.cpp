@@ -157,15 +157,20 @@ std::optional<Money> Aging::total() const
 
 namespace {
 
+[[noreturn]] void balanceTooLarge(const QString& customerId)
+{
+    throw std::overflow_error(QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.")
+                                  .arg(customerId)
+                                  .toStdString());
+}
+
 // Adds an amount to one period of the customer's aging; a sum beyond the books' range is refused.
 void addTo(Aging& a, int period, Money amount, const QString& customerId)
 {
     Money& p = a.period[size_t(period - 1)];
     const std::optional<Money> sum = p.plus(amount);
     if (!sum)
-        throw std::overflow_error(QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.")
-                                      .arg(customerId)
-                                      .toStdString());
+        balanceTooLarge(customerId);
     p = *sum;
 }
 
@@ -316,9 +321,7 @@ int BuildTable(Database& db, const QDate& today)
         const Aging a = aging.value(id);
         const std::optional<Money> total = a.total();
         if (!total)
-            throw std::overflow_error(QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.")
-                                          .arg(id)
-                                          .toStdString());
+            balanceTooLarge(id);
         if (*total <= minimumBalance)
             continue;
         const Money charge = Charge(*total, rate);

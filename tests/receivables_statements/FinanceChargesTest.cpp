@@ -407,7 +407,7 @@ TEST_P(FinanceChargeBalancesTest, APostingWaitsForAReceiptInFlightAndRefusesTheL
             const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/28/24"));
             return o ? QStringLiteral("posted ") + o.total.toCurrencyString() : o.message;
         });
-    EXPECT_EQ(outcome, kChanged);
+    EXPECT_EQ(outcome.toStdString(), kChanged.toStdString());
     EXPECT_TRUE(charged().empty());
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'")),
               usd(500));
@@ -430,7 +430,7 @@ TEST_P(FinanceChargeBalancesTest, AReceiptWaitsForThePostingsHoldAndBooksOnTopOf
             const Receipt_Module::Outcome o = postReceipt(d, "F1", "R-1", usd(1000));
             return o ? QStringLiteral("posted") : o.message;
         });
-    EXPECT_EQ(outcome, QStringLiteral("posted"));
+    EXPECT_EQ(outcome.toStdString(), "posted");
     EXPECT_EQ(charged(), (std::multimap<QString, Money>{{"F1", usd(22, 50)}}));
     const QSqlRecord f1 = db().recordOf(
         QStringLiteral("SELECT [AR CUST Financial Period 1], [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'"));

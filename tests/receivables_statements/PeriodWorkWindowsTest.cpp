@@ -146,6 +146,15 @@ protected:
         addDocument({.ext = "INV-1", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = usd(1000)});
         addDocument({.ext = "INV-2", .customer = "F2", .date = {2024, 5, 1}, .due = {2024, 6, 1}, .total = usd(333)});
     }
+
+    // The month end's assessment step, which shows no message here, and the finance charge window it opened.
+    frm_FinanceCharges* assess()
+    {
+        MessageScript script;
+        frm_FinanceCharges::AssessFinanceCharges();
+        return Forms::find<frm_FinanceCharges>();
+    }
+    static QTableView* listOf(QWidget* form) { return child<QTableView>(form, QStringLiteral("DataGrid1")); }
 };
 
 TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceCharges)
@@ -172,15 +181,11 @@ TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceC
 
 TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
 {
-    {
-        MessageScript script;
-        frm_FinanceCharges::AssessFinanceCharges();
-    }
-    frm_FinanceCharges* form = Forms::find<frm_FinanceCharges>();
+    frm_FinanceCharges* form = assess();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Assess Finance Charges"));
     EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/30/24"));
-    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    QTableView* grid = listOf(form);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("F1"));
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("$1,000.00")); // 60 days past due: period 2
@@ -209,13 +214,9 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
 // and offers a new assessment, which the window then shows for posting.
 TEST_P(FinanceChargeWindowTest, PostRefusesAListWhoseBalancesChangedAndOffersANewAssessment)
 {
-    {
-        MessageScript script;
-        frm_FinanceCharges::AssessFinanceCharges();
-    }
-    frm_FinanceCharges* form = Forms::find<frm_FinanceCharges>();
+    frm_FinanceCharges* form = assess();
     ASSERT_NE(form, nullptr);
-    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    QTableView* grid = listOf(form);
     EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("$15.00"));
     std::unique_ptr<Database> other = company_->openSecondConnection();
     ASSERT_TRUE(postReceipt(*other, QStringLiteral("F1"), QStringLiteral("R-1"), usd(600)));
@@ -251,13 +252,9 @@ TEST_P(FinanceChargeWindowTest, PostRefusesAListWhoseBalancesChangedAndOffersANe
 // A new assessment that finds no charge empties the open window's list as well as the table.
 TEST_P(FinanceChargeWindowTest, ANewAssessmentWithoutChargesEmptiesTheOpenList)
 {
-    {
-        MessageScript script;
-        frm_FinanceCharges::AssessFinanceCharges();
-    }
-    frm_FinanceCharges* form = Forms::find<frm_FinanceCharges>();
+    frm_FinanceCharges* form = assess();
     ASSERT_NE(form, nullptr);
-    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    QTableView* grid = listOf(form);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     setCompany(CompanySettings::Col::MinimumFinanceCharge, QVariant::fromValue(usd(100)));
     {
@@ -266,6 +263,22 @@ TEST_P(FinanceChargeWindowTest, ANewAssessmentWithoutChargesEmptiesTheOpenList)
         frm_FinanceCharges::AssessFinanceCharges();
     }
     EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// Open documents beyond the books' range: the assessment says so and leaves the list as it stood.
+TEST_P(FinanceChargeWindowTest, AnAssessmentBeyondTheBooksRangeSaysSoAndKeepsTheList)
+{
+    ASSERT_NE(assess(), nullptr);
+    addDocument({.ext = "INV-3", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = Money::max() - usd(10)});
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The past-due balance of customer \"F1\" is too large for the books to hold. The finance charges "
+                                     "were not assessed."),
+                      QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    EXPECT_EQ(FinanceCharges::Rows(db()).size(), 2);
+    EXPECT_EQ(listOf(Forms::find<frm_FinanceCharges>())->model()->rowCount(), 2);
 }
 
 TORVIK_ON_EVERY_BACKEND(PeriodWorkWindowsTest);
