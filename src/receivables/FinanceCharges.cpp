@@ -9,6 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "common/PostingShown.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -27,7 +29,7 @@ const QString kWork = QStringLiteral("Finance Charge Work");
 const QString kWorkColumns = QStringLiteral(
     "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Customer] VARCHAR(20), [Period 1] BIGINT DEFAULT 0, "
     "[Period 2] BIGINT DEFAULT 0, [Period 3] BIGINT DEFAULT 0, [Period 4] BIGINT DEFAULT 0, "
-    "[Finance Charge] BIGINT DEFAULT 0, [Posted] SMALLINT DEFAULT 0");
+    "[Finance Charge] BIGINT DEFAULT 0, [Posted] SMALLINT DEFAULT 0, [Assessed] DATE");
 
 const QString kLabel = QStringLiteral("Finance Charges");
 const QString kPostTitle = QStringLiteral("Post Invoice Error");
@@ -84,19 +86,23 @@ int writeHeader(Database& db, const QDate& postingDate, Money total)
     return entryNo;
 }
 
-// Raises the customer's first-period balance by the charge, and its highest balance when passed.
+// Raises the customer's first-period balance by the charge, and its highest balance when passed. The
+// sum is made here from the row the posting holds, so none is stored beyond the books' range.
 void chargeCustomer(Database& db, const WorkRow& row)
 {
-    const QVariant c = money(row.charge);
-    const int n = db.exec(
-        QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = COALESCE([AR CUST Financial Period 1], 0) + ?, "
-                       "[AR CUST Highest Balance] = CASE WHEN COALESCE([AR CUST Financial Period 1], 0) + ? > "
-                       "COALESCE([AR CUST Highest Balance], 0) THEN COALESCE([AR CUST Financial Period 1], 0) + ? "
-                       "ELSE COALESCE([AR CUST Highest Balance], 0) END WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
-        {c, c, c, row.customer});
-    if (n != 1)
+    const QString key = QStringLiteral(" WHERE LOWER([AR CUST Customer ID]) = LOWER(?)");
+    const QList<QSqlRecord> found = db.rows(
+        QStringLiteral("SELECT [AR CUST Financial Period 1], [AR CUST Highest Balance] FROM [AR Customer]") + key, {row.customer});
+    if (found.size() != 1)
         throw Refused(QStringLiteral("The customer \"%1\" of the finance charges is not in the customer list. Nothing was posted.")
                           .arg(row.customer));
+    const std::optional<Money> balance = Money::fromVariant(found[0].value(0)).plus(row.charge);
+    if (!balance)
+        throw Refused(QStringLiteral("The balance of customer \"%1\" would be too large for the books to hold. Nothing was posted.")
+                          .arg(row.customer));
+    const Money highest = std::max(*balance, Money::fromVariant(found[0].value(1)));
+    db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ?, [AR CUST Highest Balance] = ?") + key,
+            {money(*balance), money(highest), row.customer});
 }
 
 // The customer's posted "Finance Charge" document "FC <its number>", without lines.
@@ -140,12 +146,38 @@ int PeriodOf(int daysPastDue, const CompanySettings& company)
     return 4;
 }
 
+std::optional<Money> Aging::total() const
+{
+    std::optional<Money> sum = Money();
+    for (Money p : period)
+        if (sum)
+            sum = sum->plus(p);
+    return sum;
+}
+
 namespace {
+
+[[noreturn]] void balanceTooLarge(const QString& customerId)
+{
+    throw std::overflow_error(QStringLiteral("The past-due balance of customer \"%1\" is too large for the books to hold.")
+                                  .arg(customerId)
+                                  .toStdString());
+}
+
+// Adds an amount to one period of the customer's aging; a sum beyond the books' range is refused.
+void addTo(Aging& a, int period, Money amount, const QString& customerId)
+{
+    Money& p = a.period[size_t(period - 1)];
+    const std::optional<Money> sum = p.plus(amount);
+    if (!sum)
+        balanceTooLarge(customerId);
+    p = *sum;
+}
 
 // One open document of the customer's in its aging: credit memos and returns count through their
 // payment records instead.
-void addDocument(Aging& a, const CompanySettings& company, const QVariant& balance, const QVariant& documentType,
-                 const QVariant& dueDate, const QDate& today)
+void addDocument(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& balance,
+                 const QVariant& documentType, const QVariant& dueDate, const QDate& today)
 {
     const QString type = documentType.toString();
     const bool counts = type == QLatin1String("Invoice") || type == QLatin1String("Sales Memo")
@@ -154,18 +186,16 @@ void addDocument(Aging& a, const CompanySettings& company, const QVariant& balan
     if (!counts)
         return;
     if (const int p = PeriodOf(daysPastDue(dueDate, today), company))
-        a.period[size_t(p - 1)] += Money::fromVariant(balance);
+        addTo(a, p, Money::fromVariant(balance), customerId);
 }
 
 // One posted receipt's unapplied amount: an NSF record's raises the balance.
-void addReceipt(Aging& a, const CompanySettings& company, const QVariant& unapplied, const QVariant& receiptType,
-                const QVariant& date, const QDate& today)
+void addReceipt(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& unapplied,
+                const QVariant& receiptType, const QVariant& date, const QDate& today)
 {
-    Money amount = Money::fromVariant(unapplied);
-    if (receiptType.toString() == QLatin1String("NSF"))
-        amount = -amount;
+    const Money amount = Money::fromVariant(unapplied);
     if (const int p = PeriodOf(daysPastDue(date, today), company))
-        a.period[size_t(p - 1)] -= amount;
+        addTo(a, p, receiptType.toString() == QLatin1String("NSF") ? amount : -amount, customerId);
 }
 
 // The columns addDocument and addReceipt read, and the filters; the NSF flag is tested without COALESCE
@@ -175,6 +205,69 @@ const QString kOpenDocuments = QStringLiteral("s.[AR SALE Balance Due] > 0 AND s
 const QString kReceiptColumns = QStringLiteral("p.[AR PAY UnApplied Amount], p.[AR PAY Type], p.[AR PAY Transaction Date]");
 const QString kPostedReceipts = QStringLiteral("(p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0) AND p.[AR PAY Posted YN] = 1");
 
+// Whom a list ages: the rows of `table` (alias c) that `filter` picks, by the customer ID in `id`.
+struct Customers {
+    QString table, id, filter;
+};
+const Customers kMarked{QStringLiteral("[AR Customer] c"), QStringLiteral("c.[AR CUST Customer ID]"),
+                        QStringLiteral("c.[AR CUST Finance Charge YN] = 1")};
+const Customers kListed{QStringLiteral("[Finance Charge Work] c"), QStringLiteral("c.[Customer]"),
+                        QStringLiteral("c.[Finance Charge] > 0 AND c.[Posted] = 0")};
+
+// Every such customer's documents and receipts in two queries, keyed by the ID as `who` spells it: a few
+// round trips for the whole list, not two per customer. A customer with nothing open has no entry.
+QHash<QString, Aging> agingOf(Database& db, const CompanySettings& company, const Customers& who, const QDate& today)
+{
+    const QString from = QStringLiteral("FROM %1 JOIN %2 ON LOWER(%3) = LOWER(%4) WHERE %5 AND ");
+    QHash<QString, Aging> aging;
+    // Each result is read to its end before the next query runs.
+    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, %2 ").arg(kDocumentColumns, who.id)
+                                           + from.arg(who.table, QStringLiteral("[AR Sales] s"), QStringLiteral("s.[AR SALE Customer ID]"),
+                                                      who.id, who.filter)
+                                           + kOpenDocuments);
+         q.next();) {
+        const QString id = q.value(3).toString();
+        addDocument(aging[id], id, company, q.value(0), q.value(1), q.value(2), today);
+    }
+    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, %2 ").arg(kReceiptColumns, who.id)
+                                           + from.arg(who.table, QStringLiteral("[AR Payment Header] p"),
+                                                      QStringLiteral("p.[AR PAY Customer No]"), who.id, who.filter)
+                                           + kPostedReceipts);
+         q.next();) {
+        const QString id = q.value(3).toString();
+        addReceipt(aging[id], id, company, q.value(0), q.value(1), q.value(2), today);
+    }
+    return aging;
+}
+
+// The customers of the unposted list whose balances, aged again now as of the assessment's day, are no
+// longer the list's. The caller holds their rows, so a receipt posted at another workstation has either
+// committed and is counted here, or waits until the posting ends.
+QStringList changedSince(Database& db, const CompanySettings& company, const QList<WorkRow>& listed)
+{
+    const QDate assessed = listed.first().assessed.isValid() ? listed.first().assessed : today();
+    const QHash<QString, Aging> now = agingOf(db, company, kListed, assessed);
+    QStringList changed;
+    for (const WorkRow& w : listed)
+        if (now.value(w.customer).period != w.period)
+            changed << w.customer;
+    return changed;
+}
+
+Outcome staleList(const QStringList& customers)
+{
+    constexpr qsizetype kNamed = 10;
+    QString names = customers.mid(0, kNamed).join(QStringLiteral(", "));
+    if (customers.size() > kNamed)
+        names += QStringLiteral(" and %1 more").arg(customers.size() - kNamed);
+    Outcome o = refusal(QStringLiteral("The balances of %1 have changed since the finance charges were assessed. Nothing was "
+                                       "posted. Assess them again.")
+                            .arg(names),
+                        QStringLiteral("Warning"));
+    o.reassess = true;
+    return o;
+}
+
 } // namespace
 
 Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today)
@@ -183,11 +276,11 @@ Aging CustomerAging(Database& db, const CompanySettings& company, const QString&
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE LOWER(s.[AR SALE Customer ID]) = LOWER(?) AND %2")
                                            .arg(kDocumentColumns, kOpenDocuments),
                                        {customerId}))
-        addDocument(a, company, r.value(0), r.value(1), r.value(2), today);
+        addDocument(a, customerId, company, r.value(0), r.value(1), r.value(2), today);
     for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Payment Header] p WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND %2")
                                            .arg(kReceiptColumns, kPostedReceipts),
                                        {customerId}))
-        addReceipt(a, company, r.value(0), r.value(1), r.value(2), today);
+        addReceipt(a, customerId, company, r.value(0), r.value(1), r.value(2), today);
     return a;
 }
 
@@ -203,22 +296,7 @@ int BuildTable(Database& db, const QDate& today)
         return -1;
     }
     const CompanySettings company = CompanySettings::readOrEmpty(db);
-    // Every marked customer's documents and receipts in two queries, by the customer's ID as the master
-    // spells it: a few round trips for the whole list, not two per customer.
-    const QString marked = QStringLiteral("FROM [AR Customer] c JOIN %1 ON LOWER(%2) = LOWER(c.[AR CUST Customer ID]) "
-                                          "WHERE c.[AR CUST Finance Charge YN] = 1 AND ");
-    // Each result is read to its end before the next query runs.
-    QHash<QString, Aging> aging;
-    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, c.[AR CUST Customer ID] ").arg(kDocumentColumns)
-                                           + marked.arg(QStringLiteral("[AR Sales] s"), QStringLiteral("s.[AR SALE Customer ID]"))
-                                           + kOpenDocuments);
-         q.next();)
-        addDocument(aging[q.value(3).toString()], company, q.value(0), q.value(1), q.value(2), today);
-    for (QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT %1, c.[AR CUST Customer ID] ").arg(kReceiptColumns)
-                                           + marked.arg(QStringLiteral("[AR Payment Header] p"), QStringLiteral("p.[AR PAY Customer No]"))
-                                           + kPostedReceipts);
-         q.next();)
-        addReceipt(aging[q.value(3).toString()], company, q.value(0), q.value(1), q.value(2), today);
+    const QHash<QString, Aging> aging = agingOf(db, company, kMarked, today);
 
     const double rate = company.monthlyChargePercent();
     const Money minimumBalance = company.minimumBalance();
@@ -229,10 +307,10 @@ int BuildTable(Database& db, const QDate& today)
         if (pending.isEmpty())
             return;
         QStringList values;
-        for (qsizetype i = 0; i < pending.size() / 6; ++i)
-            values << QStringLiteral("(?, ?, ?, ?, ?, ?, 0)");
+        for (qsizetype i = 0; i < pending.size() / 7; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?)");
         db.exec(QStringLiteral("INSERT INTO [Finance Charge Work] ([Customer], [Period 1], [Period 2], [Period 3], [Period 4], "
-                               "[Finance Charge], [Posted]) VALUES ")
+                               "[Finance Charge], [Posted], [Assessed]) VALUES ")
                     + values.join(QStringLiteral(", ")),
                 pending);
         pending.clear();
@@ -241,12 +319,16 @@ int BuildTable(Database& db, const QDate& today)
     for (const QSqlRecord& c : customers) {
         const QString id = c.value(0).toString();
         const Aging a = aging.value(id);
-        if (a.total() <= minimumBalance)
+        const std::optional<Money> total = a.total();
+        if (!total)
+            balanceTooLarge(id);
+        if (*total <= minimumBalance)
             continue;
-        const Money charge = Charge(a.total(), rate);
+        const Money charge = Charge(*total, rate);
         if (charge <= minimumCharge)
             continue;
-        pending << id << money(a.period[0]) << money(a.period[1]) << money(a.period[2]) << money(a.period[3]) << money(charge);
+        pending << id << money(a.period[0]) << money(a.period[1]) << money(a.period[2]) << money(a.period[3]) << money(charge)
+                << today;
         if (++written % kRowsPerStatement == 0)
             flush();
     }
@@ -261,7 +343,7 @@ QList<WorkRow> Rows(Database& db)
     if (!db.relationExists(kWork))
         return out;
     for (const QSqlRecord& r : db.rows(QStringLiteral(
-             "SELECT [Customer], [Period 1], [Period 2], [Period 3], [Period 4], [Finance Charge], [Posted] "
+             "SELECT [Customer], [Period 1], [Period 2], [Period 3], [Period 4], [Finance Charge], [Posted], [Assessed] "
              "FROM [Finance Charge Work] ORDER BY [Row ID]"))) {
         WorkRow w;
         w.customer = r.value(0).toString();
@@ -269,6 +351,7 @@ QList<WorkRow> Rows(Database& db)
             w.period[size_t(p)] = Money::fromVariant(r.value(p + 1));
         w.charge = Money::fromVariant(r.value(5));
         w.posted = DbValue::toFlag(r.value(6));
+        w.assessed = DbValue::toDate(r.value(7));
         out << w;
     }
     return out;
@@ -314,6 +397,14 @@ Outcome Post(Database& db, const QString& dateBoxText)
                                QStringLiteral("Information"));
             return refusal(QString()); // nothing to charge
         }
+        // The list's customers are held first: balances are then compared as they stand, and a receipt
+        // at another workstation either came before and is seen, or waits for this posting.
+        RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Financial Period 1]"),
+                      QStringLiteral("LOWER([AR CUST Customer ID]) IN (SELECT LOWER([Customer]) FROM [Finance Charge Work] "
+                                     "WHERE [Finance Charge] > 0 AND [Posted] = 0)"),
+                      {});
+        if (const QStringList changed = changedSince(db, company, charged); !changed.isEmpty())
+            return staleList(changed);
         // The claim comes first: the list is posted once, with everything below, or not at all.
         if (db.exec(QStringLiteral("UPDATE [Finance Charge Work] SET [Posted] = 1 WHERE [Finance Charge] > 0 AND [Posted] = 0"))
             != charged.size())

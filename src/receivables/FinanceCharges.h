@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 class CompanySettings;
 class Database;
@@ -21,7 +22,8 @@ namespace FinanceCharges {
 // A customer's past-due balance in the four aging periods.
 struct Aging {
     std::array<Money, 4> period{};
-    Money total() const { return period[0] + period[1] + period[2] + period[3]; }
+    // No value when the sum is beyond the largest amount the books hold.
+    std::optional<Money> total() const;
 };
 
 // One row of [Finance Charge Work].
@@ -30,6 +32,7 @@ struct WorkRow {
     std::array<Money, 4> period{};
     Money charge;
     bool posted = false;
+    QDate assessed; // the day the balances were aged by
 };
 
 // The charge at the monthly rate (in percent) on a balance, computed exactly and rounded to the cent with
@@ -44,7 +47,7 @@ int PeriodOf(int daysPastDue, const CompanySettings& company);
 // posted invoices, sales memos and beginning balances (and open finance charges when the company charges
 // interest on them) by their due dates, less its posted receipts' unapplied amounts by their dates, plus
 // the unapplied amounts of NSF records. A credit memo or return counts by the unapplied credit of its
-// payment record, never as a debt.
+// payment record, never as a debt. A balance beyond the books' range throws std::overflow_error.
 Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today);
 
 // Empties and refills [Finance Charge Work] (BuildTable): one row per customer marked for finance charges
@@ -62,6 +65,8 @@ struct Outcome {
     int entryNo = 0;
     Money total;
     int documents = 0;
+    // Refused because the balances are no longer those of the list: a new assessment is the way on.
+    bool reassess = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -70,7 +75,9 @@ struct Outcome {
 // crediting finance-charge income per customer; per customer a posted "Finance Charge" document "FC <n>"
 // dated the box's date, and its first-period balance (and highest balance) raised. The box must hold a
 // date and the posting date an open period before anything is written; the whole posting, the list's
-// posted mark included, is one transaction.
+// posted mark included, is one transaction. The list's customers are held and aged again inside it (as of
+// the assessment's day): when any balance differs from the list's, nothing is posted and the outcome asks
+// for a new assessment (`reassess`), so a charge is never posted on figures the user did not see.
 Outcome Post(Database& db, const QString& dateBoxText);
 
 // The day the assessment ages by (the sales posting's clock, which tests set).

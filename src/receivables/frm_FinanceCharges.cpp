@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 
@@ -117,16 +118,20 @@ void frm_FinanceCharges::AssessFinanceCharges()
         busy.restore();
         if (rows < 0)
             Messages::show(QStringLiteral("There are no customers set up with finance charges!"), QStringLiteral("Error"));
+    } catch (const std::overflow_error& e) {
+        // The list was left as it stood.
+        Messages::show(QString::fromStdString(e.what()) + QStringLiteral(" The finance charges were not assessed."),
+                       QStringLiteral("Error"), Messages::Icon::Critical);
+        return;
     } catch (const std::exception&) {
         return; // the pointer is back; the step ends without a word
     }
-    if (rows > 0) {
-        // An open window shows the new list: Post posts what the list holds now.
-        const bool wasOpen = Forms::find<frm_FinanceCharges>() != nullptr;
-        frm_FinanceCharges* w = Forms::show<frm_FinanceCharges>();
-        if (wasOpen)
-            w->loadGrid();
-    } else
+    // An open window shows the new list, empty too: Post posts what the list holds now.
+    if (frm_FinanceCharges* open = Forms::find<frm_FinanceCharges>())
+        open->loadGrid();
+    if (rows > 0)
+        Forms::show<frm_FinanceCharges>();
+    else
         Messages::show(QStringLiteral("No customers have finance charges!"));
 }
 
@@ -141,6 +146,14 @@ void frm_FinanceCharges::cmdPost_Click()
     if (!CompanyDb::isOpen())
         return;
     const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
+    if (out.reassess) {
+        // The posting has ended (nothing was written) before the question is asked.
+        if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,
+                           Messages::Icon::Question, Messages::Buttons::YesNo)
+            == Messages::Answer::Yes)
+            AssessFinanceCharges();
+        return;
+    }
     if (!out.message.isEmpty())
         Messages::show(out.message, out.title,
                        out.ok || out.title == QLatin1String("Information") ? Messages::Icon::Information : Messages::Icon::Critical);

@@ -318,4 +318,153 @@ TEST_P(FinanceChargesTest, EachWorkstationAssessesAndPostsItsOwnList)
 
 TORVIK_ON_EVERY_BACKEND(FinanceChargesTest);
 
+// F1 owes $1,500.00, 45 days past due: a charge of $22.50 on the list.
+class FinanceChargeBalancesTest : public FinanceChargesTest {
+protected:
+    void SetUp() override
+    {
+        FinanceChargesTest::SetUp();
+        addAccount("1010", "Cash");
+        addCustomer(QStringLiteral("F1"), {false, true, usd(1500)});
+        owes("F1", usd(1500), 45);
+    }
+
+    const QString kChanged = QStringLiteral("The balances of F1 have changed since the finance charges were assessed. Nothing was "
+                                            "posted. Assess them again.");
+
+    // The finance charge documents posted, by customer.
+    std::multimap<QString, Money> charged()
+    {
+        std::multimap<QString, Money> out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AR SALE Customer ID], [AR SALE Total] FROM [AR Sales] "
+                                                            "WHERE [AR SALE Document Type] = 'Finance Charge' ORDER BY [AR SALE Document #]")))
+            out.emplace(r.value(0).toString(), Money::fromVariant(r.value(1)));
+        return out;
+    }
+};
+
+// The list posts only on the balances it shows: a receipt posted at another workstation since the
+// assessment refuses the posting until the charges are assessed again. What leaves the list's balances as
+// they were (another customer's receipt, a new day) does not.
+TEST_P(FinanceChargeBalancesTest, APostingRefusesAListWhoseBalancesChangedSinceTheAssessment)
+{
+    addCustomer(QStringLiteral("F2"), {false, false, usd(300)});
+    owes("F2", usd(300), 45);
+    owes("F1", usd(200), -1); // due tomorrow
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        Money listed; // the charge the list shows
+        bool refused;
+    } cases[] = {
+        {"a receipt of the list's customer", [&] { ASSERT_TRUE(postReceipt(*other, "F1", "R-1", usd(1000))); }, usd(22, 50), true},
+        {"a receipt of a customer not on the list", [&] { ASSERT_TRUE(postReceipt(*other, "F2", "R-2", usd(100))); }, usd(7, 50), false},
+        {"the next day, the list aged by its own", [&] { SalesPosting::setToday(kToday.addDays(1)); }, usd(7, 50), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
+        ASSERT_EQ(FinanceCharges::Rows(db())[0].charge, c.listed);
+        c.meanwhile();
+        const Counts before = counts();
+        const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        SalesPosting::setToday(kToday);
+        if (!c.refused) {
+            ASSERT_TRUE(out) << out.message.toStdString();
+            EXPECT_EQ(out.total, c.listed);
+            continue;
+        }
+        EXPECT_FALSE(out);
+        EXPECT_TRUE(out.reassess);
+        EXPECT_EQ(out.message, kChanged);
+        EXPECT_EQ(out.title, QStringLiteral("Warning"));
+        EXPECT_EQ(counts(), before);
+        EXPECT_FALSE(FinanceCharges::Rows(db())[0].posted);
+
+        // Assessed again, the list shows the balance that is left, and posts it.
+        ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
+        EXPECT_EQ(FinanceCharges::Rows(db())[0].period, (std::array<Money, 4>{Money(), usd(500), Money(), Money()}));
+        const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        ASSERT_TRUE(again) << again.message.toStdString();
+        EXPECT_EQ(again.total, usd(7, 50));
+    }
+    EXPECT_EQ(charged(), (std::multimap<QString, Money>{{"F1", usd(7, 50)}, {"F1", usd(7, 50)}, {"F1", usd(7, 50)}}));
+}
+
+// A receipt being posted at another workstation while the list is posted here: the posting waits for it
+// and then refuses, rather than charging the balance the customer no longer owes.
+TEST_P(FinanceChargeBalancesTest, APostingWaitsForAReceiptInFlightAndRefusesTheListItMadeStale)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const QString outcome = raceWithOpenWork(
+        [&](Database& d) { ASSERT_TRUE(postReceipt(d, "F1", "R-1", usd(1000))); },
+        [&](Database& d) {
+            // The receipt is not committed yet: the list still shows the whole balance.
+            EXPECT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
+            EXPECT_EQ(FinanceCharges::Rows(d).value(0).charge, usd(22, 50));
+            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/28/24"));
+            return o ? QStringLiteral("posted ") + o.total.toCurrencyString() : o.message;
+        });
+    EXPECT_EQ(outcome.toStdString(), kChanged.toStdString());
+    EXPECT_TRUE(charged().empty());
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'")),
+              usd(500));
+}
+
+// The posting holds the list's customers: a receipt posted meanwhile at another workstation waits for it
+// and then books on top of the charge, which is the one the list showed.
+TEST_P(FinanceChargeBalancesTest, AReceiptWaitsForThePostingsHoldAndBooksOnTopOfTheCharge)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    const QString outcome = raceWithOpenWork(
+        [&](Database& d) {
+            ASSERT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
+            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/28/24"));
+            ASSERT_TRUE(o) << o.message.toStdString();
+            EXPECT_EQ(o.total, usd(22, 50));
+        },
+        [&](Database& d) {
+            const Receipt_Module::Outcome o = postReceipt(d, "F1", "R-1", usd(1000));
+            return o ? QStringLiteral("posted") : o.message;
+        });
+    EXPECT_EQ(outcome.toStdString(), "posted");
+    EXPECT_EQ(charged(), (std::multimap<QString, Money>{{"F1", usd(22, 50)}}));
+    const QSqlRecord f1 = db().recordOf(
+        QStringLiteral("SELECT [AR CUST Financial Period 1], [AR CUST Highest Balance] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'"));
+    EXPECT_EQ(Money::fromVariant(f1.value(0)), usd(522, 50));
+    EXPECT_EQ(Money::fromVariant(f1.value(1)), usd(1522, 50));
+}
+
+// Every sum the posting writes stays within the books' range; one beyond it posts nothing.
+TEST_P(FinanceChargeBalancesTest, SumsBeyondTheBooksRangeAreRefused)
+{
+    addCustomer(QStringLiteral("F2"), {false, true, usd(500)});
+    owes("F2", usd(1000), 45);
+    ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 2);
+    // F2's balance is one charge away from the largest amount held.
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'F2'"),
+              {QVariant::fromValue(Money::max() - usd(10))});
+    const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    EXPECT_FALSE(out);
+    EXPECT_EQ(out.message, QStringLiteral("The balance of customer \"F2\" would be too large for the books to hold. Nothing was posted."));
+    EXPECT_TRUE(charged().empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F1'")),
+              usd(1500));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = 'F2'")),
+              Money::max() - usd(10));
+    EXPECT_FALSE(FinanceCharges::Rows(db())[0].posted);
+
+    // Open documents that together pass the range: the assessment refuses and keeps the list it had.
+    owes("F1", Money::max() - usd(1000), 50);
+    EXPECT_THROW(FinanceCharges::BuildTable(db(), kToday), std::overflow_error);
+    EXPECT_EQ(FinanceCharges::Rows(db()).size(), 2);
+}
+
+TORVIK_ON_EVERY_BACKEND(FinanceChargeBalancesTest);
+
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "posting/SalesPostingBuild.h"
+#include "receivables/CashReceipts.h"
+#include "receivables/Receipt_Module.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -115,6 +117,22 @@ protected:
         db().exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
                                  "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) VALUES (?, ?, ?, ?, ?)"),
                   {paymentId, documentNo, QVariant::fromValue(applied), QVariant::fromValue(discount), QVariant::fromValue(writeOff)});
+    }
+
+    // A receipt of the customer's dated two days ago into bank account 1010 (which the test adds), applied
+    // to its oldest documents and posted on the connection given: another workstation's, say.
+    Receipt_Module::Outcome postReceipt(Database& on, const QString& customer, const QString& checkNo, Money amount)
+    {
+        Receipt r;
+        r.customerId = customer;
+        r.checkNo = checkNo;
+        r.date = kToday.addDays(-2);
+        r.amount = amount;
+        r.bankAccount = QStringLiteral("1010");
+        CashReceipts::Save(on, r);
+        CashReceipts::RebuildTable(on, customer, r, r.date);
+        CashReceipts::AutoApply(on, r.amount);
+        return Receipt_Module::PostReceipt(on, r.id);
     }
 
     int count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toInt(); }

@@ -140,11 +140,21 @@ protected:
         setCompany(CompanySettings::Col::SalesPeriod1, 30);
         setCompany(CompanySettings::Col::SalesPeriod2, 60);
         setCompany(CompanySettings::Col::SalesPeriod3, 90);
+        addAccount("1010", "Cash");
         addCustomer(QStringLiteral("F1"), {false, true, {}});
         addCustomer(QStringLiteral("F2"), {false, true, {}});
         addDocument({.ext = "INV-1", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = usd(1000)});
         addDocument({.ext = "INV-2", .customer = "F2", .date = {2024, 5, 1}, .due = {2024, 6, 1}, .total = usd(333)});
     }
+
+    // The month end's assessment step, which shows no message here, and the finance charge window it opened.
+    frm_FinanceCharges* assess()
+    {
+        MessageScript script;
+        frm_FinanceCharges::AssessFinanceCharges();
+        return Forms::find<frm_FinanceCharges>();
+    }
+    static QTableView* listOf(QWidget* form) { return child<QTableView>(form, QStringLiteral("DataGrid1")); }
 };
 
 TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceCharges)
@@ -171,15 +181,11 @@ TEST_P(FinanceChargeWindowTest, TheAssessmentRefusesWhenTheCompanyUsesNoFinanceC
 
 TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
 {
-    {
-        MessageScript script;
-        frm_FinanceCharges::AssessFinanceCharges();
-    }
-    frm_FinanceCharges* form = Forms::find<frm_FinanceCharges>();
+    frm_FinanceCharges* form = assess();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Assess Finance Charges"));
     EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/30/24"));
-    auto* grid = child<QTableView>(form, QStringLiteral("DataGrid1"));
+    QTableView* grid = listOf(form);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("F1"));
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("$1,000.00")); // 60 days past due: period 2
@@ -202,6 +208,77 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")), 2);
+}
+
+// Another workstation posts a receipt after the list was shown: Post charges nothing on the old balance
+// and offers a new assessment, which the window then shows for posting.
+TEST_P(FinanceChargeWindowTest, PostRefusesAListWhoseBalancesChangedAndOffersANewAssessment)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    QTableView* grid = listOf(form);
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("$15.00"));
+    std::unique_ptr<Database> other = company_->openSecondConnection();
+    ASSERT_TRUE(postReceipt(*other, QStringLiteral("F1"), QStringLiteral("R-1"), usd(600)));
+
+    const QString question = QStringLiteral("The balances of F1 have changed since the finance charges were assessed. Nothing was "
+                                            "posted. Assess them again.\n\nAssess the finance charges again now?");
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Warning"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")), 0);
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("$15.00"));
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Warning"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(Forms::find<frm_FinanceCharges>(), form);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("$400.00"));
+    EXPECT_EQ(grid->model()->index(0, 5).data().toString(), QStringLiteral("$6.00"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), 0);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), usd(11));
+}
+
+// A new assessment that finds no charge empties the open window's list as well as the table.
+TEST_P(FinanceChargeWindowTest, ANewAssessmentWithoutChargesEmptiesTheOpenList)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    QTableView* grid = listOf(form);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    setCompany(CompanySettings::Col::MinimumFinanceCharge, QVariant::fromValue(usd(100)));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("No customers have finance charges!"), QString());
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// Open documents beyond the books' range: the assessment says so and leaves the list as it stood.
+TEST_P(FinanceChargeWindowTest, AnAssessmentBeyondTheBooksRangeSaysSoAndKeepsTheList)
+{
+    ASSERT_NE(assess(), nullptr);
+    addDocument({.ext = "INV-3", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = Money::max() - usd(10)});
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The past-due balance of customer \"F1\" is too large for the books to hold. The finance charges "
+                                     "were not assessed."),
+                      QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        frm_FinanceCharges::AssessFinanceCharges();
+    }
+    EXPECT_EQ(FinanceCharges::Rows(db()).size(), 2);
+    EXPECT_EQ(listOf(Forms::find<frm_FinanceCharges>())->model()->rowCount(), 2);
 }
 
 TORVIK_ON_EVERY_BACKEND(PeriodWorkWindowsTest);
