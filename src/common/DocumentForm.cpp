@@ -1743,6 +1743,10 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
             Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo) ==
                 Messages::Answer::Yes)
             cmdAdd_Click();
+        // Saved: the grid takes the focus back, so that what the user types next goes into the line he
+        // entered, not into the button.
+        if (!adding_)
+            grdDataGrid->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (event->type() == QEvent::FocusOut && config_.boxLeft && !binding_) {

@@ -1,9 +1,12 @@
 #include "ledger/FinancialStatements.h"
 
 #include "ledger/GL_Report_Module.h"
+#include "ledger/StatementAmounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <initializer_list>
 
 namespace FinancialStatements {
@@ -170,12 +173,44 @@ void writeBalanceSheet(Writer& w)
     total("Total liabilities and Stockholder’s equity", cl + ltl + se);
 }
 
-void writeIncomeStatement(Writer& w)
+// The year's revenues and expenses as the ledger holds them: every account that closes into earnings,
+// in its own section (sales as credits, cost of goods sold and expenses as debits), whatever its number.
+struct LedgerSections {
+    Figures revenues;
+    Figures expenses;
+};
+
+LedgerSections ledgerSections(Database& db, StatementVariant variant)
 {
-    auto line = [&](const QString& label, std::initializer_list<Range> ranges) {
+    using namespace StatementAmounts;
+    const Set other = variant == StatementVariant::Budget ? BUD : PY;
+    LedgerSections out;
+    // The accounts that close into earnings, as projYearEnd lists them.
+    QSqlQuery q = db.query(QStringLiteral("SELECT [GL COA Asset Type], %1 FROM [GL Chart Of Accounts] "
+                                          "WHERE [GL COA Asset Type] IN ('Sales', 'Cost of Goods Sold', 'Expense')")
+                               .arg(selectList()));
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        const Amounts a = read(r, 1);
+        const Figures f{a.balance(CY, kThroughPeriod), variant == StatementVariant::Plain ? Money() : a.balance(other, kThroughPeriod)};
+        if (r.value(0).toString() == QLatin1String("Sales"))
+            out.revenues -= f;
+        else
+            out.expenses += f;
+    }
+    return out;
+}
+
+void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
+{
+    auto sumOf = [&](std::initializer_list<Range> ranges) {
         Figures f;
         for (const Range& r : ranges)
             w.incomeRange(QString::fromLatin1(r.from), QString::fromLatin1(r.to), f, r.subtract);
+        return f;
+    };
+    auto line = [&](const QString& label, std::initializer_list<Range> ranges) {
+        const Figures f = sumOf(ranges);
         w.total(label, f);
         return f;
     };
@@ -199,6 +234,11 @@ void writeIncomeStatement(Writer& w)
     } else {
         revenues += line(QStringLiteral("    Gain on sale of operational assets"), {{"565200", "565200"}});
     }
+    // Most lines list single account numbers, which a chart need not use: what the lines leave of a
+    // section's accounts has a line of its own, so that the totals and the net income are the ledger's.
+    const Figures otherRevenues = ledger.revenues - revenues;
+    w.total(QStringLiteral("    Other revenues and gains"), otherRevenues);
+    revenues += otherRevenues;
     total("Total revenues and qains ", revenues);
     w.heading(QStringLiteral(" "));
 
@@ -210,10 +250,16 @@ void writeIncomeStatement(Writer& w)
     expenses += line(QStringLiteral("    Depredation expenses"), {{"531000", "531000"}, {"533300", "533300"}});
     expenses += line(QStringLiteral("     Interest expense"), {{"552000", "552000"}, {"554000", "554000"}, {"556000", "556000"}});
     expenses += line(QStringLiteral("     Income tax expense"), {{"601000", "601000"}, {"602000", "602000"}});
+    // The extraordinary loss, shown below, is one of the ledger's expenses too.
+    const Figures earthquake = sumOf({{"591100", "591110"}});
+    const Figures otherExpenses = ledger.expenses - expenses - earthquake;
+    w.total(QStringLiteral("    Other expenses and losses"), otherExpenses);
+    expenses += otherExpenses;
     total("Total expenses and losses", expenses);
 
     Figures extraordinary;
-    extraordinary += line(QStringLiteral("     Loss due to earthquake"), {{"591100", "591110"}});
+    w.total(QStringLiteral("     Loss due to earthquake"), earthquake);
+    extraordinary += earthquake;
     w.total(QStringLiteral("     Less: income tax saving"), Figures{});
     total("Total expenses and losses ", extraordinary);
     w.heading(QStringLiteral(" "));
@@ -248,7 +294,8 @@ void BuildIncomeStatement(Database& db, StatementVariant variant)
     Writer w(db, variant);
     w.lines().CreateRptBalanceSheet();
     GL_Report_Module::BuildWorkIncomeStatement(db, kReportingLevel, 1, kThroughPeriod);
-    w.lines().batched([&] { writeIncomeStatement(w); });
+    const LedgerSections ledger = ledgerSections(db, variant);
+    w.lines().batched([&] { writeIncomeStatement(w, ledger); });
     tx.commit();
 }
 

@@ -32,6 +32,9 @@ QString ExtDocumentNo(const QString& nextNumber, const QDate& date)
 
 QString CreatedByReference(const QString& user)
 {
+    // A mark that names nobody says nothing.
+    if (user.trimmed().isEmpty())
+        return {};
     return QStringLiteral("-Created by ") + user;
 }
 

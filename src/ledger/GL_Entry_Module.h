@@ -29,7 +29,7 @@ inline const QString kLocked = QStringLiteral("This entry is posted: it can no l
 QString NextNumber(Database& db);
 // "GL " followed by the number and the date as "MMddyy", with no separator.
 QString ExtDocumentNo(const QString& nextNumber, const QDate& date);
-// The reference a new entry starts with.
+// The reference a new entry starts with: "-Created by " and the user's name; empty without a name.
 QString CreatedByReference(const QString& user);
 
 // Whether the stored entry is marked posted (false when there is no such entry).

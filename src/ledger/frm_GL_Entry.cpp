@@ -15,6 +15,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SharedGlobals.h"
+#include "posting/AccountBalances.h"
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
 #include "common/PostingShown.h"
@@ -127,7 +128,9 @@ DocumentConfig frm_GL_Entry::makeConfig()
                 c.required << DocumentConfig::Required{box, empty + def.label, {}};
     c.required << DocumentConfig::Required{kType, empty + QStringLiteral("GL Type:"), GL_Entry_Module::kTypeSystem};
 
+    // The account is typed or picked; either way it must be an account of the chart that takes postings.
     auto account = lineColumn(QStringLiteral("Account No"), QStringLiteral("GL TRANSD Account"), false);
+    account.typed = true;
     account.button = [](DocumentForm& w, int) { journal(w).LookupAccount(); };
     auto project = lineColumn(QStringLiteral("Project"), QStringLiteral("GL TRANSD Project"), false);
     project.button = [](DocumentForm& w, int) { journal(w).LookupProject(); };
@@ -174,6 +177,10 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.lockShown = [](DocumentForm& w, bool locked) { journal(w).showLock(locked); };
     c.boxLeft = [](DocumentForm& w, const QString& name) { journal(w).boxLeft(name); };
     c.post = [](DocumentForm& w) { journal(w).post(); };
+    c.cellUpdated = [](DocumentForm& w, int, int column) {
+        if (column == 0)
+            journal(w).CheckLineAccount();
+    };
     return c;
 }
 
@@ -289,8 +296,50 @@ void frm_GL_Entry::cmdReverse_Click()
 
 void frm_GL_Entry::LookupAccount()
 {
-    if (ready())
-        frm_LookupCOA::lookup(this, 18);
+    if (!ready())
+        return;
+    frm_LookupCOA::lookup(this, 18);
+    // Before the new line is stored: the list shows the headings too.
+    CheckLineAccount();
+}
+
+bool frm_GL_Entry::CheckLineAccount()
+{
+    if (!ready() || !document()->hasCurrent())
+        return true;
+    Recordset& lines = document()->lines();
+    if (!lines.hasCurrent() || lines.editMode() == Recordset::EditMode::None)
+        return true;
+    const QString field = QStringLiteral("GL TRANSD Account");
+    const QString typed = lines.text(field);
+    const QString wanted = typed.trimmed();
+    QString why;
+    QString account = wanted;
+    try {
+        // The chart's own spelling of the number: typed in another case it is the same account.
+        const QVariant stored = database().scalar(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                                                                 "WHERE LOWER([GL COA Account No]) = LOWER(?) "
+                                                                 "ORDER BY CASE WHEN [GL COA Account No] = ? THEN 0 ELSE 1 END LIMIT 1"),
+                                                  {wanted, wanted});
+        if (stored.isValid() && !stored.isNull())
+            account = stored.toString();
+        why = AccountBalances::refusal(database(), account);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (!why.isEmpty()) {
+        // The line goes back to what it was stored with (a new line is dropped); the message names what
+        // was typed, and is the only one: the grid's move off the line is the window's own.
+        const bool binding = bindingFlag();
+        setBindingFlag(true);
+        lines.cancelUpdate();
+        setBindingFlag(binding);
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return false;
+    }
+    if (account != typed)
+        lines.setValue(field, account);
+    return true;
 }
 
 void frm_GL_Entry::LookupProject()
@@ -328,7 +377,7 @@ void frm_GL_Entry::boxLeft(const QString& name)
         }
     } else if (name == kReference) {
         const QString mark = GL_Entry_Module::CreatedByReference(gCreatedByUser);
-        if (!text(kReference).contains(mark))
+        if (!mark.isEmpty() && !text(kReference).contains(mark))
             setText(kReference, text(kReference) + mark);
     } else if (name == kDescription && text(kDescription).trimmed().isEmpty() && !askingDescription_) {
         askingDescription_ = true;

@@ -18,6 +18,9 @@ public:
     // The totals of the stored lines, and the GL Type combo usable only while the entry has none.
     void ShowEntryTotals();
     void LookupAccount();
+    // The current line's account, typed or picked and not yet stored: refused, with a message and the
+    // line back as it was stored, unless the chart has it and it takes postings. Answers whether it stays.
+    bool CheckLineAccount();
     void LookupProject();
 
 private:

@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +48,16 @@ void whenPickListOpens(const QString& find)
 
 class GLEntryWindowTest : public JournalTest {
 protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        // The user making the entries: a new entry's reference names them, so that it is not empty.
+        gCreatedByUser = QStringLiteral("ann");
+    }
     void TearDown() override
     {
         form.reset();
+        gCreatedByUser.clear();
         Clock::setToday(std::nullopt);
         JournalTest::TearDown();
     }
@@ -607,3 +615,149 @@ TEST_P(GLEntryWindowTest, TheAccountingMenuShowsTheOneWindow)
 }
 
 TORVIK_ON_EVERY_BACKEND(GLEntryWindowTest);
+
+// Typing into the grid as the user does: a click on the cell, the keys, and Tab (or Return) to leave it.
+class GLEntryTypingTest : public GLEntryWindowTest {
+protected:
+    QTableView* view() { return child<QTableView>(form.get(), QStringLiteral("grdDataGrid")); }
+    RecordsetModel* lines() { return qobject_cast<RecordsetModel*>(view()->model()); }
+    void openActive()
+    {
+        open();
+        form->resize(1280, 800);
+        ASSERT_TRUE(UiDriver::showActive(form.get()));
+    }
+    void clickCell(int row, int column)
+    {
+        const QModelIndex cell = view()->model()->index(row, column);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
+    }
+    // Types into the current cell (when no editor is open, its first key opens one) and leaves it with the key.
+    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab)
+    {
+        QString rest = text;
+        if (QApplication::focusWidget() == view()) {
+            QTest::keyClicks(view(), rest.left(1));
+            rest = rest.mid(1);
+        }
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != view()) << "no cell editor has the keys";
+        QTest::keyClicks(editor, rest);
+        QTest::keyClick(editor, leave);
+        QCoreApplication::processEvents(); // Return commits from the event loop
+    }
+    int newRow() { return view()->model()->rowCount() - 1; }
+    QString cellText(int row, int column) { return view()->model()->index(row, column).data().toString(); }
+};
+
+// The grid of a new entry saves the entry when it is entered; the keys typed next make its first line.
+TEST_P(GLEntryTypingTest, TheFirstLineOfANewEntryIsTypedAndKept)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        openActive();
+    }
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Rent"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        clickCell(newRow(), 0);
+    }
+    ASSERT_FALSE(form->isAdding());
+    const int entry = shownEntry();
+    ASSERT_GT(entry, 0);
+    {
+        MessageScript none;
+        typeKeys(QStringLiteral("600000"));
+        typeKeys(QStringLiteral("250"), Qt::Key_Return);
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
+    EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
+}
+
+TEST_P(GLEntryTypingTest, TypedOrPickedAccountsAreCheckedAgainstTheChart)
+{
+    const int entry = addEntry(QStringLiteral("GL 1"));
+    openActive();
+    const QString notInChart = QStringLiteral("Account \"999999\" is not in the chart of accounts.");
+    const QString heading = QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.");
+
+    // Refused on a new line: the message, and no line.
+    for (const auto& [typed, message] : {std::pair{QStringLiteral("999999"), notInChart}, std::pair{QStringLiteral("100000"), heading}}) {
+        SCOPED_TRACE(typed.toStdString());
+        MessageScript script;
+        script.expect(message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        clickCell(newRow(), 0);
+        typeKeys(typed);
+        script.verify();
+        EXPECT_EQ(lineCount(entry), 0);
+        EXPECT_EQ(view()->model()->rowCount(), 1); // the new row alone
+    }
+
+    // Taken (blanks around it dropped), and the amounts typed after it.
+    {
+        MessageScript none;
+        clickCell(newRow(), 0);
+        typeKeys(QStringLiteral("600000 "));
+        typeKeys(QStringLiteral("75"), Qt::Key_Return);
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D75.00 C0.00 P<null>")});
+
+    // Refused on a stored line: the line keeps its account.
+    {
+        MessageScript script;
+        script.expect(heading, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        clickCell(0, 0);
+        typeKeys(QStringLiteral("100000"));
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D75.00 C0.00 P<null>")});
+    EXPECT_EQ(cellText(0, 0), QStringLiteral("600000"));
+
+    // The pick list shows the headings too: a heading picked is refused the same way.
+    {
+        MessageScript script;
+        script.expect(heading, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        view()->setCurrentIndex(lines()->index(lines()->newRow(), 0));
+        whenPickListOpens(QStringLiteral("100000"));
+        lines()->pressButton(lines()->index(lines()->newRow(), 0));
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D75.00 C0.00 P<null>")});
+    // A picked account of the chart is taken.
+    {
+        MessageScript none;
+        view()->setCurrentIndex(lines()->index(lines()->newRow(), 0));
+        whenPickListOpens(QStringLiteral("210000"));
+        lines()->pressButton(lines()->index(lines()->newRow(), 0));
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_EQ(linesOf(entry), (QStringList{QStringLiteral("600000 D75.00 C0.00 P<null>"), QStringLiteral("210000 D0.00 C0.00 P<null>")}));
+}
+
+// A new entry's reference names the user who made it, and nobody when there is no name; so does
+// leaving the reference box of a stored entry.
+TEST_P(GLEntryTypingTest, TheReferenceNamesOnlyAUserThereIs)
+{
+    addEntry(QStringLiteral("GL 1"));
+    struct Case {
+        QString user, added, typedAndLeft;
+    } cases[] = {
+        {QString(), QString(), QStringLiteral("Lease 12")},
+        {QStringLiteral("ann"), QStringLiteral("-Created by ann"), QStringLiteral("Lease 12-Created by ann")},
+    };
+    openActive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.toStdString());
+        gCreatedByUser = c.user;
+        click(buttonOf("cmdAdd"));
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(3)")), c.added);
+        click(buttonOf("cmdCancel"));
+        UiDriver::typeInto(form.get(), QStringLiteral("txtFields(3)"), QStringLiteral("Lease 12"), UiDriver::Typing::Replace);
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(3)"));
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(3)")), c.typedAndLeft);
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(GLEntryTypingTest);

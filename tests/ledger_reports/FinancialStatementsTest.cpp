@@ -3,7 +3,9 @@
 #include "LedgerReportsFixture.h"
 #include "ledger/FinancialStatements.h"
 #include "ledger/GL_Report_Module.h"
+#include "ledger/StatementAmounts.h"
 #include "ledger/StatementLines.h"
+#include "ledger/TemplateCharts.h"
 #include "ledger/Year_End_Module.h"
 
 #include <algorithm>
@@ -64,6 +66,7 @@ const QStringList kIncomeStatement = {
     QStringLiteral("    Rent revenue|0.00"),
     QStringLiteral("    Interest and dividend revenue|0.00"),
     QStringLiteral("    Gain on sale of operational assets   |0.00"),
+    QStringLiteral("    Other revenues and gains|0.00"),
     QStringLiteral("Total revenues and qains |2800.00"),
     QStringLiteral(" |-"),
     QStringLiteral("Other expenses and loses: |-"),
@@ -73,6 +76,7 @@ const QStringList kIncomeStatement = {
     QStringLiteral("    Depredation expenses|100.00"),
     QStringLiteral("     Interest expense|0.00"),
     QStringLiteral("     Income tax expense|0.00"),
+    QStringLiteral("    Other expenses and losses|0.00"),
     QStringLiteral("Total expenses and losses|1600.00"),
     QStringLiteral("     Loss due to earthquake|0.00"),
     QStringLiteral("     Less: income tax saving|0.00"),
@@ -156,13 +160,13 @@ TEST_P(FinancialStatementsTest, IncomeStatementNetIncomeIsTheCurrentEarnings)
         SCOPED_TRACE(c.kind.toStdString());
         FinancialStatements::BuildIncomeStatement(db(), c.variant);
         const QStringList rows = statementRows(true);
-        ASSERT_EQ(rows.size(), 20);
+        ASSERT_EQ(rows.size(), kIncomeStatement.size());
         // The two-column forms' gain line has no trailing blanks.
         EXPECT_EQ(labelOf(rows[4]), QStringLiteral("    Gain on sale of operational assets"));
         EXPECT_EQ(rows[1], QStringLiteral("    Sales (less returns and allowances)|2800.00|") + QString::fromLatin1(c.sales));
-        EXPECT_EQ(rows[10], QStringLiteral("    General and administrative expense|300.00|") + QString::fromLatin1(c.admin));
-        EXPECT_EQ(rows[16], QStringLiteral("     Less: income tax saving|0.00|0.00"));
-        EXPECT_EQ(rows[19], QStringLiteral("Net income (Loss)|1200.00|") + QString::fromLatin1(c.net));
+        EXPECT_EQ(rows[11], QStringLiteral("    General and administrative expense|300.00|") + QString::fromLatin1(c.admin));
+        EXPECT_EQ(rows[18], QStringLiteral("     Less: income tax saving|0.00|0.00"));
+        EXPECT_EQ(rows.last(), QStringLiteral("Net income (Loss)|1200.00|") + QString::fromLatin1(c.net));
         EXPECT_EQ(Year_End_Module::GetCurrentEarnings(db(), c.kind, 12).toPlainString(2), QString::fromLatin1(c.net));
     }
 }
@@ -329,7 +333,7 @@ TEST_P(FinancialStatementsTest, HandlersRunTheirTemplates)
                                 QStringLiteral("Balance_Sheet_py.htm"), QStringLiteral("Income_Statement_py.htm")}));
     // Each statement replaces the last one's rows and numbers its own from 1.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIN([ID]) FROM [rptBalanceSheet]")).toInt(), 1);
-    EXPECT_EQ(count(StatementLines::kTable), 20);
+    EXPECT_EQ(count(StatementLines::kTable), kIncomeStatement.size());
 }
 
 TEST_P(FinancialStatementsTest, WorkTablesArePrivateToTheConnection)
@@ -340,7 +344,7 @@ TEST_P(FinancialStatementsTest, WorkTablesArePrivateToTheConnection)
     // The other workstation's statement, built after a change, leaves this one's rows alone.
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Beginning Amt] = 0"));
     FinancialStatements::BuildIncomeStatement(*other, StatementVariant::Plain);
-    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [rptBalanceSheet]")).toInt(), 20);
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [rptBalanceSheet]")).toInt(), kIncomeStatement.size());
     EXPECT_EQ(statementRows(false), kBalanceSheet);
     EXPECT_EQ(count(kBS), 18);
 }
@@ -364,6 +368,87 @@ TEST_P(FinancialStatementsTest, StatementLineRanges)
     EXPECT_EQ(second, Money::fromWhole(-3000));
     EXPECT_EQ(statementRows(true).last(), QStringLiteral("y|9200.00|3000.00"));
     EXPECT_EQ(statementRows(true).first(), QStringLiteral("x|0.00|-"));
+}
+
+// Every shipped chart, with postings to accounts that no line of the layout lists (rent, wages, payroll
+// tax, bank charges and every other income and expense account of the chart): each form of the income
+// statement gives the ledger's net income in both columns, and so does the balance sheet's current earnings.
+TEST_P(FinancialStatementsTest, EveryShippedChartGivesTheLedgersNetIncome)
+{
+    int charts = 0;
+    for (const QString& businessType : TemplateCharts::BusinessTypes()) {
+        for (const QString& industry : TemplateCharts::Industries(db(), businessType)) {
+            SCOPED_TRACE((industry + QStringLiteral(" - ") + businessType).toStdString());
+            ++charts;
+            // A company that has not begun: no ledger, no amounts (the chart can then be replaced).
+            db().exec(QStringLiteral("DELETE FROM [GL Transaction Detail]"));
+            db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+            db().exec(QStringLiteral("DELETE FROM [GL Account Totals]"));
+            QStringList zero{QStringLiteral("[GL COA Account Balance] = 0")};
+            for (int set = 0; set < StatementAmounts::kSets; ++set)
+                for (int period = 0; period <= 13; ++period)
+                    zero << QStringLiteral("[%1] = 0").arg(StatementAmounts::column(StatementAmounts::Set(set), period));
+            db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET ") + zero.join(QStringLiteral(", ")));
+            ASSERT_TRUE(TemplateCharts::Load(db(), industry, businessType).ok);
+            const QString cash = db().scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] "
+                                                            "WHERE [GL COA Asset Type] = 'Cash'")).toString();
+            ASSERT_FALSE(cash.isEmpty());
+
+            // A year of trading: a credit to every revenue account, a debit to every other one, each its own
+            // amount; the previous year and the budget hold other amounts.
+            GLPosting p(GLPosting::Condense::None);
+            Money earnings, earningsPY, earningsBudget;
+            qint64 n = 0;
+            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Asset Type] FROM [projYearEnd] "
+                                                                "ORDER BY [GL COA Account No]"))) {
+                const QString account = r.value(0).toString();
+                const bool revenue = r.value(1).toString() == QLatin1String("Sales");
+                ++n;
+                const Money amount = Money::fromWhole(100 + 37 * n);
+                if (revenue) {
+                    p.credit(account, amount);
+                    p.debit(cash, amount);
+                    earnings += amount;
+                } else {
+                    p.debit(account, amount);
+                    p.credit(cash, amount);
+                    earnings -= amount;
+                }
+                // Debit-positive, as the chart stores them.
+                const Money py = Money::fromWhole(revenue ? -(50 + n) : 20 + 3 * n);
+                const Money budget = Money::fromWhole(revenue ? -(900 + n) : 40 + n);
+                db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA PY Period 3 Amt] = ?, [GL COA BUD Period 4 Amt] = ? "
+                                         "WHERE [GL COA Account No] = ?"),
+                          {QVariant::fromValue(py), QVariant::fromValue(budget), account});
+                earningsPY -= py;
+                earningsBudget -= budget;
+            }
+            GLPosting::Header h;
+            h.documentNo = QStringLiteral("JE 1");
+            h.type = QStringLiteral("General Journal");
+            h.reference = QStringLiteral("Ref JE 1");
+            h.description = QStringLiteral("The year");
+            h.systemGenerated = false;
+            const GLPosting::Outcome o = p.post(db(), h, QDate(2024, 6, 30));
+            ASSERT_TRUE(o.ok) << o.message.toStdString();
+            ASSERT_EQ(Year_End_Module::GetCurrentEarnings(db(), QStringLiteral("CY"), 12), earnings);
+
+            FinancialStatements::BuildIncomeStatement(db(), StatementVariant::Plain);
+            EXPECT_EQ(statementRows(false).last(), QStringLiteral("Net income (Loss)|") + earnings.toPlainString(2));
+            // Some of the year lies outside the layout's own lines, and is shown as the other expenses.
+            EXPECT_NE(statementRows(false).filter(QStringLiteral("    Other expenses and losses|")).value(0),
+                      QStringLiteral("    Other expenses and losses|0.00"));
+            for (const auto& [variant, second] : {std::pair{StatementVariant::Budget, earningsBudget},
+                                                  std::pair{StatementVariant::PreviousYear, earningsPY}}) {
+                FinancialStatements::BuildIncomeStatement(db(), variant);
+                EXPECT_EQ(statementRows(true).last(),
+                          QStringLiteral("Net income (Loss)|%1|%2").arg(earnings.toPlainString(2), second.toPlainString(2)));
+            }
+            FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+            EXPECT_TRUE(statementRows(false).contains(QStringLiteral("     Current earnings|") + earnings.toPlainString(2)));
+        }
+    }
+    EXPECT_EQ(charts, 15);
 }
 
 TORVIK_ON_EVERY_BACKEND(FinancialStatementsTest);
