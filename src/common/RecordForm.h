@@ -120,6 +120,9 @@ public:
     static inline const QString kChangedElsewhere = QStringLiteral(
         "Another workstation changed this record after this window read it. Reload it as it is stored now? "
         "What you typed on it here is then dropped; No keeps it in the window, unsaved.");
+    // Said by Update on an empty list before Add has begun an entry.
+    static inline const QString kNothingToUpdate =
+        QStringLiteral("There is no record to update yet. Press Add to begin one: what you typed is kept for it.");
     // Asked by Refresh before it drops what was typed on the record.
     static inline const QString kRefreshDrops =
         QStringLiteral("Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");
