@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -454,9 +455,21 @@ void DocumentForm::buildWindow()
         connect(cmdPost, &QPushButton::clicked, this, &DocumentForm::cmdPost_Click);
     if (cmdPrint)
         connect(cmdPrint, &QPushButton::clicked, this, &DocumentForm::cmdPrint_Click);
-    for (const DocumentConfig::DateButton& d : config_.dateButtons)
+    for (const DocumentConfig::DateButton& d : config_.dateButtons) {
         if (QPushButton* b = button(d.button))
             connect(b, &QPushButton::clicked, this, [this, name = d.button] { cmdDate_Click(name); });
+        // A document date typed in follows the terms as one picked with the calendar does, once the
+        // typing is finished (not at every keystroke, and not when the box is merely passed through).
+        if (d.role == DocumentConfig::DateRole::DocumentDate && !config_.termsCombo.isEmpty())
+            if (QLineEdit* date = box(d.box)) {
+                connect(date, &QLineEdit::textEdited, this, [this] { dateTyped_ = true; });
+                connect(date, &QLineEdit::editingFinished, this, [this, date] {
+                    if (!std::exchange(dateTyped_, false) || date->isReadOnly() || binder_.invalidBoxes().contains(date))
+                        return;
+                    SetDueDate();
+                });
+            }
+    }
     for (const DocumentConfig::Finder& finder : config_.finders)
         if (QPushButton* b = button(finder.button))
             connect(b, &QPushButton::clicked, this, [this, name = finder.button] { cmdFind_Click(name); });
@@ -636,6 +649,7 @@ void DocumentForm::buildGrid()
 
 void DocumentForm::onMoved()
 {
+    dateTyped_ = false;
     if (!ready())
         return;
     if (doc_->hasCurrent() && doc_->header().editMode() != Recordset::EditMode::Add)

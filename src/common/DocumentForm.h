@@ -216,6 +216,7 @@ private:
     bool binding_ = false;
     bool sized_ = false; // the window took its size when first shown
     bool newLine_ = false;
+    bool dateTyped_ = false; // the document date was typed in since the due date last followed it
     bool storing_ = false;
     bool postingBusy_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts

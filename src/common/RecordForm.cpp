@@ -609,6 +609,12 @@ void RecordForm::cmdUpdate_Click()
                        Messages::Icon::Information, Messages::Buttons::Ok, this);
         return;
     }
+    // An empty list with no entry begun has nothing to update: the user is told to begin one, and what
+    // was typed stays for it (Add takes it).
+    if (rs.editMode() == Recordset::EditMode::None && rs.bof() && rs.eof()) {
+        Messages::show(kNothingToUpdate, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
+        return;
+    }
     if (config_.fillSpaces == FillSpaces::WhenKeyNotBlank && !(single && keyBoxBlank()))
         fillSpaces();
     try {

@@ -123,6 +123,9 @@ public:
     // Asks, after an update refused with `e` as another workstation changed the record, whether to read
     // it again (kChangedElsewhere); true for Yes. Any window that saves a record asks the same way.
     static bool askToReload(const DbError& e, QWidget* parent);
+    // Said by Update on an empty list before Add has begun an entry.
+    static inline const QString kNothingToUpdate =
+        QStringLiteral("There is no record to update yet. Press Add to begin one: what you typed is kept for it.");
     // Asked by Refresh before it drops what was typed on the record.
     static inline const QString kRefreshDrops =
         QStringLiteral("Refresh reads this record again as it is stored and drops what you typed on it. Drop your changes?");

@@ -84,5 +84,5 @@ void CustomerDocumentForm::LookupAccount(int)
 
 void CustomerDocumentForm::LookupProject(int row)
 {
-    CustomerHeader::pickProject(*this, row, header_.projectColumn);
+    CustomerHeader::pickProject(*this, row, header_.projectCode);
 }

@@ -17,7 +17,7 @@ public:
         int salesperson = 244;   // the index of the salesperson list, cbPurchase(<n>)
         int bankCode = 3;        // the bank-account pick's caller code
         int coaCode = 3;         // the ledger-account pick's caller code
-        int projectColumn = 10;  // the line grid's project column
+        int projectCode = 1003;  // the project pick's lookup code (it names the line grid's project column)
         QString taxFreightLead;  // before the shipping tax caption
         QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
     };

@@ -2,7 +2,7 @@
 
 #include "common/DocumentForm.h"
 #include "companydata/Primary_Function.h"
-#include "lookups/frm_LookupProject.h"
+#include "lookups/AllLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
@@ -264,17 +264,23 @@ bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson)
     return true;
 }
 
-void pickProject(DocumentForm& w, int row, int column)
+void pickProject(DocumentForm& w, int row, int code)
 {
-    QPointer<frm_LookupProject> dialog = Forms::get<frm_LookupProject>();
-    dialog->OpenLookupForm(w.objectName());
-    const std::optional<PickRow> chosen = dialog->choose();
-    if (dialog)
-        dialog->close();
-    if (!chosen)
-        return;
     DocumentLinesModel& lines = w.document()->linesModel();
-    lines.setData(lines.index(row, column), chosen->text(0), Qt::EditRole);
+    if (row < 0 || row >= lines.rowCount())
+        return;
+    // The lookup writes into the grid's current line: the line whose button was pressed. Only the
+    // document's customer's projects are offered; with none, the lookup says so and opens nothing.
+    if (w.grid()->currentIndex().row() != row) {
+        const bool was = w.bindingFlag();
+        w.setBindingFlag(true);
+        w.grid()->setCurrentIndex(lines.index(row, 0));
+        w.setBindingFlag(was);
+    }
+    AllLookup::lookup(&w, code,
+                      QStringLiteral("SELECT [PROJ ID], [PROJ Name], [PROJ Description] FROM [PROJ Projects] "
+                                     "WHERE [PROJ Customer ID] = ? ORDER BY [PROJ ID]"),
+                      {w.text(cust(0))}, QStringLiteral("Project"), QStringLiteral("Project ID//Project Name//Description"));
 }
 
 void setLineCells(DocumentForm& w, int row, const QList<std::pair<int, QVariant>>& cells)

@@ -74,8 +74,9 @@ void takeCode(DocumentForm& w, int index, int salesperson);
 // discount and, while editing, the code lists, the company's ship method and cash account. Without
 // such a customer it says "Customer not found.", clears the ID and answers false.
 bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson);
-// The project pick list for a line's project cell.
-void pickProject(DocumentForm& w, int row, int column);
+// The project pick list (the generic lookup with its code) for a line's project cell: the projects of
+// the document's customer.
+void pickProject(DocumentForm& w, int row, int code);
 // Writes cells of a line as one change: the line is stored once, after the last cell, not per cell.
 void setLineCells(DocumentForm& w, int row, const QList<std::pair<int, QVariant>>& cells);
 // Sets a stored line's total from its quantity, the unit price in priceColumn and the discount percent

@@ -274,7 +274,7 @@ CustomerDocumentForm::Header orderHeader(OrderKind kind)
     h.prefix = QStringLiteral("AR ORDER");
     h.bankCode = 2;
     h.coaCode = kind == OrderKind::Quote ? 1 : 2;
-    h.projectColumn = 10;
+    h.projectCode = 1003;
     // The order's captions begin with 17 blanks, as its design has them.
     h.taxFreightLead = kind == OrderKind::Order ? QString(17, QLatin1Char(' ')) : QString();
     h.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},

@@ -280,7 +280,7 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
     h.salesperson = kind.salesperson;
     h.bankCode = kind.bankCode;
     h.coaCode = kind.coaCode;
-    h.projectColumn = kind.memo ? 3 : 10;
+    h.projectCode = kind.memo ? 1305 : 1003;
     h.toolTips = kind.toolTips;
     return h;
 }

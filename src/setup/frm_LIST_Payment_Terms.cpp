@@ -1,5 +1,6 @@
 #include "setup/frm_LIST_Payment_Terms.h"
 
+#include "lookups/AllLookup.h"
 #include "platform/ui/KeyFilters.h"
 #include "setup/LeadingNumber.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 const int kNumericBoxes[] = {1, 2, 3, 5};
-
-frm_LIST_Payment_Terms::Lookup& termsLookup()
-{
-    static frm_LIST_Payment_Terms::Lookup l;
-    return l;
-}
 
 RecordForm::Config paymentTermsConfig()
 {
@@ -52,7 +47,6 @@ frm_LIST_Payment_Terms::frm_LIST_Payment_Terms(QWidget* parent) : RecordForm(pay
     btTermsID->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btTermsID->setAutoDefault(false);
     btTermsID->setFixedWidth(28);
-    btTermsID->setEnabled(bool(termsLookup()));
     placeBeside(4, btTermsID);
     connect(btTermsID, &QPushButton::clicked, this, [this] { btTermsID_Click(); });
     // The form's key preview also sees the boxes' focus leaving (eventFilter).
@@ -60,15 +54,20 @@ frm_LIST_Payment_Terms::frm_LIST_Payment_Terms(QWidget* parent) : RecordForm(pay
         KeyFilters::install(txtFields(i), KeyFilters::amount());
 }
 
-void frm_LIST_Payment_Terms::setTermsLookup(Lookup lookup)
-{
-    termsLookup() = std::move(lookup);
-}
-
 void frm_LIST_Payment_Terms::btTermsID_Click()
 {
-    if (const Lookup& lookup = termsLookup())
-        lookup(*this);
+    Recordset* rs = adoPrimaryRS();
+    if (!rs || !rs->isOpen())
+        return;
+    // The list moves this window's record. Terms being added are stored first, with Update's tests
+    // and messages, so that moving off them cannot store them without; refused, the list stays shut
+    // and what was typed stays in the boxes.
+    if (isAdding()) {
+        cmdUpdate_Click();
+        if (isAdding())
+            return;
+    }
+    AllLookup::browse(rs, QStringLiteral("Payment Terms"), QStringLiteral("ID//Description"));
 }
 
 void frm_LIST_Payment_Terms::afterBind()
@@ -83,11 +82,6 @@ void frm_LIST_Payment_Terms::afterAddToggle()
         binder().setReadOnly(txtFields(4), false);
         txtFields(4)->setEnabled(false);
     }
-}
-
-void frm_LIST_Payment_Terms::afterSave()
-{
-    btTermsID->setEnabled(bool(termsLookup()));
 }
 
 void frm_LIST_Payment_Terms::rereadSource()

@@ -1,8 +1,6 @@
 #pragma once
 #include "common/RecordForm.h"
 
-#include <functional>
-
 class QPushButton;
 
 // The company's payment terms (full record form with the extended Add): description, net days and the
@@ -13,16 +11,13 @@ class frm_LIST_Payment_Terms : public RecordForm {
 public:
     explicit frm_LIST_Payment_Terms(QWidget* parent = nullptr);
 
-    // The find-by-ID lookup of btTermsID (the generic lookup over this window's recordset, which it
-    // moves to the chosen terms). The button stays disabled until the lookup is installed.
-    using Lookup = std::function<void(frm_LIST_Payment_Terms& form)>;
-    static void setTermsLookup(Lookup lookup);
+    // The find-by-ID lookup of btTermsID, usable in every state: the generic lookup over this window's
+    // recordset, which it moves to the chosen terms.
     void btTermsID_Click();
 
 protected:
     void afterBind() override;
     void afterAddToggle() override;
-    void afterSave() override;
     void rereadSource() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

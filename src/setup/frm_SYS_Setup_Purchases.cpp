@@ -33,6 +33,11 @@ const SetupControls::AccountButton kAccounts[] = {
 const int kClosingOrder[] = {0, 12, 13, 14, 9, 1, 2, 3, 4, 5, 6, 7, 8};
 const QString kAgeFrame = QStringLiteral("Age Invoices By");
 
+QString mustBeFilled(const QString& box)
+{
+    return box + QStringLiteral(" data must be filled");
+}
+
 RecordForm::Config purchasesConfig()
 {
     RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Purchases"), QStringLiteral("Setup Purchasing"),
@@ -87,6 +92,10 @@ frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
     placeUnder(9, SetupControls::label(this, QStringLiteral("Label1(1)"), QStringLiteral("General Ledger Purchace Account")));
     SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
                                   [this](int code) { accountButton_Click(code); });
+
+    // Update names a box left empty, as closing does.
+    disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
 }
 
 QComboBox* frm_SYS_Setup_Purchases::cbfields(int index) const
@@ -159,14 +168,34 @@ bool frm_SYS_Setup_Purchases::eventFilter(QObject* watched, QEvent* event)
     return RecordForm::eventFilter(watched, event);
 }
 
+int frm_SYS_Setup_Purchases::firstEmptyIndex() const
+{
+    for (int i : kClosingOrder)
+        if (boxText(i).trimmed().isEmpty())
+            return i;
+    return -1;
+}
+
 QString frm_SYS_Setup_Purchases::firstEmptyBox() const
 {
-    for (int i : kClosingOrder) {
-        if (!boxText(i).trimmed().isEmpty())
-            continue;
-        return i == 9 ? kAgeFrame : lblLabels(i)->text();
-    }
-    return {};
+    const int i = firstEmptyIndex();
+    if (i < 0)
+        return {};
+    return i == 9 ? kAgeFrame : lblLabels(i)->text();
+}
+
+void frm_SYS_Setup_Purchases::Update_Click()
+{
+    cmdUpdate_Click();
+    // Stored as far as it is filled in; a box still empty is named now rather than first at closing.
+    Recordset* rs = adoPrimaryRS();
+    const int empty = firstEmptyIndex();
+    if (empty < 0 || !rs || !rs->isOpen() || rs->editMode() != Recordset::EditMode::None)
+        return;
+    Messages::show(mustBeFilled(firstEmptyBox()) + QStringLiteral("\n\nThe other settings are saved."), QStringLiteral("Error"),
+                   Messages::Icon::Critical, Messages::Buttons::Ok, this);
+    if (QWidget* box = empty == 9 ? static_cast<QWidget*>(age_[1]) : txtFields(empty))
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 bool frm_SYS_Setup_Purchases::mayClose()
@@ -178,8 +207,7 @@ bool frm_SYS_Setup_Purchases::mayClose()
         return true;
     // Naming the box is enough to fill it in; a user who would rather not may still leave, without the
     // changes that were not saved.
-    const bool leave = Messages::show(empty + QStringLiteral(" data must be filled")
-                                          + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
+    const bool leave = Messages::show(mustBeFilled(empty) + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
                                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::YesNo, this)
         == Messages::Answer::Yes;
     if (leave)

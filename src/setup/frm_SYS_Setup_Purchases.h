@@ -30,6 +30,8 @@ public:
 
     // The caption of the first box that is empty, in the order the window shows them; empty when none.
     QString firstEmptyBox() const;
+    // Update: stores the row, then names the first box still empty.
+    void Update_Click();
 
 protected:
     void beforeOpen() override;
@@ -41,6 +43,7 @@ protected:
 
 private:
     bool mayClose();
+    int firstEmptyIndex() const; // -1 when none
 
     bool loading_ = false;
     bool closingChecked_ = false;

@@ -1,5 +1,6 @@
 #include "SalesFixture.h"
 #include "companydata/DocumentLeases.h"
+#include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
@@ -10,8 +11,10 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QCheckBox>
@@ -23,6 +26,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using UiDriver::click;
@@ -397,6 +401,131 @@ TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
     EXPECT_TRUE(headerValue(doc, QStringLiteral("AR SALE Description")).toString().isEmpty());
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$50.00"));
     EXPECT_EQ(form->document()->lines().recordCount(), 1);
+}
+
+// A document date typed in sets the due date from the terms, as the calendar button does: on a new
+// invoice and on stored invoices and sales memos. Passing through the box, or leaving half a date in it,
+// changes nothing.
+TEST_P(SalesWindowTest, ATypedDocumentDateSetsTheDueDateFromTheTerms)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString fromToday = QDate::currentDate().addDays(30).toString(QStringLiteral("MM/dd/yyyy"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+        ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+        fillNewInvoice(); // the customer's terms: Net 10
+        ASSERT_EQ(text("cbPurchase(5)"), QStringLiteral("Net 10"));
+        UiDriver::typeInto(form.get(), QStringLiteral("txtFields(4)"), QStringLiteral("10/20/2026"), UiDriver::Typing::Replace);
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(4)"));
+        EXPECT_EQ(text("txtFields(6)"), QStringLiteral("10/30/2026"));
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Due Date")).toDate(), QDate(2026, 10, 30));
+        script.verify();
+        UiDriver::closeWindow(form);
+    }
+
+    const struct {
+        const char* type;
+        const char* dateBox;
+        std::function<void()> open;
+    } windows[] = {
+        {"Invoice", "txtFields(4)", [this] { open<frm_AR_Sales_Entry>(); }},
+        {"Sales Memo", "txtFields(7)", [this] { open<frm_AR_Sales_Memo_Entry>(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.type);
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        const int doc = addDocument(QString::fromLatin1(w.type), QStringLiteral("D1"));
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Payment Terms] = 'Net 10', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?, "
+                                 "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Method] = 'Check'"),
+                  {QDate::currentDate().addDays(30), QDate::currentDate()});
+        MessageScript script;
+        w.open();
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        const QString dateBox = QString::fromLatin1(w.dateBox);
+        ASSERT_EQ(textOf(form.get(), dateBox), today);
+        ASSERT_EQ(text("txtFields(6)"), fromToday);
+
+        // Through the box without typing, and half a date: the due date stays.
+        form->box(dateBox)->setFocus();
+        UiDriver::leave(form.get(), dateBox);
+        EXPECT_EQ(text("txtFields(6)"), fromToday);
+        UiDriver::typeInto(form.get(), dateBox, QStringLiteral("10/2"), UiDriver::Typing::Replace);
+        UiDriver::leave(form.get(), dateBox);
+        EXPECT_EQ(text("txtFields(6)"), fromToday);
+
+        UiDriver::typeInto(form.get(), dateBox, QStringLiteral("10/20/2026"), UiDriver::Typing::Replace);
+        UiDriver::press(form.get(), dateBox, Qt::Key_Return);
+        EXPECT_EQ(text("txtFields(6)"), QStringLiteral("10/30/2026"));
+        UiDriver::leave(form.get(), dateBox); // finishing twice computes nothing twice
+        EXPECT_EQ(text("txtFields(6)"), QStringLiteral("10/30/2026"));
+        click(button("cmdUpdate"));
+        script.verify();
+        EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Date")).toDate(), QDate(2026, 10, 20));
+        EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Due Date")).toDate(), QDate(2026, 10, 30));
+        UiDriver::closeWindow(form);
+    }
+}
+
+// The project button of a line lists the projects of the document's customer only, and writes the
+// chosen one into that line; a customer without projects is told so and no list opens.
+TEST_P(SalesWindowTest, TheProjectPickListsTheCustomersProjects)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C2', 'Beta')"));
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C3', 'Gamma')"));
+    for (const auto& [id, customer] : {std::pair{"P1", "C1"}, {"P2", "C2"}, {"P3", "C1"}})
+        db().exec(QStringLiteral("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Name], [PROJ Customer ID]) VALUES (?, ?, ?)"),
+                  {QString::fromLatin1(id), QStringLiteral("Job ") + QString::fromLatin1(id), QString::fromLatin1(customer)});
+
+    const struct {
+        const char* type;
+        int projectColumn;
+        std::function<void()> open;
+    } windows[] = {
+        {"Invoice", 10, [this] { open<frm_AR_Sales_Entry>(); }},
+        {"Sales Memo", 3, [this] { open<frm_AR_Sales_Memo_Entry>(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.type);
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+        const int doc = addDocument(QString::fromLatin1(w.type), QStringLiteral("J1"));
+        addLine(doc, QStringLiteral("WIDGET"), 10, false);
+        addLine(addDocument(QString::fromLatin1(w.type), QStringLiteral("J2"), false, QStringLiteral("C3")), QStringLiteral("WIDGET"), 10, false);
+        db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '400000'"));
+        MessageScript script;
+        w.open();
+        ASSERT_EQ(shownDocument(), doc);
+
+        QStringList listed;
+        QTimer::singleShot(0, [&listed] {
+            auto* l = qobject_cast<AllLookup*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(l);
+            EXPECT_EQ(l->windowTitle(), QStringLiteral("Lookup - Project"));
+            auto* grid = UiDriver::child<QTableView>(l, QStringLiteral("grdAllLookup"));
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                listed << grid->model()->index(r, 0).data().toString();
+            grid->setCurrentIndex(grid->model()->index(1, 0));
+            click(l, QStringLiteral("CmdSelect"));
+        });
+        lines()->pressButton(lines()->index(0, w.projectColumn));
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("P1"), QStringLiteral("P3")}));
+        EXPECT_EQ(lines()->index(0, w.projectColumn).data().toString(), QStringLiteral("P3"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Project] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toString(),
+                  QStringLiteral("P3"));
+
+        // The customer without projects.
+        click(button("cmdNext"));
+        ASSERT_EQ(text("txtFieldsCust(0)"), QStringLiteral("C3"));
+        script.expect(QStringLiteral("No data to publish."), QStringLiteral("I'm sorry"), Messages::Icon::Information, Messages::Buttons::Ok);
+        lines()->pressButton(lines()->index(0, w.projectColumn));
+        script.verify();
+        EXPECT_TRUE(lines()->index(0, w.projectColumn).data().toString().isEmpty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        UiDriver::closeWindow(form);
+    }
 }
 
 TEST_P(SalesWindowTest, DeleteRemovesHeaderAndLinesTogether)

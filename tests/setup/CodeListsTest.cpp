@@ -44,6 +44,32 @@ TEST_P(CodeListsTest, ItemCategoriesReportADuplicateAndCloseRecordsTheFlag)
     EXPECT_EQ(setupFlag("Item Categories"), true);
 }
 
+// On an empty list Update says what is missing, and what was typed goes into the entry Add begins.
+TEST_P(CodeListsTest, ItemCategoriesUpdateOnAnEmptyListSaysWhatIsMissing)
+{
+    auto* f = open<frm_LIST_Item_Catagories>();
+    EXPECT_EQ(status(f), "Record: -1 of 0");
+    {
+        MessageScript script;
+        script.expect("Cannot insert empty row / fill some data!!!", "WENDREL Team Information!", Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    type(f, 0, "Hardware");
+    {
+        MessageScript script;
+        script.expect(RecordForm::kNothingToUpdate, "Information", Messages::Icon::Information, Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_EQ(box(f, 0)->text(), "Hardware");
+    EXPECT_EQ(status(f), "Record: -1 of 0");
+    click(f, "cmdAdd");
+    EXPECT_EQ(box(f, 0)->text(), "Hardware");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(column("SELECT [Category] FROM [LIST Item Categories]"), QStringList{"Hardware"});
+    EXPECT_EQ(status(f), "Record: 1 of 1");
+}
+
 TEST_P(CodeListsTest, ItemCategoriesCloseBoxLeavesTheFlagAsItWas)
 {
     setSetupFlag("Item Categories", true);

@@ -2,8 +2,13 @@
 // the duplicate, the delete question, Refresh of the current row only, the checklist flag.
 #include "SetupFixture.h"
 
+#include "lookups/AllLookup.h"
 #include "setup/LeadingNumber.h"
 #include "setup/frm_LIST_Payment_Terms.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -145,6 +150,77 @@ TEST_P(PaymentTermsTest, RefreshRereadsTheCurrentRowOnly)
     }
     EXPECT_EQ(box(f, 5)->text(), "15");
     EXPECT_EQ(status(f), "Record: 2 of 2");
+}
+
+// The find-by-ID button works in every state: after the load, while adding (the new terms are stored
+// first, as Update stores them, or the list stays shut with Update's message) and after a save.
+TEST_P(PaymentTermsTest, TheIdLookupMovesTheWindowInEveryState)
+{
+    addTerms("Net 30", 30);
+    addTerms("Net 10", 10);
+    addTerms("COD", 0);
+    auto* f = open<frm_LIST_Payment_Terms>();
+    QPushButton* lookup = UiDriver::child<QPushButton>(f, "btTermsID");
+    ASSERT_TRUE(lookup);
+    int opened = 0;
+    // Chooses the given row in the lookup when it opens.
+    auto chooseRow = [&](int row) {
+        QTimer::singleShot(0, [&opened, row] {
+            auto* l = qobject_cast<AllLookup*>(QApplication::activeModalWidget());
+            if (!l)
+                return;
+            ++opened;
+            EXPECT_EQ(l->windowTitle(), "Lookup - Payment Terms");
+            auto* grid = UiDriver::child<QTableView>(l, "grdAllLookup");
+            EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "ID");
+            EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "Description");
+            EXPECT_TRUE(grid->isColumnHidden(2));
+            grid->setCurrentIndex(grid->model()->index(row, 0));
+            UiDriver::click(l, "CmdSelect");
+        });
+    };
+
+    EXPECT_TRUE(lookup->isEnabled());
+    chooseRow(2);
+    click(f, "btTermsID");
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(box(f, 0)->text(), "COD");
+    EXPECT_EQ(status(f), "Record: 3 of 3");
+
+    // Adding, with nothing typed: Update's refusal, and no list.
+    click(f, "cmdAdd");
+    EXPECT_TRUE(lookup->isEnabled());
+    {
+        MessageScript script;
+        script.expect("Cannot insert empty row / fill some data!!!", "WENDREL Team Information!");
+        chooseRow(0);
+        click(f, "btTermsID");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(f->isAdding());
+    EXPECT_EQ(descriptions(), (QStringList{"Net 30", "Net 10", "COD"}));
+
+    // Typed in: stored with what was typed, then the list moves the window.
+    type(f, 0, "Net 45");
+    type(f, 5, "45");
+    chooseRow(0);
+    click(f, "btTermsID");
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(f->isAdding());
+    EXPECT_EQ(descriptions(), (QStringList{"Net 30", "Net 10", "COD", "Net 45"}));
+    EXPECT_EQ(db().scalar("SELECT [LIST PAY Net Days] FROM [LIST Payment Terms] WHERE [LIST PAY Description] = 'Net 45'").toInt(), 45);
+    EXPECT_EQ(box(f, 0)->text(), "Net 30");
+    EXPECT_EQ(status(f), "Record: 1 of 4");
+
+    // After a save.
+    type(f, 5, "31");
+    click(f, "cmdUpdate");
+    EXPECT_TRUE(lookup->isEnabled());
+    chooseRow(3);
+    click(f, "btTermsID");
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(box(f, 0)->text(), "Net 45");
 }
 
 TEST_P(PaymentTermsTest, ClosingRecordsWhetherThereAreTerms)

@@ -173,6 +173,50 @@ TEST_P(PreferencesTest, PurchasingChecksTheBoxesAgainAfterACloseWasCancelled)
     EXPECT_EQ(stored(C::PurchaseCashAcct).toString(), "555");
 }
 
+// Update with a box empty stores what was typed and names the empty box at once, not first at closing.
+TEST_P(PreferencesTest, PurchasingUpdateStoresWhatWasTypedAndNamesTheEmptyBox)
+{
+    auto* f = openPurchasesWithLists();
+    fillPurchases(f);
+    f->optAgeInvoice(2)->click();
+    // Emptied as a user does it: everything selected, then Delete.
+    auto empty = [&](int i) {
+        box(f, i)->setFocus();
+        box(f, i)->selectAll();
+        QTest::keyClick(box(f, i), Qt::Key_Delete);
+        ASSERT_TRUE(box(f, i)->text().isEmpty());
+    };
+    const QString saved = QStringLiteral("\n\nThe other settings are saved.");
+    empty(0);
+    {
+        MessageScript script;
+        script.expect("GL Purchase Number: data must be filled" + saved, "Error", Messages::Icon::Critical, Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(stored(C::PurchaseNumber).toString().isEmpty());
+    EXPECT_EQ(stored(C::PurchaseAPAcct).toString(), "101");
+    EXPECT_EQ(stored(C::PurchaseAgeInvoicesBy).toInt(), 2);
+    EXPECT_EQ(box(f, 14)->text(), "90");
+
+    // Filled in, Update says nothing more.
+    type(f, 0, "2000");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(stored(C::PurchaseNumber).toString(), "2000");
+
+    // An account emptied on the stored row: stored empty and named.
+    empty(6);
+    {
+        MessageScript script;
+        script.expect("GL Purchase Discount Account: data must be filled" + saved, "Error", Messages::Icon::Critical, Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_TRUE(stored(C::PurchaseDiscountAcct).toString().trimmed().isEmpty());
+    type(f, 6, "606");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(stored(C::PurchaseDiscountAcct).toString(), "606");
+}
+
 // The settings row is there already (the company window made it): closing with the purchasing boxes
 // left empty, what was typed discarded, does not tick the checklist item.
 TEST_P(PreferencesTest, PurchasingLeftIncompleteIsNotTickedDone)

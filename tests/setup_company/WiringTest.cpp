@@ -96,7 +96,11 @@ TEST_P(WiringTest, AnAccountButtonFillsItsOwnBox)
     for (int i = 0; i <= 8; ++i)
         EXPECT_EQ(box(p, i)->text(), i == 5 ? "5100" : "") << i;
     EXPECT_TRUE(db().scalar("SELECT [SYS COM Purchase Freight Acct] FROM [SYS Company]").isNull());
-    click(p, "cmdUpdate");
+    {
+        MessageScript script;
+        script.expect("GL Purchase Number: data must be filled\n\nThe other settings are saved.", "Error");
+        click(p, "cmdUpdate");
+    }
     EXPECT_EQ(db().scalar("SELECT [SYS COM Purchase Freight Acct] FROM [SYS Company]").toString(), "5100");
     {
         MessageScript script;
