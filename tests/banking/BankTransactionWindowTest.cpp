@@ -339,6 +339,8 @@ TEST_P(DepositSlipWindowTest, ASlipAtItsOpeningSizeShowsEveryBoxWholeAndOneSave)
     }
     EXPECT_EQ(saves, 1);
     EXPECT_GE(child<QTableView>(form, "grdDataGrid")->height(), 160);
+    if (qEnvironmentVariableIsSet("TORVIK_BANK_SLIP_PNG"))
+        area.grab().save(qEnvironmentVariable("TORVIK_BANK_SLIP_PNG"));
     // The form goes back to the fixture, which closes it.
     sub->setWidget(nullptr);
     form->setParent(nullptr);
