@@ -36,6 +36,9 @@ const QStringList& CountingDebitTypes();
 bool isCredit(const QString& type);
 bool isDebit(const QString& type);
 bool counts(const QString& type);
+// Whether an item of the type moved the bank's ledger balance. A deposit slip writes no ledger entry: its
+// receipts stay in the account they were recorded to.
+bool inLedger(const QString& type);
 
 // The items of one bank (every bank when `bank` is null), bank transactions first, then receipts,
 // payments and refunds, each in the order of its table's key.

@@ -98,16 +98,20 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
             (credit ? credits_ : debits_) << Row{i, false};
         if (!inPeriod || !BankItems::counts(i.type))
             continue;
-        // The book figure is the ledger balance with the period's items taken back out.
+        // The book figure is the ledger balance with the period's ledger items taken back out; a deposit
+        // slip was never in the bank's ledger, so taking it out would count its money twice.
         CheckedSums c{t.outOfRange};
+        const bool ledgerItem = BankItems::inLedger(i.type);
         if (credit) {
-            t.book = c.sub(t.book, i.amount);
+            if (ledgerItem)
+                t.book = c.sub(t.book, i.amount);
             if (open) {
                 t.period = c.add(t.period, i.amount);
                 t.totalCredit = c.add(t.totalCredit, i.amount);
             }
         } else {
-            t.book = c.add(t.book, i.amount);
+            if (ledgerItem)
+                t.book = c.add(t.book, i.amount);
             if (open) {
                 t.period = c.sub(t.period, i.amount);
                 t.totalDebit = c.add(t.totalDebit, i.amount);

@@ -90,6 +90,15 @@ QList<int> DepositSlipReceipts::tickedIds() const
     return ids;
 }
 
+std::optional<QString> DepositSlipReceipts::refusedAccounts(const QString& bank, const QString& receiptAccount)
+{
+    if (bank.trimmed().isEmpty() || bank.trimmed() != receiptAccount.trimmed())
+        return std::nullopt;
+    return QStringLiteral("The Receipt Acct of a deposit slip cannot be the bank it deposits into: receipts recorded to %1 are in "
+                          "that bank already. Choose the account the receipts were recorded to, such as Undeposited Funds.")
+        .arg(bank.trimmed());
+}
+
 QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
                                   bool begBalance, int takenElsewhere)
 {
@@ -100,6 +109,8 @@ QString DepositSlipReceipts::save(Database& db, int slipId, const QString& recei
             : QStringLiteral("Tick the receipts that go on this deposit slip.");
     Transaction tx(db, Transaction::Mode::Immediate);
     const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {slipId});
+    if (std::optional<QString> why = refusedAccounts(bank.toString(), receiptAccount))
+        return *why;
     if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
         return *why;
     std::optional<Money> sum = Money();

@@ -46,10 +46,14 @@ public:
 
     // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
     // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with nothing
-    // written, when nothing is ticked (unless the slip is a beginning balance; `takenElsewhere` ticks lost
+    // written, when the receipt account is the bank itself (refusedAccounts), when nothing is ticked (unless the slip is a beginning balance; `takenElsewhere` ticks lost
     // to another workstation are then named), when the slip is posted already, when a receipt was taken
     // meanwhile, when the bank is not in the list of bank accounts, or when the sum is too large for the
     // books. Answers why it was refused; empty when saved.
+    // Why a slip of these accounts is refused: receipts recorded to the bank itself are in it already, and
+    // a slip of them would count their money in the bank twice. None when the accounts may make a slip.
+    static std::optional<QString> refusedAccounts(const QString& bank, const QString& receiptAccount);
+
     static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
                         int takenElsewhere = 0);
 

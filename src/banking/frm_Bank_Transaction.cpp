@@ -239,7 +239,14 @@ void frm_Bank_Transaction::build()
         if (!adding_)
             SetTypeLayout(t);
     });
-    resize(760, 520);
+    resize(sizeHint());
+}
+
+QSize frm_Bank_Transaction::sizeHint() const
+{
+    // Room for every box, the notes and a page of a deposit slip's receipts below them, whichever kind is
+    // shown: the receipt grid appears without the window growing.
+    return QWidget::sizeHint().expandedTo(QSize(780, 660));
 }
 
 QLineEdit* frm_Bank_Transaction::box(int index) const
@@ -355,7 +362,8 @@ void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
     try {
         const QVariant row = rs_ && rs_->hasCurrent() ? rs_->value(F::ID) : QVariant();
         // The same slip's list read again keeps its ticks; the amount follows when a tick was lost.
-        if (row == slipRow_ && receiptAccount == slipAccount_ && !slip_.tickedIds().isEmpty()) {
+        // The new slip just stored takes the ticks made while it was entered.
+        if ((row == slipRow_ || keepSlipTicks_) && receiptAccount == slipAccount_ && !slip_.tickedIds().isEmpty()) {
             if (slip_.reload(CompanyDb::db(), receiptAccount)) {
                 showReceipts();
                 SumSlipAmount();
@@ -482,6 +490,8 @@ void frm_Bank_Transaction::SetButtons(bool visible)
         cmdAdd_->setVisible(visible);
         cmdCancel_->setVisible(false);
     }
+    // A new transaction is stored by the Add button's Save before it can be posted or saved as a slip.
+    cmdPost_->setVisible(!adding_);
     for (QPushButton* b : {cmdUpdate_, cmdDelete_, cmdClose_, cmdRefresh_})
         b->setVisible(visible);
     for (QPushButton* b : {cmdFirst_, cmdPrevious_, cmdNext_, cmdLast_})
@@ -504,6 +514,12 @@ bool frm_Bank_Transaction::ValidateHeader()
         return empty(lblLabels_[4]->text());
     if (box(12)->text().isEmpty())
         return empty(lblLabels_[12]->text());
+    if (kind_ == BankTypes::Kind::DepositSlip) {
+        if (const std::optional<QString> why = DepositSlipReceipts::refusedAccounts(box(4)->text(), box(12)->text())) {
+            Messages::show(*why, QStringLiteral("Error"), Messages::Icon::Warning);
+            return false;
+        }
+    }
     // The kind is the stored type, which picks the posting: none chosen, nothing to store.
     if (kind_ == BankTypes::Kind::None)
         return empty(QStringLiteral("Type (choose Withdrawal, Deposit, Transfer or Deposit Slip)"));
@@ -539,6 +555,9 @@ void frm_Bank_Transaction::cmdAdd_Click()
         }
         if (!ValidateHeader())
             return;
+        // A new slip saved with receipts ticked is the slip saved: its receipts go with it, so that the
+        // ticks shown are the ticks stored.
+        const bool slipTicked = kind_ == BankTypes::Kind::DepositSlip && !slip_.tickedIds().isEmpty();
         storeNew();
         rs_->requery();
         cmdAdd_->setText(kAdd);
@@ -546,8 +565,15 @@ void frm_Bank_Transaction::cmdAdd_Click()
         editing_ = false;
         SetButtons(true);
         cmdPost_->setEnabled(true);
+        keepSlipTicks_ = slipTicked;
         rs_->moveLast();
+        if (slipTicked)
+            afterMove();
+        keepSlipTicks_ = false;
+        if (slipTicked)
+            cmdPost_Click();
     } catch (const DbError& e) {
+        keepSlipTicks_ = false;
         showError(e.text());
     }
 }

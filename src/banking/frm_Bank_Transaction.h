@@ -28,6 +28,8 @@ class frm_Bank_Transaction : public QWidget {
 public:
     explicit frm_Bank_Transaction(QWidget* parent = nullptr);
     ~frm_Bank_Transaction() override;
+    // The size the window opens at (a child window of the main window takes it, within the screen).
+    QSize sizeHint() const override;
 
     // The account's name from the chart read at opening; one blank when the number is not in it.
     QString Get_NameGL(const QString& accountNo) const;
@@ -123,6 +125,7 @@ private:
     // The slip row and receipt account the listed receipts belong to: a reading again for them keeps the ticks.
     QVariant slipRow_;
     QString slipAccount_;
+    bool keepSlipTicks_ = false;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;

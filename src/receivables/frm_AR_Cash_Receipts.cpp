@@ -2,6 +2,7 @@
 
 #include "common/NoticeBox.h"
 #include "common/Primary_FunctionForms.h"
+#include "lookups/BankAccountCodes.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_Lookup_Check.h"
@@ -11,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "receivables/ReceiptGridModel.h"
 #include "receivables/Receipt_Module.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +34,27 @@ const QString kZero = QStringLiteral("$0.00");
 QString dateText(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+// The accounts a receipt is recorded to: the banks, and the accounts a deposit slip takes receipts from
+// into a bank (the Undeposited Funds of the shipped charts, and any a slip names as its receipt account).
+const QString kReceiptAccounts = QStringLiteral(
+    "select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts] "
+    "where [GL COA Account No] in (select [BANK ACCT ID] from [BANK Accounts]) "
+    "or [GL COA Account No] in (select [BANK TRANS Bank Acct 2] from [BANK Transaction] where [BANK TRANS Type] = 'Deposit Slip') "
+    "or LOWER([GL COA Account Name]) = 'undeposited funds'");
+
+void pickReceiptAccount(QWidget* opener)
+{
+    constexpr int code = 47;
+    QPointer<frm_LookupBankAccount> dialog = Forms::get<frm_LookupBankAccount>();
+    dialog->OpenFind(QStringLiteral("Account Description"), code, QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"),
+                     QStringLiteral("GL Chart of Accounts"), kReceiptAccounts);
+    const std::optional<PickRow> row = dialog->choose();
+    if (dialog)
+        dialog->close();
+    if (row)
+        BankAccountCodes::table().apply(code, *row, opener);
 }
 
 } // namespace
@@ -51,7 +75,7 @@ frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(Cash
     layout.noPartyTitle = kError;
     layout.applyOrder = PaymentWork::Order::ByDocumentNo;
     layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
-    layout.pickBankAccount = [](QWidget* w) { frm_LookupBankAccount::lookup(w, 47); };
+    layout.pickBankAccount = pickReceiptAccount;
     buildWindow(layout, new ReceiptGridModel);
 
     connect(cmdCashCustomer_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCashCustomer_Click);

@@ -116,6 +116,44 @@ TEST_P(BankReconciliationTest, TheFiguresOfAMonthMatchAHandComputation)
     EXPECT_EQ(ws.totals().creditsCleared, M::fromWhole(350));
 }
 
+// A deposit slip writes no ledger entry, so the book figures keep it in: the starting balance is the
+// ledger's, and an honest statement reconciles once the slip is cleared. Also for a slip of receipts
+// recorded to the bank itself (made before such slips were refused), whose receipts the slip ticked.
+TEST_P(BankReconciliationTest, TheBookFiguresOfASlipFollowTheLedger)
+{
+    using M = Money;
+    struct Case {
+        const char* name;
+        bool receiptsInTheBank;
+    };
+    for (const Case& c : {Case{"receipts recorded to the bank", true}, Case{"receipts from Undeposited Funds", false}}) {
+        SCOPED_TRACE(c.name);
+        db().exec("DELETE FROM [BANK Transaction]");
+        db().exec("DELETE FROM [AR Payment Header]");
+        const M slipAmount = M::fromCents(4781);
+        M ledger = M::fromWhole(80000);
+        if (c.receiptsInTheBank) {
+            // The receipt's posting put its money in the bank; the slip then ticked it.
+            const int r = receipt(QStringLiteral("C1"), QStringLiteral("5001"), QDate(2024, 3, 10), slipAmount);
+            db().exec("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ?", {r});
+            ledger = M::fromCents(8004781);
+        }
+        bankItem(BankTypes::DepositSlip, QStringLiteral("DS1"), QDate(2024, 3, 11), slipAmount);
+        setBalance(QStringLiteral("1010"), ledger);
+
+        BankRecWorksheet ws;
+        statementOfMarch(ws);
+        ws.LoadDetail(db());
+        EXPECT_EQ(ws.totals().book, M::fromWhole(80000));
+        ASSERT_EQ(ws.credits().size(), 1);
+        EXPECT_EQ(ws.totals().totalCredit, slipAmount);
+        ws.header().statementBalance = M::fromCents(8004781);
+        ws.ToggleCleared(false, 0);
+        EXPECT_TRUE(ws.Balanced());
+        EXPECT_EQ(ws.totals().endBook, M::fromCents(8004781));
+    }
+}
+
 TEST_P(BankReconciliationTest, APayrollItemOfTheBankIsListedButCountsNowhere)
 {
     bankItem(QStringLiteral("Payroll"), QStringLiteral("P9"), QDate(2024, 3, 9), Money::fromWhole(80));

@@ -7,9 +7,13 @@
 #include "platform/ui/Forms.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -278,26 +282,98 @@ TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
     EXPECT_EQ(box(form, 2)->text(), "$350.00");
     EXPECT_EQ(reconciled(), 0); // pending until the slip is saved
 
+    // The new slip's one Save saves it with the receipts ticked while it was entered.
     UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
     UiDriver::setText(form, "txtFields(4)", "1010");
-    UiDriver::click(button(form, "cmdAdd"));
-    ASSERT_FALSE(form->isAdding());
-    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Deposit Slip");
-    // Saving the row is not saving the slip: the ticks are still the window's.
-    EXPECT_EQ(reconciled(), 0);
-    form->grdDataGrid_ButtonClick(0);
-    form->grdDataGrid_ButtonClick(1);
     {
         MessageScript script;
         script.expect("Transaction Posted.", "");
-        UiDriver::click(button(form, "cmdPost"));
+        UiDriver::click(button(form, "cmdAdd"));
     }
+    ASSERT_FALSE(form->isAdding());
+    EXPECT_EQ(form->adoPrimaryRS()->text("BANK TRANS Type"), "Deposit Slip");
     EXPECT_EQ(reconciled(), 2);
+    const QAbstractItemModel* grid = child<QTableView>(form, "grdDataGrid")->model();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->index(0, 0).data().toString() + grid->index(1, 0).data().toString(), "YesYes");
+    EXPECT_EQ(box(form, 2)->text(), "$350.00");
     EXPECT_EQ(Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip'")),
               Money::fromWhole(350));
     EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
     EXPECT_EQ(count("GL Transaction"), 0);
     EXPECT_TRUE(form->slipReceipts().receipts().isEmpty());
+}
+
+// At the size it opens at, in the main window of a 1280x800 screen, a slip shows every box whole and
+// apart from the others, its receipts below the notes, and one Save button.
+TEST_P(DepositSlipWindowTest, ASlipAtItsOpeningSizeShowsEveryBoxWholeAndOneSave)
+{
+    QMdiArea area;
+    area.resize(1280, 720);
+    area.show();
+    auto* form = Forms::get<frm_Bank_Transaction>();
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->show();
+    UiDriver::click(button(form, "cmdAdd"));
+    UiDriver::setText(form, "txtFields(12)", "1200");
+    UiDriver::click(child<QRadioButton>(form, "optSelect(3)"));
+    QApplication::processEvents();
+
+    EXPECT_LE(sub->height(), area.height());
+    QList<QWidget*> shown;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTableView*>(w) || qobject_cast<QPushButton*>(w)
+             || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            && w->isVisibleTo(form))
+            shown << w;
+    const auto rect = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    int saves = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        QWidget* w = shown[i];
+        EXPECT_GE(w->height(), std::max(w->minimumHeight(), w->minimumSizeHint().height())) << w->objectName().toStdString();
+        EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(rect(w))) << w->objectName().toStdString();
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(rect(w).intersects(rect(shown[j]))) << w->objectName().toStdString() << " " << shown[j]->objectName().toStdString();
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->text() == "&Save")
+            ++saves;
+    }
+    EXPECT_EQ(saves, 1);
+    EXPECT_GE(child<QTableView>(form, "grdDataGrid")->height(), 160);
+    if (qEnvironmentVariableIsSet("TORVIK_BANK_SLIP_PNG"))
+        area.grab().save(qEnvironmentVariable("TORVIK_BANK_SLIP_PNG"));
+    // The form goes back to the fixture, which closes it.
+    sub->setWidget(nullptr);
+    form->setParent(nullptr);
+}
+
+// Receipts recorded to the bank are in it already: a slip that would take them into that bank again
+// is refused, at the window and in the saving, with nothing written.
+TEST_P(DepositSlipWindowTest, ASlipIntoTheAccountItsReceiptsWereRecordedToIsRefused)
+{
+    const QString refusal = DepositSlipReceipts::refusedAccounts("1200", "1200").value_or(QString());
+    ASSERT_TRUE(refusal.contains("cannot be the bank it deposits into"));
+    auto* form = newSlip();
+    form->grdDataGrid_ButtonClick(0);
+    UiDriver::setText(form, "txtFields(5)", "Into itself");
+    UiDriver::setText(form, "txtFields(4)", "1200");
+    {
+        MessageScript script;
+        script.expect(refusal, "Error");
+        UiDriver::click(button(form, "cmdAdd"));
+    }
+    EXPECT_TRUE(form->isAdding());
+    EXPECT_EQ(reconciled(), 0);
+
+    Entry slip;
+    slip.type = BankTypes::DepositSlip;
+    slip.extNo = QStringLiteral("SELF");
+    slip.bank1 = QStringLiteral("1200");
+    slip.bank2 = QStringLiteral("1200");
+    const int id = addTransaction(slip);
+    EXPECT_EQ(DepositSlipReceipts::save(db(), id, "1200", {form->slipReceipts().receipts()[0].id}, false), refusal);
+    EXPECT_EQ(reconciled(), 0);
+    EXPECT_FALSE(posted(id));
+    EXPECT_FALSE(DepositSlipReceipts::refusedAccounts("1010", "1200"));
 }
 
 // A saved slip keeps its receipts: shown again, it lists them (and only them) in its grid.

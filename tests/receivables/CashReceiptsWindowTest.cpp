@@ -103,6 +103,35 @@ protected:
     QPointer<frm_AR_Cash_Receipts> form_;
 };
 
+// The bank account list offers the banks and the account a deposit slip takes receipts from (the
+// Undeposited Funds of the shipped charts), not the chart's other accounts.
+TEST_P(CashReceiptsWindowTest, AReceiptCanBeRecordedToTheAccountDepositSlipsTakeReceiptsFrom)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("110000"), QStringLiteral("Undeposited Funds"), QStringLiteral("Other Current Assets"),
+                            QStringLiteral("Debit"));
+    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Operating')"));
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    {
+        MessageScript script;
+        script.expect(kCreate.arg(QStringLiteral("7200")), QStringLiteral("Create Receipt"), Messages::Icon::Question,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("7200"), Typing::Replace);
+        leave(form_, QStringLiteral("txtFields(5)"));
+    }
+    QStringList listed;
+    PickListDriver::whenOpens([&listed](PickList& list) {
+        const QAbstractItemModel* m = child<QTableView>(&list, QStringLiteral("grdDataGrid"))->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            listed << m->index(r, 0).data().toString();
+        PickListDriver::findAndSelect(list, QStringLiteral("1100"));
+    });
+    click(form_, QStringLiteral("cmdbankAccount"));
+    processDeferredDeletes();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("1010"), QStringLiteral("110000")}));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("110000"));
+}
+
 TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
 {
     open();
