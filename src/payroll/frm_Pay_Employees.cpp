@@ -423,7 +423,8 @@ bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             QTimer::singleShot(0, this, [this] {
                 const QWidget* now = QApplication::focusWidget();
-                if (periodEdited_ && now != txtFieldsDate[1] && now != txtFieldsDate[2])
+                // A window closing meanwhile keeps its dates for the next showing, unchecked.
+                if (periodEdited_ && isVisible() && now != txtFieldsDate[1] && now != txtFieldsDate[2])
                     checkPeriodOrder();
             });
     }
