@@ -131,6 +131,8 @@ TEST_P(PayVoidsTest, TheCheckLookupListsSpoiledAndVoidedChecksAsVoid)
     PickListDriver::whenOpens([&listed](PickList& list) {
         auto* grid = child<QTableView>(&list, QStringLiteral("grdDataGrid"));
         ASSERT_NE(grid, nullptr);
+        if (qEnvironmentVariableIsSet("TORVIK_CHECK_LOOKUP_PNG"))
+            list.grab().save(qEnvironmentVariable("TORVIK_CHECK_LOOKUP_PNG"));
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             listed << QStringLiteral("%1 %2").arg(grid->model()->index(r, 0).data().toString(), grid->model()->index(r, 2).data().toString());
     });

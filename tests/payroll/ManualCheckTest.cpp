@@ -258,6 +258,8 @@ TEST_P(ManualCheckTest, TheCheckWindowCalculatesAndCreatesACheckForThePayRun)
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Check Detail"));
     // The check face is headed with the company's own name.
     EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("Label1"))->text(), QStringLiteral("Fjord Joinery"));
+    if (qEnvironmentVariableIsSet("TORVIK_CHECK_DETAIL_PNG"))
+        form->grab().save(qEnvironmentVariable("TORVIK_CHECK_DETAIL_PNG"));
     EXPECT_FALSE(UiDriver::child<QPushButton>(form, QStringLiteral("cmdCalc"))->isEnabled());
     EXPECT_FALSE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isEnabled());
 
