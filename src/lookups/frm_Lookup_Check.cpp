@@ -5,17 +5,21 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RecordsetModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSqlRecord>
+#include <QTableView>
 
 namespace {
 
 const QString kReceipts = QStringLiteral("frm_AR_Cash_Receipts");
 const QString kPayments = QStringLiteral("frm_AP_Cash_Payments");
 const QString kVoids = QStringLiteral("frm_Pay_Voids");
+const QString kVoidShown = QStringLiteral("VOID");
+constexpr int kAmountColumn = 2;
 
 // The opener's filter values sit in a work table of this connection, so that the list's fixed condition
 // names them without a typed value ever becoming part of a statement.
@@ -40,6 +44,18 @@ HandBackRoute voidsRoute()
 frm_Lookup_Check::frm_Lookup_Check(QWidget* parent) : PickList(parent)
 {
     setObjectName(QStringLiteral("frm_Lookup_Check"));
+    // A voided or spoiled check paid nothing: its stored amount would read as money that went out.
+    if (auto* grid = findChild<QTableView*>())
+        if (auto* model = qobject_cast<RecordsetModel*>(grid->model()))
+            model->setShownText([this, model](int row, int column) -> std::optional<QString> {
+                const Recordset* rs = model->recordset();
+                if (column != kAmountColumn || name_ == kReceipts || !rs)
+                    return std::nullopt;
+                const int voidField = rs->fieldIndex(QStringLiteral("AP PAY Void"));
+                if (voidField < 0 || !rs->valueAt(row, voidField).toBool())
+                    return std::nullopt;
+                return kVoidShown;
+            });
     OpenForm(QString());
     resize(760, 420);
 }
@@ -113,7 +129,9 @@ bool frm_Lookup_Check::lookup(QWidget* opener)
         HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("txtFields(3)")), date.toString(QStringLiteral("MM/dd/yy")));
     const Money amount = Money::fromVariant(row->value(QStringLiteral("AP PAY Amount")));
     QString shown = amount.toCurrencyString();
-    if (shown.startsWith(QLatin1String("$0.")))
+    if (row->value(QStringLiteral("AP PAY Void")).toBool())
+        shown = kVoidShown;
+    else if (shown.startsWith(QLatin1String("$0.")))
         shown.remove(1, 1);
     else if (shown.startsWith(QLatin1String("-$0.")))
         shown.remove(2, 1);

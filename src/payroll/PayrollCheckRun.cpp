@@ -309,7 +309,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         const QString stored = bankRow.value(1).isNull() ? QString() : bankRow.value(1).toString();
         QString firstText = stored;
         if (in.kind == CheckKind::Manual) {
-            const QString proposed = QString::number(stored.toLongLong() + 1);
+            // The bank's next number is the one still unused: it is the one to propose.
+            const QString proposed = stored.trimmed().isEmpty() ? QStringLiteral("1") : stored.trimmed();
             firstText = hooks.askFirstNumber ? hooks.askFirstNumber(proposed).value_or(QString()) : QString();
         }
         if (firstText.isEmpty())

@@ -127,6 +127,11 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         }
         const QVariant id = check.value(QStringLiteral("ID"));
         db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [VOIDED] = 1 WHERE [ID] = ?"), {id});
+        // Paid through the last check (or opening balance) that still stands, when the voided one was the last.
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = (SELECT MAX(r.[DATE]) FROM [Pyrl - Register] r "
+                               "WHERE LOWER(r.[EMP ID]) = LOWER(?) AND COALESCE(r.[VOIDED], 0) = 0 AND COALESCE(r.[CHECKNUMBER], 0) > 0) "
+                               "WHERE LOWER([EMP ID]) = LOWER(?) AND [LASTDATE] <= ?"),
+                {c.employeeId, c.employeeId, check.value(QStringLiteral("DATE"))});
         // The sales this check paid commission on are unpaid again, unless another live check pays them.
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] IN "
                                "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions] WHERE [ID] = ?) "

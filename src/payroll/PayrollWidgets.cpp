@@ -66,6 +66,14 @@ void tell(const QList<PayrollRegister::Message>& messages)
     }
 }
 
+bool periodInOrder(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid() || !(end < start))
+        return true;
+    Messages::show(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), {}, Messages::Icon::Warning);
+    return false;
+}
+
 std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QString& end, Messages::Icon icon)
 {
     if (start.trimmed().isEmpty()) {
@@ -82,6 +90,8 @@ std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QSt
         Messages::show(QStringLiteral("The pay period dates must be given as MM/dd/yyyy."), {}, Messages::Icon::Information);
         return std::nullopt;
     }
+    if (!periodInOrder(first, last))
+        return std::nullopt;
     return std::make_pair(first, last);
 }
 

@@ -21,8 +21,10 @@ void showError(const std::exception& e);
 
 // Shows what a pay run or a manual check had to say, in order.
 void tell(const QList<PayrollRegister::Message>& messages);
+// False, after the message, when the period ends before it begins (either date missing passes).
+bool periodInOrder(const QDate& start, const QDate& end);
 // The pay period typed in its two boxes; none, after the message (with the icon given), when a date is
-// missing or is no date.
+// missing or is no date, or when the period ends before it begins.
 std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QString& end, Messages::Icon icon);
 
 // Runs the action whenever the control loses the keyboard focus (its lost-focus work).

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,7 +81,11 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         cmdDate[i] = SetupControls::pictureButton(this, QStringLiteral("cmdDate(%1)").arg(i));
         top->addWidget(cmdDate[i], i, 2);
         // The calendar writes the picked day into the box of its caller code.
-        connect(cmdDate[i], &QPushButton::clicked, this, [i] { Menu_Calendar::PickFor(1612 + i); });
+        connect(cmdDate[i], &QPushButton::clicked, this, [this, i] {
+            Menu_Calendar::PickFor(1612 + i);
+            if (i > 0)
+                checkPeriodOrder();
+        });
     }
     top->setColumnMinimumWidth(3, 24);
     txtFields = SetupControls::labelledBox(this, top, 0, 4, QStringLiteral("Bank Account:"), QStringLiteral("txtFields"));
@@ -185,8 +190,11 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     connect(Combo1, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
     connect(Combo2, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
-    for (int i : {1, 2})
-        connect(txtFieldsDate[i], &QLineEdit::textChanged, this, [this] { checkPeriodOrder(); });
+    // The period is checked once the user has left its two boxes: a date half typed is no date yet.
+    for (int i : {1, 2}) {
+        connect(txtFieldsDate[i], &QLineEdit::textEdited, this, [this] { periodEdited_ = true; });
+        txtFieldsDate[i]->installEventFilter(this);
+    }
     connect(txtFields, &QLineEdit::textChanged, this, [this] { showBank(); });
 
     // Every step of the load runs even when an earlier one fails.
@@ -407,16 +415,28 @@ void frm_Pay_Employees::showBank()
     lblAcctBal->setText(balance.isValid() && !balance.isNull() ? Money::fromVariant(balance).toNumberString() : QStringLiteral(" "));
 }
 
+bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == txtFieldsDate[1] || watched == txtFieldsDate[2])) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another program or opening a menu does not leave the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* now = QApplication::focusWidget();
+                // A window closing meanwhile keeps its dates for the next showing, unchecked.
+                if (periodEdited_ && isVisible() && now != txtFieldsDate[1] && now != txtFieldsDate[2])
+                    checkPeriodOrder();
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frm_Pay_Employees::checkPeriodOrder()
 {
-    if (txtFieldsDate[1]->text().trimmed().isEmpty() || txtFieldsDate[2]->text().trimmed().isEmpty())
-        return;
-    const QDate start = dateOf(txtFieldsDate[1]);
-    const QDate end = dateOf(txtFieldsDate[2]);
-    if (start.isValid() && end.isValid() && end < start) {
-        Messages::show(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), {}, Messages::Icon::Warning);
-        txtFieldsDate[2]->clear();
-    }
+    periodEdited_ = false;
+    // The dates stay as typed: the user mends the one that is wrong, and the pay run refuses them meanwhile.
+    if (!PayrollWidgets::periodInOrder(dateOf(txtFieldsDate[1]), dateOf(txtFieldsDate[2])))
+        txtFieldsDate[2]->setFocus(Qt::OtherFocusReason);
 }
 
 bool frm_Pay_Employees::calcPayroll(bool allEmployees)

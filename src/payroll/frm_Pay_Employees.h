@@ -44,6 +44,9 @@ public:
     // Shows the net pay of the unprinted checks again (a manual check added one).
     void RefreshChecksToPrint();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 public slots:
     // Coming back to the window: the pay marks, hours and check amounts, the bank's balance and the
     // checks to print as they are now (changed, printed, posted or voided elsewhere). Hours being typed
@@ -72,6 +75,7 @@ private:
     void showCurrentEmployee();
     void applyCommissionSetting();
     void showChecksToPrint();
+    // After the user has left the pay period's boxes: says so when the period ends before it begins.
     void checkPeriodOrder();
     void showBank();
     // An edit of the grid not yet saved.
@@ -96,4 +100,5 @@ private:
     QPushButton* cmdCommissions = nullptr;
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
+    bool periodEdited_ = false;
 };

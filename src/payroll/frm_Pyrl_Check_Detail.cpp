@@ -1,5 +1,7 @@
 #include "payroll/frm_Pyrl_Check_Detail.h"
 
+#include "companydata/CompanySettings.h"
+
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
@@ -108,7 +110,15 @@ void frm_Pyrl_Check_Detail::buildWindow()
     face->setObjectName(QStringLiteral("CheckFace"));
     face->setFrameShape(QFrame::Box);
     auto* fg = new QGridLayout(face);
-    auto* company = SetupControls::label(face, QStringLiteral("Label1"), QStringLiteral("A          N E W          C O M P A N Y  "));
+    // The check is the company's own: its name heads the face (the stand-in caption until one is entered).
+    QString companyName;
+    try {
+        if (const std::optional<CompanySettings> settings = CompanySettings::read(CompanyDb::db()))
+            companyName = settings->companyName().trimmed();
+    } catch (const DbError&) {
+    }
+    auto* company = SetupControls::label(face, QStringLiteral("Label1"),
+                                         companyName.isEmpty() ? QStringLiteral("A          N E W          C O M P A N Y  ") : companyName);
     QFont big = company->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);

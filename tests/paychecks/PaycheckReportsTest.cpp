@@ -27,8 +27,13 @@ TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)
                              "5 Elm Rd Oslo NY 10002 USA", "First Bank"})
         EXPECT_TRUE(checks.contains(QString::fromLatin1(text))) << text;
 
+    // A vendor's check beside the payroll checks names its vendor.
+    db().exec(QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name]) VALUES ('V1', 'Nordic Paper')"));
+    db().exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Amount], "
+                             "[AP PAY Bank Account], [AP PAY Void]) VALUES ('Check', '2001', 'V1', ?, '1010', 0)"),
+              {m("75.00")});
     const QString reg = expand(QStringLiteral("Check_Register.htm"));
-    for (const char* text : {"1000", "1001", "Ann Lee", "$1,222.72"})
+    for (const char* text : {"1000", "1001", "Ann Lee", "$1,297.72", "2001", "Nordic Paper"})
         EXPECT_TRUE(reg.contains(QString::fromLatin1(text))) << text;
     const QString gl = expand(QStringLiteral("GL_Posting_by_Check_No.htm"));
     for (const char* text : {"Pyrl-1", "$1,000.10", "$791.85", "$430.87"})

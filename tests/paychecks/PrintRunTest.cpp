@@ -228,7 +228,8 @@ TEST_P(PaychecksTest, UsedCheckNumbersAreRefused)
     PayrollCheckRun::Inputs manual = computerRun();
     manual.kind = PayrollCheckRun::CheckKind::Manual;
     EXPECT_EQ(PayrollPrintChecks::Print(db(), manual, hooks), Result::Posted);
-    EXPECT_EQ(proposals, (QStringList{"1001", "1001", "1001"}));
+    // The bank's next number (1000) is proposed as it stands.
+    EXPECT_EQ(proposals, (QStringList{"1000", "1000", "1000"}));
     EXPECT_EQ(texts(QStringLiteral("SELECT [CHECKNUMBER], [CHECKTYPE] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"2000 Manual", "2001 Manual"}));
     EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 2002);
 }

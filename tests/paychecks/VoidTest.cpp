@@ -3,10 +3,13 @@
 
 #include "banking/BankItems.h"
 #include "payroll/PayrollVoid.h"
+#include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Pay_Voids.h"
+#include "platform/ui/RecordsetModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +112,71 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
     const QStringList after = world();
     voidThroughWindow(form, {PayrollVoid::kAlreadyVoided}, "Transaction NOT Posted.");
     EXPECT_EQ(world(), after);
+}
+
+// A spoiled check (printed, then answered No) and a voided one paid nothing: the check lookup lists them
+// as void, not at the amount stored with them, and hands "VOID" back as the amount.
+TEST_P(PayVoidsTest, TheCheckLookupListsSpoiledAndVoidedChecksAsVoid)
+{
+    {
+        MessageScript s;
+        s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+        s.expect(QStringLiteral("Your Checks have been Voided"), {});
+        ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(false)), PayrollCheckRun::Result::Voided);
+    }
+    printConfirmed();
+    frm_Pay_Voids* form = openVoids();
+    pick(form, "cmdBankAcct", QStringLiteral("1010"));
+    QStringList listed;
+    PickListDriver::whenOpens([&listed](PickList& list) {
+        auto* grid = child<QTableView>(&list, QStringLiteral("grdDataGrid"));
+        ASSERT_NE(grid, nullptr);
+        if (qEnvironmentVariableIsSet("TORVIK_CHECK_LOOKUP_PNG"))
+            list.grab().save(qEnvironmentVariable("TORVIK_CHECK_LOOKUP_PNG"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            listed << QStringLiteral("%1 %2").arg(grid->model()->index(r, 0).data().toString(), grid->model()->index(r, 2).data().toString());
+    });
+    click(form, QStringLiteral("cmdCheckNo"));
+    EXPECT_EQ(listed, (QStringList{"1000 VOID", "1001 VOID", "1002 $791.85", "1003 $430.87"}));
+
+    pick(form, "cmdCheckNo", QStringLiteral("1001"));
+    EXPECT_EQ(QStringList({box(form, 1), box(form, 2), box(form, 4)}), (QStringList{"E2", "1001", "VOID"}));
+    pick(form, "cmdCheckNo", QStringLiteral("1003"));
+    EXPECT_EQ(box(form, 4), "$430.87");
+}
+
+// After a void the employee is paid through the last check that still stands, and the pay screen says so.
+TEST_P(PayVoidsTest, AVoidTakesTheCheckOutOfPaidThrough)
+{
+    printConfirmed();
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [NAME], [STARTDATE], [DATE], [CHECKDATE], [CHECKNUMBER], [PRINTED], [VOIDED], "
+                             "[GROSS], [NETPAY]) VALUES ('E2', 'Bo Berg', '2026-04-24', '2026-04-30', '2026-04-30', 900, 1, 0, ?, ?)"),
+              {m("500.00"), m("430.87")});
+    const auto paidThru = [this](const char* employee) {
+        return texts(QStringLiteral("SELECT [LASTDATE] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {QString::fromLatin1(employee)});
+    };
+    EXPECT_EQ(paidThru("E2"), QStringList{"2026-05-14"});
+
+    frm_Pay_Voids* form = openVoids();
+    pick(form, "cmdBankAcct", QStringLiteral("1010"));
+    pick(form, "cmdCheckNo", QStringLiteral("1001"));
+    voidThroughWindow(form, {}, "Transaction Posted.");
+    EXPECT_EQ(paidThru("E2"), QStringList{"2026-04-30"});
+    EXPECT_EQ(paidThru("E1"), QStringList{"2026-05-14"}) << "another employee's checks stand";
+
+    auto* screen = Forms::get<frm_Pay_Employees>();
+    screen->resize(1280, 800);
+    screen->show();
+    RecordsetModel* grid = screen->gridModel();
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << QStringLiteral("%1 %2").arg(grid->index(r, 1).data().toString(), grid->index(r, 6).data().toString());
+    EXPECT_TRUE(shown.contains(QStringLiteral("E2 04/30/2026"))) << shown.join(QStringLiteral(", ")).toStdString();
+    screen->close();
+
+    // An employee's only check voided: paid through nothing.
+    EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)}));
+    EXPECT_EQ(paidThru("E1"), QStringList{QString()});
 }
 
 // Two workstations voiding one check at once: the second waits for the first and is refused, so the

@@ -250,11 +250,16 @@ TEST_P(ManualCheckTest, TheCheckWindowCalculatesAndCreatesACheckForThePayRun)
     EXPECT_FALSE(Forms::find<frm_Pyrl_Check_Detail>());
     UiDriver::setText(payRun, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
     UiDriver::setText(payRun, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Company Name] = 'Fjord Joinery'"));
     UiDriver::click(payRun, QStringLiteral("cmdManualChecks"));
     auto* form = Forms::find<frm_Pyrl_Check_Detail>();
     ASSERT_TRUE(form);
     form->resize(1280, 800);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Check Detail"));
+    // The check face is headed with the company's own name.
+    EXPECT_EQ(UiDriver::child<QLabel>(form, QStringLiteral("Label1"))->text(), QStringLiteral("Fjord Joinery"));
+    if (qEnvironmentVariableIsSet("TORVIK_CHECK_DETAIL_PNG"))
+        form->grab().save(qEnvironmentVariable("TORVIK_CHECK_DETAIL_PNG"));
     EXPECT_FALSE(UiDriver::child<QPushButton>(form, QStringLiteral("cmdCalc"))->isEnabled());
     EXPECT_FALSE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isEnabled());
 

@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTableView>
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -411,12 +413,14 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/03/2026"));
     {
         MessageScript script;
         script.expect(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), Messages::programTitle());
-        UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/03/2026"));
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
-    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text(), QStringLiteral("05/03/2026"));
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
     {
         MessageScript script;
@@ -431,6 +435,42 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
     if (qEnvironmentVariableIsSet("TORVIK_PAY_SCREEN_PNG"))
         form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
+}
+
+// The pay period is checked once the user leaves its boxes: typing a new period over the last one says
+// nothing half way, and a period that ends before it begins is told and left as typed for mending.
+TEST_P(PayrollRegisterTest, ThePayPeriodIsCheckedWhenTheUserLeavesIt)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    ASSERT_TRUE(UiDriver::showActive(form));
+    auto* start = UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(1)"));
+    auto* end = UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    {
+        MessageScript script;
+        UiDriver::typeInto(start, QStringLiteral("05/11/2026"), UiDriver::Typing::Replace);
+        UiDriver::typeInto(end, QStringLiteral("05/17/2026"), UiDriver::Typing::Replace);
+        UiDriver::leave(end);
+        QTest::qWait(50);
+        EXPECT_TRUE(script.shown().isEmpty());
+    }
+    EXPECT_EQ(start->text(), QStringLiteral("05/11/2026"));
+    EXPECT_EQ(end->text(), QStringLiteral("05/17/2026"));
+
+    {
+        MessageScript script;
+        UiDriver::typeInto(end, QStringLiteral("05/03/2026"), UiDriver::Typing::Replace);
+        UiDriver::typeInto(start, QStringLiteral("05/0"), UiDriver::Typing::Replace);
+        EXPECT_TRUE(script.shown().isEmpty());
+        UiDriver::typeInto(start, QStringLiteral("4/2026"));
+        script.expect(QStringLiteral("Period Beginning Date cannot be later than Pay Period Ending Date"), Messages::programTitle());
+        UiDriver::leave(start);
+        EXPECT_TRUE(script.waitForAll());
+    }
+    EXPECT_EQ(start->text(), QStringLiteral("05/04/2026"));
+    EXPECT_EQ(end->text(), QStringLiteral("05/03/2026"));
 }
 
 // Another workstation's marks, hours and checks show when the pay screen comes forward again (hours being

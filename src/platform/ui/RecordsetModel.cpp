@@ -164,6 +164,9 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
     const QVariant v = recordset_->valueAt(row, f);
     if (role == ValueRole)
         return v;
+    if (role == Qt::DisplayRole && shownText_)
+        if (const std::optional<QString> shown = shownText_(row, index.column()))
+            return *shown;
     return col.format.format(v, recordset_->field(f).kind);
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QTableView;
 
@@ -59,6 +60,8 @@ public:
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
     bool allowDelete() const { return allowDelete_; }
 
+    // Asked for each shown cell (row, column); a text answered is shown instead of the formatted value.
+    void setShownText(std::function<std::optional<QString>(int row, int column)> shown) { shownText_ = std::move(shown); }
     // Asked before the current row is deleted; answering true cancels the delete.
     void setBeforeDelete(std::function<bool(int row)> cancelDelete) { beforeDelete_ = std::move(cancelDelete); }
     // Deletes the recordset's current row (not the new row); false when nothing was deleted.
@@ -115,6 +118,7 @@ private:
     bool allowUpdate_ = true;
     bool allowDelete_ = false;
     std::function<bool(int)> beforeDelete_;
+    std::function<std::optional<QString>(int, int)> shownText_;
     QPointer<QTableView> view_;
     bool syncing_ = false;
     int removing_ = -1; // while a removal is announced: the row that went (the recordset has shifted already)
