@@ -89,7 +89,9 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
             entry.credit(account, value);
         }
     }
-    if (toLedger) {
+    // Lines worth nothing (opening stock of an item that has no cost yet) stage nothing: their stock is
+    // posted, and with nothing of value no ledger entry is written.
+    if (toLedger && !entry.isEmpty()) {
         GLPosting::Header h = LedgerSources::InventoryAdjustment.header(ext, header.value(3).toString(), QStringLiteral("INVADJ ") + ext);
         h.source = h.description;
         writes.next();

@@ -56,8 +56,9 @@ void frm_INV_Adjust::LookupAccount(int row)
 {
     InventoryLines::pickInto(*this, row, [this] {
         AllLookup::lookup(this, 1410,
+                          // Heading rows ("Report Title") take no postings: they are not offered.
                           QStringLiteral("Select [GL COA Account No],[GL COA Account Name],[GL COA Asset Type] From [GL Chart Of Accounts] "
-                                         "ORDER BY [GL COA Account No] "),
+                                         "WHERE COALESCE([GL COA Asset Type], '') <> 'Report Title' ORDER BY [GL COA Account No] "),
                           {}, QStringLiteral("GL Accounts"), QStringLiteral("Account No//Account Name//Account Type"));
     });
 }

@@ -280,11 +280,16 @@ void frm_SYS_Setup_Items::afterBind()
     txtFields(0)->setEnabled(false);
     connect(adoPrimaryRS(), &Recordset::moveComplete, this, [this] {
         ItemPrice(kDefaultClause);
-        // A category that is not in the list shows the list's first entry. Only shows: looking at an
-        // item must not change it (nor make closing ask to save it).
-        const QSignalBlocker quiet(cbCategory_);
-        Primary_Function::ValidateComboText(cbCategory_);
+        showCategory();
     });
+}
+
+void frm_SYS_Setup_Items::showCategory()
+{
+    // A category that is not in the list shows the list's first entry. Only shows: looking at an item
+    // must not change it (nor make closing ask to save it), and a save keeps the stored category.
+    const QSignalBlocker quiet(cbCategory_);
+    Primary_Function::ValidateComboText(cbCategory_);
 }
 
 void frm_SYS_Setup_Items::afterLoad()
@@ -303,13 +308,15 @@ void frm_SYS_Setup_Items::RefreshCombo(int index)
     if (index == 2) {
         // Filling the list selects its first entry, and an unknown category shows it: both only show,
         // neither changes the item.
-        const QSignalBlocker quiet(cbCategory_);
-        try {
-            Primary_Function::FillComboFromSql(cbCategory_, lblCategory_, QStringLiteral("select [Category] from [LIST Item Categories]"));
-        } catch (const DbError& e) {
-            showError(e.text());
+        {
+            const QSignalBlocker quiet(cbCategory_);
+            try {
+                Primary_Function::FillComboFromSql(cbCategory_, lblCategory_, QStringLiteral("select [Category] from [LIST Item Categories]"));
+            } catch (const DbError& e) {
+                showError(e.text());
+            }
         }
-        Primary_Function::ValidateComboText(cbCategory_);
+        showCategory();
         return;
     }
     showSetupButton();
@@ -421,6 +428,7 @@ void frm_SYS_Setup_Items::writeItem()
     adoPrimaryRS()->update();
     // Posting at another workstation may have moved the quantities and costs meanwhile.
     rereadCurrentRow();
+    showCategory();
 }
 
 void frm_SYS_Setup_Items::showStored()
@@ -462,6 +470,11 @@ void frm_SYS_Setup_Items::afterAddToggle()
     cmdPricing_->setEnabled(!adding);
     if (adding) {
         clearPriceBoxes();
+        // A new item takes the category it is shown with.
+        if (cbCategory_->count() > 0 && adoPrimaryRS() && adoPrimaryRS()->hasCurrent()) {
+            cbCategory_->setCurrentIndex(0);
+            adoPrimaryRS()->setValue(QStringLiteral("INV ITEM Category"), cbCategory_->itemText(0));
+        }
         txtFields(0)->setFocus();
     } else {
         cmdUpdate->setVisible(true);
@@ -570,11 +583,21 @@ bool frm_SYS_Setup_Items::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && isLoaded()) {
         if (watched == txtFields(15)) {
-            // Costing Method keeps its number; anything else reads as 0.
-            const auto n = DisplayText::parseNumber(boxText(15));
-            const QString text = QString::number(n ? *n : 0, 'g', 15);
-            if (text != boxText(15))
-                setBoxText(15, text);
+            // Costing Method keeps its number; an empty box reads as 0. Text that is no number (pasted,
+            // as a method's name) is refused and the box goes back to the item's stored method.
+            const QString typed = boxText(15).trimmed();
+            const auto n = DisplayText::parseNumber(typed);
+            if (!typed.isEmpty() && !n) {
+                Recordset* rs = adoPrimaryRS();
+                const QVariant stored = rs && rs->hasCurrent() ? rs->originalValue(QStringLiteral("INV ITEM Costing Method")) : QVariant();
+                setBoxText(15, QString::number(stored.isNull() ? 0.0 : stored.toDouble(), 'g', 15));
+                const Messages::Message m = ItemPricing::notNumericMessage(QStringLiteral("Costing Method"));
+                Messages::show(m.text, m.title, m.icon, m.buttons, this);
+            } else {
+                const QString text = QString::number(n ? *n : 0, 'g', 15);
+                if (text != boxText(15))
+                    setBoxText(15, text);
+            }
         } else if (watched == txtFields(16) && !boxText(16).isEmpty()) {
             if (const auto m = DisplayText::parseAmount(boxText(16)))
                 setBoxText(16, m->toCurrencyString());

@@ -64,6 +64,7 @@ private:
     bool saveItem();
     // Writes the item's pending change and shows the row as stored now.
     void writeItem();
+    void showCategory();
     void showSetupButton();
     void clearPriceBoxes();
     void afterItemButtons();

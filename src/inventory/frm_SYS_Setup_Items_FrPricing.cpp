@@ -34,6 +34,7 @@ const QString kDefault = QStringLiteral("INV BREAK Default");
 const QString kAdd = QStringLiteral("Add");
 const QString kUpdate = QStringLiteral("Update");
 const QString kCancel = QStringLiteral("Cancel");
+const QString kSave = QStringLiteral("Save");
 
 // The grid shows the default flag as "Yes", "No", or "N/A" when it is empty.
 class BreaksModel : public RecordsetModel {
@@ -250,14 +251,32 @@ void frm_SYS_Setup_Items_FrPricing::showDefault()
 
 void frm_SYS_Setup_Items_FrPricing::onRowMoved()
 {
-    // Moving to another break ends the edit of the one left (it was saved on the way).
-    if (cmdUpdate_->text() != kUpdate) {
-        setUnlocked(false);
-        cmdUpdate_->setText(kUpdate);
+    // Moving to another break ends the edit of the one left (it was saved on the way); after an Add the
+    // boxes stay open.
+    const bool keepOpen = addingBreak_ && unlocked_;
+    endEditing();
+    if (keepOpen) {
+        setUnlocked(true);
+        addingBreak_ = true;
     }
-    if (cmdAdd_->text() != kAdd)
-        cmdAdd_->setText(kAdd);
     showDefault();
+}
+
+// While a break is entered or edited, Add offers to cancel it and Update to save it.
+void frm_SYS_Setup_Items_FrPricing::startEditing(bool adding)
+{
+    addingBreak_ = adding;
+    setUnlocked(true);
+    cmdAdd_->setText(kCancel);
+    cmdUpdate_->setText(kSave);
+}
+
+void frm_SYS_Setup_Items_FrPricing::endEditing()
+{
+    addingBreak_ = false;
+    setUnlocked(false);
+    cmdAdd_->setText(kAdd);
+    cmdUpdate_->setText(kUpdate);
 }
 
 bool frm_SYS_Setup_Items_FrPricing::saveCurrent()
@@ -278,7 +297,19 @@ void frm_SYS_Setup_Items_FrPricing::cmdAddPricing_Click()
 {
     if (!rs_ || !rs_->isOpen())
         return;
-    // A break being entered is kept as it is, and another one starts.
+    if (cmdAdd_->text() == kCancel) {
+        // Drops the break being entered, or what was typed into the one being edited.
+        try {
+            if (rs_->editMode() != Recordset::EditMode::None)
+                rs_->cancelUpdate();
+        } catch (const DbError& e) {
+            reportError(e.text());
+        }
+        endEditing();
+        binder_->refresh();
+        showDefault();
+        return;
+    }
     if (!saveCurrent())
         return;
     try {
@@ -294,8 +325,7 @@ void frm_SYS_Setup_Items_FrPricing::cmdAddPricing_Click()
         reportError(e.text());
         return;
     }
-    cmdAdd_->setText(kCancel);
-    setUnlocked(true);
+    startEditing(true);
     binder_->refresh();
     txtAmountUnit_->setText(QStringLiteral("$0.00"));
     txtSellingPrice_->setText(QStringLiteral("$0.00"));
@@ -309,15 +339,17 @@ void frm_SYS_Setup_Items_FrPricing::cmdUpdatePricing_Click()
     if (cmdUpdate_->text() == kUpdate) {
         if (txtItemId_->text().isEmpty())
             return;
-        setUnlocked(true);
+        startEditing(false);
         model_->setAllowUpdate(false);
         txtAmountUnit_->setFocus();
-        cmdUpdate_->setText(kCancel);
         return;
     }
-    // What was typed stays, and is saved with the break.
-    setUnlocked(false);
-    cmdUpdate_->setText(kUpdate);
+    // Save: the break is stored now; one the database refuses stays open for correcting.
+    RecalcSellingPrice(true);
+    if (!saveCurrent())
+        return;
+    endEditing();
+    showDefault();
 }
 
 void frm_SYS_Setup_Items_FrPricing::RecalcSellingPrice(bool warn)

@@ -42,6 +42,8 @@ protected:
 private:
     void setUnlocked(bool unlocked);
     void showDefault();
+    void startEditing(bool adding);
+    void endEditing();
     void onRowMoved();
     bool saveCurrent();
     void reportError(const QString& text);
@@ -63,6 +65,7 @@ private:
     QPushButton* cmdUpdate_ = nullptr;
     QPushButton* cmdRefresh_ = nullptr;
     QPushButton* cmdBack_ = nullptr;
+    bool addingBreak_ = false; // the boxes were opened by Add
     bool unlocked_ = false;
     bool closing_ = false;
     bool accepted_ = false;

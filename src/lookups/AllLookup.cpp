@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,7 +28,7 @@ AllLookup::AllLookup(QWidget* parent) : QDialog(parent)
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
+    Text1->setPlaceholderText(QStringLiteral("Find"));
     CmdSelect = new QPushButton(QStringLiteral("Select"), this);
     CmdSelect->setObjectName(QStringLiteral("CmdSelect"));
     CmdSelect->setDefault(true);
@@ -55,6 +56,7 @@ AllLookup::AllLookup(QWidget* parent) : QDialog(parent)
     connect(CmdSelect, &QPushButton::clicked, this, &AllLookup::CmdSelect_Click);
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { followCurrentRow(); });
     connect(grdAllLookup, &QTableView::clicked, this, [this] { followCurrentRow(); });
+    connect(Text1, &QLineEdit::textEdited, this, &AllLookup::findTyped);
     grdAllLookup->viewport()->installEventFilter(this);
 }
 
@@ -137,7 +139,22 @@ QString AllLookup::currentText(int column) const
 
 void AllLookup::followCurrentRow()
 {
-    Text1->setText(currentText(0));
+    if (!finding_)
+        Text1->setText(currentText(0));
+}
+
+// Typing in the box goes to the first row whose first column begins with the typed text.
+void AllLookup::findTyped(const QString& typed)
+{
+    if (!shown_ || typed.isEmpty())
+        return;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        if (model_->index(row, 0).data(Qt::DisplayRole).toString().startsWith(typed, Qt::CaseInsensitive)) {
+            const QScopedValueRollback typing(finding_, true);
+            grdAllLookup->setCurrentIndex(model_->index(row, 0));
+            return;
+        }
+    }
 }
 
 PickRow AllLookup::currentRow() const
@@ -159,6 +176,9 @@ void AllLookup::CmdSelect_Click()
         accept();
         return;
     }
+    // Typed text that no row begins with chooses nothing.
+    if (!currentText(0).startsWith(Text1->text(), Qt::CaseInsensitive))
+        return;
     followCurrentRow();
     if (Text1->text().isEmpty() || !shown_)
         return;

@@ -56,6 +56,7 @@ protected:
 private:
     void bind(Recordset* rs, const QString& gridName, const QString& header);
     void followCurrentRow();
+    void findTyped(const QString& typed);
     PickRow currentRow() const;
     void release();
 
@@ -67,6 +68,7 @@ private:
     Recordset* shown_ = nullptr;
     int code_ = 0;
     bool recordMode_ = false;
+    bool finding_ = false; // typing in Text1 moves the grid; the typed text stays as it is
     std::optional<PickRow> chosen_;
     std::optional<PickRow>* sink_ = nullptr; // the result of a running lookup()
 };

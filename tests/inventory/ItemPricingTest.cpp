@@ -221,5 +221,46 @@ TEST_P(PricingWindowTest, LeavingAnAmountThatIsNoNumberWarns)
     EXPECT_TRUE(w.isVisible());
 }
 
+// While a break is entered or edited one button cancels it and the other saves it at once.
+TEST_P(PricingWindowTest, OneCancelAndSaveStoresTheBreak)
+{
+    addItem(QStringLiteral("W"), QStringLiteral("Widget"));
+    addBreak(QStringLiteral("W"), QStringLiteral("Each"), 1, 2, 2, true);
+    frm_SYS_Setup_Items_FrPricing w;
+    open(w, QStringLiteral("W"));
+    const auto captions = [&] { return QStringList{box(w, "cmdAddPricing"), box(w, "cmdUpdatePricing")}; };
+    const auto breaks = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items Break]")); };
+    const QString each = QStringLiteral("SELECT [INV BREAK Price] FROM [INV Items Break] WHERE [INV BREAK Unit] = 'Each'");
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+
+    w.cmdUpdatePricing_Click();
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("3"), UiDriver::Typing::Replace);
+    w.cmdUpdatePricing_Click();
+    EXPECT_EQ(scalar(each), 30000) << "Save stores the break";
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+
+    w.cmdUpdatePricing_Click();
+    UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("9"), UiDriver::Typing::Replace);
+    w.cmdAddPricing_Click(); // Cancel
+    EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("$3.00"));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+
+    w.cmdAddPricing_Click();
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    w.cmdAddPricing_Click(); // Cancel drops the new break
+    EXPECT_EQ(box(w, "TxtUnit"), QStringLiteral("Each"));
+    w.cmdAddPricing_Click();
+    UiDriver::typeInto(&w, QStringLiteral("TxtUnit"), QStringLiteral("Box"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(&w, QStringLiteral("TxtQuantity"), QStringLiteral("10"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("2"), UiDriver::Typing::Replace);
+    w.cmdUpdatePricing_Click(); // Save
+    EXPECT_EQ(breaks(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [INV BREAK Price] FROM [INV Items Break] WHERE [INV BREAK Unit] = 'Box'")), 200000);
+    EXPECT_EQ(scalar(each), 30000);
+    w.cmdBackPricing_Click();
+    EXPECT_FALSE(w.isVisible());
+}
+
 TORVIK_ON_EVERY_BACKEND(ItemPricingTest);
 TORVIK_ON_EVERY_BACKEND(PricingWindowTest);

@@ -291,3 +291,47 @@ TEST_P(ItemWindowTest, ShowsStockPostedElsewhereWhenComingBackAndAfterItsSaves)
 }
 
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);
+
+// A save writes what the user changed and keeps the rest: a category the list no longer holds, a costing
+// method when a word is pasted into its box; a new item stores the category it is shown with.
+TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
+{
+    db().exec(QStringLiteral("INSERT INTO [LIST Item Categories] ([Category]) VALUES ('Tools')"));
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 3, 3, true);
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Category] = 'Retired', [INV ITEM Costing Method] = 2"));
+    frm_SYS_Setup_Items* w = open();
+    auto* category = UiDriver::child<QComboBox>(w, QStringLiteral("cbfields(2)"));
+    const auto stored = [&](const char* column, const QString& id) {
+        return db().scalar(QStringLiteral("SELECT [%1] FROM [INV Items] WHERE [INV ITEM Id] = ?").arg(QString::fromLatin1(column)), {id});
+    };
+    EXPECT_EQ(category->currentText(), QStringLiteral("Hardware"));
+
+    UiDriver::setText(w, QStringLiteral("txtFields(15)"), QStringLiteral("Average"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The value of Costing Method must be numeric."), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+        UiDriver::leave(w, QStringLiteral("txtFields(15)"));
+    }
+    EXPECT_EQ(boxText(w, QStringLiteral("txtFields(15)")), QStringLiteral("2"));
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Anchor bolt"));
+    w->cmdUpdate_Click();
+    EXPECT_EQ(stored("INV ITEM Description", QStringLiteral("A")).toString(), QStringLiteral("Anchor bolt"));
+    EXPECT_EQ(stored("INV ITEM Costing Method", QStringLiteral("A")).toDouble(), 2);
+    EXPECT_EQ(stored("INV ITEM Category", QStringLiteral("A")).toString(), QStringLiteral("Retired"));
+    EXPECT_EQ(category->currentText(), QStringLiteral("Hardware")) << "the box is not left blank after the save";
+
+    w->cmdAdd_Click();
+    UiDriver::setText(w, QStringLiteral("txtFields(0)"), QStringLiteral("B"));
+    UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Bracket"));
+    const QString shown = category->currentText();
+    EXPECT_EQ(shown, QStringLiteral("Hardware"));
+    {
+        MessageScript script;
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        w->cmdUpdate_Click();
+    }
+    EXPECT_EQ(stored("INV ITEM Category", QStringLiteral("B")).toString(), shown);
+    EXPECT_EQ(category->currentText(), shown);
+    closeWindow(w, false);
+}

@@ -157,14 +157,6 @@ TEST_P(AdjustmentPostingTest, RefusalsChangeNothing)
              return doc;
          },
          {{QStringLiteral("The item \"GONE\" of this adjustment is not in the item list."), title}}},
-        {"ledger on, nothing of value to post",
-         [&] {
-             const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate(2024, 3, 15), QStringLiteral("R4"));
-             addAdjustmentLine(doc, QStringLiteral("BOLT"), 0, usd(3.20));
-             return doc;
-         },
-         {{LedgerMessages::kNothingStaged, QStringLiteral("Error")},
-          {QStringLiteral("An error occurred writing GL Transaction!"), QStringLiteral("Error")}}},
         {"a line account the chart does not have",
          [&] {
              const int doc = addAdjustment(QStringLiteral("Decrease"), true, QDate(2024, 3, 15), QStringLiteral("R5"));
@@ -210,6 +202,38 @@ TEST_P(AdjustmentPostingTest, RefusalsChangeNothing)
         script.verify();
         EXPECT_EQ(snapshot(), before);
     }
+}
+
+// Opening stock of a new item has no cost yet: with the ledger on, its stock is still posted, and the
+// lines worth nothing write no ledger rows, while a line of value beside them is posted as usual.
+TEST_P(AdjustmentPostingTest, LinesWorthNothingPostTheirStockWithoutLedgerRows)
+{
+    addItem(QStringLiteral("NEW"), 0, usd(0));
+    addItem(QStringLiteral("BOLT"), 10, usd(2.00));
+    const auto ledgerRows = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")) + count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]"));
+    };
+
+    const int opening = addAdjustment(QStringLiteral("Increase"), true);
+    addAdjustmentLine(opening, QStringLiteral("NEW"), 25, usd(0));
+    addAdjustmentLine(opening, QStringLiteral("BOLT"), 0, usd(3.20));
+    MessageScript quiet;
+    const Inventory_Module::PostingOutcome out = Inventory_Module::PostAdjustment(db(), opening);
+    EXPECT_TRUE(out);
+    Inventory_Module::showOutcome(out);
+    quiet.verify();
+    EXPECT_EQ(stock(QStringLiteral("NEW")).onHand, 25);
+    EXPECT_EQ(ledgerRows(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT [INV ADJ Posted YN] FROM [INV Adjustment] WHERE [INV ADJ Document No] = ?"), {opening}), 1);
+
+    const int mixed = addAdjustment(QStringLiteral("Increase"), true, QDate(2024, 3, 15), QStringLiteral("M1"));
+    addAdjustmentLine(mixed, QStringLiteral("NEW"), 5, usd(0));
+    addAdjustmentLine(mixed, QStringLiteral("BOLT"), 5, usd(3.20));
+    ASSERT_TRUE(Inventory_Module::PostAdjustment(db(), mixed));
+    EXPECT_EQ(stock(QStringLiteral("NEW")).onHand, 30);
+    EXPECT_EQ(stock(QStringLiteral("BOLT")).onHand, 15);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")), 2);
 }
 
 TEST_P(AdjustmentPostingTest, APostedDocumentIsNotPostedAgain)

@@ -4,6 +4,7 @@
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
 #include "posting/LedgerMessages.h"
+#include "lookups/AllLookup.h"
 #include "lookups/frm_LookupInventory.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/MenuDispatch.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QTimer>
 #include <QTableView>
 #include <memory>
 
@@ -190,6 +193,41 @@ TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
     script.verify();
     EXPECT_EQ(depths, (QList<int>{0, 0, 0}));
     EXPECT_EQ(snapshot(), before);
+}
+
+// The line's account list offers no heading account, and its box finds an account as it is typed.
+TEST_P(InventoryWindowsTest, TheAccountListOffersNoHeadingAndFindsWhatIsTyped)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("100000"), QStringLiteral("ASSETS"), QStringLiteral("Report Title"), QStringLiteral("Debit"));
+    const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20), QStringLiteral("4000"));
+    open<frm_INV_Adjust>();
+    QStringList listed;
+    bool stayedOnNoMatch = false;
+    QTimer::singleShot(0, [&] {
+        auto* lookup = qobject_cast<AllLookup*>(QApplication::activeModalWidget());
+        if (!lookup) {
+            ADD_FAILURE() << "No account list is open";
+            return;
+        }
+        auto* grid = UiDriver::child<QTableView>(lookup, QStringLiteral("grdAllLookup"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            listed << grid->model()->index(r, 0).data().toString();
+        UiDriver::typeInto(lookup, QStringLiteral("Text1"), QStringLiteral("9"), UiDriver::Typing::Replace);
+        lookup->CmdSelect_Click();
+        stayedOnNoMatch = lookup->isVisible();
+        UiDriver::typeInto(lookup, QStringLiteral("Text1"), QStringLiteral("51"), UiDriver::Typing::Replace);
+        lookup->CmdSelect_Click();
+        if (lookup->isVisible()) {
+            ADD_FAILURE() << "The account list did not close";
+            lookup->reject();
+        }
+    });
+    lines()->pressButton(lines()->index(0, 2));
+    EXPECT_FALSE(listed.contains(QStringLiteral("100000"))) << listed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("5100")));
+    EXPECT_TRUE(stayedOnNoMatch) << "text no account begins with chooses nothing";
+    EXPECT_EQ(cell(0, 2), QStringLiteral("5100"));
 }
 
 TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
