@@ -64,11 +64,6 @@ const QString Posted = QStringLiteral("BANK TRANS Posted YN");
 const QString Notes = QStringLiteral("BANK TRANS Notes");
 } // namespace F
 
-QString createdByMarker()
-{
-    return QStringLiteral("-Created by ") + gCreatedByUser;
-}
-
 QLabel* label(QWidget* parent, int index, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
@@ -543,7 +538,7 @@ void frm_Bank_Transaction::cmdAdd_Click()
             cmdPost_->setEnabled(false);
             const QDate today = Clock::today();
             box(1)->setText(number);
-            notes_->setPlainText(createdByMarker());
+            notes_->setPlainText(createdByMark());
             box(2)->setText(QStringLiteral("$0.00"));
             rs_->setValue(F::Posted, 0);
             rs_->setValue(F::BegBalance, 0);
@@ -750,7 +745,7 @@ void frm_Bank_Transaction::keepNotesMarker()
 {
     if (notes_->isReadOnly())
         return;
-    const QString marker = createdByMarker();
+    const QString marker = createdByMark();
     if (!notes_->toPlainText().contains(marker, Qt::CaseInsensitive))
         notes_->setPlainText(notes_->toPlainText() + marker);
 }

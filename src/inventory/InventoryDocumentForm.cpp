@@ -37,8 +37,6 @@ const QString kPostToGL = QStringLiteral("chkFields(4)");
 const QString kLastNumber = QStringLiteral("txtLastNumber");
 const QString kUnableToPost = QStringLiteral("Unable To Post");
 
-QString createdBy() { return QStringLiteral("-Created by ") + gCreatedByUser; }
-
 InventoryDocumentForm& inventory(DocumentForm& f) { return static_cast<InventoryDocumentForm&>(f); }
 
 DocumentConfig::Field field(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row)
@@ -180,7 +178,7 @@ void InventoryDocumentForm::addDefaults()
     check(kPosted)->setChecked(false);
     if (kind_.postToGL)
         check(kPostToGL)->setChecked(true);
-    setText(kNotes, createdBy());
+    setText(kNotes, createdByMark());
     showMoneyText(kTotalCost, QStringLiteral("$0.00"));
     setText(kTotalQty, QStringLiteral("0"));
     if (QComboBox* type = combo(kType))
@@ -210,8 +208,8 @@ void InventoryDocumentForm::notesLeft()
     if (bindingFlag() || addingFlag() || state() != State::Browsing)
         return;
     const QString notes = text(kNotes);
-    if (!notes.contains(createdBy(), Qt::CaseInsensitive))
-        setText(kNotes, notes + createdBy());
+    if (!notes.contains(createdByMark(), Qt::CaseInsensitive))
+        setText(kNotes, notes + createdByMark());
 }
 
 void InventoryDocumentForm::memoLeft()

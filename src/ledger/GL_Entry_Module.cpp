@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/SharedGlobals.h"
 #include "platform/ui/DisplayFormat.h"
 #include "common/PostingShown.h"
 
@@ -32,10 +33,7 @@ QString ExtDocumentNo(const QString& nextNumber, const QDate& date)
 
 QString CreatedByReference(const QString& user)
 {
-    // A mark that names nobody says nothing.
-    if (user.trimmed().isEmpty())
-        return {};
-    return QStringLiteral("-Created by ") + user;
+    return createdByMark(user);
 }
 
 bool IsPosted(Database& db, const QVariant& entryNo)

@@ -71,7 +71,7 @@ TEST_P(BankTransactionWindowTest, AnEmptyTableStartsANewTransaction)
     EXPECT_EQ(box(form, 1)->text(), "0" + QDate::currentDate().toString("MMddyy"));
     EXPECT_EQ(box(form, 2)->text(), "$0.00");
     EXPECT_EQ(box(form, 3)->text(), QDate::currentDate().toString("MM/dd/yyyy"));
-    EXPECT_EQ(UiDriver::textOf(form, "txtFields(14)"), "-Created by ");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(14)"), ""); // no user known: no mark naming nobody
     EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Add record");
     EXPECT_FALSE(button(form, "cmdPost")->isEnabled());
     EXPECT_TRUE(button(form, "cmdCancel")->isVisible());

@@ -88,7 +88,7 @@ TEST_P(InventoryWindowsTest, AdjustmentOpensEmptyOnANewDocumentWithItsDefaults)
     EXPECT_EQ(text("cbfields(6)"), QStringLiteral("Decrease"));
     EXPECT_TRUE(checkBox("chkFields(4)")->isChecked());
     EXPECT_FALSE(checkBox("chkFields(5)")->isChecked());
-    EXPECT_EQ(text("txtFields(3)"), QStringLiteral("-Created by "));
+    EXPECT_EQ(text("txtFields(3)"), QString()); // no user known: no mark naming nobody
     EXPECT_EQ(text("txtFields(8)"), QStringLiteral("$0.00"));
     EXPECT_EQ(text("txtFields(9)"), QStringLiteral("0"));
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Add record"));

@@ -6,6 +6,9 @@
 
 // Put after "-Created by " in default references and descriptions; nothing assigns it.
 extern QString gCreatedByUser;
+// The mark a new entry's reference or notes carry: "-Created by " and the user. Nothing when no user is
+// known: a mark that names nobody says nothing.
+QString createdByMark(const QString& user = gCreatedByUser);
 // The number made for a generated document (a reversal, a backorder, a recurring copy, a transfer's
 // counter-record), handed from the routine that makes it to the one that saves it.
 extern QString gNewDocNumber;
