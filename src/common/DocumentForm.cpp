@@ -249,6 +249,8 @@ void DocumentForm::buildWindow()
         box->setObjectName(g.name);
         auto* layout = new QGridLayout(box);
         layout->setContentsMargins(6, g.title.isEmpty() ? 4 : 10, 6, 4);
+        // Rows close together: the lines below need the height on a laptop's screen.
+        layout->setVerticalSpacing(3);
         groupLayouts[g.name] = layout;
         controls_[g.name] = box;
         header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
@@ -322,12 +324,15 @@ void DocumentForm::buildWindow()
         if (!def.button.isEmpty()) {
             QPushButton* b = SetupControls::button(parentBox, def.button, def.buttonCaption);
             b->setMaximumWidth(def.buttonCaption.size() > 3 ? 90 : 28);
+            // No taller than the box it serves, so that it does not make the row taller.
+            b->setMaximumHeight(w->sizeHint().height());
             controls_[def.button] = b;
             cell->addWidget(b);
         }
         if (!def.refreshButton.isEmpty()) {
             QPushButton* b = SetupControls::button(parentBox, def.refreshButton, QStringLiteral("R"));
             b->setMaximumWidth(24);
+            b->setMaximumHeight(w->sizeHint().height());
             b->setToolTip(QStringLiteral("Refresh the list"));
             controls_[def.refreshButton] = b;
             cell->addWidget(b);

@@ -84,6 +84,19 @@ void SetChecklistFlag(Database& conn, const QString& fieldName, bool hasRows, in
         CheckSetupComplete(0);
 }
 
+QString ChecklistCompletedBy(const QString& column)
+{
+    // The item window records whether the item it shows as it closes has a price: a new item or one
+    // without a price leaves the flag as it was, or clears it.
+    if (column == QLatin1String("Items"))
+        return QStringLiteral("Items is ticked when the item window is closed while it shows an item that has a price "
+                              "(its Pricing button).");
+    // The checklist's button opens the payroll settings, but the flag is the pay run window's.
+    if (column == QLatin1String("Payroll"))
+        return QStringLiteral("Payroll is ticked when the Pay Employees window is closed while it lists employees.");
+    return {};
+}
+
 SetupCheck CheckSetupComplete(int showMessage)
 {
     static const QList<int> optional{10, 15, 16};
@@ -113,11 +126,14 @@ SetupCheck CheckSetupComplete(int showMessage)
         result.module = setupColumnName(fields.fieldName(stop));
         if (result.module.isEmpty())
             result.module = fields.fieldName(stop);
-        if (showMessage == 1)
-            Messages::show(QStringLiteral("Setup Module is not completed in ") + result.module
-                               + QStringLiteral(" , you have to complete the Module before you could continue to the other module.")
-                               + QStringLiteral("Use the checklist to complete it."),
-                           QStringLiteral("Setup Module Not Completed"), Messages::Icon::Information);
+        if (showMessage == 1) {
+            QString text = QStringLiteral("Setup Module is not completed in ") + result.module
+                + QStringLiteral(" , you have to complete the Module before you could continue to the other module.")
+                + QStringLiteral("Use the checklist to complete it.");
+            if (const QString how = ChecklistCompletedBy(result.module); !how.isEmpty())
+                text += QStringLiteral("\n\n") + how;
+            Messages::show(text, QStringLiteral("Setup Module Not Completed"), Messages::Icon::Information);
+        }
     } catch (const DbError& e) {
         if (e.kind() != DbError::Kind::LoginFailed) {
             result.state = SetupState::Failed;

@@ -26,6 +26,10 @@ void SetChecklistFlag(Database& conn, Recordset& rs, const QString& fieldName, i
 // The same for a form that knows whether its table has rows without a recordset.
 void SetChecklistFlag(Database& conn, const QString& fieldName, bool hasRows, int noRecheck);
 
+// What ticks a checklist item whose flag is not simply "its window closed with rows in its table"; empty
+// for the others.
+QString ChecklistCompletedBy(const QString& column);
+
 enum class SetupState { Complete, Incomplete, LoginRefused, Failed };
 struct SetupCheck {
     SetupState state = SetupState::Failed;

@@ -31,11 +31,33 @@ QRect firstStart(const QRect& available)
                  size);
 }
 
+namespace {
+
+bool sizeStored(QSettings& s)
+{
+    return s.contains(QStringLiteral("MainWidth")) || s.contains(QStringLiteral("MainHeight"));
+}
+
+} // namespace
+
+bool firstStartMaximized(const QRect& available)
+{
+    return available.height() < 900;
+}
+
+bool startsMaximized()
+{
+    QSettings s;
+    s.beginGroup(QStringLiteral("Settings"));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return !sizeStored(s) && screen && firstStartMaximized(screen->availableGeometry());
+}
+
 QRect load()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
-    if (!s.contains(QStringLiteral("MainWidth")) && !s.contains(QStringLiteral("MainHeight"))) {
+    if (!sizeStored(s)) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             return firstStart(screen->availableGeometry());
     }

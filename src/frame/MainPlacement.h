@@ -13,6 +13,11 @@ constexpr int kTwipsPerPixel = 15;
 QRect load();
 // The first start's placement on a screen with the given available area.
 QRect firstStart(const QRect& available);
+// Whether the first start fills the screen: on a laptop's screen a window frame and a desktop panel
+// leave a window of most of the screen too little room for a document window's boxes and lines.
+bool firstStartMaximized(const QRect& available);
+// Whether this start is a first start that fills the screen.
+bool startsMaximized();
 void save(const QRect& pixels);
 
 } // namespace MainPlacement

@@ -1,5 +1,7 @@
 #include "frame/Main_Access.h"
 
+#include "frame/MainPlacement.h"
+
 #include "frame/FrameGlobals.h"
 #include "frame/Main_Login.h"
 #include "frame/Main_Menu.h"
@@ -34,7 +36,10 @@ int Main()
         Main_Login splash;
         splash.exec();
     }
-    main->show();
+    if (MainPlacement::startsMaximized())
+        main->showMaximized();
+    else
+        main->show();
     gClosingAllForms = false;
     return QApplication::exec();
 }

@@ -6,7 +6,6 @@
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <initializer_list>
 
 namespace FinancialStatements {
@@ -51,6 +50,15 @@ public:
             lines_.writeRow(label, f.cy);
         else
             lines_.writeRow(label, f.cy, f.other);
+    }
+
+    // Most lines list single account numbers or ranges, which a chart need not keep to: what the lines
+    // of a section leave of the ledger's figure for it has a line of its own, so that the section's
+    // total is the ledger's.
+    void other(const QString& label, const Figures& ledger, Figures& section)
+    {
+        total(label, ledger - section);
+        section = ledger;
     }
 
     // A balance sheet line: its sums as written in the row.
@@ -109,19 +117,95 @@ struct Range {
     bool subtract = false;
 };
 
-void writeBalanceSheet(Writer& w)
+// Account types ([GL COA Asset Type]) that a statement takes as one figure, and the side it shows them on.
+struct TypeGroup {
+    QStringList types;
+    bool creditSide = false; // revenues, liabilities and equity
+};
+
+// Each group's figures as the ledger holds them: the balances through the statements' period of every
+// account of its types, whatever its number or balance type (the chart stores them debit-positive).
+QList<Figures> ledgerFigures(Database& db, StatementVariant variant, const QList<TypeGroup>& groups)
+{
+    using namespace StatementAmounts;
+    QStringList marks;
+    QVariantList types;
+    for (const TypeGroup& g : groups)
+        for (const QString& t : g.types) {
+            marks << QStringLiteral("?");
+            types << t;
+        }
+    // Summed by type in the database: a chart of hundreds of accounts comes back as a row a type.
+    QList<Figures> out(groups.size());
+    QSqlQuery q = db.query(QStringLiteral("SELECT [GL COA Asset Type], SUM(%1), SUM(%2) FROM [GL Chart Of Accounts] "
+                                          "WHERE [GL COA Asset Type] IN (%3) GROUP BY [GL COA Asset Type]")
+                               .arg(balanceSql(CY, kThroughPeriod), balanceSql(variant == StatementVariant::Budget ? BUD : PY, kThroughPeriod),
+                                    marks.join(QStringLiteral(", "))),
+                           types);
+    while (q.next()) {
+        const Figures f{Money::fromVariant(q.value(1)), variant == StatementVariant::Plain ? Money() : Money::fromVariant(q.value(2))};
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            if (!groups[i].types.contains(q.value(0).toString()))
+                continue;
+            if (groups[i].creditSide)
+                out[i] -= f;
+            else
+                out[i] += f;
+        }
+    }
+    return out;
+}
+
+// The accounts that close into earnings, as projYearEnd lists them.
+const QStringList kRevenueTypes{QStringLiteral("Sales")};
+const QStringList kExpenseTypes{QStringLiteral("Cost of Goods Sold"), QStringLiteral("Expense")};
+
+// The balance sheet's sections as the ledger holds them; equity takes in the year's earnings, as the
+// sheet's current earnings line does.
+struct SheetSections {
+    Figures currentAssets, nonCurrentAssets, currentLiabilities, longTermLiabilities, equity;
+};
+
+SheetSections sheetSections(Database& db, StatementVariant variant)
+{
+    using namespace SheetTypes;
+    const QList<Figures> f = ledgerFigures(db, variant,
+                                           {{kCurrentAssets},
+                                            {kNonCurrentAssets},
+                                            {kCurrentLiabilities, true},
+                                            {kLongTermLiabilities, true},
+                                            {kEquity + kRevenueTypes + kExpenseTypes, true}});
+    return {f[0], f[1], f[2], f[3], f[4]};
+}
+
+// The year's revenues (credit-positive) and its cost of goods sold and expenses (debit-positive).
+struct LedgerSections {
+    Figures revenues;
+    Figures expenses;
+};
+
+LedgerSections ledgerSections(Database& db, StatementVariant variant)
+{
+    const QList<Figures> f = ledgerFigures(db, variant, {{kRevenueTypes, true}, {kExpenseTypes}});
+    return {f[0], f[1]};
+}
+
+void writeBalanceSheet(Writer& w, const SheetSections& ledger)
 {
     auto line = [&](const char* label, const char* from, const char* to) {
         return w.balanceSheetLine(QString::fromUtf8(label), QString::fromLatin1(from), QString::fromLatin1(to));
     };
     auto heading = [&](const char* label) { w.heading(QString::fromUtf8(label)); };
     auto total = [&](const char* label, const Figures& f) { w.total(QString::fromUtf8(label), f); };
-    // A heading, its lines and their total.
-    auto section = [&](const char* title, std::initializer_list<SheetLine> lines, const char* totalLabel) {
+    auto other = [&](const char* label, const Figures& inLedger, Figures& section) { w.other(QString::fromUtf8(label), inLedger, section); };
+    // A heading, its lines, what they leave of the section and its total.
+    auto section = [&](const char* title, std::initializer_list<SheetLine> lines, const char* otherLabel, const Figures& inLedger,
+                       const char* totalLabel) {
         Figures sum;
         heading(title);
         for (const SheetLine& l : lines)
             sum += line(l.label, l.from, l.to);
+        other(otherLabel, inLedger, sum);
         total(totalLabel, sum);
         return sum;
     };
@@ -132,7 +216,7 @@ void writeBalanceSheet(Writer& w)
                           {"    Accounts receivable", "131000", "139000"},
                           {"    Inventories", "141000", "148700"},
                           {"    Prepaid expenses and taxes", "151000", "158000"}},
-                         "    Total current assets");
+                         "    Other current assets", ledger.currentAssets, "    Total current assets");
 
     // Rows 9 to 13 show the block's parts; the block's own figure is the subtotal at cost plus the
     // allowance, which the work table already carries with its (normally negative) sign.
@@ -148,6 +232,7 @@ void writeBalanceSheet(Writer& w)
     Figures nca = ppe;
     nca += line("     Investments and funds", "171000", "189000");
     nca += line("     Other assets", "191000", "199600");
+    other("     Other non current assets", ledger.nonCurrentAssets, nca);
     total("Total assets", nca + ca);
 
     w.heading(QString(20, QLatin1Char(' ')));
@@ -158,47 +243,19 @@ void writeBalanceSheet(Writer& w)
                           {"      Income taxes payable", "231000", "234000"},
                           {"      ", "241000", "246000"},
                           {"      Dividends payable", "251000", "257000"}},
-                         "    Total current liabilities");
+                         "    Other current liabilities", ledger.currentLiabilities, "    Total current liabilities");
     Figures ltl = section("Long - term liabilities : ",
                           {{"     Long - term debt", "261000", "269000"},
                            {"      Deferred income taxes and noncurrent  liabilities", "271000", "271100"},
                            {"      Minority interests", "291000", "295100"}},
-                          "     Total liong-term liabilities");
+                          "     Other long-term liabilities", ledger.longTermLiabilities, "     Total liong-term liabilities");
     // The year's earnings belong to equity until the year is closed; without them the two sides differ.
     Figures se = section("Stockholder’s equity : ",
                          {{"     Owners’ equity", "311000", "314000"},
                           {"     Capital stock", "321000", "323000"},
                           {"     Current earnings", "399999", "399999"}},
-                         "     Total Stockholder’s equity");
+                         "     Other equity", ledger.equity, "     Total Stockholder’s equity");
     total("Total liabilities and Stockholder’s equity", cl + ltl + se);
-}
-
-// The year's revenues and expenses as the ledger holds them: every account that closes into earnings,
-// in its own section (sales as credits, cost of goods sold and expenses as debits), whatever its number.
-struct LedgerSections {
-    Figures revenues;
-    Figures expenses;
-};
-
-LedgerSections ledgerSections(Database& db, StatementVariant variant)
-{
-    using namespace StatementAmounts;
-    const Set other = variant == StatementVariant::Budget ? BUD : PY;
-    LedgerSections out;
-    // The accounts that close into earnings, as projYearEnd lists them.
-    QSqlQuery q = db.query(QStringLiteral("SELECT [GL COA Asset Type], %1 FROM [GL Chart Of Accounts] "
-                                          "WHERE [GL COA Asset Type] IN ('Sales', 'Cost of Goods Sold', 'Expense')")
-                               .arg(selectList()));
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        const Amounts a = read(r, 1);
-        const Figures f{a.balance(CY, kThroughPeriod), variant == StatementVariant::Plain ? Money() : a.balance(other, kThroughPeriod)};
-        if (r.value(0).toString() == QLatin1String("Sales"))
-            out.revenues -= f;
-        else
-            out.expenses += f;
-    }
-    return out;
 }
 
 void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
@@ -234,11 +291,7 @@ void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
     } else {
         revenues += line(QStringLiteral("    Gain on sale of operational assets"), {{"565200", "565200"}});
     }
-    // Most lines list single account numbers, which a chart need not use: what the lines leave of a
-    // section's accounts has a line of its own, so that the totals and the net income are the ledger's.
-    const Figures otherRevenues = ledger.revenues - revenues;
-    w.total(QStringLiteral("    Other revenues and gains"), otherRevenues);
-    revenues += otherRevenues;
+    w.other(QStringLiteral("    Other revenues and gains"), ledger.revenues, revenues);
     total("Total revenues and qains ", revenues);
     w.heading(QStringLiteral(" "));
 
@@ -252,9 +305,7 @@ void writeIncomeStatement(Writer& w, const LedgerSections& ledger)
     expenses += line(QStringLiteral("     Income tax expense"), {{"601000", "601000"}, {"602000", "602000"}});
     // The extraordinary loss, shown below, is one of the ledger's expenses too.
     const Figures earthquake = sumOf({{"591100", "591110"}});
-    const Figures otherExpenses = ledger.expenses - expenses - earthquake;
-    w.total(QStringLiteral("    Other expenses and losses"), otherExpenses);
-    expenses += otherExpenses;
+    w.other(QStringLiteral("    Other expenses and losses"), ledger.expenses - earthquake, expenses);
     total("Total expenses and losses", expenses);
 
     Figures extraordinary;
@@ -284,7 +335,8 @@ void BuildBalanceSheet(Database& db, StatementVariant variant)
     Writer w(db, variant);
     w.lines().CreateRptBalanceSheet();
     GL_Report_Module::BuildWorkBalanceSheet(db, kReportingLevel, kThroughPeriod);
-    w.lines().batched([&] { writeBalanceSheet(w); });
+    const SheetSections ledger = sheetSections(db, variant);
+    w.lines().batched([&] { writeBalanceSheet(w, ledger); });
     tx.commit();
 }
 

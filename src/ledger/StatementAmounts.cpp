@@ -28,6 +28,14 @@ QString selectList()
     return list;
 }
 
+QString balanceSql(Set set, int through)
+{
+    QStringList terms;
+    for (int p = 0; p <= through && p <= 13; ++p)
+        terms << QStringLiteral("COALESCE([%1], 0)").arg(column(set, p));
+    return QLatin1Char('(') + terms.join(QStringLiteral(" + ")) + QLatin1Char(')');
+}
+
 Money Amounts::balance(Set set, int through) const
 {
     Money total = value[set][0];

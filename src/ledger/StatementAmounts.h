@@ -16,6 +16,8 @@ inline constexpr int kSets = 3;
 QString column(Set set, int period);
 // The bracketed list of all 42 amount columns, set by set, beginning amount first.
 QString selectList();
+// Amounts::balance() as an SQL expression over a chart row's columns (a missing amount counts as 0).
+QString balanceSql(Set set, int through);
 
 struct Amounts {
     std::array<std::array<Money, 14>, kSets> value{}; // [set][period]; a missing amount is 0

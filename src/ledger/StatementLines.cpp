@@ -14,7 +14,32 @@ QVariant figure(const std::optional<Money>& m)
     return m ? QVariant::fromValue(*m) : QVariant();
 }
 
+QString quotedTypes(const QStringList& types)
+{
+    QStringList out;
+    for (const QString& t : types)
+        out << QLatin1Char('\'') + t + QLatin1Char('\''); // fixed names without quotes
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+QString StatementLines::summed(const QString& table, const QString& column)
+{
+    const QString value = QStringLiteral("[%1]").arg(column);
+    if (table != GL_Report_Module::kWorkBalanceSheet)
+        return value;
+    // The work table shows a debit-type account (and accumulated depreciation) debit-positive and every
+    // other one credit-positive: where that is not its section's side, the line turns it round.
+    static const QString sheet = [] {
+        using namespace SheetTypes;
+        return QStringLiteral("CASE WHEN [GL COA Asset Type] IN (%1) AND NOT (COALESCE([GL COA Balance Type], '') = 'Debit' "
+                              "OR [GL COA Asset Type] = 'Accum Depreciation') THEN -%3 "
+                              "WHEN [GL COA Asset Type] IN (%2) AND COALESCE([GL COA Balance Type], '') = 'Debit' THEN -%3 ELSE %3 END")
+            .arg(quotedTypes(kCurrentAssets + kNonCurrentAssets), quotedTypes(kCurrentLiabilities + kLongTermLiabilities + kEquity));
+    }();
+    return sheet.arg(value);
+}
 
 void StatementLines::CreateRptBalanceSheet()
 {
@@ -39,7 +64,8 @@ void StatementLines::batched(const std::function<void()>& body)
             qsizetype j = i;
             for (; j < ranges_.size() && ranges_[j].table == table; ++j) {
                 // Both names come from the fixed list of work tables and balance columns.
-                sums << QStringLiteral("SUM(CASE WHEN [GL COA Account No] >= ? AND [GL COA Account No] <= ? THEN [%1] END)").arg(ranges_[j].column);
+                sums << QStringLiteral("SUM(CASE WHEN [GL COA Account No] >= ? AND [GL COA Account No] <= ? THEN %1 END)")
+                            .arg(summed(table, ranges_[j].column));
                 params << ranges_[j].from << ranges_[j].to;
             }
             const QSqlRecord r = db_.recordOf(QStringLiteral("SELECT %1 FROM [%2]").arg(sums.join(QStringLiteral(", ")), table), params);
@@ -101,8 +127,8 @@ Money StatementLines::sum(const QString& table, const QString& column, const QSt
             return sums_[at];
     }
     // Both names come from the fixed list of work tables and balance columns.
-    return Money::fromVariant(db_.scalar(QStringLiteral("SELECT SUM([%1]) FROM [%2] WHERE [GL COA Account No] >= ? AND [GL COA Account No] <= ?")
-                                             .arg(column, table),
+    return Money::fromVariant(db_.scalar(QStringLiteral("SELECT SUM(%1) FROM [%2] WHERE [GL COA Account No] >= ? AND [GL COA Account No] <= ?")
+                                             .arg(summed(table, column), table),
                                          {fromAccount, toAccount}));
 }
 

@@ -3,15 +3,32 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 class Database;
 
+// The chart's account types ([GL COA Asset Type]) of the balance sheet's sections.
+namespace SheetTypes {
+inline const QStringList kCurrentAssets{QStringLiteral("Cash"), QStringLiteral("Accounts Receivable"), QStringLiteral("Inventory"),
+                                        QStringLiteral("Other Current Assets")};
+inline const QStringList kNonCurrentAssets{QStringLiteral("Fixed Assets"), QStringLiteral("Accum Depreciation"),
+                                           QStringLiteral("Other Assets")};
+inline const QStringList kCurrentLiabilities{QStringLiteral("Accounts Payable"), QStringLiteral("Credit Cards Payable"),
+                                             QStringLiteral("Other Current Liabilities"), QStringLiteral("Taxes Payable")};
+inline const QStringList kLongTermLiabilities{QStringLiteral("Long Term Liabilities")};
+inline const QStringList kEquity{QStringLiteral("Equity")};
+} // namespace SheetTypes
+
 // The statement as a list of rows (rptBalanceSheet: ID in reading order, FieldName, Amount, Balance),
 // written line by line from sums of a statement work table over ranges of account numbers. The table is
 // a work table of the connection (TEMP). Ranges are inclusive and compare account numbers as text; a
 // range without rows sums to 0. Failures throw DbError.
+// A balance sheet line sums its accounts as the ledger counts them, whatever their balance type: an
+// asset (SheetTypes) debit-positive, a liability or equity credit-positive, so that a contra account (an
+// allowance among the assets, treasury stock or drawings among the equity) takes its line down. Accounts
+// of other types keep the work table's sign.
 class StatementLines {
 public:
     static inline const QString kTable = QStringLiteral("rptBalanceSheet");
@@ -50,6 +67,8 @@ public:
 
 private:
     Money sum(const QString& table, const QString& column, const QString& fromAccount, const QString& toAccount);
+    // What a range sums of a work table's column: the column, on the balance sheet in its section's sign.
+    static QString summed(const QString& table, const QString& column);
     void twoFigures(const QString& table, const QString& first, const QString& second, const QString& fromAccount,
                     const QString& toAccount, Money& total, Money& secondTotal, bool subtract, const QString* label);
 

@@ -1,6 +1,8 @@
 #include "payroll/frm_Pay_Employees.h"
 
 #include "common/CompanyCreator.h"
+#include "common/FormUnload.h"
+#include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 #include "payroll/AccountNames.h"
 #include "payroll/PayrollRegister.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -429,6 +432,15 @@ bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)
             });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frm_Pay_Employees::closeEvent(QCloseEvent* event)
+{
+    if (rs_ && rs_->isOpen() && CompanyDb::isOpen())
+        FormUnload::lastWrites(this, &CompanyDb::db(), [this](Database& db) {
+            Primary_SUB::SetChecklistFlag(db, *rs_, QStringLiteral("Payroll"), 0);
+        });
+    QWidget::closeEvent(event);
 }
 
 void frm_Pay_Employees::checkPeriodOrder()

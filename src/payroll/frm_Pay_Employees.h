@@ -46,6 +46,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Records in the setup checklist whether the pay run lists employees.
+    void closeEvent(QCloseEvent* event) override;
 
 public slots:
     // Coming back to the window: the pay marks, hours and check amounts, the bank's balance and the

@@ -12,12 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -34,6 +36,21 @@ QList<GridColumn> itemColumns(const QString& idField)
             GridColumn{QStringLiteral("Beg Bal Amount"), QStringLiteral("TotalAmount"), DisplayFormat::currency(), false, false,
                        Qt::AlignRight | Qt::AlignVCenter}};
 }
+
+// The quarter list drops below its box with every entry always in the same place. The style's own list
+// lays the chosen entry over the box, so each choice moved the others and a click meant for one quarter
+// chose the next.
+class QuarterListStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+const QString kNoQuarter = QStringLiteral("Quarter: none chosen");
 
 } // namespace
 
@@ -54,15 +71,22 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
     cboPeriod->setObjectName(QStringLiteral("cboPeriod"));
     cboPeriod->addItems(BeginningBalances::QuarterEntries());
     cboPeriod->setCurrentIndex(-1);
+    auto* listStyle = new QuarterListStyle;
+    listStyle->setParent(cboPeriod);
+    cboPeriod->setStyle(listStyle);
+    // A quarter is chosen by a click or a key, not by a wheel turned over the box on the way elsewhere.
+    cboPeriod->setFocusPolicy(Qt::StrongFocus);
+    cboPeriod->installEventFilter(this);
     top->addWidget(cboPeriod, 1, 1);
     connect(cboPeriod, &QComboBox::activated, this, [this] { cboPeriod_Click(); });
     postDate_ = SetupControls::labelledBox(this, top, 2, 0, QStringLiteral("Post Date"), QStringLiteral("txtFieldsdb(7)"));
     postDate_->setReadOnly(true);
 
-    auto* totals = new QGroupBox(this);
-    auto* tg = new QGridLayout(totals);
+    totalsFrame_ = new QGroupBox(kNoQuarter, this);
+    totalsFrame_->setObjectName(QStringLiteral("fraTotals"));
+    auto* tg = new QGridLayout(totalsFrame_);
     for (int i = 0; i < 7; ++i) {
-        totals_[i] = SetupControls::labelledBox(totals, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
+        totals_[i] = SetupControls::labelledBox(totalsFrame_, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
                                                 QStringLiteral("txtFields(%1)").arg(i));
         totals_[i]->setAlignment(Qt::AlignRight);
     }
@@ -101,7 +125,7 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
 
     auto* upper = new QHBoxLayout;
     upper->addLayout(top);
-    upper->addWidget(totals);
+    upper->addWidget(totalsFrame_);
     auto* v = new QVBoxLayout(this);
     v->addWidget(heading);
     v->addLayout(upper);
@@ -116,13 +140,22 @@ frm_Pyrl_BeginningBalances::~frm_Pyrl_BeginningBalances()
     postedModel_->setRecordset(nullptr);
 }
 
+bool frm_Pyrl_BeginningBalances::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cboPeriod && event->type() == QEvent::Wheel) {
+        event->ignore(); // the window around it may scroll
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frm_Pyrl_BeginningBalances::OpenBeg(const QString& employeeId, const QString& employeeName)
 {
     employeeId_ = employeeId;
     employeeName_ = employeeName;
     txtEmployee->setText(employeeName);
     if (quarter_)
-        cboPeriod_Click();
+        showChosen(*quarter_);
 }
 
 void frm_Pyrl_BeginningBalances::openList()
@@ -175,21 +208,37 @@ void frm_Pyrl_BeginningBalances::showQuarter()
         else
             totals_[i]->setText(has ? QString::number(qRound64(rsPosted_->value(column).toDouble())) : QStringLiteral("0"));
     }
-    postDate_->setText(has ? rsPosted_->date(QStringLiteral("DATE")).toString(QStringLiteral("MM/dd/yy")) : QString());
+    // Before a first post: the day the quarter's row will be dated.
+    const QDate posts = has ? rsPosted_->date(QStringLiteral("DATE")) : quarter_->first;
+    const QString pattern = QStringLiteral("MM/dd/yy");
+    postDate_->setText(posts.toString(pattern));
+    const BeginningBalances::Quarter& q = *quarter_;
+    totalsFrame_->setTitle(QStringLiteral("Quarter %1: %2 to %3").arg(QString::number(q.digit), q.first.toString(pattern), q.last.toString(pattern)));
 }
 
 void frm_Pyrl_BeginningBalances::cboPeriod_Click()
 {
-    quarter_ = BeginningBalances::QuarterOf(cboPeriod->currentText(), Clock::today().year());
-    if (!quarter_)
-        return;
+    if (const std::optional<BeginningBalances::Quarter> q = BeginningBalances::QuarterOf(cboPeriod->currentText(), Clock::today().year()))
+        showChosen(*q);
+}
+
+void frm_Pyrl_BeginningBalances::showChosen(const BeginningBalances::Quarter& q)
+{
+    quarter_ = q;
     BusyCursor busy;
     try {
-        BeginningBalances::FillUnposted(CompanyDb::db(), employeeId_, employeeName_, *quarter_);
+        BeginningBalances::FillUnposted(CompanyDb::db(), employeeId_, employeeName_, q);
         openList();
         OpenRec();
         showQuarter();
     } catch (const DbError& e) {
+        // Half shown, the lists could belong to another quarter than the one a post would write: none is
+        // chosen until one is shown whole.
+        quarter_.reset();
+        posted_ = false;
+        cboPeriod->setCurrentIndex(-1);
+        totalsFrame_->setTitle(kNoQuarter);
+        postDate_->clear();
         busy.restore();
         PayrollWidgets::showError(e);
     }
@@ -238,7 +287,8 @@ void frm_Pyrl_BeginningBalances::cmdPost_Click()
             Messages::show(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"), Messages::Icon::Warning);
             return;
         }
-        cboPeriod_Click();
+        emit posted(employeeId_);
+        showChosen(*quarter_);
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -31,7 +32,16 @@ public:
     Recordset* postedRows() const { return rsPosted_; }
     bool quarterPosted() const { return posted_; }
 
+signals:
+    // A quarter was posted: the employee's year-to-date figures changed.
+    void posted(const QString& employeeId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Shows the quarter's lists and totals; the quarter a post writes is the one shown.
+    void showChosen(const BeginningBalances::Quarter& q);
     void OpenRec();
     void showQuarter();
     void openList();
@@ -46,6 +56,7 @@ private:
     QLineEdit* txtEmployee = nullptr;
     QComboBox* cboPeriod = nullptr;
     QLineEdit* postDate_ = nullptr;
+    QGroupBox* totalsFrame_ = nullptr;
     QLineEdit* totals_[7] = {};
     QTableView* grids_[2] = {};
     QPushButton* cmdPost = nullptr;

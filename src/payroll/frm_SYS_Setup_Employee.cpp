@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,6 +63,8 @@ const Personal kPersonal[] = {
 };
 
 const QString kTitleAttention = QStringLiteral("Attention");
+
+const char* const kYearToDateColumns[] = {"YTDGROSS", "YTDFICA", "YTDFIT", "YTDSTATETAX", "YTDLOCAL"};
 
 } // namespace
 
@@ -286,11 +289,6 @@ void frm_SYS_Setup_Employee::bindAll()
     pay_.bind(txtDT_[0], QStringLiteral("SS#"));
     pay_.bind(txtDT_[1], QStringLiteral("FEDALLOW"));
     pay_.bind(txtDT_[2], QStringLiteral("FEDWITHHOLDAMT"), DisplayFormat::currency());
-    const char* ytd[] = {"YTDGROSS", "YTDFICA", "YTDFIT", "YTDSTATETAX", "YTDLOCAL"};
-    for (int i = 0; i < 5; ++i) {
-        pay_.bind(txtDT_[3 + i], QString::fromLatin1(ytd[i]), DisplayFormat::currency());
-        pay_.setReadOnly(txtDT_[3 + i], true);
-    }
     pay_.bind(chkAE_[0], QStringLiteral("FITYN"));
     pay_.bind(chkAE_[1], QStringLiteral("FICAYN"));
     personal_.setRecordset(rsEmp_);
@@ -323,6 +321,37 @@ void frm_SYS_Setup_Employee::openEmployee(const QString& personalId, const QStri
     open(rsPay_, QStringLiteral("Pyrl - Employee Data"), payId);
     bindAll();
     showMethod();
+    showYearToDate();
+}
+
+void frm_SYS_Setup_Employee::showYearToDate()
+{
+    // Read from the stored pay row, not the window's copy: posting beginning balances, printing and voiding
+    // checks change them while the window is open, and the window never writes them.
+    QSqlRecord stored;
+    if (rsPay_ && rsPay_->hasCurrent() && rsPay_->editMode() != Recordset::EditMode::Add)
+        stored = CompanyDb::db().recordOf(QStringLiteral("SELECT [YTDGROSS], [YTDFICA], [YTDFIT], [YTDSTATETAX], [YTDLOCAL] "
+                                                         "FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"),
+                                          {rsPay_->originalValue(QStringLiteral("EMP ID"))});
+    for (int i = 0; i < 5; ++i) {
+        const QString column = QString::fromLatin1(kYearToDateColumns[i]);
+        QVariant v;
+        if (!stored.isEmpty())
+            v = Database::fromDb(stored.value(i), ColumnInfo::Kind::Money);
+        else if (rsPay_ && rsPay_->hasCurrent())
+            v = rsPay_->value(column);
+        txtDT_[3 + i]->setText(DisplayFormat::currency().format(v, ColumnInfo::Kind::Money));
+    }
+}
+
+void frm_SYS_Setup_Employee::showStored()
+{
+    // Only the year-to-date boxes: what is being typed in the others stays.
+    try {
+        showYearToDate();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+    }
 }
 
 void frm_SYS_Setup_Employee::clearEmployee()
@@ -520,6 +549,7 @@ void frm_SYS_Setup_Employee::cmdUpdate_Click()
         fields_[1]->setText(id);
         addedByAdd_ = false;
         setState(State::Shown);
+        showYearToDate();
         // The store renamed the list's rows: the grid reads them again.
         ShowItemList(tbEmployee->currentIndex() == 0);
     } catch (const DbError& e) {
@@ -566,6 +596,7 @@ void frm_SYS_Setup_Employee::cmdBeginning_Click()
         return;
     }
     auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    connect(form, &frm_Pyrl_BeginningBalances::posted, this, &frm_SYS_Setup_Employee::showStored, Qt::UniqueConnection);
     form->OpenBeg(id, fields_[0]->text());
     Forms::showForm(form);
 }

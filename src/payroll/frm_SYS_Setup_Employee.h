@@ -56,6 +56,11 @@ public:
     void cbAE_Click(int index);
     void grdDataGrid_ButtonClick(int column);
 
+public slots:
+    // Coming back to the window, or a quarter of beginning balances posted: the year-to-date boxes show
+    // the stored figures; nothing typed elsewhere in the window is touched.
+    void showStored();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,6 +77,7 @@ private:
     void clearEmployee();
     void saveItems();
     void showMethod();
+    void showYearToDate();
     void applyPayTypeRule(int index, bool write);
     void setState(State state);
     void idBoxLeft();

@@ -3,6 +3,7 @@
 #include "platform/ui/MenuDispatch.h"
 #include "platform/db/DbError.h"
 #include "common/CompanyCreator.h"
+#include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 
 #include <QCheckBox>
@@ -107,6 +108,7 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
     optional->setObjectName(QStringLiteral("Frame1"));
     auto* optionalGrid = new QGridLayout(optional);
     const QList<Item>& items = Items();
+    QStringList completedBy;
     for (int i = 0; i < items.size(); ++i) {
         QCheckBox* c = SetupControls::check(this, QStringLiteral("chkFields(%1)").arg(i), items[i].caption);
         auto* b = new QPushButton(QStringLiteral(">"), this);
@@ -116,6 +118,10 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
         connect(b, &QPushButton::clicked, this, [this, i] { cmdCheckList_Click(i); });
         checks_ << c;
         buttons_ << b;
+        if (const QString how = Primary_SUB::ChecklistCompletedBy(items[i].column); !how.isEmpty()) {
+            c->setToolTip(how);
+            completedBy << how;
+        }
         const int n = itemNumber(items[i].caption);
         if (n <= 14) {
             const int row = (n - 1) % 7, col = (n - 1) / 7 * 2;
@@ -128,6 +134,10 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
     }
     contentLayout()->addWidget(required);
     contentLayout()->addWidget(optional);
+    // The items that closing their window with rows does not tick say what does.
+    QLabel* how = SetupControls::label(this, QStringLiteral("lblCompletedBy"), completedBy.join(QLatin1Char('\n')));
+    how->setWordWrap(true);
+    contentLayout()->addWidget(how);
 
     // Found here rather than by a refusal, one message at a time, in the middle of the first invoice.
     auto* first = new QGroupBox(QStringLiteral("Before the first invoice and the first pay run"), this);

@@ -72,6 +72,7 @@ TEST_P(PrimarySubTest, CompletenessWalksTheRequiredFlags)
         std::function<QVariant(const QString&)> valueOf;
         Primary_SUB::SetupState state;
         QString module;
+        QString completedBy = {};
     } cases[] = {
         {"required set, optional not", [](const QString& c) { return QVariant(!optional(c)); },
          Primary_SUB::SetupState::Complete, {}},
@@ -86,6 +87,10 @@ TEST_P(PrimarySubTest, CompletenessWalksTheRequiredFlags)
              return QVariant(c != QLatin1String("Credit Cards Used") && c != QLatin1String("Sales Preferences"));
          },
          Primary_SUB::SetupState::Incomplete, QStringLiteral("Sales Preferences")},
+        // Closing the item window with items is not what ticks it, so the message says what does.
+        {"items say what ticks them", [](const QString& c) { return QVariant(!optional(c) && c != QLatin1String("Items")); },
+         Primary_SUB::SetupState::Incomplete, QStringLiteral("Items"),
+         QStringLiteral("\n\nItems is ticked when the item window is closed while it shows an item that has a price (its Pricing button).")},
     };
     for (const Case& c : cases) {
         setFlags(c.valueOf);
@@ -96,7 +101,7 @@ TEST_P(PrimarySubTest, CompletenessWalksTheRequiredFlags)
         if (c.module.isEmpty())
             EXPECT_TRUE(messages.shown.empty()) << c.what;
         else
-            EXPECT_EQ(messages.texts(), std::vector<QString>{incompleteMessage(c.module)}) << c.what;
+            EXPECT_EQ(messages.texts(), std::vector<QString>{incompleteMessage(c.module) + c.completedBy}) << c.what;
         messages.shown.clear();
         Primary_SUB::CheckSetupComplete(0);
         EXPECT_TRUE(messages.shown.empty()) << c.what << ": no message when not asked";

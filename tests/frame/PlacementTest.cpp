@@ -62,6 +62,18 @@ TEST_F(PlacementTest, TheFirstStartTakesMostOfTheScreenCentred)
     EXPECT_TRUE(screen.contains(r));
     EXPECT_EQ(r.center(), screen.center());
     EXPECT_EQ(MainPlacement::firstStart(QRect(1920, 0, 1280, 800)).center(), QRect(1920, 0, 1280, 800).center());
+
+    // A laptop's screen is filled: most of it, less a frame and a panel, leaves a document window
+    // too little room for its lines.
+    EXPECT_FALSE(MainPlacement::firstStartMaximized(screen));
+    EXPECT_TRUE(MainPlacement::firstStartMaximized(QRect(0, 27, 1280, 773)));
+    EXPECT_TRUE(MainPlacement::firstStartMaximized(QRect(0, 0, 1366, 768)));
+    QSettings().clear();
+    EXPECT_EQ(MainPlacement::startsMaximized(),
+              MainPlacement::firstStartMaximized(QGuiApplication::primaryScreen()->availableGeometry()));
+    // Once a placement is stored it is the one used, on any screen.
+    store("1500", "3000", "9000", "7500");
+    EXPECT_FALSE(MainPlacement::startsMaximized());
 }
 
 TEST_F(PlacementTest, ClosingSavesTheNormalPlacement)

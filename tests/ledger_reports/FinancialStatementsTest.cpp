@@ -7,8 +7,12 @@
 #include "ledger/StatementLines.h"
 #include "ledger/TemplateCharts.h"
 #include "ledger/Year_End_Module.h"
+#include "support/ShippedReports.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <random>
 #include <stdexcept>
 
@@ -25,6 +29,7 @@ const QStringList kBalanceSheet = {
     QStringLiteral("    Accounts receivable|2800.00"),
     QStringLiteral("    Inventories|800.00"),
     QStringLiteral("    Prepaid expenses and taxes|0.00"),
+    QStringLiteral("    Other current assets|0.00"),
     QStringLiteral("    Total current assets|12800.00"),
     QStringLiteral("Non current assets: |-"),
     QStringLiteral("    Property, plant and equipment, at cost|5900.00"),
@@ -37,6 +42,7 @@ const QStringList kBalanceSheet = {
     QStringLiteral("     Total property, plant and equipment|5900.00"),
     QStringLiteral("     Investments and funds|0.00"),
     QStringLiteral("     Other assets|0.00"),
+    QStringLiteral("     Other non current assets|0.00"),
     QStringLiteral("Total assets|18700.00"),
     QStringLiteral("                    |-"),
     QStringLiteral("                    Liabilities and Stockholders’ Equity: |-"),
@@ -46,16 +52,19 @@ const QStringList kBalanceSheet = {
     QStringLiteral("      Income taxes payable|0.00"),
     QStringLiteral("      |0.00"),
     QStringLiteral("      Dividends payable|0.00"),
+    QStringLiteral("    Other current liabilities|0.00"),
     QStringLiteral("    Total current liabilities|2000.00"),
     QStringLiteral("Long - term liabilities : |-"),
     QStringLiteral("     Long - term debt|5000.00"),
     QStringLiteral("      Deferred income taxes and noncurrent  liabilities|0.00"),
     QStringLiteral("      Minority interests|0.00"),
+    QStringLiteral("     Other long-term liabilities|0.00"),
     QStringLiteral("     Total liong-term liabilities|5000.00"),
     QStringLiteral("Stockholder’s equity : |-"),
     QStringLiteral("     Owners’ equity|10500.00"),
     QStringLiteral("     Capital stock|0.00"),
     QStringLiteral("     Current earnings|1200.00"),
+    QStringLiteral("     Other equity|0.00"),
     QStringLiteral("     Total Stockholder’s equity|11700.00"),
     QStringLiteral("Total liabilities and Stockholder’s equity|18700.00"),
 };
@@ -92,7 +101,66 @@ QString labelOf(const QString& row)
 
 } // namespace
 
-class FinancialStatementsTest : public LedgerReportsTest {};
+class FinancialStatementsTest : public LedgerReportsTest {
+protected:
+    // The shipped chart in place of the fixture's, in a company that has not begun: no ledger, no amounts
+    // (the chart can then be replaced). Answers its first cash account; empty when it did not load.
+    QString loadShippedChart(const QString& industry, const QString& businessType)
+    {
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+        db().exec(QStringLiteral("DELETE FROM [GL Account Totals]"));
+        QStringList zero{QStringLiteral("[GL COA Account Balance] = 0")};
+        for (int set = 0; set < StatementAmounts::kSets; ++set)
+            for (int period = 0; period <= 13; ++period)
+                zero << QStringLiteral("[%1] = 0").arg(StatementAmounts::column(StatementAmounts::Set(set), period));
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET ") + zero.join(QStringLiteral(", ")));
+        const TemplateCharts::LoadResult loaded = TemplateCharts::Load(db(), industry, businessType);
+        EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
+        if (!loaded.ok)
+            return {};
+        return db().scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] "
+                                          "WHERE [GL COA Asset Type] = 'Cash'")).toString();
+    }
+
+    // Runs `body` on each of the 15 shipped charts in turn, loaded as loadShippedChart does.
+    void forEveryShippedChart(const std::function<void(const QString& cash)>& body)
+    {
+        int charts = 0;
+        for (const QString& businessType : TemplateCharts::BusinessTypes()) {
+            for (const QString& industry : TemplateCharts::Industries(db(), businessType)) {
+                SCOPED_TRACE((industry + QStringLiteral(" - ") + businessType).toStdString());
+                ++charts;
+                const QString cash = loadShippedChart(industry, businessType);
+                EXPECT_FALSE(cash.isEmpty());
+                if (!cash.isEmpty())
+                    body(cash);
+            }
+        }
+        EXPECT_EQ(charts, 15);
+    }
+
+    // Posts the staged lines as the year's one journal entry.
+    void postTheYear(GLPosting& p)
+    {
+        GLPosting::Header h;
+        h.documentNo = QStringLiteral("JE 1");
+        h.type = QStringLiteral("General Journal");
+        h.reference = QStringLiteral("Ref JE 1");
+        h.description = QStringLiteral("The year");
+        h.systemGenerated = false;
+        const GLPosting::Outcome o = p.post(db(), h, QDate(2024, 6, 30));
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+    }
+
+    // Writes the previous-year and budget amounts of an account (debit-positive, as the chart stores them).
+    void setComparisons(const QString& account, Money py, Money budget)
+    {
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA PY Period 3 Amt] = ?, [GL COA BUD Period 4 Amt] = ? "
+                                 "WHERE [GL COA Account No] = ?"),
+                  {QVariant::fromValue(py), QVariant::fromValue(budget), account});
+    }
+};
 
 TEST_P(FinancialStatementsTest, BalanceSheetShowsEveryRowAndBalances)
 {
@@ -137,7 +205,8 @@ TEST_P(FinancialStatementsTest, TwoColumnBalanceSheetsCarryBudgetAndPreviousYear
             }
         }
         // The comparison column balances too.
-        EXPECT_EQ(rows[18].section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.totalAssets));
+        EXPECT_EQ(rows[kBalanceSheet.indexOf(QStringLiteral("Total assets|18700.00"))].section(QLatin1Char('|'), 2, 2),
+                  QString::fromLatin1(c.totalAssets));
         EXPECT_EQ(rows.last().section(QLatin1Char('|'), 2, 2), QString::fromLatin1(c.totalAssets));
     }
 }
@@ -375,80 +444,194 @@ TEST_P(FinancialStatementsTest, StatementLineRanges)
 // statement gives the ledger's net income in both columns, and so does the balance sheet's current earnings.
 TEST_P(FinancialStatementsTest, EveryShippedChartGivesTheLedgersNetIncome)
 {
-    int charts = 0;
-    for (const QString& businessType : TemplateCharts::BusinessTypes()) {
-        for (const QString& industry : TemplateCharts::Industries(db(), businessType)) {
-            SCOPED_TRACE((industry + QStringLiteral(" - ") + businessType).toStdString());
-            ++charts;
-            // A company that has not begun: no ledger, no amounts (the chart can then be replaced).
-            db().exec(QStringLiteral("DELETE FROM [GL Transaction Detail]"));
-            db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
-            db().exec(QStringLiteral("DELETE FROM [GL Account Totals]"));
-            QStringList zero{QStringLiteral("[GL COA Account Balance] = 0")};
-            for (int set = 0; set < StatementAmounts::kSets; ++set)
-                for (int period = 0; period <= 13; ++period)
-                    zero << QStringLiteral("[%1] = 0").arg(StatementAmounts::column(StatementAmounts::Set(set), period));
-            db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET ") + zero.join(QStringLiteral(", ")));
-            ASSERT_TRUE(TemplateCharts::Load(db(), industry, businessType).ok);
-            const QString cash = db().scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] "
-                                                            "WHERE [GL COA Asset Type] = 'Cash'")).toString();
-            ASSERT_FALSE(cash.isEmpty());
-
-            // A year of trading: a credit to every revenue account, a debit to every other one, each its own
-            // amount; the previous year and the budget hold other amounts.
-            GLPosting p(GLPosting::Condense::None);
-            Money earnings, earningsPY, earningsBudget;
-            qint64 n = 0;
-            for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Asset Type] FROM [projYearEnd] "
-                                                                "ORDER BY [GL COA Account No]"))) {
-                const QString account = r.value(0).toString();
-                const bool revenue = r.value(1).toString() == QLatin1String("Sales");
-                ++n;
-                const Money amount = Money::fromWhole(100 + 37 * n);
-                if (revenue) {
-                    p.credit(account, amount);
-                    p.debit(cash, amount);
-                    earnings += amount;
-                } else {
-                    p.debit(account, amount);
-                    p.credit(cash, amount);
-                    earnings -= amount;
-                }
-                // Debit-positive, as the chart stores them.
-                const Money py = Money::fromWhole(revenue ? -(50 + n) : 20 + 3 * n);
-                const Money budget = Money::fromWhole(revenue ? -(900 + n) : 40 + n);
-                db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA PY Period 3 Amt] = ?, [GL COA BUD Period 4 Amt] = ? "
-                                         "WHERE [GL COA Account No] = ?"),
-                          {QVariant::fromValue(py), QVariant::fromValue(budget), account});
-                earningsPY -= py;
-                earningsBudget -= budget;
+    forEveryShippedChart([&](const QString& cash) {
+        // A year of trading: a credit to every revenue account, a debit to every other one, each its own
+        // amount; the previous year and the budget hold other amounts.
+        GLPosting p(GLPosting::Condense::None);
+        Money earnings, earningsPY, earningsBudget;
+        qint64 n = 0;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Asset Type] FROM [projYearEnd] "
+                                                            "ORDER BY [GL COA Account No]"))) {
+            const QString account = r.value(0).toString();
+            const bool revenue = r.value(1).toString() == QLatin1String("Sales");
+            ++n;
+            const Money amount = Money::fromWhole(100 + 37 * n);
+            if (revenue) {
+                p.credit(account, amount);
+                p.debit(cash, amount);
+                earnings += amount;
+            } else {
+                p.debit(account, amount);
+                p.credit(cash, amount);
+                earnings -= amount;
             }
-            GLPosting::Header h;
-            h.documentNo = QStringLiteral("JE 1");
-            h.type = QStringLiteral("General Journal");
-            h.reference = QStringLiteral("Ref JE 1");
-            h.description = QStringLiteral("The year");
-            h.systemGenerated = false;
-            const GLPosting::Outcome o = p.post(db(), h, QDate(2024, 6, 30));
-            ASSERT_TRUE(o.ok) << o.message.toStdString();
-            ASSERT_EQ(Year_End_Module::GetCurrentEarnings(db(), QStringLiteral("CY"), 12), earnings);
-
-            FinancialStatements::BuildIncomeStatement(db(), StatementVariant::Plain);
-            EXPECT_EQ(statementRows(false).last(), QStringLiteral("Net income (Loss)|") + earnings.toPlainString(2));
-            // Some of the year lies outside the layout's own lines, and is shown as the other expenses.
-            EXPECT_NE(statementRows(false).filter(QStringLiteral("    Other expenses and losses|")).value(0),
-                      QStringLiteral("    Other expenses and losses|0.00"));
-            for (const auto& [variant, second] : {std::pair{StatementVariant::Budget, earningsBudget},
-                                                  std::pair{StatementVariant::PreviousYear, earningsPY}}) {
-                FinancialStatements::BuildIncomeStatement(db(), variant);
-                EXPECT_EQ(statementRows(true).last(),
-                          QStringLiteral("Net income (Loss)|%1|%2").arg(earnings.toPlainString(2), second.toPlainString(2)));
-            }
-            FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
-            EXPECT_TRUE(statementRows(false).contains(QStringLiteral("     Current earnings|") + earnings.toPlainString(2)));
+            // Debit-positive, as the chart stores them.
+            const Money py = Money::fromWhole(revenue ? -(50 + n) : 20 + 3 * n);
+            const Money budget = Money::fromWhole(revenue ? -(900 + n) : 40 + n);
+            setComparisons(account, py, budget);
+            earningsPY -= py;
+            earningsBudget -= budget;
         }
-    }
-    EXPECT_EQ(charts, 15);
+        ASSERT_NO_FATAL_FAILURE(postTheYear(p));
+        ASSERT_EQ(Year_End_Module::GetCurrentEarnings(db(), QStringLiteral("CY"), 12), earnings);
+
+        FinancialStatements::BuildIncomeStatement(db(), StatementVariant::Plain);
+        EXPECT_EQ(statementRows(false).last(), QStringLiteral("Net income (Loss)|") + earnings.toPlainString(2));
+        // Some of the year lies outside the layout's own lines, and is shown as the other expenses.
+        EXPECT_NE(statementRows(false).filter(QStringLiteral("    Other expenses and losses|")).value(0),
+                  QStringLiteral("    Other expenses and losses|0.00"));
+        for (const auto& [variant, second] : {std::pair{StatementVariant::Budget, earningsBudget},
+                                              std::pair{StatementVariant::PreviousYear, earningsPY}}) {
+            FinancialStatements::BuildIncomeStatement(db(), variant);
+            EXPECT_EQ(statementRows(true).last(),
+                      QStringLiteral("Net income (Loss)|%1|%2").arg(earnings.toPlainString(2), second.toPlainString(2)));
+        }
+        FinancialStatements::BuildBalanceSheet(db(), StatementVariant::Plain);
+        EXPECT_TRUE(statementRows(false).contains(QStringLiteral("     Current earnings|") + earnings.toPlainString(2)));
+    });
+}
+
+// Every shipped chart, with the year posted to every account of it, each on its own balance side (so an
+// allowance, accumulated depreciation and amortization, drawings, dividends and treasury stock carry
+// their usual signs), and other amounts in the previous year and the budget: in each form of the balance
+// sheet every section's total is the ledger's, the two sides agree, a contra account takes its line down,
+// and the accounts that no line lists (undeposited funds, billings in excess of costs, retainage, gift
+// certificates, treasury stock) are their section's other line; the page shows the same.
+TEST_P(FinancialStatementsTest, EveryShippedChartGivesTheLedgersBalanceSheet)
+{
+    enum Section { CurrentAssets, NonCurrentAssets, CurrentLiabilities, LongTermLiabilities, Equity, kSections };
+    const QHash<QString, Section> sectionOf{
+        {QStringLiteral("Cash"), CurrentAssets},
+        {QStringLiteral("Accounts Receivable"), CurrentAssets},
+        {QStringLiteral("Inventory"), CurrentAssets},
+        {QStringLiteral("Other Current Assets"), CurrentAssets},
+        {QStringLiteral("Fixed Assets"), NonCurrentAssets},
+        {QStringLiteral("Accum Depreciation"), NonCurrentAssets},
+        {QStringLiteral("Other Assets"), NonCurrentAssets},
+        {QStringLiteral("Accounts Payable"), CurrentLiabilities},
+        {QStringLiteral("Credit Cards Payable"), CurrentLiabilities},
+        {QStringLiteral("Other Current Liabilities"), CurrentLiabilities},
+        {QStringLiteral("Taxes Payable"), CurrentLiabilities},
+        {QStringLiteral("Long Term Liabilities"), LongTermLiabilities},
+        {QStringLiteral("Equity"), Equity},
+        // The year's earnings are equity until the year is closed.
+        {QStringLiteral("Sales"), Equity},
+        {QStringLiteral("Cost of Goods Sold"), Equity},
+        {QStringLiteral("Expense"), Equity},
+    };
+    const char* const sectionTotals[kSections] = {"    Total current assets", nullptr, "    Total current liabilities",
+                                                  "     Total liong-term liabilities", "     Total Stockholder’s equity"};
+    const QString otherLines[] = {QStringLiteral("    Other current assets"), QStringLiteral("     Other non current assets"),
+                                  QStringLiteral("    Other current liabilities"), QStringLiteral("     Other long-term liabilities"),
+                                  QStringLiteral("     Other equity")};
+    // The accounts of the charts that no line lists, by the other line that shows them.
+    const QHash<QString, QString> unlisted{{QStringLiteral("110000"), otherLines[0]},
+                                           {QStringLiteral("215000"), otherLines[2]},
+                                           {QStringLiteral("216000"), otherLines[2]},
+                                           {QStringLiteral("217000"), otherLines[2]},
+                                           {QStringLiteral("329000"), otherLines[4]}};
+    // Lines that take in a contra account: the allowance for doubtful accounts, accumulated amortization,
+    // drawings, dividends paid and shareholder distributions.
+    const std::pair<const char*, std::pair<QString, QString>> contraLines[] = {
+        {"    Accounts receivable", {QStringLiteral("131000"), QStringLiteral("139000")}},
+        {"     Other assets", {QStringLiteral("191000"), QStringLiteral("199600")}},
+        {"     Owners’ equity", {QStringLiteral("311000"), QStringLiteral("314000")}}};
+    QStringList labels;
+    for (const QString& row : kBalanceSheet)
+        labels << labelOf(row);
+
+    forEveryShippedChart([&](const QString& cash) {
+        // What the sheet is to show, by set (current year, previous year, budget): the sections and
+        // the lines above, each account debit-positive among the assets and credit-positive else.
+        std::array<std::array<Money, kSections>, 3> sections{};
+        std::array<QHash<QString, Money>, 3> lines{};
+        auto book = [&](const QString& account, const QString& type, const std::array<Money, 3>& debitPositive) {
+            const Section section = sectionOf.value(type, kSections);
+            ASSERT_NE(section, kSections) << type.toStdString();
+            for (int set = 0; set < 3; ++set) {
+                const Money shown = section >= CurrentLiabilities ? -debitPositive[size_t(set)] : debitPositive[size_t(set)];
+                sections[size_t(set)][section] += shown;
+                if (unlisted.contains(account))
+                    lines[size_t(set)][unlisted.value(account)] += shown;
+                for (const auto& [label, range] : contraLines)
+                    if (account >= range.first && account <= range.second)
+                        lines[size_t(set)][QString::fromUtf8(label)] += shown;
+            }
+        };
+        GLPosting p(GLPosting::Condense::None);
+        std::array<Money, 3> toCash{};
+        qint64 n = 0;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Asset Type], [GL COA Balance Type] "
+                                                            "FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] <> 'Report Title' "
+                                                            "AND [GL COA Account No] <> ? ORDER BY [GL COA Account No]"),
+                                             {cash})) {
+            const QString account = r.value(0).toString();
+            const bool debit = r.value(2).toString() == QLatin1String("Debit");
+            ++n;
+            std::array<Money, 3> amount{Money::fromWhole(100 + 37 * n), Money::fromWhole(60 + 11 * n), Money::fromWhole(80 + 5 * n)};
+            if (debit)
+                p.debit(account, amount[0]);
+            else
+                p.credit(account, amount[0]);
+            for (size_t set = 0; set < 3; ++set) {
+                if (!debit)
+                    amount[set] = -amount[set];
+                toCash[set] -= amount[set];
+            }
+            setComparisons(account, amount[1], amount[2]);
+            book(account, r.value(1).toString(), amount);
+        }
+        // Cash takes what balances each set, as the ledger's entries do.
+        if (toCash[0] > Money())
+            p.debit(cash, toCash[0]);
+        else
+            p.credit(cash, -toCash[0]);
+        setComparisons(cash, toCash[1], toCash[2]);
+        book(cash, QStringLiteral("Cash"), toCash);
+        ASSERT_NO_FATAL_FAILURE(postTheYear(p));
+
+        for (const auto& [variant, set] : {std::pair{StatementVariant::Plain, 0}, std::pair{StatementVariant::Budget, 2},
+                                           std::pair{StatementVariant::PreviousYear, 1}}) {
+            SCOPED_TRACE(int(variant));
+            auto want = [&, variant = variant, set = set](auto figure) {
+                const QString cy = figure(0).toPlainString(2);
+                return variant == StatementVariant::Plain ? cy : cy + QLatin1Char('|') + figure(set).toPlainString(2);
+            };
+            FinancialStatements::BuildBalanceSheet(db(), variant);
+            const QStringList rows = statementRows(variant != StatementVariant::Plain);
+            QStringList shownLabels;
+            QHash<QString, QString> shown;
+            for (const QString& row : rows) {
+                shownLabels << labelOf(row);
+                shown.insert(labelOf(row), row.section(QLatin1Char('|'), 1));
+            }
+            EXPECT_EQ(shownLabels, labels);
+            for (int section = 0; section < kSections; ++section) {
+                if (!sectionTotals[section])
+                    continue; // non-current assets have no total row of their own
+                EXPECT_EQ(shown.value(QString::fromUtf8(sectionTotals[section])),
+                          want([&](int s) { return sections[size_t(s)][size_t(section)]; }))
+                    << sectionTotals[section];
+            }
+            const QString assets = want([&](int s) { return sections[size_t(s)][CurrentAssets] + sections[size_t(s)][NonCurrentAssets]; });
+            EXPECT_EQ(shown.value(QStringLiteral("Total assets")), assets);
+            EXPECT_EQ(shown.value(QStringLiteral("Total liabilities and Stockholder’s equity")), assets);
+            for (const QString& label : otherLines)
+                EXPECT_EQ(shown.value(label), want([&](int s) { return lines[size_t(s)].value(label); })) << label.toStdString();
+            for (const auto& contra : contraLines) {
+                const QString label = QString::fromUtf8(contra.first);
+                EXPECT_EQ(shown.value(label), want([&](int s) { return lines[size_t(s)].value(label); })) << label.toStdString();
+            }
+
+            // The page shows the other lines and the total.
+            const QString page = ShippedReports::expand(db(), FinancialStatements::balanceSheetTemplate(variant));
+            const Money totalAssets = sections[0][CurrentAssets] + sections[0][NonCurrentAssets];
+            ShippedReports::expectShows(page, {QStringLiteral("Other current assets"), QStringLiteral("Other equity"),
+                                               QStringLiteral("Total liabilities and Stockholder’s equity"),
+                                               totalAssets < Money() ? QStringLiteral("(%1)").arg((-totalAssets).toCurrencyString())
+                                                                     : totalAssets.toCurrencyString()});
+        }
+    });
 }
 
 TORVIK_ON_EVERY_BACKEND(FinancialStatementsTest);

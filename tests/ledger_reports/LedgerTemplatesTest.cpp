@@ -25,7 +25,9 @@ TEST_P(LedgerTemplatesTest, EveryTemplateExpandsWithItsFigures)
         QStringList hides;
     } cases[] = {
         {"Balance_Sheet.htm", [&] { BuildBalanceSheet(d, StatementVariant::Plain); },
-         {QStringLiteral("Total assets"), QStringLiteral("$18,700.00"), QStringLiteral("($100.00)"), QStringLiteral("Current earnings")}, {}},
+         {QStringLiteral("Total assets"), QStringLiteral("$18,700.00"), QStringLiteral("($100.00)"), QStringLiteral("Current earnings"),
+          QStringLiteral("Other current assets"), QStringLiteral("Other equity")},
+         {}},
         {"Balance_Sheet_Budget.htm", [&] { BuildBalanceSheet(d, StatementVariant::Budget); },
          {QStringLiteral("Budget"), QStringLiteral("$18,700.00"), QStringLiteral("$3,000.00")}, {}},
         {"Balance_Sheet_py.htm", [&] { BuildBalanceSheet(d, StatementVariant::PreviousYear); },

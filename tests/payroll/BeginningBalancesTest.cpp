@@ -7,7 +7,12 @@
 #include "platform/db/DbError.h"
 #include "posting/LedgerMessages.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QTest>
+#include <QWheelEvent>
 
 using namespace BeginningBalances;
 
@@ -174,6 +179,112 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     EXPECT_EQ(form->postedRows()->text(QStringLiteral("PyrlItemID")), QStringLiteral("Tips"));
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(2500));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QStringLiteral("04/01/26"));
+}
+
+// The quarter list as the user meets it: each entry stays where the list first showed it, whichever
+// quarter was chosen before, so a click there chooses that quarter; the window names the quarter and the
+// day it will be posted on before the post; a wheel turned over the closed list chooses nothing.
+TEST_P(BeginningBalancesTest, TheQuarterPostedIsTheOneClickedInTheList)
+{
+    auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    ASSERT_TRUE(UiDriver::showActive(form));
+    auto* combo = UiDriver::child<QComboBox>(form, QStringLiteral("cboPeriod"));
+    ASSERT_NE(combo, nullptr);
+    const auto openList = [combo]() -> QAbstractItemView* {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        QAbstractItemView* list = combo->view();
+        return list->isVisible() ? list : nullptr;
+    };
+
+    // Where the first opening shows the four entries, on the screen.
+    QAbstractItemView* list = openList();
+    ASSERT_NE(list, nullptr);
+    QList<QPoint> at;
+    for (int i = 0; i < 4; ++i)
+        at << list->viewport()->mapToGlobal(list->visualRect(list->model()->index(i, 0)).center());
+    EXPECT_GE(list->window()->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1)
+        << "the list drops below its box";
+    if (qEnvironmentVariableIsSet("TORVIK_BEGBAL_PNG_DIR"))
+        list->window()->grab().save(qEnvironmentVariable("TORVIK_BEGBAL_PNG_DIR") + QStringLiteral("/quarter-list.png"));
+    combo->hidePopup();
+
+    const struct {
+        int entry;
+        const char* gross;
+        QDate first;
+        const char* frame;
+    } choices[] = {
+        {2, "300", QDate(2026, 7, 1), "Quarter 3: 07/01/26 to 09/30/26"},
+        {1, "200", QDate(2026, 4, 1), "Quarter 2: 04/01/26 to 06/30/26"},
+        {3, "400", QDate(2026, 10, 1), "Quarter 4: 10/01/26 to 12/31/26"},
+        {0, "100", QDate(2026, 1, 1), "Quarter 1: 01/01/26 to 03/31/26"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.entry);
+        list = openList();
+        ASSERT_NE(list, nullptr);
+        const QPoint p = list->viewport()->mapFromGlobal(at[c.entry]);
+        QTest::mouseMove(list->viewport(), p);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+        ASSERT_FALSE(list->isVisible());
+        EXPECT_EQ(combo->currentText(), QuarterEntries()[c.entry]);
+        // Before the post: the quarter and the day its register row is dated.
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), c.first.toString(QStringLiteral("MM/dd/yy")));
+        auto* frame = UiDriver::child<QGroupBox>(form, QStringLiteral("fraTotals"));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->title(), QString::fromLatin1(c.frame));
+
+        // A wheel over the closed list leaves the quarter as clicked.
+        const QPointF centre(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(combo, &wheel);
+        EXPECT_EQ(combo->currentText(), QuarterEntries()[c.entry]);
+
+        UiDriver::setText(form, QStringLiteral("txtFields(0)"), QString::fromLatin1(c.gross));
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GROSS] FROM [Pyrl - Register] WHERE [CHECKDATE] = ?"), {c.first}),
+                  $(c.gross));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 4);
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(1000));
+    if (qEnvironmentVariableIsSet("TORVIK_BEGBAL_PNG_DIR"))
+        form->grab().save(qEnvironmentVariable("TORVIK_BEGBAL_PNG_DIR") + QStringLiteral("/beginning-balances.png"));
+}
+
+// A quarter whose lists cannot be read is not chosen: the lists shown still belong to the quarter before,
+// and a post then would write them under the new one.
+TEST_P(BeginningBalancesTest, AQuarterThatCannotBeShownIsNotPosted)
+{
+    auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    form->show();
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[1]));
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("2500"));
+    db().exec(QStringLiteral("ALTER TABLE [Pyrl - Payroll Items] RENAME TO [Pyrl - Items Gone]"));
+    QString error;
+    try {
+        FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), *QuarterOf(QuarterEntries()[2], 2026));
+    } catch (const DbError& e) {
+        error = e.text();
+    }
+    ASSERT_FALSE(error.isEmpty());
+    {
+        MessageScript script;
+        script.expect(error, {}, Messages::Icon::None, Messages::Buttons::Ok);
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[2]));
+    }
+    EXPECT_EQ(UiDriver::child<QComboBox>(form, QStringLiteral("cboPeriod"))->currentIndex(), -1);
+    EXPECT_EQ(UiDriver::child<QGroupBox>(form, QStringLiteral("fraTotals"))->title(), QStringLiteral("Quarter: none chosen"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsdb(7)")), QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Enter a quarter before post transactions."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
 }
 
 // Two workstations posting the same quarter at once: the second waits for the first and finds the

@@ -4,11 +4,15 @@
 
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
+#include "payroll/BeginningBalances.h"
+#include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "payroll/frm_SYS_Setup_Employee.h"
 
 #include "support/PickListDriver.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 
 class EmployeeWindowTest : public PayrollTest {
@@ -41,6 +45,22 @@ protected:
             << item.toStdString();
         form->grdDataGrid_ButtonClick(0);
     }
+    // The main window's area for child windows, at its size on a 1280x800 screen; its windows close first.
+    struct MainArea {
+        QMdiArea area;
+        MainArea()
+        {
+            area.resize(1280, 720);
+            area.show();
+            Forms::setMdiArea(&area);
+        }
+        ~MainArea()
+        {
+            Forms::closeAll();
+            UiDriver::processDeferredDeletes();
+            Forms::setMdiArea(nullptr);
+        }
+    };
     QString applyShown(frm_SYS_Setup_Employee* form, const QString& item)
     {
         Recordset* rs = form->itemRecordset();
@@ -204,6 +224,51 @@ TEST_P(EmployeeWindowTest, TheEmployeeLookupShowsTheChosenEmployee)
     EXPECT_TRUE(form->txtFields(1)->isReadOnly());
     EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Bea Lund"));
     EXPECT_EQ(form->itemList()->employee(), QStringLiteral("E002"));
+}
+
+// The year-to-date boxes show the figures as they stand while the window is open: a quarter of beginning
+// balances posted beside it at once, a change made elsewhere when the window comes to the front again.
+// What is being typed in the window stays, and saving it leaves the figures as stored.
+TEST_P(EmployeeWindowTest, TheYearToDateBoxesShowTheFiguresAsTheyStand)
+{
+    addEmployee(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFICA] = ?"), {m("1000"), m("76.50")});
+    MainArea main;
+    auto* form = Forms::show<frm_SYS_Setup_Employee>();
+    lookupChooses(QStringLiteral("E1"));
+    form->cmdEmpID_Click();
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(3)")), QStringLiteral("$1,000.00"));
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Ann Lund"));
+    UiDriver::setText(form, QStringLiteral("txtDT(0)"), QStringLiteral("123-45-6789"));
+
+    UiDriver::click(form, QStringLiteral("cmdBeginning"));
+    auto* beginning = Forms::find<frm_Pyrl_BeginningBalances>();
+    ASSERT_NE(beginning, nullptr);
+    ASSERT_TRUE(UiDriver::selectCombo(beginning, QStringLiteral("cboPeriod"), BeginningBalances::QuarterEntries()[0]));
+    UiDriver::setText(beginning, QStringLiteral("txtFields(0)"), QStringLiteral("2500"));
+    UiDriver::setText(beginning, QStringLiteral("txtFields(1)"), QStringLiteral("191.25"));
+    UiDriver::click(beginning, QStringLiteral("cmdPost"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(3)")), QStringLiteral("$3,500.00"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(4)")), QStringLiteral("$267.75"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("Ann Lund"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(0)")), QStringLiteral("123-45-6789"));
+
+    // Changed elsewhere (a check printed): shown when the user comes back to the window.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDFIT] = ?"), {m("40")});
+    main.area.setActiveSubWindow(Forms::subWindowOf(beginning));
+    main.area.setActiveSubWindow(Forms::subWindowOf(form));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(5)")), QStringLiteral("$40.00"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("Ann Lund"));
+
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees]")).toString(), QStringLiteral("Ann Lund"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [SS#] FROM [Pyrl - Employee Data]")).toString(), QStringLiteral("123-45-6789"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data]")), $("3500"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [YTDFIT] FROM [Pyrl - Employee Data]")), $("40"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtDT(3)")), QStringLiteral("$3,500.00"));
+    if (qEnvironmentVariableIsSet("TORVIK_EMPLOYEE_PNG"))
+        main.area.grab().save(qEnvironmentVariable("TORVIK_EMPLOYEE_PNG"));
 }
 
 TORVIK_ON_EVERY_BACKEND(EmployeeWindowTest);

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTableView>
 #include "platform/db/DbError.h"
@@ -515,6 +516,29 @@ TEST_P(PayrollRegisterTest, ThePayScreenShowsAndPaysWhatIsStoredNow)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] <> 'E9'")), 1);
     EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [OTHOURS] FROM [Pyrl - Register] WHERE [EMP ID] = 'E1'")).toDouble(), 10);
+}
+
+// The pay screen records in the setup checklist, as it closes, whether it lists employees to pay.
+TEST_P(PayrollRegisterTest, ClosingThePayScreenTicksPayrollInTheChecklist)
+{
+    auto flag = [this] { return db().scalar(QStringLiteral("SELECT [Payroll] FROM [SYS Setup]")); };
+    ASSERT_FALSE(DbValue::toFlag(flag()));
+    QPointer<frm_Pay_Employees> form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    // Hours typed and not yet left are kept by the close, as in every grid.
+    form->gridRecordset()->setValue(QStringLiteral("LASTHOURS"), 77.0);
+    form->close();
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(form);
+    EXPECT_TRUE(DbValue::toFlag(flag()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [LASTHOURS] = 77")), 1);
+
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Employee Data]"));
+    form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    form->close();
+    UiDriver::processDeferredDeletes();
+    EXPECT_FALSE(DbValue::toFlag(flag()));
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollRegisterTest);

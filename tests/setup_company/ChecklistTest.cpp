@@ -47,6 +47,12 @@ TEST_P(ChecklistTest, ANewCompanyHasNothingTicked)
     columns.sort();
     stored.sort();
     EXPECT_EQ(columns, stored);
+    // The two items another window ticks than the one their button opens, or that need more than rows,
+    // say what ticks them.
+    EXPECT_EQ(UiDriver::child<QLabel>(f, QStringLiteral("lblCompletedBy"))->text(),
+              Primary_SUB::ChecklistCompletedBy("Items") + "\n" + Primary_SUB::ChecklistCompletedBy("Payroll"));
+    EXPECT_FALSE(Primary_SUB::ChecklistCompletedBy("Payroll").isEmpty());
+    EXPECT_EQ(f->chkFields(7)->toolTip(), Primary_SUB::ChecklistCompletedBy("Items"));
     closeForm(f);
 }
 

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 #include <typeindex>
 
@@ -135,6 +136,50 @@ protected:
 private:
     using QObject::QObject;
     QSet<QObject*> delivering_;
+};
+
+// A child window opens within the area's visible part: one laid out for a larger screen (or for a main
+// window without a window manager's frame and panel) would otherwise run under the status bar, its lowest
+// boxes and buttons out of reach. It is made smaller where its contents allow and moved up and left.
+class FitOnFirstShow : public QObject {
+public:
+    static FitOnFirstShow* instance()
+    {
+        static FitOnFirstShow* f = new FitOnFirstShow(QCoreApplication::instance());
+        return f;
+    }
+
+    static void fit(QMdiSubWindow* sub)
+    {
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || !sub->isVisible() || sub->isMaximized() || sub->isMinimized())
+            return;
+        const QRect space = area->viewport()->rect();
+        if (space.isEmpty())
+            return;
+        QRect r = sub->geometry();
+        if (space.contains(r))
+            return;
+        r.setSize(r.size().boundedTo(space.size()).expandedTo(sub->minimumSize()));
+        r.moveLeft(std::max(space.left(), std::min(r.left(), space.right() + 1 - r.width())));
+        r.moveTop(std::max(space.top(), std::min(r.top(), space.bottom() + 1 - r.height())));
+        sub->setGeometry(r);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            // Once the area has placed it and the form has sized itself.
+            QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(watched);
+            QTimer::singleShot(0, this, [sub] { fit(sub); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    using QObject::QObject;
 };
 
 // Who opened each child window of the area: the one that was active when it was first shown, or when the
@@ -262,8 +307,10 @@ void Forms::adopt(const std::type_info& type, QWidget* form, bool mdiChild)
     e.form = form;
     e.raw = form;
     e.order = ++counter;
-    if (mdiChild && area())
+    if (mdiChild && area()) {
         e.subWindow = area()->addSubWindow(form);
+        e.subWindow->installEventFilter(FitOnFirstShow::instance());
+    }
     registry()[std::type_index(type)] = e;
     form->installEventFilter(CloseWatcher::instance());
     QObject::connect(form, &QObject::destroyed, CloseWatcher::instance(), [form] { forget(form); });

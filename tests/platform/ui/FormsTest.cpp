@@ -49,6 +49,13 @@ class frm_Test_Modal : public QWidget {
 class frm_Test_Third : public QWidget {
 };
 
+// Laid out for a larger screen: its boxes can close up, its list can be shorter.
+class frm_Test_Tall : public QWidget {
+public:
+    QSize sizeHint() const override { return {900, 760}; }
+    QSize minimumSizeHint() const override { return {300, 200}; }
+};
+
 class frm_Test_Showing : public QWidget {
     Q_OBJECT
 public:
@@ -164,6 +171,32 @@ TEST_F(FormsTest, AFormsOwnShowAndHideTakeItsChildWindowAlong)
     EXPECT_FALSE(sub->isVisible());
     Forms::showForm(form);
     EXPECT_TRUE(form->isVisible());
+}
+
+// A child window opens inside the part of the main window that shows child windows, also on a smaller
+// screen than its layout was made for: its lowest buttons do not run under the status bar.
+TEST_F(FormsTest, AChildWindowOpensWithinTheArea)
+{
+    QMdiArea area;
+    area.resize(1000, 560);
+    area.show();
+    Forms::setMdiArea(&area);
+    auto* tall = Forms::get<frm_Test_Tall>();
+    Forms::showForm(tall);
+    QMdiSubWindow* sub = Forms::subWindowOf(tall);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << sub->geometry().height();
+    EXPECT_EQ(sub->height(), area.viewport()->height());
+    EXPECT_GE(sub->width(), 900); // the width it needs fits: kept
+
+    // One that fits is left at the size and place the area gave it.
+    auto* plain = Forms::get<frm_Test_Plain>();
+    plain->resize(300, 200);
+    Forms::showForm(plain);
+    QMdiSubWindow* small = Forms::subWindowOf(plain);
+    const QRect placed = small->geometry();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(small->geometry(), placed);
 }
 
 TEST_F(FormsTest, AModalFormGivesTheFocusBackToItsCaller)
