@@ -1,5 +1,6 @@
 #include "payroll/frm_PayrollItems.h"
 
+#include "common/RecordForm.h"
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
@@ -10,8 +11,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,10 +110,7 @@ void frm_PayrollItems::buildWindow()
     cmdItemID->setToolTip(QStringLiteral("Open Payroll Item lookup form"));
     top->addWidget(cmdItemID, 0, 2);
     connect(cmdItemID, &QPushButton::clicked, this, [this] { cmdItemID_Click(); });
-    PayrollWidgets::onLeave(id, [this] {
-        if (!boxes_[0]->text().isEmpty())
-            FindPayrollItem();
-    });
+    PayrollWidgets::onLeave(id, [this] { idBoxLeft(); });
     box(this, top, 1, 0, QStringLiteral("Description:"), 1);
     const char* comboCaptions[] = {"Type:", "Basis:", " Item Tracking:"};
     const QStringList* lists[] = {&PayrollItemRules::Types(), &PayrollItemRules::Bases(), &PayrollItemRules::Trackings()};
@@ -202,6 +202,60 @@ void frm_PayrollItems::buildWindow()
     resize(900, 460);
 }
 
+bool frm_PayrollItems::itemShown() const
+{
+    return rs_ && rs_->isOpen() && rs_->hasCurrent();
+}
+
+QStringList frm_PayrollItems::boxTexts() const
+{
+    QStringList texts;
+    for (const Bound& b : kBoxes)
+        if (b.index != 0)
+            texts << boxes_[b.index]->text();
+    for (const Bound& b : kCombos)
+        texts << combos_[b.index]->currentText();
+    texts << (chkPyrllItem->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return texts;
+}
+
+void frm_PayrollItems::noteShown()
+{
+    shownId_ = boxes_[0]->text();
+    shownTexts_ = boxTexts();
+}
+
+bool frm_PayrollItems::hasPendingChanges() const
+{
+    return itemShown() && boxTexts() != shownTexts_;
+}
+
+bool frm_PayrollItems::saveShownItem()
+{
+    // Saved under the id it is shown by, not under one typed to look up another item.
+    if (boxes_[0]->text() != shownId_)
+        boxes_[0]->setText(shownId_);
+    cmdPyrlUpdate_Click();
+    // A refused save has said why.
+    return !hasPendingChanges();
+}
+
+bool frm_PayrollItems::settlePendingChanges()
+{
+    return SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); }, {}, [this] { return saveShownItem(); }, {}});
+}
+
+void frm_PayrollItems::idBoxLeft()
+{
+    // Leaving the box still holding the id of the item shown looks nothing up: the item is not read afresh
+    // (what was typed on it stays) and a new item is not offered again. The box is left again whenever a
+    // message box or a click on the window gives it the focus back.
+    const QString id = boxes_[0]->text();
+    if (id.isEmpty() || (itemShown() && id == shownId_))
+        return;
+    FindPayrollItem();
+}
+
 void frm_PayrollItems::showItemState()
 {
     const bool shown = rs_ && rs_->isOpen() && rs_->hasCurrent();
@@ -242,6 +296,8 @@ void frm_PayrollItems::unbindItem()
         rs_->close();
         delete rs_;
     }
+    shownId_.clear();
+    shownTexts_.clear();
 }
 
 void frm_PayrollItems::openItem(const QString& id)
@@ -262,8 +318,13 @@ void frm_PayrollItems::openItem(const QString& id)
 
 void frm_PayrollItems::FindPayrollItem()
 {
-    BusyCursor busy;
     const QString id = boxes_[0]->text();
+    if (itemShown() && !settlePendingChanges()) {
+        // Cancel, or a save refused: the item stays, under its own id.
+        boxes_[0]->setText(shownId_);
+        return;
+    }
+    BusyCursor busy;
     try {
         openItem(id);
         if (rs_->recordCount() > 0) {
@@ -271,6 +332,7 @@ void frm_PayrollItems::FindPayrollItem()
             frEmployee->setEnabled(true);
             setEmployerEnabled(rs_->flag(QStringLiteral("EmployerYN")));
             SetPayrollItemLabels();
+            noteShown();
         } else {
             busy.restore();
             if (Messages::show(QStringLiteral("There is no such item ID. Would you like create a new item"), QStringLiteral("Payroll Items"),
@@ -280,6 +342,7 @@ void frm_PayrollItems::FindPayrollItem()
                 bindItem();
                 boxes_[0]->setText(id);
                 SetPayrollItemLabels();
+                noteShown();
             } else {
                 unbindItem();
             }
@@ -293,13 +356,11 @@ void frm_PayrollItems::FindPayrollItem()
 
 void frm_PayrollItems::cmdItemID_Click()
 {
-    const QString before = boxes_[0]->text();
     itemLookup()(*this);
     if (boxes_[0]->text().isEmpty())
         return;
     boxes_[0]->setFocus();
-    if (boxes_[0]->text() != before || !rs_ || !rs_->hasCurrent())
-        FindPayrollItem();
+    idBoxLeft();
 }
 
 void frm_PayrollItems::cmdAcct_Click(int index)
@@ -348,6 +409,7 @@ void frm_PayrollItems::cmdPyrlUpdate_Click()
         openItem(id);
         bindItem();
         SetPayrollItemLabels();
+        noteShown();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
@@ -356,7 +418,12 @@ void frm_PayrollItems::cmdPyrlUpdate_Click()
 
 void frm_PayrollItems::cmdPyrlRefresh_Click()
 {
-    if (!rs_ || !rs_->isOpen())
+    // A new item is not stored: there is nothing to read again, and reading would drop it.
+    if (!rs_ || !rs_->isOpen() || rs_->editMode() == Recordset::EditMode::Add)
+        return;
+    if (hasPendingChanges()
+        && Messages::show(RecordForm::kRefreshDrops, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                          this) != Messages::Answer::Yes)
         return;
     try {
         if (rs_->editMode() != Recordset::EditMode::None)
@@ -364,6 +431,7 @@ void frm_PayrollItems::cmdPyrlRefresh_Click()
         rs_->requery();
         binder_.refresh();
         SetPayrollItemLabels();
+        noteShown();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
@@ -372,22 +440,29 @@ void frm_PayrollItems::cmdPyrlRefresh_Click()
 
 void frm_PayrollItems::cmdClosePyrlItem_Click()
 {
-    if (!boxes_[0]->text().isEmpty() && rs_ && rs_->hasCurrent() && !ValidatePayrollItem())
+    // Typed edits are settled by the close question; an item shown unchanged must still be complete.
+    if (!hasPendingChanges() && !boxes_[0]->text().isEmpty() && itemShown() && !ValidatePayrollItem())
         return;
-    if (rs_ && rs_->isOpen() && rs_->editMode() != Recordset::EditMode::None)
-        rs_->cancelUpdate();
-    binder_.setRecordset(nullptr);
     close();
 }
 
 void frm_PayrollItems::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (rs_ && rs_->isOpen() && rs_->editMode() != Recordset::EditMode::None)
-            rs_->cancelUpdate();
-        binder_.setRecordset(nullptr);
         close();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frm_PayrollItems::closeEvent(QCloseEvent* event)
+{
+    if (!settlePendingChanges()) {
+        event->ignore();
+        return;
+    }
+    binder_.setRecordset(nullptr);
+    if (rs_ && rs_->isOpen() && rs_->editMode() != Recordset::EditMode::None)
+        rs_->cancelUpdate();
+    QWidget::closeEvent(event);
 }

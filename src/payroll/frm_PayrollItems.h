@@ -16,7 +16,8 @@ class QLineEdit;
 class QPushButton;
 
 // The payroll item catalogue, one item at a time: an item is found (or created) by its id, edited in
-// bound boxes and saved with Update once its five required fields are filled.
+// bound boxes and saved with Update once its five required fields are filled. What was typed on the item
+// shown is never dropped without "Save changes?" (going to another item, Close, Esc, the close box).
 class frm_PayrollItems : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     static void setAccountLookup(AccountLookup lookup);
 
     Recordset* itemRecordset() const { return rs_; }
+    // Whether something was typed on the item shown since it was shown (its id aside: that box looks up).
+    bool hasPendingChanges() const;
     QLineEdit* txtPyrllItems(int index) const { return boxes_.value(index); }
     QComboBox* cbPyrllItems(int index) const { return combos_.value(index); }
 
@@ -47,9 +50,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWindow();
+    void idBoxLeft();
+    bool itemShown() const;
+    // Notes the item as shown now: its id and what its boxes show.
+    void noteShown();
+    QStringList boxTexts() const;
+    // Before another item is shown or the window closes: "Save changes?" when something is pending.
+    bool settlePendingChanges();
+    bool saveShownItem();
     void openItem(const QString& id);
     void bindItem();
     void unbindItem();
@@ -57,6 +69,8 @@ private:
     void showItemState();
 
     QPointer<Recordset> rs_;
+    QString shownId_;
+    QStringList shownTexts_;
     FieldBinder binder_;
     AccountNames chart_;
     QHash<int, QLineEdit*> boxes_;

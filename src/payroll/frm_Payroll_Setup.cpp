@@ -7,12 +7,14 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,8 +264,29 @@ void frm_Payroll_Setup::cmdUpdate_Click()
     }
 }
 
+bool frm_Payroll_Setup::hasPendingChanges() const
+{
+    if (editsDropped_ || !rs_ || !rs_->isOpen() || !rs_->hasCurrent())
+        return false;
+    return rs_->editMode() != Recordset::EditMode::None || !binder_.invalidBoxes().isEmpty();
+}
+
+bool frm_Payroll_Setup::settlePendingChanges()
+{
+    return SaveOnClose::mayClose(this, {[this] { return hasPendingChanges(); }, {},
+                                        [this] {
+                                            cmdUpdate_Click();
+                                            // A refused save has said why.
+                                            return !hasPendingChanges();
+                                        },
+                                        [this] { editsDropped_ = true; }});
+}
+
 void frm_Payroll_Setup::cmdClose_Click()
 {
+    // Asked before the commissions are marked: Cancel, or a save refused, leaves everything as it was.
+    if (!settlePendingChanges())
+        return;
     if (chkCheck->isChecked()) {
         try {
             Payroll_Module::SelectUnpaidCommissions(CompanyDb::db());
@@ -276,12 +299,26 @@ void frm_Payroll_Setup::cmdClose_Click()
 
 void frm_Payroll_Setup::closeEvent(QCloseEvent* event)
 {
-    // Edits that neither Update nor the commission box saved go with the window.
+    if (!settlePendingChanges()) {
+        event->ignore();
+        return;
+    }
+    // Unbound first: the boxes showing the row again would look their account names up once more.
     if (rs_ && rs_->isOpen()) {
+        binder_.setRecordset(nullptr);
         if (rs_->editMode() != Recordset::EditMode::None)
             rs_->cancelUpdate();
-        binder_.setRecordset(nullptr);
         rs_->close();
     }
     QWidget::closeEvent(event);
+}
+
+void frm_Payroll_Setup::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Close button's key.
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

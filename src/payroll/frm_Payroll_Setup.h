@@ -15,7 +15,8 @@ class QTabWidget;
 
 // The payroll settings row in three tabs: the payable accounts, the expense accounts, and the rates,
 // wage bases, W-2 fields, overtime and the commission switch. Update saves; the commission box saves at
-// once; Close marks unpaid commissions for the next payroll while the box is ticked.
+// once; Close marks unpaid commissions for the next payroll while the box is ticked. Closing with edits
+// not saved asks "Save changes?" first (Close, Esc, the close box).
 class frm_Payroll_Setup : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
     Recordset* setupRecordset() const { return rs_; }
     QLineEdit* txtFields(int index) const { return fields_.value(index); }
     QLineEdit* txtLookup(int index) const { return names_.value(index); }
+    // Whether something typed is not saved yet (a box whose text its setting cannot take, too).
+    bool hasPendingChanges() const;
 
     void btItemID_Click(int index);
     void chkCheck_Click();
@@ -39,13 +42,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildWindow();
     void load();
     void txtFields_Change(int index);
+    // "Save changes?" when something is pending: false to stay open.
+    bool settlePendingChanges();
 
     QPointer<Recordset> rs_;
+    bool editsDropped_ = false; // the user answered No: closing drops them
     FieldBinder binder_;
     AccountNames chart_;
     QHash<int, QLineEdit*> fields_;

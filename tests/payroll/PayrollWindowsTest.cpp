@@ -11,6 +11,7 @@
 
 #include "platform/db/Money.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/SaveOnClose.h"
 #include "support/MessageScript.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 class PayrollWindowsTest : public PayrollTest {
 protected:
@@ -45,7 +47,42 @@ protected:
     {
         return db().scalar(QStringLiteral("SELECT [%1] FROM [Pyrl - Setup]").arg(QLatin1String(column)));
     }
+    // A mouse click as the user gives it: also on a disabled control, and on one that only takes the
+    // focus away from the box being left.
+    static void clickOn(QWidget* control)
+    {
+        ASSERT_TRUE(control);
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    }
+    // How the user closes a window: its Close button, Esc, or the window's close box.
+    enum class Closing { Button, Esc, CloseBox };
+    static void closeBy(QWidget* form, Closing how, const QString& button, QWidget* focused)
+    {
+        switch (how) {
+        case Closing::Button: clickOn(UiDriver::child<QWidget>(form, button)); break;
+        case Closing::Esc: UiDriver::press(focused, Qt::Key_Escape); break;
+        case Closing::CloseBox: form->close(); break;
+        }
+    }
+    static const char* nameOf(Closing how)
+    {
+        switch (how) {
+        case Closing::Button: return "Close button";
+        case Closing::Esc: return "Esc";
+        case Closing::CloseBox: return "close box";
+        }
+        return "?";
+    }
+    QString itemDescription(const char* id)
+    {
+        return db().scalar(QStringLiteral("SELECT [Description] FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = ?"), {QString::fromLatin1(id)})
+            .toString();
+    }
 };
+
+namespace {
+const QString kNoSuchItem = QStringLiteral("There is no such item ID. Would you like create a new item");
+}
 
 TEST_P(PayrollWindowsTest, SettingsAreSavedByUpdateAndReadBack)
 {
@@ -89,7 +126,11 @@ TEST_P(PayrollWindowsTest, SettingsAreSavedByUpdateAndReadBack)
     EXPECT_EQ(setting("PAYALLCOMMISSIONS").toInt(), 0);
     EXPECT_EQ(setting("State").toString(), QStringLiteral("OK"));
     UiDriver::setText(form, QStringLiteral("txtFields(11)"), QStringLiteral("NM"));
-    UiDriver::click(form, QStringLiteral("cmdClose"));
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdClose"));
+    }
     UiDriver::processDeferredDeletes();
     EXPECT_EQ(setting("State").toString(), QStringLiteral("OK"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup]")), 1);
@@ -264,6 +305,218 @@ TEST_P(PayrollWindowsTest, APayrollItemIsCreatedAndFound)
         EXPECT_TRUE(script.waitForAll());
     }
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("lblPyrllItems(20)")), QStringLiteral("Debit Account"));
+}
+
+// A new item's id typed and left by a click elsewhere stays, and the question comes once: the focus
+// coming back to the box (a message box gives it back) and leaving it again asks nothing more.
+TEST_P(PayrollWindowsTest, LeavingANewItemsIdByAClickKeepsItAndAsksOnce)
+{
+    frm_PayrollItems::setItemLookup([](frm_PayrollItems&) {}); // the list closed without a choice
+    const struct {
+        const char* clicked;
+        bool itemShownBefore; // the buttons Update and Refresh take a click only while an item is shown
+        QStringList thenSaid;
+    } cases[] = {
+        {"txtPyrllItems(1)", false, {}},
+        {"cbPyrllItems(0)", false, {QStringLiteral("There is no such selection")}}, // the empty list box left later
+        {"cmdItemID", false, {}},
+        {"cmdPyrlUpdate", true, {QStringLiteral("There is an empty data in Account")}},
+        {"cmdPyrlRefresh", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        auto* form = open<frm_PayrollItems>();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        QLineEdit* id = form->txtPyrllItems(0);
+        if (c.itemShownBefore) {
+            UiDriver::typeInto(id, QStringLiteral("401k"));
+            clickOn(form->txtPyrllItems(1));
+            ASSERT_EQ(form->txtPyrllItems(1)->text(), QStringLiteral("401k Retirement Plan"));
+        }
+        {
+            MessageScript script;
+            script.expect(kNoSuchItem, QStringLiteral("Payroll Items"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                          Messages::Answer::Yes);
+            for (const QString& text : c.thenSaid)
+                script.expect(text, text.startsWith(QLatin1String("There is no such selection")) ? QStringLiteral("Information") : QString(),
+                              Messages::Icon::Information, Messages::Buttons::Ok);
+            UiDriver::typeInto(id, QStringLiteral("Dental"), UiDriver::Typing::Replace);
+            clickOn(UiDriver::child<QWidget>(form, QString::fromLatin1(c.clicked)));
+            EXPECT_EQ(id->text(), QStringLiteral("Dental"));
+            clickOn(id);
+            clickOn(form->txtPyrllItems(1));
+            EXPECT_TRUE(script.waitForAll());
+        }
+        EXPECT_EQ(id->text(), QStringLiteral("Dental"));
+        const Recordset* item = form->itemRecordset();
+        EXPECT_TRUE(item && item->hasCurrent());
+        if (item && item->hasCurrent()) {
+            EXPECT_EQ(item->editMode(), Recordset::EditMode::Add);
+            EXPECT_EQ(item->text(QStringLiteral("PyrlItemID")), QStringLiteral("Dental"));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Payroll Items] WHERE [PyrlItemID] = '401k'")), 1);
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+// Another id typed over an item with edits: "Save changes?" first. Yes saves the item under its own
+// id (or, refused, keeps it shown), No drops the edits, Cancel keeps the item and what was typed on it.
+TEST_P(PayrollWindowsTest, GoingToAnotherItemAsksBeforeDroppingEdits)
+{
+    using A = Messages::Answer;
+    const struct {
+        A answer;
+        const char* typed;    // the description typed on 401k
+        const char* refusal;  // what Yes is told, when the save is refused
+        const char* shown;    // the item shown afterwards
+        const char* stored;   // 401k's description as stored afterwards
+    } cases[] = {
+        {A::Yes, "Retirement", nullptr, "Tips", "Retirement"},
+        {A::No, "Retirement", nullptr, "Tips", "401k Retirement Plan"},
+        {A::Cancel, "Retirement", nullptr, "401k", "401k Retirement Plan"},
+        {A::Yes, "", "There is an empty data in Description:", "401k", "401k Retirement Plan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(answerName(c.answer)) + " after typing \"" + c.typed + "\"");
+        auto* form = open<frm_PayrollItems>();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        QLineEdit* id = form->txtPyrllItems(0);
+        UiDriver::typeInto(id, QStringLiteral("401k"));
+        clickOn(form->txtPyrllItems(1));
+        UiDriver::typeInto(form->txtPyrllItems(1), QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
+        if (!*c.typed)
+            UiDriver::press(form->txtPyrllItems(1), Qt::Key_Backspace);
+        ASSERT_EQ(form->txtPyrllItems(1)->text(), QString::fromLatin1(c.typed));
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, c.answer);
+            if (c.refusal)
+                script.expect(QString::fromLatin1(c.refusal), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+            UiDriver::typeInto(id, QStringLiteral("Tips"), UiDriver::Typing::Replace);
+            clickOn(form->txtPyrllItems(1));
+        }
+        EXPECT_EQ(id->text(), QString::fromLatin1(c.shown));
+        const bool stays = QLatin1String(c.shown) == QLatin1String("401k");
+        EXPECT_EQ(form->txtPyrllItems(1)->text(), stays ? QString::fromLatin1(c.typed) : QStringLiteral("Tip Income")); // kept, unsaved
+        EXPECT_EQ(itemDescription("401k"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(itemDescription("Tips"), QStringLiteral("Tip Income")); // nothing saved under the id typed
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        db().exec(QStringLiteral("UPDATE [Pyrl - Payroll Items] SET [Description] = '401k Retirement Plan' WHERE [PyrlItemID] = '401k'"));
+    }
+}
+
+// Closing the item window with edits asks "Save changes?" by Close, Esc and the close box alike; an item
+// shown unchanged closes without a question.
+TEST_P(PayrollWindowsTest, ClosingTheItemWindowAsksBeforeDroppingEdits)
+{
+    using A = Messages::Answer;
+    const struct {
+        Closing how;
+        const char* typed; // on 401k's description; none: nothing typed
+        std::optional<A> answer;
+        const char* refusal;
+        bool closes;
+        const char* stored;
+    } cases[] = {
+        {Closing::Button, "Retirement", A::Yes, nullptr, true, "Retirement"},
+        {Closing::Esc, "Retirement", A::No, nullptr, true, "401k Retirement Plan"},
+        {Closing::CloseBox, "Retirement", A::Cancel, nullptr, false, "401k Retirement Plan"},
+        {Closing::CloseBox, "Retirement", A::Yes, nullptr, true, "Retirement"},
+        {Closing::Button, "", A::Yes, "There is an empty data in Description:", false, "401k Retirement Plan"},
+        {Closing::Button, nullptr, std::nullopt, nullptr, true, "401k Retirement Plan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.how)) + ", typed " + (c.typed ? c.typed : "nothing"));
+        QPointer<frm_PayrollItems> form = open<frm_PayrollItems>();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        UiDriver::typeInto(form->txtPyrllItems(0), QStringLiteral("401k"));
+        clickOn(form->txtPyrllItems(1));
+        if (c.typed)
+            UiDriver::setText(form, QStringLiteral("txtPyrllItems(1)"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->hasPendingChanges(), c.typed != nullptr);
+        {
+            MessageScript script;
+            if (c.answer)
+                script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+            if (c.refusal)
+                script.expect(QString::fromLatin1(c.refusal), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+            closeBy(form, c.how, QStringLiteral("cmdClosePyrlItem"), form->txtPyrllItems(1));
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_EQ(form.isNull(), c.closes);
+        if (form) {
+            EXPECT_EQ(form->txtPyrllItems(1)->text(), QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(itemDescription("401k"), QString::fromLatin1(c.stored));
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        db().exec(QStringLiteral("UPDATE [Pyrl - Payroll Items] SET [Description] = '401k Retirement Plan' WHERE [PyrlItemID] = '401k'"));
+    }
+}
+
+// Payroll Setup closed with edits not saved asks "Save changes?" by Close, Esc and the close box alike:
+// Yes saves (a save refused says why and keeps the window), No drops, Cancel stays. The unpaid
+// commissions are marked only when the Close button (or Esc) goes through.
+TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
+{
+    using A = Messages::Answer;
+    db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, 0)"));
+    const QString refused = QStringLiteral("Not saved: a box holds a value its setting cannot take.");
+    const struct {
+        Closing how;
+        const char* typed; // into the SUI wage base; none: nothing typed
+        std::optional<A> answer;
+        bool refusedSave;
+        bool closes;
+        bool saved;
+        bool marks;
+    } cases[] = {
+        {Closing::Button, "12000", A::Yes, false, true, true, true},
+        {Closing::Esc, "12000", A::No, false, true, false, true},
+        {Closing::CloseBox, "12000", A::No, false, true, false, false},
+        {Closing::Button, "12000", A::Cancel, false, false, false, false},
+        {Closing::CloseBox, "12000", A::Cancel, false, false, false, false},
+        {Closing::Button, "12,0x0", A::Yes, true, false, false, false},
+        {Closing::CloseBox, "12,0x0", A::No, false, true, false, false},
+        {Closing::Button, nullptr, std::nullopt, false, true, false, true},
+        {Closing::CloseBox, nullptr, std::nullopt, false, true, false, false},
+    };
+    const QVariant storedBefore = setting("SUIWAGEBASE");
+    const Money before = moneyOf(QStringLiteral("SELECT [SUIWAGEBASE] FROM [Pyrl - Setup]"));
+    ASSERT_NE(before, Money::fromWhole(12000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.how)) + ", typed " + (c.typed ? c.typed : "nothing") + ", "
+                     + (c.answer ? answerName(*c.answer) : "no question"));
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select to Pay] = 0"));
+        QPointer<frm_Payroll_Setup> form = open<frm_Payroll_Setup>();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        UiDriver::child<QTabWidget>(form, QStringLiteral("TabStrip"))->setCurrentIndex(2);
+        QLineEdit* base = form->txtFields(8);
+        if (c.typed)
+            UiDriver::typeInto(base, QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
+        EXPECT_EQ(form->hasPendingChanges(), c.typed != nullptr);
+        {
+            MessageScript script;
+            if (c.answer)
+                script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
+            if (c.refusedSave)
+                script.expect(refused, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            closeBy(form, c.how, QStringLiteral("cmdClose"), base);
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_EQ(form.isNull(), c.closes);
+        if (form) {
+            // Kept, unsaved (a value shown in its display form once the box was left).
+            EXPECT_TRUE(base->text() == QLatin1String(c.typed) || base->text() == QLatin1String("$12,000.00")) << base->text().toStdString();
+        }
+        EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SUIWAGEBASE] FROM [Pyrl - Setup]")), c.saved ? Money::fromWhole(12000) : before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1")), c.marks ? 1 : 0);
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [SUIWAGEBASE] = ?"), {storedBefore});
+    }
 }
 
 TEST_P(PayrollWindowsTest, YearEndAsksAndThenResetsEveryEmployee)
