@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -91,15 +92,23 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
 {
     // Read-only: Refresh and Close.
     cmdUpdate->setVisible(false);
-    contentLayout()->addWidget(SetupControls::label(this, QStringLiteral("Label1(3)"),
-                                                    QStringLiteral("S e t u p       C  h e c k l i s t")));
+    // The checklist and what the first invoice and pay run need side by side: one above the other they
+    // are taller than a laptop's screen leaves the window.
+    auto* columns = new QHBoxLayout;
+    auto* checklist = new QVBoxLayout;
+    auto* needsColumn = new QVBoxLayout;
+    columns->addLayout(checklist);
+    columns->addLayout(needsColumn);
+    contentLayout()->addLayout(columns);
+    checklist->addWidget(SetupControls::label(this, QStringLiteral("Label1(3)"),
+                                              QStringLiteral("S e t u p       C  h e c k l i s t")));
     QLabel* help = SetupControls::label(
         this, QStringLiteral("Label2"),
         QStringLiteral("Please complete the setup checklist accordingly. After you have completed for each selection, please "
                        "click the Refresh button. You have to complete all of the setup selection before you could continue "
                        "to the next module. Good Luck."));
     help->setWordWrap(true);
-    contentLayout()->addWidget(help);
+    checklist->addWidget(help);
 
     auto* required = new QGroupBox(this);
     required->setObjectName(QStringLiteral("frWajib"));
@@ -132,12 +141,12 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
             optionalGrid->addWidget(b, n - 15, 1);
         }
     }
-    contentLayout()->addWidget(required);
-    contentLayout()->addWidget(optional);
+    checklist->addWidget(required);
+    checklist->addWidget(optional);
     // The items that closing their window with rows does not tick say what does.
     QLabel* how = SetupControls::label(this, QStringLiteral("lblCompletedBy"), completedBy.join(QLatin1Char('\n')));
     how->setWordWrap(true);
-    contentLayout()->addWidget(how);
+    checklist->addWidget(how);
 
     // Found here rather than by a refusal, one message at a time, in the middle of the first invoice.
     auto* first = new QGroupBox(QStringLiteral("Before the first invoice and the first pay run"), this);
@@ -146,6 +155,8 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
     const QList<Need>& needs = Needs();
     for (int i = 0; i < needs.size(); ++i) {
         auto* state = SetupControls::label(this, QStringLiteral("lblNeed(%1)").arg(i), QString());
+        // Its room before it is first read, so that the window opens wide enough for it.
+        state->setMinimumWidth(state->fontMetrics().horizontalAdvance(QStringLiteral("Missing")) + 4);
         auto* b = new QPushButton(QStringLiteral(">"), this);
         b->setObjectName(QStringLiteral("cmdNeed(%1)").arg(i));
         b->setAutoDefault(false);
@@ -160,7 +171,8 @@ frm_SYS_Setup_Checklist::frm_SYS_Setup_Checklist(QWidget* parent) : RecordForm(c
         needStates_ << state;
         needButtons_ << b;
     }
-    contentLayout()->addWidget(first);
+    needsColumn->addWidget(first);
+    needsColumn->addStretch();
     // After the window's own reading again.
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { refreshNeeds(); });
 }
