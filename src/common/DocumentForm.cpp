@@ -383,6 +383,8 @@ void DocumentForm::buildWindow()
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     // Room for three lines: the rest of the window must fit a 1280x800 screen whatever the kind shows.
     grdDataGrid->setMinimumHeight(100);
+    // Lines as close as in the other grids: more of them in sight on a laptop's screen.
+    grdDataGrid->verticalHeader()->setDefaultSectionSize(grdDataGrid->fontMetrics().height() + 8);
     grdDataGrid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(grdDataGrid, 1);
 

@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QSqlRecord>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -729,6 +732,28 @@ TEST_P(SalesWindowTest, AChildWindowOpensAtTheLargeSize)
         if (!grid->isColumnHidden(i))
             total += grid->columnWidth(i);
     EXPECT_LE(total, grid->viewport()->width());
+    sub->close();
+}
+
+// On a 1280x800 screen, the main window maximized under a window manager's title bar and a desktop panel
+// leaves its child windows about 656 pixels: the whole invoice is in sight there, nothing to scroll, and
+// its grid shows four lines.
+TEST_P(SalesWindowTest, TheWholeInvoiceFitsALaptopScreen)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    MessageScript script;
+    QMdiArea area;
+    area.resize(1280, 656);
+    area.show();
+    auto* invoice = new frm_AR_Sales_Entry;
+    QMdiSubWindow* sub = area.addSubWindow(invoice);
+    invoice->show();
+    sub->show();
+    QCoreApplication::processEvents();
+    auto* contents = UiDriver::child<QScrollArea>(invoice, QStringLiteral("pcMajor"));
+    EXPECT_FALSE(contents->verticalScrollBar()->isVisible());
+    QTableView* grid = invoice->grid();
+    EXPECT_GE(grid->viewport()->height(), 4 * grid->verticalHeader()->defaultSectionSize());
     sub->close();
 }
 
