@@ -15,11 +15,6 @@ int main(int argc, char* argv[])
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     }
-    // Report pages reach the screen through Qt Quick. Drawn through OpenGL, a page stays black or white
-    // on displays whose visuals OpenGL cannot draw into (a 16-bit X server, some remote desktops) until
-    // something else repaints it; a report page is still text, which software draws as well everywhere.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Torvik"));
