@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,7 +107,14 @@ frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(custPro
         extra->addWidget(e, row, 1);
         ++row;
     }
-    contentLayout()->insertLayout(1, extra);
+    // The type, the customer and the figures beside the project's own boxes: one above the other they are
+    // taller than a laptop's screen leaves the window, and the buttons would be out of reach.
+    QGridLayout* boxes = boxGrid();
+    auto* figures = new QVBoxLayout;
+    figures->setContentsMargins(12, 0, 0, 0);
+    figures->addLayout(extra);
+    figures->addStretch();
+    boxes->addLayout(figures, 0, boxes->columnCount(), boxes->rowCount(), 1);
 
     auto* buttons = new QHBoxLayout;
     ReCalcButton = new QPushButton(QStringLiteral("ReCalculate"), this);
@@ -116,7 +124,7 @@ frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(custPro
     buttons->addWidget(ReCalcButton);
     buttons->addWidget(TransButton);
     buttons->addStretch();
-    contentLayout()->insertLayout(2, buttons);
+    contentLayout()->insertLayout(1, buttons);
     for (int i : {8, 9, 10, 11})
         if (auto* e = qobject_cast<QLineEdit*>(txtFields(i)))
             e->setAlignment(Qt::AlignRight);

@@ -138,6 +138,16 @@ TEST_P(ProjectsTest, TheGenericLookupHandsTheCustomerBackIntoTheProject)
     EXPECT_EQ(column("SELECT [PROJ Customer ID] FROM [PROJ Projects]"), QStringList{"C2"});
 }
 
+// The window keeps its size whatever the screen: on a 1280x800 screen the main window leaves its child
+// windows about 656 pixels, and every box and button of the project must be in sight there.
+TEST_P(ProjectsTest, TheWholeWindowFitsALaptopScreen)
+{
+    addProject("P1");
+    auto* f = open<frm_AR_Cust_Projects>();
+    EXPECT_LE(f->sizeHint().height() + 30, 656); // with the child window's title bar
+    EXPECT_LE(f->sizeHint().width(), 1280);
+}
+
 TEST_P(ProjectsTest, RecordModeMovesTheProjectWindow)
 {
     addProject("P1");
