@@ -55,6 +55,19 @@ Outcome failed(const QString& why = {})
     return ended(Result::Failed, notices);
 }
 
+Outcome changedSinceShown()
+{
+    return ended(Result::NothingDone, {Notice{ChangedSinceShownText(), {}, Notice::Severity::Warning}});
+}
+
+QList<ShownCheck> shownOf(const QList<QSqlRecord>& rows)
+{
+    QList<ShownCheck> checks;
+    for (const QSqlRecord& r : rows)
+        checks << ShownCheck{r.value(QStringLiteral("ID")).toLongLong(), money(r, QStringLiteral("NETPAY"))};
+    return checks;
+}
+
 // The first number as a check number: a whole number above 0 whose run of checks stays a number.
 std::optional<int> checkNumber(const QString& text, qsizetype checks)
 {
@@ -230,6 +243,11 @@ Outcome notVoided(Database& db, const Written& w, const QString& why)
 
 } // namespace
 
+QList<ShownCheck> ChecksToPrint(Database& db)
+{
+    return shownOf(db.rows(QStringLiteral("SELECT [ID], [NETPAY] FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]")));
+}
+
 bool AddYearToDate(Database& db, const QSqlRecord& r, int sign)
 {
     return YearToDate::Change(db, text(r, QStringLiteral("EMP ID")), YearToDate::OfRegisterRow(r),
@@ -257,6 +275,12 @@ QString BeingPrintedElsewhereText(const QString& workstation)
         .arg(workstation);
 }
 
+QString ChangedSinceShownText()
+{
+    return QStringLiteral("Another workstation has changed the checks to print since this window showed them, so no checks were "
+                          "printed. The window now shows them as they are: check them and press Print Checks again.");
+}
+
 QString NotPostedText()
 {
     return QStringLiteral("An error occurred; Transaction not posted!");
@@ -277,7 +301,7 @@ QString NotVoidedText()
     return QStringLiteral("The checks could not be voided: they stay posted and printed. Void them one at a time.");
 }
 
-Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
+Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
 {
     auto tell = [&](const Notice& n) {
         if (hooks.tell)
@@ -296,6 +320,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return ended(Result::NothingDone, {{BeingPrintedElsewhereText(*at), QStringLiteral("Information"), Notice::Severity::Information}});
         return ended(Result::NothingDone, {{QStringLiteral("There are no checks to print"), kError, Notice::Severity::Information}});
     }
+    // Before the number is asked: the run prints what the window showed or nothing.
+    if (shown && shownOf(runRows) != *shown)
+        return changedSinceShown();
     const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Next Check No] FROM [BANK Accounts] "
                                                           "WHERE LOWER([BANK ACCT ID]) = LOWER(?)"),
                                            {in.bankAccountId});
@@ -347,6 +374,12 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         HoldYearToDateTotals(db);
         // Holds the bank's numbers: a run on another workstation waits here and then finds them used.
         db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bank});
+        // Held from this test to the commit: the checks printed are the ones the window showed.
+        if (shown) {
+            RowHold::hold(db, QStringLiteral("Pyrl - Register"), QStringLiteral("[PRINTED]"), QStringLiteral("[PRINTED] = 0"), {});
+            if (ChecksToPrint(db) != *shown)
+                return changedSinceShown();
+        }
         if (rangeUsed(db, bank, first, runRows.size()))
             return ended(Result::NothingDone, {kUsedNumber});
         QHash<qlonglong, int> numbers;

@@ -1,5 +1,6 @@
 #pragma once
 #include "payroll/PayrollNotice.h"
+#include "platform/db/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -25,6 +26,16 @@ class Database;
 namespace PayrollCheckRun {
 
 enum class CheckKind { Computer, Manual };
+
+// An unprinted check as a window listed it among the checks to print.
+struct ShownCheck {
+    qlonglong id = 0; // its register row
+    Money netPay;
+    bool operator==(const ShownCheck&) const = default;
+};
+
+// The unprinted checks as stored now, in register order: what "Checks to Print:" sums and a run prints.
+QList<ShownCheck> ChecksToPrint(Database& db);
 
 struct Inputs {
     CheckKind kind = CheckKind::Manual;
@@ -54,7 +65,10 @@ struct Outcome {
 // The report table of the run, visible only to the run's connection while the run lasts.
 inline const QString kReportTable = QStringLiteral("rptManualCheck");
 
-Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks);
+// With `shown` (the checks to print as the window showed them), the run prints and writes nothing when
+// the stored ones are no longer those, another workstation having created, printed or changed checks: it
+// tests them before it asks for a number and again in its transaction, holding the rows to its commit.
+Outcome Run(Database& db, const Inputs& inputs, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown = std::nullopt);
 
 // Adds (sign 1) or takes back (sign -1) a register row's figures on its employee's year-to-date totals.
 // The totals are summed here, not in SQL, so that one beyond the range of an amount is refused (false,
@@ -72,6 +86,7 @@ void HoldYearToDateTotals(Database& db);
 
 // The texts of the run.
 QString BeingPrintedElsewhereText(const QString& workstation);
+QString ChangedSinceShownText();
 QString NotPostedText();
 QString PostedText(CheckKind kind);
 QString VoidedText();

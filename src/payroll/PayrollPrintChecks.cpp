@@ -13,7 +13,8 @@
 
 namespace PayrollPrintChecks {
 
-PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks)
+PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks,
+                              const std::optional<QList<PayrollCheckRun::ShownCheck>>& shown)
 {
     hooks.tell = [](const Notice& n) { NoticeBox::show(n); };
     if (inputs.kind == PayrollCheckRun::CheckKind::Computer) {
@@ -23,7 +24,7 @@ PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& input
                 show();
         };
     }
-    const PayrollCheckRun::Outcome outcome = PayrollCheckRun::Run(db, inputs, hooks);
+    const PayrollCheckRun::Outcome outcome = PayrollCheckRun::Run(db, inputs, hooks, shown);
     NoticeBox::show(outcome.notices);
     return outcome.result;
 }
@@ -60,10 +61,10 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
     hooks.printedCorrectly = [] { return frm_Check_Rsp::Ask(); };
     {
         BusyCursor busy;
-        Print(CompanyDb::db(), in, hooks);
+        // What the window showed is what may be printed.
+        Print(CompanyDb::db(), in, hooks, screen.checksShown());
     }
-    screen.FillEmployeeGrid();
-    screen.RefreshChecksToPrint();
+    screen.showStored();
 }
 
 } // namespace PayrollPrintChecks

@@ -13,6 +13,7 @@ namespace PayrollPrintChecks {
 void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks);
 
 // The run with what it has to say shown: its notices, and the printer reminder before computer checks
-// are shown.
-PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks);
+// are shown. `shown`: the checks to print as the window showed them (see PayrollCheckRun::Run).
+PayrollCheckRun::Result Print(Database& db, const PayrollCheckRun::Inputs& inputs, PayrollCheckRun::Hooks hooks,
+                              const std::optional<QList<PayrollCheckRun::ShownCheck>>& shown = std::nullopt);
 } // namespace PayrollPrintChecks

@@ -16,6 +16,7 @@
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/Clock.h"
 #include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -401,9 +402,17 @@ void frm_Pay_Employees::showCurrentEmployee()
 
 void frm_Pay_Employees::showChecksToPrint()
 {
-    const QVariant sum = CompanyDb::db().scalar(QStringLiteral("SELECT SUM([NETPAY]) FROM [Pyrl - Register] WHERE [PRINTED] = 0"));
-    if (sum.isValid() && !sum.isNull())
-        lblCheckPrints->setText(Money::fromVariant(sum).toCurrencyString());
+    // The sum and the checks the print run is given come from one read.
+    const QList<PayrollCheckRun::ShownCheck> checks = PayrollCheckRun::ChecksToPrint(CompanyDb::db());
+    std::optional<Money> sum = Money();
+    for (const PayrollCheckRun::ShownCheck& c : checks)
+        if (sum)
+            sum = sum->plus(c.netPay);
+    if (!sum)
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
+    checksShown_ = checks;
+    if (!checks.isEmpty())
+        lblCheckPrints->setText(sum->toCurrencyString());
     else if (!lblCheckPrints->text().trimmed().isEmpty())
         lblCheckPrints->setText(Money().toCurrencyString()); // every check printed: the old sum must not stay
 }

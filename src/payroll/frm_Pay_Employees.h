@@ -1,4 +1,5 @@
 #pragma once
+#include "payroll/PayrollCheckRun.h"
 #include "payroll/PayrollRegister.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
@@ -36,6 +37,8 @@ public:
     QString bankAccountText() const;
     QDate checkDate() const;
     QString checkDateText() const;
+    // The unprinted checks that "Checks to Print:" sums, as read for it: the run prints those or nothing.
+    const QList<PayrollCheckRun::ShownCheck>& checksShown() const { return checksShown_; }
 
     RecordsetModel* gridModel() const { return model_; }
     // The pay period as typed, for the manual check.
@@ -103,4 +106,5 @@ private:
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
     bool periodEdited_ = false;
+    QList<PayrollCheckRun::ShownCheck> checksShown_;
 };

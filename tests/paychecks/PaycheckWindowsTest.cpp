@@ -5,6 +5,7 @@
 #include "payroll/frm_Pay_Employees.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,24 @@ protected:
         });
     }
 
+    // Clicks Print Checks where the run must not get as far as its question; should it ask all the
+    // same, No takes the checks back and the test goes on.
+    void clickPrintChecksUnasked(frm_Pay_Employees* screen)
+    {
+        QTimer answerNo;
+        answerNo.setInterval(0);
+        QObject::connect(&answerNo, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* rsp = qobject_cast<frm_Check_Rsp*>(w); rsp && rsp->isVisible()) {
+                    asked = true;
+                    UiDriver::click(rsp, QStringLiteral("CancelButton"));
+                }
+        });
+        answerNo.start();
+        UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+        EXPECT_FALSE(asked);
+    }
+
     int reportsShown = 0;
     bool asked = false;
 };
@@ -90,6 +109,73 @@ TEST_P(PrintChecksWindowTest, ClosingTheQuestionCountsAsNo)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0 AND [CHECKNUMBER] IS NULL")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Void] = 1")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts]")), 1002);
+}
+
+// A change another workstation made to the checks to print after this window showed them: Print Checks
+// prints and writes nothing, says so and shows the checks to print as they are.
+TEST_P(PrintChecksWindowTest, ChecksChangedElsewhereSinceShownPrintNothing)
+{
+    frm_Pay_Employees* screen = payRun();
+    auto* total = UiDriver::child<QLabel>(screen, QStringLiteral("lblCheckPrints"));
+    auto other = company_->openSecondConnection();
+    qlonglong added = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> change; // at the other workstation
+        std::function<void()> back;
+        QString total; // shown afterwards
+    };
+    const Case cases[] = {
+        {"a check created",
+         [&] { added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"GROSS", "100.00"}, {"NETPAY", "100.00"}}); },
+         [&] { db().exec(QStringLiteral("DELETE FROM [Pyrl - Register] WHERE [ID] = ?"), {added}); }, QStringLiteral("$1,322.72")},
+        {"a check printed",
+         [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {check2}); },
+         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 0 WHERE [ID] = ?"), {check2}); }, QStringLiteral("$791.85")},
+        {"a net pay changed",
+         [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("800.00"), check1}); },
+         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [NETPAY] = ? WHERE [ID] = ?"), {m("791.85"), check1}); },
+         QStringLiteral("$1,230.87")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->showStored();
+        ASSERT_EQ(total->text(), QStringLiteral("$1,222.72"));
+        c.change();
+        const QStringList before = world();
+        {
+            MessageScript s;
+            s.expect(PayrollCheckRun::ChangedSinceShownText(), Messages::programTitle(), Messages::Icon::Warning, Messages::Buttons::Ok);
+            clickPrintChecksUnasked(screen);
+        }
+        EXPECT_EQ(reportsShown, 0);
+        EXPECT_EQ(world(), before);
+        EXPECT_EQ(total->text(), c.total);
+        c.back();
+    }
+}
+
+// Once the window shows the checks another workstation created, Print Checks prints them with its own.
+TEST_P(PrintChecksWindowTest, TheChecksShownAgainPrint)
+{
+    frm_Pay_Employees* screen = payRun();
+    const qlonglong added = addCheck(*company_->openSecondConnection(), QStringLiteral("E1"), QStringLiteral("Ann Lee"),
+                                     {{"GROSS", "100.00"}, {"NETPAY", "100.00"}});
+    {
+        MessageScript s;
+        s.expect(PayrollCheckRun::ChangedSinceShownText(), Messages::programTitle());
+        clickPrintChecksUnasked(screen);
+    }
+    whenAsked([](frm_Check_Rsp& rsp) { UiDriver::click(&rsp, QStringLiteral("OKButton")); });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(texts(QStringLiteral("SELECT [ID], [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")),
+              (QStringList{QStringLiteral("%1 1000 1").arg(check1), QStringLiteral("%1 1001 1").arg(check2), QStringLiteral("%1 1002 1").arg(added)}));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header]")), $("1322.72"));
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);

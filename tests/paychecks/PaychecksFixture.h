@@ -75,6 +75,12 @@ protected:
     qlonglong addCheck(const QString& employee, const QString& name, std::initializer_list<std::pair<const char*, const char*>> amounts,
                        const QDate& periodEnd = QDate(2026, 5, 14))
     {
+        return addCheck(db(), employee, name, amounts, periodEnd);
+    }
+    // An unprinted check written on `on` (another workstation's connection, say).
+    qlonglong addCheck(Database& on, const QString& employee, const QString& name,
+                       std::initializer_list<std::pair<const char*, const char*>> amounts, const QDate& periodEnd = QDate(2026, 5, 14))
+    {
         QStringList cols{QStringLiteral("[EMP ID]"), QStringLiteral("[NAME]"), QStringLiteral("[STARTDATE]"), QStringLiteral("[DATE]"),
                          QStringLiteral("[REGHOURS]"), QStringLiteral("[OTHOURS]"), QStringLiteral("[PRINTED]"), QStringLiteral("[VOIDED]")};
         QVariantList values{employee, name, periodEnd.addDays(-6), periodEnd, 40.0, 2.5, 0, 0};
@@ -83,7 +89,7 @@ protected:
             values << m(v);
         }
         QStringList marks(values.size(), QStringLiteral("?"));
-        return db().insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] (%1) VALUES (%2) RETURNING [ID]")
+        return on.insertReturning(QStringLiteral("INSERT INTO [Pyrl - Register] (%1) VALUES (%2) RETURNING [ID]")
                                         .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                     values)
             .toLongLong();

@@ -260,6 +260,43 @@ TEST_P(PaychecksTest, RunsThatCannotStartChangeNothing)
     }
 }
 
+// The checks to print that another workstation changes while the number is asked: the run tests them
+// again in its transaction and writes nothing.
+TEST_P(PaychecksTest, ChecksChangedWhileTheNumberIsAskedPrintNothing)
+{
+    auto other = company_->openSecondConnection();
+    qlonglong added = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"a check created", [&] { added = addCheck(*other, QStringLiteral("E1"), QStringLiteral("Ann Lee"), {{"NETPAY", "100.00"}}); },
+         [&] { db().exec(QStringLiteral("DELETE FROM [Pyrl - Register] WHERE [ID] = ?"), {added}); }},
+        {"a check printed", [&] { other->exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {check1}); },
+         [&] { db().exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 0 WHERE [ID] = ?"), {check1}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<PayrollCheckRun::ShownCheck> shown = PayrollCheckRun::ChecksToPrint(db());
+        ASSERT_EQ(shown.size(), 2);
+        QStringList before;
+        PayrollCheckRun::Hooks hooks = answering(true);
+        hooks.askFirstNumber = [&](const QString& proposed) -> std::optional<QString> {
+            c.change();
+            before = world();
+            return proposed;
+        };
+        const PayrollCheckRun::Outcome run =
+            PayrollCheckRun::Run(db(), {PayrollCheckRun::CheckKind::Manual, QStringLiteral("1010"), QDate(2026, 5, 15)}, hooks, shown);
+        EXPECT_EQ(run.result, Result::NothingDone);
+        EXPECT_EQ(run.notices.list, (QList<Notice>{{PayrollCheckRun::ChangedSinceShownText(), {}, Notice::Severity::Warning}}));
+        EXPECT_EQ(world(), before);
+        c.back();
+    }
+}
+
 TEST_P(PaychecksTest, EntryNumbersCountOnAsNumbers)
 {
     for (const char* doc : {"Pyrl-9", "Pyrl-10", "Pyrl-2"})
