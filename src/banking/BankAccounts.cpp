@@ -17,12 +17,23 @@ bool cardExists(Database& db, const QString& bank)
     return db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE LOWER([BANK ACCT ID]) = LOWER(?)"), {bank}).isValid();
 }
 
-bool numberTaken(Database& db, const QString& type, const QString& number)
+// A transaction of the type other than `except` carries the number (without letter case).
+bool numberTaken(Database& db, const QString& type, const QString& number, const QVariant& except = {})
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE COALESCE([BANK TRANS Type], '') = ? "
-                                    "AND LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
-                     {type, number})
-        .isValid();
+    QString sql = QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE COALESCE([BANK TRANS Type], '') = ? "
+                                 "AND LOWER([BANK TRANS Ext Document No]) = LOWER(?)");
+    QVariantList params{type, number};
+    if (except.isValid()) {
+        sql += QStringLiteral(" AND [BANK TRANS ID] <> ?");
+        params << except;
+    }
+    return db.scalar(sql + QStringLiteral(" LIMIT 1"), params).isValid();
+}
+
+// New numbers and renamed ones of one type meet here, so that only one of them gets a number.
+void holdNumber(Database& db, const QString& type, const QString& number)
+{
+    RowHold::holdName(db, QStringLiteral("BANK TRANS Ext Document No ") + type, number.toLower());
 }
 
 } // namespace
@@ -81,10 +92,9 @@ QString NextNumber(Database& db, qint64 step)
 
 QString FreeNumber(Database& db, const QString& type, const QString& number)
 {
-    const QString kind = QStringLiteral("BANK TRANS Ext Document No ") + type;
     QString candidate = number;
     for (qint64 step = 0; step < 1000; ++step) {
-        RowHold::holdName(db, kind, candidate.toLower());
+        holdNumber(db, type, candidate);
         if (!numberTaken(db, type, candidate))
             return candidate;
         candidate = NextNumber(db, step);
@@ -92,6 +102,20 @@ QString FreeNumber(Database& db, const QString& type, const QString& number)
     throw DbError(DbError::Kind::UniqueViolation,
                   QStringLiteral("No free number was found for the new bank transaction %1. Nothing was saved; give it another number.")
                       .arg(number));
+}
+
+std::optional<QString> NumberRefusal(Database& db, qint64 id, const QString& type, const QString& number)
+{
+    // The row itself first: on SQLite that takes the write lock, so the test reads what is committed even
+    // in a transaction that has not written yet.
+    RowHold::hold(db, QStringLiteral("BANK Transaction"), QStringLiteral("[BANK TRANS Posted YN]"), QStringLiteral("[BANK TRANS ID] = ?"),
+                  {id});
+    holdNumber(db, type, number);
+    if (!numberTaken(db, type, number, id))
+        return std::nullopt;
+    const QString kind = type.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(type);
+    return QStringLiteral("The number %1 is taken by another bank transaction%2. Nothing was saved; give this transaction another number.")
+        .arg(number, kind);
 }
 
 } // namespace BankAccounts

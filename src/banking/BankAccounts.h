@@ -26,6 +26,12 @@ std::optional<QString> DeleteBankAccount(Database& db, const QString& bank);
 // two workstations saving at once never both get it; call it in the transaction that stores the row.
 QString FreeNumber(Database& db, const QString& type, const QString& number);
 
+// Why the saved transaction `id` may not be stored as `number` of `type` (another transaction of that
+// type carries it, without letter case), or nothing. The row and the number are held until the caller's
+// transaction ends, so two workstations renaming two transactions to one number never both succeed; call
+// it in the transaction that writes the number.
+std::optional<QString> NumberRefusal(Database& db, qint64 id, const QString& type, const QString& number);
+
 // A new transaction's number as the window gives it: the highest id plus one ("0" on an empty table)
 // followed by today's "MMddyy".
 QString NextNumber(Database& db, qint64 step = 0);

@@ -36,10 +36,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -252,6 +255,11 @@ QLineEdit* frm_Bank_Transaction::box(int index) const
 
 void frm_Bank_Transaction::showError(const QString& text)
 {
+    // The recordset's "canceled" of a refused number says no more than the refusal.
+    if (const std::optional<Messages::Message> refusal = std::exchange(refusal_, std::nullopt)) {
+        Messages::show(refusal->text, refusal->title, refusal->icon);
+        return;
+    }
     Messages::show(text, QString(), Messages::Icon::Critical);
 }
 
@@ -269,6 +277,12 @@ void frm_Bank_Transaction::load()
         o.updateTable = kTable;
         // A transaction posted at another workstation since it was read is not edited from here.
         o.guardFields = {F::Posted};
+        // However the edit is written (Update, a move, Refresh, Post, closing), a changed number is tested
+        // and written under its hold.
+        connect(rs_, &Recordset::willChangeRecord, this, [this](Recordset::Change change, bool* cancel) {
+            if (change == Recordset::Change::Update && !holdingNumber_ && numberChanged())
+                *cancel = !storeUnderHeldNumber();
+        });
         rs_->open(o);
 
         binder_.bind(box(0), F::ID);
@@ -529,6 +543,8 @@ void frm_Bank_Transaction::cmdAdd_Click()
     BusyCursor busy;
     try {
         if (cmdAdd_->text() == kAdd) {
+            if (!storeChangedNumber())
+                return;
             const QString number = BankAccounts::NextNumber(CompanyDb::db());
             if (rs_->recordCount() > 0 && rs_->hasCurrent())
                 saved_ = rs_->bookmark();
@@ -553,7 +569,11 @@ void frm_Bank_Transaction::cmdAdd_Click()
         // A new slip saved with receipts ticked is the slip saved: its receipts go with it, so that the
         // ticks shown are the ticks stored.
         const bool slipTicked = kind_ == BankTypes::Kind::DepositSlip && !slip_.tickedIds().isEmpty();
-        storeNew();
+        // After a refused Update the row in hand is a saved one: it keeps its own number or is refused.
+        if (rs_->editMode() == Recordset::EditMode::Add)
+            storeNew();
+        else
+            rs_->updateBatch();
         rs_->requery();
         cmdAdd_->setText(kAdd);
         adding_ = false;
@@ -695,6 +715,10 @@ void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
             // A new transaction is saved as entered, under a number of its own.
             if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add)
                 storeNew();
+            else if (!gClosingAllForms && !storeChangedNumber()) {
+                event->ignore(); // the edits stay for another number
+                return;
+            }
             if (Primary_Function::CloseFormRecordset(*rs_) != 0) {
                 event->ignore();
                 return;
@@ -752,7 +776,7 @@ void frm_Bank_Transaction::keepNotesMarker()
 
 void frm_Bank_Transaction::cmdLookupBT_Click()
 {
-    if (adding_ || !rs_)
+    if (adding_ || !rs_ || !storeChangedNumber())
         return;
     frm_LookupGL::lookup(this, rs_);
 }
@@ -796,6 +820,47 @@ void frm_Bank_Transaction::storeNew()
                        QStringLiteral("Information"), Messages::Icon::Information);
 }
 
+bool frm_Bank_Transaction::numberChanged() const
+{
+    return rs_ && rs_->hasCurrent() && rs_->editMode() == Recordset::EditMode::InProgress
+        && (rs_->text(F::ExtNo) != rs_->originalValue(F::ExtNo).toString()
+            || rs_->text(F::Type) != rs_->originalValue(F::Type).toString());
+}
+
+bool frm_Bank_Transaction::storeUnderHeldNumber()
+{
+    Database& db = CompanyDb::db();
+    refusal_.reset();
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        if (const std::optional<QString> why =
+                BankAccounts::NumberRefusal(db, rs_->integer(F::ID), rs_->text(F::Type), rs_->text(F::ExtNo))) {
+            refusal_ = Messages::Message{*why, QStringLiteral("Error"), Messages::Icon::Warning};
+            return false;
+        }
+        const QScopedValueRollback<bool> held(holdingNumber_, true);
+        rs_->update();
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        refusal_ = Messages::Message{e.text(), QString(), Messages::Icon::Critical};
+        return false;
+    }
+}
+
+bool frm_Bank_Transaction::storeChangedNumber()
+{
+    if (!numberChanged())
+        return true;
+    try {
+        rs_->update();
+        return true;
+    } catch (const DbError& e) {
+        showError(e.text());
+        return false;
+    }
+}
+
 void frm_Bank_Transaction::showStored()
 {
     if (!rs_ || !rs_->isOpen() || adding_ || editing_)
@@ -831,7 +896,7 @@ void frm_Bank_Transaction::cmdPost_Click()
     using K = BankTypes::Kind;
     if (!rs_ || !rs_->hasCurrent() || adding_ || currentPosted())
         return;
-    if (!ValidateHeader())
+    if (!ValidateHeader() || !storeChangedNumber())
         return;
     bool ok = false;
     try {

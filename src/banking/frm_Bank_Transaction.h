@@ -3,12 +3,14 @@
 #include "banking/DepositSlipReceipts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -100,6 +102,14 @@ private:
     // at another workstation gives way to the next, and the user is told. Throws DbError.
     void storeNew();
     void showReceipts();
+    // The shown saved transaction's number or kind is edited: another transaction of the kind may carry it.
+    bool numberChanged() const;
+    // Every write of such an edit: the number is tested and the row written in one transaction holding
+    // the number, so that two workstations never both store one. False when it was not written; the
+    // reason waits in refusal_.
+    bool storeUnderHeldNumber();
+    // Writes such an edit now, before a step whose own save would report a refused number a second time.
+    bool storeChangedNumber();
 
     QPointer<Recordset> rs_;
     FieldBinder binder_;
@@ -126,6 +136,10 @@ private:
     QVariant slipRow_;
     QString slipAccount_;
     bool keepSlipTicks_ = false;
+    bool holdingNumber_ = false;
+    // Why the number test refused a write: shown by the step that wrote (showError), once its transaction
+    // has ended, in place of the recordset's "canceled".
+    std::optional<Messages::Message> refusal_;
     QPushButton* cmdPost_ = nullptr;
     QPushButton* cmdLookupBT_ = nullptr;
     QPushButton* cmdLookupDepo_ = nullptr;

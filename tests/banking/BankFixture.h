@@ -65,6 +65,15 @@ protected:
             .toInt();
     }
 
+    // A transaction of the type under the number, the rest as Entry has it.
+    int addNumbered(const QString& type, const QString& number)
+    {
+        Entry e;
+        e.type = type;
+        e.extNo = number;
+        return addTransaction(e);
+    }
+
     bool posted(int id)
     {
         return db().scalar(QStringLiteral("SELECT [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id})

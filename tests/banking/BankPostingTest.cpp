@@ -423,4 +423,61 @@ TEST_P(BankPostingTest, ANumberTakenMeanwhileGivesWayToTheNext)
     EXPECT_FALSE(second.isEmpty());
 }
 
+// A saved transaction may keep its own number or take one no other transaction of its kind has; two
+// desks renaming two transactions to one free number do not both get it, nor does a new transaction
+// stored meanwhile.
+TEST_P(BankPostingTest, ARenamedTransactionIsRefusedANumberAnotherOfItsKindHas)
+{
+    const int first = addNumbered(BankTypes::Deposit, "T1");
+    const int second = addNumbered(BankTypes::Deposit, "T2");
+    addNumbered(BankTypes::Withdrawal, "W1");
+    const auto refusal = [](const QString& number, const QString& type) {
+        return QStringLiteral("The number %1 is taken by another bank transaction (%2). Nothing was saved; give this transaction "
+                              "another number.")
+            .arg(number, type);
+    };
+    const struct {
+        QString type;
+        const char* number;
+        bool refused;
+    } cases[] = {
+        {BankTypes::Deposit, "T1", false},   // its own
+        {BankTypes::Deposit, "t1", false},   // its own in other letters
+        {BankTypes::Deposit, "T9", false},   // free
+        {BankTypes::Deposit, "W1", false},   // a withdrawal's
+        {BankTypes::Deposit, "t2", true},    // another deposit's
+        {BankTypes::Withdrawal, "w1", true}, // the same deposit made a withdrawal
+    };
+    for (const auto& c : cases) {
+        Transaction tx(db());
+        const std::optional<QString> why = BankAccounts::NumberRefusal(db(), first, c.type, QString::fromLatin1(c.number));
+        EXPECT_EQ(why.value_or(QString()), c.refused ? refusal(QString::fromLatin1(c.number), c.type) : QString()) << c.number;
+    }
+    if (GetParam() != Backend::PostgreSQL)
+        return;
+
+    // The second desk renames the second deposit while the first desk's work holding the number is open.
+    const auto renameMeanwhile = [&](const QString& number, const std::function<void(Database&)>& firstDesk) {
+        return raceWithOpenWork(firstDesk, [&](Database& d) {
+            Transaction tx(d);
+            return BankAccounts::NumberRefusal(d, second, BankTypes::Deposit, number).value_or(QStringLiteral("free"));
+        });
+    };
+    EXPECT_EQ(renameMeanwhile(QStringLiteral("T9"),
+                              [&](Database& d) {
+                                  EXPECT_FALSE(BankAccounts::NumberRefusal(d, first, BankTypes::Deposit, QStringLiteral("T9")));
+                                  d.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Ext Document No] = 'T9' "
+                                                        "WHERE [BANK TRANS ID] = ?"),
+                                         {first});
+                              }),
+              refusal("T9", BankTypes::Deposit));
+    EXPECT_EQ(renameMeanwhile(QStringLiteral("t8"),
+                              [&](Database& d) {
+                                  EXPECT_EQ(BankAccounts::FreeNumber(d, BankTypes::Deposit, QStringLiteral("T8")), "T8");
+                                  d.exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type]) "
+                                                        "VALUES ('T8', 'Deposit')"));
+                              }),
+              refusal("t8", BankTypes::Deposit));
+}
+
 TORVIK_ON_EVERY_BACKEND(BankPostingTest);

@@ -1,14 +1,18 @@
 #include "BankFixture.h"
 
+#include "banking/BankAccounts.h"
 #include "banking/Bank_Module.h"
 #include "banking/DepositSlipReceipts.h"
 #include "posting/LedgerMessages.h"
 #include "banking/frm_Bank_Transaction.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
+#include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using UiDriver::child;
 
@@ -230,6 +238,176 @@ TEST_P(BankTransactionWindowTest, ANewTransactionsNumberTakenMeanwhileGivesWayTo
                           {next})
                   .toInt(),
               1);
+}
+
+namespace {
+
+QString numberRefusal(const QString& number, const QString& type)
+{
+    return QStringLiteral("The number %1 is taken by another bank transaction (%2). Nothing was saved; give this transaction another number.")
+        .arg(number, type);
+}
+
+} // namespace
+
+// A saved transaction renamed to a number another transaction of its kind has is refused with the edits
+// kept; its own number, a free one or another kind's saves as before.
+TEST_P(BankTransactionWindowTest, ASavedTransactionIsRefusedANumberAnotherOfItsKindHas)
+{
+    const int first = addNumbered(BankTypes::Deposit, "T1");
+    addNumbered(BankTypes::Deposit, "T2");
+    const int withdrawal = addNumbered(BankTypes::Withdrawal, "W5");
+    const auto stored = [&](int id) {
+        const QSqlRecord r = db().recordOf("SELECT [BANK TRANS Ext Document No], [BANK TRANS Type], [BANK TRANS Reference] "
+                                           "FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?",
+                                           {id});
+        return QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
+    };
+    auto* form = open();
+    ASSERT_EQ(box(form, 1)->text(), "T1");
+    UiDriver::setText(form, "txtFields(1)", "t2");
+    UiDriver::setText(form, "txtFields(5)", "Edited");
+    {
+        MessageScript script;
+        script.expect(numberRefusal("t2", BankTypes::Deposit), "Error");
+        TransactionDepths depths(db());
+        UiDriver::click(button(form, "cmdUpdate"));
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    EXPECT_EQ(stored(first), (QStringList{"T1", "Deposit", "Interest refund"}));
+    EXPECT_EQ(box(form, 1)->text(), "t2");
+    EXPECT_EQ(box(form, 5)->text(), "Edited");
+    EXPECT_TRUE(button(form, "cmdCancel")->isVisible());
+
+    // Its own number again: saved as it is, with the other edit.
+    UiDriver::setText(form, "txtFields(1)", "T1");
+    {
+        MessageScript script;
+        UiDriver::click(button(form, "cmdAdd"));
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_EQ(stored(first), (QStringList{"T1", "Deposit", "Edited"}));
+    EXPECT_EQ(count("BANK Transaction"), 3);
+
+    // The withdrawal may take a deposit's number, but then not become a deposit.
+    ASSERT_EQ(form->adoPrimaryRS()->integer("BANK TRANS ID"), withdrawal);
+    UiDriver::setText(form, "txtFields(1)", "T1");
+    {
+        MessageScript script;
+        UiDriver::click(button(form, "cmdUpdate"));
+    }
+    EXPECT_EQ(stored(withdrawal), (QStringList{"T1", "Withdrawal", "Interest refund"}));
+    UiDriver::click(child<QRadioButton>(form, "optSelect(1)"));
+    {
+        MessageScript script;
+        script.expect(numberRefusal("T1", BankTypes::Deposit), "Error");
+        UiDriver::click(button(form, "cmdUpdate"));
+    }
+    EXPECT_EQ(stored(withdrawal), (QStringList{"T1", "Withdrawal", "Interest refund"}));
+    UiDriver::click(button(form, "cmdCancel"));
+    EXPECT_EQ(count("BANK Transaction"), 3);
+}
+
+// Every step that writes a shown edit refuses the taken number with the row still shown and its edits
+// kept, and writes a free one as before.
+TEST_P(BankTransactionWindowTest, EveryStepThatSavesAnEditRefusesATakenNumber)
+{
+    const struct {
+        const char* button;
+        QStringList saved; // the messages once the number is free
+        bool picks = false; // the find lookup opens: its first row, the other transaction, is chosen
+    } steps[] = {
+        {"cmdNext", {}},
+        {"cmdRefresh", {}},
+        {"cmdLookupBT", {}, true},
+        {"cmdPost", {"Transaction Posted."}},
+        {"cmdClose", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button);
+        db().exec("DELETE FROM [BANK Transaction]");
+        const int first = addNumbered(BankTypes::Deposit, "T1");
+        addNumbered(BankTypes::Deposit, "T2");
+        auto* form = open();
+        UiDriver::setText(form, "txtFields(1)", "T2");
+        UiDriver::setText(form, "txtFields(5)", "Edited");
+        {
+            // A lookup that opens after all is closed again, so that the test cannot hang.
+            QTimer closeLists;
+            closeLists.setSingleShot(true);
+            QObject::connect(&closeLists, &QTimer::timeout, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            closeLists.start(0);
+            MessageScript script;
+            script.expect(numberRefusal("T2", BankTypes::Deposit), "Error");
+            UiDriver::click(button(form, step.button));
+        }
+        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
+        EXPECT_FALSE(posted(first));
+        ASSERT_EQ(Forms::find<frm_Bank_Transaction>(), form);
+        EXPECT_EQ(UiDriver::textOf(form, "lblStatus"), "Record: 1 of 2");
+        EXPECT_EQ(box(form, 1)->text(), "T2");
+        EXPECT_EQ(box(form, 5)->text(), "Edited");
+
+        UiDriver::setText(form, "txtFields(1)", "T7");
+        {
+            MessageScript script;
+            for (const QString& text : step.saved)
+                script.expect(text, "");
+            if (step.picks)
+                PickListDriver::whenOpens([](PickList& list) { UiDriver::click(&list, QStringLiteral("CmdSelect")); });
+            UiDriver::click(button(form, step.button));
+        }
+        EXPECT_EQ(db().scalar("SELECT [BANK TRANS Reference] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T7'").toString(), "Edited");
+        if (step.picks) {
+            EXPECT_EQ(box(form, 1)->text(), "T2");
+        }
+        UiDriver::processDeferredDeletes();
+        if (auto* f = Forms::find<frm_Bank_Transaction>()) {
+            f->adoPrimaryRS()->cancelBatch();
+            delete f;
+        }
+    }
+}
+
+// Two desks rename two transactions to one free number at once: the window's save waits for the other
+// desk's and is then refused.
+TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's two workstations";
+    const int first = addNumbered(BankTypes::Deposit, "T1");
+    const int second = addNumbered(BankTypes::Deposit, "T2");
+    auto* form = open();
+    UiDriver::setText(form, "txtFields(1)", "T9");
+
+    // The other desk renames the second transaction and keeps its work open until the window waits.
+    std::atomic<bool> renamed{false}, saved{false};
+    std::thread desk([&] {
+        auto d = company_->openSecondConnection();
+        auto watch = company_->openSecondConnection();
+        Transaction tx(*d);
+        EXPECT_FALSE(BankAccounts::NumberRefusal(*d, second, BankTypes::Deposit, QStringLiteral("T9")));
+        d->exec("UPDATE [BANK Transaction] SET [BANK TRANS Ext Document No] = 'T9' WHERE [BANK TRANS ID] = ?", {second});
+        renamed = true;
+        while (!saved && watch->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                       "AND wait_event_type = 'Lock'").toInt() == 0)
+            std::this_thread::yield();
+        tx.commit();
+    });
+    while (!renamed)
+        std::this_thread::yield();
+    {
+        MessageScript script;
+        script.expect(numberRefusal("T9", BankTypes::Deposit), "Error");
+        UiDriver::click(button(form, "cmdUpdate"));
+        saved = true;
+    }
+    desk.join();
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = 'T9'").toInt(), 1);
+    EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
 }
 
 class DepositSlipWindowTest : public BankTransactionWindowTest {
