@@ -140,7 +140,8 @@ private:
 
 // A child window opens within the area's visible part: one laid out for a larger screen (or for a main
 // window without a window manager's frame and panel) would otherwise run under the status bar, its lowest
-// boxes and buttons out of reach. It is made smaller where its contents allow and moved up and left.
+// boxes and buttons out of reach. It is made smaller where its contents allow and moved up and left; one
+// whose contents cannot shrink keeps its size, so that the area's scroll bars still reach all of it.
 class FitOnFirstShow : public QObject {
 public:
     static FitOnFirstShow* instance()
@@ -160,7 +161,11 @@ public:
         QRect r = sub->geometry();
         if (space.contains(r))
             return;
-        r.setSize(r.size().boundedTo(space.size()).expandedTo(sub->minimumSize()));
+        // A form of a fixed size (its layout's constraint) is not cut to the area.
+        QSize least = sub->minimumSize();
+        if (const QWidget* form = sub->widget())
+            least = least.expandedTo(form->minimumSize() + (sub->size() - form->size()));
+        r.setSize(r.size().boundedTo(space.size()).expandedTo(least));
         r.moveLeft(std::max(space.left(), std::min(r.left(), space.right() + 1 - r.width())));
         r.moveTop(std::max(space.top(), std::min(r.top(), space.bottom() + 1 - r.height())));
         sub->setGeometry(r);

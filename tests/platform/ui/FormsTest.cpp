@@ -56,6 +56,12 @@ public:
     QSize minimumSizeHint() const override { return {300, 200}; }
 };
 
+// A window of a fixed size: too tall for the area whatever is done.
+class frm_Test_Rigid : public QWidget {
+public:
+    frm_Test_Rigid() { setFixedSize(500, 760); }
+};
+
 class frm_Test_Showing : public QWidget {
     Q_OBJECT
 public:
@@ -197,6 +203,16 @@ TEST_F(FormsTest, AChildWindowOpensWithinTheArea)
     const QRect placed = small->geometry();
     QCoreApplication::processEvents();
     EXPECT_EQ(small->geometry(), placed);
+
+    // One that cannot be made smaller is not cut off: it keeps its size at the top, where the area's
+    // scroll bars reach the rest of it.
+    auto* rigid = Forms::get<frm_Test_Rigid>();
+    Forms::showForm(rigid);
+    QMdiSubWindow* whole = Forms::subWindowOf(rigid);
+    whole->move(40, 120);
+    QCoreApplication::processEvents();
+    EXPECT_GE(whole->contentsRect().height(), rigid->height());
+    EXPECT_EQ(whole->y(), 0);
 }
 
 TEST_F(FormsTest, AModalFormGivesTheFocusBackToItsCaller)
