@@ -2,6 +2,52 @@
 
 #include <QSqlError>
 
+namespace {
+
+bool containsAny(const QString& lower, std::initializer_list<const char*> needles)
+{
+    for (const char* n : needles)
+        if (lower.contains(QLatin1String(n)))
+            return true;
+    return false;
+}
+
+// Failures of the surroundings, told by the provider's codes and, where a driver gives none (QPSQL keeps
+// libpq's connection messages without a SQLSTATE), by its words.
+DbError::Kind environmentalKind(const QString& code, const QString& lower)
+{
+    // PostgreSQL: class 08 (connection exception), 57P01-57P03 (the server shuts down or restarts).
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03")
+        || containsAny(lower, {"server closed the connection", "no connection to the server", "connection to server",
+                               "could not connect to server", "terminating connection", "could not receive data",
+                               "could not send data", "connection timed out", "timeout expired", "ssl syscall",
+                               "connection not open", "connection is bad", "server conn crashed",
+                               "the database system is shutting down", "the database system is starting up",
+                               "the database system is in recovery mode"}))
+        return DbError::Kind::ConnectionLost;
+    // PostgreSQL 53100 (disk full); SQLite 13 (SQLITE_FULL).
+    if (code == QLatin1String("53100") || code == QLatin1String("13")
+        || containsAny(lower, {"database or disk is full", "no space left on device", "could not extend file"}))
+        return DbError::Kind::DiskFull;
+    // SQLite 5/6 (SQLITE_BUSY, SQLITE_LOCKED and their extended codes); PostgreSQL 55P03 (lock_timeout).
+    if (code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("517")
+        || code == QLatin1String("261") || code == QLatin1String("262") || code == QLatin1String("773") || code == QLatin1String("55P03")
+        || containsAny(lower, {"database is locked", "database table is locked", "canceling statement due to lock timeout"}))
+        return DbError::Kind::CompanyBusy;
+    // SQLite 8 (SQLITE_READONLY and its extended codes); PostgreSQL 25006 (read-only transaction).
+    if (code == QLatin1String("8") || code == QLatin1String("264") || code == QLatin1String("520")
+        || code == QLatin1String("776") || code == QLatin1String("1032") || code == QLatin1String("25006")
+        || containsAny(lower, {"attempt to write a readonly database", "read-only transaction"}))
+        return DbError::Kind::FileReadOnly;
+    // SQLite 26 (SQLITE_NOTADB).
+    if (code == QLatin1String("26") || lower.contains(QLatin1String("file is not a database")))
+        return DbError::Kind::NotACompany;
+    return DbError::Kind::Other;
+}
+
+} // namespace
+
 DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
     : std::runtime_error(text.toStdString()), kind_(kind), text_(text), nativeCode_(nativeCode)
 {
@@ -13,13 +59,58 @@ DbError::DbError(Kind kind, const QString& text, const QString& nativeCode, cons
 {
 }
 
+DbError DbError::withDetail(Kind kind, const QString& text, const QString& detail, const QString& nativeCode,
+                            const QString& statement)
+{
+    DbError e(kind, text, nativeCode, statement);
+    e.detail_ = detail;
+    QString full = statement.isEmpty() ? text : statement + QLatin1String(": ") + text;
+    if (!detail.isEmpty())
+        full += QLatin1String(" [") + detail + QLatin1Char(']');
+    static_cast<std::runtime_error&>(e) = std::runtime_error(full.toStdString());
+    return e;
+}
+
+QString DbError::environmentalText(Kind kind, const QString& where)
+{
+    switch (kind) {
+    case Kind::ConnectionLost:
+        return QStringLiteral("The connection to the server %1 was lost. Nothing was saved; what you typed is still here. "
+                              "The next action connects again.")
+            .arg(where.isEmpty() ? QStringLiteral("of the company") : where);
+    case Kind::DiskFull:
+        return QStringLiteral("The disk that holds the company is full. Nothing was saved; what you typed is still here. "
+                              "Free some space on the disk and try again.");
+    case Kind::CompanyBusy:
+        return QStringLiteral("The company is busy: another program or workstation is writing to it. Nothing was saved; "
+                              "what you typed is still here. Try again in a moment.");
+    case Kind::FileReadOnly:
+        return QStringLiteral("The company file %1 is read-only, so nothing can be saved in it. What you typed is still here.")
+            .arg(where.isEmpty() ? QString() : QLatin1Char('"') + where + QLatin1Char('"'))
+            .replace(QLatin1String("  "), QLatin1String(" "));
+    case Kind::NotACompany:
+        return QStringLiteral("%1 holds no company: it is not a company database.")
+            .arg(where.isEmpty() ? QStringLiteral("The file") : QLatin1Char('"') + where + QLatin1Char('"'));
+    default:
+        return {};
+    }
+}
+
+bool DbError::isEnvironmental(Kind kind)
+{
+    return kind == Kind::ConnectionLost || kind == Kind::DiskFull || kind == Kind::CompanyBusy
+        || kind == Kind::FileReadOnly || kind == Kind::NotACompany;
+}
+
 DbError DbError::fromSql(const QSqlError& error, const QString& context)
 {
     const QString code = error.nativeErrorCode();
     const QString db = error.databaseText();
     const QString text = (db.isEmpty() ? error.text() : db).trimmed();
-    const QString lower = text.toLower();
-    Kind kind = Kind::Other;
+    const QString lower = (text + QLatin1Char(' ') + error.driverText()).toLower();
+    Kind kind = environmentalKind(code, lower);
+    if (kind != Kind::Other)
+        return withDetail(kind, environmentalText(kind), text, code);
     // PostgreSQL reports SQLSTATE codes; SQLite reports (extended) result codes and a plain text.
     if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555")
         || lower.contains(QLatin1String("unique constraint")))
@@ -44,8 +135,14 @@ DbError DbError::fromStatement(const QSqlError& error, const QString& statement)
 {
     const DbError plain = fromSql(error);
     const QString shown = statement.simplified().left(200);
-    DbError e(plain.kind(), plain.text(), plain.nativeCode(), shown);
-    return e;
+    return withDetail(plain.kind(), plain.text(), plain.detail(), plain.nativeCode(), shown);
+}
+
+DbError DbError::located(const QString& where) const
+{
+    if (!isEnvironmental())
+        return *this;
+    return withDetail(kind_, environmentalText(kind_, where), detail_, nativeCode_, statement_);
 }
 
 const char* DbError::kindName(Kind kind)
@@ -60,6 +157,11 @@ const char* DbError::kindName(Kind kind)
     case Kind::NotFound: return "not found";
     case Kind::InvalidName: return "invalid name";
     case Kind::ReadOnly: return "read only";
+    case Kind::ConnectionLost: return "connection lost";
+    case Kind::DiskFull: return "disk full";
+    case Kind::CompanyBusy: return "company busy";
+    case Kind::FileReadOnly: return "file read-only";
+    case Kind::NotACompany: return "not a company";
     case Kind::Other: break;
     }
     return "other";

@@ -5,11 +5,16 @@
 class QSqlError;
 
 // A failure of the data layer. The kind lets callers tell a duplicate from a refused login; the text is
-// the provider's own, never containing a password, and is what a user may be shown. The failed statement
-// is kept apart for the error log: what() carries both.
+// what a user may be shown and never contains a password. For a failure of the surroundings (a lost
+// server, a full disk, a company held by another program, a read-only file, a file that holds no company)
+// the text is the program's own words and the provider's text is kept as detail(). The failed statement
+// is kept apart for the error log: what() carries statement, text and detail.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { UniqueViolation, ForeignKey, Conflict, LoginFailed, Syntax, TooLong, NotFound, InvalidName, ReadOnly, Other };
+    enum class Kind {
+        UniqueViolation, ForeignKey, Conflict, LoginFailed, Syntax, TooLong, NotFound, InvalidName, ReadOnly,
+        ConnectionLost, DiskFull, CompanyBusy, FileReadOnly, NotACompany, Other
+    };
 
     DbError(Kind kind, const QString& text, const QString& nativeCode = {});
     // context, when given, is a user-facing lead-in ("Cannot connect to server").
@@ -21,7 +26,23 @@ public:
     QString text() const { return text_; }
     QString nativeCode() const { return nativeCode_; }
     QString statement() const { return statement_; }
+    // The provider's own text where text() is in the program's words; empty otherwise.
+    QString detail() const { return detail_; }
+    // A failure of the surroundings rather than of what was asked: nothing of the failed work was kept,
+    // and the same work may succeed unchanged once the cause is gone, so a window keeps what was typed
+    // and says text() as it stands, never turning it into a message of its own.
+    bool isEnvironmental() const { return isEnvironmental(kind_); }
+    static bool isEnvironmental(Kind kind);
     static const char* kindName(Kind kind);
+
+    // A failure of the surroundings in the program's words, naming where it happened (the server, the
+    // company file) when that is known.
+    static QString environmentalText(Kind kind, const QString& where = {});
+    // The same failure, its text naming where it happened; other failures as they are.
+    DbError located(const QString& where) const;
+    // A failure whose shown text is the program's and whose provider's text is kept as detail.
+    static DbError withDetail(Kind kind, const QString& text, const QString& detail, const QString& nativeCode = {},
+                              const QString& statement = {});
 
 private:
     DbError(Kind kind, const QString& text, const QString& nativeCode, const QString& statement);
@@ -30,4 +51,5 @@ private:
     QString text_;
     QString nativeCode_;
     QString statement_;
+    QString detail_;
 };
