@@ -657,6 +657,89 @@ TEST_P(DepositSlipWindowTest, AReceiptAnotherWorkstationTookLeavesTheSlipAndSays
     EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
 }
 
+// Receipts ticked on a slip go onto another desk's slip before this one is saved, whether by a new slip's
+// one Save or by Save on a stored slip: the save says where they went and saves nothing, and the window
+// shows the slip as stored, its amount that of the receipts still ticked, stored so too. Saved again,
+// the slip takes those; with none left it asks for ticks.
+TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndTheAmountFollows)
+{
+    const QString allGone = "The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                            "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.";
+    const QString someGone = "Receipts ticked on this slip have been put on another deposit slip or reconciled at another workstation "
+                             "meanwhile, and are no longer listed. The slip was not saved; it shows the receipts still ticked and "
+                             "their amount: save it again to deposit them.";
+    struct Case {
+        const char* name;
+        bool newSlip;        // ticked while entered and saved by its one Save, else stored first
+        QList<int> ticks;    // rows of the list: 0 is check 202 ($250.00, the one taken), 1 is check 101 ($100.00)
+        QString message;
+        const char* amount;  // shown and stored after the refusal
+    };
+    const Case cases[] = {
+        {"a new slip's only receipt", true, {0}, allGone, "$0.00"},
+        {"a new slip keeps its other receipt", true, {0, 1}, someGone, "$100.00"},
+        {"a stored slip's only receipt", false, {0}, allGone, "$0.00"},
+        {"a stored slip keeps its other receipt", false, {0, 1}, someGone, "$100.00"},
+    };
+    const auto storedAmount = [this] {
+        return Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip' "
+                                              "AND [BANK TRANS Ext Document No] <> 'OTHER'"))
+            .toCurrencyString();
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        auto* form = newSlip();
+        UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+        UiDriver::setText(form, "txtFields(4)", "1010");
+        if (!c.newSlip) {
+            UiDriver::click(button(form, "cmdAdd"));
+            ASSERT_FALSE(form->isAdding());
+        }
+        for (int row : c.ticks)
+            form->grdDataGrid_ButtonClick(row);
+        const int taken = form->slipReceipts().receipts()[0].id;
+        {
+            auto desk = company_->openSecondConnection();
+            Entry slip;
+            slip.type = BankTypes::DepositSlip;
+            slip.extNo = QStringLiteral("OTHER");
+            slip.bank2 = QStringLiteral("1200");
+            ASSERT_EQ(DepositSlipReceipts::save(*desk, addTransaction(slip), "1200", {taken}, false), QString());
+        }
+        {
+            MessageScript script;
+            script.expect(c.message, "Error");
+            script.expect("Transaction NOT Posted.", "");
+            UiDriver::click(button(form, c.newSlip ? "cmdAdd" : "cmdPost"));
+        }
+        ASSERT_FALSE(form->isAdding());
+        EXPECT_FALSE(form->adoPrimaryRS()->hasPendingChanges());
+        EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+        EXPECT_EQ(box(form, 2)->text(), c.amount);
+        EXPECT_EQ(storedAmount(), c.amount);
+        EXPECT_EQ(form->slipReceipts().tickedIds().size(), c.ticks.size() - 1);
+        EXPECT_EQ(reconciled(), 1); // the other desk's
+
+        MessageScript script;
+        if (c.ticks.size() > 1) {
+            script.expect("Transaction Posted.", "");
+        } else {
+            script.expect("Tick the receipts that go on this deposit slip.", "Error");
+            script.expect("Transaction NOT Posted.", "");
+        }
+        UiDriver::click(button(form, "cmdPost"));
+        script.verify();
+        EXPECT_EQ(storedAmount(), c.amount);
+        EXPECT_EQ(reconciled(), c.ticks.size());
+    }
+}
+
 // Receipts whose sum is past what the books hold: the tick that would pass it is refused, and a save
 // of them all is refused with nothing written.
 TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
@@ -689,3 +772,4 @@ TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
 
 TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);
 TORVIK_ON_EVERY_BACKEND(DepositSlipWindowTest);
+
