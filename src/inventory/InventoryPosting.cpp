@@ -9,6 +9,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
@@ -98,6 +99,13 @@ PostingOutcome guarded(const QString& procName, const std::function<PostingOutco
         outcome = routine(said);
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
+    } catch (const DbError& e) {
+        // A failure of the surroundings (a lost server, a full disk) is told in its own words: nothing
+        // was posted and the same posting may go through once the cause is gone.
+        const bool surroundings = e.isEnvironmental();
+        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, surroundings, outcome.notices);
+        if (surroundings)
+            outcome.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
     } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     }
