@@ -3,6 +3,7 @@
 #include "banking/BankAccounts.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
@@ -156,8 +157,10 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
         return *why;
     if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
         return *why;
+    FaultSeam::Writes writes(db, kFaultPoint);
     std::optional<Money> sum = Money();
     for (int id : receiptIds) {
+        writes.next();
         const int touched = db.exec(
             QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ? AND [AR PAY Bank Account] = ? "
                            "AND [AR PAY Type] = 'Payment' AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Reconciled], 0) = 0"),
@@ -170,6 +173,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
             db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
         if (!sum)
             return LedgerMessages::kAmountOutOfRange;
+        writes.next();
         db.exec(QStringLiteral("INSERT INTO [BANK Deposit Slip Receipts] ([BANK DSR Slip ID], [BANK DSR Receipt ID]) VALUES (?, ?)"),
                 {slipId, id});
     }
@@ -181,6 +185,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
     }
     sql += QStringLiteral(" WHERE [BANK TRANS ID] = ? AND COALESCE([BANK TRANS Posted YN], 0) = 0");
     params << slipId;
+    writes.next();
     if (db.exec(sql, params) != 1)
         return QStringLiteral("Duplicate Posting is not allowed");
     tx.commit();

@@ -14,6 +14,9 @@ class Database;
 // its receipts ([BANK Deposit Slip Receipts]), so it shows them afterwards.
 class DepositSlipReceipts {
 public:
+    // The save's fault point, reached before each of its writes with its number.
+    static inline const QString kFaultPoint = QStringLiteral("deposit slip");
+
     struct Receipt {
         int id = 0;
         bool ticked = false;

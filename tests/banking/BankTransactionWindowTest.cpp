@@ -441,6 +441,16 @@ protected:
         UiDriver::click(child<QRadioButton>(form, "optSelect(3)"));
         return form;
     }
+    // A new slip into 1010, stored by its Add button's Save with nothing ticked.
+    frm_Bank_Transaction* storedSlip(const char* reference)
+    {
+        auto* form = newSlip();
+        UiDriver::setText(form, "txtFields(5)", reference);
+        UiDriver::setText(form, "txtFields(4)", "1010");
+        UiDriver::click(button(form, "cmdAdd"));
+        EXPECT_FALSE(form->isAdding());
+        return form;
+    }
 };
 
 TEST_P(DepositSlipWindowTest, ASlipOfTwoReceiptsTicksThemWhenSaved)
@@ -557,11 +567,7 @@ TEST_P(DepositSlipWindowTest, ASlipIntoTheAccountItsReceiptsWereRecordedToIsRefu
 // A saved slip keeps its receipts: shown again, it lists them (and only them) in its grid.
 TEST_P(DepositSlipWindowTest, ASavedSlipShowsItsReceipts)
 {
-    auto* form = newSlip();
-    UiDriver::setText(form, "txtFields(5)", "Deposit of the 4th");
-    UiDriver::setText(form, "txtFields(4)", "1010");
-    UiDriver::click(button(form, "cmdAdd"));
-    ASSERT_FALSE(form->isAdding());
+    auto* form = storedSlip("Deposit of the 4th");
     form->grdDataGrid_ButtonClick(0);
     form->grdDataGrid_ButtonClick(2);
     {
@@ -694,12 +700,13 @@ TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndT
             SetUp();
         }
         first = false;
-        auto* form = newSlip();
-        UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
-        UiDriver::setText(form, "txtFields(4)", "1010");
-        if (!c.newSlip) {
-            UiDriver::click(button(form, "cmdAdd"));
-            ASSERT_FALSE(form->isAdding());
+        frm_Bank_Transaction* form = nullptr;
+        if (c.newSlip) {
+            form = newSlip();
+            UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+            UiDriver::setText(form, "txtFields(4)", "1010");
+        } else {
+            form = storedSlip("Deposit of the 2nd");
         }
         for (int row : c.ticks)
             form->grdDataGrid_ButtonClick(row);
@@ -738,6 +745,42 @@ TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndT
         EXPECT_EQ(storedAmount(), c.amount);
         EXPECT_EQ(reconciled(), c.ticks.size());
     }
+}
+
+// A failure of the surroundings (here a full disk) at any write of a slip's save: the window says so in
+// the program's words, nothing of the slip is saved, its ticks and amount stay as they were, and the next
+// Save saves it.
+TEST_P(DepositSlipWindowTest, AFailureAtAnyWriteOfTheSaveIsToldAndKeepsTheTicks)
+{
+    auto* form = storedSlip("Deposit of the 2nd");
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(1);
+    const DbError full = DbError::withDetail(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull),
+                                             QStringLiteral("database or disk is full"));
+    const int writes = 5; // per receipt its tick and its place on the slip, then the slip
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        FaultSeam::failAt(DepositSlipReceipts::kFaultPoint, failAt, full);
+        {
+            MessageScript script;
+            script.expect(full.text(), "Error");
+            script.expect("Transaction NOT Posted.", "");
+            UiDriver::click(button(form, "cmdPost"));
+        }
+        EXPECT_EQ(FaultSeam::lastWrite(DepositSlipReceipts::kFaultPoint), failAt);
+        FaultSeam::disarm();
+        EXPECT_EQ(reconciled(), 0);
+        EXPECT_EQ(count("BANK Deposit Slip Receipts"), 0);
+        EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+        EXPECT_EQ(form->slipReceipts().tickedIds().size(), 2);
+        EXPECT_EQ(box(form, 2)->text(), "$350.00");
+    }
+    MessageScript script;
+    script.expect("Transaction Posted.", "");
+    UiDriver::click(button(form, "cmdPost"));
+    script.verify();
+    EXPECT_EQ(reconciled(), 2);
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
 }
 
 // Receipts whose sum is past what the books hold: the tick that would pass it is refused, and a save
