@@ -882,16 +882,8 @@ void frm_Bank_Transaction::showStored()
 
 bool frm_Bank_Transaction::postDepositSlip(int id)
 {
-    QString why;
-    try {
-        why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
-                                        slip_.takenElsewhere());
-    } catch (const DbError& e) {
-        // A failure of the surroundings is told as it is; nothing of the slip was kept.
-        if (!e.isEnvironmental())
-            throw;
-        why = e.text();
-    }
+    const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
+                                                  slip_.takenElsewhere());
     if (!why.isEmpty()) {
         // The slip as stored now, with the receipts it can still take, is what the message speaks of;
         // the ticks lost meanwhile are told once.
@@ -937,7 +929,12 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::None: ok = false; break;
         }
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
+        // A failure of the surroundings (a lost server, a full disk) is told as it is, and not logged in
+        // the database that just failed: nothing was posted, and what was typed stays for the next try.
+        if (e.isEnvironmental())
+            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        else
+            Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
         ok = false;
     }
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));

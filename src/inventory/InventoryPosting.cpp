@@ -100,12 +100,13 @@ PostingOutcome guarded(const QString& procName, const std::function<PostingOutco
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
     } catch (const DbError& e) {
-        // A failure of the surroundings (a lost server, a full disk) is told in its own words: nothing
-        // was posted and the same posting may go through once the cause is gone.
-        const bool surroundings = e.isEnvironmental();
-        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, surroundings, outcome.notices);
-        if (surroundings)
+        // A failure of the surroundings (a lost server, a full disk) is told in its own words, and not
+        // logged in the database that just failed: nothing was posted, and the same posting may go
+        // through once the cause is gone.
+        if (e.isEnvironmental())
             outcome.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
+        else
+            Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     }

@@ -410,6 +410,36 @@ TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
     EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
 }
 
+// The server's connection lost before Post: the edit that Post saves first cannot be saved, and the
+// window says so in the program's words (not only "Transaction NOT Posted."); nothing is posted and the
+// typed reference stays in its box.
+TEST_P(BankTransactionWindowTest, APostThatLosesTheServerSaysSoAndKeepsWhatWasTyped)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    addTransaction({});
+    auto* form = open();
+    enter(form, 1, QStringLiteral("1010"), QStringLiteral("4900"), QStringLiteral("125.00"));
+    UiDriver::setText(form, "txtFields(5)", "Moved funds, corrected");
+    const QVariant pid = db().scalar("SELECT pg_backend_pid()");
+    company_->openSecondConnection()->scalar("SELECT pg_terminate_backend(?)", {pid});
+    MessageScript script;
+    QList<Messages::Message> shown;
+    Messages::Handler scripted;
+    scripted = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    UiDriver::click(button(form, "cmdPost"));
+    Messages::setHandler(scripted);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.contains(QLatin1String("was lost"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Messages::Message& m) { return m.text == QLatin1String("Transaction NOT Posted."); }));
+    EXPECT_EQ(box(form, 5)->text(), "Moved funds, corrected");
+    EXPECT_EQ(company_->openSecondConnection()->scalar("SELECT COUNT(*) FROM [GL Transaction]").toInt(), 0);
+}
+
 class DepositSlipWindowTest : public BankTransactionWindowTest {
 protected:
     void SetUp() override
