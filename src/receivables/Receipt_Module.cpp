@@ -1,6 +1,7 @@
 #include "receivables/Receipt_Module.h"
 
 #include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
 #include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
@@ -41,7 +42,16 @@ struct Refused : std::runtime_error {
         : std::runtime_error(text.toStdString()), message(text), heading(title) {}
     QString message;
     QString heading;
+    bool documentsChanged = false;
 };
+
+// A listed document is no longer as the list showed it: another workstation paid or changed it.
+Refused documentChanged(const QString& text)
+{
+    Refused r(text);
+    r.documentsChanged = true;
+    return r;
+}
 
 Outcome refusal(const QString& message, const QString& title = QStringLiteral("Error"))
 {
@@ -122,11 +132,15 @@ void moveDocument(Database& db, const Receipt& r, const Application& a, Money pa
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = [AR SALE Balance Due]") + key, {a.documentNo, r.customerId});
     const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AR SALE Amount Paid], [AR SALE Balance Due] FROM [AR Sales]") + key,
                                      {a.documentNo, r.customerId});
+    if (d.isEmpty() && paid < Money())
+        throw documentChanged(QStringLiteral("Document %1 that this receipt paid is no longer a posted document of the "
+                                             "customer. Nothing was posted.")
+                                  .arg(a.reference));
     const QVariant due = d.isEmpty() ? QVariant() : moved(d.value(1), -paid);
     if (d.isEmpty() || due.value<Money>() < Money())
-        throw Refused(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
-                                     "meanwhile. Choose the customer again to list its documents afresh. Nothing was posted.")
-                          .arg(a.reference, paid.toCurrencyString()));
+        throw documentChanged(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
+                                             "meanwhile. Nothing was posted.")
+                                  .arg(a.reference, paid.toCurrencyString()));
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?, [AR SALE Balance Due] = ?") + key,
             {moved(d.value(0), paid), due, a.documentNo, r.customerId});
 }
@@ -244,9 +258,17 @@ Outcome guarded(const QString& procName, Body&& body)
         return body();
     } catch (const Refused& r) {
         Utility_Module::LogError(kLabel, procName, QDateTime::currentDateTime(), 0, r.message, true);
-        return refusal(r.message, r.heading);
+        Outcome o = refusal(r.message, r.heading);
+        o.documentsChanged = r.documentsChanged;
+        return o;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
+        if (e.isEnvironmental()) {
+            // The log most likely cannot be written either (the connection is gone, the disk full): the
+            // failure is told once, in its own words, and not again as a failure of the log.
+            static_cast<void>(ErrorLog::record(kLabel, procName, e, true));
+        } else {
+            Utility_Module::LogError(kLabel, procName, e, true);
+        }
         return refusal(e.text());
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, procName, e, true);

@@ -21,6 +21,9 @@ struct Outcome {
     QString title;
     int entryNo = 0; // the ledger entry written
     Notices notices; // said on the way, posted or not (the period test's fiscal-end warning)
+    // Refused because a listed document was paid or changed at another workstation meanwhile: the list
+    // on screen no longer shows what is stored.
+    bool documentsChanged = false;
     explicit operator bool() const { return ok; }
 };
 

@@ -30,6 +30,10 @@ namespace {
 const QString kCaption = QStringLiteral("Cash Receipts");
 const QString kError = QStringLiteral("Error");
 const QString kZero = QStringLiteral("$0.00");
+// Said after a posting refused because a listed document was paid or changed at another workstation.
+const QString kKeptAfterChange = QStringLiteral(
+    "\n\nThe receipt stays saved and unposted. Its customer's documents are listed again as they are stored now, "
+    "with nothing applied: apply the check to them again (Apply, then Save) and post it.");
 
 QString dateText(const QDate& d)
 {
@@ -172,6 +176,21 @@ void frm_AR_Cash_Receipts::reopen(int paymentId)
 {
     receipt_ = CashReceipts::Read(CompanyDb::db(), paymentId);
     showReceipt();
+}
+
+void frm_AR_Cash_Receipts::listAsStored()
+{
+    if (!receipt_ || receipt_->id == 0)
+        return;
+    try {
+        reopen(receipt_->id);
+        resetApply();
+        setEditing(false, receipt_ && !receipt_->posted);
+        RebuildTable();
+        ShowGridTotals();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
 }
 
 void frm_AR_Cash_Receipts::cmdCashCustomer_Click()
@@ -365,6 +384,12 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
     }
     NoticeBox::show(out.notices);
     if (!out) {
+        if (out.documentsChanged) {
+            Messages::show(out.message + kKeptAfterChange, out.title, Messages::Icon::Warning);
+            Messages::show(notPosted, {}, Messages::Icon::Warning);
+            listAsStored();
+            return;
+        }
         if (!out.message.isEmpty())
             Messages::show(out.message, out.title, Messages::Icon::Warning);
         Messages::show(notPosted, {}, Messages::Icon::Warning);

@@ -75,15 +75,21 @@ protected:
     {
         return grid()->model()->setData(grid()->model()->index(rowOf(reference), column), text);
     }
+    // A receipt of 06/14/2024 to bank 1010, not saved yet.
+    static Receipt receiptOf(const char* customer, const char* checkNo, Money amount)
+    {
+        Receipt r;
+        r.customerId = QString::fromLatin1(customer);
+        r.checkNo = QString::fromLatin1(checkNo);
+        r.date = QDate(2024, 6, 14);
+        r.amount = amount;
+        r.bankAccount = QStringLiteral("1010");
+        return r;
+    }
     // A saved receipt of C200 with check number 7000.
     Receipt otherCustomersReceipt()
     {
-        Receipt r;
-        r.customerId = QStringLiteral("C200");
-        r.checkNo = QStringLiteral("7000");
-        r.date = QDate(2024, 6, 14);
-        r.amount = usd(300);
-        r.bankAccount = QStringLiteral("1010");
+        Receipt r = receiptOf("C200", "7000", usd(300));
         CashReceipts::Save(db(), r);
         return r;
     }
@@ -96,6 +102,28 @@ protected:
         mine.checkNo = QStringLiteral("7100");
         CashReceipts::Save(db(), mine);
         return mine;
+    }
+    // Apply: the amount distributed, oldest document first.
+    void autoApply()
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
+                      QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    // Another workstation pays the whole of INV-2 by a receipt of its own.
+    void anotherWorkstationPaysInv2()
+    {
+        std::unique_ptr<Database> other = company_->openSecondConnection();
+        Receipt r = receiptOf("C100", "B-1", usd(400));
+        CashReceipts::Save(*other, r);
+        CashReceipts::RebuildTable(*other, r.customerId, r, r.date);
+        for (const ReceiptWorkRow& w : CashReceipts::Rows(*other)) {
+            if (w.reference == QLatin1String("INV-2")) {
+                ASSERT_EQ(CashReceipts::EditRow(*other, w.rowId, CashReceipts::Column::Applied, usd(400), r.amount), QString());
+            }
+        }
+        ASSERT_TRUE(Receipt_Module::PostReceipt(*other, r.id));
     }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
@@ -148,12 +176,7 @@ TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("Payment"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(3)")), QStringLiteral("06/14/2024"));
     EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
-                      QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
-        click(form_, QStringLiteral("cmdApply"));
-    }
+    autoApply();
     EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$588.00"));
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 7), QStringLiteral("$88.00"));
@@ -328,6 +351,61 @@ TEST_P(CashReceiptsWindowTest, LeavingTheCheckNumberAgainAsksNothingAgain)
     ASSERT_TRUE(form_->receipt().has_value());
     EXPECT_EQ(form_->receipt()->checkNo, QStringLiteral("8001"));
     EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+}
+
+// The other workstation paid a listed document before this one posted: the posting is refused, the
+// window lists the documents as they are stored now and says what became of the receipt, which is then
+// applied again and posted.
+TEST_P(CashReceiptsWindowTest, APostingRefusedForADocumentPaidElsewhereListsTheDocumentsAsStored)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+    autoApply();
+    click(form_, QStringLiteral("cmdApply")); // Save
+    ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+    anotherWorkstationPaysInv2();
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Document INV-2 no longer has $312.00 open for this receipt: it was changed or paid meanwhile. "
+                                     "Nothing was posted.\n\nThe receipt stays saved and unposted. Its customer's documents are "
+                                     "listed again as they are stored now, with nothing applied: apply the check to them again "
+                                     "(Apply, then Save) and post it."),
+                      QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    // Listed as stored: INV-2 is paid and gone from the list, INV-1 open with nothing applied.
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$0.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QStringLiteral("$588.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalDue")), QStringLiteral("$588.00"));
+    EXPECT_EQ(CashReceipts::Rows(db()).size(), 1) << "the list the next posting takes is the one shown";
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("cmdApply")), QStringLiteral("&Apply"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    ASSERT_TRUE(form_->receipt().has_value());
+    const std::optional<Receipt> kept = CashReceipts::Read(db(), form_->receipt()->id);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(kept->posted);
+    EXPECT_EQ(kept->amount, usd(900));
+    EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+
+    // Applied again to what is open, the receipt posts: $588.00 to INV-1, the rest unapplied.
+    autoApply();
+    click(form_, QStringLiteral("cmdApply"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(doc(inv1), (Doc{usd(600), Money()}));
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+              (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(912)}, {"4400", usd(12)}}));
+    EXPECT_EQ(customer("C100"), (Customer{usd(1300), usd(1300), -usd(312)}));
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);
