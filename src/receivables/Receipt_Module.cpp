@@ -9,6 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingDocument.h"
@@ -299,6 +300,8 @@ Outcome PostReceipt(Database& db, int paymentId)
         const CompanySettings company = CompanySettings::readOrEmpty(db);
 
         Transaction tx(db, Transaction::Mode::Immediate);
+        FaultSeam::Writes writes(db, kFaultPoint);
+        writes.next();
         // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted' "
                                    "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
@@ -323,17 +326,22 @@ Outcome PostReceipt(Database& db, int paymentId)
         const Money unapplied = r.amount - sumApplied(apps);
         const Accounts acc = accountsFor(company, r, apps);
 
+        writes.next();
         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ?"),
                 {money(unapplied), paymentId});
+        writes.next();
         db.exec(QStringLiteral("DELETE FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {paymentId});
         for (const Application& a : apps) {
+            writes.next();
             moveDocument(db, r, a, a.taken());
             db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
                                    "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
                                    "[AR CROSS Cleared]) VALUES (?, ?, ?, ?, ?, 0)"),
                     {paymentId, a.documentNo, money(a.discount), money(a.writeOff), money(a.applied)});
         }
+        writes.next();
         moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
+        writes.next();
 
         return writeEntry(db, tx, r, ReceiptDocumentNo(r), QStringLiteral("Cash Receipt"), QStringLiteral("CASH REC ") + r.checkNo,
                           stageLines(acc, apps, unapplied, false), date, said);
@@ -367,8 +375,10 @@ Outcome PostNSF(Database& db, int paymentId)
         const CompanySettings company = CompanySettings::readOrEmpty(db);
 
         Transaction tx(db, Transaction::Mode::Immediate);
+        FaultSeam::Writes writes(db, kFaultPoint);
         Notices said;
         const QDate date = postingDate(db, company, r, said);
+        writes.next();
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
                     {paymentId}) != 1)
@@ -378,10 +388,14 @@ Outcome PostNSF(Database& db, int paymentId)
         if (unapplied < Money())
             throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
         const Accounts acc = accountsFor(company, r, apps);
-        for (const Application& a : apps)
+        for (const Application& a : apps) {
+            writes.next();
             if (a.taken() > Money())
                 moveDocument(db, r, a, -a.taken());
+        }
+        writes.next();
         moveCustomer(db, r.customerId, -r.amount, r.amount + sumTaken(apps) - sumApplied(apps));
+        writes.next();
 
         return writeEntry(db, tx, r, NSFDocumentNo(r), QStringLiteral("NSF "), NSFDocumentNo(r),
                           stageLines(acc, apps, unapplied, true), date, said);

@@ -15,6 +15,11 @@ class Database;
 // refusal or failure writes nothing and answers why; the window shows it.
 namespace Receipt_Module {
 
+// The fault point of both routines' writes (platform/db/FaultSeam.h), numbered from 1: the receipt's
+// claim or NSF flag; for a posting its unapplied amount and its old applications; then each document,
+// the customer's figures and the ledger entry.
+inline const QString kFaultPoint = QStringLiteral("receipt posting");
+
 struct Outcome {
     bool ok = false;
     QString message; // why not; empty when there is nothing to say beyond "not posted"

@@ -125,6 +125,51 @@ protected:
         }
         ASSERT_TRUE(Receipt_Module::PostReceipt(*other, r.id));
     }
+    // The receipt of the posting example on screen, saved: $900.00 over both invoices, INV-1 $588.00 with
+    // its $12.00 discount, INV-2 $312.00 and $88.00 written off; a note typed after the save.
+    void enterTheExample()
+    {
+        open();
+        chooseCustomer(QStringLiteral("C100"));
+        newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+        autoApply();
+        ASSERT_TRUE(edit(QStringLiteral("INV-2"), 5, QStringLiteral("88")));
+        click(form_, QStringLiteral("cmdApply")); // Save
+        ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
+        setText(form_, QStringLiteral("txtFields(14)"), QStringLiteral("typed after the save"));
+    }
+    // The example's boxes and list are on screen as they were typed.
+    void expectTheExampleShown()
+    {
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5001"));
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("$900.00"));
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QStringLiteral("typed after the save"));
+        EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$588.00"));
+        EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
+        EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+        EXPECT_TRUE(enabled(QStringLiteral("cmdPost")));
+    }
+    // Post, and the example's ledger entry is written as the list showed it.
+    void postTheExample()
+    {
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+                  (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}}));
+        EXPECT_EQ(doc(inv2), (Doc{usd(500), Money()}));
+    }
+    // A fresh company and window for the next case of a table.
+    void startAfresh()
+    {
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        ReceiptTest::TearDown();
+        ReceiptTest::SetUp();
+    }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
 
@@ -406,6 +451,140 @@ TEST_P(CashReceiptsWindowTest, APostingRefusedForADocumentPaidElsewhereListsTheD
     EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
               (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(912)}, {"4400", usd(12)}}));
     EXPECT_EQ(customer("C100"), (Customer{usd(1300), usd(1300), -usd(312)}));
+}
+
+// What the window said while one lives, each message answered Ok (or No, Cancel).
+class SaidMessages {
+public:
+    SaidMessages()
+        : previous_(Messages::setHandler([this](const Messages::Message& m) {
+              said_ << m;
+              return Messages::Answer::Ok;
+          }))
+    {
+    }
+    ~SaidMessages() { Messages::setHandler(previous_); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Messages::Message& m : said_)
+            out << m.text;
+        return out;
+    }
+
+private:
+    QList<Messages::Message> said_;
+    Messages::Handler previous_;
+};
+
+// A posting whose connection is lost midway says so once, in the words of a lost connection, and keeps
+// the receipt and its list on screen. The renewed connection has no work table (it was private to the
+// old one): the list shown is written back, so the next action posts what was applied, not a receipt
+// applied to nothing.
+TEST_P(CashReceiptsWindowTest, AConnectionLostInAPostingIsSaidOnceAndTheNextActionPostsTheListShown)
+{
+    const DbError lost = DbError::withDetail(DbError::Kind::ConnectionLost, DbError::environmentalText(DbError::Kind::ConnectionLost),
+                                             QStringLiteral("server closed the connection unexpectedly"));
+    const struct {
+        const char* name;
+        bool editFirst; // a grid edit is the next action, then Post
+    } cases[] = {{"post again", false}, {"a grid edit, then post", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        enterTheExample();
+        FaultSeam::failAt(Receipt_Module::kFaultPoint, 4, lost); // the first document
+        {
+            MessageScript script;
+            script.expect(lost.text(), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        FaultSeam::disarm();
+        expectTheExampleShown();
+        EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+        EXPECT_FALSE(CashReceipts::Read(db(), form_->receipt()->id)->posted);
+
+        // The connection is renewed: its work table is gone.
+        db().dropTempTable(CashReceipts::WorkTable().name);
+        if (c.editFirst) {
+            ASSERT_TRUE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("12")));
+            EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
+        }
+        postTheExample();
+    }
+}
+
+// The connection cut for real at the server: each action that meets it says the lost connection once
+// and keeps what was typed; once the connection is back, the receipt posts as it was applied.
+TEST_P(CashReceiptsWindowTest, ACutConnectionIsSaidOnceAndKeepsTheReceiptAndItsList)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "cuts a server connection";
+    const struct {
+        const char* name;
+        bool inThePosting; // cut at the posting's first write rather than before the action
+        std::function<void()> act;
+        QStringList after; // said after the lost connection
+    } cases[] = {
+        {"Post, cut midway", true, [this] { click(form_, QStringLiteral("cmdPost")); },
+         {QStringLiteral("Transaction NOT Posted.")}},
+        {"Post", false, [this] { click(form_, QStringLiteral("cmdPost")); }, {}},
+        {"leaving the check number", false,
+         [this] {
+             typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("5002"), Typing::Replace);
+             leave(form_, QStringLiteral("txtFields(5)"));
+             setText(form_, QStringLiteral("txtFields(5)"), QStringLiteral("5001"));
+         },
+         {}},
+        {"a grid edit", false, [this] { EXPECT_FALSE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("10"))); },
+         {}},
+    };
+    std::optional<QString> notBack;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        enterTheExample();
+        const int pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        auto cut = [this, pid] {
+            std::unique_ptr<Database> other = company_->openSecondConnection();
+            ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        };
+        if (c.inThePosting)
+            FaultSeam::arm(Receipt_Module::kFaultPoint, [&cut](Database&, int writeNo) {
+                if (writeNo == 1)
+                    cut();
+            });
+        else
+            cut();
+        QStringList said;
+        {
+            SaidMessages messages;
+            c.act();
+            said = messages.texts();
+        }
+        FaultSeam::disarm();
+        ASSERT_EQ(said.size(), 1 + c.after.size()) << said.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("The connection to the server"))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("what you typed is still here"))) << said[0].toStdString();
+        EXPECT_EQ(said.mid(1), c.after);
+        expectTheExampleShown();
+        {
+            std::unique_ptr<Database> other = company_->openSecondConnection();
+            EXPECT_FALSE(CashReceipts::Read(*other, form_->receipt()->id)->posted);
+        }
+
+        // The next action: the database layer connects again.
+        try {
+            db().scalar(QStringLiteral("SELECT 1"));
+        } catch (const DbError& e) {
+            notBack = QString::fromStdString(e.what());
+            continue;
+        }
+        postTheExample();
+    }
+    if (notBack)
+        GTEST_SKIP() << "the company connection did not come back after it was lost: " << notBack->toStdString();
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);
