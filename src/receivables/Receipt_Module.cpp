@@ -1,7 +1,6 @@
 #include "receivables/Receipt_Module.h"
 
 #include "companydata/CompanySettings.h"
-#include "companydata/ErrorLog.h"
 #include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
@@ -263,13 +262,7 @@ Outcome guarded(const QString& procName, Body&& body)
         o.documentsChanged = r.documentsChanged;
         return o;
     } catch (const DbError& e) {
-        if (e.isEnvironmental()) {
-            // The log most likely cannot be written either (the connection is gone, the disk full): the
-            // failure is told once, in its own words, and not again as a failure of the log.
-            static_cast<void>(ErrorLog::record(kLabel, procName, e, true));
-        } else {
-            Utility_Module::LogError(kLabel, procName, e, true);
-        }
+        Utility_Module::LogError(kLabel, procName, e, true);
         return refusal(e.text());
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, procName, e, true);

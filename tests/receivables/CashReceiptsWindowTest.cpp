@@ -141,6 +141,7 @@ protected:
     // The example's boxes and list are on screen as they were typed.
     void expectTheExampleShown()
     {
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("C100"));
         EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5001"));
         EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("$900.00"));
         EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QStringLiteral("typed after the save"));
@@ -508,6 +509,7 @@ TEST_P(CashReceiptsWindowTest, AConnectionLostInAPostingIsSaidOnceAndTheNextActi
         // The connection is renewed: its work table is gone.
         db().dropTempTable(CashReceipts::WorkTable().name);
         if (c.editFirst) {
+            MessageScript nothingSaid;
             ASSERT_TRUE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("12")));
             EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
         }
@@ -515,32 +517,25 @@ TEST_P(CashReceiptsWindowTest, AConnectionLostInAPostingIsSaidOnceAndTheNextActi
     }
 }
 
-// The connection cut for real at the server: each action that meets it says the lost connection once
-// and keeps what was typed; once the connection is back, the receipt posts as it was applied.
-TEST_P(CashReceiptsWindowTest, ACutConnectionIsSaidOnceAndKeepsTheReceiptAndItsList)
+// The connection cut for real at the server. A cut met midway through a posting is said once, in the
+// words of a lost connection, and keeps what was typed; the next action connects again and the receipt
+// posts as it was applied. A cut met by a read is not even noticed: the connection is made again, without
+// the work table that was private to the old one, and the posting still takes the list shown.
+TEST_P(CashReceiptsWindowTest, ACutConnectionLosesNothingOfTheReceiptOrItsList)
 {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "cuts a server connection";
     const struct {
         const char* name;
-        bool inThePosting; // cut at the posting's first write rather than before the action
+        bool midway; // at the posting's first write, else before the action
         std::function<void()> act;
-        QStringList after; // said after the lost connection
+        QStringList said; // besides the lost connection's words
+        bool lost;
     } cases[] = {
-        {"Post, cut midway", true, [this] { click(form_, QStringLiteral("cmdPost")); },
-         {QStringLiteral("Transaction NOT Posted.")}},
-        {"Post", false, [this] { click(form_, QStringLiteral("cmdPost")); }, {}},
-        {"leaving the check number", false,
-         [this] {
-             typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("5002"), Typing::Replace);
-             leave(form_, QStringLiteral("txtFields(5)"));
-             setText(form_, QStringLiteral("txtFields(5)"), QStringLiteral("5001"));
-         },
-         {}},
-        {"a grid edit", false, [this] { EXPECT_FALSE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("10"))); },
-         {}},
+        {"Post, cut midway", true, [this] { click(form_, QStringLiteral("cmdPost")); }, {QStringLiteral("Transaction NOT Posted.")}, true},
+        {"Post", false, [this] { click(form_, QStringLiteral("cmdPost")); }, {QStringLiteral("Transaction Posted.")}, false},
+        {"a grid edit", false, [this] { EXPECT_TRUE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("12"))); }, {}, false},
     };
-    std::optional<QString> notBack;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startAfresh();
@@ -550,7 +545,7 @@ TEST_P(CashReceiptsWindowTest, ACutConnectionIsSaidOnceAndKeepsTheReceiptAndItsL
             std::unique_ptr<Database> other = company_->openSecondConnection();
             ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
         };
-        if (c.inThePosting)
+        if (c.midway)
             FaultSeam::arm(Receipt_Module::kFaultPoint, [&cut](Database&, int writeNo) {
                 if (writeNo == 1)
                     cut();
@@ -564,27 +559,23 @@ TEST_P(CashReceiptsWindowTest, ACutConnectionIsSaidOnceAndKeepsTheReceiptAndItsL
             said = messages.texts();
         }
         FaultSeam::disarm();
-        ASSERT_EQ(said.size(), 1 + c.after.size()) << said.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(said[0].startsWith(QStringLiteral("The connection to the server"))) << said[0].toStdString();
-        EXPECT_TRUE(said[0].contains(QStringLiteral("what you typed is still here"))) << said[0].toStdString();
-        EXPECT_EQ(said.mid(1), c.after);
-        expectTheExampleShown();
-        {
-            std::unique_ptr<Database> other = company_->openSecondConnection();
-            EXPECT_FALSE(CashReceipts::Read(*other, form_->receipt()->id)->posted);
+        if (c.lost) {
+            ASSERT_FALSE(said.isEmpty());
+            EXPECT_TRUE(said[0].startsWith(QStringLiteral("The connection to the server"))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(QStringLiteral("what you typed is still here"))) << said[0].toStdString();
+            said.removeFirst();
         }
-
-        // The next action: the database layer connects again.
-        try {
-            db().scalar(QStringLiteral("SELECT 1"));
-        } catch (const DbError& e) {
-            notBack = QString::fromStdString(e.what());
+        EXPECT_EQ(said, c.said);
+        if (form_->receipt()->posted) {
+            EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+                      (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}}))
+                << "posted as the list showed it";
             continue;
         }
+        expectTheExampleShown();
+        EXPECT_FALSE(CashReceipts::Read(db(), form_->receipt()->id)->posted);
         postTheExample();
     }
-    if (notBack)
-        GTEST_SKIP() << "the company connection did not come back after it was lost: " << notBack->toStdString();
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);
