@@ -221,6 +221,16 @@ QList<Application> applicationsOf(Database& db, int paymentId)
     return out;
 }
 
+// The receipt was posted before this posting claimed it (at another workstation, the window showing it
+// unposted): nothing more is written.
+Outcome postedAlready()
+{
+    Outcome o = refusal(QStringLiteral("This receipt has been posted meanwhile, at another workstation. Nothing was posted again."),
+                        QStringLiteral("Information"));
+    o.postedMeanwhile = true;
+    return o;
+}
+
 Outcome ledgerFailure(const GLPosting::Outcome& out)
 {
     return refusal(out.message.isEmpty() ? QStringLiteral("An error occurred writing GL Transaction!") : out.message);
@@ -286,8 +296,10 @@ Outcome PostReceipt(Database& db, int paymentId)
 {
     return guarded(QStringLiteral("PostReceipt"), [&]() -> Outcome {
         const std::optional<Receipt> saved = CashReceipts::Read(db, paymentId);
-        if (!saved || saved->posted)
-            return refusal(QString()); // nothing saved to post, or posted already
+        if (!saved)
+            return refusal(QString()); // nothing saved to post
+        if (saved->posted)
+            return postedAlready();
         if (saved->amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
         const CompanySettings company = CompanySettings::readOrEmpty(db);
@@ -299,7 +311,7 @@ Outcome PostReceipt(Database& db, int paymentId)
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted' "
                                    "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
                     {paymentId}) != 1)
-            return refusal(QString());
+            return postedAlready();
         // Read again under the claim: another workstation may have changed the receipt since the first read.
         const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
         if (!stored)

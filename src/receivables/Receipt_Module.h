@@ -29,6 +29,9 @@ struct Outcome {
     // Refused because a listed document was paid or changed at another workstation meanwhile: the list
     // on screen no longer shows what is stored.
     bool documentsChanged = false;
+    // Refused because the receipt was posted already (at another workstation, while this one showed it
+    // unposted).
+    bool postedMeanwhile = false;
     explicit operator bool() const { return ok; }
 };
 

@@ -395,8 +395,11 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
     }
     NoticeBox::show(out.notices);
     if (!out) {
-        if (out.documentsChanged) {
-            Messages::show(out.message + kKeptAfterChange, out.title, Messages::Icon::Warning);
+        if (out.documentsChanged || out.postedMeanwhile) {
+            if (out.documentsChanged)
+                Messages::show(out.message + kKeptAfterChange, out.title, Messages::Icon::Warning);
+            else
+                Messages::show(out.message, out.title, Messages::Icon::Information);
             Messages::show(notPosted, {}, Messages::Icon::Warning);
             listAsStored();
             return;

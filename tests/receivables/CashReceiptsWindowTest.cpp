@@ -454,6 +454,36 @@ TEST_P(CashReceiptsWindowTest, APostingRefusedForADocumentPaidElsewhereListsTheD
     EXPECT_EQ(customer("C100"), (Customer{usd(1300), usd(1300), -usd(312)}));
 }
 
+// The receipt on screen was posted at another workstation meanwhile: Post writes nothing more, says so,
+// and the window shows the receipt as stored, posted, with the documents it paid.
+TEST_P(CashReceiptsWindowTest, PostingAReceiptPostedElsewhereMeanwhileShowsItPosted)
+{
+    enterTheExample();
+    {
+        std::unique_ptr<Database> other = company_->openSecondConnection();
+        const Receipt r = *CashReceipts::Read(*other, form_->receipt()->id);
+        CashReceipts::RebuildTable(*other, r.customerId, r, r.date);
+        CashReceipts::AutoApply(*other, r.amount);
+        ASSERT_TRUE(Receipt_Module::PostReceipt(*other, r.id));
+    }
+    const std::map<QString, Money> theirs = entryLines(QStringLiteral("CASH REC 5001-C100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This receipt has been posted meanwhile, at another workstation. Nothing was posted again."),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")), theirs);
+    EXPECT_EQ(customer("C100"), (Customer{usd(900), usd(900), usd(88)})) << "their posting, once";
+    EXPECT_TRUE(shown(QStringLiteral("lblPosted")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdNSF")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Posted"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$0.00")) << "their applications, not the ones typed here";
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+}
+
 // What the window said while one lives, each message answered Ok (or No, Cancel).
 class SaidMessages {
 public:
