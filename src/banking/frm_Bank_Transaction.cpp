@@ -929,12 +929,9 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::None: ok = false; break;
         }
     } catch (const DbError& e) {
-        // A failure of the surroundings (a lost server, a full disk) is told as it is, and not logged in
-        // the database that just failed: nothing was posted, and what was typed stays for the next try.
-        if (e.isEnvironmental())
-            Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
-        else
-            Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
+        // A failure of the surroundings (a lost server, a full disk) is told as it is: nothing was posted,
+        // and what was typed stays for the next try. Other failures are only logged.
+        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, !e.isEnvironmental());
         ok = false;
     }
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));

@@ -100,13 +100,10 @@ PostingOutcome guarded(const QString& procName, const std::function<PostingOutco
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
     } catch (const DbError& e) {
-        // A failure of the surroundings (a lost server, a full disk) is told in its own words, and not
-        // logged in the database that just failed: nothing was posted, and the same posting may go
-        // through once the cause is gone.
-        if (e.isEnvironmental())
-            outcome.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
-        else
-            Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
+        // A failure of the surroundings (a lost server, a full disk) comes back in its own words: nothing
+        // was posted and the same posting may go through once the cause is gone. The log keeps the
+        // driver's words (on this machine when the company cannot take them).
+        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     }

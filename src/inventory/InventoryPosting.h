@@ -65,7 +65,7 @@ PostingOutcome refuse(const QString& message);
 PostingOutcome posted();
 // Runs a posting routine (`procName` for the error log) and answers its outcome, with what it said on
 // the way (`said`: the period lookup's word) first. An amount too large for the books is refused; a
-// failure of the surroundings (DbError::isEnvironmental) is told in its own words, unlogged; any other
+// failure of the surroundings (DbError::isEnvironmental) is logged and told in its own words; any other
 // failure is logged, its message among the notices.
 PostingOutcome guarded(const QString& procName, const std::function<PostingOutcome(Notices& said)>& routine);
 

@@ -410,9 +410,9 @@ TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
     EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
 }
 
-// The server's connection lost before Post: the edit that Post saves first cannot be saved, and the
-// window says so in the program's words (not only "Transaction NOT Posted."); nothing is posted and the
-// typed reference stays in its box.
+// The server's connection lost in the middle of Post: the window says so in the program's words (not
+// only "Transaction NOT Posted."); nothing is posted and the typed reference stays in its box. (Lost
+// while the window waited, the connection is simply opened again by Post.)
 TEST_P(BankTransactionWindowTest, APostThatLosesTheServerSaysSoAndKeepsWhatWasTyped)
 {
     if (GetParam() != Backend::PostgreSQL)
@@ -421,8 +421,10 @@ TEST_P(BankTransactionWindowTest, APostThatLosesTheServerSaysSoAndKeepsWhatWasTy
     auto* form = open();
     enter(form, 1, QStringLiteral("1010"), QStringLiteral("4900"), QStringLiteral("125.00"));
     UiDriver::setText(form, "txtFields(5)", "Moved funds, corrected");
-    const QVariant pid = db().scalar("SELECT pg_backend_pid()");
-    company_->openSecondConnection()->scalar("SELECT pg_terminate_backend(?)", {pid});
+    FaultSeam::arm(Bank_Module::kFaultPoint, [](Database& d, int writeNo) {
+        if (writeNo == 1)
+            cutServerSession(d);
+    });
     MessageScript script;
     QList<Messages::Message> shown;
     Messages::Handler scripted;
