@@ -293,12 +293,22 @@ TEST_P(PayManyRunTest, TwoWorkstationsNeverGiveOneCheckNumberTwice)
     ASSERT_EQ(ours.notices.size(), 1);
     EXPECT_TRUE(ours.notices[0].text.startsWith(QStringLiteral("Check 1001 was written on this bank account meanwhile"))) << ours.notices[0].text.toStdString();
     EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
-    // Started again, the run numbers past the other's check and pays what is still open.
+    // Started again on the stale selection, which still holds V300's document paid by the other: refused
+    // before a check is printed, nothing written.
+    checksShown = 0;
+    const PayManyRun::Outcome stale = PayManyRun::Run(db(), inputs(nextCheckNo()), hooks());
+    EXPECT_EQ(stale.result, Result::Refused);
+    EXPECT_TRUE(stale.listStale);
+    ASSERT_EQ(stale.notices.size(), 1);
+    EXPECT_TRUE(stale.notices[0].text.contains(QStringLiteral("V300 (E)"))) << stale.notices[0].text.toStdString();
+    EXPECT_EQ(checksShown, 0);
+    EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
+    // On the list made afresh the run numbers past the other's check and pays what is still open.
+    PayMany::BuildPayManyTables(db(), {}, june(14));
     const PayManyRun::Outcome again = PayManyRun::Run(db(), inputs(nextCheckNo()), hooks());
     EXPECT_EQ(again.result, Result::Posted);
     EXPECT_EQ(document(e), QStringLiteral("75.00/0.00"));
-    // Our stale selection still held V300's document: its posting is refused, nothing paid twice.
-    EXPECT_EQ(payments().filter(QStringLiteral(" 1 0")).size(), 3);
+    EXPECT_EQ(payments(), (QStringList{"V300 1001 75.00 1 0", "V200 1002 320.00 1 0", "V100 1003 148.00 1 0"}));
     EXPECT_EQ(balances().section(QLatin1Char(' '), 0, 0), QStringLiteral("-543.00"));
 }
 
