@@ -238,6 +238,25 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, CheckR
     return true;
 }
 
+// Each text once: a server gone fails every check that follows with the same words.
+void addOnce(Notices& to, const Notices& more)
+{
+    for (const Notice& n : more.list)
+        if (!to.list.contains(n))
+            to.add(n);
+}
+
+// A failure logged and told in its own words, once. With the server gone the log cannot be written
+// either, which is no news to tell.
+void tellFailure(const QString& procName, const DbError& e, Notices& notices)
+{
+    Notices logged;
+    Utility_Module::LogError(kLabel, procName, e, true, logged);
+    if (!e.isEnvironmental())
+        addOnce(notices, logged);
+    addOnce(notices, Notices{{Notice{e.text(), kError, Notice::Severity::Critical}}});
+}
+
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
 {
     try {
@@ -250,8 +269,7 @@ bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, con
         tx.commit();
     } catch (const DbError& e) {
         // Checks that could not be made have not printed.
-        Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
-        notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("PrintCheck"), e, notices);
         return false;
     }
     if (hooks.showChecks)
@@ -274,14 +292,6 @@ QString keptInRunText(const QString& what, const QList<Check>& checks)
                           "them and asks about them again when it is next opened or Post is pressed; each can also be posted or voided "
                           "in Cash Payments by its vendor and check number.")
         .arg(what, checkList(checks));
-}
-
-// Each text once: a server gone fails every check that follows with the same words.
-void addOnce(Notices& to, const Notices& more)
-{
-    for (const Notice& n : more.list)
-        if (!to.list.contains(n))
-            to.add(n);
 }
 
 void forgetRun(Database& db, int runId)
@@ -312,8 +322,7 @@ void voidRun(Database& db, const Inputs& in, int runId, const QList<Check>& chec
         forgetRun(db, runId);
         tx.commit();
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
         out.notices.add(keptInRunText(QStringLiteral("voided"), checks), kError, Notice::Severity::Warning);
         out.result = Result::Refused;
         return;
@@ -340,8 +349,7 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
         tx.commit();
         return CheckPosting::Posted;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        addOnce(notices, Notices{{Notice{e.text(), kError, Notice::Severity::Critical}}});
+        tellFailure(QStringLiteral("cmdPost_Click"), e, notices);
         return CheckPosting::Failed;
     }
 }
@@ -360,21 +368,16 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
         (result == CheckPosting::Posted ? posted : result == CheckPosting::Refused ? refused : failed) << c;
     }
     out.notices.add(notices);
-    // The printed checks are spent, the ones that did not post too. A check that failed (rather than was
-    // refused) stays in the run, to be asked about again; the rest of the run is done with.
+    // The printed checks are spent, the ones that did not post too. A run with a check that failed
+    // (rather than was refused) stays as it is, to be asked about again with what posted named.
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
-        if (failed.isEmpty()) {
+        if (failed.isEmpty())
             forgetRun(db, runId);
-        } else {
-            for (const Check& c : posted + refused)
-                db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Payment ID] = ?"), {c.paymentId});
-        }
         tx.commit();
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        addOnce(out.notices, Notices{{Notice{e.text(), kError, Notice::Severity::Critical}}});
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
         failed += refused;
         refused.clear();
     }
@@ -402,8 +405,7 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
             return;
         }
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
         out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError, Notice::Severity::Warning);
         return;
     }
@@ -544,8 +546,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         answer(db, in, runId, printed, hold, out);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
     }
     return out;
 }
@@ -626,8 +627,7 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
         answer(db, in, runId, a == Answer::Post, hold, out);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("Form_Load"), e, true);
-        out.notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("Form_Load"), e, out.notices);
     }
     return out;
 }
