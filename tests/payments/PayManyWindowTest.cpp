@@ -325,15 +325,8 @@ TEST_P(PayManyWindowTest, ARunBrokenInItsPostingShowsWhatPostedAndIsAskedAboutAg
     open();
     // The second check (Vendor V100, 1002) fails in its posting.
     FaultSeam::failAt(PayManyRun::kFaultPoint, 2, DbError(DbError::Kind::Other, QStringLiteral("disk I/O error")));
-    QStringList shown;
-    const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
-        shown << m.text;
-        return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
-    });
-    click(form_, QStringLiteral("cmdPost"));
-    Messages::setHandler(previous);
+    const QString told = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); }).join(QLatin1Char('|'));
     FaultSeam::disarm();
-    const QString told = shown.join(QLatin1Char('|'));
     EXPECT_TRUE(told.contains(QStringLiteral("disk I/O error"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("could not be posted: V100 (check 1002)"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("These checks were posted: V200 (check 1001), V300 (check 1003)."))) << told.toStdString();
