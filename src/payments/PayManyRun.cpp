@@ -571,6 +571,8 @@ QList<RunCheck> WaitingRun::postedChecks() const
 
 QList<WaitingRun> CutOffRuns(Database& db)
 {
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Check Run] LIMIT 1")).isValid())
+        return {};
     // A run whose checks were all posted or voided (in Cash Payments, say) waits for nothing.
     db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] NOT IN (SELECT r.[AP CR Run] FROM [AP Check Run] r "
                            "JOIN [AP Payment Header] h ON h.[AP PAY ID] = r.[AP CR Payment ID] "
