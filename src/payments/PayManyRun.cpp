@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QSqlRecord>
 #include <QTimer>
-#include <QUuid>
 #include <algorithm>
 #include <limits>
 
@@ -81,11 +80,12 @@ QString nextCheckNo(Database& db, const QString& bankAccount)
 }
 
 // The hold of a run at its question: taken with the run's payments, renewed while the question waits,
-// let go of once the answer is carried out. A hold that cannot be let go of (the server gone) lapses by
-// itself, and the run is then found cut off.
+// let go of once the answer is carried out. The hold is the connection's own, so that a run this
+// workstation could not let go of (the server gone meanwhile) is found cut off here at once; at other
+// workstations it lapses by itself.
 class CheckRunHold {
 public:
-    explicit CheckRunHold(Database& db) : db_(db), owner_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    explicit CheckRunHold(Database& db) : db_(db)
     {
         timer_.setInterval(DocumentLeases::kRenewSeconds * 1000);
         QObject::connect(&timer_, &QTimer::timeout, [this] { renew(); });
@@ -98,7 +98,7 @@ public:
     std::optional<DocumentLeases::Holder> take(int runId)
     {
         runId_ = runId;
-        const std::optional<DocumentLeases::Holder> other = DocumentLeases::take(db_, kRunTable, runId, owner_);
+        const std::optional<DocumentLeases::Holder> other = DocumentLeases::take(db_, kRunTable, runId);
         if (other)
             runId_ = 0;
         return other;
@@ -110,7 +110,7 @@ public:
         if (runId_ == 0)
             return;
         try {
-            DocumentLeases::release(db_, kRunTable, runId_, owner_);
+            DocumentLeases::release(db_, kRunTable, runId_);
         } catch (const DbError&) {
         }
         runId_ = 0;
@@ -121,12 +121,11 @@ private:
     {
         try {
             if (runId_ != 0)
-                DocumentLeases::take(db_, kRunTable, runId_, owner_);
+                DocumentLeases::take(db_, kRunTable, runId_);
         } catch (const DbError&) {
         }
     }
     Database& db_;
-    QString owner_;
     int runId_ = 0;
     QTimer timer_;
 };

@@ -22,8 +22,9 @@ class Database;
 //   give one number twice.
 // - No transaction is open while a question waits.
 // - Posted: each payment posts in a transaction of its own, its documents and the vendor's figures
-//   with it; a payment whose posting is refused stays unposted and is named in the outcome. Voided: the
-//   payments are marked void, their applications dropped, the documents untouched.
+//   with it; a payment whose posting is refused stays unposted and is named in the outcome, and one
+//   whose posting failed keeps the whole run waiting, to be asked about again with what posted named.
+//   Voided: the payments are marked void, their applications dropped, the documents untouched.
 // - Either way the bank's next check number goes past the highest number the run printed.
 // - From the writing of its payments until its answer has been carried out, a run keeps its checks in
 //   [AP Check Run] and the workstation at its question holds it (DocumentLeases). The documents of a
@@ -118,7 +119,7 @@ inline const QString kRunTable = QStringLiteral("AP Check Run");
 // Runs with open checks that no workstation holds (cut off), oldest first. Runs none of whose checks is
 // open any more (posted or voided in Cash Payments) are let go of on the way.
 QList<WaitingRun> CutOffRuns(Database& db);
-// Runs another workstation (or another window) is at the question of, with that workstation.
+// Runs another workstation is at the question of, with that workstation.
 QList<WaitingRun> RunsWaitingElsewhere(Database& db);
 
 // Takes a run cut off over and asks `hooks.askAgain` about its open checks; posts or voids them as
