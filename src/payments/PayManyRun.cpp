@@ -13,6 +13,7 @@
 #include "posting/VendorCheck.h"
 #include "common/PostingShown.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTimer>
@@ -164,6 +165,27 @@ QStringList takenDocuments(Database& db)
     return out;
 }
 
+// Whether the selection still holds these checks, each paying its amount over its listed documents. A
+// connection to the server opened again meanwhile has made the selection's tables again, empty: a run
+// from the numbers alone would write checks that pay no document.
+bool selectionHolds(Database& db, const QList<Check>& checks)
+{
+    QHash<QString, std::pair<Money, Money>> listed; // vendor: payment, applied
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total], (SELECT SUM(d.[Applied Amount]) "
+                                                      "FROM [AP Pay Many Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
+                                                      "WHERE d.[Vendor] = h.[PH Vendor ID] AND d.[Applied Amount] > 0) FROM [AP Pay Many Header] h "
+                                                      "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0")))
+        listed.insert(text(r.value(0)), {Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))});
+    if (listed.size() != checks.size())
+        return false;
+    for (const Check& c : checks) {
+        const auto it = listed.constFind(c.vendorId);
+        if (it == listed.constEnd() || it->first != c.amount || it->second != c.amount)
+            return false;
+    }
+    return true;
+}
+
 // The run's checks in [AP Check Run], under the run's first payment; statements of a bounded number of values.
 void addRunChecks(Database& db, const QList<Check>& checks)
 {
@@ -202,6 +224,13 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, CheckR
                         kError, Notice::Severity::Critical);
             return false;
         }
+    }
+    if (!selectionHolds(db, checks)) {
+        notices.add(QStringLiteral("The list this run was made from is gone: the connection to the company was opened again meanwhile. "
+                                   "Nothing was printed or saved; the list now shows what is left to pay."),
+                    kError, Notice::Severity::Warning);
+        out.listStale = true;
+        return false;
     }
     if (const QStringList taken = takenDocuments(db); !taken.isEmpty()) {
         notices.add(QStringLiteral("Documents of this run were paid at another workstation since the list was made, or are in a check run "

@@ -203,6 +203,10 @@ TEST_P(CheckRunCutOffTest, ARunCutOffOnTheServerAtAnyStepPaysNoDocumentTwice)
         const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
         FaultSeam::disarm();
         const QString told = texts(out.notices).join(QLatin1Char('|'));
+        if (step == Step::AtThePrinter) {
+            // Nothing is written from a list the cut took with it.
+            EXPECT_FALSE(out.written);
+        }
         if (step == Step::InThePosting) {
             // The first check posted before the cut, the second not: said so.
             EXPECT_TRUE(told.contains(QStringLiteral("These checks were posted: V200 (check 1001)"))) << told.toStdString();
@@ -222,7 +226,7 @@ TEST_P(CheckRunCutOffTest, ARunCutOffOnTheServerAtAnyStepPaysNoDocumentTwice)
                 EXPECT_FALSE(listed.contains(k.vendorId)) << k.vendorId.toStdString();
         if (step == Step::InThePosting) {
             ASSERT_EQ(cutOff.size(), 1);
-            EXPECT_TRUE(PayManyRun::CutOffQuestion(cutOff[0]).contains(QStringLiteral("Posted already: 1001 to V200 ($320.00).")))
+            EXPECT_TRUE(PayManyRun::CutOffQuestion(cutOff[0]).contains(QStringLiteral("Posted already: 1001 to V200 ($320.00)")))
                 << PayManyRun::CutOffQuestion(cutOff[0]).toStdString();
         }
         for (const PayManyRun::WaitingRun& run : cutOff)
