@@ -164,6 +164,27 @@ TEST_P(CheckRunCutOffTest, ARunAwaitingItsAnswerAtOneDeskHoldsItsDocumentsAgains
     EXPECT_TRUE(PayManyRun::RunsWaitingElsewhere(*other).isEmpty());
 }
 
+// A connection opened again makes the selection's tables again, empty, while the window still shows the
+// list: the run then writes and prints nothing, rather than checks that pay no document.
+TEST_P(CheckRunCutOffTest, ARunWhoseListIsGoneWritesNothing)
+{
+    const QStringList before = paymentWorld();
+    PayManyRun::Hooks h = hooks();
+    h.printerReady = [this] {
+        db().exec(QStringLiteral("DELETE FROM [AP Pay Many Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [AP Pay Many Header]"));
+        return true;
+    };
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
+    EXPECT_EQ(out.result, Result::Refused);
+    EXPECT_TRUE(out.listStale);
+    EXPECT_FALSE(out.written);
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("The list this run was made from is gone"))) << out.notices[0].text.toStdString();
+    EXPECT_EQ(checksShown, 0);
+    EXPECT_EQ(paymentWorld(), before);
+}
+
 // On a server the company connection is cut for real at each step of a run. Whatever the program managed
 // before the cut, once it is started again every document is paid once or not at all, the run's checks
 // are named until they are posted or voided, and the books agree with what was posted.
