@@ -12,6 +12,13 @@
 namespace PayrollWidgets {
 
 namespace {
+
+// A failure that brought no words of its own still says something: a box without text tells nothing.
+QString failureText(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("An unexpected error has occurred.") : text;
+}
+
 class LeaveWatcher : public QObject {
 public:
     LeaveWatcher(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action))
@@ -59,6 +66,8 @@ bool checkComboText(QComboBox* combo)
 void tell(const QList<PayrollRegister::Message>& messages)
 {
     for (const PayrollRegister::Message& m : messages) {
+        if (m.text.trimmed().isEmpty())
+            continue;
         Messages::Icon icon = Messages::Icon::Warning;
         if (m.icon == PayrollRegister::Message::Icon::Information)
             icon = Messages::Icon::Information;
@@ -97,7 +106,7 @@ std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QSt
 
 void showError(const DbError& e)
 {
-    Messages::show(e.text(), {}, Messages::Icon::None);
+    Messages::show(failureText(e.text()), {}, Messages::Icon::None);
 }
 
 void showError(const std::exception& e)
@@ -105,7 +114,7 @@ void showError(const std::exception& e)
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         showError(*db);
     else
-        Messages::show(QString::fromLocal8Bit(e.what()), {}, Messages::Icon::None);
+        Messages::show(failureText(QString::fromLocal8Bit(e.what())), {}, Messages::Icon::None);
 }
 
 } // namespace PayrollWidgets
