@@ -176,7 +176,7 @@ protected:
         EXPECT_EQ(o.result, Result::Failed);
         ASSERT_EQ(o.notices.size(), 1);
         expectLostConnectionTold(o.notices[0]);
-        EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"0 0", "0 0"}));
+        EXPECT_EQ(stored(QStringLiteral("SELECT COALESCE([CHECKNUMBER], 0), [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"0 0", "0 0"}));
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header]")), QStringList{"0"});
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), QStringList{"0"});
         EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE COALESCE([GL COA Account Balance], 0) <> 0")),

@@ -3,6 +3,8 @@
 #include "payroll/PayrollPrintChecks.h"
 #include "payroll/frm_Check_Rsp.h"
 #include "payroll/frm_Pay_Employees.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -176,6 +178,64 @@ TEST_P(PrintChecksWindowTest, TheChecksShownAgainPrint)
               (QStringList{QStringLiteral("%1 1000 1").arg(check1), QStringLiteral("%1 1001 1").arg(check2), QStringLiteral("%1 1002 1").arg(added)}));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header]")), $("1322.72"));
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
+}
+
+// The server lost while Print Checks writes the run, or while it undoes the run after No: the window says
+// so in the program's words, keeps what was typed in it, shows the checks to print as stored, and the next
+// Print Checks works.
+TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
+{
+    const QString lost = DbError::environmentalText(DbError::Kind::ConnectionLost);
+    const DbError error = DbError::withDetail(DbError::Kind::ConnectionLost, lost, QStringLiteral("server closed the connection unexpectedly"));
+    frm_Pay_Employees* screen = payRun();
+    UiDriver::child<QLineEdit>(screen, QStringLiteral("txtFieldsDate(1)"))->setText(QStringLiteral("05/08/2026"));
+    struct Case {
+        const char* name;
+        QString point;
+        int write;
+        QStringList told;    // after "Make sure checks ..." when the run gets as far as its question
+        QString toPrint;     // shown afterwards
+        QStringList checks;  // stored afterwards
+    };
+    const Case cases[] = {
+        {"while the run is written", PayrollCheckRun::kRunFaultPoint, 7, {lost}, QStringLiteral("$1,222.72"), {"0 0", "0 0"}},
+        {"while No is undone", PayrollCheckRun::kVoidFaultPoint, 3, {lost, PayrollCheckRun::NotVoidedText()}, QStringLiteral("$0.00"),
+         {"1000 1", "1001 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultSeam::failAt(c.point, c.write, error);
+        asked = false;
+        {
+            MessageScript s;
+            if (c.point == PayrollCheckRun::kVoidFaultPoint) {
+                s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+                whenAsked([](frm_Check_Rsp& rsp) { UiDriver::click(&rsp, QStringLiteral("CancelButton")); });
+            }
+            for (const QString& t : c.told)
+                s.expect(t, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            if (c.point == PayrollCheckRun::kVoidFaultPoint)
+                UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+            else
+                clickPrintChecksUnasked(screen);
+        }
+        FaultSeam::disarm();
+        EXPECT_EQ(texts(QStringLiteral("SELECT COALESCE([CHECKNUMBER], 0), [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), c.checks);
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), c.toPrint);
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFieldsDate(0)")), QStringLiteral("05/15/2026"));
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFieldsDate(1)")), QStringLiteral("05/08/2026"));
+        EXPECT_TRUE(UiDriver::child<QRadioButton>(screen, QStringLiteral("optCheck(0)"))->isChecked());
+    }
+    // The next run prints the checks written since.
+    addChecks();
+    screen->showStored();
+    whenAsked([](frm_Check_Rsp& rsp) { UiDriver::click(&rsp, QStringLiteral("OKButton")); });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 4);
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);
