@@ -38,6 +38,11 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
     return out;
 }
 
+QString FailureText(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("An unexpected error has occurred.") : text;
+}
+
 Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told)
 {
     if (e.isEnvironmental())

@@ -21,6 +21,9 @@ struct PlacedDate {
 };
 PlacedDate PlaceDate(Database& db, const QDate& date);
 
+// A failure's text as shown: one that brought no words of its own says "An unexpected error has
+// occurred.", since a box without text tells nothing.
+QString FailureText(const QString& text);
 // A database failure of a payroll posting told in the program's words: a failure of the surroundings (a
 // lost server, a full disk) by its own text, any other as `told`, the database's text kept in the error log.
 Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told);

@@ -1,5 +1,7 @@
 #include "payroll/PayrollWidgets.h"
 
+#include "payroll/PayrollNotice.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
@@ -12,12 +14,6 @@
 namespace PayrollWidgets {
 
 namespace {
-
-// A failure that brought no words of its own still says something: a box without text tells nothing.
-QString failureText(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("An unexpected error has occurred.") : text;
-}
 
 class LeaveWatcher : public QObject {
 public:
@@ -106,7 +102,7 @@ std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QSt
 
 void showError(const DbError& e)
 {
-    Messages::show(failureText(e.text()), {}, Messages::Icon::None);
+    Messages::show(PayrollNotices::FailureText(e.text()), {}, Messages::Icon::None);
 }
 
 void showError(const std::exception& e)
@@ -114,7 +110,7 @@ void showError(const std::exception& e)
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         showError(*db);
     else
-        Messages::show(failureText(QString::fromLocal8Bit(e.what())), {}, Messages::Icon::None);
+        Messages::show(PayrollNotices::FailureText(QString::fromLocal8Bit(e.what())), {}, Messages::Icon::None);
 }
 
 } // namespace PayrollWidgets
