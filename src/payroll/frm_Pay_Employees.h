@@ -77,6 +77,8 @@ private:
     QString currentEmployee() const;
     // Calculates the current employee, or every selected one, and shows what the run had to say.
     bool calcPayroll(bool allEmployees);
+    // Runs what a click or a choice does; a database failure is told and the window shows what is stored.
+    void guarded(const std::function<void()>& action);
     void showCurrentEmployee();
     void applyCommissionSetting();
     void showChecksToPrint();

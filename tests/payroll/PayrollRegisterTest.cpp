@@ -439,6 +439,48 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
         form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
 }
 
+// Marks the database cannot write, as when the disk is full: the pay screen says so in the program's
+// words instead of failing in the click, shows the marks as stored, and the next click works.
+TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThemAsStored)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    ASSERT_EQ(grid->rowCount(), 3);
+    // Every change of the employees' pay rows fails as a full disk fails it.
+    if (GetParam() == Backend::PostgreSQL) {
+        db().exec(QStringLiteral("CREATE FUNCTION torvik_disk_full() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "'BEGIN RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''; END'"));
+        db().exec(QStringLiteral("CREATE TRIGGER torvik_disk_full BEFORE UPDATE ON [Pyrl - Employee Data] FOR EACH ROW "
+                                 "EXECUTE FUNCTION torvik_disk_full()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER torvik_disk_full BEFORE UPDATE ON [Pyrl - Employee Data] "
+                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    }
+    const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"Clear", [&] { UiDriver::click(form, QStringLiteral("CmdClear")); }},
+        {"Select", [&] { UiDriver::click(form, QStringLiteral("cmdSelect")); }},
+        {"the mark of E1", [&] { grid->pressButton(grid->index(gridRowOf(grid, QStringLiteral("E1")), 0)); }},
+    };
+    for (const auto& [name, click] : clicks) {
+        SCOPED_TRACE(name);
+        {
+            MessageScript script;
+            script.expect(full, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            click();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);
+        ASSERT_EQ(grid->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(grid->index(r, 0).data().toString(), QStringLiteral("Yes"));
+    }
+    db().exec(QStringLiteral("DROP TRIGGER torvik_disk_full") + (GetParam() == Backend::PostgreSQL ? QStringLiteral(" ON [Pyrl - Employee Data]") : QString()));
+    UiDriver::click(form, QStringLiteral("CmdClear"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
+}
+
 // Create Payroll failing in the database: a failure without words of its own is told in the program's,
 // never as an empty box, and a lost server by its own text; nothing is written, the window keeps the pay
 // period typed, and the next Create Payroll works.
