@@ -293,14 +293,28 @@ QString frm_Pay_Employees::periodEndText() const
 
 void frm_Pay_Employees::showStored()
 {
-    RefreshChecksToPrint();
-    if (typing())
-        return;
     try {
-        FillEmployeeGrid();
+        readStored();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
+}
+
+void frm_Pay_Employees::showStoredQuietly()
+{
+    try {
+        readStored();
+    } catch (const DbError&) {
+    }
+}
+
+void frm_Pay_Employees::readStored()
+{
+    showChecksToPrint();
+    // The checks posted from the bank: its balance as it is now.
+    showBank();
+    if (!typing())
+        FillEmployeeGrid();
 }
 
 bool frm_Pay_Employees::typing() const
@@ -466,12 +480,7 @@ void frm_Pay_Employees::guarded(const std::function<void()>& action)
         action();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
-        // What is stored now, without a second message: the failure has been told.
-        try {
-            FillEmployeeGrid();
-            showChecksToPrint();
-        } catch (const DbError&) {
-        }
+        showStoredQuietly();
     }
 }
 

@@ -55,8 +55,10 @@ protected:
 public slots:
     // Coming back to the window: the pay marks, hours and check amounts, the bank's balance and the
     // checks to print as they are now (changed, printed, posted or voided elsewhere). Hours being typed
-    // stay as they are.
+    // stay as they are. A failure to read them is told once.
     void showStored();
+    // The same after a failure that has been told: one that keeps it from reading is not told again.
+    void showStoredQuietly();
 
 public:
     Recordset* gridRecordset() const { return rs_; }
@@ -89,6 +91,8 @@ private:
     bool typing() const;
     // The grid and the checks to print read again, after a save of the window's own.
     void showSaved();
+    // The checks to print, the bank and, unless hours are being typed, the grid as stored; throws DbError.
+    void readStored();
     // The marks and hours of the listed employees as the grid shows them.
     QList<PayrollRegister::Shown> shownMarks() const;
 

@@ -238,6 +238,38 @@ TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 4);
 }
 
+// The server gone while Print Checks writes the run (its connection ended by the server): the window
+// tells it once, in the program's words, although it cannot read the checks to print afterwards
+// either, and keeps what was typed in it.
+TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    frm_Pay_Employees* screen = payRun();
+    auto other = company_->openSecondConnection();
+    const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    FaultSeam::arm(PayrollCheckRun::kRunFaultPoint, [&](Database&, int n) {
+        if (n == 7)
+            other->scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), {pid});
+    });
+    QList<Messages::Message> shown;
+    const Messages::Handler before = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    Messages::setHandler(before);
+    EXPECT_EQ(reportsShown, 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QLatin1String("The connection to the server")) && shown[0].text.contains(QLatin1String("was lost")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$1,222.72"));
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")).toInt(), 0);
+    // The window goes without its last writes, which would meet the ended connection.
+    delete screen;
+}
+
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);
 
 } // namespace
