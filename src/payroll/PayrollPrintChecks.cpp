@@ -38,9 +38,15 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
         return;
     }
     running = true;
+    screen.setPrinting(true);
     struct Done {
-        ~Done() { running = false; }
-    } done;
+        frm_Pay_Employees& screen;
+        ~Done()
+        {
+            running = false;
+            screen.setPrinting(false);
+        }
+    } done{screen};
     PayrollCheckRun::Inputs in;
     in.kind = screen.computerChecks() ? PayrollCheckRun::CheckKind::Computer : PayrollCheckRun::CheckKind::Manual;
     in.bankAccountId = screen.bankAccountText();

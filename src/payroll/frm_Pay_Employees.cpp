@@ -457,8 +457,19 @@ bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString frm_Pay_Employees::PrintingText()
+{
+    return QStringLiteral("The checks just printed are waiting for the answer whether they printed correctly. Answer it "
+                          "before closing Pay Employees or the company.");
+}
+
 void frm_Pay_Employees::closeEvent(QCloseEvent* event)
 {
+    if (printing_) {
+        Messages::show(PrintingText(), {}, Messages::Icon::Information);
+        event->ignore();
+        return;
+    }
     if (rs_ && rs_->isOpen() && CompanyDb::isOpen())
         FormUnload::lastWrites(this, &CompanyDb::db(), [this](Database& db) {
             Primary_SUB::SetChecklistFlag(db, *rs_, QStringLiteral("Payroll"), 0);

@@ -46,6 +46,10 @@ public:
     QString periodEndText() const;
     // Shows the net pay of the unprinted checks again (a manual check added one).
     void RefreshChecksToPrint();
+    // While its print run lasts (its question whether the checks printed correctly included) the window
+    // does not close: the run goes on with it and the company it prints in.
+    void setPrinting(bool printing) { printing_ = printing; }
+    static QString PrintingText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,5 +116,6 @@ private:
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
     bool periodEdited_ = false;
+    bool printing_ = false;
     QList<PayrollCheckRun::ShownCheck> checksShown_;
 };

@@ -97,6 +97,28 @@ TEST_P(PrintChecksWindowTest, PrintChecksAsksAndYesKeepsTheRun)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
 }
 
+// While the question waits, Pay Employees and with it the company do not close: the run goes on with
+// them once answered.
+TEST_P(PrintChecksWindowTest, ThePayWindowDoesNotCloseWhileTheQuestionWaits)
+{
+    frm_Pay_Employees* screen = payRun();
+    whenAsked([screen](frm_Check_Rsp& rsp) {
+        EXPECT_FALSE(Forms::closeAll());
+        EXPECT_TRUE(screen->isVisible());
+        UiDriver::click(&rsp, QStringLiteral("OKButton"));
+    });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(frm_Pay_Employees::PrintingText(), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
+    // Answered, it closes.
+    EXPECT_TRUE(Forms::closeAll());
+}
+
 TEST_P(PrintChecksWindowTest, ClosingTheQuestionCountsAsNo)
 {
     frm_Pay_Employees* screen = payRun();
