@@ -190,8 +190,8 @@ void dropReport(Database& db)
     }
 }
 
-// Takes a committed run back in a transaction of its own; the reason when it cannot be.
-// An empty reason: the database failed without one of the program's words to tell.
+// Takes a committed run back in a transaction of its own; the reason when it cannot be, empty when the
+// database failed without words of the program's to tell.
 std::optional<QString> undo(Database& db, const Written& w)
 {
     try {
@@ -317,7 +317,7 @@ QString NotVoidedText()
 
 namespace {
 
-Outcome run(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
+Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
 {
     auto tell = [&](const Notice& n) {
         if (hooks.tell)
@@ -515,7 +515,7 @@ Outcome run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
 Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
 {
     try {
-        return run(db, in, hooks, shown);
+        return runChecks(db, in, hooks, shown);
     } catch (const DbError& e) {
         // A read before the run's transaction: nothing was written.
         return ended(Result::Failed, {PayrollNotices::DatabaseFailure(db, e, notPosted())});
