@@ -131,6 +131,19 @@ TEST_P(InterruptedRunTest, AFailureAtAnyWriteOfTheUndoAfterNoLeavesTheChecksPost
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Void] <> 0")), 0);
 }
 
+// A read before the run's transaction that fails ends the run with nothing written, told as the run
+// tells a failure, instead of leaving the run by an exception its window does not expect.
+TEST_P(InterruptedRunTest, AFailedReadBeforeTheRunIsToldAndWritesNothing)
+{
+    db().exec(QStringLiteral("DROP TABLE [Pyrl - Setup]"));
+    const QStringList before = world();
+    PayrollCheckRun::Outcome o;
+    EXPECT_NO_THROW(o = PayrollCheckRun::Run(db(), computerRun(), answering(true)));
+    EXPECT_EQ(o.result, Result::Failed);
+    EXPECT_EQ(said(o), QStringList{kNotPosted});
+    EXPECT_EQ(world(), before);
+}
+
 TORVIK_ON_EVERY_BACKEND(InterruptedRunTest);
 
 // The company connection cut for real while the run writes: its server process is ended from another
