@@ -447,16 +447,7 @@ TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThe
     form->show();
     RecordsetModel* grid = form->gridModel();
     ASSERT_EQ(grid->rowCount(), 3);
-    // Every change of the employees' pay rows fails as a full disk fails it.
-    if (GetParam() == Backend::PostgreSQL) {
-        db().exec(QStringLiteral("CREATE FUNCTION torvik_disk_full() RETURNS trigger LANGUAGE plpgsql AS "
-                                 "'BEGIN RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''; END'"));
-        db().exec(QStringLiteral("CREATE TRIGGER torvik_disk_full BEFORE UPDATE ON [Pyrl - Employee Data] FOR EACH ROW "
-                                 "EXECUTE FUNCTION torvik_disk_full()"));
-    } else {
-        db().exec(QStringLiteral("CREATE TRIGGER torvik_disk_full BEFORE UPDATE ON [Pyrl - Employee Data] "
-                                 "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-    }
+    failUpdatesOf(QStringLiteral("Pyrl - Employee Data"), true);
     const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
     const std::pair<const char*, std::function<void()>> clicks[] = {
         {"Clear", [&] { UiDriver::click(form, QStringLiteral("CmdClear")); }},
@@ -475,7 +466,7 @@ TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThe
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(grid->index(r, 0).data().toString(), QStringLiteral("Yes"));
     }
-    db().exec(QStringLiteral("DROP TRIGGER torvik_disk_full") + (GetParam() == Backend::PostgreSQL ? QStringLiteral(" ON [Pyrl - Employee Data]") : QString()));
+    dropFailingUpdates();
     UiDriver::click(form, QStringLiteral("CmdClear"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
     EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
