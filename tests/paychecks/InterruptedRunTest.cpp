@@ -158,6 +158,11 @@ protected:
         other_ = company_->openSecondConnection();
         pid_ = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
     }
+    void TearDown() override
+    {
+        other_.reset(); // before the company goes
+        PaychecksTest::TearDown();
+    }
     // At write `write` of `point` the company connection is cut, and the write goes to a dead connection.
     void cutAt(const QString& point, int write)
     {
