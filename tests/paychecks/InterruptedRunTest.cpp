@@ -4,6 +4,8 @@
 // question waited, and what the run tells is in the program's words, never empty.
 #include "PaychecksFixture.h"
 
+#include "payroll/PayrollVoid.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 
@@ -215,6 +217,10 @@ TEST_P(CutConnectionRunTest, ACutWhileTheRunIsWrittenLeavesNothing)
     const PayrollCheckRun::Outcome o = PayrollCheckRun::Run(db(), computerRun(), answering(true));
     EXPECT_EQ(FaultSeam::lastWrite(PayrollCheckRun::kRunFaultPoint), ledgerEntry);
     expectFailedWithNothingStored(o);
+    // The next run connects again and prints the same checks.
+    FaultSeam::disarm();
+    printConfirmed();
+    EXPECT_EQ(stored(QStringLiteral("SELECT [CHECKNUMBER], [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"1000 1", "1001 1"}));
 }
 
 // The server ends the connection inside the ledger's own statements (a trigger on the entry's header
@@ -243,6 +249,13 @@ TEST_P(CutConnectionRunTest, ACutWhileNoIsUndoneLeavesTheChecksPostedAndSaysSo)
     EXPECT_EQ(stored(QStringLiteral("SELECT [GL TRANS Type] FROM [GL Transaction]")), QStringList{"Payroll"});
     EXPECT_EQ(stored(QStringLiteral("SELECT [YTDGROSS] FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")),
               (QStringList{"30001000", "25000000"}));
+    // As the message says, each check can be voided by itself: the next action connects again.
+    FaultSeam::disarm();
+    {
+        MessageScript s;
+        EXPECT_TRUE(PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)}));
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT [EMP ID], [VOIDED] FROM [Pyrl - Register] ORDER BY [ID]")), (QStringList{"E1 1", "E2 0"}));
 }
 
 TORVIK_ON_EVERY_BACKEND(CutConnectionRunTest);

@@ -261,8 +261,8 @@ TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
 }
 
 // The server gone while Print Checks writes the run (its connection ended by the server): the window
-// tells it once, in the program's words, although it cannot read the checks to print afterwards
-// either, and keeps what was typed in it.
+// tells it once, in the program's words, even when it cannot read the checks to print afterwards
+// either, keeps what was typed in it, and its next action works.
 TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
 {
     if (GetParam() != Backend::PostgreSQL)
@@ -270,9 +270,15 @@ TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
     frm_Pay_Employees* screen = payRun();
     auto other = company_->openSecondConnection();
     const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    // The server's own database, whence the company's connections can be stopped.
+    const std::unique_ptr<Database> server = Database::open(company_->server().connectionFor(QStringLiteral("postgres")));
+    const QString company = server->dialect().quoteIdentifier(company_->name());
+    // The server takes no new connection to the company either, until the test lets it.
     FaultSeam::arm(PayrollCheckRun::kRunFaultPoint, [&](Database&, int n) {
-        if (n == 7)
-            other->scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), {pid});
+        if (n != 7)
+            return;
+        server->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(company));
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), {pid});
     });
     QList<Messages::Message> shown;
     const Messages::Handler before = Messages::setHandler([&](const Messages::Message& m) {
@@ -288,8 +294,10 @@ TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$1,222.72"));
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")).toInt(), 0);
-    // The window goes without its last writes, which would meet the ended connection.
-    delete screen;
+    // Once the server takes connections again, the next action connects: the window closes with its
+    // last writes.
+    server->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(company));
+    EXPECT_TRUE(Forms::closeAll());
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);
