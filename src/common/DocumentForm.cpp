@@ -704,7 +704,13 @@ void DocumentForm::showMoney()
         else
             e->setText(config_.moneyText(h.money(def.field)));
     }
+    moneyShownKey_ = h.hasCurrent() && !h.isCurrentDeleted() ? doc_->currentKey() : QVariant();
     showingMoney_ = was;
+}
+
+bool DocumentForm::moneyShowsCurrent() const
+{
+    return ready() && doc_->hasCurrent() && doc_->currentKey() == moneyShownKey_;
 }
 
 void DocumentForm::writeMoney(const QString& name)
@@ -713,6 +719,8 @@ void DocumentForm::writeMoney(const QString& name)
     if (!def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();
+    if (!moneyShowsCurrent())
+        return; // the box still shows the document left
     const std::optional<Money> amount = DisplayText::parseAmount(box(name)->text());
     // Text that is no amount leaves the stored amount as it was; an empty box is zero.
     const Money value = box(name)->text().trimmed().isEmpty() ? Money() : amount.value_or(h.money(def->field));
@@ -1661,6 +1669,11 @@ void DocumentForm::afterLineDeleted()
 void DocumentForm::SumItemTotals()
 {
     if (binding_ || !ready() || !doc_->hasCurrent() || adding_ || doc_->currentLocked())
+        return;
+    // The totals are computed from the amount boxes: while a move is on its way (the lines follow the
+    // new document before its amounts are shown) they still hold the document left, whose payment
+    // must never be written into this one.
+    if (!moneyShowsCurrent())
         return;
     if (config_.totals)
         config_.totals(*this);

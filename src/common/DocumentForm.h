@@ -160,6 +160,8 @@ private:
     void bindGrid();
     void onMoved();
     void showMoney();
+    // Whether the amount boxes show the current document's amounts (not those of the one left).
+    bool moneyShowsCurrent() const;
     void writeMoney(const QString& name);
     void updateStatus();
     void startNew();
@@ -223,6 +225,7 @@ private:
     QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
     int beeps_ = 0;
     Recordset::Bookmark savedBookmark_;
+    QVariant moneyShownKey_; // the document whose amounts the money boxes show
     QString nextDocNumber_;
     QString pendingDocNumber_;
 
