@@ -1699,6 +1699,7 @@ void DocumentForm::cmdPost_Click()
 
 bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster, const QVariantMap& postedValues)
 {
+    postFailureShown_ = false;
     if (!ready() || !doc_->hasCurrent())
         return false;
     BusyCursor busy;
@@ -1736,6 +1737,7 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     } catch (const DbError& e) {
         busy.restore();
         Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        postFailureShown_ = e.isEnvironmental();
         posted = false;
     }
     // Said once the transaction has ended; the window then shows the document as stored.

@@ -116,6 +116,9 @@ public:
     // Answers whether the document was posted.
     bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster,
                       const QVariantMap& postedValues = {});
+    // Whether the last postDocument said why it failed in words that already tell that nothing was
+    // posted (a full disk, a lost server): the caller adds no "not posted" of its own.
+    bool postFailureShown() const { return postFailureShown_; }
     // Stores every pending change; false after showing the database's refusal (storeFailureTitle).
     bool store();
 
@@ -221,6 +224,7 @@ private:
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
     bool storing_ = false;
     bool postingBusy_ = false;
+    bool postFailureShown_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts
     QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
     int beeps_ = 0;

@@ -481,7 +481,7 @@ void SalesDocumentForm::post()
     NoticeBox::show(outcome.notices);
     if (ok)
         Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
-    else
+    else if (!postFailureShown())
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), notPostedIcon, Messages::Buttons::Ok);
 }
 

@@ -24,9 +24,16 @@ protected:
         SalesTest::SetUp();
         SalesPosting::setInvoicePoster({});
         CompanyRows::setMonthlyPeriods(db(), QDate::currentDate().year());
-        for (const char* no : {"110000", "120000", "400000", "500000", "130000"})
+        for (const char* no : {"110000", "120000", "130000", "400000", "410000", "420000", "430000", "440000", "500000"})
             CompanyRows::addAccount(db(), QString::fromLatin1(no), QStringLiteral("Account"), QStringLiteral("Other Asset"),
                                     QStringLiteral("Debit"));
+        using C = CompanySettings::Col;
+        const std::pair<QString, const char*> accounts[] = {{C::SalesARAcct, "120000"},       {C::SalesSalesAcct, "400000"},
+                                                            {C::SalesDiscountAcct, "410000"}, {C::SalesFreightAcct, "420000"},
+                                                            {C::SalesMiscAcct, "430000"},     {C::SalesInventoryAcct, "130000"},
+                                                            {C::SalesCOGSAcct, "500000"},     {C::SalesReturnAcct, "440000"}};
+        for (const auto& [column, no] : accounts)
+            CompanyRows::setCompany(db(), column, QString::fromLatin1(no));
         db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Salesperson], "
                                  "[AR CUST Payment Terms], [AR CUST Tax Group], [AR CUST Discount %], [AR CUST Credit Limit], "
                                  "[AR CUST Financial Period 1]) VALUES ('C2', 'Brill', 'E1', 'Net 10', 'Metro', 0, 0, 0)"));
@@ -83,6 +90,13 @@ protected:
         EXPECT_FALSE(DbValue::toFlag(headerValue(owed, QStringLiteral("AR SALE Posted YN"))));
     }
 
+    // What a posting writes besides the document.
+    static QStringList postedTables()
+    {
+        return {QStringLiteral("AR Customer"), QStringLiteral("GL Transaction"), QStringLiteral("GL Transaction Detail"),
+                QStringLiteral("GL Chart Of Accounts")};
+    }
+
     std::unique_ptr<SalesDocumentForm> form;
     int paid = 0;
     int owed = 0;
@@ -127,6 +141,33 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
         UiDriver::closeWindow(form);
     }
+}
+
+// A full disk midway through the posting is said once, in the words that tell what happened and that
+// nothing was kept; nothing is posted and the window shows the invoice as stored.
+TEST_P(SalesRefusalTest, APostOnAFullDiskSaysSoOnceAndPostsNothing)
+{
+    openOnOwed();
+    const QStringList before = CompanyRows::tableRows(db(), postedTables());
+    const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
+    FaultSeam::failAt(SalesPosting::kFaultPoint, 1, DbError(DbError::Kind::DiskFull, full));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+            .expect(full, QStringLiteral("Error"));
+        click(form->button(QStringLiteral("cmdPostInvoice")));
+    }
+    FaultSeam::disarm();
+    EXPECT_EQ(CompanyRows::tableRows(db(), postedTables()), before);
+    expectOwedAsStored();
+    // Once there is room again the same post goes through.
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+        .expect(QStringLiteral("Transaction Posted."), QString());
+    click(form->button(QStringLiteral("cmdPostInvoice")));
+    script.verify();
+    EXPECT_TRUE(DbValue::toFlag(headerValue(owed, QStringLiteral("AR SALE Posted YN"))));
+    EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Amount Paid")), Money());
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesRefusalTest);
