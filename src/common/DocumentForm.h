@@ -33,6 +33,11 @@ class DocumentForm : public QWidget {
 public:
     enum class State { Browsing, Adding, Held, Locked, PastEnd };
 
+    // What a document window says when the number of a new document was taken meanwhile and the save
+    // took the next one (DocumentConfig::renumberedNotice).
+    static inline const QString kRenumberedNotice =
+        QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
     ~DocumentForm() override;
 

@@ -571,20 +571,27 @@ TEST_P(SalesWindowTest, FindFindsADocumentWhereverTheWindowStands)
     EXPECT_EQ(shownDocument(), second);
 }
 
-TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhile)
+// The number a new invoice was given is taken by another workstation before the save: the invoice is
+// saved under the next free number, and the window says so instead of renumbering it without a word.
+TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
 {
     MessageScript script;
     script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
     open<frm_AR_Sales_Entry>();
     fillNewInvoice();
+    const QString given = text("txtFields(12)");
+    ASSERT_EQ(given, QStringLiteral("0") + todayDigits());
     // Another workstation stores a document under the number this one was given.
-    addDocument(QStringLiteral("Sales Memo"), text("txtFields(12)"));
+    addDocument(QStringLiteral("Sales Memo"), given);
+    const QString stored = QStringLiteral("2") + todayDigits();
+    script.expect(QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.").arg(given, stored),
+                  QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdAdd"));
     script.verify();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
-    EXPECT_NE(text("txtFields(12)"), QStringLiteral("0") + todayDigits());
-    EXPECT_TRUE(text("txtFields(12)").endsWith(todayDigits()));
+    EXPECT_EQ(text("txtFields(12)"), stored);
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString(), stored);
 }
 
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)
