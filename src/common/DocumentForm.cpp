@@ -554,6 +554,8 @@ void DocumentForm::OpenDocuments()
         doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLockedHolding(db, key); }, config_.lockedMessage);
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
+    if (config_.storeRefusal)
+        doc_->setStoreRefusal([this](Database& db) { return config_.storeRefusal(*this, db); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
     // the list lacks stays shown and stored, instead of the list's first item being written over it.
@@ -1137,7 +1139,9 @@ void DocumentForm::saveNew()
                 continue;
             }
             busy.restore();
-            Messages::show(config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+            // A full disk or a lost server is said in its own words, which tell that nothing was kept.
+            Messages::show(e.isEnvironmental() ? e.text() : config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None,
+                           Messages::Buttons::Ok);
             return; // still adding: the typed values are kept
         }
     }

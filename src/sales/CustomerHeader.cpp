@@ -5,6 +5,8 @@
 #include "lookups/AllLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
+#include "posting/SalesPostingWrite.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -364,6 +366,21 @@ void wire(DocumentForm& w, const Wiring& wiring)
     setToolTips(w, wiring.toolTips);
     fillCodeList(w, 3);
     fillCodeList(w, person);
+}
+
+std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString& prefix)
+{
+    const Recordset* h = w.adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return std::nullopt;
+    const QString id = h->text(prefix + QStringLiteral(" Customer ID")).trimmed();
+    if (id.isEmpty())
+        return std::nullopt; // the required fields say so
+    const QString byId = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
+    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Customer ID]"), byId, {id});
+    if (db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + byId, {id}).isValid())
+        return std::nullopt;
+    return SalesPosting::customerNotListed(id);
 }
 
 } // namespace CustomerHeader

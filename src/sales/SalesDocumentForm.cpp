@@ -57,6 +57,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
+    c.storeRefusal = [](DocumentForm& w, Database& db) { return CustomerHeader::customerGone(w, db, QStringLiteral("AR SALE")); };
     c.typeField = QStringLiteral("AR SALE Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AR SALED ID]");

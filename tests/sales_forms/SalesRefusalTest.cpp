@@ -70,8 +70,9 @@ protected:
         ASSERT_EQ(form->currentKey().toInt(), owed);
     }
     QString text(const char* name) { return form->text(QString::fromLatin1(name)); }
-    // The window shows the unpaid invoice as stored, and stores nothing foreign when Update is pressed.
-    void expectOwedAsStored()
+    // The window shows the unpaid invoice as stored, and stores nothing foreign when Update is pressed
+    // (or, held after a refused store, when Save is).
+    void expectOwedAsStored(const QString& refusedStore = {})
     {
         EXPECT_EQ(form->currentKey().toInt(), owed);
         EXPECT_EQ(text("txtFields(12)"), QStringLiteral("B1"));
@@ -81,7 +82,11 @@ protected:
         EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$2.00"));
         {
             MessageScript script;
-            click(form->button(QStringLiteral("cmdUpdate")));
+            if (!refusedStore.isEmpty()) {
+                EXPECT_EQ(form->state(), DocumentForm::State::Held);
+                script.expect(QStringLiteral("Errors occurred during the update. ") + refusedStore, QString());
+            }
+            click(form->button(refusedStore.isEmpty() ? QStringLiteral("cmdUpdate") : QStringLiteral("cmdAdd")));
         }
         EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Amount Paid")), Money());
         EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Balance Due")), usd(2));
@@ -102,25 +107,33 @@ protected:
     int owed = 0;
 };
 
-// What the other desk does meanwhile, and the refusal the post then meets.
+// What the other desk does meanwhile, and the messages the post then shows (text and title).
 struct Refusal {
     const char* name;
     std::function<void(Database& other)> meanwhile;
-    QString message;
-    QString title;
+    QList<std::pair<QString, QString>> messages;
+    QString refusedStore; // the store's refusal, when the store before the post meets it
 };
 
 // The post is refused for what the other desk did meanwhile, and the window goes on showing the unpaid
 // invoice's own figures, never those of the paid invoice stored before it; Update stores nothing foreign.
 TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStored)
 {
+    const QString sure = QStringLiteral("Are you sure you want to Post this Invoice?");
+    const QString notPosted = QStringLiteral("Transaction NOT Posted.");
+    const QString customerGone = QStringLiteral("The customer \"C1\" of this document is not in the customer list.");
     const QList<Refusal> cases{
         {"period closed",
          [](Database& other) { CompanyRows::setMonthlyPeriods(other, QDate::currentDate().year(), {QDate::currentDate().month()}); },
-         QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error")},
+         {{sure, QStringLiteral("Create Invoice")},
+          {QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error")},
+          {notPosted, QString()}},
+         {}},
+        // The store before the post already refuses an invoice whose customer is gone.
         {"customer gone",
          [](Database& other) { other.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'")); },
-         QStringLiteral("The customer \"C1\" of this document is not in the customer list."), QStringLiteral("Post Invoice Error")},
+         {{customerGone, QStringLiteral("Error")}},
+         customerGone},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,12 +145,11 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
         }
         {
             MessageScript script;
-            script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
-                .expect(c.message, c.title)
-                .expect(QStringLiteral("Transaction NOT Posted."), QString());
+            for (const auto& [text, title] : c.messages)
+                script.expect(text, title, text == sure ? Messages::Answer::Yes : Messages::Answer::Ok);
             click(form->button(QStringLiteral("cmdPostInvoice")));
         }
-        expectOwedAsStored();
+        expectOwedAsStored(c.refusedStore);
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
         UiDriver::closeWindow(form);
     }
