@@ -19,6 +19,7 @@ void ShapedRecordset::open(const Recordset::Options& header, const Relation& rel
 void ShapedRecordset::close()
 {
     chapters_.clear();
+    givenKeys_.clear();
     emptyChapter_.reset();
     header_.reset();
 }
@@ -91,18 +92,21 @@ std::shared_ptr<ShapedRecordset::BatchWritten> ShapedRecordset::writeBatch()
     for (auto& [serial, rs] : chapters_) {
         QVariant key = w->header->returned(serial, header_->fieldIndex(relation_.parentKey));
         if (key.isValid() && rs->recordCount() > 0) {
-            // A new header's key is known only now: hand it to its lines (again, when an earlier write
-            // of it failed and gave them a key that was taken back).
+            // A new header's key is known only now: hand it to its lines; also to those that an earlier
+            // write of it, whose commit failed, gave the key that was taken back.
+            const auto given = givenKeys_.find(serial);
             const auto back = rs->bookmark();
             const int field = rs->fieldIndex(relation_.childKey);
             for (int r = 1; r <= rs->recordCount(); ++r) {
                 rs->setAbsolutePosition(r);
-                if (rs->value(field) != key) {
+                const QVariant held = rs->value(field);
+                if (held.isNull() || (given != givenKeys_.end() && held == given->second)) {
                     rs->setValue(field, key);
                     rs->update();
                 }
             }
             rs->moveToBookmark(back);
+            givenKeys_[serial] = key;
         }
         w->lines.emplace_back(rs.get(), rs->writePending(Recordset::Affect::All));
         if (key.isValid())
@@ -120,6 +124,7 @@ void ShapedRecordset::applyBatch(const std::shared_ptr<BatchWritten>& w)
         rs->applyWritten(lines);
     for (auto& [rs, key] : w->newKeys)
         rs->setNewRowDefaults({{relation_.childKey, key}});
+    givenKeys_.clear();
 }
 
 void ShapedRecordset::cancelBatch()
@@ -127,6 +132,7 @@ void ShapedRecordset::cancelBatch()
     if (!header_ || !header_->isOpen())
         return;
     header_->cancelBatch();
+    givenKeys_.clear();
     chapters_.clear();
     emit chapterChanged();
 }
@@ -134,6 +140,7 @@ void ShapedRecordset::cancelBatch()
 void ShapedRecordset::requery()
 {
     chapters_.clear();
+    givenKeys_.clear();
     if (header_ && header_->isOpen())
         header_->requery();
 }

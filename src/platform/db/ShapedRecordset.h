@@ -44,6 +44,8 @@ private:
     Database& db_;
     Relation relation_;
     std::unique_ptr<Recordset> header_;
+    // The keys a write handed to new headers' lines, by header row, until a commit makes them stored.
+    std::map<quint64, QVariant> givenKeys_;
     std::map<quint64, std::unique_ptr<Recordset>> chapters_;
     std::unique_ptr<Recordset> emptyChapter_;
 };
