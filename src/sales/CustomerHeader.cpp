@@ -373,9 +373,13 @@ std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString
     const Recordset* h = w.adoPrimaryRS();
     if (!h || !h->hasCurrent())
         return std::nullopt;
-    const QString id = h->text(prefix + QStringLiteral(" Customer ID")).trimmed();
+    const QString column = prefix + QStringLiteral(" Customer ID");
+    const QString id = h->text(column).trimmed();
     if (id.isEmpty())
         return std::nullopt; // the required fields say so
+    // A stored document keeps a customer that is there: the customer's delete is refused while it does.
+    if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
+        return std::nullopt;
     const QString byId = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
     RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Customer ID]"), byId, {id});
     if (db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + byId, {id}).isValid())

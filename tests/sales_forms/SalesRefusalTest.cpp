@@ -70,9 +70,8 @@ protected:
         ASSERT_EQ(form->currentKey().toInt(), owed);
     }
     QString text(const char* name) { return form->text(QString::fromLatin1(name)); }
-    // The window shows the unpaid invoice as stored, and stores nothing foreign when Update is pressed
-    // (or, held after a refused store, when Save is).
-    void expectOwedAsStored(const QString& refusedStore = {})
+    // The window shows the unpaid invoice as stored, and stores nothing foreign when Update is pressed.
+    void expectOwedAsStored()
     {
         EXPECT_EQ(form->currentKey().toInt(), owed);
         EXPECT_EQ(text("txtFields(12)"), QStringLiteral("B1"));
@@ -82,11 +81,7 @@ protected:
         EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$2.00"));
         {
             MessageScript script;
-            if (!refusedStore.isEmpty()) {
-                EXPECT_EQ(form->state(), DocumentForm::State::Held);
-                script.expect(QStringLiteral("Errors occurred during the update. ") + refusedStore, QString());
-            }
-            click(form->button(refusedStore.isEmpty() ? QStringLiteral("cmdUpdate") : QStringLiteral("cmdAdd")));
+            click(form->button(QStringLiteral("cmdUpdate")));
         }
         EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Amount Paid")), Money());
         EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Balance Due")), usd(2));
@@ -112,7 +107,6 @@ struct Refusal {
     const char* name;
     std::function<void(Database& other)> meanwhile;
     QList<std::pair<QString, QString>> messages;
-    QString refusedStore; // the store's refusal, when the store before the post meets it
 };
 
 // The post is refused for what the other desk did meanwhile, and the window goes on showing the unpaid
@@ -127,13 +121,10 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
          [](Database& other) { CompanyRows::setMonthlyPeriods(other, QDate::currentDate().year(), {QDate::currentDate().month()}); },
          {{sure, QStringLiteral("Create Invoice")},
           {QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error")},
-          {notPosted, QString()}},
-         {}},
-        // The store before the post already refuses an invoice whose customer is gone.
+          {notPosted, QString()}}},
         {"customer gone",
          [](Database& other) { other.exec(QStringLiteral("DELETE FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'")); },
-         {{customerGone, QStringLiteral("Error")}},
-         customerGone},
+         {{sure, QStringLiteral("Create Invoice")}, {customerGone, QStringLiteral("Post Invoice Error")}, {notPosted, QString()}}},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +140,7 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
                 script.expect(text, title, text == sure ? Messages::Answer::Yes : Messages::Answer::Ok);
             click(form->button(QStringLiteral("cmdPostInvoice")));
         }
-        expectOwedAsStored(c.refusedStore);
+        expectOwedAsStored();
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
         UiDriver::closeWindow(form);
     }

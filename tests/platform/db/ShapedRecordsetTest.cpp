@@ -4,6 +4,8 @@
 #include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
 
+#include <QSqlRecord>
+
 class ShapedRecordsetTest : public CompanyTest {
 protected:
     TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
@@ -36,6 +38,12 @@ protected:
         }
     }
     int lineCount() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample Line]")).toInt(); }
+    // The stored lines with their header's name, in line order.
+    QList<QSqlRecord> linesWithTheirHeaders()
+    {
+        return db().rows(QStringLiteral("SELECT s.[Sample Name], l.[Line Text] FROM [Torvik Sample Line] l "
+                                        "JOIN [Torvik Sample] s ON s.[Sample ID] = l.[Sample ID] ORDER BY l.[Line ID]"));
+    }
     std::unique_ptr<ShapedRecordset> shaped_;
 };
 
@@ -53,8 +61,7 @@ TEST_P(ShapedRecordsetTest, NewLinesTakeTheirNewHeadersKey)
     addDocument(QStringLiteral("doc1"), {QStringLiteral("a"), QStringLiteral("b")});
     addDocument(QStringLiteral("doc2"), {QStringLiteral("c")});
     shaped_->updateBatch();
-    const auto rows = db().rows(QStringLiteral("SELECT s.[Sample Name], l.[Line Text] FROM [Torvik Sample Line] l "
-                                               "JOIN [Torvik Sample] s ON s.[Sample ID] = l.[Sample ID] ORDER BY l.[Line ID]"));
+    const auto rows = linesWithTheirHeaders();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value(0).toString(), "doc1");
     EXPECT_EQ(rows[1].value(0).toString(), "doc1");
@@ -106,8 +113,7 @@ TEST_P(ShapedRecordsetTest, AWriteThatIsNotCommittedLeavesTheNewDocumentPendingA
     EXPECT_TRUE(shaped_->header().value(QStringLiteral("Sample ID")).isNull());
     EXPECT_TRUE(shaped_->header().hasPendingChanges());
     shaped_->updateBatch();
-    const auto rows = db().rows(QStringLiteral("SELECT s.[Sample Name], l.[Line Text] FROM [Torvik Sample Line] l "
-                                               "JOIN [Torvik Sample] s ON s.[Sample ID] = l.[Sample ID] ORDER BY l.[Line ID]"));
+    const auto rows = linesWithTheirHeaders();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value(0).toString(), "doc");
     EXPECT_EQ(rows[1].value(0).toString(), "doc");
