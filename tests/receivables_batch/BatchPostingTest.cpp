@@ -530,7 +530,7 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
                      other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
                  }
              });
-             return DbError::environmentalText(DbError::Kind::ConnectionLost);
+             return DbError::environmentalText(DbError::Kind::ConnectionLost, db().location());
          }},
     };
     for (const Case& c : cases) {
