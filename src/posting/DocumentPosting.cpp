@@ -1,5 +1,7 @@
 #include "posting/DocumentPosting.h"
 
+#include "platform/db/DbError.h"
+
 #include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
@@ -65,6 +67,10 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     // The caller's transaction takes everything back when the entry is refused or fails.
     const GLPosting::Outcome out = periods ? entry.postInCallersTransaction(db, header, postingDate, *periods)
                                            : entry.postInCallersTransaction(db, header, postingDate);
+    // A lost server or a full disk met in the entry is the document's posting's failure as it stands,
+    // said in its own words by the document's caller, not a refusal of the ledger.
+    if (!out.environmentalText.isEmpty())
+        throw DbError(out.environmentalKind, out.environmentalText);
     WriteResult r;
     r.ok = out.ok;
     r.fromLedger = !out.ok;

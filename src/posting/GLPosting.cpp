@@ -155,8 +155,10 @@ GLPosting::Outcome failed(const DbError& e, int entryNo)
                                                                                 : LedgerMessages::postingFailed(e),
                                      entryNo);
     out.databaseError = true;
-    if (e.isEnvironmental())
+    if (e.isEnvironmental()) {
         out.environmentalText = e.text();
+        out.environmentalKind = e.kind();
+    }
     return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -66,6 +67,7 @@ public:
         // A failure of the surroundings (a lost server, a full disk): its text in the program's words, which a
         // caller shows as it stands; empty otherwise.
         QString environmentalText;
+        DbError::Kind environmentalKind = DbError::Kind::Other;
         explicit operator bool() const { return ok; }
     };
 

@@ -203,4 +203,39 @@ TEST_P(PurchasePostingRulesTest, StockChangesCountLinesInStockUnitsAndFollowEach
     EXPECT_EQ(p.items[0].averageCost, usd(5.3333)); // (10 x 4.00 + 10 x 8.00) / 30, after (10 x 3 + 10 x 5) / 20
 }
 
+// A lost server or a full disk met while the entry is written is the document posting's own failure,
+// in the program's words, not a refusal of the ledger that a window would call "not posted" alone.
+TEST_P(PurchasePostingRulesTest, TheSurroundingsFailingInTheEntryFailTheDocumentsPosting)
+{
+    const QList<DocumentPosting::StagedLine> lines{{QStringLiteral("1450"), Money::fromCents(1000), Money(), {}},
+                                                   {QStringLiteral("2000"), Money(), Money::fromCents(1000), {}}};
+    GLPosting::Header header{QStringLiteral("AP 9"), QStringLiteral("Voucher"), {}, QStringLiteral("test"), {}, true};
+    const DbError::Kind expected = GetParam() == Backend::PostgreSQL ? DbError::Kind::ConnectionLost : DbError::Kind::DiskFull;
+    if (GetParam() == Backend::SQLite) {
+        // The entries' table fills every page it has, and the file may grow no more.
+        db().query(QStringLiteral("PRAGMA max_page_count = %1").arg(db().scalar(QStringLiteral("PRAGMA page_count")).toInt()));
+        try {
+            for (int i = 0; i < 100000; ++i)
+                db().exec(QStringLiteral("INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Description]) VALUES (?, ?)"),
+                          {QStringLiteral("FILL%1").arg(i), QStringLiteral("filler")});
+        } catch (const DbError&) {
+        }
+    }
+    {
+        Transaction t(db(), Transaction::Mode::Immediate);
+        if (GetParam() == Backend::PostgreSQL)
+            cutServerSession(db());
+        try {
+            DocumentPosting::postEntry(db(), lines, header, QDate(2024, 3, 15));
+            ADD_FAILURE() << "the entry was not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), expected) << e.text().toStdString();
+            EXPECT_TRUE(e.isEnvironmental());
+        }
+    }
+    if (GetParam() == Backend::SQLite)
+        db().query(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'AP 9'")).toInt(), 0);
+}
+
 TORVIK_ON_EVERY_BACKEND(PurchasePostingRulesTest);
