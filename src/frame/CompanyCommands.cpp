@@ -119,6 +119,13 @@ bool CompanyCommands::OpenCompany(QWidget* parent)
         login = s.user();
         database = dialog.SelectedDatabase();
         cs = s.connectionFor(database);
+        // What holds no company is refused untouched, and the company open now stays as it is.
+        try {
+            s.checkCompany(database);
+        } catch (const DbError& e) {
+            Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, ownerOf(parent));
+            return false;
+        }
     }
     if (!closeAllForms())
         return false;
