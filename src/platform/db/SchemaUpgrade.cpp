@@ -105,6 +105,14 @@ const std::vector<Step> kSteps = {
          db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Cleared YN] = 0 WHERE [AP PO Cleared YN] = 1 AND COALESCE([AP PO Posted YN], 0) = 0"));
          db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Cleared] = 0 WHERE [AP PAY Cleared] = 1 AND COALESCE([AP PAY Posted YN], 0) = 0"));
      }},
+    {"a document's hold names the server session that holds it",
+     [](Database& db) {
+         // A company that got the table by the step above has the column already.
+         for (const ColumnInfo& c : db.columns(QStringLiteral("SYS Document Lease")))
+             if (c.name.compare(QLatin1String("SYS DL Backend"), Qt::CaseInsensitive) == 0)
+                 return;
+         db.execDdl(QStringLiteral("ALTER TABLE [SYS Document Lease] ADD COLUMN [SYS DL Backend] INTEGER"));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
