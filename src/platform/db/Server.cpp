@@ -1,5 +1,6 @@
 #include "platform/db/Server.h"
 
+#include "platform/db/CompanyFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
@@ -270,18 +271,11 @@ void Server::checkCompany(const QString& database) const
     const QFileInfo info(file);
     if (!info.exists())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Company file \"%1\" does not exist.").arg(file));
-    // The header every SQLite database file begins with; the driver would make an empty file a
-    // database of its own, writing to it.
-    static const QByteArray kHeader("SQLite format 3", 16);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError::withDetail(DbError::Kind::Other, QStringLiteral("The company file \"%1\" cannot be read.").arg(file), f.errorString());
-    const QByteArray head = f.read(kHeader.size());
-    f.close();
-    if (head.isEmpty())
-        throw holdsNoCompany(file, QStringLiteral("an empty file"));
-    if (head != kHeader)
-        throw holdsNoCompany(file, QStringLiteral("not an SQLite database"));
+    if (!info.isReadable())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The company file \"%1\" cannot be read.").arg(file));
+    // The driver would make an empty file, or any that is no database, a database of its own, writing to it.
+    if (!CompanyFile::looksLikeDatabase(file))
+        throw holdsNoCompany(file, info.size() == 0 ? QStringLiteral("an empty file") : QStringLiteral("not an SQLite database"));
     // The company writes its log beside the file: both must take writes.
     if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         throw DbError::withDetail(DbError::Kind::FileReadOnly,
