@@ -148,13 +148,16 @@ CREATE TABLE [SYS Recurred] (
 GO
 -- Which workstation has a document open for editing: the batch posting leaves such a document alone. A
 -- hold is renewed while the window stays on the document; one not renewed for a few minutes (its
--- workstation died) counts for nothing. [SYS DL Renewed] is the server's clock in seconds.
+-- workstation died) counts for nothing. [SYS DL Renewed] is the server's clock in seconds. On a server
+-- [SYS DL Backend] is the holder's session (its backend's process id): a hold whose session is gone
+-- counts for nothing at once.
 CREATE TABLE [SYS Document Lease] (
   [SYS DL Table] VARCHAR(50) NOT NULL,
   [SYS DL Document #] INTEGER NOT NULL,
   [SYS DL Session] VARCHAR(40) NOT NULL,
   [SYS DL Workstation] VARCHAR(100),
   [SYS DL Renewed] BIGINT NOT NULL,
+  [SYS DL Backend] INTEGER,
   PRIMARY KEY ([SYS DL Table], [SYS DL Document #])
 )
 GO

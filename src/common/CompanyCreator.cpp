@@ -3,6 +3,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SchemaUpgrade.h"
@@ -21,16 +22,6 @@ void removeSqliteFiles(const QString& file)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
-}
-
-void checkNewName(const Server& server, const QString& database)
-{
-    if (!Server::isValidDatabaseName(database))
-        throw DbError(DbError::Kind::InvalidName,
-                      QStringLiteral("\"%1\" is not a valid database name: use letters, digits, blanks, '_' and '-', "
-                                     "starting with a letter, at most 63 characters.").arg(database));
-    if (server.exists(database))
-        throw DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
 }
 
 } // namespace
@@ -63,7 +54,7 @@ void CompanyCreator::build(Database& db, const QString& script) const
 
 void CompanyCreator::createLocal(const Server& server, const QString& database, const QString& script) const
 {
-    checkNewName(server, database);
+    server.checkNewName(database);
     // Built under a hidden name that the list of companies does not show, renamed once complete.
     const QString building = QDir(Server::storeFolder())
                                  .filePath(QStringLiteral(".%1.%2.building")
@@ -77,10 +68,10 @@ void CompanyCreator::createLocal(const Server& server, const QString& database, 
             build(*db, script);
             // Folds the write-ahead log into the file, so that the one file is the whole company.
             db->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            FaultSeam::reach(*db, kFaultPoint, 1);
         }
         if (!QFile::rename(building, server.companyFile(database))) {
-            if (server.exists(database))
-                throw DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
+            server.checkNewName(database);
             throw DbError(DbError::Kind::Other, QStringLiteral("Cannot store company file \"%1\".").arg(server.companyFile(database)));
         }
     } catch (...) {
@@ -97,16 +88,25 @@ void CompanyCreator::createLocal(const Server& server, const QString& database, 
 
 void CompanyCreator::createOnServer(const Server& server, const QString& database, const QString& script) const
 {
-    server.createDatabase(database);
+    server.checkNewName(database);
+    // Built under a name that the list of companies does not show and no company can have, and given its
+    // own name once complete: an interrupted build leaves no empty company behind that opens or takes
+    // the name.
+    const QString building = Server::buildingName();
+    server.createDatabase(building);
+    bool renamed = false;
     try {
         {
-            auto db = Database::open(server.connectionFor(database));
+            auto db = Database::open(server.connectionFor(building));
             build(*db, script);
+            FaultSeam::reach(*db, kFaultPoint, 1);
         }
+        server.renameDatabase(building, database);
+        renamed = true;
         CompanyDb::open(server.connectionFor(database));
     } catch (...) {
         try {
-            server.dropDatabase(database);
+            server.dropDatabase(renamed ? database : building);
         } catch (const DbError&) {
             // the first failure is the one to report
         }

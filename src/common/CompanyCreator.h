@@ -13,6 +13,9 @@ class Server;
 // takes its name only once complete) and the DbError is passed on; nothing else has changed then.
 class CompanyCreator {
 public:
+    // Reached once a new company is complete and before it takes its name (write 1).
+    static inline const QString kFaultPoint = QStringLiteral("new company");
+
     // The schema script to run; by default new.sql beside the program.
     explicit CompanyCreator(QString scriptPath = {});
 

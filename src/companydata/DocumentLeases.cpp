@@ -4,23 +4,33 @@
 #include "platform/db/Transaction.h"
 
 #include <QSysInfo>
+#include <QTime>
 
 namespace DocumentLeases {
 
 namespace {
+
+// When this program started, to tell two of its runs on one machine apart.
+const QTime kLeaseProgramStarted = QTime::currentTime();
 
 QString ownerOr(Database& db, const QString& owner)
 {
     return owner.isEmpty() ? db.sessionId() : owner;
 }
 
-// A hold of another owner renewed within the lapse, or none.
+// This connection's server session, stored with each hold it takes (none on SQLite).
+QString backendValue(Database& db)
+{
+    return db.backend() == Backend::PostgreSQL ? QStringLiteral("pg_backend_pid()") : QStringLiteral("NULL");
+}
+
+// A hold of another owner that counts, or none.
 std::optional<Holder> liveHolder(Database& db, const QString& table, const QVariant& key, const QString& owner)
 {
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [SYS DL Workstation] FROM [SYS Document Lease] WHERE [SYS DL Table] = ? "
-                                                    "AND [SYS DL Document #] = ? AND [SYS DL Session] <> ? AND [SYS DL Renewed] >= %1 - ?")
-                                         .arg(db.dialect().nowSeconds()),
-                                     {table, key, owner, kLapseSeconds});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT l.[SYS DL Workstation] FROM [SYS Document Lease] l WHERE l.[SYS DL Table] = ? "
+                                                    "AND l.[SYS DL Document #] = ? AND l.[SYS DL Session] <> ? AND %1")
+                                         .arg(liveCondition(db, QStringLiteral("l"))),
+                                     {table, key, owner});
     if (r.isEmpty())
         return std::nullopt;
     return Holder{DbValue::text(r.value(0))};
@@ -28,20 +38,31 @@ std::optional<Holder> liveHolder(Database& db, const QString& table, const QVari
 
 } // namespace
 
+QString liveCondition(Database& db, const QString& alias)
+{
+    const QString renewed = QStringLiteral("%1.[SYS DL Renewed] >= %2 - %3").arg(alias, db.dialect().nowSeconds()).arg(kLapseSeconds);
+    if (db.backend() != Backend::PostgreSQL)
+        return renewed;
+    // A workstation that died or lost its connection holds nothing from that moment on.
+    return QStringLiteral("(%1 AND (%2.[SYS DL Backend] IS NULL OR %2.[SYS DL Backend] IN (SELECT pid FROM pg_stat_activity)))")
+        .arg(renewed, alias);
+}
+
 std::optional<Holder> take(Database& db, const QString& table, const QVariant& key, const QString& ownerName)
 {
     const QString owner = ownerOr(db, ownerName);
     Transaction tx(db, Transaction::Mode::Immediate);
-    // This connection's own hold is renewed; a lapsed one of anyone's is dropped.
+    // This connection's own hold is renewed; one of anyone's that no longer counts is dropped.
     db.exec(QStringLiteral("DELETE FROM [SYS Document Lease] WHERE [SYS DL Table] = ? AND [SYS DL Document #] = ? "
-                           "AND ([SYS DL Session] = ? OR [SYS DL Renewed] < %1 - ?)")
-                .arg(db.dialect().nowSeconds()),
-            {table, key, owner, kLapseSeconds});
+                           "AND ([SYS DL Session] = ? OR NOT %1)")
+                .arg(liveCondition(db, QStringLiteral("[SYS Document Lease]"))),
+            {table, key, owner});
     // A workstation taking it at the same moment: on a server this waits for that one's transaction.
     const int taken = db.exec(QStringLiteral("INSERT INTO [SYS Document Lease] ([SYS DL Table], [SYS DL Document #], [SYS DL Session], "
-                                             "[SYS DL Workstation], [SYS DL Renewed]) VALUES (?, ?, ?, ?, %1) ON CONFLICT DO NOTHING")
-                                  .arg(db.dialect().nowSeconds()),
-                              {table, key, owner, workstationName()});
+                                             "[SYS DL Workstation], [SYS DL Renewed], [SYS DL Backend]) VALUES (?, ?, ?, ?, %1, %2) "
+                                             "ON CONFLICT DO NOTHING")
+                                  .arg(db.dialect().nowSeconds(), backendValue(db)),
+                              {table, key, owner, workstationName().left(100)});
     std::optional<Holder> holder;
     if (taken == 0)
         holder = liveHolder(db, table, key, owner).value_or(Holder{});
@@ -63,10 +84,10 @@ std::optional<Holder> heldElsewhere(Database& db, const QString& table, const QV
 QHash<qlonglong, QString> heldElsewhere(Database& db, const QString& table)
 {
     QHash<qlonglong, QString> out;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [SYS DL Document #], [SYS DL Workstation] FROM [SYS Document Lease] "
-                                                      "WHERE [SYS DL Table] = ? AND [SYS DL Session] <> ? AND [SYS DL Renewed] >= %1 - ?")
-                                           .arg(db.dialect().nowSeconds()),
-                                       {table, db.sessionId(), kLapseSeconds}))
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT l.[SYS DL Document #], l.[SYS DL Workstation] FROM [SYS Document Lease] l "
+                                                      "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Session] <> ? AND %1")
+                                           .arg(liveCondition(db, QStringLiteral("l"))),
+                                       {table, db.sessionId()}))
         out.insert(r.value(0).toLongLong(), DbValue::text(r.value(1)));
     return out;
 }
@@ -74,7 +95,12 @@ QHash<qlonglong, QString> heldElsewhere(Database& db, const QString& table)
 QString workstationName()
 {
     const QString host = QSysInfo::machineHostName();
-    return host.isEmpty() ? QStringLiteral("another workstation") : host;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    const QString started = QStringLiteral("started ") + kLeaseProgramStarted.toString(QStringLiteral("HH:mm"));
+    const QString who = user.isEmpty() ? started : user + QStringLiteral(", ") + started;
+    return (host.isEmpty() ? QStringLiteral("another workstation") : host) + QStringLiteral(" (") + who + QLatin1Char(')');
 }
 
 } // namespace DocumentLeases

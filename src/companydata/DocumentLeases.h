@@ -9,8 +9,10 @@ class Database;
 // Which workstation has a stored document open for editing, so that batch work leaves it alone. A
 // window holds the document it shows (a row of [SYS Document Lease] naming it) and renews the hold
 // while it stays on it; a hold not renewed within kLapseSeconds counts for nothing, so a workstation
-// that died leaves nothing held for long. Times are the database's clock: the server's, or on SQLite
-// (whose company lives on one machine) that machine's. The same rows on SQLite and on a server.
+// that died leaves nothing held for long. On a server a hold also names the session that took it and
+// counts for nothing as soon as that session is gone (its workstation died or lost the server). Times
+// are the database's clock: the server's, or on SQLite (whose company lives on one machine) that
+// machine's. The same rows on SQLite and on a server.
 namespace DocumentLeases {
 
 inline constexpr int kRenewSeconds = 60;
@@ -34,7 +36,12 @@ std::optional<Holder> heldElsewhere(Database& db, const QString& table, const QV
 // The documents of a header table that other owners hold now, with the workstation of each.
 QHash<qlonglong, QString> heldElsewhere(Database& db, const QString& table);
 
-// The name other workstations are shown for this one.
+// The name other workstations are shown for this one: the machine, the user and when the program
+// started ("vm (ann, started 09:15)"), so that two runs on one machine can be told apart.
 QString workstationName();
+
+// SQL that is true for a row `alias` of [SYS Document Lease] whose hold counts: renewed within the
+// lapse and, on a server, of a session that is still there. It takes no parameters.
+QString liveCondition(Database& db, const QString& alias);
 
 } // namespace DocumentLeases

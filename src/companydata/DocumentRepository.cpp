@@ -70,9 +70,10 @@ QList<DocumentRepository::Waiting> DocumentRepository::waiting(Database& db, con
     if (t_.lockField.isEmpty())
         return out;
     QString sql = QStringLiteral("SELECT h.%1, h.%2 FROM %3 h WHERE COALESCE(h.%4, 0) = 0 AND NOT EXISTS (SELECT 1 FROM [SYS Document Lease] l "
-                                 "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Document #] = h.%1 AND l.[SYS DL Renewed] >= %5 - ?)")
-                      .arg(quoted(t_.key), quoted(extNumberField), quoted(t_.header), quoted(t_.lockField), db.dialect().nowSeconds());
-    QVariantList params{t_.header, DocumentLeases::kLapseSeconds};
+                                 "WHERE l.[SYS DL Table] = ? AND l.[SYS DL Document #] = h.%1 AND %5)")
+                      .arg(quoted(t_.key), quoted(extNumberField), quoted(t_.header), quoted(t_.lockField),
+                           DocumentLeases::liveCondition(db, QStringLiteral("l")));
+    QVariantList params{t_.header};
     if (!typeField.isEmpty()) {
         sql += QStringLiteral(" AND h.%1 = ?").arg(quoted(typeField));
         params << typeValue;

@@ -11,6 +11,7 @@
 #include "platform/db/Server.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -36,10 +37,27 @@ private:
     bool active_ = true;
 };
 
+// The windows closed go at once, while the company they worked on is still open: what they do as they
+// go (a last write, a hold let go) must not meet a connection that is gone or another company's.
+void destroyClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // False when a window refused to close (it keeps its edit, and the company stays as it is).
 bool closeAllForms()
 {
-    return !gFrameHooks || gFrameHooks->CloseAllForms();
+    const bool closed = !gFrameHooks || gFrameHooks->CloseAllForms();
+    destroyClosedWindows();
+    return closed;
+}
+
+// Each window with a pending edit asks about it first; false when its user chose Cancel.
+bool closeAllFormsAsking()
+{
+    const bool closed = !gFrameHooks || gFrameHooks->CloseFormsAsking();
+    destroyClosedWindows();
+    return closed && closeAllForms();
 }
 
 void enableMenus(bool enabled)
@@ -119,6 +137,13 @@ bool CompanyCommands::OpenCompany(QWidget* parent)
         login = s.user();
         database = dialog.SelectedDatabase();
         cs = s.connectionFor(database);
+        // What holds no company is refused untouched, and the company open now stays as it is.
+        try {
+            s.checkCompany(database);
+        } catch (const DbError& e) {
+            Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, ownerOf(parent));
+            return false;
+        }
     }
     if (!closeAllForms())
         return false;
@@ -184,7 +209,7 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 
 void CompanyCommands::CloseCompany()
 {
-    if (!closeAllForms())
+    if (!closeAllFormsAsking())
         return;
     // The connection string stays as it was; only the connection goes.
     const QString last = gConnectionString;

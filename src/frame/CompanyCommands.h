@@ -11,7 +11,8 @@ public:
     static bool OpenCompany(QWidget* parent);
     // After the warning, shows "Select Server" and creates the company it names. True when one was made.
     static bool NewCompany(QWidget* parent);
-    // Closes every child window and the company.
+    // Closes every window, each with a pending edit asking about it first as its own Close does, then
+    // the company. A Cancel there stops it: that window and the company stay open.
     static void CloseCompany();
 
     // The schema script New Company runs (tests point it elsewhere); empty restores new.sql.

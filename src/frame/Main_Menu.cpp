@@ -451,12 +451,17 @@ bool Main_Menu::CloseAllForms()
     return closed;
 }
 
+bool Main_Menu::CloseFormsAsking()
+{
+    gClosingAllForms = false;
+    return closeOtherWindows();
+}
+
 void Main_Menu::closeEvent(QCloseEvent* event)
 {
     // Every window closes the ordinary way first, so that each handles its pending edit; one that refuses
     // keeps the program running.
-    gClosingAllForms = false;
-    if (!closeOtherWindows()) {
+    if (!CloseFormsAsking()) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #include "common/CompanyCreator.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
@@ -187,21 +188,102 @@ TEST_P(CompanyCreatorTest, MissingScriptCreatesNothing)
     expectNothingLeft(name);
 }
 
+// The message names the rule the name breaks.
 TEST_P(CompanyCreatorTest, InvalidNamesAreRefusedWithAClearMessage)
 {
-    for (const QString& name : {QStringLiteral("O'Hara"), QStringLiteral("a\"b"), QStringLiteral("x; DROP TABLE y"),
-                                QStringLiteral(""), QStringLiteral(" lead"), QStringLiteral("1st"),
-                                QStringLiteral("a/b"), QString(70, QLatin1Char('n'))}) {
+    struct Case {
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("O'Hara"), "it holds the character '''"},
+        {QStringLiteral("a\"b"), "it holds the character '\"'"},
+        {QStringLiteral("x; DROP TABLE y"), "it holds the character ';'"},
+        {QStringLiteral(""), "it is empty"},
+        {QStringLiteral(" lead"), "it begins or ends with a blank"},
+        {QStringLiteral("trail "), "it begins or ends with a blank"},
+        {QStringLiteral("Acme  Books"), "it has two blanks in a row"},
+        {QStringLiteral("1st"), "it does not begin with a letter or '_'"},
+        {QStringLiteral("-x"), "it does not begin with a letter or '_'"},
+        {QStringLiteral("a/b"), "it holds the character '/'"},
+        {QString(70, QLatin1Char('n')), "it has 70 characters, more than 63"},
+    };
+    for (const Case& c : cases) {
         try {
-            CompanyCreator().create(company_->server(), name);
-            made_ << name;
-            ADD_FAILURE() << "accepted " << name.toStdString();
+            CompanyCreator().create(company_->server(), c.name);
+            made_ << c.name;
+            ADD_FAILURE() << "accepted " << c.name.toStdString();
         } catch (const DbError& e) {
-            EXPECT_EQ(e.kind(), DbError::Kind::InvalidName) << name.toStdString();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("is not a valid database name"))) << e.text().toStdString();
+            EXPECT_EQ(e.kind(), DbError::Kind::InvalidName) << c.name.toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("\"%1\" is not a valid database name: %2. Use letters, digits, blanks, '_' and '-', "
+                                               "starting with a letter or '_', at most 63 characters, with one blank between words.")
+                                    .arg(c.name, QString::fromLatin1(c.reason)));
         }
     }
     EXPECT_EQ(gConnectionString, openBefore_);
+    for (const QString& name : {QStringLiteral("Acme Books"), QStringLiteral("_x-1 2"), QString(63, QLatin1Char('n'))})
+        EXPECT_TRUE(Server::isValidDatabaseName(name)) << name.toStdString();
+}
+
+// A company is built under a name of its own and takes its name only once complete: up to then (the
+// moment a workstation may die) the name is free and nothing new is listed. A failure there leaves nothing.
+TEST_P(CompanyCreatorTest, CompanyTakesItsNameOnlyOnceComplete)
+{
+    const Server& server = company_->server();
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "completing");
+        const QString name = newName();
+        bool nameFree = false;
+        QStringList listed;
+        QString building;
+        FaultSeam::arm(CompanyCreator::kFaultPoint, [&](Database& db, int) {
+            building = db.databaseName();
+            nameFree = !server.exists(name);
+            listed = server.databases();
+            if (fails)
+                throw DbError::withDetail(DbError::Kind::ConnectionLost, DbError::environmentalText(DbError::Kind::ConnectionLost),
+                                          QStringLiteral("server closed the connection unexpectedly"));
+        });
+        try {
+            CompanyCreator().create(server, name);
+            EXPECT_FALSE(fails);
+        } catch (const DbError& e) {
+            EXPECT_TRUE(fails) << e.text().toStdString();
+        }
+        FaultSeam::disarm();
+        EXPECT_TRUE(nameFree);
+        EXPECT_FALSE(building.isEmpty());
+        EXPECT_NE(building, name);
+        EXPECT_FALSE(listed.contains(name));
+        for (const QString& l : listed)
+            EXPECT_FALSE(l.startsWith(QLatin1Char('.'))) << l.toStdString();
+        if (fails) {
+            expectNothingLeft(name);
+        } else {
+            EXPECT_TRUE(server.databases().contains(name));
+            EXPECT_EQ(gConnectionString, server.connectionFor(name).toString());
+            CompanyDb::open(company_->connectionString());
+        }
+        if (!server.isLocal()) {
+            EXPECT_FALSE(server.exists(building)) << "the building name is gone: renamed, or dropped";
+        }
+    }
+}
+
+// A build cut off (its connection gone, as when its workstation dies) leaves no database of the name.
+TEST_P(CompanyCreatorTest, BuildCutOffLeavesNothingBehind)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's connection";
+    const QString name = newName();
+    QStringList batches = SqlScript::splitBatches(SqlScript::readFile(ResourceFiles::path(QStringLiteral("new.sql"))));
+    batches.insert(batches.size() / 2, QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())\n"));
+    try {
+        CompanyCreator(writeScript(batches.join(QStringLiteral("GO\n")) + QStringLiteral("GO\n"))).create(company_->server(), name);
+        FAIL() << "a cut connection must fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
+    }
+    expectNothingLeft(name);
 }
 
 TEST_P(CompanyCreatorTest, ExistingNameIsRefusedAndKeepsTheCompany)

@@ -1,3 +1,4 @@
+#include "common/CompanyCreator.h"
 #include "common/MessageRecorder.h"
 #include "frame/CompanyCommands.h"
 #include "frame/FrameHooks.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,7 @@ struct StubHooks : FrameHooks {
         ++closeAllCalls;
         return !windowRefuses;
     }
+    bool CloseFormsAsking() override { return !windowRefuses; }
     void EnableCompanyMenus(bool enabled) override { menus = enabled; }
     void SetCompanyStatus(const QString& text) override { company = text; }
     void SetLoginStatus(const QString& text) override { login = text; }
@@ -106,6 +109,38 @@ protected:
                 && (messages.answers.empty() || messages.answers.front() == Messages::Answer::Yes))
                 whenShown<SQLLogin>([this, database](SQLLogin* d) { fillNew(d, database); });
         };
+    }
+    // Open Company through its dialog: connects, chooses `database` when listed (with Open) and tells
+    // whether it was listed.
+    bool openThroughTheDialog(const QString& database, bool* opened = nullptr)
+    {
+        bool listed = false;
+        whenShown<frmOpen>([&](frmOpen* d) {
+            fillOpen(d);
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+            const auto found = d->cbCommands->findItems(database, Qt::MatchExactly);
+            listed = found.size() == 1;
+            if (!listed)
+                return;
+            d->cbCommands->setCurrentItem(found.front());
+            QTest::mouseClick(d->Command2[0], Qt::LeftButton);
+        });
+        const bool done = CompanyCommands::OpenCompany(nullptr);
+        if (opened)
+            *opened = done;
+        return listed;
+    }
+    // Open was refused with that message: the company open before is open still, with its windows.
+    void expectRefusedKeepingTheCompany(const MessageRecorder& messages, const QString& message, const QString& before)
+    {
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, message);
+        EXPECT_TRUE(CompanyDb::isOpen());
+        EXPECT_EQ(gConnectionString, before);
+        EXPECT_EQ(hooks.closeAllCalls, 0);
+        EXPECT_FALSE(hooks.menus.has_value());
+        EXPECT_EQ(hooks.company, "(unchanged)");
+        EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
     }
     QString newName()
     {
@@ -237,6 +272,151 @@ TEST_P(CompanyCommandsTest, CancelAndOpenWithoutChoiceChangeNothing)
     whenShown<frmOpen>([](frmOpen* d) { d->close(); });
     EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr)) << "the close box counts as Cancel";
     EXPECT_EQ(hooks.closeAllCalls, 0);
+}
+
+// A file of the store that holds no company is listed (it has a company's name) but refused on Open,
+// and left exactly as it was: the database driver would have made an empty file a database.
+TEST_P(CompanyCommandsTest, StoreFileWithoutACompanyIsRefusedUntouched)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "company files are the embedded store's";
+    const Server& server = company_->server();
+    QByteArray sqliteWithoutCompany;
+    {
+        const QString name = newName();
+        auto other = Database::open(server.connectionFor(name), true);
+        other->execDdl(QStringLiteral("CREATE TABLE [Other] ([X] INTEGER)"));
+        other->query(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        other.reset();
+        QFile f(server.companyFile(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sqliteWithoutCompany = f.readAll();
+        server.dropDatabase(name);
+    }
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* detail;
+    } cases[] = {
+        {"an empty file", QByteArray(), "an empty file"},
+        {"a text file", QByteArray("Company: Acme\nBooks: none\n"), "not an SQLite database"},
+        {"another program's database", sqliteWithoutCompany, "no table \"SYS Company\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = newName();
+        const QString file = server.companyFile(name);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const QString before = gConnectionString;
+        MessageRecorder messages;
+        bool opened = true;
+        EXPECT_TRUE(openThroughTheDialog(name, &opened));
+        EXPECT_FALSE(opened);
+        expectRefusedKeepingTheCompany(messages, QStringLiteral("\"%1\" holds no company: it is not a company database.").arg(file), before);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.content) << "the file is left as it was";
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFile::exists(file + QLatin1String(suffix))) << suffix;
+        try {
+            server.checkCompany(name);
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::NotACompany);
+            EXPECT_EQ(e.detail(), QString::fromLatin1(c.detail));
+        }
+    }
+}
+
+// A company file that cannot be written to is said to be read-only, not to be no company, and is not
+// opened: every window would fail on its first save.
+TEST_P(CompanyCommandsTest, ReadOnlyCompanyFileIsRefusedAsReadOnly)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "company files are the embedded store's";
+    const Server& server = company_->server();
+    const QString name = newName();
+    {
+        CompanyCreator().create(server, name);
+        CompanyDb::close();
+    }
+    CompanyDb::open(company_->connectionString());
+    const QString file = server.companyFile(name);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The superuser writes to any file the system lets it: mark the file unchangeable then.
+    bool immutable = false;
+    if (QFileInfo(file).isWritable())
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
+    const auto writable = [&] {
+        QFileInfo info(file);
+        info.refresh();
+        return info.isWritable();
+    };
+    if (writable()) {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        GTEST_SKIP() << "no way to make a file read-only here";
+    }
+    const QString before = gConnectionString;
+    MessageRecorder messages;
+    bool opened = true;
+    EXPECT_TRUE(openThroughTheDialog(name, &opened));
+    EXPECT_FALSE(opened);
+    expectRefusedKeepingTheCompany(messages,
+                                   QStringLiteral("The company file \"%1\" is read-only, so the company cannot be opened: the program "
+                                                  "saves to it as it works. Allow writing to the file and its folder, then open it again.")
+                                       .arg(file),
+                                   before);
+    if (immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+
+    // Writable again, it opens.
+    MessageRecorder again;
+    EXPECT_TRUE(openThroughTheDialog(name, &opened));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(gConnectionString, server.connectionFor(name).toString());
+}
+
+// On a server only databases that hold a company are listed; one without (another program's, or left
+// by a New Company that did not end) is refused by Open all the same.
+TEST_P(CompanyCommandsTest, ServerDatabaseWithoutACompanyIsNotListedAndRefused)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's databases";
+    const Server& server = company_->server();
+    const QString empty = newName();
+    server.createDatabase(empty);
+    const QString building = Server::buildingName();
+    made << building;
+    server.createDatabase(building);
+    {
+        auto b = Database::open(server.connectionFor(building));
+        b->execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([X] INTEGER)"));
+    }
+
+    const QStringList listed = server.databases();
+    EXPECT_FALSE(listed.contains(empty));
+    EXPECT_FALSE(listed.contains(building));
+    EXPECT_TRUE(listed.contains(company_->name()));
+
+    const QString before = gConnectionString;
+    MessageRecorder messages;
+    EXPECT_FALSE(openThroughTheDialog(empty));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(gConnectionString, before);
+    try {
+        server.checkCompany(empty);
+        ADD_FAILURE() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::NotACompany);
+        EXPECT_EQ(e.text(), QStringLiteral("\"%1\" holds no company: it is not a company database.").arg(empty));
+    }
+    auto check = Database::open(server.connectionFor(empty));
+    EXPECT_FALSE(check->relationExists(QStringLiteral("SYS Company"))) << "nothing was written to it";
 }
 
 TEST_P(CompanyCommandsTest, RefusedLoginKeepsTheDialogOpen)

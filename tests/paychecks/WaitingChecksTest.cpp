@@ -6,6 +6,8 @@
 #include "payroll/frm_Pyrl_Year_End.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
+#include <thread>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -89,6 +91,40 @@ TEST_P(WaitingChecksTest, AnUndoAfterAYearEndTakesNoTotalBelowZero)
     // The checks stay printed and posted, and nothing waits any more.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [SYS Document Lease]")), 0);
+}
+
+// On a server a run holds its checks only while its workstation's session lasts: one that died (its
+// connection gone) holds nothing from that moment, and the year end runs at once.
+TEST_P(WaitingChecksTest, ARunWhoseSessionIsGoneHoldsNothing)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's sessions";
+    auto desk = company_->openSecondConnection();
+    const QVariant deskSession = desk->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    PayrollCheckRun::Hooks hooks = answering(false);
+    Payroll_Module::YearEnd whileHeld, afterCut;
+    hooks.printedCorrectly = [&] {
+        whileHeld = Payroll_Module::ResetYearToDate(db());
+        db().scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {deskSession});
+        while (db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {deskSession}).toInt() != 0)
+            std::this_thread::yield();
+        afterCut = Payroll_Module::ResetYearToDate(db());
+        return false;
+    };
+    PayrollCheckRun::Run(*desk, computerRun(), hooks);
+    EXPECT_EQ(whileHeld.refusal, Payroll_Module::ChecksAwaitingAnswerText(here));
+    EXPECT_EQ(afterCut.refusal, QString());
+    EXPECT_EQ(afterCut.employees, 2);
+}
+
+// The holder is named by machine, user and the time its program started, so that two runs on one
+// machine can be told apart.
+TEST_P(WaitingChecksTest, TheHolderIsNamedByMachineUserAndStart)
+{
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\S.* \\((.+, )?started \\d\\d:\\d\\d\\)$")).match(here).hasMatch()) << here.toStdString();
+    if (!qEnvironmentVariable("USER").isEmpty()) {
+        EXPECT_TRUE(here.contains(qEnvironmentVariable("USER") + QStringLiteral(", started "))) << here.toStdString();
+    }
 }
 
 // The year end's test of waiting checks and its reset are one transaction that a print run committing at

@@ -80,10 +80,15 @@ TEST_P(SetupMenuTest, CloseCompanyClosesTheWindowsAfterTheirClosingWork)
     // Record windows and pop-up lists alike are child windows of the main window.
     EXPECT_NE(Forms::subWindowOf(cards), nullptr);
     EXPECT_NE(Forms::subWindowOf(contacts), nullptr);
-    type(shipping, 0, "UPS Air"); // dropped, never saved
+    type(shipping, 0, "UPS Air"); // asked about, answered No: dropped, never saved
     auto other = company_->openSecondConnection();
 
-    main.menuEntry("mnuFileClose")->trigger();
+    {
+        MessageScript script;
+        script.expect("Save changes?", Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::No);
+        main.menuEntry("mnuFileClose")->trigger();
+    }
     UiDriver::processDeferredDeletes();
 
     EXPECT_TRUE(Forms::openForms().isEmpty());

@@ -107,6 +107,14 @@ const std::vector<Step> kSteps = {
      }},
     {"the checks of a check run until its answer is carried out",
      [](Database& db) { createFromSchema(db, {QStringLiteral("AP Check Run")}); }},
+    {"a document's hold names the server session that holds it",
+     [](Database& db) {
+         // A company that got the table by the step above has the column already.
+         for (const ColumnInfo& c : db.columns(QStringLiteral("SYS Document Lease")))
+             if (c.name.compare(QLatin1String("SYS DL Backend"), Qt::CaseInsensitive) == 0)
+                 return;
+         db.execDdl(QStringLiteral("ALTER TABLE [SYS Document Lease] ADD COLUMN [SYS DL Backend] INTEGER"));
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -1,12 +1,18 @@
 #include "platform/db/Server.h"
 
+#include "platform/db/CompanyFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUuid>
 
 namespace {
 
@@ -14,6 +20,59 @@ QString quotedName(QString name)
 {
     name.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Starts with a dot, which no valid name does.
+const QString kBuildingPrefix = QStringLiteral(".building ");
+
+bool isBuilding(const QString& name)
+{
+    return name.startsWith(kBuildingPrefix);
+}
+
+// A name the server's statements may carry: a valid one, or a company's while it is being built.
+void checkServerName(const QString& database)
+{
+    if (!Server::isValidDatabaseName(database) && !isBuilding(database))
+        throw DbError(DbError::Kind::InvalidName, QStringLiteral("\"%1\" is not a valid database name.").arg(database));
+}
+
+DbError alreadyExists(const QString& database)
+{
+    return DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
+}
+
+DbError holdsNoCompany(const QString& where, const QString& detail)
+{
+    return DbError::withDetail(DbError::Kind::NotACompany, DbError::environmentalText(DbError::Kind::NotACompany, where), detail);
+}
+
+// Whether an SQLite file has the company's table, read through a connection of its own that cannot write
+// (so the file is left exactly as it is, and the company's settings on a connection are not needed).
+bool sqliteFileHoldsCompany(const QString& file)
+{
+    const QString name = QStringLiteral("torvik-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool holds = false;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            failure = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND LOWER(name) = 'sys company'")))
+                failure = q.lastError().text();
+            else
+                holds = q.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty())
+        throw holdsNoCompany(file, failure);
+    return holds;
 }
 
 } // namespace
@@ -46,8 +105,46 @@ QString Server::companyFile(const QString& database) const
 
 bool Server::isValidDatabaseName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_ \\-]{0,62}$"));
-    return re.match(name).hasMatch() && name == name.trimmed();
+    return invalidNameReason(name).isEmpty();
+}
+
+QString Server::invalidNameReason(const QString& name)
+{
+    static const QRegularExpression notAllowed(QStringLiteral("[^A-Za-z0-9_ \\-]"));
+    static const QRegularExpression firstAllowed(QStringLiteral("^[A-Za-z_]"));
+    QString reason;
+    if (name.isEmpty())
+        reason = QStringLiteral("it is empty");
+    else if (name.size() > 63)
+        reason = QStringLiteral("it has %1 characters, more than 63").arg(name.size());
+    else if (const QRegularExpressionMatch bad = notAllowed.match(name); bad.hasMatch())
+        reason = QStringLiteral("it holds the character '%1'").arg(bad.captured());
+    else if (name.startsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char(' ')))
+        reason = QStringLiteral("it begins or ends with a blank");
+    else if (name.contains(QLatin1String("  ")))
+        // Two blanks read as one: the name typed again with one would not find the company.
+        reason = QStringLiteral("it has two blanks in a row");
+    else if (!firstAllowed.match(name).hasMatch())
+        reason = QStringLiteral("it does not begin with a letter or '_'");
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" is not a valid database name: %2. Use letters, digits, blanks, '_' and '-', "
+                          "starting with a letter or '_', at most 63 characters, with one blank between words.")
+        .arg(name, reason);
+}
+
+QString Server::buildingName()
+{
+    return kBuildingPrefix + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+void Server::checkNewName(const QString& database) const
+{
+    const QString reason = invalidNameReason(database);
+    if (!reason.isEmpty())
+        throw DbError(DbError::Kind::InvalidName, reason);
+    if (exists(database))
+        throw alreadyExists(database);
 }
 
 ConnectionString Server::maintenanceConnection() const
@@ -83,12 +180,26 @@ QStringList Server::databases() const
             names << fi.completeBaseName();
         return names;
     }
-    auto db = Database::open(maintenanceConnection());
-    // By oid: a database dropped by another session meanwhile then gives NULL instead of an error.
-    for (const QSqlRecord& r : db->rows(QStringLiteral(
-             "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
-             "AND has_database_privilege(oid, 'CONNECT') ORDER BY datname")))
-        names << r.value(0).toString();
+    QStringList candidates;
+    {
+        auto db = Database::open(maintenanceConnection());
+        for (const QSqlRecord& r : db->rows(QStringLiteral(
+                 "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
+                 "AND has_database_privilege(oid, 'CONNECT') ORDER BY datname")))
+            candidates << r.value(0).toString();
+    }
+    // Only what holds a company: an empty database (another program's, or one that failed to become a
+    // company) would open as a company with nothing in it.
+    for (const QString& name : std::as_const(candidates)) {
+        if (isBuilding(name))
+            continue;
+        try {
+            if (Database::open(connectionFor(name))->relationExists(QStringLiteral("SYS Company")))
+                names << name;
+        } catch (const DbError&) {
+            // dropped meanwhile (its connection cut), or closed to this login: not one to choose
+        }
+    }
     return names;
 }
 
@@ -102,12 +213,10 @@ bool Server::exists(const QString& database) const
 
 void Server::createDatabase(const QString& database) const
 {
-    if (!isValidDatabaseName(database))
-        throw DbError(DbError::Kind::InvalidName,
-                      QStringLiteral("\"%1\" is not a valid database name: use letters, digits, blanks, '_' and '-', "
-                                     "starting with a letter, at most 63 characters.").arg(database));
-    if (exists(database))
-        throw DbError(DbError::Kind::UniqueViolation, QStringLiteral("Database \"%1\" already exists.").arg(database));
+    if (isBuilding(database))
+        checkServerName(database);
+    else
+        checkNewName(database);
     if (isLocal()) {
         Database::open(connectionFor(database), true);
         return;
@@ -119,8 +228,7 @@ void Server::createDatabase(const QString& database) const
 
 void Server::dropDatabase(const QString& database) const
 {
-    if (!isValidDatabaseName(database))
-        throw DbError(DbError::Kind::InvalidName, QStringLiteral("\"%1\" is not a valid database name.").arg(database));
+    checkServerName(database);
     if (isLocal()) {
         const QString file = companyFile(database);
         QFile::remove(file + QStringLiteral("-wal"));
@@ -131,4 +239,51 @@ void Server::dropDatabase(const QString& database) const
     }
     auto db = Database::open(maintenanceConnection());
     db->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(database)));
+}
+
+void Server::renameDatabase(const QString& from, const QString& to) const
+{
+    checkServerName(from);
+    checkServerName(to);
+    if (isLocal())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The embedded store renames no database."));
+    auto db = Database::open(maintenanceConnection());
+    try {
+        // The server waits a few seconds for the connections to `from` that just closed to end.
+        db->execRaw(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(from), quotedName(to)));
+    } catch (const DbError& e) {
+        if (e.nativeCode() == QLatin1String("42P04"))
+            throw alreadyExists(to);
+        throw;
+    }
+}
+
+void Server::checkCompany(const QString& database) const
+{
+    if (!isLocal()) {
+        if (!exists(database))
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Database \"%1\" does not exist.").arg(database));
+        if (!Database::open(connectionFor(database))->relationExists(QStringLiteral("SYS Company")))
+            throw holdsNoCompany(database, QStringLiteral("no table \"SYS Company\""));
+        return;
+    }
+    const QString file = companyFile(database);
+    const QFileInfo info(file);
+    if (!info.exists())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Company file \"%1\" does not exist.").arg(file));
+    if (!info.isReadable())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The company file \"%1\" cannot be read.").arg(file));
+    // The driver would make an empty file, or any that is no database, a database of its own, writing to it.
+    if (!CompanyFile::looksLikeDatabase(file))
+        throw holdsNoCompany(file, info.size() == 0 ? QStringLiteral("an empty file") : QStringLiteral("not an SQLite database"));
+    // The company writes its log beside the file: both must take writes.
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        throw DbError::withDetail(DbError::Kind::FileReadOnly,
+                                  QStringLiteral("The company file \"%1\" is read-only, so the company cannot be opened: "
+                                                 "the program saves to it as it works. Allow writing to the file and its folder, "
+                                                 "then open it again.")
+                                      .arg(file),
+                                  info.isWritable() ? QStringLiteral("read-only folder") : QStringLiteral("read-only file"));
+    if (!sqliteFileHoldsCompany(file))
+        throw holdsNoCompany(file, QStringLiteral("no table \"SYS Company\""));
 }

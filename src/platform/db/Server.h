@@ -19,17 +19,35 @@ public:
     QString name() const { return name_; }
     QString user() const { return user_; }
 
-    // The server's company databases, sorted, without system databases.
+    // The companies to choose from, sorted: the store's company files; the server's databases that hold
+    // a company (neither system databases, nor other programs' databases, nor companies being built).
     QStringList databases() const;
     bool exists(const QString& database) const;
-    // Creates an empty database. Throws InvalidName for a name that is not a valid database name and
-    // UniqueViolation when it exists.
+    // Throws InvalidName (naming the rule broken) for a name that is not a valid database name and
+    // UniqueViolation when one of that name exists.
+    void checkNewName(const QString& database) const;
+    // Creates an empty database. Throws as checkNewName.
     void createDatabase(const QString& database) const;
     void dropDatabase(const QString& database) const;
+    // Gives a database of the server its new name (PostgreSQL). Throws UniqueViolation when one of that
+    // name exists.
+    void renameDatabase(const QString& from, const QString& to) const;
     ConnectionString connectionFor(const QString& database) const;
 
-    // Letters, digits, blanks, '_' and '-', starting with a letter or '_', at most 63 characters.
+    // Tests, reading only, that the database holds a company this program can work in, before it is
+    // opened: an embedded company file is not touched by the database driver until it passes. Throws
+    // DbError NotFound (it is gone), NotACompany (an empty file, a file that is no database, a database
+    // without the company's tables) or FileReadOnly (a company file that cannot be written to).
+    void checkCompany(const QString& database) const;
+
+    // Letters, digits, blanks, '_' and '-', starting with a letter or '_', at most 63 characters, no
+    // blank at either end nor two in a row.
     static bool isValidDatabaseName(const QString& name);
+    // Why a name is not a valid database name, in a sentence; empty for a valid one.
+    static QString invalidNameReason(const QString& name);
+    // The name a company is built under on a server until it is complete: one that databases() never
+    // lists and no company can have, so that an interrupted build is never taken for a company.
+    static QString buildingName();
     // The store folder: $TORVIK_STORE_DIR, or the per-user data folder's "companies".
     static QString storeFolder();
     QString companyFile(const QString& database) const;

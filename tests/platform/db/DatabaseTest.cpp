@@ -238,6 +238,9 @@ TEST_P(DatabaseTest, ServerRefusesBadNamesAndMissingDatabases)
             EXPECT_EQ(e.kind(), DbError::Kind::InvalidName) << bad.toStdString();
         }
     }
+    // A server lists only the databases that hold a company; the store lists its company files.
+    EXPECT_EQ(server.databases().contains(company_->name()), server.isLocal());
+    db().execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([SYS COM ID] VARCHAR(20))"));
     EXPECT_TRUE(server.databases().contains(company_->name()));
     try {
         Database::open(server.connectionFor(QStringLiteral("torvik_never_made")));
