@@ -2,6 +2,8 @@
 
 #include "common/CompanyCreator.h"
 #include "common/Primary_SUB.h"
+#include "common/NoticeBox.h"
+#include "companydata/OpeningNotices.h"
 #include "frame/FrameGlobals.h"
 #include "frame/FrameHooks.h"
 #include "frame/SQLLogin.h"
@@ -106,13 +108,15 @@ bool retriesAfter(DbError::Kind kind)
     }
 }
 
-// Runs the completeness test; a login refused there has closed the company.
+// Runs the completeness test; a login refused there has closed the company. Then says what the areas
+// have to tell of the company now open (work another run of the program left unfinished).
 bool checkSetup()
 {
     if (Primary_SUB::CheckSetupComplete(1).state == Primary_SUB::SetupState::LoginRefused) {
         showNoCompany();
         return false;
     }
+    NoticeBox::show(OpeningNotices::gather(CompanyDb::db()));
     return true;
 }
 

@@ -662,13 +662,35 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
     return out;
 }
 
-QString CutOffQuestion(const WaitingRun& run)
+namespace {
+
+// What a run cut off is and which of its checks are posted and which are open.
+QString cutOffSummary(const WaitingRun& run)
 {
     QString text = QStringLiteral("A check run on bank account %1 dated %2 was cut off before all its checks were posted or voided.")
                        .arg(run.bankAccount, run.checkDate.toString(QStringLiteral("MM/dd/yyyy")));
     if (const QList<RunCheck> posted = run.postedChecks(); !posted.isEmpty())
         text += QStringLiteral("\rPosted already: %1.").arg(runCheckList(posted));
     text += QStringLiteral("\rNeither posted nor voided: %1.").arg(runCheckList(run.openChecks()));
+    return text;
+}
+
+} // namespace
+
+Notices OpeningNotices(Database& db)
+{
+    Notices out;
+    for (const WaitingRun& run : CutOffRuns(db))
+        out.add(cutOffSummary(run)
+                    + QStringLiteral("\rOpen Pay Many Vendors to say whether they printed correctly: it posts or voids them. "
+                                     "Until then the documents they pay are left out of every check run."),
+                QStringLiteral("Information"), Notice::Severity::Information);
+    return out;
+}
+
+QString CutOffQuestion(const WaitingRun& run)
+{
+    QString text = cutOffSummary(run);
     text += QStringLiteral("\rDid these checks print correctly? Yes posts them, No voids them, Cancel leaves them for later: until then the "
                            "documents they pay are left out of every check run, and each check can be posted or voided in Cash Payments "
                            "by its vendor and check number.");

@@ -126,6 +126,9 @@ QList<WaitingRun> RunsWaitingElsewhere(Database& db);
 // answered, in the run's ways. Refused when another workstation has taken it over meanwhile.
 Outcome Resume(Database& db, int runId, const Hooks& hooks);
 
+// What the program says of every run cut off as the company opens, sending the user to the window that
+// asks about it.
+Notices OpeningNotices(Database& db);
 // The question of a run cut off, naming its checks (those posted already too).
 QString CutOffQuestion(const WaitingRun& run);
 // What a window says of a run another workstation is at the question of.

@@ -2,6 +2,8 @@
 
 #include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
+#include "payments/PayManyRun.h"
+#include "companydata/OpeningNotices.h"
 #include "platform/ui/MenuDispatch.h"
 
 namespace PaymentsMenuEntries {
@@ -12,6 +14,8 @@ void Install()
         {QStringLiteral("mnuPurchasingCashPayments"), MenuAction::showToFront<frm_AP_Cash_Payments>()},
         {QStringLiteral("mnuPurchasingPayManyVendors"), MenuAction::showToFront<frm_AP_Pay_Many_Vendors>()},
     });
+    // A check run cut off at its question is named as soon as the company opens.
+    OpeningNotices::add(PayManyRun::OpeningNotices);
 }
 
 } // namespace PaymentsMenuEntries

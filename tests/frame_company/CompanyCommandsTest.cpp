@@ -1,3 +1,4 @@
+#include "companydata/OpeningNotices.h"
 #include "common/CompanyCreator.h"
 #include "common/MessageRecorder.h"
 #include "frame/CompanyCommands.h"
@@ -203,6 +204,28 @@ TEST_P(CompanyCommandsTest, ConnectListsTheDatabasesAndOpenMakesOneTheCompany)
     EXPECT_EQ(hooks.menus, true);
     EXPECT_EQ(messages.texts(), std::vector<QString>{setupMessage()});
     expectNoSecret(messages);
+}
+
+TEST_P(CompanyCommandsTest, OpenSaysWhatTheAreasHaveToTellOfTheCompany)
+{
+    static bool telling = false;
+    static bool sourceGiven = false;
+    if (!sourceGiven) {
+        OpeningNotices::add([](Database&) {
+            Notices n;
+            if (telling)
+                n.add(QStringLiteral("Work left unfinished."), QStringLiteral("Information"), Notice::Severity::Information);
+            return n;
+        });
+        sourceGiven = true;
+    }
+    telling = true;
+    MessageRecorder messages;
+    const QString name = company_->name();
+    CompanyDb::close();
+    EXPECT_TRUE(openThroughTheDialog(name));
+    telling = false;
+    EXPECT_EQ(messages.texts(), (std::vector<QString>{setupMessage(), QStringLiteral("Work left unfinished.")}));
 }
 
 TEST_P(CompanyCommandsTest, CompanyOfANewerProgramIsRefusedWithItsReason)

@@ -119,6 +119,20 @@ TEST_P(CheckRunCutOffTest, ARunKilledAtItsQuestionIsNamedAgainAndItsDocumentsAre
     }
 }
 
+TEST_P(CheckRunCutOffTest, OpeningTheCompanyNamesARunCutOffAndWhereToAnswerIt)
+{
+    EXPECT_TRUE(PayManyRun::OpeningNotices(db()).isEmpty());
+    runKilledAtTheQuestion();
+    const Notices said = PayManyRun::OpeningNotices(db());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].text.contains(QStringLiteral("Neither posted nor voided: 1001 to V200 ($320.00), 1002 to V100 ($148.00), "
+                                                     "1003 to V300 ($75.00).")))
+        << said[0].text.toStdString();
+    EXPECT_TRUE(said[0].text.contains(QStringLiteral("Open Pay Many Vendors")));
+    // Telling of it changes nothing: the run is still there to be answered.
+    EXPECT_EQ(PayManyRun::CutOffRuns(db()).size(), 1);
+}
+
 TEST_P(CheckRunCutOffTest, ARunAwaitingItsAnswerAtOneDeskHoldsItsDocumentsAgainstAnother)
 {
     std::unique_ptr<Database> other = company_->openSecondConnection();
