@@ -69,6 +69,9 @@ Check DataValidate(Database& db, const QString& dateText, const QString& descrip
         return refused(kNoDate);
     if (description.trimmed().isEmpty())
         return refused(kNoReason);
+    // A total past the range of an amount shows as such: it is refused as too large, not as no total.
+    if (debitTotalText.trimmed() == Money::kOutOfRangeText)
+        return refused(LedgerMessages::kAmountOutOfRange);
     const std::optional<Money> debit = DisplayText::parseAmount(debitTotalText, 4);
     if (!debit)
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
