@@ -483,6 +483,11 @@ TEST_P(FieldBinderWindowTest, ANulCharacterIsDroppedAtTheBox)
     EXPECT_EQ(window->note->toPlainText(), QStringLiteral("abc"));
     rs->update();
     EXPECT_EQ(stored(QStringLiteral("UI Note"), QStringLiteral("abc")).toString(), QStringLiteral("abc"));
+    // A box no field is bound to, with a text limit of its own, drops it as it is typed.
+    QLineEdit unbound;
+    TextLimit::apply(&unbound, 10);
+    unbound.insert(withNul);
+    EXPECT_EQ(unbound.text(), QStringLiteral("abc"));
 }
 
 // A text too long for its column is refused naming the box by its label, not the column.
