@@ -119,8 +119,10 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
         out.title.clear();
         return out;
     } catch (const DbError& e) {
-        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
-        out.message = kPostError;
+        // A failure of the surroundings (the server gone, a full disk) is told as it is, not as a failed posting.
+        if (!e.isEnvironmental())
+            Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
+        out.message = e.isEnvironmental() ? e.text() : kPostError;
         out.title = QStringLiteral("Error");
         out.databaseError = true;
         return out;

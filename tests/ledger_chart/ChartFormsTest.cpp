@@ -121,15 +121,16 @@ TEST_P(ChartForms, ALoadCutMidwayLeavesTheStoredChartShown)
     std::unique_ptr<Database> other = server ? company_->openSecondConnection() : nullptr;
     const QVariant pid = server ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")) : QVariant();
     const QString lost = QStringLiteral("The server stopped.");
-    FaultSeam::arm(TemplateCharts::kFaultPoint, [&](Database&, int writeNo) {
+    FaultSeam::arm(TemplateCharts::kFaultPoint, [&](Database& company, int writeNo) {
         if (writeNo != 3)
             return;
-        if (other)
-            other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
-        throw DbError(DbError::Kind::Other, lost);
+        if (!other)
+            throw DbError(DbError::Kind::Other, lost);
+        // The server's end of the company connection goes: the load's next statement fails as it would.
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        company.scalar(QStringLiteral("SELECT 1"));
     });
-    // Yes to the question; the failure is told (with the error log's own failure, where the log cannot
-    // be written without the server).
+    // Yes to the question; then the failure is told, once.
     QStringList shown;
     const Messages::Handler recorder = Messages::setHandler([&](const Messages::Message& m) {
         shown << m.text;
@@ -138,9 +139,12 @@ TEST_P(ChartForms, ALoadCutMidwayLeavesTheStoredChartShown)
     click(w.get(), QStringLiteral("cmdLoadCOA"));
     Messages::setHandler(recorder);
     FaultSeam::disarm();
-    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown.first(), TemplateCharts::kConfirm);
-    EXPECT_EQ(shown.last(), lost);
+    if (server)
+        EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The connection to the server"))) << shown.last().toStdString();
+    else
+        EXPECT_EQ(shown.last(), lost);
     ASSERT_NE(w->adoPrimaryRS(), nullptr);
     EXPECT_EQ(w->adoPrimaryRS()->recordCount(), before.size());
     EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), first);

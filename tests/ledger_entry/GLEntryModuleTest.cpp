@@ -139,6 +139,24 @@ TEST_P(GLEntryModuleTest, PostingRefusesAndWritesNothing)
     EXPECT_TRUE(GL_Entry_Module::PostEntry(db(), ok, QDate::currentDate(), QStringLiteral("GL ok")));
 }
 
+// The server lost while posting is told in the program's words for it, not as a failed posting, and
+// nothing is posted.
+TEST_P(GLEntryModuleTest, APostingCutFromTheServerSaysSoAndPostsNothing)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be cut";
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    auto other = company_->openSecondConnection();
+    other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {db().scalar(QStringLiteral("SELECT pg_backend_pid()"))});
+    const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("1"));
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.databaseError);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("The connection to the server"))) << out.message.toStdString();
+    EXPECT_FALSE(DbValue::toFlag(other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+}
+
 TEST_P(GLEntryModuleTest, DeletingAnEntryDeletesItsLinesAndAPostedOneIsRefused)
 {
     const int open = addEntry(QStringLiteral("GL 1"));
