@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -108,8 +110,14 @@ Money Money::fromVariant(const QVariant& v)
                       QStringLiteral("The value %1 is a fraction where an amount of money was expected.").arg(v.toDouble(), 0, 'g', 17));
     case QMetaType::QString: {
         bool ok = false;
-        const qlonglong n = v.toString().toLongLong(&ok);
-        return ok ? fromUnits(n) : Money{};
+        const QString text = v.toString().trimmed();
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n == INT64_MIN ? outOfRange() : fromUnits(n);
+        // A whole number too large for a count (a server's sum past the range arrives as its digits) is
+        // out of range, never zero.
+        static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]+(\\.0*)?$"));
+        return whole.match(text).hasMatch() ? outOfRange() : Money{};
     }
     default:
         return fromUnits(v.toLongLong());

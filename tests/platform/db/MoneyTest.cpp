@@ -154,6 +154,10 @@ TEST(Money, OperatorsGoOutOfRangeInsteadOfWrapping)
         EXPECT_FALSE(m.inRange());
     EXPECT_EQ(Money::max().roundedHalfUp(), Money::fromUnits(9223372036854775800));
     EXPECT_EQ(Money::max().toPlainString(4), QStringLiteral("922337203685477.5807"));
+    // A sum the server made past the range comes as its digits: out of range, not zero.
+    for (const char* digits : {"99999999999999999990000", "-99999999999999999990000", "99999999999999999990000.0000"})
+        EXPECT_FALSE(Money::fromVariant(QVariant(QString::fromLatin1(digits))).inRange()) << digits;
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("125000"))), Money::fromCents(1250));
 }
 
 TEST(Money, ADoubleIsNeverReadAsACountOfTenThousandths)
