@@ -1,4 +1,5 @@
 #include "MenuTable.h"
+#include "WaitNotice.h"
 #include "frame/Main_Access.h"
 #include "platform/db/LocalTimeZone.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[])
 {
     LocalTimeZone::settle();
+    if (const std::optional<int> shown = WaitNotice::runIfAsked(argc, argv))
+        return *shown;
     // The web views refuse to start as root unless their sandbox is off before the first one exists.
     if (geteuid() == 0) {
         if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -21,5 +24,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Torvik"));
 
     MenuTable::Install();
-    return Main_Access::Main();
+    WaitNotice::install();
+    const int rc = Main_Access::Main();
+    WaitNotice::stop();
+    return rc;
 }

@@ -5,6 +5,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
 namespace ErrorLog {
 
 namespace {
@@ -49,6 +53,22 @@ QString withoutSecrets(QString text)
     return text;
 }
 
+// Where a row goes that the company cannot take (its server lost, its disk full): a file of the
+// user's, so the provider's words are still kept somewhere.
+void keepLocally(const QVariantList& row)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QFile f(QDir(folder).filePath(QStringLiteral("error.log")));
+    if (!f.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QStringList fields;
+    for (const QVariant& v : row)
+        fields << (v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate) : v.toString());
+    f.write((fields.join(QLatin1Char('\t')).simplified() + QLatin1Char('\n')).toUtf8());
+}
+
 } // namespace
 
 Notices record(const QString& moduleLabel, const QString& procName, const QDateTime& when, int errNumber,
@@ -82,6 +102,13 @@ Notices record(const QString& moduleLabel, const QString& procName, const QDateT
                 }
             });
         }
+    } catch (const DbError& e) {
+        // The company cannot take the row for the same cause as the failure being logged (or another of
+        // the surroundings): it is kept on this machine, and the failure itself is what the user hears of.
+        if (e.isEnvironmental())
+            keepLocally(row);
+        else
+            said.add(QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"));
     } catch (...) {
         // The logger does not log its own failure: one message, and the caller goes on.
         said.add(QStringLiteral("An unexpected error has occurred."), QStringLiteral("Error"));
@@ -96,6 +123,16 @@ Notices record(const QString& moduleLabel, const QString& procName, const std::e
     if (const auto* db = dynamic_cast<const DbError*>(&error)) {
         code = db->nativeCode().toInt();
         text = db->text();
+        // A failure of the surroundings is said in the program's words alone; the log keeps the
+        // provider's words beside them.
+        if (db->isEnvironmental()) {
+            Notices said;
+            if (!silent)
+                said.add(db->text(), QStringLiteral("Error"), Notice::Severity::Critical);
+            const QString logged = db->detail().isEmpty() ? text : text + QStringLiteral(" [") + db->detail() + QLatin1Char(']');
+            said.add(record(moduleLabel, procName, QDateTime::currentDateTime(), code, logged, true));
+            return said;
+        }
     }
     return record(moduleLabel, procName, QDateTime::currentDateTime(), code, text, silent);
 }

@@ -152,7 +152,7 @@ AccountBalances::Alongside headerAndLines(const GLPosting::Header& header, const
 GLPosting::Outcome failed(const DbError& e, int entryNo)
 {
     GLPosting::Outcome out = refused(e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate
-                                                                                : LedgerMessages::postingFailed(e.text()),
+                                                                                : LedgerMessages::postingFailed(e),
                                      entryNo);
     out.databaseError = true;
     return out;

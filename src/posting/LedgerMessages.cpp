@@ -1,5 +1,7 @@
 #include "posting/LedgerMessages.h"
 
+#include "platform/db/DbError.h"
+
 namespace LedgerMessages {
 
 QString amountText(Money amount)
@@ -33,6 +35,14 @@ QString accountNotUpdated(const QString& account)
 QString postingFailed(const QString& providerText)
 {
     return QStringLiteral("The posting failed and nothing was written:\n%1").arg(providerText);
+}
+
+QString postingFailed(const DbError& error)
+{
+    if (!error.isEnvironmental())
+        return postingFailed(error.text());
+    QString text = error.text();
+    return text.replace(QLatin1String("Nothing was saved;"), QLatin1String("Nothing was posted;"));
 }
 
 } // namespace LedgerMessages

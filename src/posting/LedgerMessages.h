@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class DbError;
+
 // The texts the posting side of the ledger answers with.
 namespace LedgerMessages {
 
@@ -26,6 +28,9 @@ QString balanceOutOfRange(const QString& account);
 QString noSuchEntry(int entryNo);
 QString accountNotUpdated(const QString& account);
 QString postingFailed(const QString& providerText);
+// The same for a failure of the database: one of the surroundings (a lost server, a full disk) is said in
+// the program's words alone.
+QString postingFailed(const DbError& error);
 // An amount as "$1,234.50", with four decimals when it has fractions of a cent.
 QString amountText(Money amount);
 

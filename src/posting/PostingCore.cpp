@@ -45,7 +45,7 @@ GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int ent
         }
     } catch (const DbError& e) {
         out = GLPosting::Outcome();
-        out.message = LedgerMessages::postingFailed(e.text());
+        out.message = LedgerMessages::postingFailed(e);
         out.databaseError = true;
     }
     if (!out && out.databaseError) {

@@ -38,6 +38,9 @@ PeriodOutcome PeriodOf(Database& db, const QVariant& postDate)
     try {
         periods = FiscalPeriods::load(db);
     } catch (const DbError& e) {
+        // A lost server or a full disk is no missing company row: the posting says what happened.
+        if (e.isEnvironmental())
+            throw;
         ErrorLog::record(kLabel, QStringLiteral("GetPeriod"), e, true);
     }
     return PeriodOf(periods, postDate);
@@ -77,6 +80,9 @@ bool ValidAccount(Database& db, const QString& accountNo)
             {accountNo});
         return type.isValid() && type.toString() != AccountBalances::kReportTitle;
     } catch (const DbError& e) {
+        // An account that could not be read for a lost server is no invalid account.
+        if (e.isEnvironmental())
+            throw;
         ErrorLog::record(kLabel, QStringLiteral("ValidAccount"), e, true);
         return false;
     }

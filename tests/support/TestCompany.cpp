@@ -70,3 +70,13 @@ std::unique_ptr<Database> TestCompany::openSecondConnection() const
 {
     return Database::open(connectionString());
 }
+
+void cutServerSession(Database& db)
+{
+    const QVariant pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    auto other = Database::open(db.connectionString());
+    other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    // The session is gone once the server no longer lists it.
+    while (other->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() > 0)
+        std::this_thread::yield();
+}

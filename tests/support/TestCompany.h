@@ -100,3 +100,7 @@ protected:
 
 #define TORVIK_ON_EVERY_BACKEND(Suite) \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(testBackends()), backendName)
+
+// Ends the server session of a connection from another one, as a server restart or a cut network ends
+// it: the connection finds out at its next statement. PostgreSQL only.
+void cutServerSession(Database& db);

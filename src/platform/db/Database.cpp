@@ -1,7 +1,10 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/CompanyFile.h"
 #include "platform/db/Money.h"
+#include "platform/db/ServerConnection.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/SqliteFunctions.h"
 
 #include <QAtomicInt>
@@ -27,6 +30,9 @@ QAtomicInt connectionCounter;
 // A process-wide setting that SQLite takes only before its first connection (Qt's driver uses the
 // system's SQLite and opens it no sooner); if it came too late, journals spill as before.
 constexpr int kStatementJournalInMemory = 128 * 1024 - 1;
+
+// How long a statement waits for a company file that another program is writing to.
+constexpr int kBusyTimeoutMs = 10000;
 
 void keepStatementJournalsInMemory()
 {
@@ -94,32 +100,30 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         d->db_.setDatabaseName(catalog.isEmpty() ? QStringLiteral("postgres") : catalog);
         d->db_.setUserName(cs.value(ConnKeys::UserId));
         d->db_.setPassword(cs.value(ConnKeys::Password));
-        // No JIT compilation: the program's queries are short, and compiling a plan costs more than
-        // running it (a trial balance of a large book took twice as long).
-        d->db_.setConnectOptions(QStringLiteral("connect_timeout=10;options=-cjit=off"));
+        d->db_.setConnectOptions(ServerConnection::connectOptions());
         d->db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!d->db_.open()) {
-            const QSqlError e = d->db_.lastError();
-            const QString text = e.text();
-            if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
-                throw DbError(DbError::Kind::NotFound, QStringLiteral("Database \"%1\" does not exist.").arg(catalog));
-            if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("role")))
-                throw DbError(DbError::Kind::LoginFailed, QStringLiteral("Login failed for user \"%1\".").arg(cs.value(ConnKeys::UserId)));
-            throw DbError::fromSql(e, QStringLiteral("Cannot connect to server"));
-        }
-        d->exec(QStringLiteral("SET client_min_messages = warning"));
+        d->waitText_ = ServerConnection::waitText(d->location());
+        d->openSession();
     } else {
         const QString file = cs.value(ConnKeys::DataSource);
         if (file.isEmpty())
             throw DbError(DbError::Kind::NotFound, QStringLiteral("No company file was named."));
         if (!createIfMissing && !QFileInfo::exists(file))
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Company file \"%1\" does not exist.").arg(file));
+        // SQLite takes an empty file, or any file before it reads a page, for a new database and writes
+        // its header into it: a file that is no database is refused before the driver touches it.
+        if (!createIfMissing && !CompanyFile::looksLikeDatabase(file))
+            throw DbError(DbError::Kind::NotACompany, DbError::environmentalText(DbError::Kind::NotACompany, file));
         keepStatementJournalsInMemory();
         d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
         d->db_.setDatabaseName(file);
-        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        d->waitText_ = QStringLiteral("Waiting for the company file \"%1\", which another program is writing to. "
+                                      "The wait ends by itself within %2 seconds.")
+                           .arg(file)
+                           .arg(kBusyTimeoutMs / 1000);
         if (!d->db_.open())
-            throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file"));
+            throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file")).located(file);
         try {
             // Reading the schema fails at once on a file that is no database.
             d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -137,10 +141,116 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
             d->exec(QStringLiteral("PRAGMA temp.page_size=16384"));
             d->exec(QStringLiteral("PRAGMA temp.cache_size=-65536"));
         } catch (const DbError& e) {
-            throw DbError(DbError::Kind::Other, QStringLiteral("\"%1\" is not a company database: %2").arg(file, e.text()));
+            // A read-only file, a full disk or a file held by another program is said as such.
+            if (e.isEnvironmental())
+                throw;
+            throw DbError::withDetail(DbError::Kind::NotACompany, DbError::environmentalText(DbError::Kind::NotACompany, file),
+                                      e.text(), e.nativeCode());
         }
     }
     return d;
+}
+
+void Database::openSession()
+{
+    bool opened = false;
+    {
+        const StatementWatch::Scope watched(waitText_);
+        opened = db_.open();
+    }
+    if (!opened) {
+        const QSqlError e = db_.lastError();
+        const QString text = e.text();
+        const QString catalog = db_.databaseName();
+        if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Database \"%1\" does not exist.").arg(catalog));
+        if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("role")))
+            throw DbError(DbError::Kind::LoginFailed, QStringLiteral("Login failed for user \"%1\".").arg(db_.userName()));
+        const DbError failure = DbError::fromSql(e, QStringLiteral("Cannot connect to server"));
+        // A server that cannot be reached is a lost connection: said in the program's words, whatever
+        // libpq's words for it were.
+        if (failure.isEnvironmental() || failure.kind() == DbError::Kind::Other)
+            throw DbError::withDetail(DbError::Kind::ConnectionLost, ServerConnection::unreachableText(location()),
+                                      e.text().trimmed(), failure.nativeCode());
+        throw failure;
+    }
+    startSession();
+}
+
+void Database::startSession()
+{
+    lost_ = false;
+    // A statement that waits for a row another workstation holds gives up after a while, in the
+    // program's words, rather than freezing the window for as long as the other transaction lasts.
+    const QString settings[] = {QStringLiteral("SET client_min_messages = warning"),
+                                QStringLiteral("SET lock_timeout = %1").arg(ServerConnection::lockTimeoutMs())};
+    for (const QString& sql : settings) {
+        QSqlQuery q(db_);
+        ++requests_;
+        if (!q.exec(sql))
+            fail(q.lastError(), sql);
+    }
+}
+
+QString Database::location() const
+{
+    if (backend() == Backend::PostgreSQL)
+        return db_.port() > 0 ? QStringLiteral("%1:%2").arg(db_.hostName()).arg(db_.port()) : db_.hostName();
+    return db_.databaseName();
+}
+
+void Database::fail(const QSqlError& error, const QString& sql)
+{
+    DbError e = DbError::fromStatement(error, sql);
+    // QPSQL leaves some failures of a broken connection without words or code (it may even have closed
+    // the connection itself, leaving an empty error); libpq knows the connection's state.
+    if (!e.isEnvironmental() && backend() == Backend::PostgreSQL && (!db_.isOpen() || ServerConnection::isBroken(db_)))
+        e = DbError::withDetail(DbError::Kind::ConnectionLost, {}, e.text(), e.nativeCode(), e.statement());
+    if (e.kind() == DbError::Kind::ConnectionLost)
+        lost_ = true;
+    if (e.isEnvironmental())
+        e = e.located(location());
+    throw e;
+}
+
+void Database::ensureConnected()
+{
+    if (lost_ && depth_ == 0)
+        reconnect();
+}
+
+void Database::reconnect()
+{
+    if (backend() != Backend::PostgreSQL) {
+        lost_ = false;
+        return;
+    }
+    // The prepared statements and work tables went with the old session.
+    statements_.clear();
+    catalog_.clear();
+    db_.close();
+    openSession();
+    for (auto it = tempTables_.cbegin(); it != tempTables_.cend(); ++it) {
+        QSqlQuery q(db_);
+        ++requests_;
+        if (!q.exec(it.value()))
+            fail(q.lastError(), it.key());
+    }
+}
+
+template <typename F>
+auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read())
+{
+    ensureConnected();
+    try {
+        return read();
+    } catch (const DbError& e) {
+        const bool isRead = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+        if (e.kind() != DbError::Kind::ConnectionLost || depth_ != 0 || !isRead)
+            throw;
+        reconnect();
+        return read();
+    }
 }
 
 Database::~Database()
@@ -216,9 +326,10 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
 void Database::run(QSqlQuery& q, const QString& sql)
 {
     ++requests_;
+    const StatementWatch::Scope watched(waitText_);
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        throw DbError::fromStatement(e, sql);
+        fail(e, sql);
     }
 }
 
@@ -234,18 +345,21 @@ QSqlQuery& Database::prepared(const QString& sql)
     }
     QSqlQuery q(db_);
     ++requests_;
+    const StatementWatch::Scope watched(waitText_);
     if (!q.prepare(text))
-        throw DbError::fromStatement(q.lastError(), sql);
+        fail(q.lastError(), sql);
     return *statements_.insert(sql, q);
 }
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
+    ensureConnected();
     if (params.isEmpty()) {
         QSqlQuery q(db_);
         ++requests_;
+        const StatementWatch::Scope watched(waitText_);
         if (!q.exec(dialect_.translate(sql)))
-            throw DbError::fromStatement(q.lastError(), sql);
+            fail(q.lastError(), sql);
         return q.numRowsAffected();
     }
     QSqlQuery& q = prepared(sql);
@@ -258,31 +372,42 @@ int Database::exec(const QString& sql, const QVariantList& params)
 
 void Database::execRaw(const QString& sql)
 {
+    ensureConnected();
     QSqlQuery q(db_);
     ++requests_;
+    const StatementWatch::Scope watched(waitText_);
     if (!q.exec(sql))
-        throw DbError::fromStatement(q.lastError(), sql);
+        fail(q.lastError(), sql);
 }
 
 void Database::execDdl(const QString& ddl)
 {
+    ensureConnected();
     QSqlQuery q(db_);
     ++requests_;
     if (!q.exec(dialect_.adaptDdl(ddl)))
-        throw DbError::fromStatement(q.lastError(), ddl);
+        fail(q.lastError(), ddl);
     forgetCatalog();
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params)
 {
+    return readingAgainIfLost(sql, [&] { return queryOnce(sql, params, backend() == Backend::SQLite); });
+}
+
+QSqlQuery Database::queryOnce(const QString& sql, const QVariantList& params, bool forwardOnly)
+{
     QSqlQuery q(db_);
     // QPSQL streams forward-only results row by row and loses them when another statement runs on the
     // connection meanwhile; callers do run statements while they walk a result, so PostgreSQL results
     // are fetched whole.
-    q.setForwardOnly(backend() == Backend::SQLite);
+    q.setForwardOnly(forwardOnly);
     requests_ += 2; // prepared here, deallocated when the caller lets the query go
-    if (!q.prepare(dialect_.translate(sql)))
-        throw DbError::fromStatement(q.lastError(), sql);
+    {
+        const StatementWatch::Scope watched(waitText_);
+        if (!q.prepare(dialect_.translate(sql)))
+            fail(q.lastError(), sql);
+    }
     bindAll(q, params);
     run(q, sql);
     return q;
@@ -290,44 +415,42 @@ QSqlQuery Database::query(const QString& sql, const QVariantList& params)
 
 QSqlQuery Database::queryForwardOnly(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    requests_ += 2; // prepared here, deallocated when the caller lets the query go
-    if (!q.prepare(dialect_.translate(sql)))
-        throw DbError::fromStatement(q.lastError(), sql);
-    bindAll(q, params);
-    run(q, sql);
-    return q;
+    return readingAgainIfLost(sql, [&] { return queryOnce(sql, params, true); });
 }
 
 QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 {
     // Read whole before returning, so the statement can be kept prepared: on PostgreSQL a fresh
     // statement costs a prepare and a deallocate besides its execution.
-    QSqlQuery& q = prepared(sql);
-    bindAll(q, params);
-    run(q, sql);
-    QList<QSqlRecord> out;
-    while (q.next())
-        out << q.record();
-    q.finish();
-    return out;
+    return readingAgainIfLost(sql, [&] {
+        QSqlQuery& q = prepared(sql);
+        bindAll(q, params);
+        run(q, sql);
+        QList<QSqlRecord> out;
+        while (q.next())
+            out << q.record();
+        q.finish();
+        return out;
+    });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = prepared(sql);
-    bindAll(q, params);
-    run(q, sql);
-    QVariant v;
-    if (q.next())
-        v = q.value(0);
-    q.finish();
-    return v;
+    return readingAgainIfLost(sql, [&] {
+        QSqlQuery& q = prepared(sql);
+        bindAll(q, params);
+        run(q, sql);
+        QVariant v;
+        if (q.next())
+            v = q.value(0);
+        q.finish();
+        return v;
+    });
 }
 
 QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
 {
+    ensureConnected();
     QSqlQuery& q = prepared(sql);
     bindAll(q, params);
     run(q, sql);
@@ -336,14 +459,16 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
 
 QSqlRecord Database::recordOf(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery& q = prepared(sql);
-    bindAll(q, params);
-    run(q, sql);
-    QSqlRecord rec;
-    if (q.next())
-        rec = q.record();
-    q.finish();
-    return rec;
+    return readingAgainIfLost(sql, [&] {
+        QSqlQuery& q = prepared(sql);
+        bindAll(q, params);
+        run(q, sql);
+        QSqlRecord rec;
+        if (q.next())
+            rec = q.record();
+        q.finish();
+        return rec;
+    });
 }
 
 QVariant Database::insertReturning(const QString& sql, const QVariantList& params)
@@ -361,15 +486,18 @@ void Database::createTempTable(const QString& name, const QString& columns, Temp
     dropTempTable(name);
     QSqlQuery q(db_);
     ++requests_;
-    if (!q.exec(dialect_.createTempTable(name, columns, layout)))
-        throw DbError::fromStatement(q.lastError(), name);
+    const QString create = dialect_.createTempTable(name, columns, layout);
+    if (!q.exec(create))
+        fail(q.lastError(), name);
     catalog_.remove(name.toLower());
+    tempTables_.insert(name.toLower(), create);
 }
 
 void Database::dropTempTable(const QString& name)
 {
     exec(dialect_.dropTempTable(name));
     catalog_.remove(name.toLower());
+    tempTables_.remove(name.toLower());
 }
 
 const QList<ColumnInfo>& Database::columns(const QString& table)
@@ -390,7 +518,7 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
     if (backend() == Backend::SQLite) {
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(dialect_.quoteIdentifier(table))))
-            throw DbError::fromStatement(q.lastError(), table);
+            fail(q.lastError(), table);
         QString createSql = scalar(QStringLiteral("SELECT sql FROM (SELECT name, sql FROM sqlite_master UNION ALL "
                                                   "SELECT name, sql FROM sqlite_temp_master) WHERE lower(name) = lower(?)"),
                                    {table}).toString();
@@ -440,12 +568,16 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
 void Database::beginLevel(bool immediate)
 {
     if (depth_ == 0) {
-        QSqlQuery q(db_);
-        ++requests_;
         const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
                                                                       : QStringLiteral("BEGIN");
-        if (!q.exec(sql))
-            throw DbError::fromStatement(q.lastError(), sql);
+        // A transaction's start writes nothing: on a connection found lost it is simply tried again.
+        readingAgainIfLost(QStringLiteral("SELECT"), [&] {
+            QSqlQuery q(db_);
+            ++requests_;
+            const StatementWatch::Scope watched(waitText_);
+            if (!q.exec(sql))
+                fail(q.lastError(), sql);
+        });
     } else {
         savepointStatement(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
     }
@@ -459,8 +591,9 @@ void Database::commitLevel()
     if (depth_ == 1) {
         QSqlQuery q(db_);
         ++requests_;
+        const StatementWatch::Scope watched(waitText_);
         if (!q.exec(QStringLiteral("COMMIT")))
-            throw DbError::fromStatement(q.lastError(), QStringLiteral("COMMIT"));
+            fail(q.lastError(), QStringLiteral("COMMIT"));
     } else {
         savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }

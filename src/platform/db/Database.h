@@ -89,6 +89,15 @@ public:
 
     QSqlDatabase& handle() { return db_; }
 
+    // Where this connection leads, as a message names it: the server (host and port) or the company file.
+    QString location() const;
+    // Whether the connection was lost and is to be opened again before the next statement. A lost
+    // connection is opened again by the first statement outside a transaction; inside one, every
+    // statement fails until the transaction is rolled back.
+    bool isLost() const { return lost_; }
+    // Opens a lost connection again now. Throws DbError (ConnectionLost) while the server is unreachable.
+    void reconnect();
+
     // The requests sent to the database so far: each statement run, each statement prepared and each
     // one deallocated again (on a server every one is a round trip). For the benchmarks.
     quint64 requestsSent() const { return requests_; }
@@ -100,6 +109,18 @@ private:
     void run(QSqlQuery& q, const QString& sql);
     void loadColumns(const QString& table, QList<ColumnInfo>& out);
     void savepointStatement(const QString& sql);
+    // Throws the failure of a statement, told in the program's words where it is one of the surroundings;
+    // a lost connection is marked to be opened again.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // Before a statement: opens a lost connection again when no transaction is open.
+    void ensureConnected();
+    // Reads run once more on a connection opened again when the first try found it lost outside a
+    // transaction (a server restarted while the program was idle): nothing was written by the first.
+    template <typename F>
+    auto readingAgainIfLost(const QString& sql, F&& read) -> decltype(read());
+    QSqlQuery queryOnce(const QString& sql, const QVariantList& params, bool forwardOnly);
+    void openSession();
+    void startSession();
 
     ConnectionString cs_;
     Dialect dialect_;
@@ -110,6 +131,11 @@ private:
     QHash<QString, QString> translated_;
     QHash<QString, QList<ColumnInfo>> catalog_;
     int depth_ = 0;
+    bool lost_ = false;
+    // What a statement that waits long on this connection is shown to wait for.
+    QString waitText_;
+    // Work tables made on this connection, by name: made again, empty, on a connection opened again.
+    QHash<QString, QString> tempTables_;
     std::vector<std::function<void()>> afterTransaction_;
     void runAfterTransaction();
     quint64 requests_ = 0;

@@ -145,9 +145,52 @@ void afterTyping(const QString& text, const QString& title, Icon icon, QWidget* 
         QTimer::singleShot(0, QCoreApplication::instance(), &showNotices);
 }
 
-Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+namespace {
+
+// The messages open now, innermost last. A message that would open while the same one is still open
+// (a box left with a bad value, refused again as the message takes the focus away) is not shown a
+// second time: it could otherwise chain into itself for ever.
+QList<Message>& openMessages()
 {
+    static QList<Message> open;
+    return open;
+}
+
+bool sameMessage(const Message& a, const Message& b)
+{
+    return a.text == b.text && a.title == b.title && a.buttons == b.buttons;
+}
+
+// What a message that is not shown again answers: the choice that changes nothing.
+Answer unchangedAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+    }
+}
+
+class OpenMessage {
+public:
+    explicit OpenMessage(const Message& m) { openMessages().append(m); }
+    ~OpenMessage() { openMessages().removeLast(); }
+    OpenMessage(const OpenMessage&) = delete;
+    OpenMessage& operator=(const OpenMessage&) = delete;
+};
+
+} // namespace
+
+Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+{
+    // A failure that came without words still says that it failed.
+    const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
     Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    for (const Message& open : std::as_const(openMessages()))
+        if (sameMessage(open, m))
+            return unchangedAnswer(buttons);
+    const OpenMessage opened(m);
     // A copy: the handler may replace itself while it answers.
     if (const Handler h = handler())
         return h(m);

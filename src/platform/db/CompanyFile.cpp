@@ -1,0 +1,17 @@
+#include "platform/db/CompanyFile.h"
+
+#include <QFile>
+
+namespace CompanyFile {
+
+bool looksLikeDatabase(const QString& path)
+{
+    QFile f(path);
+    // A file that cannot be read is left to the driver, which says why (read-only, in use).
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    static const QByteArray header("SQLite format 3", 16); // with its terminating NUL
+    return f.read(header.size()) == header;
+}
+
+} // namespace CompanyFile

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace CompanyFile {
+
+// Whether a file can be an SQLite database: it begins with SQLite's header. An empty file cannot (SQLite
+// would take it for a new database and write into it).
+bool looksLikeDatabase(const QString& path);
+
+} // namespace CompanyFile

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+class QSqlDatabase;
+
+// How the program talks to a PostgreSQL server so that a lost server or a dead network path ends in a
+// message within about half a minute instead of a window that waits for ever.
+namespace ServerConnection {
+
+// libpq's connect options for every server connection: a bounded connect, TCP keepalives on an idle
+// connection, and a bound on how long sent data may stay unacknowledged on a path that stopped answering.
+// TORVIK_PG_TIMEOUT_MS, when set, shortens the bounds (tests of a dead path).
+QString connectOptions();
+// How long a statement waits for a row that another workstation holds before it gives up.
+int lockTimeoutMs();
+// Whether libpq knows the connection to be broken (QPSQL does not always say so in its error).
+bool isBroken(QSqlDatabase& db);
+// What a statement that waits long on a server connection is shown to wait for.
+QString waitText(const QString& where);
+// The message when a server cannot be reached at all.
+QString unreachableText(const QString& where);
+
+} // namespace ServerConnection

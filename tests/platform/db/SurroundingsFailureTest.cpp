@@ -1,0 +1,260 @@
+#include "SampleTables.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StatementWatch.h"
+#include "platform/db/Transaction.h"
+#include "support/TestCompany.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+DbError failureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(DbError::Kind::Other, QStringLiteral("no failure"));
+}
+
+} // namespace
+
+// What the drivers say of a failure of the surroundings, and the kind and words the program makes of it.
+TEST(SurroundingsFailureWords, DriverTextsAreToldInTheProgramsWords)
+{
+    struct Case {
+        const char* code;
+        const char* text;
+        DbError::Kind kind;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"", "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally",
+         DbError::Kind::ConnectionLost, "The connection to the server"},
+        {"57P01", "FATAL:  terminating connection due to administrator command", DbError::Kind::ConnectionLost,
+         "The connection to the server"},
+        {"08006", "could not send data to server: Broken pipe", DbError::Kind::ConnectionLost, "was lost"},
+        {"13", "database or disk is full", DbError::Kind::DiskFull, "The disk that holds the company is full."},
+        {"53100", "could not extend file \"base/1/2\": No space left on device", DbError::Kind::DiskFull, "is full"},
+        {"5", "database is locked", DbError::Kind::CompanyBusy, "The company is busy"},
+        {"55P03", "canceling statement due to lock timeout", DbError::Kind::CompanyBusy, "The company is busy"},
+        {"8", "attempt to write a readonly database", DbError::Kind::FileReadOnly, "is read-only"},
+        {"26", "file is not a database", DbError::Kind::NotACompany, "it is not a company database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QSqlError driver(QString(), QString::fromUtf8(c.text), QSqlError::StatementError, QString::fromUtf8(c.code));
+        const DbError e = DbError::fromStatement(driver, QStringLiteral("UPDATE [GL Account] SET x = 1"));
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_TRUE(e.isEnvironmental());
+        EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.words))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QString::fromUtf8(c.text).left(12))) << "the driver's words stay out of the message";
+        EXPECT_EQ(e.detail(), QString::fromUtf8(c.text).trimmed());
+        // The error log gets the statement and the driver's words.
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(c.text).trimmed()));
+    }
+    // What is asked wrongly keeps the driver's text and is no failure of the surroundings.
+    const DbError dup = DbError::fromSql(QSqlError(QString(), QStringLiteral("UNIQUE constraint failed: x.y"),
+                                                   QSqlError::StatementError, QStringLiteral("2067")));
+    EXPECT_EQ(dup.kind(), DbError::Kind::UniqueViolation);
+    EXPECT_FALSE(dup.isEnvironmental());
+}
+
+class SurroundingsFailureTest : public CompanyTest {
+protected:
+    TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        createSampleTables(db());
+    }
+    // How long the company connection waits for what another connection holds, so a test does not wait
+    // the program's own.
+    void shortenTheWait(int ms)
+    {
+        if (GetParam() == Backend::PostgreSQL)
+            db().exec(QStringLiteral("SET lock_timeout = %1").arg(ms));
+        else
+            db().query(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    }
+    int samples() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(); }
+};
+
+TEST_P(SurroundingsFailureTest, AReadAfterTheServerSessionEndedConnectsAgainAndKeepsTheWorkTables)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    insertSample(db(), QStringLiteral("kept"));
+    db().createTempTable(QStringLiteral("tmpSurvivor"), QStringLiteral("[N] INTEGER"));
+    const QVariant before = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    cutServerSession(db());
+
+    EXPECT_EQ(samples(), 1) << "a read connects again by itself";
+    EXPECT_FALSE(db().isLost());
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")), before);
+    db().exec(QStringLiteral("INSERT INTO [tmpSurvivor] ([N]) VALUES (?)"), {7});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM([N]) FROM [tmpSurvivor]")).toInt(), 7);
+    // The session's settings came back with it.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT current_setting('client_min_messages')")).toString(), QStringLiteral("warning"));
+    EXPECT_NE(db().scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("0"));
+}
+
+TEST_P(SurroundingsFailureTest, AWriteOnALostConnectionIsRefusedInWordsAndTheNextOneWorks)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    cutServerSession(db());
+    const DbError e = failureOf([&] { insertSample(db(), QStringLiteral("first")); });
+    EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The connection to the server %1 was lost. Nothing was saved; "
+                                                   "what you typed is still here.").arg(db().location())))
+        << e.text().toStdString();
+    EXPECT_TRUE(db().isLost());
+
+    insertSample(db(), QStringLiteral("again"));
+    EXPECT_EQ(samples(), 1);
+}
+
+TEST_P(SurroundingsFailureTest, ATransactionCutMidwayKeepsNothingAndTheNextOneCommits)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    {
+        Transaction t(db());
+        insertSample(db(), QStringLiteral("half"));
+        cutServerSession(db());
+        EXPECT_EQ(failureOf([&] { insertSample(db(), QStringLiteral("other half")); }).kind(), DbError::Kind::ConnectionLost);
+        const DbError atCommit = failureOf([&] { t.commit(); });
+        EXPECT_EQ(atCommit.kind(), DbError::Kind::ConnectionLost) << atCommit.what();
+    }
+    {
+        Transaction t(db()); // its BEGIN finds the connection lost and connects again
+        insertSample(db(), QStringLiteral("whole"));
+        t.commit();
+    }
+    EXPECT_EQ(samples(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample]")).toString(), QStringLiteral("whole"));
+}
+
+TEST_P(SurroundingsFailureTest, AServerThatCannotBeReachedIsSaidSoWithoutTheDriversWords)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    ConnectionString cs = db().connectionString();
+    cs.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:1"));
+    const DbError e = failureOf([&] { Database::open(cs); });
+    EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The server 127.0.0.1:1 cannot be reached."))) << e.text().toStdString();
+    EXPECT_FALSE(e.detail().isEmpty());
+}
+
+TEST_P(SurroundingsFailureTest, ARowAnotherWorkstationHoldsEndsTheWaitInWords)
+{
+    insertSample(db(), QStringLiteral("held"));
+    auto other = company_->openSecondConnection();
+    Transaction held(*other, Transaction::Mode::Immediate);
+    other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
+    shortenTheWait(100);
+    const DbError e = failureOf([&] {
+        Transaction t(db(), Transaction::Mode::Immediate);
+        db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+        t.commit();
+    });
+    EXPECT_EQ(e.kind(), DbError::Kind::CompanyBusy) << e.text().toStdString() << " / " << e.detail().toStdString();
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company is busy"))) << e.text().toStdString();
+    held.commit();
+    db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 3"));
+}
+
+TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasStored)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the company file's own bound stands for the disk";
+    insertSample(db(), QStringLiteral("stored"));
+    // The file may grow by no page: the next page it needs fails as a full disk does.
+    const int pages = db().scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    db().query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const DbError e = failureOf([&] {
+        Transaction t(db(), Transaction::Mode::Immediate);
+        for (int i = 0; i < 5000; ++i)
+            insertSample(db(), QStringLiteral("more %1").arg(i));
+        t.commit();
+    });
+    EXPECT_EQ(e.kind(), DbError::Kind::DiskFull) << e.text().toStdString() << " " << e.nativeCode().toStdString();
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The disk that holds the company is full. Nothing was saved;")));
+    EXPECT_EQ(samples(), 1);
+}
+
+TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItReturns)
+{
+    insertSample(db(), QStringLiteral("held"));
+    std::mutex m;
+    std::condition_variable changed;
+    QStringList told;
+    bool ended = false;
+    StatementWatch::observe({[&](const QString& text) {
+                                 std::lock_guard<std::mutex> g(m);
+                                 told << text;
+                             },
+                             [&] {
+                                 std::lock_guard<std::mutex> g(m);
+                                 ended = true;
+                                 changed.notify_all();
+                             }},
+                            std::chrono::milliseconds(50));
+    {
+        auto other = company_->openSecondConnection();
+        Transaction held(*other, Transaction::Mode::Immediate);
+        other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
+        shortenTheWait(600);
+        EXPECT_EQ(failureOf([&] {
+                      Transaction t(db(), Transaction::Mode::Immediate);
+                      db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+                  }).kind(),
+                  DbError::Kind::CompanyBusy);
+    }
+    {
+        std::unique_lock<std::mutex> g(m);
+        changed.wait(g, [&] { return ended; });
+    }
+    StatementWatch::observe({}, std::chrono::milliseconds(50));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(GetParam() == Backend::PostgreSQL ? QStringLiteral("Waiting for the server ")
+                                                                          : QStringLiteral("Waiting for the company file ")))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within")));
+}
+
+TORVIK_ON_EVERY_BACKEND(SurroundingsFailureTest);
+
+TEST(CompanyFileOpen, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case cases[] = {{"empty.db", QByteArray()}, {"notes.db", QByteArray("just some text, no database\n")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        ConnectionString cs;
+        cs.set(ConnKeys::Provider, QStringLiteral("SQLite"));
+        cs.set(ConnKeys::DataSource, path);
+        const DbError e = failureOf([&] { Database::open(cs); });
+        EXPECT_EQ(e.kind(), DbError::Kind::NotACompany);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("it is not a company database"))) << e.text().toStdString();
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), c.content) << "nothing was written into it";
+    }
+}
