@@ -7,6 +7,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
@@ -111,6 +112,7 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
                 out.title = QStringLiteral("Error");
             return out;
         }
+        FaultSeam::reach(db, kFaultPoint, 1);
         db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Type] = ?, [GL TRANS Source] = ?, [GL TRANS Posted YN] = 1 "
                                "WHERE [GL TRANS Number] = ?"),
                 {LedgerSources::JournalEntry.type, LedgerSources::JournalEntry.prefix + extDocumentNo, entryNo});
@@ -119,9 +121,8 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
         out.title.clear();
         return out;
     } catch (const DbError& e) {
+        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
         // A failure of the surroundings (the server gone, a full disk) is told as it is, not as a failed posting.
-        if (!e.isEnvironmental())
-            Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
         out.message = e.isEnvironmental() ? e.text() : kPostError;
         out.title = QStringLiteral("Error");
         out.databaseError = true;

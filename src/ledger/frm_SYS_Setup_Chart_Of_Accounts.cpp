@@ -681,9 +681,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdLoadCOA_Click()
             }
         } catch (const DbError& e) {
             busy.restore();
-            // The log cannot be written without the server or with the disk full: such a failure is only told.
-            if (!e.isEnvironmental())
-                Utility_Module::LogError(TemplateCharts::kTitle, QStringLiteral("cmdLoadGL_Click"), e, true);
+            Utility_Module::LogError(TemplateCharts::kTitle, QStringLiteral("cmdLoadGL_Click"), e, true);
             Messages::show(e.text(), QStringLiteral("Load COA"));
         }
     }

@@ -2,6 +2,7 @@
 #include "posting/LedgerMessages.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
@@ -149,12 +150,21 @@ TEST_P(GLEntryModuleTest, APostingCutFromTheServerSaysSoAndPostsNothing)
     addLine(e, QStringLiteral("600000"), 250, 0);
     addLine(e, QStringLiteral("210000"), 0, 250);
     auto other = company_->openSecondConnection();
-    other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {db().scalar(QStringLiteral("SELECT pg_backend_pid()"))});
+    const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    // The lines and balances are written; the server's end of the connection goes before the mark.
+    FaultSeam::arm(GL_Entry_Module::kFaultPoint, [&](Database& company, int) {
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        company.scalar(QStringLiteral("SELECT 1"));
+    });
     const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("1"));
+    FaultSeam::disarm();
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(out.databaseError);
     EXPECT_TRUE(out.message.startsWith(QStringLiteral("The connection to the server"))) << out.message.toStdString();
     EXPECT_FALSE(DbValue::toFlag(other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+    EXPECT_EQ(Money::fromVariant(other->scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] "
+                                                              "WHERE [GL COA Account No] = '600000'"))),
+              Money());
 }
 
 TEST_P(GLEntryModuleTest, DeletingAnEntryDeletesItsLinesAndAPostedOneIsRefused)
