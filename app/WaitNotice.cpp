@@ -103,6 +103,7 @@ void install()
 
 void stop()
 {
+    // A wait shown now ends with its window's own check of the program that started it.
     StatementWatch::observe({}, kShownAfter);
 }
 

@@ -20,3 +20,14 @@ CREATE UNIQUE INDEX [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank
 GO
 -- The cash payments window's list of documents, [Cash Payments Work], is a work table private to each
 -- connection, made by the program.
+-- The checks of a Pay Many Vendors run, from their writing until the run's answer (printed correctly:
+-- posted; not: voided) has been carried out. [AP CR Run] is the run's first payment. The workstation at
+-- the run's question holds the run (SYS Document Lease, table "AP Check Run"); checks left here that no
+-- workstation holds belong to a run that was cut off, which the window names and asks about again.
+CREATE TABLE [AP Check Run] (
+  [AP CR Payment ID] INTEGER PRIMARY KEY REFERENCES [AP Payment Header] ([AP PAY ID]) ON DELETE CASCADE,
+  [AP CR Run] INTEGER NOT NULL
+)
+GO
+CREATE INDEX [AP Check Run Run] ON [AP Check Run] ([AP CR Run])
+GO

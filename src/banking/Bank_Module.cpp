@@ -326,7 +326,8 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
     try {
         post(db, run, kind, transactionId, seen);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, r->procName, e, true);
+        // A failure of the surroundings (a lost server, a full disk) is said; others only logged.
+        Utility_Module::LogError(kLabel, r->procName, e, !e.isEnvironmental(), run.out.notices);
         run.out.ok = false;
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, r->procName, e, true);

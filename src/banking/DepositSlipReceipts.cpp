@@ -3,6 +3,7 @@
 #include "banking/BankAccounts.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
@@ -12,6 +13,42 @@ namespace {
 const QString kColumns = QStringLiteral(
     "SELECT p.[AR PAY ID], p.[AR PAY Type], p.[AR PAY Customer No], p.[AR PAY Check No], p.[AR PAY Transaction Date], "
     "COALESCE(p.[AR PAY Amount], 0), COALESCE(p.[AR PAY NSF], 0) FROM [AR Payment Header] p ");
+// The receipts of the account (the first value) that a slip may still take.
+const QString kOpenToASlip = QStringLiteral(
+    "p.[AR PAY Bank Account] = ? AND p.[AR PAY Type] = 'Payment' AND COALESCE(p.[AR PAY Reconciled], 0) = 0 "
+    "AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY Deposited YN], 0) = 0");
+
+// After another workstation took receipts ticked here, the unsaved slip's stored amount becomes the sum
+// of the ticked receipts it can still take, which is what its list then shows: a slip never stands for
+// money that went onto another slip (left as it is when that sum is too large for the books). Says
+// where the receipts went, and what the user may do with those left.
+QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAccount, const QList<int>& ticked)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    std::optional<Money> sum = Money();
+    int left = 0;
+    for (int id : ticked) {
+        const QVariant amount = db.scalar(
+            QStringLiteral("SELECT COALESCE(p.[AR PAY Amount], 0) FROM [AR Payment Header] p WHERE p.[AR PAY ID] = ? AND ") + kOpenToASlip,
+            {id, receiptAccount});
+        if (!amount.isValid())
+            continue;
+        ++left;
+        if (sum)
+            sum = sum->plus(Money::fromVariant(amount));
+    }
+    if (sum) {
+        db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Amount] = ? WHERE [BANK TRANS ID] = ? "
+                               "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
+                {QVariant::fromValue(*sum), slipId});
+        tx.commit();
+    }
+    return left == 0 ? QStringLiteral("The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                                      "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.")
+                     : QStringLiteral("Receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                                      "workstation meanwhile, and are no longer listed. The slip was not saved; it shows the receipts "
+                                      "still ticked and their amount: save it again to deposit them.");
+}
 
 } // namespace
 
@@ -35,10 +72,7 @@ void DepositSlipReceipts::read(Database& db, const QString& sql, const QVariant&
 void DepositSlipReceipts::load(Database& db, const QString& receiptAccount)
 {
     takenElsewhere_ = 0;
-    read(db,
-         kColumns + QStringLiteral("WHERE p.[AR PAY Bank Account] = ? AND p.[AR PAY Type] = 'Payment' AND COALESCE(p.[AR PAY Reconciled], 0) = 0 "
-                                   "AND p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY Deposited YN], 0) = 0 "
-                                   "ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
+    read(db, kColumns + QStringLiteral("WHERE ") + kOpenToASlip + QStringLiteral(" ORDER BY p.[AR PAY Transaction Date], p.[AR PAY ID]"),
          receiptAccount, false);
 }
 
@@ -102,30 +136,44 @@ std::optional<QString> DepositSlipReceipts::refusedAccounts(const QString& bank,
 QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
                                   bool begBalance, int takenElsewhere)
 {
+    // Ticks lost to another workstation since the user last saw the list are told before anything is
+    // saved: a slip is never saved for less than was ticked without a word.
+    if (takenElsewhere > 0)
+        return takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds);
     if (receiptIds.isEmpty() && !begBalance)
-        return takenElsewhere > 0
-            ? QStringLiteral("The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
-                             "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.")
-            : QStringLiteral("Tick the receipts that go on this deposit slip.");
+        return QStringLiteral("Tick the receipts that go on this deposit slip.");
+    bool taken = false;
+    const QString why = saveTicked(db, slipId, receiptAccount, receiptIds, taken);
+    // Taken back whole, and told with the stored amount made to agree with what the slip can still take.
+    return taken ? takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds) : why;
+}
+
+QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
+                                        bool& taken)
+{
     Transaction tx(db, Transaction::Mode::Immediate);
     const QVariant bank = db.scalar(QStringLiteral("SELECT [BANK TRANS Bank Acct 1] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {slipId});
     if (std::optional<QString> why = refusedAccounts(bank.toString(), receiptAccount))
         return *why;
     if (std::optional<QString> why = BankAccounts::holdForPosting(db, bank.toString()))
         return *why;
+    FaultSeam::Writes writes(db, kFaultPoint);
     std::optional<Money> sum = Money();
     for (int id : receiptIds) {
+        writes.next();
         const int touched = db.exec(
             QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] = ? AND [AR PAY Bank Account] = ? "
                            "AND [AR PAY Type] = 'Payment' AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Reconciled], 0) = 0"),
             {id, receiptAccount});
-        if (touched != 1)
-            return QStringLiteral("A receipt ticked on this slip has been put on another deposit slip or reconciled at another "
-                                  "workstation meanwhile. Nothing was saved; tick the receipts again.");
+        if (touched != 1) {
+            taken = true;
+            return {};
+        }
         sum = sum->plus(Money::fromVariant(
             db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
         if (!sum)
             return LedgerMessages::kAmountOutOfRange;
+        writes.next();
         db.exec(QStringLiteral("INSERT INTO [BANK Deposit Slip Receipts] ([BANK DSR Slip ID], [BANK DSR Receipt ID]) VALUES (?, ?)"),
                 {slipId, id});
     }
@@ -137,6 +185,7 @@ QString DepositSlipReceipts::save(Database& db, int slipId, const QString& recei
     }
     sql += QStringLiteral(" WHERE [BANK TRANS ID] = ? AND COALESCE([BANK TRANS Posted YN], 0) = 0");
     params << slipId;
+    writes.next();
     if (db.exec(sql, params) != 1)
         return QStringLiteral("Duplicate Posting is not allowed");
     tx.commit();

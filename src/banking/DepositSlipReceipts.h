@@ -14,6 +14,9 @@ class Database;
 // its receipts ([BANK Deposit Slip Receipts]), so it shows them afterwards.
 class DepositSlipReceipts {
 public:
+    // The save's fault point, reached before each of its writes with its number.
+    static inline const QString kFaultPoint = QStringLiteral("deposit slip");
+
     struct Receipt {
         int id = 0;
         bool ticked = false;
@@ -29,8 +32,10 @@ public:
     // receipt no longer listed (put on a slip or reconciled at another workstation) is counted in
     // takenElsewhere(). Answers whether a tick was lost.
     bool reload(Database& db, const QString& receiptAccount);
-    // Ticked receipts another workstation took since the list was first loaded.
+    // Ticked receipts another workstation took since the list was first loaded, or since the user was
+    // last told (told()).
     int takenElsewhere() const { return takenElsewhere_; }
+    void told() { takenElsewhere_ = 0; }
     // Replaces the list with the receipts a saved slip took, all ticked, oldest first.
     void loadSlip(Database& db, int slipId);
     void clear()
@@ -44,20 +49,26 @@ public:
     std::optional<Money> total() const;
     QList<int> tickedIds() const;
 
-    // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
-    // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with nothing
-    // written, when the receipt account is the bank itself (refusedAccounts), when nothing is ticked (unless the slip is a beginning balance; `takenElsewhere` ticks lost
-    // to another workstation are then named), when the slip is posted already, when a receipt was taken
-    // meanwhile, when the bank is not in the list of bank accounts, or when the sum is too large for the
-    // books. Answers why it was refused; empty when saved.
     // Why a slip of these accounts is refused: receipts recorded to the bank itself are in it already, and
     // a slip of them would count their money in the bank twice. None when the accounts may make a slip.
     static std::optional<QString> refusedAccounts(const QString& bank, const QString& receiptAccount);
 
+    // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
+    // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with
+    // nothing of it written, when ticks were lost to another workstation since the user was told
+    // (`takenElsewhere`), when the receipt account is the bank itself (refusedAccounts), when nothing is
+    // ticked (unless the slip is a beginning balance), when the slip is posted already, when a receipt
+    // was taken meanwhile, when the bank is not in the list of bank accounts, or when the sum is too
+    // large for the books.
+    // Answers why it was refused; empty when saved. A refusal because receipts ticked for the slip went
+    // elsewhere then sets the unsaved slip's stored amount, in a transaction of its own, to the sum of the
+    // ticked receipts it can still take: what its list shows when read again.
     static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
                         int takenElsewhere = 0);
 
 private:
+    // The save's one transaction; `taken` (and no refusal) when a receipt was taken meanwhile.
+    static QString saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool& taken);
     void read(Database& db, const QString& sql, const QVariant& key, bool ticked);
 
     QList<Receipt> receipts_;

@@ -370,19 +370,20 @@ void frm_Bank_Transaction::LoadReceipts(const QString& receiptAccount)
 {
     try {
         const QVariant row = rs_ && rs_->hasCurrent() ? rs_->value(F::ID) : QVariant();
-        // The same slip's list read again keeps its ticks; the amount follows when a tick was lost.
-        // The new slip just stored takes the ticks made while it was entered.
-        if ((row == slipRow_ || keepSlipTicks_) && receiptAccount == slipAccount_ && !slip_.tickedIds().isEmpty()) {
-            if (slip_.reload(CompanyDb::db(), receiptAccount)) {
-                showReceipts();
-                SumSlipAmount();
-                return;
-            }
-        } else {
+        // The same slip's list read again keeps its ticks, and the count of those another workstation
+        // took, however often it is read; the amount follows when a tick was lost. The new slip just
+        // stored takes the ticks made while it was entered.
+        bool lost = false;
+        if ((row == slipRow_ || keepSlipTicks_) && receiptAccount == slipAccount_)
+            lost = slip_.reload(CompanyDb::db(), receiptAccount);
+        else
             slip_.load(CompanyDb::db(), receiptAccount);
-        }
         slipRow_ = row;
         slipAccount_ = receiptAccount;
+        showReceipts();
+        if (lost)
+            SumSlipAmount();
+        return;
     } catch (const DbError& e) {
         slip_.clear();
         showError(e.text());
@@ -884,6 +885,15 @@ bool frm_Bank_Transaction::postDepositSlip(int id)
     const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
                                                   slip_.takenElsewhere());
     if (!why.isEmpty()) {
+        // The slip as stored now, with the receipts it can still take, is what the message speaks of;
+        // the ticks lost meanwhile are told once.
+        try {
+            rs_->resync();
+        } catch (const DbError& e) {
+            Utility_Module::LogError(kLogLabel, QStringLiteral("postDepositSlip"), e, true);
+        }
+        afterMove();
+        slip_.told();
         Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
     }
@@ -919,7 +929,9 @@ void frm_Bank_Transaction::cmdPost_Click()
         case K::None: ok = false; break;
         }
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, true);
+        // A failure of the surroundings (a lost server, a full disk) is told as it is: nothing was posted,
+        // and what was typed stays for the next try. Other failures are only logged.
+        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, !e.isEnvironmental());
         ok = false;
     }
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));

@@ -109,6 +109,7 @@ void BatchPostingWindow::LoadList(bool afterRun)
         delete rs_;
     }
     int listed = 0;
+    QString unread; // why the list could not be read, in words that say what happened
     try {
         Database& db = CompanyDb::db();
         listed = config_.load(db, afterRun);
@@ -118,6 +119,12 @@ void BatchPostingWindow::LoadList(bool afterRun)
         o.lock = Recordset::Lock::ReadOnly;
         rs_->open(o);
         model_->setRecordset(rs_);
+    } catch (const DbError& e) {
+        // A lost server or a full disk is said as it is; the list is not "empty" for it.
+        if (e.isEnvironmental())
+            unread = e.text();
+        else
+            ErrorLog::write(config_.caption, config_.loadProcedure, e, true);
     } catch (const std::exception& e) {
         ErrorLog::write(config_.caption, config_.loadProcedure, e, true);
     }
@@ -125,6 +132,10 @@ void BatchPostingWindow::LoadList(bool afterRun)
     cmdPost_->setEnabled(listed > 0);
     model_->setColumnButton(0, listed > 0);
     model_->setColumnButton(1, listed > 0);
+    if (!unread.isEmpty()) {
+        Messages::show(unread, QStringLiteral("Error"), Messages::Icon::Critical);
+        return;
+    }
     if (listed == 0) {
         Messages::show(config_.emptyMessage, {}, Messages::Icon::Information,
                        Messages::Buttons::Ok);

@@ -214,6 +214,9 @@ struct DocumentConfig {
     std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
     std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons
     std::function<bool(DocumentForm&)> preStore;     // before a new document's first save; false stops it
+    // Why the document shown may not be stored (a record it names gone meanwhile), or nothing; runs in
+    // the store's transaction before anything is written, which is then refused with that text.
+    std::function<std::optional<QString>(DocumentForm&, Database&)> storeRefusal;
     // Right after a new document's first save, with the key it got, before it is shown again.
     std::function<void(DocumentForm&, const QVariant& key)> firstSaved;
     std::function<void(DocumentForm&)> beforeUpdate; // before Update stores

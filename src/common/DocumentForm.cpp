@@ -559,6 +559,8 @@ void DocumentForm::OpenDocuments()
         doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLockedHolding(db, key); }, config_.lockedMessage);
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
+    if (config_.storeRefusal)
+        doc_->setStoreRefusal([this](Database& db) { return config_.storeRefusal(*this, db); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
     // the list lacks stays shown and stored, instead of the list's first item being written over it.
@@ -709,7 +711,13 @@ void DocumentForm::showMoney()
         else
             e->setText(config_.moneyText(h.money(def.field)));
     }
+    moneyShownKey_ = h.hasCurrent() && !h.isCurrentDeleted() ? doc_->currentKey() : QVariant();
     showingMoney_ = was;
+}
+
+bool DocumentForm::moneyShowsCurrent() const
+{
+    return ready() && doc_->hasCurrent() && doc_->currentKey() == moneyShownKey_;
 }
 
 void DocumentForm::writeMoney(const QString& name)
@@ -718,6 +726,8 @@ void DocumentForm::writeMoney(const QString& name)
     if (!def || def->field.isEmpty() || !ready() || !doc_->hasCurrent())
         return;
     Recordset& h = doc_->header();
+    if (!moneyShowsCurrent())
+        return; // the box still shows the document left
     const std::optional<Money> amount = DisplayText::parseAmount(box(name)->text());
     // Text that is no amount leaves the stored amount as it was; an empty box is zero.
     const Money value = box(name)->text().trimmed().isEmpty() ? Money() : amount.value_or(h.money(def->field));
@@ -1134,7 +1144,9 @@ void DocumentForm::saveNew()
                 continue;
             }
             busy.restore();
-            Messages::show(config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+            // A full disk or a lost server is said in its own words, which tell that nothing was kept.
+            Messages::show(e.isEnvironmental() ? e.text() : config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None,
+                           Messages::Buttons::Ok);
             return; // still adding: the typed values are kept
         }
     }
@@ -1667,6 +1679,11 @@ void DocumentForm::SumItemTotals()
 {
     if (binding_ || !ready() || !doc_->hasCurrent() || adding_ || doc_->currentLocked())
         return;
+    // The totals are computed from the amount boxes: while a move is on its way (the lines follow the
+    // new document before its amounts are shown) they still hold the document left, whose payment
+    // must never be written into this one.
+    if (!moneyShowsCurrent())
+        return;
     if (config_.totals)
         config_.totals(*this);
 }
@@ -1691,6 +1708,7 @@ void DocumentForm::cmdPost_Click()
 
 bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster, const QVariantMap& postedValues)
 {
+    postFailureShown_ = false;
     if (!ready() || !doc_->hasCurrent())
         return false;
     BusyCursor busy;
@@ -1728,6 +1746,7 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     } catch (const DbError& e) {
         busy.restore();
         Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        postFailureShown_ = e.isEnvironmental();
         posted = false;
     }
     // Said once the transaction has ended; the window then shows the document as stored.

@@ -33,6 +33,11 @@ class DocumentForm : public QWidget {
 public:
     enum class State { Browsing, Adding, Held, Locked, PastEnd };
 
+    // What a document window says when the number of a new document was taken meanwhile and the save
+    // took the next one (DocumentConfig::renumberedNotice).
+    static inline const QString kRenumberedNotice =
+        QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
     ~DocumentForm() override;
 
@@ -116,6 +121,9 @@ public:
     // Answers whether the document was posted.
     bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster,
                       const QVariantMap& postedValues = {});
+    // Whether the last postDocument said why it failed in words that already tell that nothing was
+    // posted (a full disk, a lost server): the caller adds no "not posted" of its own.
+    bool postFailureShown() const { return postFailureShown_; }
     // Stores every pending change; false after showing the database's refusal (storeFailureTitle).
     bool store();
 
@@ -160,6 +168,8 @@ private:
     void bindGrid();
     void onMoved();
     void showMoney();
+    // Whether the amount boxes show the current document's amounts (not those of the one left).
+    bool moneyShowsCurrent() const;
     void writeMoney(const QString& name);
     void updateStatus();
     void startNew();
@@ -219,10 +229,12 @@ private:
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
     bool storing_ = false;
     bool postingBusy_ = false;
+    bool postFailureShown_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts
     QString* lineFailure_ = nullptr; // while a line button that stops at its first failure runs
     int beeps_ = 0;
     Recordset::Bookmark savedBookmark_;
+    QVariant moneyShownKey_; // the document whose amounts the money boxes show
     QString nextDocNumber_;
     QString pendingDocNumber_;
 

@@ -17,11 +17,21 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString kApplyCaption = QStringLiteral("&Apply");
 const QString kSaveCaption = QStringLiteral("&Save");
+
+// The same rows with the same amounts.
+bool sameWorkRows(const QList<PaymentWorkRow>& a, const QList<PaymentWorkRow>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PaymentWorkRow& x, const PaymentWorkRow& y) {
+        return x.rowId == y.rowId && x.documentNo == y.documentNo && x.balanceDue == y.balanceDue && x.discount == y.discount
+               && x.writeOff == y.writeOff && x.applied == y.applied && x.balance == y.balance;
+    });
+}
 
 } // namespace
 
@@ -83,12 +93,9 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
     outer->addLayout(bottom.layout);
 
-    auto on = [this](QPushButton* b, void (PaymentWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    on(cmdCheckNo_, &PaymentWindow::cmdCheckNo_Click);
-    on(cmdbankAccount_, &PaymentWindow::cmdbankAccount_Click);
-    on(cmdClose_, &PaymentWindow::cmdClose_Click);
+    onClicked(cmdCheckNo_, [this] { cmdCheckNo_Click(); });
+    onClicked(cmdbankAccount_, [this] { cmdbankAccount_Click(); });
+    onClicked(cmdClose_, [this] { cmdClose_Click(); });
     box(5)->installEventFilter(this);
     box(4)->installEventFilter(this);
     connect(box(5), &QLineEdit::returnPressed, this, [this] { CheckNoLeft(); });
@@ -112,6 +119,11 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
         b->setEnabled(false);
     box(4)->setEnabled(false);
     model_->setEditable(false);
+}
+
+void PaymentWindow::onClicked(QPushButton* button, std::function<void()> handler)
+{
+    connect(button, &QPushButton::clicked, this, [this, handler = std::move(handler)] { runGuarded(handler); });
 }
 
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
@@ -199,9 +211,15 @@ void PaymentWindow::handleCheckNo()
         return;
     }
     setHandled(party, checkNo);
-    openOrStart(checkNo, party);
-    RebuildTable();
-    ShowGridTotals();
+    try {
+        openOrStart(checkNo, party);
+        RebuildTable();
+        ShowGridTotals();
+    } catch (...) {
+        // Not handled after all: leaving the box again tries the number again.
+        handledCheckNo_.clear();
+        throw;
+    }
 }
 
 void PaymentWindow::refillList()
@@ -252,6 +270,16 @@ bool PaymentWindow::autoApplyTurn()
     cmdApply_->setText(kSaveCaption);
     box(4)->setEnabled(false);
     return true;
+}
+
+void PaymentWindow::keepShownList()
+{
+    const QList<PaymentWorkRow>& shown = model_->rows();
+    if (shown.isEmpty())
+        return;
+    Database& db = CompanyDb::db();
+    if (!sameWorkRows(PaymentWork::Rows(db, workTable_), shown))
+        PaymentWork::Restore(db, workTable_, shown);
 }
 
 void PaymentWindow::resetApply()

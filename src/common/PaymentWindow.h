@@ -72,6 +72,8 @@ protected:
     virtual void addFlags(QGridLayout* right, int& row) = 0;
     // How a handler's unexpected database error is shown.
     virtual void runGuarded(const std::function<void()>& handler) = 0;
+    // The button's clicks run the handler through runGuarded.
+    void onClicked(QPushButton* button, std::function<void()> handler);
 
     // The payment on screen is this party's with this check number.
     virtual bool shows(const QString& checkNo, const QString& party) const = 0;
@@ -92,6 +94,10 @@ protected:
     bool autoApplyTurn();
     // The Apply button reads Apply again.
     void resetApply();
+    // The list the grid shows is the one a posting takes: when the work table no longer holds it (the
+    // connection was lost and renewed, and the table, private to the connection, went with the old
+    // one), the shown rows are written back, what was applied included. DbError on failure.
+    void keepShownList();
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -71,14 +71,34 @@ void Clear(Database& db, const Table& t)
     db.exec(QStringLiteral("DELETE FROM [%1]").arg(t.name));
 }
 
+namespace {
+
+// A row written as it is, with its own [Row ID] when `keepId`.
+void insertRow(Database& db, const Table& t, const PaymentWorkRow& w, bool keepId)
+{
+    QVariantList values{w.documentNo, w.reference, dateOrNull(w.date), money(w.originalAmount), money(w.amountPaid),
+                        money(w.balanceDue), money(w.discount), money(w.writeOff), money(w.applied), money(w.balance)};
+    if (keepId)
+        values.prepend(w.rowId);
+    db.exec(QStringLiteral("INSERT INTO [%1] (%2[Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
+                           "[Discount], [Write Off], [Applied Amount], [Balance]) VALUES (%3?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(t.name, keepId ? QStringLiteral("[Row ID], ") : QString(), keepId ? QStringLiteral("?, ") : QString()),
+            values);
+}
+
+} // namespace
+
 void Add(Database& db, const Table& t, const PaymentWorkRow& w)
 {
     ensureTable(db, t);
-    db.exec(QStringLiteral("INSERT INTO [%1] ([Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
-                           "[Discount], [Write Off], [Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(t.name),
-            {w.documentNo, w.reference, dateOrNull(w.date), money(w.originalAmount), money(w.amountPaid), money(w.balanceDue),
-             money(w.discount), money(w.writeOff), money(w.applied), money(w.balance)});
+    insertRow(db, t, w, false);
+}
+
+void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows)
+{
+    Clear(db, t);
+    for (const PaymentWorkRow& w : rows)
+        insertRow(db, t, w, true);
 }
 
 QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)

@@ -43,6 +43,9 @@ enum class Order { ByReference, ByDocumentNo, ByDate };
 
 void Clear(Database& db, const Table& t);
 void Add(Database& db, const Table& t, const PaymentWorkRow& row);
+// Writes the list back as it was read, row ids and all (a window's list after its connection was renewed
+// and the table, private to the connection, went with the old one).
+void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows);
 QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order = Order::ByReference);
 
 // Distributes an amount over the listed documents in the given order, each row afresh (amounts typed

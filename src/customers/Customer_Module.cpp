@@ -33,6 +33,7 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& customerId)
     };
     const Holder holders[] = {
         {kSales, QStringLiteral("AR SALE Customer ID"), QStringLiteral("sales documents")},
+        {QStringLiteral("AR Order"), QStringLiteral("AR ORDER Customer ID"), QStringLiteral("sales orders")},
         {kReceipts, QStringLiteral("AR PAY Customer No"), QStringLiteral("receipts")},
         {QStringLiteral("PROJ Projects"), QStringLiteral("PROJ Customer ID"), QStringLiteral("projects")},
     };

@@ -32,14 +32,20 @@ QSqlRecord readHeader(Database& db, int documentNo)
                        {documentNo});
 }
 
+QString adjustmentNotFound(int documentNo)
+{
+    return QStringLiteral("Inventory adjustment # %1 was not found.").arg(documentNo);
+}
+
 struct Result {
-    QString refusal;             // why nothing was posted, before the ledger was reached
+    // Why nothing was posted, before the ledger was reached (empty: the period lookup has said why).
+    std::optional<QString> refusal;
     std::optional<GLPosting::Outcome> ledger; // the ledger's answer, when an entry was posted
     bool ok = false;
 };
 
 // The stock changes and the ledger entry, inside the caller's transaction.
-Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate& date, const CompanySettings& company)
+Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate& date, const CompanyRow& company)
 {
     Result r;
     Writes writes(db);
@@ -80,7 +86,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
         if (!toLedger || value.isZero())
             continue;
         const QString account = line.value(3).toString();
-        const QString cogs = stock->cogsAccount.isEmpty() ? company.salesCOGSAcct() : stock->cogsAccount;
+        const QString cogs = stock->cogsAccount.isEmpty() ? company.settings.salesCOGSAcct() : stock->cogsAccount;
         if (increase) {
             entry.debit(account, value);
             entry.credit(cogs, value);
@@ -95,7 +101,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
         GLPosting::Header h = LedgerSources::InventoryAdjustment.header(ext, header.value(3).toString(), QStringLiteral("INVADJ ") + ext);
         h.source = h.description;
         writes.next();
-        r.ledger = entry.post(db, h, date);
+        r.ledger = entry.postInCallersTransaction(db, h, date, *company.periods);
         if (!*r.ledger)
             return r;
     }
@@ -108,30 +114,35 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
 PostingOutcome PostAdjustment(Database& db, int documentNo)
 {
     return guarded(kProc, [&](Notices& said) -> PostingOutcome {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
         const QSqlRecord header = readHeader(db, documentNo);
         if (header.isEmpty())
-            return refuse(QStringLiteral("Inventory adjustment # %1 was not found.").arg(documentNo));
+            return refuse(adjustmentNotFound(documentNo));
         if (DbValue::toFlag(header.value(5)))
             return refuse(kAlreadyPosted);
-        const QDate date = postingDate(company, header.value(2));
-        if (const std::optional<QString> why = periodRefusal(db, date, said))
-            return refuse(*why);
 
+        beforeTransaction(db);
         Result r;
         {
             Transaction tx(db, Transaction::Mode::Immediate);
-            // Read again under the transaction: what is posted is what is stored now.
+            // The period is tested in the transaction, held till it ends, and on what is stored now; the
+            // ledger entry is placed by the same periods.
+            const CompanyRow company = readCompanyHeld(db);
             const QSqlRecord current = readHeader(db, documentNo);
-            r = current.isEmpty() ? Result{QStringLiteral("Inventory adjustment # %1 was not found.").arg(documentNo), {}, false}
-                                  : write(db, documentNo, current, postingDate(company, current.value(2)), company);
+            if (current.isEmpty()) {
+                r.refusal = adjustmentNotFound(documentNo);
+            } else {
+                const QDate date = postingDate(company.settings, current.value(2));
+                r.refusal = periodRefusal(company, date, said);
+                if (!r.refusal)
+                    r = write(db, documentNo, current, date, company);
+            }
             if (r.ok)
                 tx.commit();
         }
         if (r.ok)
             return posted();
-        if (!r.refusal.isEmpty())
-            return refuse(r.refusal);
+        if (r.refusal)
+            return refuse(*r.refusal);
         PostingOutcome o;
         o.notices.add(r.ledger->message, QStringLiteral("Error"), Notice::Severity::Critical);
         o.notices.add(kGLWriteError, QStringLiteral("Error"));

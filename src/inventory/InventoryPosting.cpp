@@ -9,6 +9,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
@@ -22,9 +23,22 @@ QDate postingDate(const CompanySettings& company, const QVariant& documentDate)
     return DbValue::toDate(documentDate);
 }
 
-std::optional<QString> periodRefusal(Database& db, const QDate& date, Notices& said)
+CompanyRow readCompanyHeld(Database& db)
 {
-    const Validation_Module::PeriodOutcome p = Validation_Module::PeriodOf(db, date.isValid() ? QVariant(date) : QVariant());
+    // Held before the row is read, as every ledger posting does: the read then sees a close committed
+    // while the hold waited.
+    FiscalPeriods::hold(db);
+    CompanyRow row;
+    if (const std::optional<CompanySettings> stored = CompanySettings::read(db)) {
+        row.settings = *stored;
+        row.periods = FiscalPeriods::of(*stored);
+    }
+    return row;
+}
+
+std::optional<QString> periodRefusal(const CompanyRow& company, const QDate& date, Notices& said)
+{
+    const Validation_Module::PeriodOutcome p = Validation_Module::PeriodOf(company.periods, date.isValid() ? QVariant(date) : QVariant());
     said.add(p.notices);
     if (!p.ok)
         return QString();
@@ -49,6 +63,11 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.average = Money::fromVariant(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     return s;
+}
+
+void beforeTransaction(Database& db)
+{
+    FaultSeam::reach(db, Inventory_Module::kPostingFaultPoint, 0);
 }
 
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo)
@@ -80,6 +99,11 @@ PostingOutcome guarded(const QString& procName, const std::function<PostingOutco
         outcome = routine(said);
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
+    } catch (const DbError& e) {
+        // A failure of the surroundings (a lost server, a full disk) comes back in its own words: nothing
+        // was posted and the same posting may go through once the cause is gone. The log keeps the
+        // driver's words (on this machine when the company cannot take them).
+        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     }

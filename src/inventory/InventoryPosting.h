@@ -1,5 +1,7 @@
 #pragma once
+#include "companydata/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
+#include "posting/FiscalPeriods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 
@@ -9,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class CompanySettings;
 class Database;
 
 // What the adjustment and production postings share: the posting date and its period, the items they
@@ -22,10 +23,19 @@ inline const QString kAlreadyPosted = QStringLiteral("Duplicate Posting is not a
 
 // Today when the company posts by today's date ([SYS COM GL Post By Date] 1), else the document's date.
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate);
+
+// What a posting reads first in its transaction: the company row and its periods, held against a change
+// until the transaction ends. A close saved at another workstation meanwhile either waits for this
+// posting's commit or was committed before and is seen here, so nothing lands in a period after its close.
+struct CompanyRow {
+    CompanySettings settings;            // empty when the row is missing
+    std::optional<FiscalPeriods> periods; // none when the row is missing
+};
+CompanyRow readCompanyHeld(Database& db);
 // Why the period of the date takes no postings: a closed period; a date whose period cannot be found
 // (the period lookup's word on it is in `said`, so an empty refusal). Nothing when it takes them (a date
 // past the fiscal end leaves its warning in `said`).
-std::optional<QString> periodRefusal(Database& db, const QDate& date, Notices& said);
+std::optional<QString> periodRefusal(const CompanyRow& company, const QDate& date, Notices& said);
 
 // An item's stock figures as posting reads them (empty counts as 0), the row held until the
 // transaction ends; nothing for an empty ID or an item not in the list.
@@ -42,6 +52,9 @@ class Writes : public FaultSeam::Writes {
 public:
     explicit Writes(Database& db) : FaultSeam::Writes(db, Inventory_Module::kPostingFaultPoint) {}
 };
+// Reached as write 0 of the fault point just before a posting opens its transaction: after the window's
+// checks, where another workstation's work may come in between.
+void beforeTransaction(Database& db);
 
 // Marks the document posted unless it is posted already; false when it was (or is gone).
 bool claim(Database& db, const QString& table, const QString& keyField, const QString& postedField, int documentNo);
@@ -51,8 +64,9 @@ using Inventory_Module::PostingOutcome;
 PostingOutcome refuse(const QString& message);
 PostingOutcome posted();
 // Runs a posting routine (`procName` for the error log) and answers its outcome, with what it said on
-// the way (`said`: the period lookup's word) first. An amount too large for the books is refused; any
-// other failure is logged, its message among the notices.
+// the way (`said`: the period lookup's word) first. An amount too large for the books is refused; a
+// failure of the surroundings (DbError::isEnvironmental) is logged and told in its own words; any other
+// failure is logged, its message among the notices.
 PostingOutcome guarded(const QString& procName, const std::function<PostingOutcome(Notices& said)>& routine);
 
 } // namespace InventoryPosting

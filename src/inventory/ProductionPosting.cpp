@@ -90,24 +90,32 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
 PostingOutcome PostProduction2(Database& db, int documentNo)
 {
     return guarded(kProductionProc, [&](Notices& said) -> PostingOutcome {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
         const QSqlRecord header = readProductionHeader(db, documentNo);
         if (header.isEmpty())
             return refuse(notFound(documentNo));
         if (DbValue::toFlag(header.value(2)))
             return refuse(kAlreadyPosted);
-        if (const std::optional<QString> why = periodRefusal(db, postingDate(company, header.value(1)), said))
-            return refuse(*why);
 
-        QString refusal;
+        beforeTransaction(db);
+        std::optional<QString> refusal;
         {
             Transaction tx(db, Transaction::Mode::Immediate);
+            // The period is tested in the transaction, held till it ends, and on what is stored now.
+            const CompanyRow company = readCompanyHeld(db);
             const QSqlRecord current = readProductionHeader(db, documentNo);
-            refusal = current.isEmpty() ? notFound(documentNo) : write(db, documentNo, current);
-            if (refusal.isEmpty())
+            if (current.isEmpty()) {
+                refusal = notFound(documentNo);
+            } else {
+                refusal = periodRefusal(company, postingDate(company.settings, current.value(1)), said);
+                if (!refusal) {
+                    if (const QString why = write(db, documentNo, current); !why.isEmpty())
+                        refusal = why;
+                }
+            }
+            if (!refusal)
                 tx.commit();
         }
-        return refusal.isEmpty() ? posted() : refuse(refusal);
+        return refusal ? refuse(*refusal) : posted();
     });
 }
 

@@ -44,10 +44,20 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
     if (payment && payment->id != 0)
         for (const Purchasing_Module::Application& a : Purchasing_Module::ApplicationsOf(db, payment->id))
             carried.insert(a.documentNo, a);
-    const QList<QSqlRecord> docs =
-        db.rows(kPayableDocuments + (posted ? QString() : QStringLiteral(" AND [AP PO Balance Due] >= 100"))
-                    + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"),
-                {vendorId});
+    // A stored check keeps its documents listed when they were paid up meanwhile, so that it is shown as
+    // it stands and can be applied again or voided.
+    QString open;
+    QVariantList params{vendorId};
+    if (!posted) {
+        open = QStringLiteral(" AND ([AP PO Balance Due] >= 100");
+        if (payment && payment->id != 0) {
+            open += QStringLiteral(" OR [AP PO Document No] IN (SELECT [AP CROSS Payed ID] FROM [AP Payment Invoice Cross Reference] "
+                                   "WHERE [AP CROSS Payment ID] = ?)");
+            params << payment->id;
+        }
+        open += QLatin1Char(')');
+    }
+    const QList<QSqlRecord> docs = db.rows(kPayableDocuments + open + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"), params);
     int count = 0;
     for (const QSqlRecord& d : docs) {
         PaymentWorkRow w;
@@ -106,6 +116,26 @@ QList<Purchasing_Module::Application> Applications(const QList<PaymentWorkRow>& 
     return out;
 }
 
+QStringList PaidMeanwhile(Database& db, const QList<Purchasing_Module::Application>& applications)
+{
+    QStringList paid;
+    for (const Purchasing_Module::Application& a : applications) {
+        const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP PO Ext Document No], [AP PO Balance Due] FROM [AP Purchase] "
+                                                        "WHERE [AP PO Document No] = ?"),
+                                         {a.documentNo});
+        if (!r.isEmpty() && Money::fromVariant(r.value(1)) < a.applied + a.discount)
+            paid << DbValue::text(r.value(0));
+    }
+    return paid;
+}
+
+QString PaidMeanwhileText(const QString& checkNo, const QStringList& paid)
+{
+    return QStringLiteral("Check %1 stays saved and is not posted: %2 had been paid at another workstation since the check was applied. "
+                          "Apply the check again to what is still open and post it, or void it (Void), which keeps its number spent.")
+        .arg(checkNo, paid.join(QStringLiteral(", ")));
+}
+
 QString HeaderRefusal(Database& db, const VendorPayment& p)
 {
     if (p.bankAccount.trimmed().isEmpty())
@@ -143,11 +173,16 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
             out.notices.add(why, QStringLiteral("Error"), Notice::Severity::Warning);
             return notPosted();
         }
+        const QList<Purchasing_Module::Application> applications = Applications(rows);
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount,
-                                                                                         Applications(rows), nullptr, computerCheck);
+                                                                                         applications, nullptr, computerCheck);
         out.notices.add(posted.notices);
-        if (!posted)
+        if (!posted) {
+            // Refused because another desk paid a document: the saved check waits for the bookkeeper.
+            if (const QStringList paid = posted.databaseError ? QStringList() : PaidMeanwhile(db, applications); !paid.isEmpty())
+                out.notices.add(PaidMeanwhileText(payment.checkNo, paid), QStringLiteral("Warning"), Notice::Severity::Warning);
             return notPosted();
+        }
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
         out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);

@@ -19,7 +19,8 @@ using Purchasing_Module::VendorPayment;
 
 const PaymentWork::Table& WorkTable();
 
-// Refills the list: for an unposted payment (or none) the vendor's open posted documents, oldest first,
+// Refills the list: for an unposted payment (or none) the vendor's open posted documents and those the
+// stored payment applies to (paid up meanwhile or not), oldest first,
 // each with the early-payment discount it earns on `paymentDate` unless it was paid on before (a
 // re-issued check lists what it carries over as applied); for a posted payment every posted document it
 // paid, with its amounts, and the vendor's documents still open. Answers the number of rows.
@@ -30,6 +31,12 @@ QList<PaymentWorkRow> Rows(Database& db);
 Money AutoApply(Database& db, Money amount);
 // What the listed rows apply, for the posting: documents by their key, rows with an applied amount only.
 QList<Purchasing_Module::Application> Applications(const QList<PaymentWorkRow>& rows);
+
+// The documents (their own numbers) that these applications claim more of than they still owe: paid
+// at another workstation since the payment was applied.
+QStringList PaidMeanwhile(Database& db, const QList<Purchasing_Module::Application>& applications);
+// What a bookkeeper is told of a saved, unposted check whose documents were paid meanwhile (`paid`).
+QString PaidMeanwhileText(const QString& checkNo, const QStringList& paid);
 
 // The checks of the payment header before Apply and Post, in order; empty when it passes.
 QString HeaderRefusal(Database& db, const VendorPayment& p);

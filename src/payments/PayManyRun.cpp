@@ -1,18 +1,22 @@
 #include "payments/PayManyRun.h"
 
 #include "companydata/CompanySettings.h"
+#include "companydata/DocumentLeases.h"
 #include "payments/PayManySelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
 #include "common/PostingShown.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlRecord>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 
@@ -76,11 +80,139 @@ QString nextCheckNo(Database& db, const QString& bankAccount)
     return text(db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bankAccount}));
 }
 
-// The payments and their applications, with each vendor's check number in the selection. Refused (and
-// nothing written) when another workstation took one of the numbers since they were settled.
-bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notices& notices)
+// The hold of a run at its question: taken with the run's payments, renewed while the question waits,
+// let go of once the answer is carried out. The hold is the connection's own, so that a run this
+// workstation could not let go of (the server gone meanwhile) is found cut off here at once; at other
+// workstations it lapses by itself.
+class CheckRunHold {
+public:
+    explicit CheckRunHold(Database& db) : db_(db)
+    {
+        timer_.setInterval(DocumentLeases::kRenewSeconds * 1000);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { renew(); });
+    }
+    ~CheckRunHold() { release(); }
+    CheckRunHold(const CheckRunHold&) = delete;
+    CheckRunHold& operator=(const CheckRunHold&) = delete;
+
+    // Takes (or renews) the hold on the run: the workstation that holds it instead, if another does.
+    std::optional<DocumentLeases::Holder> take(int runId)
+    {
+        runId_ = runId;
+        const std::optional<DocumentLeases::Holder> other = DocumentLeases::take(db_, kRunTable, runId);
+        if (other)
+            runId_ = 0;
+        return other;
+    }
+    void keepWhileWaiting() { timer_.start(); }
+    void release()
+    {
+        timer_.stop();
+        if (runId_ == 0)
+            return;
+        try {
+            DocumentLeases::release(db_, kRunTable, runId_);
+        } catch (const DbError&) {
+        }
+        runId_ = 0;
+    }
+
+private:
+    void renew()
+    {
+        try {
+            if (runId_ != 0)
+                DocumentLeases::take(db_, kRunTable, runId_);
+        } catch (const DbError&) {
+        }
+    }
+    Database& db_;
+    int runId_ = 0;
+    QTimer timer_;
+};
+
+QString takenOverText(const QString& workstation)
 {
+    return QStringLiteral("This check run is being answered at another workstation (%1); nothing was done with its checks here.").arg(workstation);
+}
+
+// The listed documents this run would pay that were paid meanwhile, or that a run awaiting its answer
+// pays: by vendor, "vendor (document, ...)".
+QStringList takenDocuments(Database& db)
+{
+    QStringList out;
+    QString vendor;
+    QStringList documents;
+    auto flush = [&] {
+        if (!vendor.isEmpty())
+            out << QStringLiteral("%1 (%2)").arg(vendor, documents.join(QStringLiteral(", ")));
+        documents.clear();
+    };
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT d.[Vendor], p.[AP PO Ext Document No] FROM [AP Pay Many Detail] d "
+                                                      "JOIN [AP Pay Many Header] h ON h.[PH Vendor ID] = d.[Vendor] "
+                                                      "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
+                                                      "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0 AND d.[Applied Amount] > 0 "
+                                                      "AND (COALESCE(p.[AP PO Balance Due], 0) < d.[Applied Amount] + d.[Discount] "
+                                                      "OR d.[Document #] IN (%1)) ORDER BY d.[Vendor], d.[Row ID]")
+                                           .arg(PayMany::kDocumentsOfWaitingRuns))) {
+        if (text(r.value(0)) != vendor) {
+            flush();
+            vendor = text(r.value(0));
+        }
+        documents << text(r.value(1));
+    }
+    flush();
+    return out;
+}
+
+// Whether the selection still holds these checks, each paying its amount over its listed documents. A
+// connection to the server opened again meanwhile has made the selection's tables again, empty: a run
+// from the numbers alone would write checks that pay no document.
+bool selectionHolds(Database& db, const QList<Check>& checks)
+{
+    QHash<QString, std::pair<Money, Money>> listed; // vendor: payment, applied
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT h.[PH Vendor ID], h.[PH Payment Total], (SELECT SUM(d.[Applied Amount]) "
+                                                      "FROM [AP Pay Many Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
+                                                      "WHERE d.[Vendor] = h.[PH Vendor ID] AND d.[Applied Amount] > 0) FROM [AP Pay Many Header] h "
+                                                      "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0")))
+        listed.insert(text(r.value(0)), {Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))});
+    if (listed.size() != checks.size())
+        return false;
+    for (const Check& c : checks) {
+        const auto it = listed.constFind(c.vendorId);
+        if (it == listed.constEnd() || it->first != c.amount || it->second != c.amount)
+            return false;
+    }
+    return true;
+}
+
+// The run's checks in [AP Check Run], under the run's first payment; statements of a bounded number of values.
+void addRunChecks(Database& db, const QList<Check>& checks)
+{
+    constexpr qsizetype kPerStatement = 200;
+    const int runId = checks.first().paymentId;
+    for (qsizetype first = 0; first < checks.size(); first += kPerStatement) {
+        const qsizetype n = std::min(kPerStatement, checks.size() - first);
+        QString sql = QStringLiteral("INSERT INTO [AP Check Run] ([AP CR Payment ID], [AP CR Run]) VALUES (?, ?)");
+        QVariantList params;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i > 0)
+                sql += QStringLiteral(", (?, ?)");
+            params << checks[first + i].paymentId << runId;
+        }
+        db.exec(sql, params);
+    }
+}
+
+// The payments and their applications, with each vendor's check number in the selection, and the run
+// held for its question. Refused (and nothing written) when another workstation took one of the numbers
+// since they were settled, or paid a listed document or took it into a run of its own.
+bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, CheckRunHold& hold, Outcome& out)
+{
+    Notices& notices = out.notices;
     Transaction tx(db, Transaction::Mode::Immediate);
+    // Two runs test and claim their documents one after the other, whichever banks they pay from.
+    RowHold::holdName(db, QStringLiteral("pay many"), QStringLiteral("check run"));
     // Holding the bank's row makes a second workstation's run wait here until this one is written.
     db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"),
             {in.bankAccount});
@@ -92,6 +224,21 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notice
                         kError, Notice::Severity::Critical);
             return false;
         }
+    }
+    if (!selectionHolds(db, checks)) {
+        notices.add(QStringLiteral("The list this run was made from is gone: the connection to the company was opened again meanwhile. "
+                                   "Nothing was printed or saved; the list now shows what is left to pay."),
+                    kError, Notice::Severity::Warning);
+        out.listStale = true;
+        return false;
+    }
+    if (const QStringList taken = takenDocuments(db); !taken.isEmpty()) {
+        notices.add(QStringLiteral("Documents of this run were paid at another workstation since the list was made, or are in a check run "
+                                   "that waits for its answer there: %1. Nothing was printed or saved; the list now shows what is left to pay.")
+                        .arg(taken.join(QStringLiteral("; "))),
+                    kError, Notice::Severity::Warning);
+        out.listStale = true;
+        return false;
     }
     for (Check& c : checks) {
         db.exec(QStringLiteral("UPDATE [AP Pay Many Header] SET [PH Check Number] = ? WHERE [PH Vendor ID] = ?"), {c.checkNo, c.vendorId});
@@ -112,8 +259,30 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, Notice
                                "WHERE d.[Vendor] = ? AND d.[Applied Amount] > 0 ORDER BY d.[Row ID]"),
                 {c.paymentId, c.vendorId});
     }
+    addRunChecks(db, checks);
+    // Committed with the payments: from now until the answer is carried out other runs leave the documents alone.
+    hold.take(checks.first().paymentId);
     tx.commit();
     return true;
+}
+
+// Each text once: a server gone fails every check that follows with the same words.
+void addOnce(Notices& to, const Notices& more)
+{
+    for (const Notice& n : more.list)
+        if (!to.list.contains(n))
+            to.add(n);
+}
+
+// A failure logged and told in its own words, once. With the server gone the log cannot be written
+// either, which is no news to tell.
+void tellFailure(const QString& procName, const DbError& e, Notices& notices)
+{
+    Notices logged;
+    Utility_Module::LogError(kLabel, procName, e, true, logged);
+    if (!e.isEnvironmental())
+        addOnce(notices, logged);
+    addOnce(notices, Notices{{Notice{e.text(), kError, Notice::Severity::Critical}}});
 }
 
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
@@ -128,8 +297,7 @@ bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, con
         tx.commit();
     } catch (const DbError& e) {
         // Checks that could not be made have not printed.
-        Utility_Module::LogError(kLabel, QStringLiteral("PrintCheck"), e, true);
-        notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("PrintCheck"), e, notices);
         return false;
     }
     if (hooks.showChecks)
@@ -137,74 +305,197 @@ bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, con
     return !hooks.printedCorrectly || hooks.printedCorrectly();
 }
 
-void voidRun(Database& db, const Inputs& in, const QList<Check>& checks, Outcome& out)
+QString checkList(const QList<Check>& checks)
 {
-    Transaction tx(db, Transaction::Mode::Immediate);
-    for (const Check& c : checks) {
-        // A check posted meanwhile (from Cash Payments on another workstation) keeps its posting and its
-        // applications: it is voided there, with a reversing entry.
-        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? "
-                                   "AND COALESCE([AP PAY Posted YN], 0) = 0 AND COALESCE([AP PAY Void], 0) = 0"),
-                    {c.paymentId})
-            != 1) {
-            out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(c.checkNo),
+    QStringList names;
+    for (const Check& c : checks)
+        names << QStringLiteral("%1 (check %2)").arg(c.vendorId, c.checkNo);
+    return names.join(QStringLiteral(", "));
+}
+
+// What stays of a run whose answer could not be carried out to the end.
+QString keptInRunText(const QString& what, const QList<Check>& checks)
+{
+    return QStringLiteral("These checks were printed but could not be %1: %2. They stay in the check run, and Pay Many Vendors names "
+                          "them and asks about them again when it is next opened or Post is pressed; each can also be posted or voided "
+                          "in Cash Payments by its vendor and check number.")
+        .arg(what, checkList(checks));
+}
+
+void forgetRun(Database& db, int runId)
+{
+    db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] = ?"), {runId});
+}
+
+void voidRun(Database& db, const Inputs& in, int runId, const QList<Check>& checks, Outcome& out)
+{
+    Notices notices;
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        for (const Check& c : checks) {
+            // A check posted meanwhile (from Cash Payments on another workstation) keeps its posting and its
+            // applications: it is voided there, with a reversing entry.
+            if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? "
+                                       "AND COALESCE([AP PAY Posted YN], 0) = 0 AND COALESCE([AP PAY Void], 0) = 0"),
+                        {c.paymentId})
+                != 1) {
+                notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(c.checkNo),
                             kError, Notice::Severity::Warning);
-            continue;
+                continue;
+            }
+            // The void checks paid nothing: no application claims a document for them.
+            db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {c.paymentId});
         }
-        // The void checks paid nothing: no application claims a document for them.
-        db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {c.paymentId});
+        VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
+        forgetRun(db, runId);
+        tx.commit();
+    } catch (const DbError& e) {
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
+        out.notices.add(keptInRunText(QStringLiteral("voided"), checks), kError, Notice::Severity::Warning);
+        out.result = Result::Refused;
+        return;
     }
-    VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
-    tx.commit();
+    out.notices.add(notices);
     out.result = Result::Voided;
     out.notices.add(QStringLiteral("Your Checks have been Voided"));
 }
 
+enum class CheckPosting { Posted, Refused, Failed };
+
 // One check's posting and the bank's number, in a transaction of their own.
-bool postCheck(Database& db, const Inputs& in, const CompanySettings& company, const Check& c, int n, Notices& notices)
+CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& company, const Check& c, int n, Notices& notices)
 {
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(
             db, c.vendorId, c.checkNo, in.bankAccount, Purchasing_Module::ApplicationsOf(db, c.paymentId), &company);
-        notices.add(posted.notices);
+        addOnce(notices, posted.notices);
         if (!posted)
-            return false;
+            return posted.databaseError ? CheckPosting::Failed : CheckPosting::Refused;
         FaultSeam::reach(db, kFaultPoint, n);
         VendorCheck::TakeCheckNumber(db, in.bankAccount, c.checkNo);
         tx.commit();
-        return true;
+        return CheckPosting::Posted;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        notices.add(e.text(), kError, Notice::Severity::Critical);
-        return false;
+        tellFailure(QStringLiteral("cmdPost_Click"), e, notices);
+        return CheckPosting::Failed;
     }
 }
 
-void postRun(Database& db, const Inputs& in, QList<Check>& checks, Outcome& out)
+void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out)
 {
-    QStringList failed;
+    QList<Check> posted, refused, failed;
     int n = 0;
+    Notices notices;
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     for (Check& c : checks) {
-        c.posted = postCheck(db, in, company, c, ++n, out.notices);
-        if (!c.posted) {
-            out.notices.add(QStringLiteral("Error in Postpayments"), kError, Notice::Severity::Critical);
-            failed << QStringLiteral("%1 (check %2)").arg(c.vendorId, c.checkNo);
-        }
+        const CheckPosting result = postCheck(db, in, company, c, ++n, notices);
+        c.posted = result == CheckPosting::Posted;
+        if (!c.posted)
+            addOnce(notices, Notices{{Notice{QStringLiteral("Error in Postpayments"), kError, Notice::Severity::Critical}}});
+        (result == CheckPosting::Posted ? posted : result == CheckPosting::Refused ? refused : failed) << c;
     }
-    // The printed checks are spent, the ones that did not post too.
-    Transaction tx(db, Transaction::Mode::Immediate);
-    VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
-    tx.commit();
+    out.notices.add(notices);
+    // The printed checks are spent, the ones that did not post too. A run with a check that failed
+    // (rather than was refused) stays as it is, to be asked about again with what posted named.
+    try {
+        Transaction tx(db, Transaction::Mode::Immediate);
+        VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
+        if (failed.isEmpty())
+            forgetRun(db, runId);
+        tx.commit();
+    } catch (const DbError& e) {
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
+        failed += refused;
+        refused.clear();
+    }
     out.result = Result::Posted;
-    if (!failed.isEmpty())
+    if (!refused.isEmpty())
         out.notices.add(QStringLiteral("These checks were printed but not posted: %1. Each stays an open payment, to be posted or voided in "
                                        "Cash Payments.")
-                            .arg(failed.join(QStringLiteral(", "))),
+                            .arg(checkList(refused)),
                         kError, Notice::Severity::Warning);
-    if (failed.size() < checks.size())
+    if (!failed.isEmpty())
+        out.notices.add(keptInRunText(QStringLiteral("posted"), failed), kError, Notice::Severity::Warning);
+    if (!posted.isEmpty() && posted.size() < checks.size())
+        out.notices.add(QStringLiteral("These checks were posted: %1.").arg(checkList(posted)), QString(), Notice::Severity::Information);
+    if (!posted.isEmpty())
         out.notices.add(QStringLiteral("Transaction Posted!"));
+}
+
+// Carries out the answer to a run's question, the run held.
+void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHold& hold, Outcome& out)
+{
+    try {
+        // A workstation that found this run cut off (this one's hold lapsed) may have answered it already.
+        if (const std::optional<DocumentLeases::Holder> other = hold.take(runId)) {
+            out.notices.add(takenOverText(other->workstation), QStringLiteral("Information"), Notice::Severity::Information);
+            return;
+        }
+    } catch (const DbError& e) {
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
+        out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError, Notice::Severity::Warning);
+        return;
+    }
+    if (printed)
+        postRun(db, in, runId, out.checks, out);
+    else
+        voidRun(db, in, runId, out.checks, out);
+    hold.release();
+}
+
+QString readNextCheckNo(Database& db, const QString& bankAccount)
+{
+    try {
+        return nextCheckNo(db, bankAccount);
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+const QString kRunChecks = QStringLiteral(
+    "SELECT r.[AP CR Run], h.[AP PAY ID], h.[AP PAY Vendor No], h.[AP PAY Check No], h.[AP PAY Amount], h.[AP PAY Posted YN], "
+    "h.[AP PAY Void], h.[AP PAY Bank Account], h.[AP PAY Transaction Date] FROM [AP Check Run] r "
+    "JOIN [AP Payment Header] h ON h.[AP PAY ID] = r.[AP CR Payment ID] ");
+
+QList<WaitingRun> runsOf(const QList<QSqlRecord>& rows)
+{
+    QList<WaitingRun> runs;
+    for (const QSqlRecord& r : rows) {
+        const int runId = r.value(0).toInt();
+        if (runs.isEmpty() || runs.last().runId != runId) {
+            WaitingRun w;
+            w.runId = runId;
+            w.bankAccount = text(r.value(7));
+            w.checkDate = DbValue::toDate(r.value(8));
+            runs << w;
+        }
+        RunCheck c;
+        c.paymentId = r.value(1).toInt();
+        c.vendorId = text(r.value(2));
+        c.checkNo = text(r.value(3));
+        c.amount = Money::fromVariant(r.value(4));
+        c.posted = DbValue::toFlag(r.value(5));
+        c.isVoid = DbValue::toFlag(r.value(6));
+        runs.last().checks << c;
+    }
+    return runs;
+}
+
+QList<WaitingRun> allRuns(Database& db)
+{
+    return runsOf(db.rows(kRunChecks + QStringLiteral("ORDER BY r.[AP CR Run], h.[AP PAY ID]")));
+}
+
+QString runCheckList(const QList<RunCheck>& checks)
+{
+    constexpr qsizetype kNamed = 12;
+    QStringList names;
+    for (qsizetype i = 0; i < checks.size() && i < kNamed; ++i)
+        names << QStringLiteral("%1 to %2 (%3)").arg(checks[i].checkNo, checks[i].vendorId, checks[i].amount.toCurrencyString());
+    if (checks.size() > kNamed)
+        names << QStringLiteral("and %1 more").arg(checks.size() - kNamed);
+    return names.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -272,18 +563,123 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return out;
         }
         out.checks = *numbered;
-        if (!createPayments(db, in, out.checks, out.notices))
+        CheckRunHold hold(db);
+        if (out.checks.isEmpty() || !createPayments(db, in, out.checks, hold, out))
             return out;
-        if (printChecks(db, in, out.checks, hooks, out.notices))
-            postRun(db, in, out.checks, out);
-        else
-            voidRun(db, in, out.checks, out);
-        out.nextCheckNo = nextCheckNo(db, in.bankAccount);
+        out.written = true;
+        const int runId = out.checks.first().paymentId;
+        // Committed: the question waits outside any transaction, the run held meanwhile.
+        hold.keepWhileWaiting();
+        const bool printed = printChecks(db, in, out.checks, hooks, out.notices);
+        answer(db, in, runId, printed, hold, out);
+        out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
-        out.notices.add(e.text(), kError, Notice::Severity::Critical);
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
     }
     return out;
+}
+
+QList<RunCheck> WaitingRun::openChecks() const
+{
+    QList<RunCheck> out;
+    for (const RunCheck& c : checks)
+        if (c.open())
+            out << c;
+    return out;
+}
+
+QList<RunCheck> WaitingRun::postedChecks() const
+{
+    QList<RunCheck> out;
+    for (const RunCheck& c : checks)
+        if (c.posted && !c.isVoid)
+            out << c;
+    return out;
+}
+
+QList<WaitingRun> CutOffRuns(Database& db)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Check Run] LIMIT 1")).isValid())
+        return {};
+    // A run whose checks were all posted or voided (in Cash Payments, say) waits for nothing.
+    db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] NOT IN (SELECT r.[AP CR Run] FROM [AP Check Run] r "
+                           "JOIN [AP Payment Header] h ON h.[AP PAY ID] = r.[AP CR Payment ID] "
+                           "WHERE COALESCE(h.[AP PAY Posted YN], 0) = 0 AND COALESCE(h.[AP PAY Void], 0) = 0)"));
+    const QHash<qlonglong, QString> held = DocumentLeases::heldElsewhere(db, kRunTable);
+    QList<WaitingRun> out;
+    for (const WaitingRun& w : allRuns(db))
+        if (!held.contains(w.runId) && !w.openChecks().isEmpty())
+            out << w;
+    return out;
+}
+
+QList<WaitingRun> RunsWaitingElsewhere(Database& db)
+{
+    const QHash<qlonglong, QString> held = DocumentLeases::heldElsewhere(db, kRunTable);
+    QList<WaitingRun> out;
+    if (held.isEmpty())
+        return out;
+    for (WaitingRun w : allRuns(db)) {
+        if (!held.contains(w.runId) || w.openChecks().isEmpty())
+            continue;
+        w.workstation = held.value(w.runId);
+        out << w;
+    }
+    return out;
+}
+
+Outcome Resume(Database& db, int runId, const Hooks& hooks)
+{
+    Outcome out;
+    out.result = Result::Cancelled;
+    try {
+        CheckRunHold hold(db);
+        if (const std::optional<DocumentLeases::Holder> other = hold.take(runId)) {
+            out.notices.add(takenOverText(other->workstation), QStringLiteral("Information"), Notice::Severity::Information);
+            return out;
+        }
+        const QList<WaitingRun> runs = runsOf(db.rows(kRunChecks + QStringLiteral("WHERE r.[AP CR Run] = ? ORDER BY h.[AP PAY ID]"), {runId}));
+        if (runs.isEmpty() || runs.first().openChecks().isEmpty()) {
+            forgetRun(db, runId);
+            return out;
+        }
+        const WaitingRun& run = runs.first();
+        hold.keepWhileWaiting();
+        const Answer a = hooks.askAgain ? hooks.askAgain(run) : Answer::Later;
+        if (a == Answer::Later)
+            return out;
+        Inputs in;
+        in.bankAccount = run.bankAccount;
+        in.checkDate = run.checkDate;
+        for (const RunCheck& c : run.openChecks())
+            out.checks << Check{c.vendorId, c.checkNo, c.amount, c.paymentId, false};
+        out.written = true;
+        answer(db, in, runId, a == Answer::Post, hold, out);
+        out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
+    } catch (const DbError& e) {
+        tellFailure(QStringLiteral("Form_Load"), e, out.notices);
+    }
+    return out;
+}
+
+QString CutOffQuestion(const WaitingRun& run)
+{
+    QString text = QStringLiteral("A check run on bank account %1 dated %2 was cut off before all its checks were posted or voided.")
+                       .arg(run.bankAccount, run.checkDate.toString(QStringLiteral("MM/dd/yyyy")));
+    if (const QList<RunCheck> posted = run.postedChecks(); !posted.isEmpty())
+        text += QStringLiteral("\rPosted already: %1.").arg(runCheckList(posted));
+    text += QStringLiteral("\rNeither posted nor voided: %1.").arg(runCheckList(run.openChecks()));
+    text += QStringLiteral("\rDid these checks print correctly? Yes posts them, No voids them, Cancel leaves them for later: until then the "
+                           "documents they pay are left out of every check run, and each check can be posted or voided in Cash Payments "
+                           "by its vendor and check number.");
+    return text;
+}
+
+QString WaitingElsewhereText(const WaitingRun& run)
+{
+    return QStringLiteral("A check run on bank account %1 waits at another workstation (%2) for the answer whether its checks printed "
+                          "correctly: %3. The documents they pay are not listed here until that answer is carried out.")
+        .arg(run.bankAccount, run.workstation, runCheckList(run.openChecks()));
 }
 
 } // namespace PayManyRun

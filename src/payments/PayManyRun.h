@@ -22,9 +22,15 @@ class Database;
 //   give one number twice.
 // - No transaction is open while a question waits.
 // - Posted: each payment posts in a transaction of its own, its documents and the vendor's figures
-//   with it; a payment whose posting is refused stays unposted and is named in the outcome. Voided: the
-//   payments are marked void, their applications dropped, the documents untouched.
+//   with it; a payment whose posting is refused stays unposted and is named in the outcome, and one
+//   whose posting failed keeps the whole run waiting, to be asked about again with what posted named.
+//   Voided: the payments are marked void, their applications dropped, the documents untouched.
 // - Either way the bank's next check number goes past the highest number the run printed.
+// - From the writing of its payments until its answer has been carried out, a run keeps its checks in
+//   [AP Check Run] and the workstation at its question holds it (DocumentLeases). The documents of a
+//   run's open checks are listed in no other run. A run cut off on the way (a lost server, a killed
+//   program) keeps its open checks there, no workstation holding it: CutOffRuns finds it and Resume asks
+//   its question again, so that its checks are posted or voided and never paid a second time.
 namespace PayManyRun {
 
 enum class Order { VendorName, ZipCode };
@@ -44,6 +50,31 @@ struct Check {
     bool posted = false;
 };
 
+// A check of a run that awaits its answer, as it is stored.
+struct RunCheck {
+    int paymentId = 0;
+    QString vendorId;
+    QString checkNo;
+    Money amount;
+    bool posted = false;
+    bool isVoid = false;
+    bool open() const { return !posted && !isVoid; }
+};
+
+struct WaitingRun {
+    int runId = 0; // the run's first payment
+    QString bankAccount;
+    QDate checkDate;
+    QList<RunCheck> checks; // in printing order
+    QString workstation;    // where it waits for its answer (RunsWaitingElsewhere)
+    QList<RunCheck> openChecks() const;
+    QList<RunCheck> postedChecks() const;
+};
+
+// What to do with the open checks of a run cut off: post them (they printed correctly), void them, or
+// leave them for now (asked again next time; their documents stay out of other runs).
+enum class Answer { Post, Void, Later };
+
 struct Hooks {
     // "A check <n> has already been used" / "Enter New check number.": the number to try instead, or
     // none to give up the run.
@@ -53,6 +84,8 @@ struct Hooks {
     std::function<void()> showChecks;
     // "Did the checks print correctly?"
     std::function<bool()> printedCorrectly;
+    // The question again, for a run cut off (Resume).
+    std::function<Answer(const WaitingRun&)> askAgain;
 };
 
 enum class Result { Refused, Cancelled, Voided, Posted };
@@ -62,6 +95,8 @@ struct Outcome {
     Notices notices;
     QList<Check> checks;
     QString nextCheckNo; // the bank's next check number after the run
+    bool written = false;   // payments were written: the list is to be built afresh
+    bool listStale = false; // refused because documents of the list were paid or taken by another run meanwhile
 };
 
 inline const QString kLabel = QStringLiteral("Pay Many");
@@ -77,5 +112,23 @@ Notice Refusal(Database& db, const Inputs& in);
 std::optional<QList<Check>> NumberChecks(Database& db, const Inputs& in, const Hooks& hooks);
 
 Outcome Run(Database& db, const Inputs& in, const Hooks& hooks);
+
+// The lease table name a run awaiting its answer is held under.
+inline const QString kRunTable = QStringLiteral("AP Check Run");
+
+// Runs with open checks that no workstation holds (cut off), oldest first. Runs none of whose checks is
+// open any more (posted or voided in Cash Payments) are let go of on the way.
+QList<WaitingRun> CutOffRuns(Database& db);
+// Runs another workstation is at the question of, with that workstation.
+QList<WaitingRun> RunsWaitingElsewhere(Database& db);
+
+// Takes a run cut off over and asks `hooks.askAgain` about its open checks; posts or voids them as
+// answered, in the run's ways. Refused when another workstation has taken it over meanwhile.
+Outcome Resume(Database& db, int runId, const Hooks& hooks);
+
+// The question of a run cut off, naming its checks (those posted already too).
+QString CutOffQuestion(const WaitingRun& run);
+// What a window says of a run another workstation is at the question of.
+QString WaitingElsewhereText(const WaitingRun& run);
 
 } // namespace PayManyRun

@@ -119,8 +119,9 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
         "p.[AP PO Due Date], p.[AP PO Ext Document No], p.[AP PO Date], p.[AP PO Total Amount], p.[AP PO Amount Paid], "
         "p.[AP PO Balance Due], p.[AP PO Payment Terms] "
         "FROM [AP Vendor] v JOIN [AP Purchase] p ON LOWER(p.[AP PO Vendor ID]) = LOWER(v.[AP VEN ID]) "
-        "WHERE p.[AP PO Posted YN] = 1 AND p.[AP PO Balance Due] > 0 AND p.[AP PO Document Type] IN %1 ")
-                      .arg(kPayableTypes);
+        "WHERE p.[AP PO Posted YN] = 1 AND p.[AP PO Balance Due] > 0 AND p.[AP PO Document Type] IN %1 "
+        "AND p.[AP PO Document No] NOT IN (%2) ")
+                      .arg(kPayableTypes, kDocumentsOfWaitingRuns);
     QVariantList params;
     if (dueBy.isValid()) {
         sql += QStringLiteral("AND (p.[AP PO Due Date] IS NULL OR p.[AP PO Due Date] <= ?) ");

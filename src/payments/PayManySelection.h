@@ -18,6 +18,12 @@ namespace PayMany {
 
 inline const QString kHeaderTable = QStringLiteral("AP Pay Many Header");
 inline const QString kDetailTable = QStringLiteral("AP Pay Many Detail");
+// The documents ([AP PO Document No]) that the open checks of check runs awaiting their answer pay (the
+// run at another workstation's question, or one cut off): a subquery. No other run lists them.
+inline const QString kDocumentsOfWaitingRuns = QStringLiteral(
+    "SELECT x.[AP CROSS Payed ID] FROM [AP Check Run] r JOIN [AP Payment Header] w ON w.[AP PAY ID] = r.[AP CR Payment ID] "
+    "JOIN [AP Payment Invoice Cross Reference] x ON x.[AP CROSS Payment ID] = r.[AP CR Payment ID] "
+    "WHERE COALESCE(w.[AP PAY Posted YN], 0) = 0 AND COALESCE(w.[AP PAY Void], 0) = 0 AND x.[AP CROSS Payed ID] IS NOT NULL");
 
 struct VendorRow {
     QString vendorId;
@@ -48,8 +54,8 @@ struct DocumentRow {
     Money open() const { return applied + balance; }
 };
 
-// Empties both tables and lists every vendor's open posted receivings, vouchers and beginning balances,
-// due on or before `dueBy` (all when it is no date; a document without a due date counts as due). A
+// Empties both tables and lists every vendor's open posted receivings, vouchers and beginning balances
+// that no check run awaiting its answer pays (kDocumentsOfWaitingRuns), due on or before `dueBy` (all when it is no date; a document without a due date counts as due). A
 // vendor's documents are listed earliest due first (those without a due date before all), then by
 // date and number: the order a partial payment fills them in. A document not paid on yet earns the
 // early-payment discount of a check dated `checkDate`. A vendor is listed, selected and paying all it

@@ -242,6 +242,10 @@ void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& ve
         payment_ = found.first();
         showPayment();
         setButtons();
+        // A saved check whose documents another desk paid meanwhile cannot post as it stands: say what to do.
+        if (!payment_->posted && !payment_->isVoid && payment_->id != 0)
+            if (const QStringList paid = CashPayments::PaidMeanwhile(db, Purchasing_Module::ApplicationsOf(db, payment_->id)); !paid.isEmpty())
+                Messages::show(CashPayments::PaidMeanwhileText(payment_->checkNo, paid), QStringLiteral("Warning"), Messages::Icon::Warning);
     } else if (Primary_Function::CheckValueUnused(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE LOWER([AP PAY Check No]) = LOWER(?)"),
                                                   {checkNo})) {
         const QString question = QStringLiteral("Attempting to create a new Cash Payment called ") + checkNo

@@ -41,7 +41,9 @@ protected:
     bool shows(const QString& checkNo, const QString& party) const override;
     void openOrStart(const QString& checkNo, const QString& party) override;
     int fillList(Database& db, const QString& party, const QDate& paymentDate) override;
-    bool showsPosted() const override { return payment_ && payment_->posted; }
+    // A stored payment stays on screen with nothing to list: a posted one, or a saved one whose documents
+    // were paid meanwhile, which is to be applied again or voided.
+    bool showsPosted() const override { return payment_ && (payment_->posted || payment_->id != 0); }
     void forgetPayment() override;
 
 private:

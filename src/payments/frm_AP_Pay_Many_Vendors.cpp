@@ -280,13 +280,45 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     // An empty due date lists every open document, and says so.
     box(14)->clear();
     optSortOrder_->setChecked(true);
+    // A run cut off at its question or in its posting is settled before its documents could be paid again.
+    guarded([this] { resumeCutOffRuns(); });
     {
         const QScopedValueRollback<bool> busy(busy_, true);
         BusyCursor wait;
         LoadFirstCashAcct();
         BuildPayManyTables();
     }
+    for (const PayManyRun::WaitingRun& run : PayManyRun::RunsWaitingElsewhere(db))
+        Messages::show(PayManyRun::WaitingElsewhereText(run), QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
     CalcManyTotals();
+}
+
+bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns()
+{
+    Database& db = CompanyDb::db();
+    bool settled = false;
+    for (const PayManyRun::WaitingRun& run : PayManyRun::CutOffRuns(db)) {
+        PayManyRun::Hooks hooks;
+        hooks.askAgain = [this](const PayManyRun::WaitingRun& asked) {
+            switch (Messages::show(PayManyRun::CutOffQuestion(asked), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                                   Messages::Buttons::YesNoCancel, this)) {
+            case Messages::Answer::Yes:
+                return PayManyRun::Answer::Post;
+            case Messages::Answer::No:
+                return PayManyRun::Answer::Void;
+            default:
+                return PayManyRun::Answer::Later;
+            }
+        };
+        PayManyRun::Outcome out;
+        {
+            const QScopedValueRollback<bool> busy(busy_, true);
+            out = PayManyRun::Resume(db, run.runId, hooks);
+        }
+        NoticeBox::show(out.notices);
+        settled = settled || out.written;
+    }
+    return settled;
 }
 
 void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
@@ -498,6 +530,11 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         QMetaObject::invokeMethod(grdDataGrid_, "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
+    // A run cut off since the list was made is settled first; what it settled changes the list.
+    if (resumeCutOffRuns()) {
+        rebuildAfterRun({});
+        return;
+    }
     const QScopedValueRollback<bool> busy(busy_, true);
 
     PayManyRun::Hooks hooks;
@@ -533,13 +570,27 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         out = PayManyRun::Run(CompanyDb::db(), inputs(), hooks);
     }
     NoticeBox::show(out.notices);
-    if (!out.nextCheckNo.isEmpty())
-        box(8)->setText(out.nextCheckNo);
-    if (out.result == PayManyRun::Result::Posted) {
-        rebuild();
-    } else if (out.result == PayManyRun::Result::Voided) {
+    if (out.result == PayManyRun::Result::Voided) {
+        if (!out.nextCheckNo.isEmpty())
+            box(8)->setText(out.nextCheckNo);
         vendors_->reload();
+    } else if (out.written || out.listStale) {
+        // The list and the number show what is stored now: what posted is paid, what waits is left out.
+        rebuildAfterRun(out.nextCheckNo);
+    } else if (!out.nextCheckNo.isEmpty()) {
+        box(8)->setText(out.nextCheckNo);
     }
+}
+
+void frm_AP_Pay_Many_Vendors::rebuildAfterRun(const QString& nextCheckNo)
+{
+    QString next = nextCheckNo;
+    const QString bank = box(1)->text().trimmed();
+    if (next.isEmpty() && !bank.isEmpty())
+        next = Primary_Function::GetNextCheckNo(CompanyDb::db(), bank);
+    if (!next.isEmpty() && next != QLatin1String("Error"))
+        box(8)->setText(next);
+    rebuild();
 }
 
 void frm_AP_Pay_Many_Vendors::cmdClose1_Click()

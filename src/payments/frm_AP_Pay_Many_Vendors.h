@@ -68,6 +68,11 @@ private:
     void showBankBalance(const QString& account);
     PayManyRun::Inputs inputs() const;
     void guarded(const std::function<void()>& handler);
+    // Asks about each check run cut off (its checks neither posted nor voided) and carries out the
+    // answer; whether any was posted or voided.
+    bool resumeCutOffRuns();
+    // After a run that wrote checks: the bank's next number and the list as stored now.
+    void rebuildAfterRun(const QString& nextCheckNo);
 
     std::map<int, QLineEdit*> txtFields_;
     std::map<int, QPushButton*> cmdDate_;

@@ -98,7 +98,8 @@ int UnpostedCount(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.dialect().quoteIdentifier(WorkTable()))).toInt();
 }
 
-PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals)
+PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals,
+                bool shownPosted)
 {
     const QString work = db.dialect().quoteIdentifier(WorkTable());
     const bool anyItem = UnpostedCount(db) > 0 &&
@@ -109,6 +110,15 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
     RowHold::hold(db, QStringLiteral("Pyrl - Employee Data"), QStringLiteral("[YTDGROSS]"), QStringLiteral("LOWER([EMP ID]) = LOWER(?)"),
                   {employeeId});
     std::optional<qlonglong> id = PostedRegisterId(db, employeeId, q);
+    if (id && !shownPosted)
+        return PostResult::PostedElsewhere;
+    if (id && anyItem
+        && db.scalar(QStringLiteral("SELECT 1 FROM %1 w WHERE w.[TotalAmount] > 0 AND EXISTS (SELECT 1 FROM [Pyrl - Register Detail] d "
+                                    "WHERE d.[ID] = ? AND d.[PyrlItemID] = w.[ItemID]) LIMIT 1")
+                          .arg(work),
+                      {*id})
+               .isValid())
+        return PostResult::PostedElsewhere;
     if (!anyItem && (id || totals.isZero()))
         return PostResult::NothingToPost;
     if (!id) {
@@ -137,6 +147,12 @@ PostResult Post(Database& db, const QString& employeeId, const QString& employee
             {*id, employeeId});
     t.commit();
     return PostResult::Posted;
+}
+
+QString PostedElsewhereText()
+{
+    return QStringLiteral("These beginning balances were posted at another workstation after this window showed the quarter, so "
+                          "nothing was posted here. The window now shows them as posted: post what is still missing with Update.");
 }
 
 } // namespace BeginningBalances

@@ -40,13 +40,19 @@ int UnpostedCount(Database& db);
 // The seven totals of a quarter.
 using Totals = YearToDate::Figures;
 
-enum class PostResult { Posted, NothingToPost, TooLarge };
+enum class PostResult { Posted, NothingToPost, TooLarge, PostedElsewhere };
 // Posts the quarter, all or nothing: a first post writes the register row with the totals and adds
 // them to the employee's year-to-date columns; every post adds a detail row per listed item whose
 // amount is above zero. Nothing to post: no item amount above zero and, for a first post, all totals
-// zero. Too large: a year-to-date total would leave the range of an amount (nothing written). The
-// employee's pay row is held from the posted test to the end, so two workstations posting the same
-// quarter at once post it once. Throws DbError (the employee has no pay row, the database refused a write).
-PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals);
+// zero. Too large: a year-to-date total would leave the range of an amount (nothing written). Posted
+// elsewhere (nothing written): another workstation posted the quarter, or an item listed with an
+// amount, since the list was shown with the quarter posted as `shownPosted` says; what was typed for
+// them would count twice or go unseen. The employee's pay row is held from the posted test to the
+// end, so two workstations posting the same quarter at once post it once. Throws DbError (the employee
+// has no pay row, the database refused a write).
+PostResult Post(Database& db, const QString& employeeId, const QString& employeeName, const Quarter& q, const Totals& totals,
+                bool shownPosted = false);
+// What the window says of a post refused as posted elsewhere.
+QString PostedElsewhereText();
 
 } // namespace BeginningBalances

@@ -1,5 +1,6 @@
 #include "payroll/FutaSutaReport.h"
 
+#include "payroll/PayrollNotice.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
@@ -7,7 +8,7 @@ namespace FutaSutaReport {
 
 namespace {
 
-// Drops and rebuilds one work table; a failure leaves it missing and answers the database's text.
+// Drops and rebuilds one work table; a failure leaves it missing and answers its text (never an empty one).
 std::optional<QString> rebuild(Database& db, const QString& table, const QString& columns, const QString& select)
 {
     try {
@@ -22,7 +23,7 @@ std::optional<QString> rebuild(Database& db, const QString& table, const QString
             db.dropTempTable(table);
         } catch (const DbError&) {
         }
-        return e.text();
+        return PayrollNotices::FailureText(e.text());
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "payroll/YearToDate.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
@@ -189,13 +190,17 @@ void dropReport(Database& db)
     }
 }
 
-// Takes a committed run back in a transaction of its own; the reason when it cannot be.
+// Takes a committed run back in a transaction of its own; the reason when it cannot be, empty when the
+// database failed without words of the program's to tell.
 std::optional<QString> undo(Database& db, const Written& w)
 {
     try {
+        FaultSeam::Writes writes(db, kVoidFaultPoint);
         Transaction tx(db, Transaction::Mode::Immediate);
+        writes.next();
         HoldYearToDateTotals(db);
         for (const QSqlRecord& r : w.rows) {
+            writes.next();
             // A check of the run voided meanwhile has been taken back already.
             if (db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [CHECKNUMBER] = ?, [CHECKTYPE] = ?, [CHECKDATE] = ?, [PRINTED] = 0 "
                                        "WHERE [ID] = ? AND [PRINTED] = 1 AND COALESCE([VOIDED], 0) = 0"),
@@ -214,22 +219,27 @@ std::optional<QString> undo(Database& db, const Written& w)
                 break;
             }
         }
+        writes.next();
         for (const auto& [employee, lastDate] : w.lastDates)
             db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"), {lastDate, employee});
         // The printed numbers stay spent: each payment becomes the void payment of its number.
+        writes.next();
         for (qsizetype i = 0; i < w.rows.size(); ++i)
             db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Status] = 'Open', [AP PAY Void] = 1, [AP PAY Posted YN] = 0, "
                                    "[AP PAY Amount] = ?, [AP PAY Transaction Date] = ? WHERE [AP PAY ID] = ?"),
                     {bind(money(w.rows[i], QStringLiteral("GROSS"))), w.rows[i].value(QStringLiteral("DATE")), w.payments[i]});
+        writes.next();
         for (const QString& sale : w.paidSales)
             db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 0 WHERE [AR SALE Ext Document #] = ?"), {sale});
+        writes.next();
         const GLPosting::Outcome reversed = PayrollLedgerEntry::Reverse(db, w.entryNo, w.checkDate);
         if (!reversed)
-            return reversed.message;
+            return PayrollNotices::LedgerFailure(db, reversed, QString());
+        writes.next();
         letGo(db, w);
         tx.commit();
     } catch (const DbError& e) {
-        return e.text();
+        return PayrollNotices::DatabaseFailure(db, e, Notice{}).text;
     }
     return std::nullopt;
 }
@@ -238,7 +248,11 @@ Outcome notVoided(Database& db, const Written& w, const QString& why)
 {
     // The checks stay posted and printed: nothing waits any more.
     letGoQuietly(db, w);
-    return ended(Result::Failed, {Notice{why, kError, Notice::Severity::Warning}, Notice{NotVoidedText(), kError, Notice::Severity::Warning}});
+    QList<Notice> notices;
+    if (!why.isEmpty())
+        notices << Notice{why, kError, Notice::Severity::Warning};
+    notices << Notice{NotVoidedText(), kError, Notice::Severity::Warning};
+    return ended(Result::Failed, notices);
 }
 
 } // namespace
@@ -301,7 +315,9 @@ QString NotVoidedText()
     return QStringLiteral("The checks could not be voided: they stay posted and printed. Void them one at a time.");
 }
 
-Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
+namespace {
+
+Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
 {
     auto tell = [&](const Notice& n) {
         if (hooks.tell)
@@ -370,7 +386,9 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
     written.waitKey = runRows.first().value(QStringLiteral("ID"));
     written.waitOwner = QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
+        FaultSeam::Writes writes(db, kRunFaultPoint);
         Transaction tx(db, Transaction::Mode::Immediate);
+        writes.next();
         HoldYearToDateTotals(db);
         // Holds the bank's numbers: a run on another workstation waits here and then finds them used.
         db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bank});
@@ -384,6 +402,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
             return ended(Result::NothingDone, {kUsedNumber});
         QHash<qlonglong, int> numbers;
         int current = first;
+        writes.next();
         for (const QSqlRecord& r : runRows) {
             const qlonglong id = r.value(QStringLiteral("ID")).toLongLong();
             numbers.insert(id, current);
@@ -394,12 +413,16 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
                 return failed();
             ++current;
         }
+        writes.next();
         for (const QSqlRecord& r : runRows)
             if (!AddYearToDate(db, r, 1))
                 return failed(LedgerMessages::kAmountOutOfRange);
+        writes.next();
         db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ?"), {current, bank});
+        writes.next();
         for (const QSqlRecord& r : runRows)
             addPayment(db, r, numbers.value(r.value(QStringLiteral("ID")).toLongLong()), bank, checkDate, written.payments);
+        writes.next();
         QSet<QString> seen;
         for (const QSqlRecord& r : runRows) {
             const QString employee = text(r, QStringLiteral("EMP ID"));
@@ -414,14 +437,19 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
         }
         // The entry books the run's checks only, not one written since the run began.
         lines.checks.removeIf([&](const PayrollLedgerEntry::Check& c) { return !numbers.contains(c.id); });
+        writes.next();
         const GLPosting::Outcome posted = PayrollLedgerEntry::Post(db, lines, numbers, bank, checkDate);
-        if (!posted)
-            return failed(posted.message);
+        if (!posted) {
+            if (!posted.environmentalText.isEmpty())
+                return ended(Result::Failed, {Notice{posted.environmentalText, kError, Notice::Severity::Warning}});
+            return failed(PayrollNotices::LedgerFailure(db, posted, QString()));
+        }
         written.entryNo = posted.entryNo;
         const QString paidSales = QStringLiteral("FROM [AR Sales] WHERE [AR SALE Ext Document #] IN (SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])");
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AR SALE Ext Document #] ") + paidSales +
                                            QStringLiteral(" AND COALESCE([AR SALE Commission Paid], 0) <> 1")))
             written.paidSales << r.value(0).toString();
+        writes.next();
         db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Commission Paid] = 1 WHERE [AR SALE Ext Document #] IN "
                                "(SELECT [ExtDocNo] FROM [Pyrl - Register Detail Commissions])"));
         // The report reads the run's rows with their new numbers and year-to-date totals.
@@ -429,14 +457,18 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT * FROM [Pyrl - Register] WHERE [PRINTED] = 0 ORDER BY [ID]")))
             if (numbers.contains(r.value(QStringLiteral("ID")).toLongLong()))
                 numbered << r;
+        writes.next();
         fillReportTable(db, bank, numbered, numbers);
+        writes.next();
         for (const QSqlRecord& r : runRows)
             db.exec(QStringLiteral("UPDATE [Pyrl - Register] SET [PRINTED] = 1 WHERE [ID] = ?"), {r.value(QStringLiteral("ID"))});
         // Committed with the run: from now until the answer the year end sees that the checks wait.
+        writes.next();
         DocumentLeases::take(db, kWaitingTable, written.waitKey, written.waitOwner);
         tx.commit();
-    } catch (const DbError&) {
-        return failed();
+    } catch (const DbError& e) {
+        // Nothing of the run was kept, its report table included.
+        return ended(Result::Failed, {PayrollNotices::DatabaseFailure(db, e, notPosted())});
     }
 
     // Committed: nothing waits for the user inside a transaction.
@@ -455,12 +487,12 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
             hooks.showChecks();
         yes = hooks.printedCorrectly && hooks.printedCorrectly();
         renew.stop();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         renew.stop();
         dropReport(db);
         if (const std::optional<QString> why = undo(db, written))
             return notVoided(db, written, *why);
-        return ended(Result::Failed, {notPosted()});
+        return ended(Result::Failed, {PayrollNotices::DatabaseFailure(db, e, notPosted())});
     }
     dropReport(db);
     if (yes) {
@@ -476,6 +508,18 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optio
     if (const std::optional<QString> why = undo(db, written))
         return notVoided(db, written, *why);
     return ended(Result::Voided, {{VoidedText(), {}, Notice::Severity::Information}});
+}
+
+} // namespace
+
+Outcome Run(Database& db, const Inputs& in, const Hooks& hooks, const std::optional<QList<ShownCheck>>& shown)
+{
+    try {
+        return runChecks(db, in, hooks, shown);
+    } catch (const DbError& e) {
+        // A read before the run's transaction: nothing was written.
+        return ended(Result::Failed, {PayrollNotices::DatabaseFailure(db, e, notPosted())});
+    }
 }
 
 } // namespace PayrollCheckRun

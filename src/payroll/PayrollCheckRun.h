@@ -22,7 +22,9 @@ class Database;
 // undoes it in a transaction of its own: the rows are unnumbered and unprinted again, the year-to-date
 // totals, last check dates and commissions are back, the entry is reversed, and the run's payments
 // become void payments, so the numbers it printed stay spent. The routine says nothing itself: what
-// it has to say comes back in its outcome, or through `tell` while it goes on.
+// it has to say comes back in its outcome, or through `tell` while it goes on, in the program's words: a
+// failure of the surroundings (a lost server, a full disk) by its own text, any other database failure
+// as "not posted" or "not voided" (the database's text goes to the error log).
 namespace PayrollCheckRun {
 
 enum class CheckKind { Computer, Manual };
@@ -61,6 +63,11 @@ struct Outcome {
     Result result = Result::NothingDone;
     Notices notices; // for the window to show when the run has ended, in order
 };
+
+// Where a test makes the run fail midway: the writes of the run's transaction, and those of its undo
+// after No (FaultSeam).
+inline const QString kRunFaultPoint = QStringLiteral("payroll check run");
+inline const QString kVoidFaultPoint = QStringLiteral("payroll check run void");
 
 // The report table of the run, visible only to the run's connection while the run lasts.
 inline const QString kReportTable = QStringLiteral("rptManualCheck");

@@ -1,9 +1,15 @@
 #include "payroll/PayrollNotice.h"
 
+#include "companydata/ErrorLog.h"
+#include "platform/db/DbError.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 
 namespace PayrollNotices {
+
+namespace {
+const QString kLogLabel = QStringLiteral("Payroll Module");
+}
 
 PlacedDate PlaceDate(Database& db, const QDate& date)
 {
@@ -30,6 +36,32 @@ PlacedDate PlaceDate(Database& db, const QDate& date)
         out.refusal = Notice{LedgerMessages::kClosedPeriod, QStringLiteral("Post Payment Error"), Notice::Severity::None};
     out.period = p.period;
     return out;
+}
+
+QString FailureText(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QStringLiteral("An unexpected error has occurred.") : text;
+}
+
+Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told)
+{
+    if (e.isEnvironmental())
+        return Notice{e.text(), QStringLiteral("Error"), Notice::Severity::Warning};
+    const ErrorLog::Connection logOn(db);
+    ErrorLog::record(kLogLabel, QStringLiteral("Posting"), e, true);
+    return told;
+}
+
+QString LedgerFailure(Database& db, const GLPosting::Outcome& outcome, const QString& fallback)
+{
+    if (!outcome.environmentalText.isEmpty())
+        return outcome.environmentalText;
+    if (outcome.databaseError) {
+        const ErrorLog::Connection logOn(db);
+        ErrorLog::record(kLogLabel, QStringLiteral("Posting"), QDateTime::currentDateTime(), 0, outcome.message, true);
+        return fallback;
+    }
+    return outcome.message.trimmed().isEmpty() ? fallback : outcome.message;
 }
 
 } // namespace PayrollNotices

@@ -1,11 +1,13 @@
 #pragma once
 #include "companydata/Notices.h"
+#include "posting/GLPosting.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
 class Database;
+class DbError;
 
 namespace PayrollNotices {
 
@@ -18,5 +20,15 @@ struct PlacedDate {
     std::optional<Notice> warning;
 };
 PlacedDate PlaceDate(Database& db, const QDate& date);
+
+// A failure's text as shown: one that brought no words of its own says "An unexpected error has
+// occurred.", since a box without text tells nothing.
+QString FailureText(const QString& text);
+// A database failure of a payroll posting told in the program's words: a failure of the surroundings (a
+// lost server, a full disk) by its own text, any other as `told`, the database's text kept in the error log.
+Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told);
+// What a refused or failed ledger posting has to say in the program's words; `fallback` when the database
+// failed without any (its text kept in the error log) or the refusal gave none.
+QString LedgerFailure(Database& db, const GLPosting::Outcome& outcome, const QString& fallback);
 
 } // namespace PayrollNotices

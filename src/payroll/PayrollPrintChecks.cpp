@@ -38,9 +38,15 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
         return;
     }
     running = true;
+    screen.setPrinting(true);
     struct Done {
-        ~Done() { running = false; }
-    } done;
+        frm_Pay_Employees& screen;
+        ~Done()
+        {
+            running = false;
+            screen.setPrinting(false);
+        }
+    } done{screen};
     PayrollCheckRun::Inputs in;
     in.kind = screen.computerChecks() ? PayrollCheckRun::CheckKind::Computer : PayrollCheckRun::CheckKind::Manual;
     in.bankAccountId = screen.bankAccountText();
@@ -59,12 +65,17 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
     };
     hooks.showChecks = showChecks;
     hooks.printedCorrectly = [] { return frm_Check_Rsp::Ask(); };
+    PayrollCheckRun::Result result = PayrollCheckRun::Result::NothingDone;
     {
         BusyCursor busy;
         // What the window showed is what may be printed.
-        Print(CompanyDb::db(), in, hooks, screen.checksShown());
+        result = Print(CompanyDb::db(), in, hooks, screen.checksShown());
     }
-    screen.showStored();
+    // A failure has been told: the same cause keeping the window from reading is not told again.
+    if (result == PayrollCheckRun::Result::Failed)
+        screen.showStoredQuietly();
+    else
+        screen.showStored();
 }
 
 } // namespace PayrollPrintChecks

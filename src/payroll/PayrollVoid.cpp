@@ -48,6 +48,9 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
     const QString appTitle;
     Notices said;
     auto refuse = [&](const QString& text, const QString& title, Notice::Severity icon = Notice::Severity::Warning) {
+        // A failure without words of the program's own is told by the window's "not posted" alone.
+        if (text.trimmed().isEmpty())
+            return Outcome{false, said};
         return refused(said, text, title, icon);
     };
     try {
@@ -117,7 +120,7 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         const GLPosting::Outcome posted = posting.post(db, header, postingDate);
         if (!posted) {
             tx.rollback();
-            return refuse(posted.message, QStringLiteral("Error"));
+            return refuse(PayrollNotices::LedgerFailure(db, posted, QString()), QStringLiteral("Error"));
         }
         db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Amount] = ? WHERE [GL TRANS Number] = ?"),
                 {bind(money(payment, QStringLiteral("AP PAY Amount"))), posted.entryNo});
@@ -142,7 +145,7 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
         tx.commit();
         return Outcome{true, said};
     } catch (const DbError& e) {
-        return refuse(e.text(), appTitle);
+        return refuse(PayrollNotices::DatabaseFailure(db, e, Notice{}).text, appTitle);
     }
 }
 

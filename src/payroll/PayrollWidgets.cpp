@@ -1,5 +1,7 @@
 #include "payroll/PayrollWidgets.h"
 
+#include "payroll/PayrollNotice.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
@@ -12,6 +14,7 @@
 namespace PayrollWidgets {
 
 namespace {
+
 class LeaveWatcher : public QObject {
 public:
     LeaveWatcher(QWidget* control, std::function<void()> action) : QObject(control), action_(std::move(action))
@@ -59,6 +62,8 @@ bool checkComboText(QComboBox* combo)
 void tell(const QList<PayrollRegister::Message>& messages)
 {
     for (const PayrollRegister::Message& m : messages) {
+        if (m.text.trimmed().isEmpty())
+            continue;
         Messages::Icon icon = Messages::Icon::Warning;
         if (m.icon == PayrollRegister::Message::Icon::Information)
             icon = Messages::Icon::Information;
@@ -97,7 +102,7 @@ std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QSt
 
 void showError(const DbError& e)
 {
-    Messages::show(e.text(), {}, Messages::Icon::None);
+    Messages::show(PayrollNotices::FailureText(e.text()), {}, Messages::Icon::None);
 }
 
 void showError(const std::exception& e)
@@ -105,7 +110,7 @@ void showError(const std::exception& e)
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         showError(*db);
     else
-        Messages::show(QString::fromLocal8Bit(e.what()), {}, Messages::Icon::None);
+        Messages::show(PayrollNotices::FailureText(QString::fromLocal8Bit(e.what())), {}, Messages::Icon::None);
 }
 
 } // namespace PayrollWidgets

@@ -15,7 +15,8 @@ class QWidget;
 // What the payroll windows do alike (their plain controls come from SetupControls).
 namespace PayrollWidgets {
 
-// A database failure told the way these windows tell one: its text, no title of its own.
+// A database failure told the way these windows tell one: its text, no title of its own; a failure
+// without text as "An unexpected error has occurred.", never as an empty box.
 void showError(const DbError& e);
 void showError(const std::exception& e);
 

@@ -156,12 +156,12 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     model_->attach(grdDataGrid);
     grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
     grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int) { grdDataGrid_ButtonClick(); });
+    connect(model_, &RecordsetModel::buttonClicked, this, [this](int, int) { guarded([this] { grdDataGrid_ButtonClick(); }); });
     connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int column) {
         if (column == 2)
             hoursChanged();
     });
-    connect(model_, &RecordsetModel::currentCellChanged, this, [this] { showCurrentEmployee(); });
+    connect(model_, &RecordsetModel::currentCellChanged, this, [this] { guarded([this] { showCurrentEmployee(); }); });
 
     auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
     cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
@@ -188,18 +188,18 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     v->addLayout(buttons);
     resize(sizeHint());
 
-    connect(select, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(clear, &QPushButton::clicked, this, [this] { CmdClear_Click(); });
+    connect(select, &QPushButton::clicked, this, [this] { guarded([this] { cmdSelect_Click(); }); });
+    connect(clear, &QPushButton::clicked, this, [this] { guarded([this] { CmdClear_Click(); }); });
     connect(create, &QPushButton::clicked, this, [this] { cmdCreatePayroll_Click(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
-    connect(Combo1, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
-    connect(Combo2, &QComboBox::activated, this, [this] { FillEmployeeGrid(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { guarded([this] { FillEmployeeGrid(); }); });
+    connect(Combo2, &QComboBox::activated, this, [this] { guarded([this] { FillEmployeeGrid(); }); });
     // The period is checked once the user has left its two boxes: a date half typed is no date yet.
     for (int i : {1, 2}) {
         connect(txtFieldsDate[i], &QLineEdit::textEdited, this, [this] { periodEdited_ = true; });
         txtFieldsDate[i]->installEventFilter(this);
     }
-    connect(txtFields, &QLineEdit::textChanged, this, [this] { showBank(); });
+    connect(txtFields, &QLineEdit::textChanged, this, [this] { guarded([this] { showBank(); }); });
 
     // Every step of the load runs even when an earlier one fails.
     txtFieldsDate[0]->setText(Clock::today().toString(kDateFormat));
@@ -293,14 +293,28 @@ QString frm_Pay_Employees::periodEndText() const
 
 void frm_Pay_Employees::showStored()
 {
-    RefreshChecksToPrint();
-    if (typing())
-        return;
     try {
-        FillEmployeeGrid();
+        readStored();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
+}
+
+void frm_Pay_Employees::showStoredQuietly()
+{
+    try {
+        readStored();
+    } catch (const DbError&) {
+    }
+}
+
+void frm_Pay_Employees::readStored()
+{
+    showChecksToPrint();
+    // The checks posted from the bank: its balance as it is now.
+    showBank();
+    if (!typing())
+        FillEmployeeGrid();
 }
 
 bool frm_Pay_Employees::typing() const
@@ -443,8 +457,19 @@ bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString frm_Pay_Employees::PrintingText()
+{
+    return QStringLiteral("The checks just printed are waiting for the answer whether they printed correctly. Answer it "
+                          "before closing Pay Employees or the company.");
+}
+
 void frm_Pay_Employees::closeEvent(QCloseEvent* event)
 {
+    if (printing_) {
+        Messages::show(PrintingText(), {}, Messages::Icon::Information);
+        event->ignore();
+        return;
+    }
     if (rs_ && rs_->isOpen() && CompanyDb::isOpen())
         FormUnload::lastWrites(this, &CompanyDb::db(), [this](Database& db) {
             Primary_SUB::SetChecklistFlag(db, *rs_, QStringLiteral("Payroll"), 0);
@@ -458,6 +483,16 @@ void frm_Pay_Employees::checkPeriodOrder()
     // The dates stay as typed: the user mends the one that is wrong, and the pay run refuses them meanwhile.
     if (!PayrollWidgets::periodInOrder(dateOf(txtFieldsDate[1]), dateOf(txtFieldsDate[2])))
         txtFieldsDate[2]->setFocus(Qt::OtherFocusReason);
+}
+
+void frm_Pay_Employees::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        showStoredQuietly();
+    }
 }
 
 bool frm_Pay_Employees::calcPayroll(bool allEmployees)

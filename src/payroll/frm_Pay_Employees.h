@@ -46,6 +46,10 @@ public:
     QString periodEndText() const;
     // Shows the net pay of the unprinted checks again (a manual check added one).
     void RefreshChecksToPrint();
+    // While its print run lasts (its question whether the checks printed correctly included) the window
+    // does not close: the run goes on with it and the company it prints in.
+    void setPrinting(bool printing) { printing_ = printing; }
+    static QString PrintingText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +59,10 @@ protected:
 public slots:
     // Coming back to the window: the pay marks, hours and check amounts, the bank's balance and the
     // checks to print as they are now (changed, printed, posted or voided elsewhere). Hours being typed
-    // stay as they are.
+    // stay as they are. A failure to read them is told once.
     void showStored();
+    // The same after a failure that has been told: one that keeps it from reading is not told again.
+    void showStoredQuietly();
 
 public:
     Recordset* gridRecordset() const { return rs_; }
@@ -77,6 +83,8 @@ private:
     QString currentEmployee() const;
     // Calculates the current employee, or every selected one, and shows what the run had to say.
     bool calcPayroll(bool allEmployees);
+    // Runs what a click or a choice does; a database failure is told and the window shows what is stored.
+    void guarded(const std::function<void()>& action);
     void showCurrentEmployee();
     void applyCommissionSetting();
     void showChecksToPrint();
@@ -87,6 +95,8 @@ private:
     bool typing() const;
     // The grid and the checks to print read again, after a save of the window's own.
     void showSaved();
+    // The checks to print, the bank and, unless hours are being typed, the grid as stored; throws DbError.
+    void readStored();
     // The marks and hours of the listed employees as the grid shows them.
     QList<PayrollRegister::Shown> shownMarks() const;
 
@@ -106,5 +116,6 @@ private:
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
     bool periodEdited_ = false;
+    bool printing_ = false;
     QList<PayrollCheckRun::ShownCheck> checksShown_;
 };

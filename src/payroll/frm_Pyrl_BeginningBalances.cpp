@@ -278,7 +278,12 @@ void frm_Pyrl_BeginningBalances::cmdPost_Click()
         if (rsItems_ && rsItems_->editMode() != Recordset::EditMode::None)
             itemsModel_->updateCurrentRow();
         const BeginningBalances::PostResult r =
-            BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t);
+            BeginningBalances::Post(CompanyDb::db(), employeeId_, employeeName_, *quarter_, t, posted_);
+        if (r == BeginningBalances::PostResult::PostedElsewhere) {
+            Messages::show(BeginningBalances::PostedElsewhereText(), {}, Messages::Icon::Information);
+            showChosen(*quarter_);
+            return;
+        }
         if (r == BeginningBalances::PostResult::NothingToPost) {
             Messages::show(QStringLiteral("Enter a Beg.Bal.Amount  to post this transaction to."), {}, Messages::Icon::Information);
             return;

@@ -3,9 +3,11 @@
 #include "companydata/DocumentLeases.h"
 #include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace BatchRun {
 
@@ -101,27 +103,53 @@ void postOne(Database& db, const Config& c, Item& item, Notices& said)
     writeStatus(db, c, item.rowId, item.status);
 }
 
-// The check pass: true when every ticked document may be posted. A document posted meanwhile is left
-// to the posting pass, which marks it.
-bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& said)
+// Whether a ticked document may be posted; before answering no it has said why. A document posted
+// meanwhile, or open at another workstation, is left to the posting pass, which marks it.
+bool checkOne(Database& db, const Config& c, const Item& item, Notices& said)
+{
+    const std::optional<Document> d = c.find(db, item);
+    if (!d) {
+        said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedSeverity);
+        return false;
+    }
+    if (d->posted || DocumentLeases::heldElsewhere(db, c.documentTable, d->number))
+        return true;
+    if (d->party.isEmpty()) {
+        said.add(c.emptyPartyMessage, {}, Notice::Severity::Warning);
+        return false;
+    }
+    return !c.check || c.check(db, *d, said);
+}
+
+// The check pass: the documents that fail it, in run order (marked "Error" in the list). False when the
+// run stops: a document failed and the side does not leave failed ones.
+bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& said, QList<Item>& failed)
 {
     for (const Item& item : items) {
-        const std::optional<Document> d = c.find(db, item);
-        if (!d) {
-            said.add(QStringLiteral("Document ID: ") + item.documentId + QStringLiteral(" no longer exists."), {}, c.vanishedSeverity);
-            return false;
-        }
-        // Posted meanwhile, or open at another workstation: the posting pass marks it and goes on.
-        if (d->posted || DocumentLeases::heldElsewhere(db, c.documentTable, d->number))
+        if (checkOne(db, c, item, said))
             continue;
-        if (d->party.isEmpty()) {
-            said.add(c.emptyPartyMessage, {}, Notice::Severity::Warning);
+        if (!c.leavesFailedChecks)
             return false;
-        }
-        if (c.check && !c.check(db, *d, said))
-            return false;
+        Item left = item;
+        left.status = QString::fromLatin1(kError);
+        writeStatus(db, c, left.rowId, left.status);
+        failed << left;
     }
     return true;
+}
+
+bool contains(const QList<Item>& items, int rowId)
+{
+    return std::any_of(items.begin(), items.end(), [rowId](const Item& i) { return i.rowId == rowId; });
+}
+
+// A failure of the surroundings is said in its own words, once; the log (which may meet the same
+// failure) is written silently.
+void stopsTheRun(const Config& c, const DbError& e, Notices& said)
+{
+    Notices logged;
+    Utility_Module::LogError(c.label, QStringLiteral("cmdClick"), e, true, logged);
+    said.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
 }
 
 } // namespace
@@ -186,6 +214,7 @@ RunResult Run(Database& db, const Config& config)
 {
     RunResult result;
     QList<Item> items;
+    QList<Item> failed;
     try {
         items = Rows(db, config, true);
         if (items.isEmpty()) {
@@ -193,19 +222,45 @@ RunResult Run(Database& db, const Config& config)
             result.outcome = RunResult::Outcome::NothingSelected;
             return result;
         }
-        if (!checkAll(db, config, items, result.notices)) {
+        if (!checkAll(db, config, items, result.notices, failed)) {
             result.outcome = RunResult::Outcome::StoppedInCheck;
             return result;
         }
-    } catch (const std::exception& e) {
+    } catch (const DbError& e) {
         // A document that cannot be checked is not posted, nor are the others.
+        if (e.isEnvironmental())
+            stopsTheRun(config, e, result.notices);
+        else
+            Utility_Module::LogError(config.label, config.checkProcedure, e, true, result.notices);
+        result.outcome = RunResult::Outcome::StoppedInCheck;
+        return result;
+    } catch (const std::exception& e) {
         Utility_Module::LogError(config.label, config.checkProcedure, e, true, result.notices);
         result.outcome = RunResult::Outcome::StoppedInCheck;
         return result;
     }
+    result.items = failed;
+    bool stopped = false;
     for (Item item : items) {
+        if (contains(failed, item.rowId))
+            continue;
+        if (stopped) {
+            item.status = QString::fromLatin1(kStopped);
+            result.items << item;
+            continue;
+        }
         try {
             postOne(db, config, item, result.notices);
+        } catch (const DbError& e) {
+            if (e.isEnvironmental()) {
+                // The rest would meet the same failure: they are left unposted, and named.
+                stopsTheRun(config, e, result.notices);
+                item.status = QString::fromLatin1(kStopped);
+                stopped = true;
+            } else {
+                Utility_Module::LogError(config.label, QStringLiteral("cmdClick"), e, true, result.notices);
+                item.status = QString::fromLatin1(kError);
+            }
         } catch (const std::exception& e) {
             Utility_Module::LogError(config.label, QStringLiteral("cmdClick"), e, true, result.notices);
             item.status = QString::fromLatin1(kError);
@@ -217,10 +272,12 @@ RunResult Run(Database& db, const Config& config)
 
 QString Summary(const RunResult& result)
 {
-    QStringList posted, inUse, already, refused, zero;
+    QStringList posted, inUse, already, refused, zero, stopped;
     for (const Item& i : result.items) {
         if (i.status == QLatin1String(kPosted))
             posted << i.documentId;
+        else if (i.status == QLatin1String(kStopped))
+            stopped << i.documentId;
         else if (i.status == QLatin1String(kInUse))
             inUse << (i.inUseAt.isEmpty() ? i.documentId : i.documentId + QStringLiteral(" (at ") + i.inUseAt + QLatin1Char(')'));
         else if (i.status == QLatin1String(kAlreadyPosted))
@@ -242,6 +299,8 @@ QString Summary(const RunResult& result)
         out << line(QStringLiteral("Not posted, refused"), refused);
     if (!zero.isEmpty())
         out << line(QStringLiteral("Not posted, $0.00 amount"), zero);
+    if (!stopped.isEmpty())
+        out << line(QStringLiteral("Not posted, the run stopped"), stopped);
     return out.join(QLatin1Char('\n'));
 }
 

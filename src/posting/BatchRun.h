@@ -15,9 +15,12 @@ class Database;
 // workstations never replace or post each other's lists), its ticks, and the post run.
 //
 // The run has two passes over the ticked rows. The check pass stops at the first document that has
-// vanished, has no customer or vendor, or fails the side's own check, before anything is posted. The
-// posting pass posts each document on its own, in one transaction with its status, and goes on after a
-// refused one. A document posted by the time its turn comes (by anyone) is marked "Already Posted" and
+// vanished, has no customer or vendor, or fails the side's own check, before anything is posted; a side
+// that leaves such documents (leavesFailedChecks) marks each "Error" and posts the others. The posting
+// pass posts each document on its own, in one transaction with its status, and goes on after a refused
+// one. A failure of the surroundings (a lost server, a full disk) stops the run where it happened: what
+// was posted stays posted, and the document it was posting and those after it are returned as "Not
+// Posted", the failure's own words among the notices once. A document posted by the time its turn comes (by anyone) is marked "Already Posted" and
 // never posted twice. A document open for editing at another workstation (DocumentLeases) is listed
 // unticked as "In Use" and never posted from the batch: the run holds each document while it posts it.
 // The run shows nothing: what it has to say comes back in its result.
@@ -27,6 +30,8 @@ inline constexpr const char* kPosted = "Posted";
 inline constexpr const char* kError = "Error";
 inline constexpr const char* kAlreadyPosted = "Already Posted";
 inline constexpr const char* kInUse = "In Use";
+// Not posted because the run stopped at a failure of the surroundings (a lost server, a full disk).
+inline constexpr const char* kStopped = "Not Posted";
 
 struct Item {
     int rowId = 0;
@@ -46,8 +51,8 @@ struct RunResult {
     Outcome outcome = Outcome::Ran;
     // What the run has to tell the user, in order, for the window to show once the run has ended.
     Notices notices;
-    // Every ticked row the posting pass reached, with the status it wrote (empty: skipped for a $0.00
-    // subtotal), in run order.
+    // Every ticked row, with the status the run gave it (empty: skipped for a $0.00 subtotal), in run
+    // order: the ones the check pass left ("Error"), then those of the posting pass.
     QList<Item> items;
 };
 
@@ -82,6 +87,9 @@ struct Config {
     QString postedSql; // one parameter: the key
     // The side's own check of a document in the check pass; false stops the run after saying why.
     std::function<bool(Database&, const Document&, Notices&)> check;
+    // A document that fails the check pass is left (marked "Error") and the others are posted, instead
+    // of the whole run stopping at it.
+    bool leavesFailedChecks = false;
     // Posts the document inside the run's transaction, with everything a posting sets beyond the row's
     // status (its posted flag); posted or not, nothing for a kind that has no posting.
     std::function<std::optional<bool>(Database&, const Document&, Notices&)> post;

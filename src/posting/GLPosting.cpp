@@ -155,6 +155,8 @@ GLPosting::Outcome failed(const DbError& e, int entryNo)
                                                                                 : LedgerMessages::postingFailed(e),
                                      entryNo);
     out.databaseError = true;
+    if (e.isEnvironmental())
+        out.environmentalText = e.text();
     return out;
 }
 

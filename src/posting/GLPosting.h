@@ -63,6 +63,9 @@ public:
         short period = 0;    // the period the lines went to
         bool pastFiscalEnd = false;
         bool databaseError = false; // the message carries the database's own text
+        // A failure of the surroundings (a lost server, a full disk): its text in the program's words, which a
+        // caller shows as it stands; empty otherwise.
+        QString environmentalText;
         explicit operator bool() const { return ok; }
     };
 

@@ -204,6 +204,11 @@ WriteResult refused(const QString& message)
 
 } // namespace
 
+QString customerNotListed(const QString& customerId)
+{
+    return QStringLiteral("The customer \"%1\" of this document is not in the customer list.").arg(customerId);
+}
+
 QString checkPlan(Database& db, const Plan& plan)
 {
     return DocumentPosting::checkLines(db, plan.lines);
@@ -219,8 +224,7 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
         switch (customer) {
         case CustomerWrite::Done: break;
         case CustomerWrite::NoCustomer:
-            return refused(QStringLiteral("The customer \"%1\" of this document is not in the customer list.")
-                               .arg(plan.customer->customerId));
+            return refused(customerNotListed(plan.customer->customerId));
         case CustomerWrite::OutOfRange: return refused(LedgerMessages::kAmountOutOfRange);
         }
     }

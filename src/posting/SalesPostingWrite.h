@@ -21,6 +21,9 @@ QString checkPlan(Database& db, const Plan& plan);
 // when the document is posted by then). Database failures throw DbError.
 WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* periods = nullptr);
 
+// The refusal of a document whose customer is not in the customer list.
+QString customerNotListed(const QString& customerId);
+
 // The fault point of writePlan, reached before each write with its number (the ledger entry counts as
 // one write, the posted flag is the last).
 inline const QString kFaultPoint = QStringLiteral("sales posting");

@@ -103,6 +103,13 @@ Outcome refuse(Outcome out, const Routine& r, const QString& message)
 Outcome databaseFailure(Outcome out, const Routine& r, const DbError& e, bool quiet)
 {
     out.ok = false;
+    if (e.isEnvironmental()) {
+        // A full disk or a lost server is not the document's fault, and its text says that nothing was
+        // written: it goes to the caller as it stands, to be said once, not turned into a posting error.
+        Notices logged;
+        Utility_Module::LogError(kLabel, r.procName, e, true, logged);
+        throw e;
+    }
     if (e.kind() == DbError::Kind::UniqueViolation) {
         out.notices.add(LedgerMessages::kDuplicate);
         Utility_Module::LogError(kLabel, r.procName, e, true, out.notices);

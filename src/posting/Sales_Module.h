@@ -25,7 +25,8 @@ class Database;
 //   Utility_Module::LogError (label "Sales Module"), and the period lookup's warning of a date past the
 //   fiscal end. A database error is logged with `quiet` as the logger's silent flag (windows pass true,
 //   batch posting false): not quiet, the logger's message is among the notices. The window then shows
-//   "Transaction NOT Posted.".
+//   "Transaction NOT Posted.". A failure of the surroundings (DbError::isEnvironmental: a full disk, a
+//   lost server) is logged silently and thrown on: nothing was written, and the caller shows its text.
 // - The overloads without a connection post on the open company and show the notices themselves before
 //   answering: for a caller that holds no transaction.
 // - The routine refuses a document that is already posted or whose [AR SALE Document Type] is not its own

@@ -97,6 +97,8 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
     c.vanishedSeverity = Notice::Severity::Warning;
     c.zeroSeverity = Notice::Severity::Information;
     c.checkProcedure = QStringLiteral("DataValidate");
+    // One document that cannot be posted does not hold back the others: it is left, and named.
+    c.leavesFailedChecks = true;
     c.find = &findDocument;
     c.postedSql = QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?");
     c.check = [ask](Database& db, const BatchRun::Document& found, Notices& said) {

@@ -10,8 +10,9 @@ class Database;
 // Batch posting of unposted sales documents: the list in [SYS Sales Batch] (private to the connection,
 // so two workstations never replace or post each other's lists), its ticks, and the post run.
 //
-// The run has two passes over the ticked rows (the view projARBatch). The check pass stops at the first
-// document that fails a check, before anything is posted. The posting pass posts each document on its own
+// The run has two passes over the ticked rows (the view projARBatch). The check pass marks a document
+// that fails a check "Error" and leaves it, and the others are posted (the summary names the ones left).
+// The posting pass posts each document on its own
 // through the sales posting service, in one transaction with its status and posted flag, and goes on after
 // a failed one. A document that is posted by the time its turn comes (by anyone, e.g. another
 // workstation) is skipped with the status "Already Posted", never posted twice.

@@ -12,4 +12,12 @@ public:
 
     // The receipt amount the applied amounts may not exceed.
     void setReceiptAmount(std::function<Money()> amount) { setPaymentAmount(std::move(amount)); }
+    // Runs before a typed amount is checked and stored (the window keeps its list there); a DbError it
+    // throws is said and the cell keeps its value.
+    void setBeforeEdit(std::function<void()> work) { beforeEdit_ = std::move(work); }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    std::function<void()> beforeEdit_;
 };

@@ -8,6 +8,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingDocument.h"
@@ -41,7 +42,16 @@ struct Refused : std::runtime_error {
         : std::runtime_error(text.toStdString()), message(text), heading(title) {}
     QString message;
     QString heading;
+    bool documentsChanged = false;
 };
+
+// A listed document is no longer as the list showed it: another workstation paid or changed it.
+Refused documentChanged(const QString& text)
+{
+    Refused r(text);
+    r.documentsChanged = true;
+    return r;
+}
 
 Outcome refusal(const QString& message, const QString& title = QStringLiteral("Error"))
 {
@@ -122,11 +132,15 @@ void moveDocument(Database& db, const Receipt& r, const Application& a, Money pa
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = [AR SALE Balance Due]") + key, {a.documentNo, r.customerId});
     const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AR SALE Amount Paid], [AR SALE Balance Due] FROM [AR Sales]") + key,
                                      {a.documentNo, r.customerId});
+    if (d.isEmpty() && paid < Money())
+        throw documentChanged(QStringLiteral("Document %1 that this receipt paid is no longer a posted document of the "
+                                             "customer. Nothing was posted.")
+                                  .arg(a.reference));
     const QVariant due = d.isEmpty() ? QVariant() : moved(d.value(1), -paid);
     if (d.isEmpty() || due.value<Money>() < Money())
-        throw Refused(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
-                                     "meanwhile. Choose the customer again to list its documents afresh. Nothing was posted.")
-                          .arg(a.reference, paid.toCurrencyString()));
+        throw documentChanged(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
+                                             "meanwhile. Nothing was posted.")
+                                  .arg(a.reference, paid.toCurrencyString()));
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?, [AR SALE Balance Due] = ?") + key,
             {moved(d.value(0), paid), due, a.documentNo, r.customerId});
 }
@@ -207,6 +221,16 @@ QList<Application> applicationsOf(Database& db, int paymentId)
     return out;
 }
 
+// The receipt was posted before this posting claimed it (at another workstation, the window showing it
+// unposted): nothing more is written.
+Outcome postedAlready()
+{
+    Outcome o = refusal(QStringLiteral("This receipt has been posted meanwhile, at another workstation. Nothing was posted again."),
+                        QStringLiteral("Information"));
+    o.postedMeanwhile = true;
+    return o;
+}
+
 Outcome ledgerFailure(const GLPosting::Outcome& out)
 {
     return refusal(out.message.isEmpty() ? QStringLiteral("An error occurred writing GL Transaction!") : out.message);
@@ -244,7 +268,9 @@ Outcome guarded(const QString& procName, Body&& body)
         return body();
     } catch (const Refused& r) {
         Utility_Module::LogError(kLabel, procName, QDateTime::currentDateTime(), 0, r.message, true);
-        return refusal(r.message, r.heading);
+        Outcome o = refusal(r.message, r.heading);
+        o.documentsChanged = r.documentsChanged;
+        return o;
     } catch (const DbError& e) {
         Utility_Module::LogError(kLabel, procName, e, true);
         return refusal(e.text());
@@ -270,18 +296,22 @@ Outcome PostReceipt(Database& db, int paymentId)
 {
     return guarded(QStringLiteral("PostReceipt"), [&]() -> Outcome {
         const std::optional<Receipt> saved = CashReceipts::Read(db, paymentId);
-        if (!saved || saved->posted)
-            return refusal(QString()); // nothing saved to post, or posted already
+        if (!saved)
+            return refusal(QString()); // nothing saved to post
+        if (saved->posted)
+            return postedAlready();
         if (saved->amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
         const CompanySettings company = CompanySettings::readOrEmpty(db);
 
         Transaction tx(db, Transaction::Mode::Immediate);
+        FaultSeam::Writes writes(db, kFaultPoint);
+        writes.next();
         // The claim comes first: a second posting of the same receipt waits here and then finds it posted.
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Posted YN] = 1, [AR PAY Status] = 'Posted' "
                                    "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
                     {paymentId}) != 1)
-            return refusal(QString());
+            return postedAlready();
         // Read again under the claim: another workstation may have changed the receipt since the first read.
         const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
         if (!stored)
@@ -301,17 +331,22 @@ Outcome PostReceipt(Database& db, int paymentId)
         const Money unapplied = r.amount - sumApplied(apps);
         const Accounts acc = accountsFor(company, r, apps);
 
+        writes.next();
         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ?"),
                 {money(unapplied), paymentId});
+        writes.next();
         db.exec(QStringLiteral("DELETE FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {paymentId});
         for (const Application& a : apps) {
+            writes.next();
             moveDocument(db, r, a, a.taken());
             db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
                                    "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
                                    "[AR CROSS Cleared]) VALUES (?, ?, ?, ?, ?, 0)"),
                     {paymentId, a.documentNo, money(a.discount), money(a.writeOff), money(a.applied)});
         }
+        writes.next();
         moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
+        writes.next();
 
         return writeEntry(db, tx, r, ReceiptDocumentNo(r), QStringLiteral("Cash Receipt"), QStringLiteral("CASH REC ") + r.checkNo,
                           stageLines(acc, apps, unapplied, false), date, said);
@@ -345,8 +380,10 @@ Outcome PostNSF(Database& db, int paymentId)
         const CompanySettings company = CompanySettings::readOrEmpty(db);
 
         Transaction tx(db, Transaction::Mode::Immediate);
+        FaultSeam::Writes writes(db, kFaultPoint);
         Notices said;
         const QDate date = postingDate(db, company, r, said);
+        writes.next();
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
                     {paymentId}) != 1)
@@ -356,10 +393,14 @@ Outcome PostNSF(Database& db, int paymentId)
         if (unapplied < Money())
             throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
         const Accounts acc = accountsFor(company, r, apps);
-        for (const Application& a : apps)
+        for (const Application& a : apps) {
+            writes.next();
             if (a.taken() > Money())
                 moveDocument(db, r, a, -a.taken());
+        }
+        writes.next();
         moveCustomer(db, r.customerId, -r.amount, r.amount + sumTaken(apps) - sumApplied(apps));
+        writes.next();
 
         return writeEntry(db, tx, r, NSFDocumentNo(r), QStringLiteral("NSF "), NSFDocumentNo(r),
                           stageLines(acc, apps, unapplied, true), date, said);

@@ -15,12 +15,23 @@ class Database;
 // refusal or failure writes nothing and answers why; the window shows it.
 namespace Receipt_Module {
 
+// The fault point of both routines' writes (platform/db/FaultSeam.h), numbered from 1: the receipt's
+// claim or NSF flag; for a posting its unapplied amount and its old applications; then each document,
+// the customer's figures and the ledger entry.
+inline const QString kFaultPoint = QStringLiteral("receipt posting");
+
 struct Outcome {
     bool ok = false;
     QString message; // why not; empty when there is nothing to say beyond "not posted"
     QString title;
     int entryNo = 0; // the ledger entry written
     Notices notices; // said on the way, posted or not (the period test's fiscal-end warning)
+    // Refused because a listed document was paid or changed at another workstation meanwhile: the list
+    // on screen no longer shows what is stored.
+    bool documentsChanged = false;
+    // Refused because the receipt was posted already (at another workstation, while this one showed it
+    // unposted).
+    bool postedMeanwhile = false;
     explicit operator bool() const { return ok; }
 };
 

@@ -30,6 +30,10 @@ namespace {
 const QString kCaption = QStringLiteral("Cash Receipts");
 const QString kError = QStringLiteral("Error");
 const QString kZero = QStringLiteral("$0.00");
+// Said after a posting refused because a listed document was paid or changed at another workstation.
+const QString kKeptAfterChange = QStringLiteral(
+    "\n\nThe receipt stays saved and unposted. Its customer's documents are listed again as they are stored now, "
+    "with nothing applied: apply the check to them again (Apply, then Save) and post it.");
 
 QString dateText(const QDate& d)
 {
@@ -76,12 +80,14 @@ frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(Cash
     layout.applyOrder = PaymentWork::Order::ByDocumentNo;
     layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
     layout.pickBankAccount = pickReceiptAccount;
-    buildWindow(layout, new ReceiptGridModel);
+    auto* grid = new ReceiptGridModel;
+    grid->setBeforeEdit([this] { keepShownList(); });
+    buildWindow(layout, grid);
 
-    connect(cmdCashCustomer_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdCashCustomer_Click);
-    connect(cmdApply_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdApply_Click);
-    connect(cmdPost_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdPost_Click);
-    connect(cmdUndo_, &QPushButton::clicked, this, &frm_AR_Cash_Receipts::cmdNSF_Click);
+    onClicked(cmdCashCustomer_, [this] { cmdCashCustomer_Click(); });
+    onClicked(cmdApply_, [this] { cmdApply_Click(); });
+    onClicked(cmdPost_, [this] { cmdPost_Click(); });
+    onClicked(cmdUndo_, [this] { cmdNSF_Click(); });
     resize(980, 620);
 }
 
@@ -174,6 +180,21 @@ void frm_AR_Cash_Receipts::reopen(int paymentId)
     showReceipt();
 }
 
+void frm_AR_Cash_Receipts::listAsStored()
+{
+    if (!receipt_ || receipt_->id == 0)
+        return;
+    try {
+        reopen(receipt_->id);
+        resetApply();
+        setEditing(false, receipt_ && !receipt_->posted);
+        RebuildTable();
+        ShowGridTotals();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+}
+
 void frm_AR_Cash_Receipts::cmdCashCustomer_Click()
 {
     const QString previous = box(0)->text();
@@ -187,10 +208,23 @@ void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
     if (now.trimmed().isEmpty() || now == previous)
         return;
     BusyCursor busy;
+    // The customer is taken only with its list: when the list cannot be made, the window stays with the
+    // previous customer and receipt, and choosing the customer again tries again.
+    const std::optional<Receipt> shown = receipt_;
+    const QString checkNo = box(5)->text();
     receipt_.reset();
     box(5)->clear();
+    try {
+        RebuildTable();
+    } catch (...) {
+        receipt_ = shown;
+        box(5)->setText(checkNo);
+        box(0)->setText(previous);
+        lblPosted_->setVisible(shown && shown->posted);
+        lblNSF_->setVisible(shown && shown->nsf);
+        throw;
+    }
     forgetHandledCheckNo();
-    RebuildTable();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(false);
     cmdUndo_->setEnabled(false);
@@ -205,61 +239,55 @@ bool frm_AR_Cash_Receipts::shows(const QString& checkNo, const QString& customer
            receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0;
 }
 
+// A failure goes to the handler that left the box (runGuarded): said once, the receipt on screen kept.
 void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& customer)
 {
-    try {
-        Database& db = CompanyDb::db();
-        receipt_ = CashReceipts::Find(db, customer, checkNo);
-        if (receipt_) {
+    Database& db = CompanyDb::db();
+    receipt_ = CashReceipts::Find(db, customer, checkNo);
+    if (receipt_) {
+        showReceipt();
+        cmdbankAccount_->setEnabled(true);
+        setEditing(false, !receipt_->posted);
+    } else if (Primary_Function::CheckValueUnused(
+                   QStringLiteral("SELECT [AR PAY Check No] FROM [AR Payment Header] WHERE LOWER([AR PAY Check No]) = LOWER(?)"),
+                   {checkNo})) {
+        const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
+                                 QStringLiteral("\rWould you like to create a new Cash Receipt?");
+        if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
+            Messages::Answer::Yes) {
+            Receipt r;
+            r.customerId = customer;
+            r.checkNo = checkNo;
+            r.date = Clock::today();
+            receipt_ = r;
             showReceipt();
+            TotalApplied_->setText(kZero);
             cmdbankAccount_->setEnabled(true);
-            setEditing(false, !receipt_->posted);
-        } else if (Primary_Function::CheckValueUnused(
-                       QStringLiteral("SELECT [AR PAY Check No] FROM [AR Payment Header] WHERE LOWER([AR PAY Check No]) = LOWER(?)"),
-                       {checkNo})) {
-            const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
-                                     QStringLiteral("\rWould you like to create a new Cash Receipt?");
-            if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
-                Messages::Answer::Yes) {
-                Receipt r;
-                r.customerId = customer;
-                r.checkNo = checkNo;
-                r.date = Clock::today();
-                receipt_ = r;
-                showReceipt();
-                TotalApplied_->setText(kZero);
-                cmdbankAccount_->setEnabled(true);
-                setEditing(true, true);
-                cmdApply_->setEnabled(true);
-                cmdPost_->setEnabled(false);
-                cmdUndo_->setEnabled(false);
-            }
+            setEditing(true, true);
+            cmdApply_->setEnabled(true);
+            cmdPost_->setEnabled(false);
+            cmdUndo_->setEnabled(false);
         }
-    } catch (const DbError& e) {
-        Messages::show(e.text());
     }
 }
 
+// DbError on failure, for the caller's handler to say once.
 void frm_AR_Cash_Receipts::RebuildTable()
 {
     lblPosted_->setVisible(false);
     lblNSF_->setVisible(false);
-    try {
-        if (receipt_ && receipt_->id != 0 && !receipt_->posted) {
-            cmdApply_->setEnabled(true);
-            cmdUndo_->setEnabled(false);
-            cmdPost_->setEnabled(false);
-        } else if (receipt_ && receipt_->posted) {
-            lblPosted_->setVisible(true);
-            cmdApply_->setEnabled(false);
-            cmdUndo_->setEnabled(!receipt_->nsf);
-            lblNSF_->setVisible(receipt_->nsf);
-            cmdPost_->setEnabled(false);
-        }
-        refillList();
-    } catch (const DbError& e) {
-        Messages::show(e.text());
+    if (receipt_ && receipt_->id != 0 && !receipt_->posted) {
+        cmdApply_->setEnabled(true);
+        cmdUndo_->setEnabled(false);
+        cmdPost_->setEnabled(false);
+    } else if (receipt_ && receipt_->posted) {
+        lblPosted_->setVisible(true);
+        cmdApply_->setEnabled(false);
+        cmdUndo_->setEnabled(!receipt_->nsf);
+        lblNSF_->setVisible(receipt_->nsf);
+        cmdPost_->setEnabled(false);
     }
+    refillList();
 }
 
 int frm_AR_Cash_Receipts::fillList(Database& db, const QString& customer, const QDate& paymentDate)
@@ -311,6 +339,7 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
     if (!receipt_)
         return;
     try {
+        keepShownList();
         if (autoApplyTurn())
             return;
         BusyCursor busy;
@@ -343,6 +372,7 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
             return;
         try {
             Database& db = CompanyDb::db();
+            keepShownList();
             const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db);
             if (const QString why = CashReceipts::CheckRows(rows, receipt_->amount); !why.isEmpty()) {
                 Messages::show(why, kError, Messages::Icon::Warning);
@@ -365,6 +395,15 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
     }
     NoticeBox::show(out.notices);
     if (!out) {
+        if (out.documentsChanged || out.postedMeanwhile) {
+            if (out.documentsChanged)
+                Messages::show(out.message + kKeptAfterChange, out.title, Messages::Icon::Warning);
+            else
+                Messages::show(out.message, out.title, Messages::Icon::Information);
+            Messages::show(notPosted, {}, Messages::Icon::Warning);
+            listAsStored();
+            return;
+        }
         if (!out.message.isEmpty())
             Messages::show(out.message, out.title, Messages::Icon::Warning);
         Messages::show(notPosted, {}, Messages::Icon::Warning);

@@ -44,6 +44,9 @@ private:
     void readBoxes();
     void setEditing(bool amountBox, bool grid);
     void reopen(int paymentId);
+    // The stored receipt shown again with its customer's documents listed as they are stored now (after
+    // a posting that found them changed meanwhile).
+    void listAsStored();
 
     std::optional<Receipt> receipt_;
     QLabel* lblPosted_ = nullptr;

@@ -132,8 +132,9 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
     const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); }, posted);
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
-    Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information,
-                   Messages::Buttons::Ok);
+    if (ok || !w.postFailureShown())
+        Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
 }
 
 } // namespace CreditReturnHooks

@@ -5,6 +5,8 @@
 #include "lookups/AllLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
+#include "posting/SalesPostingWrite.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -364,6 +366,25 @@ void wire(DocumentForm& w, const Wiring& wiring)
     setToolTips(w, wiring.toolTips);
     fillCodeList(w, 3);
     fillCodeList(w, person);
+}
+
+std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString& prefix)
+{
+    const Recordset* h = w.adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return std::nullopt;
+    const QString column = prefix + QStringLiteral(" Customer ID");
+    const QString id = h->text(column).trimmed();
+    if (id.isEmpty())
+        return std::nullopt; // the required fields say so
+    // A stored document keeps a customer that is there: the customer's delete is refused while it does.
+    if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
+        return std::nullopt;
+    const QString byId = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
+    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Customer ID]"), byId, {id});
+    if (db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + byId, {id}).isValid())
+        return std::nullopt;
+    return SalesPosting::customerNotListed(id);
 }
 
 } // namespace CustomerHeader

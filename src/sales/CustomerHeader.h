@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class DocumentForm;
@@ -103,5 +104,11 @@ struct Wiring {
     ToolTips toolTips; // set once the header's buttons exist
 };
 void wire(DocumentForm& w, const Wiring& wiring);
+
+// A document's store refusal (DocumentConfig::storeRefusal) while the customer a new document, or a
+// document given another customer, names is not in the customer list (deleted at another workstation
+// meanwhile): the customer's row is held for the store's transaction, so a delete of it waits for the
+// store and then finds the document. `prefix` is the header's column prefix ("AR SALE").
+std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString& prefix);
 
 } // namespace CustomerHeader

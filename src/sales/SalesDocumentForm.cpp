@@ -56,6 +56,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.tables = {QStringLiteral("AR Sales"), kKey, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Document #"),
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
+    c.renumberedNotice = DocumentForm::kRenumberedNotice;
+    c.storeRefusal = [](DocumentForm& w, Database& db) { return CustomerHeader::customerGone(w, db, QStringLiteral("AR SALE")); };
     c.typeField = QStringLiteral("AR SALE Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AR SALED ID]");
@@ -481,7 +483,7 @@ void SalesDocumentForm::post()
     NoticeBox::show(outcome.notices);
     if (ok)
         Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
-    else
+    else if (!postFailureShown())
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), notPostedIcon, Messages::Buttons::Ok);
 }
 

@@ -410,6 +410,38 @@ TEST_P(BankTransactionWindowTest, TwoDesksRenamingToOneNumberDoNotBothGetIt)
     EXPECT_EQ(db().scalar("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?", {first}).toString(), "T1");
 }
 
+// The server's connection lost in the middle of Post: the window says so in the program's words (not
+// only "Transaction NOT Posted."); nothing is posted and the typed reference stays in its box. (Lost
+// while the window waited, the connection is simply opened again by Post.)
+TEST_P(BankTransactionWindowTest, APostThatLosesTheServerSaysSoAndKeepsWhatWasTyped)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    addTransaction({});
+    auto* form = open();
+    enter(form, 1, QStringLiteral("1010"), QStringLiteral("4900"), QStringLiteral("125.00"));
+    UiDriver::setText(form, "txtFields(5)", "Moved funds, corrected");
+    FaultSeam::arm(Bank_Module::kFaultPoint, [](Database& d, int writeNo) {
+        if (writeNo == 1)
+            cutServerSession(d);
+    });
+    MessageScript script;
+    QList<Messages::Message> shown;
+    Messages::Handler scripted;
+    scripted = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    UiDriver::click(button(form, "cmdPost"));
+    Messages::setHandler(scripted);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.contains(QLatin1String("was lost"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Messages::Message& m) { return m.text == QLatin1String("Transaction NOT Posted."); }));
+    EXPECT_EQ(box(form, 5)->text(), "Moved funds, corrected");
+    EXPECT_EQ(company_->openSecondConnection()->scalar("SELECT COUNT(*) FROM [GL Transaction]").toInt(), 0);
+}
+
 class DepositSlipWindowTest : public BankTransactionWindowTest {
 protected:
     void SetUp() override
@@ -439,6 +471,16 @@ protected:
         UiDriver::click(button(form, "cmdAdd"));
         UiDriver::setText(form, "txtFields(12)", "1200");
         UiDriver::click(child<QRadioButton>(form, "optSelect(3)"));
+        return form;
+    }
+    // A new slip into 1010, stored by its Add button's Save with nothing ticked.
+    frm_Bank_Transaction* storedSlip(const char* reference)
+    {
+        auto* form = newSlip();
+        UiDriver::setText(form, "txtFields(5)", reference);
+        UiDriver::setText(form, "txtFields(4)", "1010");
+        UiDriver::click(button(form, "cmdAdd"));
+        EXPECT_FALSE(form->isAdding());
         return form;
     }
 };
@@ -557,11 +599,7 @@ TEST_P(DepositSlipWindowTest, ASlipIntoTheAccountItsReceiptsWereRecordedToIsRefu
 // A saved slip keeps its receipts: shown again, it lists them (and only them) in its grid.
 TEST_P(DepositSlipWindowTest, ASavedSlipShowsItsReceipts)
 {
-    auto* form = newSlip();
-    UiDriver::setText(form, "txtFields(5)", "Deposit of the 4th");
-    UiDriver::setText(form, "txtFields(4)", "1010");
-    UiDriver::click(button(form, "cmdAdd"));
-    ASSERT_FALSE(form->isAdding());
+    auto* form = storedSlip("Deposit of the 4th");
     form->grdDataGrid_ButtonClick(0);
     form->grdDataGrid_ButtonClick(2);
     {
@@ -657,6 +695,126 @@ TEST_P(DepositSlipWindowTest, AReceiptAnotherWorkstationTookLeavesTheSlipAndSays
     EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
 }
 
+// Receipts ticked on a slip go onto another desk's slip before this one is saved, whether by a new slip's
+// one Save or by Save on a stored slip: the save says where they went and saves nothing, and the window
+// shows the slip as stored, its amount that of the receipts still ticked, stored so too. Saved again,
+// the slip takes those; with none left it asks for ticks.
+TEST_P(DepositSlipWindowTest, ReceiptsTakenAtAnotherDeskBeforeTheSaveAreToldAndTheAmountFollows)
+{
+    const QString allGone = "The receipts ticked on this slip have been put on another deposit slip or reconciled at another "
+                            "workstation meanwhile, and are no longer listed. Tick the receipts that go on this deposit slip.";
+    const QString someGone = "Receipts ticked on this slip have been put on another deposit slip or reconciled at another workstation "
+                             "meanwhile, and are no longer listed. The slip was not saved; it shows the receipts still ticked and "
+                             "their amount: save it again to deposit them.";
+    struct Case {
+        const char* name;
+        bool newSlip;        // ticked while entered and saved by its one Save, else stored first
+        QList<int> ticks;    // rows of the list: 0 is check 202 ($250.00, the one taken), 1 is check 101 ($100.00)
+        QString message;
+        const char* amount;  // shown and stored after the refusal
+    };
+    const Case cases[] = {
+        {"a new slip's only receipt", true, {0}, allGone, "$0.00"},
+        {"a new slip keeps its other receipt", true, {0, 1}, someGone, "$100.00"},
+        {"a stored slip's only receipt", false, {0}, allGone, "$0.00"},
+        {"a stored slip keeps its other receipt", false, {0, 1}, someGone, "$100.00"},
+    };
+    const auto storedAmount = [this] {
+        return Money::fromVariant(db().scalar("SELECT [BANK TRANS Amount] FROM [BANK Transaction] WHERE [BANK TRANS Type] = 'Deposit Slip' "
+                                              "AND [BANK TRANS Ext Document No] <> 'OTHER'"))
+            .toCurrencyString();
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        frm_Bank_Transaction* form = nullptr;
+        if (c.newSlip) {
+            form = newSlip();
+            UiDriver::setText(form, "txtFields(5)", "Deposit of the 2nd");
+            UiDriver::setText(form, "txtFields(4)", "1010");
+        } else {
+            form = storedSlip("Deposit of the 2nd");
+        }
+        for (int row : c.ticks)
+            form->grdDataGrid_ButtonClick(row);
+        const int taken = form->slipReceipts().receipts()[0].id;
+        {
+            auto desk = company_->openSecondConnection();
+            Entry slip;
+            slip.type = BankTypes::DepositSlip;
+            slip.extNo = QStringLiteral("OTHER");
+            slip.bank2 = QStringLiteral("1200");
+            ASSERT_EQ(DepositSlipReceipts::save(*desk, addTransaction(slip), "1200", {taken}, false), QString());
+        }
+        {
+            MessageScript script;
+            script.expect(c.message, "Error");
+            script.expect("Transaction NOT Posted.", "");
+            UiDriver::click(button(form, c.newSlip ? "cmdAdd" : "cmdPost"));
+        }
+        ASSERT_FALSE(form->isAdding());
+        EXPECT_FALSE(form->adoPrimaryRS()->hasPendingChanges());
+        EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+        EXPECT_EQ(box(form, 2)->text(), c.amount);
+        EXPECT_EQ(storedAmount(), c.amount);
+        EXPECT_EQ(form->slipReceipts().tickedIds().size(), c.ticks.size() - 1);
+        EXPECT_EQ(reconciled(), 1); // the other desk's
+
+        MessageScript script;
+        if (c.ticks.size() > 1) {
+            script.expect("Transaction Posted.", "");
+        } else {
+            script.expect("Tick the receipts that go on this deposit slip.", "Error");
+            script.expect("Transaction NOT Posted.", "");
+        }
+        UiDriver::click(button(form, "cmdPost"));
+        script.verify();
+        EXPECT_EQ(storedAmount(), c.amount);
+        EXPECT_EQ(reconciled(), c.ticks.size());
+    }
+}
+
+// A failure of the surroundings (here a full disk) at any write of a slip's save: the window says so in
+// the program's words, nothing of the slip is saved, its ticks and amount stay as they were, and the next
+// Save saves it.
+TEST_P(DepositSlipWindowTest, AFailureAtAnyWriteOfTheSaveIsToldAndKeepsTheTicks)
+{
+    auto* form = storedSlip("Deposit of the 2nd");
+    form->grdDataGrid_ButtonClick(0);
+    form->grdDataGrid_ButtonClick(1);
+    const DbError full = DbError::withDetail(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull),
+                                             QStringLiteral("database or disk is full"));
+    const int writes = 5; // per receipt its tick and its place on the slip, then the slip
+    for (int failAt = 1; failAt <= writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        FaultSeam::failAt(DepositSlipReceipts::kFaultPoint, failAt, full);
+        {
+            MessageScript script;
+            script.expect(full.text(), "Error");
+            script.expect("Transaction NOT Posted.", "");
+            UiDriver::click(button(form, "cmdPost"));
+        }
+        EXPECT_EQ(FaultSeam::lastWrite(DepositSlipReceipts::kFaultPoint), failAt);
+        FaultSeam::disarm();
+        EXPECT_EQ(reconciled(), 0);
+        EXPECT_EQ(count("BANK Deposit Slip Receipts"), 0);
+        EXPECT_FALSE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+        EXPECT_EQ(form->slipReceipts().tickedIds().size(), 2);
+        EXPECT_EQ(box(form, 2)->text(), "$350.00");
+    }
+    MessageScript script;
+    script.expect("Transaction Posted.", "");
+    UiDriver::click(button(form, "cmdPost"));
+    script.verify();
+    EXPECT_EQ(reconciled(), 2);
+    EXPECT_TRUE(child<QCheckBox>(form, "chkFields(9)")->isChecked());
+}
+
 // Receipts whose sum is past what the books hold: the tick that would pass it is refused, and a save
 // of them all is refused with nothing written.
 TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
@@ -689,3 +847,4 @@ TEST_P(DepositSlipWindowTest, ReceiptsAddingUpPastTheBooksRangeAreRefused)
 
 TORVIK_ON_EVERY_BACKEND(BankTransactionWindowTest);
 TORVIK_ON_EVERY_BACKEND(DepositSlipWindowTest);
+

@@ -109,24 +109,28 @@ TEST_P(CustomerFormTest, DeleteTakesTheShipToRowsInOneGo)
         EXPECT_FALSE(button(f, b)->isEnabled()) << b;
 }
 
-TEST_P(CustomerFormTest, DeleteIsRefusedWhileDocumentsReceiptsOrProjectsNameTheCustomer)
+TEST_P(CustomerFormTest, DeleteIsRefusedWhileDocumentsOrdersReceiptsOrProjectsNameTheCustomer)
 {
     const struct {
         const char* holder;
         const char* text;
     } cases[] = {{"sale", "This customer cannot be deleted: it still has sales documents."},
+                 {"order", "This customer cannot be deleted: it still has sales orders."},
                  {"receipt", "This customer cannot be deleted: it still has receipts."},
                  {"project", "This customer cannot be deleted: it still has projects."}};
     for (const auto& c : cases) {
         db().exec("DELETE FROM [AR Sales]");
         db().exec("DELETE FROM [AR Payment Header]");
         db().exec("DELETE FROM [PROJ Projects]");
+        db().exec("DELETE FROM [AR Order]");
         db().exec("DELETE FROM [AR Customer]");
         db().exec("DELETE FROM [AR Ship To]");
         addCustomer("ACME");
         addShipTo("ACME", "ACME", "Oslo");
         if (QLatin1String(c.holder) == QLatin1String("sale"))
             addSale("acme", "Invoice", QDate(2026, 1, 1), 10, false);
+        else if (QLatin1String(c.holder) == QLatin1String("order"))
+            db().exec("INSERT INTO [AR Order] ([AR ORDER Ext Document #], [AR ORDER Customer ID]) VALUES ('SO-1', 'acme')");
         else if (QLatin1String(c.holder) == QLatin1String("receipt"))
             addReceipt("ACME", "Check", QDate(2026, 1, 1), 10, false);
         else

@@ -266,6 +266,35 @@ TEST_P(AdjustmentPostingTest, AFailureAtAnyWriteUndoesThePosting)
     EXPECT_EQ(stock(QStringLiteral("BOLT")).onHand, 15);
 }
 
+// A close saved at another workstation after the window's checks, as the posting begins: the posting
+// tests the period in its transaction, so it is refused with the period's one message, with or without a
+// ledger entry, and the stock and the books stay as they were.
+TEST_P(AdjustmentPostingTest, APeriodClosedAsThePostingBeginsIsRefused)
+{
+    addItem(QStringLiteral("BOLT"), 10, usd(2.00));
+    for (const bool toLedger : {false, true}) {
+        SCOPED_TRACE(toLedger ? "with a ledger entry" : "stock only");
+        setCompany(CompanySettings::Col::PeriodClosed(3), 0);
+        const int doc = addAdjustment(QStringLiteral("Increase"), toLedger, QDate(2024, 3, 15), toLedger ? QStringLiteral("C2") : QStringLiteral("C1"));
+        addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+        expectRefusedByACloseAsItBegins(3, [&] { return Inventory_Module::PostAdjustment(db(), doc); });
+    }
+}
+
+// A close saved while an adjustment is being posted waits for its commit: the stock the posting changed
+// is in the period before the close, never after it.
+TEST_P(AdjustmentPostingTest, ACloseWaitsForAnAdjustmentInFlight)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server"; // on SQLite the posting holds the whole company from its start
+    addItem(QStringLiteral("BOLT"), 10, usd(2.00));
+    const int doc = addAdjustment(QStringLiteral("Increase"), false);
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+    EXPECT_TRUE(closeWaitsForThePosting(3, [&] { return Inventory_Module::PostAdjustment(db(), doc); }));
+    EXPECT_TRUE(periodClosed(3));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("BOLT")).onHand, 15);
+}
+
 TORVIK_ON_EVERY_BACKEND(AdjustmentPostingTest);
 
 } // namespace

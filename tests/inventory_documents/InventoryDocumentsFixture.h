@@ -1,6 +1,8 @@
 #pragma once
 #include "companydata/CompanySettings.h"
 #include "inventory/Inventory_Module.h"
+#include "ledger/PeriodSettings.h"
+#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
@@ -11,8 +13,10 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 inline Money usd(double amount)
 {
@@ -129,6 +133,75 @@ protected:
             EXPECT_EQ(snapshot(), before);
         }
         FaultSeam::disarm();
+    }
+
+    // Closes the period as the periods window saves it, on the connection given (another workstation).
+    static void closePeriod(Database& d, int period)
+    {
+        const PeriodSettings open = PeriodSettings::Load(d);
+        PeriodSettings closed = open;
+        closed.closed[size_t(period - 1)] = true;
+        PeriodSettings::Save(d, open, closed);
+    }
+    bool periodClosed(int period) { return count(QStringLiteral("SELECT [SYS COM P%1 Closed] FROM [SYS Company]").arg(period)) != 0; }
+
+    // Another workstation closes the period once the window's checks are done and the posting is about to
+    // begin (write 0 of the postings' fault point): the posting is refused with the period's one message
+    // and changes nothing.
+    template <class Post>
+    void expectRefusedByACloseAsItBegins(int period, const Post& post)
+    {
+        const QString before = snapshot();
+        FaultSeam::arm(Inventory_Module::kPostingFaultPoint, [this, period](Database&, int writeNo) {
+            if (writeNo == 0)
+                closePeriod(*company_->openSecondConnection(), period);
+        });
+        MessageScript script;
+        script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"));
+        const Inventory_Module::PostingOutcome out = post();
+        FaultSeam::disarm();
+        EXPECT_FALSE(out);
+        Inventory_Module::showOutcome(out);
+        script.verify();
+        EXPECT_TRUE(periodClosed(period));
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    // Another workstation saves the close of the period while the posting is in flight (at its first
+    // write): the close waits until the posting has committed. Answers whether it waited; the close has
+    // been saved when this returns.
+    template <class Post>
+    bool closeWaitsForThePosting(int period, const Post& post)
+    {
+        // Watched from a connection of its own: a transaction sees the server's activity as it was at its start.
+        const auto watcher = company_->openSecondConnection();
+        std::atomic<bool> closed{false};
+        QString closeError;
+        std::thread closer;
+        FaultSeam::arm(Inventory_Module::kPostingFaultPoint, [&](Database&, int writeNo) {
+            if (writeNo != 1)
+                return;
+            closer = std::thread([&] {
+                try {
+                    closePeriod(*company_->openSecondConnection(), period);
+                } catch (const DbError& e) {
+                    closeError = e.text();
+                }
+                closed = true;
+            });
+            // Until the close waits on the posting's hold (or has ended without waiting).
+            while (!closed && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                             "AND wait_event_type = 'Lock'")).toInt() == 0)
+                std::this_thread::yield();
+        });
+        const bool ok = bool(post());
+        const bool closedBeforeTheCommit = closed;
+        FaultSeam::disarm();
+        if (closer.joinable())
+            closer.join();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(closeError, QString());
+        return !closedBeforeTheCommit;
     }
 
     // Everything a posting may change, as text, to compare before and after a refused posting.

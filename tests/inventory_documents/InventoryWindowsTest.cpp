@@ -195,6 +195,45 @@ TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
     EXPECT_EQ(snapshot(), before);
 }
 
+// The server lost or the disk full midway through a posting: the window says so in the program's own
+// words (never as an unexpected error), nothing is posted, the document stays as stored, and the next
+// Post goes through.
+TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPostWorks)
+{
+    bool first = true;
+    for (const DbError::Kind kind : {DbError::Kind::ConnectionLost, DbError::Kind::DiskFull}) {
+        SCOPED_TRACE(DbError::kindName(kind));
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+        addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+        open<frm_INV_Adjust>();
+        const QString before = snapshot();
+        const DbError failure = DbError::withDetail(kind, DbError::environmentalText(kind), QStringLiteral("the provider's own words"));
+        FaultSeam::failAt(Inventory_Module::kPostingFaultPoint, 2, failure);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+                .expect(failure.text(), QStringLiteral("Error"))
+                .expect(QStringLiteral("Transaction NOT Posted."), QString());
+            click(button("cmdPost"));
+        }
+        FaultSeam::disarm();
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_TRUE(button("cmdPost")->isEnabled());
+        const double onHand = stock(QStringLiteral("BOLT")).onHand;
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+        script.verify();
+        EXPECT_DOUBLE_EQ(stock(QStringLiteral("BOLT")).onHand, onHand + 5);
+    }
+}
+
 // The line's account list offers no heading account, and its box finds an account as it is typed.
 TEST_P(InventoryWindowsTest, TheAccountListOffersNoHeadingAndFindsWhatIsTyped)
 {

@@ -234,6 +234,31 @@ TEST_P(ProductionPostingTest, AComponentDeletedAtAnotherDeskIsWaitedForEitherWay
     EXPECT_EQ(count(QStringLiteral("SELECT [INV PRO Posted YN] FROM [INV Production] WHERE [INV PRO Document No] = ?"), {second}), 0);
 }
 
+// A close saved at another workstation after the window's checks, as the posting begins: the posting
+// tests the period in its transaction and is refused, with no stock built or consumed and no history.
+TEST_P(ProductionPostingTest, APeriodClosedAsThePostingBeginsIsRefused)
+{
+    twoLevelAssembly();
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    expectRefusedByACloseAsItBegins(3, [&] { return Inventory_Module::PostProduction2(db(), doc); });
+}
+
+// A close saved while a production is being posted waits for its commit: the build and its history are
+// in the period before the close, never after it.
+TEST_P(ProductionPostingTest, ACloseWaitsForAProductionInFlight)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server"; // on SQLite the posting holds the whole company from its start
+    twoLevelAssembly();
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
+    EXPECT_TRUE(closeWaitsForThePosting(3, [&] { return Inventory_Module::PostProduction2(db(), doc); }));
+    EXPECT_TRUE(periodClosed(3));
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("A")).onHand, 6);
+    EXPECT_EQ(history().size(), 2);
+}
+
 TORVIK_ON_EVERY_BACKEND(ProductionPostingTest);
 
 } // namespace

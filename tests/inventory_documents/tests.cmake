@@ -2,4 +2,4 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_inventory_documents
   SOURCES ${dir}/AdjustmentPostingTest.cpp ${dir}/ProductionPostingTest.cpp ${dir}/BillOfMaterialsTest.cpp
     ${dir}/InventoryWindowsTest.cpp
-  LINKS torvik_inventory)
+  LINKS torvik_inventory torvik_ledger)

@@ -3,6 +3,8 @@
 #include "payroll/PayrollPrintChecks.h"
 #include "payroll/frm_Check_Rsp.h"
 #include "payroll/frm_Pay_Employees.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -95,6 +97,28 @@ TEST_P(PrintChecksWindowTest, PrintChecksAsksAndYesKeepsTheRun)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
 }
 
+// While the question waits, Pay Employees and with it the company do not close: the run goes on with
+// them once answered.
+TEST_P(PrintChecksWindowTest, ThePayWindowDoesNotCloseWhileTheQuestionWaits)
+{
+    frm_Pay_Employees* screen = payRun();
+    whenAsked([screen](frm_Check_Rsp& rsp) {
+        EXPECT_FALSE(Forms::closeAll());
+        EXPECT_TRUE(screen->isVisible());
+        UiDriver::click(&rsp, QStringLiteral("OKButton"));
+    });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(frm_Pay_Employees::PrintingText(), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 2);
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
+    // Answered, it closes.
+    EXPECT_TRUE(Forms::closeAll());
+}
+
 TEST_P(PrintChecksWindowTest, ClosingTheQuestionCountsAsNo)
 {
     frm_Pay_Employees* screen = payRun();
@@ -176,6 +200,104 @@ TEST_P(PrintChecksWindowTest, TheChecksShownAgainPrint)
               (QStringList{QStringLiteral("%1 1000 1").arg(check1), QStringLiteral("%1 1001 1").arg(check2), QStringLiteral("%1 1002 1").arg(added)}));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT SUM([AP PAY Amount]) FROM [AP Payment Header]")), $("1322.72"));
     EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
+}
+
+// The server lost while Print Checks writes the run, or while it undoes the run after No: the window says
+// so in the program's words, keeps what was typed in it, shows the checks to print as stored, and the next
+// Print Checks works.
+TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
+{
+    const QString lost = DbError::environmentalText(DbError::Kind::ConnectionLost);
+    const DbError error = DbError::withDetail(DbError::Kind::ConnectionLost, lost, QStringLiteral("server closed the connection unexpectedly"));
+    frm_Pay_Employees* screen = payRun();
+    UiDriver::child<QLineEdit>(screen, QStringLiteral("txtFieldsDate(1)"))->setText(QStringLiteral("05/08/2026"));
+    struct Case {
+        const char* name;
+        QString point;
+        int write;
+        QStringList told;    // after "Make sure checks ..." when the run gets as far as its question
+        QString toPrint;     // shown afterwards
+        QStringList checks;  // stored afterwards
+    };
+    const Case cases[] = {
+        {"while the run is written", PayrollCheckRun::kRunFaultPoint, 7, {lost}, QStringLiteral("$1,222.72"), {"0 0", "0 0"}},
+        {"while No is undone", PayrollCheckRun::kVoidFaultPoint, 3, {lost, PayrollCheckRun::NotVoidedText()}, QStringLiteral("$0.00"),
+         {"1000 1", "1001 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultSeam::failAt(c.point, c.write, error);
+        asked = false;
+        {
+            MessageScript s;
+            if (c.point == PayrollCheckRun::kVoidFaultPoint) {
+                s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+                whenAsked([](frm_Check_Rsp& rsp) { UiDriver::click(&rsp, QStringLiteral("CancelButton")); });
+            }
+            for (const QString& t : c.told)
+                s.expect(t, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            if (c.point == PayrollCheckRun::kVoidFaultPoint)
+                UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+            else
+                clickPrintChecksUnasked(screen);
+        }
+        FaultSeam::disarm();
+        EXPECT_EQ(texts(QStringLiteral("SELECT COALESCE([CHECKNUMBER], 0), [PRINTED] FROM [Pyrl - Register] ORDER BY [ID]")), c.checks);
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), c.toPrint);
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFieldsDate(0)")), QStringLiteral("05/15/2026"));
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFieldsDate(1)")), QStringLiteral("05/08/2026"));
+        EXPECT_TRUE(UiDriver::child<QRadioButton>(screen, QStringLiteral("optCheck(0)"))->isChecked());
+    }
+    // The next run prints the checks written since.
+    addChecks();
+    screen->showStored();
+    whenAsked([](frm_Check_Rsp& rsp) { UiDriver::click(&rsp, QStringLiteral("OKButton")); });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")), 4);
+}
+
+// The server gone while Print Checks writes the run (its connection ended by the server): the window
+// tells it once, in the program's words, even when it cannot read the checks to print afterwards
+// either, keeps what was typed in it, and its next action works.
+TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a server";
+    frm_Pay_Employees* screen = payRun();
+    auto other = company_->openSecondConnection();
+    const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    // The server's own database, whence the company's connections can be stopped.
+    const std::unique_ptr<Database> server = Database::open(company_->server().connectionFor(QStringLiteral("postgres")));
+    const QString company = server->dialect().quoteIdentifier(company_->name());
+    // The server takes no new connection to the company either, until the test lets it.
+    FaultSeam::arm(PayrollCheckRun::kRunFaultPoint, [&](Database&, int n) {
+        if (n != 7)
+            return;
+        server->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(company));
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)"), {pid});
+    });
+    QList<Messages::Message> shown;
+    const Messages::Handler before = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m;
+        return Messages::Answer::Ok;
+    });
+    UiDriver::click(screen, QStringLiteral("cmdPrintChecks"));
+    Messages::setHandler(before);
+    EXPECT_EQ(reportsShown, 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.startsWith(QLatin1String("The connection to the server")) && shown[0].text.contains(QLatin1String("was lost")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("lblCheckPrints")), QStringLiteral("$1,222.72"));
+    EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFields")), QStringLiteral("1010"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 1")).toInt(), 0);
+    // Once the server takes connections again, the next action connects: the window closes with its
+    // last writes.
+    server->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(company));
+    EXPECT_TRUE(Forms::closeAll());
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);

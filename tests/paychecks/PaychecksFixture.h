@@ -42,6 +42,13 @@ protected:
                                  "VALUES ('1010', 'First Bank', '1 Main St', 'Bergen', 'NY', '10001', 'USA', 1000)"));
         addEmployee(QStringLiteral("E1"), QStringLiteral("Ann Lee"), QStringLiteral("Office"), true);
         addEmployee(QStringLiteral("E2"), QStringLiteral("Bo Berg"), QStringLiteral("Sales"), false);
+        addChecks();
+        db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Commission Paid]) "
+                                 "VALUES ('INV-1', 'Invoice', 0), ('INV-2', 'Invoice', 0)"));
+    }
+    // The two unprinted checks described above (again: two more of the same).
+    void addChecks()
+    {
         check1 = addCheck(QStringLiteral("E1"), QStringLiteral("Ann Lee"),
                           {{"GROSS", "1000.10"}, {"FICA", "38.25"}, {"FICAER", "38.26"}, {"FUTA", "8.00"}, {"SUI", "27.00"},
                            {"FIT", "100.00"}, {"STATETAX", "20.00"}, {"LOCAL", "0"}, {"DEDUCTIONS", "70.00"}, {"ADDITIONS", "0"},
@@ -54,11 +61,10 @@ protected:
                            {"FIT", "50.00"}, {"STATETAX", "0"}, {"LOCAL", "0"}, {"DEDUCTIONS", "0"}, {"ADDITIONS", "100.00"},
                            {"NETPAY", "430.87"}});
         addItem(check2, QStringLiteral("Bonus"), QStringLiteral("Addition"), QStringLiteral("Gross"), QStringLiteral("6300"), "100.00");
-        db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Commission Paid]) "
-                                 "VALUES ('INV-1', 'Invoice', 0), ('INV-2', 'Invoice', 0)"));
         db().exec(QStringLiteral("INSERT INTO [Pyrl - Register Detail Commissions] ([ID], [DocType], [ExtDocNo], [Commission]) VALUES (?, 'Invoice', 'INV-1', ?)"),
                   {check2, m("10.00")});
     }
+
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
 
     void addEmployee(const QString& id, const QString& name, const QString& department, bool fit)

@@ -5,6 +5,7 @@
 #include "payroll/PayrollVoid.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Pay_Voids.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QLabel>
@@ -42,6 +43,40 @@ protected:
         click(form, QStringLiteral("cmdVoid"));
     }
 };
+
+// A void the database fails: a full disk is told in its own words, any other failure by the window's
+// "Transaction NOT Posted." alone, never with the database's text; nothing is written, and the void
+// goes through once the database takes it.
+TEST_P(PayVoidsTest, AVoidTheDatabaseFailsIsToldInTheProgramsWordsAndWritesNothing)
+{
+    printConfirmed();
+    frm_Pay_Voids* form = openVoids();
+    pick(form, "cmdBankAcct", QStringLiteral("1010"));
+    pick(form, "cmdCheckNo", QStringLiteral("1001"));
+    const std::pair<bool, QStringList> cases[] = {
+        {true, {DbError::environmentalText(DbError::Kind::DiskFull)}},
+        {false, {}},
+    };
+    for (const auto& [diskFull, told] : cases) {
+        SCOPED_TRACE(diskFull ? "disk full" : "refused");
+        failUpdatesOf(QStringLiteral("AP Payment Header"), diskFull);
+        const QStringList before = world();
+        {
+            MessageScript s;
+            s.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                     Messages::Buttons::YesNo, Messages::Answer::Yes);
+            for (const QString& t : told)
+                s.expect(t, {}, Messages::Icon::Warning, Messages::Buttons::Ok);
+            s.expect(QStringLiteral("Transaction NOT Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form, QStringLiteral("cmdVoid"));
+        }
+        EXPECT_EQ(world(), before);
+        EXPECT_EQ(box(form, 2), QStringLiteral("1001"));
+        dropFailingUpdates();
+    }
+    voidThroughWindow(form, {}, "Transaction Posted.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [VOIDED] = 1")), 1);
+}
 
 // The bank reconciliation lists the printed checks as payments of their bank, and a voided one no more.
 TEST_P(PayVoidsTest, PrintedChecksAreItemsOfTheBankReconciliationUntilVoided)

@@ -1,4 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_paychecks
-  SOURCES ${dir}/PrintRunTest.cpp ${dir}/VoidTest.cpp ${dir}/FutaSutaTest.cpp ${dir}/PaycheckWindowsTest.cpp ${dir}/PaycheckReportsTest.cpp ${dir}/WaitingChecksTest.cpp
+  SOURCES ${dir}/PrintRunTest.cpp ${dir}/VoidTest.cpp ${dir}/FutaSutaTest.cpp ${dir}/PaycheckWindowsTest.cpp ${dir}/PaycheckReportsTest.cpp ${dir}/WaitingChecksTest.cpp ${dir}/InterruptedRunTest.cpp
   LINKS torvik_payroll torvik_reports torvik_banking)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <tuple>
 
 using namespace UiDriver;
 
@@ -312,6 +313,65 @@ TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)
     ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"), apps));
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(document(other), QStringLiteral("0.00/80.00"));
+}
+
+// A saved check whose three documents another desk paid meanwhile (a check run's open check, say): it
+// is shown as it stands, with what to do, and can be voided instead of the window emptying itself.
+TEST_P(CashPaymentsWindowTest, ASavedCheckWhoseDocumentsWerePaidMeanwhileIsShownAndCanBeVoided)
+{
+    const int saved = addPayment(QStringLiteral("7001"), 596);
+    for (const auto& [doc, applied, discount] : {std::tuple{v1, 196, 4}, std::tuple{v2, 300, 0}, std::tuple{v3, 100, 0}})
+        db().exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
+                                 "[AP CROSS Applied Amount], [AP CROSS Discount Taken]) VALUES (?, ?, ?, ?)"),
+                  {saved, doc, usd(applied).toVariant(), usd(discount).toVariant()});
+    addPayment(QStringLiteral("7002"), 596);
+    ASSERT_TRUE(pay(QStringLiteral("7002"), Purchasing_Module::ApplicationsOf(db(), saved)));
+    open();
+    setText(form_, QStringLiteral("txtFields(0)"), QStringLiteral("V100"));
+    {
+        MessageScript script;
+        script.expect(CashPayments::PaidMeanwhileText(QStringLiteral("7001"), {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")}),
+                      QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        enterCheckNo(QStringLiteral("7001"));
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(saved));
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    ASSERT_TRUE(enabled(QStringLiteral("cmdVoid")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::None,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("This Check has been voided."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdVoid"));
+    }
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_TRUE(applications(saved).isEmpty());
+    EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
+}
+
+// A check refused because another desk paid its documents after it was applied stays saved: the window
+// says so and what to do, and goes on showing it.
+TEST_P(CashPaymentsWindowTest, ACheckRefusedBecauseAnotherDeskPaidItsDocumentsSaysWhatToDo)
+{
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("7001"), QStringLiteral("596"));
+    applyAndSave();
+    const int saved = textOf(form_, QStringLiteral("txtFields(2)")).toInt();
+    {
+        auto desk = company_->openSecondConnection();
+        addPayment(QStringLiteral("7002"), 596);
+        ASSERT_TRUE(Purchasing_Module::PostPayments(*desk, QStringLiteral("V100"), QStringLiteral("7002"), QStringLiteral("1010"),
+                                                    {{v1, {}, usd(196), usd(4)}, {v2, {}, usd(300), {}}, {v3, {}, usd(100), {}}}));
+    }
+    const QStringList shown = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); });
+    EXPECT_TRUE(shown.contains(CashPayments::PaidMeanwhileText(QStringLiteral("7001"), {QStringLiteral("V-1"), QStringLiteral("V-2"), QStringLiteral("V-3")})))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("Transaction NOT Posted."));
+    EXPECT_EQ(paymentState(saved).left(3), QStringLiteral("0 0"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(saved));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdVoid")));
+    EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
 }
 
 TORVIK_ON_EVERY_BACKEND(CashPaymentsWindowTest);

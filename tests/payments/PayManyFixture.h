@@ -85,3 +85,21 @@ protected:
 
     int checksShown = 0;
 };
+
+// Five open documents of three vendors: V100 owes A (100.00, 2.00 off on 14 June) and B (50.00); V200
+// owes C (300.00) and D (20.00); V300 owes E (75.00). A run of all of them prints 1001 to Acme Tools
+// (V200, 320.00), 1002 to Vendor V100 (148.00) and 1003 to Zenith Paper (V300, 75.00).
+class PayManyRunTest : public PayManyTest {
+protected:
+    void SetUp() override
+    {
+        PayManyTest::SetUp();
+        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
+        b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
+        c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
+        d = addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));
+        e = addDue(QStringLiteral("V300"), QStringLiteral("E"), 75, june(4), QDate(2024, 7, 4));
+        PayMany::BuildPayManyTables(db(), {}, june(14));
+    }
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+};

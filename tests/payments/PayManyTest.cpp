@@ -105,23 +105,6 @@ TEST_P(PayManySelectionTest, AVendorTotalBeyondTheMoneyRangeIsRefusedNotWrapped)
 
 TORVIK_ON_EVERY_BACKEND(PayManySelectionTest);
 
-// Five open documents of three vendors: V100 owes A (100.00, 2.00 off on 14 June) and B (50.00); V200
-// owes C (300.00) and D (20.00); V300 owes E (75.00).
-class PayManyRunTest : public PayManyTest {
-protected:
-    void SetUp() override
-    {
-        PayManyTest::SetUp();
-        a = addDue(QStringLiteral("V100"), QStringLiteral("A"), 100, june(10), QDate(2024, 7, 10), {{"AP PO Payment Terms", "2% 10 Net 30"}});
-        b = addDue(QStringLiteral("V100"), QStringLiteral("B"), 50, june(12), QDate(2024, 7, 20));
-        c = addDue(QStringLiteral("V200"), QStringLiteral("C"), 300, june(2), QDate(2024, 7, 2));
-        d = addDue(QStringLiteral("V200"), QStringLiteral("D"), 20, june(3), QDate(2024, 7, 3));
-        e = addDue(QStringLiteral("V300"), QStringLiteral("E"), 75, june(4), QDate(2024, 7, 4));
-        PayMany::BuildPayManyTables(db(), {}, june(14));
-    }
-    int a = 0, b = 0, c = 0, d = 0, e = 0;
-};
-
 TEST_P(PayManyRunTest, IsRefusedBeforeAnythingIsWrittenOrPrinted)
 {
     struct Case {
@@ -293,12 +276,22 @@ TEST_P(PayManyRunTest, TwoWorkstationsNeverGiveOneCheckNumberTwice)
     ASSERT_EQ(ours.notices.size(), 1);
     EXPECT_TRUE(ours.notices[0].text.startsWith(QStringLiteral("Check 1001 was written on this bank account meanwhile"))) << ours.notices[0].text.toStdString();
     EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
-    // Started again, the run numbers past the other's check and pays what is still open.
+    // Started again on the stale selection, which still holds V300's document paid by the other: refused
+    // before a check is printed, nothing written.
+    checksShown = 0;
+    const PayManyRun::Outcome stale = PayManyRun::Run(db(), inputs(nextCheckNo()), hooks());
+    EXPECT_EQ(stale.result, Result::Refused);
+    EXPECT_TRUE(stale.listStale);
+    ASSERT_EQ(stale.notices.size(), 1);
+    EXPECT_TRUE(stale.notices[0].text.contains(QStringLiteral("V300 (E)"))) << stale.notices[0].text.toStdString();
+    EXPECT_EQ(checksShown, 0);
+    EXPECT_EQ(payments(), QStringList{"V300 1001 75.00 1 0"});
+    // On the list made afresh the run numbers past the other's check and pays what is still open.
+    PayMany::BuildPayManyTables(db(), {}, june(14));
     const PayManyRun::Outcome again = PayManyRun::Run(db(), inputs(nextCheckNo()), hooks());
     EXPECT_EQ(again.result, Result::Posted);
     EXPECT_EQ(document(e), QStringLiteral("75.00/0.00"));
-    // Our stale selection still held V300's document: its posting is refused, nothing paid twice.
-    EXPECT_EQ(payments().filter(QStringLiteral(" 1 0")).size(), 3);
+    EXPECT_EQ(payments(), (QStringList{"V300 1001 75.00 1 0", "V200 1002 320.00 1 0", "V100 1003 148.00 1 0"}));
     EXPECT_EQ(balances().section(QLatin1Char(' '), 0, 0), QStringLiteral("-543.00"));
 }
 

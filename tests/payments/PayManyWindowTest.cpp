@@ -2,6 +2,7 @@
 
 #include "payments/PayManyGrids.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
 #include "posting/LedgerMessages.h"
 #include "posting/VendorCheck.h"
@@ -277,6 +278,109 @@ TEST_P(PayManyWindowTest, ADatabaseFailureInACommandIsReportedAndTheWindowGoesOn
     EXPECT_EQ(shown[0].icon, Messages::Icon::Critical);
     clickCell(1, PayManyVendorModel::VendorName);
     EXPECT_EQ(documentGrid()->model()->rowCount(), 2);
+}
+
+// What a program killed at the question of its run leaves: the run of 1001 (V200), 1002 (V100) and 1003
+// (V300) written at another workstation, neither posted nor voided.
+struct KilledAtTheQuestion {};
+
+TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettlesIt)
+{
+    addDocuments();
+    {
+        std::unique_ptr<Database> desk = company_->openSecondConnection();
+        PayMany::BuildPayManyTables(*desk, {}, june(14));
+        PayManyRun::Hooks h = hooks();
+        h.printedCorrectly = []() -> bool { throw KilledAtTheQuestion{}; };
+        EXPECT_THROW(PayManyRun::Run(*desk, inputs(), h), KilledAtTheQuestion);
+    }
+    const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
+    ASSERT_EQ(cut.size(), 1);
+    const QString question = PayManyRun::CutOffQuestion(cut[0]);
+    // Left for later: none of the run's documents is offered.
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Cancel);
+        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        open();
+    }
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+    // Post asks again first; No voids the run's checks and lists their documents again.
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::No);
+        script.expect(QStringLiteral("Your Checks have been Voided"), QString());
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 0 1", "V300 1003 75.00 0 1"}));
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
+    EXPECT_TRUE(PayManyRun::CutOffRuns(db()).isEmpty());
+}
+
+TEST_P(PayManyWindowTest, ARunBrokenInItsPostingShowsWhatPostedAndIsAskedAboutAgain)
+{
+    addDocuments();
+    open();
+    // The second check (Vendor V100, 1002) fails in its posting.
+    FaultSeam::failAt(PayManyRun::kFaultPoint, 2, DbError(DbError::Kind::Other, QStringLiteral("disk I/O error")));
+    const QString told = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); }).join(QLatin1Char('|'));
+    FaultSeam::disarm();
+    EXPECT_TRUE(told.contains(QStringLiteral("disk I/O error"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("could not be posted: V100 (check 1002)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("These checks were posted: V200 (check 1001), V300 (check 1003)."))) << told.toStdString();
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 0 0", "V300 1003 75.00 1 0"}));
+    // The window shows what is stored: what posted is paid, the check that did not keeps its documents.
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
+
+    // Opened again, the window names the run with what posted, and Yes posts the rest.
+    form_->close();
+    processDeferredDeletes();
+    const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
+    ASSERT_EQ(cut.size(), 1);
+    const QString question = PayManyRun::CutOffQuestion(cut[0]);
+    EXPECT_TRUE(question.contains(QStringLiteral("Posted already: 1001 to V200 ($320.00), 1003 to V300 ($75.00)."))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Neither posted nor voided: 1002 to V100 ($148.00)."))) << question.toStdString();
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted!"), QString());
+        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        open();
+    }
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0", "V300 1003 75.00 1 0"}));
+    EXPECT_EQ(document(a), QStringLiteral("100.00/0.00"));
+    EXPECT_TRUE(PayManyRun::CutOffRuns(db()).isEmpty());
+}
+
+TEST_P(PayManyWindowTest, WhileARunWaitsForItsAnswerAtAnotherDeskTheWindowSaysSoAndOffersNoneOfItsDocuments)
+{
+    addDocuments();
+    std::unique_ptr<Database> desk = company_->openSecondConnection();
+    PayMany::BuildPayManyTables(*desk, {}, june(14));
+    PayMany::SetSelected(*desk, QStringLiteral("V300"), false);
+    PayManyRun::Hooks h = hooks();
+    int listed = -1;
+    h.printedCorrectly = [&] {
+        const QList<PayManyRun::WaitingRun> waiting = PayManyRun::RunsWaitingElsewhere(db());
+        EXPECT_EQ(waiting.size(), 1);
+        if (waiting.isEmpty())
+            return false;
+        {
+            MessageScript script;
+            script.expect(PayManyRun::WaitingElsewhereText(waiting[0]), QStringLiteral("Information"));
+            open();
+        }
+        listed = vendorGrid()->model()->rowCount();
+        form_->close();
+        processDeferredDeletes();
+        return true;
+    };
+    EXPECT_EQ(PayManyRun::Run(*desk, inputs(), h).result, PayManyRun::Result::Posted);
+    // Only V300, whom the other desk's run does not pay, was offered.
+    EXPECT_EQ(listed, 1);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);

@@ -2,13 +2,28 @@
 #include "posting/PurchasePayments.h"
 #include "purchase_posting/PurchasePostingFixture.h"
 
+#include "platform/ui/Messages.h"
+
 #include <QSqlRecord>
+#include <functional>
 
 // The purchase company of the posting tests (payables 2000, discount 5300, today 14 June 2024, vendor
 // V100) with the checking account 1010 as bank "Cash in Bank", terms "2% 10 Net 30", and helpers to enter
 // posted documents and payments and read back what the payment routines wrote.
 class PaymentsTest : public PurchasePostingTest {
 protected:
+    // Runs `action` answering each question Yes and each other message Ok; the texts shown, in order.
+    static QStringList messagesOf(const std::function<void()>& action)
+    {
+        QStringList shown;
+        const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
+            shown << m.text;
+            return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+        });
+        action();
+        Messages::setHandler(previous);
+        return shown;
+    }
     void SetUp() override
     {
         PurchasePostingTest::SetUp();

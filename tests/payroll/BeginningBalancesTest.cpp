@@ -93,9 +93,9 @@ TEST_P(BeginningBalancesTest, AFirstPostWritesTheQuarterAndLaterPostsOnlyItsItem
     FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
     EXPECT_EQ(unposted(), (QStringList{"AEIC", "EntExp", "LocalTax", "StateTax"}));
     EXPECT_TRUE(PostedRegisterId(db(), QStringLiteral("E1"), q1));
-    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::NothingToPost);
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t, true), PostResult::NothingToPost);
     setAmount(QStringLiteral("StateTax"), 4000);
-    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+    EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t, true), PostResult::Posted);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
     EXPECT_EQ(posted(q1), (QStringList{"401k", "StateTax", "Tips"}));
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(9000));
@@ -288,7 +288,7 @@ TEST_P(BeginningBalancesTest, AQuarterThatCannotBeShownIsNotPosted)
 }
 
 // Two workstations posting the same quarter at once: the second waits for the first and finds the
-// quarter posted, so its totals count once.
+// quarter posted, so its totals count once and it writes nothing.
 TEST_P(BeginningBalancesTest, TwoWorkstationsPostingOneQuarterPostItOnce)
 {
     if (GetParam() != Backend::PostgreSQL)
@@ -303,13 +303,84 @@ TEST_P(BeginningBalancesTest, TwoWorkstationsPostingOneQuarterPostItOnce)
         },
         [&](Database& d) {
             FillUnposted(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
-            return Post(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t) == PostResult::Posted ? QStringLiteral("posted")
-                                                                                                     : QStringLiteral("nothing to post");
+            return Post(d, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t) == PostResult::PostedElsewhere
+                       ? QStringLiteral("posted elsewhere")
+                       : QStringLiteral("posted here");
         });
-    EXPECT_EQ(second, QStringLiteral("nothing to post"));
+    EXPECT_EQ(second, QStringLiteral("posted elsewhere"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
     EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(6000));
     EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [YTDREGHOURS] FROM [Pyrl - Employee Data]")).toDouble(), 480);
+}
+
+// What another workstation posted after this one showed the quarter is not posted over: the quarter
+// posted there while shown unposted here (its totals would count twice), or an item posted there that
+// is still listed here with an amount (it would count twice). Nothing is written.
+TEST_P(BeginningBalancesTest, APostOverWhatAnotherWorkstationPostedMeanwhileWritesNothing)
+{
+    auto other = company_->openSecondConnection();
+    Totals t;
+    t.gross = Money::fromWhole(6000);
+    struct Case {
+        const char* name;
+        bool shownPosted;
+        std::function<void()> before; // here, before the other workstation posts
+    };
+    const Case cases[] = {
+        {"the quarter, shown unposted", false, [] {}},
+        {"an item, shown unposted in the posted quarter", true, [&] {
+             FillUnposted(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+             ASSERT_EQ(Post(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        FillUnposted(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+        setAmount(QStringLiteral("Tips"), 12000);
+        // The other workstation posts Tips (and, first, the quarter).
+        FillUnposted(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+        other->exec(QStringLiteral("UPDATE %1 SET [TotalAmount] = 5000 WHERE [ItemID] = 'Tips'")
+                        .arg(other->dialect().quoteIdentifier(WorkTable())));
+        ASSERT_EQ(Post(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t, c.shownPosted), PostResult::Posted);
+        const QStringList before = CompanyRows::tableRows(db(), {"Pyrl - Register", "Pyrl - Register Detail", "Pyrl - Employee Data"});
+        EXPECT_EQ(Post(db(), QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t, c.shownPosted), PostResult::PostedElsewhere);
+        EXPECT_EQ(CompanyRows::tableRows(db(), {"Pyrl - Register", "Pyrl - Register Detail", "Pyrl - Employee Data"}), before);
+        EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(6000));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail] WHERE [PyrlItemID] = 'Tips'")), 1);
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Register Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [Pyrl - Register]"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0"));
+    }
+}
+
+// The window that showed the quarter unposted, after another workstation posted it: Post says so and
+// shows the quarter as posted, with the other workstation's totals.
+TEST_P(BeginningBalancesTest, TheWindowShowsAQuarterPostedElsewhereMeanwhileAsPosted)
+{
+    auto* form = Forms::get<frm_Pyrl_BeginningBalances>();
+    form->OpenBeg(QStringLiteral("E1"), QStringLiteral("Ann Berg"));
+    form->show();
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cboPeriod"), QuarterEntries()[0]));
+    ASSERT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Post"));
+    auto other = company_->openSecondConnection();
+    Totals t;
+    t.gross = Money::fromWhole(6000);
+    FillUnposted(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1);
+    ASSERT_EQ(Post(*other, QStringLiteral("E1"), QStringLiteral("Ann Berg"), q1, t), PostResult::Posted);
+
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("2500"));
+    {
+        MessageScript script;
+        script.expect(PostedElsewhereText(), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_TRUE(form->quarterPosted());
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("$6,000.00"));
+    EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isReadOnly());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
+    EXPECT_EQ(ytd("YTDGROSS"), Money::fromWhole(6000));
 }
 
 // Totals that would take a year-to-date total past the largest amount are refused in words on both

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTableView>
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
 
@@ -436,6 +437,76 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
     if (qEnvironmentVariableIsSet("TORVIK_PAY_SCREEN_PNG"))
         form->grab().save(qEnvironmentVariable("TORVIK_PAY_SCREEN_PNG"));
+}
+
+// Marks the database cannot write, as when the disk is full: the pay screen says so in the program's
+// words instead of failing in the click, shows the marks as stored, and the next click works.
+TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThemAsStored)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    ASSERT_EQ(grid->rowCount(), 3);
+    failUpdatesOf(QStringLiteral("Pyrl - Employee Data"), true);
+    const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
+    const std::pair<const char*, std::function<void()>> clicks[] = {
+        {"Clear", [&] { UiDriver::click(form, QStringLiteral("CmdClear")); }},
+        {"Select", [&] { UiDriver::click(form, QStringLiteral("cmdSelect")); }},
+        {"the mark of E1", [&] { grid->pressButton(grid->index(gridRowOf(grid, QStringLiteral("E1")), 0)); }},
+    };
+    for (const auto& [name, click] : clicks) {
+        SCOPED_TRACE(name);
+        {
+            MessageScript script;
+            script.expect(full, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            click();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);
+        ASSERT_EQ(grid->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(grid->index(r, 0).data().toString(), QStringLiteral("Yes"));
+    }
+    dropFailingUpdates();
+    UiDriver::click(form, QStringLiteral("CmdClear"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
+}
+
+// Create Payroll failing in the database: a failure without words of its own is told in the program's,
+// never as an empty box, and a lost server by its own text; nothing is written, the window keeps the pay
+// period typed, and the next Create Payroll works.
+TEST_P(PayrollRegisterTest, CreatePayrollFailingIsToldInWordsAndKeepsThePeriod)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    const QString lost = DbError::environmentalText(DbError::Kind::ConnectionLost);
+    const std::pair<DbError, QString> cases[] = {
+        {DbError(DbError::Kind::Other, QString()), QStringLiteral("An unexpected error has occurred.")},
+        {DbError::withDetail(DbError::Kind::ConnectionLost, lost, QStringLiteral("no connection to the server")), lost},
+    };
+    for (const auto& [error, told] : cases) {
+        SCOPED_TRACE(told.toStdString());
+        FaultSeam::failAt(PayrollRegister::kRegisterFaultPoint, 2, error);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+            script.expect(told, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+        }
+        FaultSeam::disarm();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsDate(1)")), QStringLiteral("05/04/2026"));
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFieldsDate(2)")), QStringLiteral("05/10/2026"));
+    }
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        expectStandInsTold(script);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 0);
 }
 
 // The pay period is checked once the user leaves its boxes: typing a new period over the last one says

@@ -75,15 +75,21 @@ protected:
     {
         return grid()->model()->setData(grid()->model()->index(rowOf(reference), column), text);
     }
+    // A receipt of 06/14/2024 to bank 1010, not saved yet.
+    static Receipt receiptOf(const char* customer, const char* checkNo, Money amount)
+    {
+        Receipt r;
+        r.customerId = QString::fromLatin1(customer);
+        r.checkNo = QString::fromLatin1(checkNo);
+        r.date = QDate(2024, 6, 14);
+        r.amount = amount;
+        r.bankAccount = QStringLiteral("1010");
+        return r;
+    }
     // A saved receipt of C200 with check number 7000.
     Receipt otherCustomersReceipt()
     {
-        Receipt r;
-        r.customerId = QStringLiteral("C200");
-        r.checkNo = QStringLiteral("7000");
-        r.date = QDate(2024, 6, 14);
-        r.amount = usd(300);
-        r.bankAccount = QStringLiteral("1010");
+        Receipt r = receiptOf("C200", "7000", usd(300));
         CashReceipts::Save(db(), r);
         return r;
     }
@@ -96,6 +102,74 @@ protected:
         mine.checkNo = QStringLiteral("7100");
         CashReceipts::Save(db(), mine);
         return mine;
+    }
+    // Apply: the amount distributed, oldest document first.
+    void autoApply()
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
+                      QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    // Another workstation pays the whole of INV-2 by a receipt of its own.
+    void anotherWorkstationPaysInv2()
+    {
+        std::unique_ptr<Database> other = company_->openSecondConnection();
+        Receipt r = receiptOf("C100", "B-1", usd(400));
+        CashReceipts::Save(*other, r);
+        CashReceipts::RebuildTable(*other, r.customerId, r, r.date);
+        for (const ReceiptWorkRow& w : CashReceipts::Rows(*other)) {
+            if (w.reference == QLatin1String("INV-2")) {
+                ASSERT_EQ(CashReceipts::EditRow(*other, w.rowId, CashReceipts::Column::Applied, usd(400), r.amount), QString());
+            }
+        }
+        ASSERT_TRUE(Receipt_Module::PostReceipt(*other, r.id));
+    }
+    // The receipt of the posting example on screen, saved: $900.00 over both invoices, INV-1 $588.00 with
+    // its $12.00 discount, INV-2 $312.00 and $88.00 written off; a note typed after the save.
+    void enterTheExample()
+    {
+        open();
+        chooseCustomer(QStringLiteral("C100"));
+        newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+        autoApply();
+        ASSERT_TRUE(edit(QStringLiteral("INV-2"), 5, QStringLiteral("88")));
+        click(form_, QStringLiteral("cmdApply")); // Save
+        ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
+        setText(form_, QStringLiteral("txtFields(14)"), QStringLiteral("typed after the save"));
+    }
+    // The example's boxes and list are on screen as they were typed.
+    void expectTheExampleShown()
+    {
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("C100"));
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5001"));
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("$900.00"));
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QStringLiteral("typed after the save"));
+        EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$588.00"));
+        EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
+        EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+        EXPECT_TRUE(enabled(QStringLiteral("cmdPost")));
+    }
+    // Post, and the example's ledger entry is written as the list showed it.
+    void postTheExample()
+    {
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+                  (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}}));
+        EXPECT_EQ(doc(inv2), (Doc{usd(500), Money()}));
+    }
+    // A fresh company and window for the next case of a table.
+    void startAfresh()
+    {
+        if (form_)
+            form_->close();
+        processDeferredDeletes();
+        ReceiptTest::TearDown();
+        ReceiptTest::SetUp();
     }
     bool enabled(const QString& name) { return child<QWidget>(form_, name)->isEnabled(); }
     bool shown(const QString& name) { return child<QWidget>(form_, name)->isVisible(); }
@@ -148,12 +222,7 @@ TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("Payment"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(3)")), QStringLiteral("06/14/2024"));
     EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
-                      QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
-        click(form_, QStringLiteral("cmdApply"));
-    }
+    autoApply();
     EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$588.00"));
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 7), QStringLiteral("$88.00"));
@@ -328,6 +397,215 @@ TEST_P(CashReceiptsWindowTest, LeavingTheCheckNumberAgainAsksNothingAgain)
     ASSERT_TRUE(form_->receipt().has_value());
     EXPECT_EQ(form_->receipt()->checkNo, QStringLiteral("8001"));
     EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+}
+
+// The other workstation paid a listed document before this one posted: the posting is refused, the
+// window lists the documents as they are stored now and says what became of the receipt, which is then
+// applied again and posted.
+TEST_P(CashReceiptsWindowTest, APostingRefusedForADocumentPaidElsewhereListsTheDocumentsAsStored)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5001"), QStringLiteral("900"));
+    autoApply();
+    click(form_, QStringLiteral("cmdApply")); // Save
+    ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+    anotherWorkstationPaysInv2();
+
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Document INV-2 no longer has $312.00 open for this receipt: it was changed or paid meanwhile. "
+                                     "Nothing was posted.\n\nThe receipt stays saved and unposted. Its customer's documents are "
+                                     "listed again as they are stored now, with nothing applied: apply the check to them again "
+                                     "(Apply, then Save) and post it."),
+                      QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    // Listed as stored: INV-2 is paid and gone from the list, INV-1 open with nothing applied.
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 6), QStringLiteral("$0.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QStringLiteral("$588.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$0.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalDue")), QStringLiteral("$588.00"));
+    EXPECT_EQ(CashReceipts::Rows(db()).size(), 1) << "the list the next posting takes is the one shown";
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("cmdApply")), QStringLiteral("&Apply"));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    ASSERT_TRUE(form_->receipt().has_value());
+    const std::optional<Receipt> kept = CashReceipts::Read(db(), form_->receipt()->id);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(kept->posted);
+    EXPECT_EQ(kept->amount, usd(900));
+    EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+
+    // Applied again to what is open, the receipt posts: $588.00 to INV-1, the rest unapplied.
+    autoApply();
+    click(form_, QStringLiteral("cmdApply"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(doc(inv1), (Doc{usd(600), Money()}));
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+              (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(912)}, {"4400", usd(12)}}));
+    EXPECT_EQ(customer("C100"), (Customer{usd(1300), usd(1300), -usd(312)}));
+}
+
+// The receipt on screen was posted at another workstation meanwhile: Post writes nothing more, says so,
+// and the window shows the receipt as stored, posted, with the documents it paid.
+TEST_P(CashReceiptsWindowTest, PostingAReceiptPostedElsewhereMeanwhileShowsItPosted)
+{
+    enterTheExample();
+    {
+        std::unique_ptr<Database> other = company_->openSecondConnection();
+        const Receipt r = *CashReceipts::Read(*other, form_->receipt()->id);
+        CashReceipts::RebuildTable(*other, r.customerId, r, r.date);
+        CashReceipts::AutoApply(*other, r.amount);
+        ASSERT_TRUE(Receipt_Module::PostReceipt(*other, r.id));
+    }
+    const std::map<QString, Money> theirs = entryLines(QStringLiteral("CASH REC 5001-C100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This receipt has been posted meanwhile, at another workstation. Nothing was posted again."),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")), theirs);
+    EXPECT_EQ(customer("C100"), (Customer{usd(900), usd(900), usd(88)})) << "their posting, once";
+    EXPECT_TRUE(shown(QStringLiteral("lblPosted")));
+    EXPECT_TRUE(enabled(QStringLiteral("cmdNSF")));
+    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Posted"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$0.00")) << "their applications, not the ones typed here";
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 6), QStringLiteral("$312.00"));
+}
+
+// What the window said while one lives, each message answered Ok (or No, Cancel).
+class SaidMessages {
+public:
+    SaidMessages()
+        : previous_(Messages::setHandler([this](const Messages::Message& m) {
+              said_ << m;
+              return Messages::Answer::Ok;
+          }))
+    {
+    }
+    ~SaidMessages() { Messages::setHandler(previous_); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Messages::Message& m : said_)
+            out << m.text;
+        return out;
+    }
+
+private:
+    QList<Messages::Message> said_;
+    Messages::Handler previous_;
+};
+
+// A posting whose connection is lost midway says so once, in the words of a lost connection, and keeps
+// the receipt and its list on screen. The renewed connection has no work table (it was private to the
+// old one): the list shown is written back, so the next action posts what was applied, not a receipt
+// applied to nothing.
+TEST_P(CashReceiptsWindowTest, AConnectionLostInAPostingIsSaidOnceAndTheNextActionPostsTheListShown)
+{
+    const DbError lost = DbError::withDetail(DbError::Kind::ConnectionLost, DbError::environmentalText(DbError::Kind::ConnectionLost),
+                                             QStringLiteral("server closed the connection unexpectedly"));
+    const struct {
+        const char* name;
+        bool editFirst; // a grid edit is the next action, then Post
+    } cases[] = {{"post again", false}, {"a grid edit, then post", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        enterTheExample();
+        FaultSeam::failAt(Receipt_Module::kFaultPoint, 4, lost); // the first document
+        {
+            MessageScript script;
+            script.expect(lost.text(), QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
+            script.expect(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Warning, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        FaultSeam::disarm();
+        expectTheExampleShown();
+        EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
+        EXPECT_FALSE(CashReceipts::Read(db(), form_->receipt()->id)->posted);
+
+        // The connection is renewed: its work table is gone.
+        db().dropTempTable(CashReceipts::WorkTable().name);
+        if (c.editFirst) {
+            MessageScript nothingSaid;
+            ASSERT_TRUE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("12")));
+            EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
+        }
+        postTheExample();
+    }
+}
+
+// The connection cut for real at the server. A cut met midway through a posting is said once, in the
+// words of a lost connection, and keeps what was typed; the next action connects again and the receipt
+// posts as it was applied. A cut met by a read is not even noticed: the connection is made again, without
+// the work table that was private to the old one, and the posting still takes the list shown.
+TEST_P(CashReceiptsWindowTest, ACutConnectionLosesNothingOfTheReceiptOrItsList)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "cuts a server connection";
+    const struct {
+        const char* name;
+        bool midway; // at the posting's first write, else before the action
+        std::function<void()> act;
+        QStringList said; // besides the lost connection's words
+        bool lost;
+    } cases[] = {
+        {"Post, cut midway", true, [this] { click(form_, QStringLiteral("cmdPost")); }, {QStringLiteral("Transaction NOT Posted.")}, true},
+        {"Post", false, [this] { click(form_, QStringLiteral("cmdPost")); }, {QStringLiteral("Transaction Posted.")}, false},
+        {"a grid edit", false, [this] { EXPECT_TRUE(edit(QStringLiteral("INV-1"), 4, QStringLiteral("12"))); }, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        enterTheExample();
+        const int pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        auto cut = [this, pid] {
+            std::unique_ptr<Database> other = company_->openSecondConnection();
+            ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_terminate_backend(?, 10000)"), {pid}).toBool());
+        };
+        if (c.midway)
+            FaultSeam::arm(Receipt_Module::kFaultPoint, [&cut](Database&, int writeNo) {
+                if (writeNo == 1)
+                    cut();
+            });
+        else
+            cut();
+        QStringList said;
+        {
+            SaidMessages messages;
+            c.act();
+            said = messages.texts();
+        }
+        FaultSeam::disarm();
+        if (c.lost) {
+            ASSERT_FALSE(said.isEmpty());
+            EXPECT_TRUE(said[0].startsWith(QStringLiteral("The connection to the server"))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(QStringLiteral("what you typed is still here"))) << said[0].toStdString();
+            said.removeFirst();
+        }
+        EXPECT_EQ(said, c.said);
+        if (form_->receipt()->posted) {
+            EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5001-C100")),
+                      (std::map<QString, Money>{{"1010", usd(900)}, {"1200", -usd(1000)}, {"4400", usd(12)}, {"4500", usd(88)}}))
+                << "posted as the list showed it";
+            continue;
+        }
+        expectTheExampleShown();
+        EXPECT_FALSE(CashReceipts::Read(db(), form_->receipt()->id)->posted);
+        postTheExample();
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);

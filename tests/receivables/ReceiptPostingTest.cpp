@@ -156,7 +156,7 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
                        {QVariant::fromValue(usd(100)), inv2});
          },
          QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
-                        "Choose the customer again to list its documents afresh. Nothing was posted.")},
+                        "Nothing was posted.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,8 +243,9 @@ TEST_P(BatchPostingTest, TheInvoiceWindowHoldsItsDocumentAgainstThisDesksBatch)
     EXPECT_TRUE(posted(doc));
 }
 
-// The check pass stops at the first document that fails, before anything is posted.
-TEST_P(BatchPostingTest, CheckPassStopsBeforeAnythingIsPosted)
+// A document that fails the check pass is left unposted, marked "Error" and named; the others are posted.
+// Only a run with nothing ticked posts nothing.
+TEST_P(BatchPostingTest, ADocumentThatFailsTheCheckIsLeftAndNamedAndTheOthersArePosted)
 {
     struct Case {
         const char* name;
@@ -303,15 +304,30 @@ TEST_P(BatchPostingTest, CheckPassStopsBeforeAnythingIsPosted)
         if (BatchPosting::Rows(db()).size() < 2)
             BatchPosting::Load(db());
         const int before = entries();
+        const bool nothingTicked = c.name == std::string("nothing ticked");
+        BatchPosting::RunResult r;
         {
             MessageScript script;
             for (const auto& [text, title, icon, buttons, answer] : c.messages)
                 script.expect(text, title, icon, buttons, answer);
-            const BatchPosting::RunResult r = BatchPosting::Run(db());
-            EXPECT_NE(r.outcome, BatchPosting::RunResult::Outcome::Ran);
+            r = BatchPosting::Run(db());
         }
-        EXPECT_EQ(entries(), before);
-        EXPECT_FALSE(posted(good));
+        if (nothingTicked) {
+            EXPECT_EQ(r.outcome, BatchPosting::RunResult::Outcome::NothingSelected);
+            EXPECT_EQ(entries(), before);
+            EXPECT_FALSE(posted(good));
+            continue;
+        }
+        EXPECT_EQ(r.outcome, BatchPosting::RunResult::Outcome::Ran);
+        EXPECT_EQ(statuses(r), (QStringList{"INV-X=Error", "INV-GOOD=Posted"}));
+        EXPECT_EQ(BatchRun::Summary(r), QStringLiteral("Posted (1): INV-GOOD\nNot posted, refused (1): INV-X"));
+        EXPECT_EQ(entries(), before + 1);
+        EXPECT_TRUE(posted(good));
+        const QString left = db().scalar(QStringLiteral("SELECT [Status] FROM [SYS Sales Batch] WHERE [Document ID] = 'INV-X'")).toString();
+        EXPECT_EQ(left, QStringLiteral("Error"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Ext Document #] = 'INV-X' "
+                                             "AND COALESCE([AR SALE Posted YN], 0) = 1")).toInt(),
+                  0);
     }
 }
 
@@ -479,6 +495,89 @@ TEST_P(BatchPostingTest, SalesReportTemplatesShowThePostedDocuments)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ShippedReports::expectShows(ShippedReports::expand(db(), QString::fromLatin1(c.file)), c.shows, c.hides);
+    }
+}
+
+// A batch that meets a failure of the surroundings midway (a full disk, or on a server the company's
+// connection cut) stops there: what was posted stays posted, the failure is said once in its own words,
+// the documents left are named, unposted, and the window lists them as stored.
+TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest)
+{
+    struct Case {
+        const char* name;
+        bool serverOnly;
+        // Makes the second document's posting fail at its first write; the failure's text.
+        std::function<QString()> interrupt;
+    };
+    // The postings the fault point has seen begin (it counts each one's writes from 1).
+    auto postings = std::make_shared<int>(0);
+    const QList<Case> cases{
+        {"full disk", false,
+         [postings] {
+             const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
+             FaultSeam::arm(SalesPosting::kFaultPoint, [full, postings](Database&, int writeNo) {
+                 if (writeNo == 1 && ++*postings == 2)
+                     throw DbError(DbError::Kind::DiskFull, full);
+             });
+             return full;
+         }},
+        {"connection cut", true,
+         [this, postings] {
+             const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+             FaultSeam::arm(SalesPosting::kFaultPoint, [this, pid, postings](Database&, int writeNo) {
+                 if (writeNo == 1 && ++*postings == 2) {
+                     const std::unique_ptr<Database> other = company_->openSecondConnection();
+                     other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+                 }
+             });
+             return DbError::environmentalText(DbError::Kind::ConnectionLost, db().location());
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.serverOnly && GetParam() != Backend::PostgreSQL)
+            continue;
+        SCOPED_TRACE(c.name);
+        TearDown();
+        form_ = nullptr;
+        SetUp();
+        *postings = 0;
+        const int first = invoice(QStringLiteral("INV-1"), 10, 1);
+        const int second = invoice(QStringLiteral("INV-2"), 20, 1);
+        const int third = invoice(QStringLiteral("INV-3"), 30, 1);
+        open();
+        ASSERT_EQ(grid()->model()->rowCount(), 3);
+        const QString failure = c.interrupt();
+        {
+            // The failure once, then what was posted and what was left.
+            MessageScript script;
+            script.expect(failure, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok)
+                .expect(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"), QStringLiteral("Posting"),
+                        Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        FaultSeam::disarm();
+        const std::unique_ptr<Database> other = company_->openSecondConnection();
+        const auto postedAt = [&](int doc) {
+            return other->scalar(QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {doc}).toInt() != 0;
+        };
+        EXPECT_TRUE(postedAt(first));
+        EXPECT_FALSE(postedAt(second));
+        EXPECT_FALSE(postedAt(third));
+        EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(other->scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'")).toDouble(),
+                         49.0);
+        // The window lists what is stored: the two documents left.
+        ASSERT_EQ(grid()->model()->rowCount(), 2);
+        EXPECT_EQ((QStringList{cell(0, 2), cell(1, 2)}), (QStringList{"INV-2", "INV-3"}));
+        // And the next action works: the rest posts.
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Posted (2): INV-2, INV-3"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+                .expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        EXPECT_TRUE(postedAt(second));
+        EXPECT_TRUE(postedAt(third));
     }
 }
 

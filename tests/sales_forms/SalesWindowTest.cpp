@@ -2,6 +2,7 @@
 #include "companydata/DocumentLeases.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/RecordsetModel.h"
@@ -175,6 +176,66 @@ TEST_P(SalesWindowTest, InvoiceRoundTripAddLinesTotalsSavePost)
 
     // A second Post is refused.
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+}
+
+// A new invoice's save that does not reach the disk (full) says so in those words and leaves the window
+// adding the invoice as typed, without a document number as if it were stored; the next Save stores it.
+TEST_P(SalesWindowTest, ASaveRefusedOnAFullDiskShowsNoNumberAndKeepsWhatWasTyped)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    setText("txtFields(32)", QStringLiteral("Spring order"));
+    const QString number = text("txtFields(12)");
+    const QString full = DbError::environmentalText(DbError::Kind::DiskFull);
+    FaultSeam::failAt(DocumentModel::kFaultPoint, 1, DbError(DbError::Kind::DiskFull, full));
+    script.expect(full, QString());
+    click(button("cmdAdd"));
+    script.verify();
+    FaultSeam::disarm();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+    EXPECT_NE(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(text("txtFields(2)"), QString());
+    EXPECT_EQ(text("txtFields(12)"), number);
+    EXPECT_EQ(text("txtFields(32)"), QStringLiteral("Spring order"));
+    EXPECT_EQ(text("txtFieldsCust(0)"), QStringLiteral("C1"));
+
+    click(button("cmdAdd"));
+    script.verify();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    ASSERT_EQ(count(QStringLiteral("AR Sales")), 1);
+    const int doc = db().scalar(QStringLiteral("SELECT [AR SALE Document #] FROM [AR Sales]")).toInt();
+    EXPECT_EQ(shownDocument(), doc);
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Ext Document #")).toString(), number);
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Spring order"));
+}
+
+// The customer of an invoice being entered is deleted at another desk: the save refuses to store an
+// invoice for a customer that is no longer there, says why and keeps what was typed.
+TEST_P(SalesWindowTest, AnInvoiceForACustomerDeletedMeanwhileIsNotSaved)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Entry>();
+    }
+    MessageScript script;
+    fillNewInvoice();
+    {
+        auto other = company_->openSecondConnection();
+        other->exec(QStringLiteral("DELETE FROM [AR Customer] WHERE [AR CUST Customer ID] = 'C1'"));
+    }
+    script.expect(QStringLiteral("Errors occurred during the update. The customer \"C1\" of this document is not in the customer list."), QString());
+    click(button("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFieldsCust(0)"), QStringLiteral("C1"));
+    EXPECT_EQ(text("txtFields(2)"), QString());
 }
 
 // An invoice on account moves no money: without a bank account it is saved and posted; paid, it is not.
@@ -572,20 +633,27 @@ TEST_P(SalesWindowTest, FindFindsADocumentWhereverTheWindowStands)
     EXPECT_EQ(shownDocument(), second);
 }
 
-TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhile)
+// The number a new invoice was given is taken by another workstation before the save: the invoice is
+// saved under the next free number, and the window says so instead of renumbering it without a word.
+TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
 {
     MessageScript script;
     script.expect(QStringLiteral("Sales Entry is empty. Creating new Sales Entry."), QStringLiteral("Information"));
     open<frm_AR_Sales_Entry>();
     fillNewInvoice();
+    const QString given = text("txtFields(12)");
+    ASSERT_EQ(given, QStringLiteral("0") + todayDigits());
     // Another workstation stores a document under the number this one was given.
-    addDocument(QStringLiteral("Sales Memo"), text("txtFields(12)"));
+    addDocument(QStringLiteral("Sales Memo"), given);
+    const QString stored = QStringLiteral("2") + todayDigits();
+    script.expect(QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.").arg(given, stored),
+                  QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdAdd"));
     script.verify();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
-    EXPECT_NE(text("txtFields(12)"), QStringLiteral("0") + todayDigits());
-    EXPECT_TRUE(text("txtFields(12)").endsWith(todayDigits()));
+    EXPECT_EQ(text("txtFields(12)"), stored);
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString(), stored);
 }
 
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)

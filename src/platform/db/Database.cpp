@@ -102,7 +102,7 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         d->db_.setPassword(cs.value(ConnKeys::Password));
         d->db_.setConnectOptions(ServerConnection::connectOptions());
         d->db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        d->waitText_ = ServerConnection::waitText(d->location());
+        d->waitTarget_.text = ServerConnection::waitText(d->location());
         d->openSession();
     } else {
         const QString file = cs.value(ConnKeys::DataSource);
@@ -118,7 +118,7 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
         d->db_.setDatabaseName(file);
         d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-        d->waitText_ = QStringLiteral("Waiting for the company file \"%1\", which another program is writing to. "
+        d->waitTarget_.text = QStringLiteral("Waiting for the company file \"%1\", which another program is writing to. "
                                       "The wait ends by itself within %2 seconds.")
                            .arg(file)
                            .arg(kBusyTimeoutMs / 1000);
@@ -155,7 +155,7 @@ void Database::openSession()
 {
     bool opened = false;
     {
-        const StatementWatch::Scope watched(waitText_);
+        const StatementWatch::Scope watched(waitTarget_);
         opened = db_.open();
     }
     if (!opened) {
@@ -190,6 +190,12 @@ void Database::startSession()
         if (!q.exec(sql))
             fail(q.lastError(), sql);
     }
+    // The session the server knows this connection by, for the probe of its path.
+    QSqlQuery q(db_);
+    ++requests_;
+    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+        fail(q.lastError(), QStringLiteral("SELECT pg_backend_pid()"));
+    waitTarget_.probe = ServerConnection::probeOf(db_, q.value(0).toLongLong());
 }
 
 QString Database::location() const
@@ -326,7 +332,7 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
 void Database::run(QSqlQuery& q, const QString& sql)
 {
     ++requests_;
-    const StatementWatch::Scope watched(waitText_);
+    const StatementWatch::Scope watched(waitTarget_);
     if (!q.exec()) {
         const QSqlError e = q.lastError();
         fail(e, sql);
@@ -345,7 +351,7 @@ QSqlQuery& Database::prepared(const QString& sql)
     }
     QSqlQuery q(db_);
     ++requests_;
-    const StatementWatch::Scope watched(waitText_);
+    const StatementWatch::Scope watched(waitTarget_);
     if (!q.prepare(text))
         fail(q.lastError(), sql);
     return *statements_.insert(sql, q);
@@ -357,7 +363,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
     if (params.isEmpty()) {
         QSqlQuery q(db_);
         ++requests_;
-        const StatementWatch::Scope watched(waitText_);
+        const StatementWatch::Scope watched(waitTarget_);
         if (!q.exec(dialect_.translate(sql)))
             fail(q.lastError(), sql);
         return q.numRowsAffected();
@@ -375,7 +381,7 @@ void Database::execRaw(const QString& sql)
     ensureConnected();
     QSqlQuery q(db_);
     ++requests_;
-    const StatementWatch::Scope watched(waitText_);
+    const StatementWatch::Scope watched(waitTarget_);
     if (!q.exec(sql))
         fail(q.lastError(), sql);
 }
@@ -404,7 +410,7 @@ QSqlQuery Database::queryOnce(const QString& sql, const QVariantList& params, bo
     q.setForwardOnly(forwardOnly);
     requests_ += 2; // prepared here, deallocated when the caller lets the query go
     {
-        const StatementWatch::Scope watched(waitText_);
+        const StatementWatch::Scope watched(waitTarget_);
         if (!q.prepare(dialect_.translate(sql)))
             fail(q.lastError(), sql);
     }
@@ -574,7 +580,7 @@ void Database::beginLevel(bool immediate)
         readingAgainIfLost(QStringLiteral("SELECT"), [&] {
             QSqlQuery q(db_);
             ++requests_;
-            const StatementWatch::Scope watched(waitText_);
+            const StatementWatch::Scope watched(waitTarget_);
             if (!q.exec(sql))
                 fail(q.lastError(), sql);
         });
@@ -591,7 +597,7 @@ void Database::commitLevel()
     if (depth_ == 1) {
         QSqlQuery q(db_);
         ++requests_;
-        const StatementWatch::Scope watched(waitText_);
+        const StatementWatch::Scope watched(waitTarget_);
         if (!q.exec(QStringLiteral("COMMIT")))
             fail(q.lastError(), QStringLiteral("COMMIT"));
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/StatementWatch.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -132,8 +133,8 @@ private:
     QHash<QString, QList<ColumnInfo>> catalog_;
     int depth_ = 0;
     bool lost_ = false;
-    // What a statement that waits long on this connection is shown to wait for.
-    QString waitText_;
+    // What a statement that waits long on this connection waits on: shown, and on a server its path tried.
+    StatementWatch::Target waitTarget_;
     // Work tables made on this connection, by name: made again, empty, on a connection opened again.
     QHash<QString, QString> tempTables_;
     std::vector<std::function<void()>> afterTransaction_;

@@ -105,6 +105,8 @@ const std::vector<Step> kSteps = {
          db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Cleared YN] = 0 WHERE [AP PO Cleared YN] = 1 AND COALESCE([AP PO Posted YN], 0) = 0"));
          db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Cleared] = 0 WHERE [AP PAY Cleared] = 1 AND COALESCE([AP PAY Posted YN], 0) = 0"));
      }},
+    {"the checks of a check run until its answer is carried out",
+     [](Database& db) { createFromSchema(db, {QStringLiteral("AP Check Run")}); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");

@@ -1,12 +1,16 @@
 #include "platform/db/ServerConnection.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 #ifdef Q_OS_UNIX
 #include <dlfcn.h>
+#include <sys/socket.h>
 #endif
 
 namespace ServerConnection {
@@ -20,24 +24,106 @@ int timeoutOverrideMs()
     return ok && ms > 0 ? ms : 0;
 }
 
-// libpq's PQstatus, looked up in the libpq that Qt's driver has loaded: the program itself does not
+// A function of libpq, looked up in the libpq that Qt's driver has loaded: the program itself does not
 // link libpq. Null where it cannot be found.
-using PQstatusFn = int (*)(const void*);
-PQstatusFn pqStatus()
+using ConnFn = int (*)(const void*);
+ConnFn libpq(const char* function)
 {
 #ifdef Q_OS_UNIX
-    static const PQstatusFn fn = [] {
-        for (const char* name : {"libpq.so.5", "libpq.so"}) {
-            if (void* lib = dlopen(name, RTLD_LAZY | RTLD_NOLOAD))
-                return reinterpret_cast<PQstatusFn>(dlsym(lib, "PQstatus"));
-        }
-        return PQstatusFn(nullptr);
-    }();
-    return fn;
+    for (const char* name : {"libpq.so.5", "libpq.so"}) {
+        if (void* lib = dlopen(name, RTLD_LAZY | RTLD_NOLOAD))
+            return reinterpret_cast<ConnFn>(dlsym(lib, function));
+    }
 #else
-    return nullptr;
+    (void)function;
 #endif
+    return nullptr;
 }
+
+ConnFn pqStatus()
+{
+    static const ConnFn fn = libpq("PQstatus");
+    return fn;
+}
+
+const void* pgConnOf(QSqlDatabase& db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // libpq's PGconn is a typedef of struct pg_conn, and the driver's type is named by either.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+QAtomicInt probeCounter;
+
+class Probe : public StatementWatch::PathProbe {
+public:
+    Probe(QSqlDatabase& db, int socket, qint64 backendPid)
+        : host_(db.hostName()), port_(db.port()), database_(db.databaseName()), user_(db.userName()),
+          password_(db.password()), socket_(socket), backendPid_(backendPid)
+    {
+    }
+
+    std::chrono::milliseconds after() const override
+    {
+        const int overrideMs = timeoutOverrideMs();
+        return std::chrono::milliseconds(overrideMs ? overrideMs : 10000);
+    }
+
+    bool pathIsDead() const override
+    {
+        const QString name = QStringLiteral("torvik-probe-%1").arg(probeCounter.fetchAndAddRelaxed(1));
+        bool dead = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(host_);
+            if (port_ > 0)
+                db.setPort(port_);
+            db.setDatabaseName(database_);
+            db.setUserName(user_);
+            db.setPassword(password_);
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(2, int(after().count() / 1000))));
+            if (!db.open()) {
+                // No connection through the same path: the waiting one has none either. A server that
+                // refuses for another reason (too many connections) says nothing of the path.
+                const QString why = db.lastError().text().toLower();
+                dead = why.contains(QLatin1String("timeout")) || why.contains(QLatin1String("could not connect"))
+                    || why.contains(QLatin1String("connection refused")) || why.contains(QLatin1String("no route"))
+                    || why.contains(QLatin1String("network is unreachable"));
+            } else {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("SELECT state = 'idle' AND now() - state_change > interval '2 seconds' "
+                                         "FROM pg_stat_activity WHERE pid = ?"));
+                q.addBindValue(backendPid_);
+                if (q.exec())
+                    dead = !q.next() || q.value(0).toBool();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return dead;
+    }
+
+    void cut() const override
+    {
+#ifdef Q_OS_UNIX
+        if (socket_ >= 0)
+            ::shutdown(socket_, SHUT_RDWR);
+#endif
+    }
+
+private:
+    QString host_;
+    int port_;
+    QString database_;
+    QString user_;
+    QString password_;
+    int socket_;
+    qint64 backendPid_;
+};
 
 constexpr int kConnectionBad = 1; // ConnStatusType CONNECTION_BAD
 
@@ -67,14 +153,18 @@ int lockTimeoutMs()
 
 bool isBroken(QSqlDatabase& db)
 {
-    const PQstatusFn status = pqStatus();
-    if (!status || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    const void* conn = *static_cast<void* const*>(handle.constData());
-    return conn && status(conn) == kConnectionBad;
+    const ConnFn status = pqStatus();
+    const void* conn = pgConnOf(db);
+    return status && conn && status(conn) == kConnectionBad;
+}
+
+std::shared_ptr<const StatementWatch::PathProbe> probeOf(QSqlDatabase& db, qint64 backendPid)
+{
+    static const ConnFn socketOf = libpq("PQsocket");
+    const void* conn = pgConnOf(db);
+    if (!socketOf || !conn)
+        return nullptr;
+    return std::make_shared<Probe>(db, socketOf(conn), backendPid);
 }
 
 QString waitText(const QString& where)

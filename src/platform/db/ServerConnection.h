@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/db/StatementWatch.h"
+
 #include <QString>
+#include <memory>
 
 class QSqlDatabase;
 
@@ -19,5 +22,11 @@ bool isBroken(QSqlDatabase& db);
 QString waitText(const QString& where);
 // The message when a server cannot be reached at all.
 QString unreachableText(const QString& where);
+
+// The probe of an open connection's network path: a statement that has waited long has its path tried
+// by a fresh connection to the same server. When that cannot connect, or the server says the waiting
+// session is gone or has long been idle (its answer lost on the way), the waiting connection is cut, so
+// the statement fails as a lost connection instead of waiting for ever.
+std::shared_ptr<const StatementWatch::PathProbe> probeOf(QSqlDatabase& db, qint64 backendPid);
 
 } // namespace ServerConnection

@@ -19,6 +19,7 @@ void ShapedRecordset::open(const Recordset::Options& header, const Relation& rel
 void ShapedRecordset::close()
 {
     chapters_.clear();
+    givenKeys_.clear();
     emptyChapter_.reset();
     header_.reset();
 }
@@ -66,36 +67,64 @@ Recordset& ShapedRecordset::chapter()
     return chapterFor(serial, header_->value(relation_.parentKey));
 }
 
+struct ShapedRecordset::BatchWritten {
+    std::shared_ptr<Recordset::Written> header;
+    std::vector<std::pair<Recordset*, std::shared_ptr<Recordset::Written>>> lines;
+    std::vector<std::pair<Recordset*, QVariant>> newKeys; // a new header's lines and the key it was given
+};
+
 void ShapedRecordset::updateBatch()
 {
     if (!header_ || !header_->isOpen())
         return;
     Transaction t(db_);
-    auto headerWritten = header_->writePending(Recordset::Affect::All);
-    std::vector<std::pair<Recordset*, std::shared_ptr<Recordset::Written>>> lines;
+    const std::shared_ptr<BatchWritten> written = writeBatch();
+    t.commit();
+    applyBatch(written);
+}
+
+std::shared_ptr<ShapedRecordset::BatchWritten> ShapedRecordset::writeBatch()
+{
+    auto w = std::make_shared<BatchWritten>();
+    if (!header_ || !header_->isOpen())
+        return w;
+    w->header = header_->writePending(Recordset::Affect::All);
     for (auto& [serial, rs] : chapters_) {
-        QVariant key = headerWritten->returned(serial, header_->fieldIndex(relation_.parentKey));
+        QVariant key = w->header->returned(serial, header_->fieldIndex(relation_.parentKey));
         if (key.isValid() && rs->recordCount() > 0) {
-            // A new header's key is known only now: hand it to its lines.
+            // A new header's key is known only now: hand it to its lines; also to those that an earlier
+            // write of it, whose commit failed, gave the key that was taken back.
+            const auto given = givenKeys_.find(serial);
             const auto back = rs->bookmark();
             const int field = rs->fieldIndex(relation_.childKey);
             for (int r = 1; r <= rs->recordCount(); ++r) {
                 rs->setAbsolutePosition(r);
-                if (rs->value(field).isNull()) {
+                const QVariant held = rs->value(field);
+                if (held.isNull() || (given != givenKeys_.end() && held == given->second)) {
                     rs->setValue(field, key);
                     rs->update();
                 }
             }
             rs->moveToBookmark(back);
+            givenKeys_[serial] = key;
         }
-        lines.emplace_back(rs.get(), rs->writePending(Recordset::Affect::All));
+        w->lines.emplace_back(rs.get(), rs->writePending(Recordset::Affect::All));
         if (key.isValid())
-            rs->setNewRowDefaults({{relation_.childKey, key}});
+            w->newKeys.emplace_back(rs.get(), key);
     }
-    t.commit();
-    header_->applyWritten(headerWritten);
-    for (auto& [rs, w] : lines)
-        rs->applyWritten(w);
+    return w;
+}
+
+void ShapedRecordset::applyBatch(const std::shared_ptr<BatchWritten>& w)
+{
+    if (!w || !w->header)
+        return;
+    header_->applyWritten(w->header);
+    for (auto& [rs, lines] : w->lines)
+        rs->applyWritten(lines);
+    for (auto& [rs, key] : w->newKeys)
+        rs->setNewRowDefaults({{relation_.childKey, key}});
+    givenKeys_.clear();
 }
 
 void ShapedRecordset::cancelBatch()
@@ -103,6 +132,7 @@ void ShapedRecordset::cancelBatch()
     if (!header_ || !header_->isOpen())
         return;
     header_->cancelBatch();
+    givenKeys_.clear();
     chapters_.clear();
     emit chapterChanged();
 }
@@ -110,6 +140,7 @@ void ShapedRecordset::cancelBatch()
 void ShapedRecordset::requery()
 {
     chapters_.clear();
+    givenKeys_.clear();
     if (header_ && header_->isOpen())
         header_->requery();
 }

@@ -26,6 +26,12 @@ public:
     // The lines of the current header row ("ChildCMD"); an empty chapter when there is no current row.
     Recordset& chapter();
     void updateBatch();
+    // updateBatch() in two steps, for a caller whose transaction does more: the writes, in the caller's
+    // transaction, and what they gave the rows, taken into the snapshot only once that transaction has
+    // committed (a failed commit leaves the snapshot's changes pending, as if nothing had been written).
+    struct BatchWritten;
+    std::shared_ptr<BatchWritten> writeBatch();
+    void applyBatch(const std::shared_ptr<BatchWritten>& written);
     void cancelBatch();
     void requery();
 
@@ -38,6 +44,8 @@ private:
     Database& db_;
     Relation relation_;
     std::unique_ptr<Recordset> header_;
+    // The keys a write handed to new headers' lines, by header row, until a commit makes them stored.
+    std::map<quint64, QVariant> givenKeys_;
     std::map<quint64, std::unique_ptr<Recordset>> chapters_;
     std::unique_ptr<Recordset> emptyChapter_;
 };

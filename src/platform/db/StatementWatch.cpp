@@ -1,6 +1,5 @@
 #include "platform/db/StatementWatch.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,12 +15,12 @@ struct Watch {
     std::mutex lock;
     std::condition_variable wake;
     Observer observer;
-    std::chrono::milliseconds after{1000};
+    std::chrono::milliseconds after{1500};
     std::thread::id watched;
     std::thread thread;
     bool stopping = false;
-    // The statement in flight, if any: its wait's text and when it was sent.
-    const QString* text = nullptr;
+    // The statement in flight, if any: what it waits on and when it was sent.
+    const Target* target = nullptr;
     Clock::time_point since;
     quint64 statement = 0; // counts statements, so that a new one is told from the one shown
 };
@@ -32,56 +31,47 @@ Watch& watch()
     return w;
 }
 
-std::atomic<bool> watching{false};
-
-void stop(Watch& w)
-{
-    if (!w.thread.joinable())
-        return;
-    watching = false;
-    {
-        std::lock_guard<std::mutex> g(w.lock);
-        w.stopping = true;
-    }
-    w.wake.notify_all();
-    w.thread.join();
-}
-
-// A watch still running when the program ends is stopped before its thread is destroyed.
-Watch::~Watch()
-{
-    stop(*this);
-}
-
 void run()
 {
     Watch& w = watch();
     quint64 shown = 0;
     bool showing = false;
+    Clock::time_point lastTry;
     std::unique_lock<std::mutex> held(w.lock);
+    auto outside = [&held](auto&& call) {
+        held.unlock();
+        call();
+        held.lock();
+    };
     while (!w.stopping) {
         w.wake.wait_for(held, std::chrono::milliseconds(100));
         if (w.stopping)
             break;
-        const bool waitingLong = w.text && Clock::now() - w.since >= w.after;
-        if (showing && (!w.text || w.statement != shown)) {
+        if (showing && (!w.target || w.statement != shown)) {
             showing = false;
-            const auto ended = w.observer.ended;
-            held.unlock();
-            if (ended)
-                ended();
-            held.lock();
+            if (const auto ended = w.observer.ended)
+                outside(ended);
             continue;
         }
-        if (!showing && waitingLong) {
+        if (!w.target)
+            continue;
+        const Clock::time_point now = Clock::now();
+        if (!showing && now - w.since >= w.after) {
             showing = true;
             shown = w.statement;
-            const QString text = *w.text;
-            const auto began = w.observer.began;
-            held.unlock();
-            if (began)
-                began(text);
-            held.lock();
+            if (const auto began = w.observer.began)
+                outside([&began, text = w.target->text] { began(text); });
+            continue;
+        }
+        const std::shared_ptr<const PathProbe> probe = w.target->probe;
+        if (probe && now - w.since >= probe->after() && now - lastTry >= probe->after()) {
+            lastTry = now;
+            const quint64 tried = w.statement;
+            bool dead = false;
+            outside([&] { dead = probe->pathIsDead(); });
+            // Cut only the statement that was tried, and only while it still waits.
+            if (dead && w.target && w.statement == tried)
+                probe->cut();
         }
     }
     if (showing && w.observer.ended) {
@@ -91,37 +81,47 @@ void run()
     }
 }
 
+// The watch's thread is stopped before it is destroyed as the program ends.
+Watch::~Watch()
+{
+    if (!thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+// Starts the watch on the first statement, for the thread that sent it.
+void start(Watch& w)
+{
+    w.watched = std::this_thread::get_id();
+    w.thread = std::thread(run);
+}
+
 } // namespace
 
 void observe(Observer observer, std::chrono::milliseconds after)
 {
     Watch& w = watch();
-    stop(w);
-    if (!observer.began && !observer.ended)
-        return;
-    {
-        std::lock_guard<std::mutex> g(w.lock);
-        w.stopping = false;
-        w.observer = std::move(observer);
-        w.after = after;
-        w.watched = std::this_thread::get_id();
-        w.text = nullptr;
-    }
-    w.thread = std::thread(run);
-    watching = true;
+    std::lock_guard<std::mutex> g(w.lock);
+    w.observer = std::move(observer);
+    w.after = after;
 }
 
-Scope::Scope(const QString& waitText)
+Scope::Scope(const Target& target)
 {
-    if (!watching.load(std::memory_order_relaxed))
-        return;
     Watch& w = watch();
+    static std::once_flag started;
+    std::call_once(started, [&w] { start(w); });
     if (std::this_thread::get_id() != w.watched)
         return;
     std::lock_guard<std::mutex> g(w.lock);
-    if (w.text) // a statement inside one (opening a connection again) is the same wait
+    if (w.target) // a statement inside one (opening a connection again) is the same wait
         return;
-    w.text = &waitText;
+    w.target = &target;
     w.since = Clock::now();
     ++w.statement;
     marked_ = true;
@@ -133,7 +133,7 @@ Scope::~Scope()
         return;
     Watch& w = watch();
     std::lock_guard<std::mutex> g(w.lock);
-    w.text = nullptr;
+    w.target = nullptr;
 }
 
 } // namespace StatementWatch

@@ -2,12 +2,32 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 
-// Watches the statements the program's main thread sends, so that one that waits longer than a moment
-// (a row another workstation holds, a network path that stopped answering, a company file another
-// program writes) can be shown as a wait while the window itself cannot repaint. Sending a statement
-// costs a clock read and an uncontended lock when something observes, nothing otherwise.
+// Watches the statements the main thread sends (the thread that sent the first), so that one that waits
+// longer than a moment (a row another workstation holds, a network path that stopped answering, a company
+// file another program writes) is shown as a wait while the windows cannot repaint, and one whose network
+// path has died is ended instead of waiting for ever. Marking a statement costs a clock read and an
+// uncontended lock.
 namespace StatementWatch {
+
+// Tells, from a thread of its own, whether the path to a server still carries a connection's answers,
+// and cuts the connection when it does not, so that the statement waiting on it fails at once.
+class PathProbe {
+public:
+    virtual ~PathProbe() = default;
+    // How long a statement waits before its path is tried, and again between tries.
+    virtual std::chrono::milliseconds after() const = 0;
+    virtual bool pathIsDead() const = 0;
+    virtual void cut() const = 0;
+};
+
+// What a connection's statements wait on: the words that say so, and the probe of its path (none for
+// a company file).
+struct Target {
+    QString text;
+    std::shared_ptr<const PathProbe> probe;
+};
 
 // What is told of a wait; both are called on the watch's own thread, never on the main thread, so
 // they must not touch widgets (the program shows the wait in a process of its own).
@@ -16,14 +36,14 @@ struct Observer {
     std::function<void()> ended;
 };
 
-// Starts watching the calling thread's statements (the main thread's): `began` once one has waited
-// `after`, `ended` when it returns. An observer without functions stops the watch.
+// Has `began` called once a statement has waited `after`, `ended` when it returns. An observer without
+// functions tells nothing (waits are still ended when their path is dead).
 void observe(Observer observer, std::chrono::milliseconds after);
 
-// Marks one statement in flight on a connection; `waitText` says what it waits for.
+// Marks one statement in flight.
 class Scope {
 public:
-    explicit Scope(const QString& waitText);
+    explicit Scope(const Target& target);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/ui/DocumentModel.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DocumentLinesModel.h"
 
@@ -92,8 +93,14 @@ void DocumentModel::save()
         for (const QVariant& key : std::as_const(touched_))
             if (lockTest_(db_, key))
                 throw DbError(DbError::Kind::ReadOnly, lockedMessage_);
-    shaped_.updateBatch();
+    if (storeRefusal_)
+        if (const std::optional<QString> why = storeRefusal_(db_))
+            throw DbError(DbError::Kind::NotFound, *why);
+    const auto written = shaped_.writeBatch();
+    FaultSeam::reach(db_, kFaultPoint, 1);
     tx.commit();
+    // Only now is it stored: a commit that fails (a full disk) leaves the rows pending and keyless.
+    shaped_.applyBatch(written);
     touched_.clear();
 }
 

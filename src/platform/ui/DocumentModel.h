@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DocumentLinesModel;
 
@@ -25,6 +26,11 @@ public:
     using LockTest = std::function<bool(Database& db, const QVariant& key)>;
     // Whether the snapshot's current header row is locked (its posted flag, say).
     using RowLocked = std::function<bool(const Recordset& header)>;
+    // Why the pending changes may not be stored (a record the document names that is gone), or nothing;
+    // runs inside the save's transaction, before anything is written.
+    using StoreRefusal = std::function<std::optional<QString>(Database& db)>;
+    // The fault point of save(), reached once the changes are written and before they are committed.
+    static inline const QString kFaultPoint = QStringLiteral("document store");
 
     explicit DocumentModel(Database& db, QObject* parent = nullptr);
     ~DocumentModel() override;
@@ -45,12 +51,15 @@ public:
 
     void setLockTest(LockTest test, QString lockedMessage);
     void setRowLocked(RowLocked test) { rowLocked_ = std::move(test); }
+    void setStoreRefusal(StoreRefusal refusal) { storeRefusal_ = std::move(refusal); }
     const QString& lockedMessage() const { return lockedMessage_; }
     // Whether the current header row is locked in the snapshot.
     bool currentLocked();
 
     // Writes every pending change of headers and lines in one transaction. Throws DbError: a locked
-    // document with pending changes (nothing is written), or the database's refusal.
+    // document with pending changes or a store refusal (nothing is written; kinds ReadOnly and NotFound),
+    // or the database's refusal. The snapshot takes what was written only once it has committed: after a
+    // failure the changes are still pending (a new document has no key yet).
     void save();
     // save(), then re-reads the documents and comes back to the same one (to the first when it was new
     // and is not found). Throws DbError as save() does; nothing is re-read then.
@@ -79,6 +88,7 @@ private:
     QString parentKey_;
     LockTest lockTest_;
     RowLocked rowLocked_;
+    StoreRefusal storeRefusal_;
     QString lockedMessage_;
     QList<QVariant> touched_; // keys of stored headers with changes not yet saved
     QMetaObject::Connection headerEdits_;

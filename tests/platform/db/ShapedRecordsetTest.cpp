@@ -1,7 +1,10 @@
 #include "SampleTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ShapedRecordset.h"
+#include "platform/db/Transaction.h"
 #include "support/TestCompany.h"
+
+#include <QSqlRecord>
 
 class ShapedRecordsetTest : public CompanyTest {
 protected:
@@ -35,6 +38,12 @@ protected:
         }
     }
     int lineCount() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample Line]")).toInt(); }
+    // The stored lines with their header's name, in line order.
+    QList<QSqlRecord> linesWithTheirHeaders()
+    {
+        return db().rows(QStringLiteral("SELECT s.[Sample Name], l.[Line Text] FROM [Torvik Sample Line] l "
+                                        "JOIN [Torvik Sample] s ON s.[Sample ID] = l.[Sample ID] ORDER BY l.[Line ID]"));
+    }
     std::unique_ptr<ShapedRecordset> shaped_;
 };
 
@@ -52,8 +61,7 @@ TEST_P(ShapedRecordsetTest, NewLinesTakeTheirNewHeadersKey)
     addDocument(QStringLiteral("doc1"), {QStringLiteral("a"), QStringLiteral("b")});
     addDocument(QStringLiteral("doc2"), {QStringLiteral("c")});
     shaped_->updateBatch();
-    const auto rows = db().rows(QStringLiteral("SELECT s.[Sample Name], l.[Line Text] FROM [Torvik Sample Line] l "
-                                               "JOIN [Torvik Sample] s ON s.[Sample ID] = l.[Sample ID] ORDER BY l.[Line ID]"));
+    const auto rows = linesWithTheirHeaders();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value(0).toString(), "doc1");
     EXPECT_EQ(rows[1].value(0).toString(), "doc1");
@@ -89,6 +97,29 @@ TEST_P(ShapedRecordsetTest, DeletingAHeaderDeletesItsLines)
     shaped_->header().deleteCurrent();
     shaped_->updateBatch();
     EXPECT_EQ(lineCount(), 0);
+}
+
+// A write whose transaction does not commit (a full disk at the commit) leaves the snapshot as it was:
+// the new header has no key and its changes are pending; the next write stores it once, its lines with it.
+TEST_P(ShapedRecordsetTest, AWriteThatIsNotCommittedLeavesTheNewDocumentPendingAndKeyless)
+{
+    addDocument(QStringLiteral("doc"), {QStringLiteral("a"), QStringLiteral("b")});
+    {
+        Transaction t(db());
+        const auto written = shaped_->writeBatch();
+        EXPECT_EQ(lineCount(), 2);
+    } // rolled back: never applied
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_TRUE(shaped_->header().value(QStringLiteral("Sample ID")).isNull());
+    EXPECT_TRUE(shaped_->header().hasPendingChanges());
+    shaped_->updateBatch();
+    const auto rows = linesWithTheirHeaders();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(0).toString(), "doc");
+    EXPECT_EQ(rows[1].value(0).toString(), "doc");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
+    EXPECT_EQ(shaped_->header().value(QStringLiteral("Sample ID")).toLongLong(),
+              db().scalar(QStringLiteral("SELECT [Sample ID] FROM [Torvik Sample]")).toLongLong());
 }
 
 TORVIK_ON_EVERY_BACKEND(ShapedRecordsetTest);

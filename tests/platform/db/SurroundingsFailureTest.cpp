@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
+#include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
 #include <QFile>
@@ -228,6 +229,31 @@ TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItRetu
                                                                           : QStringLiteral("Waiting for the company file ")))
         << told.first().toStdString();
     EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within")));
+}
+
+TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEndsAsALostConnection)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's network path";
+    insertSample(db(), QStringLiteral("kept"));
+    // Short bounds, so the test does not wait the program's own.
+    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    const QString source = db().location();
+    TcpRelay relay(source.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), source.section(QLatin1Char(':'), 1).toInt());
+    ConnectionString cs = db().connectionString();
+    cs.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:%1").arg(relay.port()));
+    std::unique_ptr<Database> desk = Database::open(cs);
+    EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
+
+    relay.hang();
+    const DbError e = failureOf([&] { desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")); });
+    EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
+    EXPECT_TRUE(desk->isLost());
+
+    relay.resume();
+    EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
+    desk.reset();
+    qunsetenv("TORVIK_PG_TIMEOUT_MS");
 }
 
 TORVIK_ON_EVERY_BACKEND(SurroundingsFailureTest);
