@@ -8,6 +8,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EmptyListNote.h"
 #include "platform/ui/DocumentLinesModel.h"
@@ -269,8 +270,9 @@ void DocumentForm::buildWindow()
                 previousCell->setStretch(i, 0);
             previousCell->addSpacing(20);
         }
+        QLabel* caption = nullptr;
         if (!def.label.isEmpty()) {
-            auto* l = new QLabel(def.label, parentBox);
+            auto* l = caption = new QLabel(def.label, parentBox);
             if (!def.labelName.isEmpty()) {
                 l->setObjectName(def.labelName);
                 controls_[def.labelName] = l;
@@ -312,6 +314,9 @@ void DocumentForm::buildWindow()
         }
         w->setObjectName(def.control);
         controls_[def.control] = w;
+        // The label names the box in what is said about it (a date that does not exist, a text too long).
+        if (caption && def.kind != DocumentConfig::Kind::Check)
+            caption->setBuddy(w);
         if (beside) {
             previousCell->addWidget(w);
             previousCell->addStretch(1);
@@ -1790,14 +1795,14 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::FocusOut && config_.boxLeft && !binding_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Only the user's leaving counts, not a message box or a menu taking the focus for a moment.
+        // Only the user's leaving counts, not a message box or a menu taking the focus for a moment, nor
+        // the focus going back to a box whose text was refused.
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && fieldDefinition(w->objectName()) &&
+        if (w && BoxRefusal::isUsersLeaving(static_cast<QFocusEvent*>(event)) && fieldDefinition(w->objectName()) &&
             !binder_.isReadOnly(w))
             config_.boxLeft(*this, w->objectName());
     }
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && !BoxRefusal::inProgress()) {
         const DocumentConfig::Field* def = fieldDefinition(watched->objectName());
         if (auto* c = qobject_cast<QComboBox*>(watched); c && def && def->listOnly) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

@@ -7,6 +7,7 @@
 #include "posting/Validation_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/SharedGlobals.h"
@@ -69,6 +70,9 @@ Check DataValidate(Database& db, const QString& dateText, const QString& descrip
         return refused(kNoDate);
     if (description.trimmed().isEmpty())
         return refused(kNoReason);
+    // A total past the range of an amount shows as such: it is refused as too large, not as no total.
+    if (debitTotalText.trimmed() == Money::kOutOfRangeText)
+        return refused(LedgerMessages::kAmountOutOfRange);
     const std::optional<Money> debit = DisplayText::parseAmount(debitTotalText, 4);
     if (!debit)
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
@@ -108,6 +112,7 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
                 out.title = QStringLiteral("Error");
             return out;
         }
+        FaultSeam::reach(db, kFaultPoint, 1);
         db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Type] = ?, [GL TRANS Source] = ?, [GL TRANS Posted YN] = 1 "
                                "WHERE [GL TRANS Number] = ?"),
                 {LedgerSources::JournalEntry.type, LedgerSources::JournalEntry.prefix + extDocumentNo, entryNo});
@@ -117,7 +122,8 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
         return out;
     } catch (const DbError& e) {
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
-        out.message = kPostError;
+        // A failure of the surroundings (the server gone, a full disk) is told as it is, not as a failed posting.
+        out.message = e.isEnvironmental() ? e.text() : kPostError;
         out.title = QStringLiteral("Error");
         out.databaseError = true;
         return out;

@@ -22,6 +22,9 @@ inline const QString kClosedPeriod = QStringLiteral("Unable to post to a closed 
 inline const QString kNoDate = QStringLiteral("Enter a valid date!");
 inline const QString kNoReason = QStringLiteral("Enter a reason!");
 inline const QString kPostError = QStringLiteral("An error occurred posting the transaction!");
+// Where a test makes a posting fail midway (FaultSeam): write 1 marks the entry posted, after its lines
+// and balances are written.
+inline const QString kFaultPoint = QStringLiteral("GL_Entry_Module::PostEntry");
 inline const QString kLocked = QStringLiteral("This entry is posted: it can no longer be changed or deleted.");
 
 // The number part of a new entry's Ext Document No: the highest entry number plus one ("0" when there

@@ -3,6 +3,7 @@
 #include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 
 #include <QSet>
@@ -147,7 +148,10 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
     }
 
     LedgerSchema::ensure(db);
+    FaultSeam::Writes writes(db, kFaultPoint);
+    writes.next();
     db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    writes.next();
     db.exec(QStringLiteral("DELETE FROM [GL Account Totals]"));
     QStringList zeroCols{QStringLiteral("[GL COA Account Balance]")};
     for (const char* set : {"CY", "BUD", "PY"}) {
@@ -158,6 +162,7 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
     QStringList zeros;
     for (qsizetype i = 0; i < zeroCols.size(); ++i)
         zeros << QStringLiteral("0");
+    writes.next();
     result.accounts = db.exec(
         QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type], "
                        "[GL COA Balance Type], [GL COA Report Level], [GL COA Reporting Level], [GL COA Inactive YN], %1) "
@@ -166,6 +171,7 @@ LoadResult Load(Database& db, const QString& industry, const QString& businessTy
                        "FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = ? ORDER BY [GL IND ID]")
             .arg(zeroCols.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))),
         {name});
+    writes.next();
     result.banks = CreateBankCards(db);
     PointPayrollAccounts(db);
     t.commit();

@@ -9,6 +9,9 @@ class Database;
 namespace TemplateCharts {
 
 inline const QString kTitle = QStringLiteral("Load Chart Of Accounts");
+// Where a test makes a load fail midway (FaultSeam): writes 1 and 2 empty the chart and its totals, 3
+// writes the template's accounts, 4 the bank cards.
+inline const QString kFaultPoint = QStringLiteral("TemplateCharts::Load");
 inline const QString kHasBalances = QStringLiteral("One or more accounts have current balances and can not be deleted.");
 inline const QString kSelectIndustry = QStringLiteral("Please select an industry first.");
 inline const QString kConfirm = QStringLiteral("This will delete your current chart of accounts.  Continue?");

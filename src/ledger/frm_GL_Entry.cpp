@@ -8,6 +8,7 @@
 #include "lookups/frm_LookupProject.h"
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DocumentModel.h"
@@ -360,30 +361,21 @@ void frm_GL_Entry::LookupProject()
 
 void frm_GL_Entry::boxLeft(const QString& name)
 {
-    if (name == kDate && !askingDate_) {
-        // Only an empty date takes today's: a typed or stored one is the entry's own.
+    if (name == kDate) {
+        // Only an empty date takes today's: a typed or stored one is the entry's own. Text that is no date
+        // is refused by the box itself (the binder), once, with the focus kept there.
         const QString typed = text(kDate).trimmed();
         if (typed.isEmpty()) {
             setText(kDate, Clock::today().toString(QStringLiteral("MM/dd/yyyy")));
         } else if (const QDate date = DisplayText::parseDate(typed); date.isValid()) {
             if (DisplayText::formatDate(date) != text(kDate))
                 setText(kDate, DisplayText::formatDate(date));
-        } else {
-            askingDate_ = true;
-            Messages::show(QStringLiteral("The date [%1] is not a valid date.").arg(typed), QStringLiteral("Error"), Messages::Icon::Critical,
-                           Messages::Buttons::Ok);
-            control(kDate)->setFocus(Qt::OtherFocusReason);
-            askingDate_ = false;
         }
     } else if (name == kReference) {
         const QString mark = GL_Entry_Module::CreatedByReference(gCreatedByUser);
         if (!mark.isEmpty() && !text(kReference).contains(mark))
             setText(kReference, text(kReference) + mark);
-    } else if (name == kDescription && text(kDescription).trimmed().isEmpty() && !askingDescription_) {
-        askingDescription_ = true;
-        Messages::show(QStringLiteral("Please enter a description of this entry."), QStringLiteral("Error"), Messages::Icon::Critical,
-                       Messages::Buttons::Ok);
-        control(kDescription)->setFocus(Qt::OtherFocusReason);
-        askingDescription_ = false;
+    } else if (name == kDescription && text(kDescription).trimmed().isEmpty()) {
+        BoxRefusal::refuse(control(kDescription), QStringLiteral("Please enter a description of this entry."));
     }
 }

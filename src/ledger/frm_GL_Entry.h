@@ -30,7 +30,4 @@ private:
     void showLock(bool locked);
     void post();
     void boxLeft(const QString& name);
-
-    bool askingDescription_ = false;
-    bool askingDate_ = false;
 };

@@ -243,17 +243,34 @@ void frm_SYS_Setup_Chart_Of_Accounts::openRecordset()
     unbindAll();
     delete adoPrimaryRS_;
     adoPrimaryRS_ = new Recordset(CompanyDb::db(), this);
+    connectChart();
+    adoPrimaryRS_->open(chartOptions());
+}
+
+Recordset::Options frm_SYS_Setup_Chart_Of_Accounts::chartOptions() const
+{
+    Recordset::Options o;
+    o.source = ChartQuery(sortColumn_);
+    o.updateTable = kTable;
+    o.keyFields = {kAccountNo};
+    return o;
+}
+
+std::unique_ptr<Recordset> frm_SYS_Setup_Chart_Of_Accounts::readChart() const
+{
+    auto rs = std::make_unique<Recordset>(CompanyDb::db());
+    rs->open(chartOptions());
+    return rs;
+}
+
+void frm_SYS_Setup_Chart_Of_Accounts::connectChart()
+{
     connect(adoPrimaryRS_, &Recordset::moveComplete, this, [this] {
         updateStatus();
         showBalance();
     });
     connect(adoPrimaryRS_, &Recordset::rowChanged, this, [this] { showBalance(); });
     connect(adoPrimaryRS_, &Recordset::willChangeRecord, this, [this](Recordset::Change c, bool* cancel) { onWillChange(c, cancel); });
-    Recordset::Options o;
-    o.source = ChartQuery(sortColumn_);
-    o.updateTable = kTable;
-    o.keyFields = {kAccountNo};
-    adoPrimaryRS_->open(o);
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::bindAll()
@@ -651,11 +668,12 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdLoadCOA_Click()
     if (Messages::show(TemplateCharts::kConfirm, TemplateCharts::kTitle, Messages::Icon::Question, Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
+    bool loaded = false;
     {
         BusyCursor busy;
-        unbindAll();
         try {
             const TemplateCharts::LoadResult r = TemplateCharts::Load(CompanyDb::db(), chosen->text(), lblBussType->text());
+            loaded = r.ok;
             if (!r.ok) {
                 busy.restore();
                 Messages::show(r.message, r.refused ? TemplateCharts::kTitle : QStringLiteral("Load COA"),
@@ -667,10 +685,29 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdLoadCOA_Click()
             Messages::show(e.text(), QStringLiteral("Load COA"));
         }
     }
-    try {
-        OpenChart();
-    } catch (const DbError& e) {
-        showError(e.text());
+    // A load is all or nothing: after a failure the stored chart is the one shown before, which stays in
+    // the list when it cannot be read again (the server gone); the new chart is read after a load.
+    if (loaded || adoPrimaryRS_ == nullptr || !adoPrimaryRS_->isOpen()) {
+        try {
+            OpenChart();
+        } catch (const DbError& e) {
+            showError(e.text());
+        }
+    } else {
+        try {
+            std::unique_ptr<Recordset> fresh = readChart();
+            unbindAll();
+            delete adoPrimaryRS_;
+            adoPrimaryRS_ = fresh.release();
+            adoPrimaryRS_->setParent(this);
+            connectChart();
+            if (rows() == 0)
+                setEmptyChartState();
+            else
+                bindAll();
+        } catch (const DbError&) {
+            // The snapshot shown is what is stored.
+        }
     }
     frCOA->hide();
     if (rows() > 0) {

@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationKeys.h"
 
 #include <QPointer>
+#include <memory>
 #include <QWidget>
 
 class QComboBox;
@@ -64,6 +65,10 @@ protected:
 
 private:
     void openRecordset();
+    Recordset::Options chartOptions() const;
+    // The chart read anew, not yet shown.
+    std::unique_ptr<Recordset> readChart() const;
+    void connectChart();
     void backToSavedRow(bool requery);
     // Opens Window on the current account; without one, shows the refusal.
     template <class Window>

@@ -2,6 +2,7 @@
 
 #include "lookups/HandBack.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DisplayFormat.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "setup/SetupPickList.h"
@@ -94,6 +95,12 @@ void frm_SYS_Setup_Tax_Authorities::Update_Click()
     if (!isNumber(boxText(7))) {
         Messages::show(QStringLiteral("Please enter number into percent textbox"), QStringLiteral("Validation Error"),
                        Messages::Icon::None, Messages::Buttons::Ok, this);
+        return;
+    }
+    if (DisplayText::hasMoreDigitsThanANumber(boxText(7))) {
+        Messages::show(DisplayText::moreDigitsMessage(boxText(7), QStringLiteral("Percent")), QStringLiteral("Validation Error"),
+                       Messages::Icon::None, Messages::Buttons::Ok, this);
+        txtFields(7)->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (boxText(0).trimmed().isEmpty()) {

@@ -8,6 +8,7 @@
 #include "common/RecordForm.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "posting/GLPosting.h"
+#include "platform/db/FaultSeam.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 #include "platform/ui/GridColumns.h"
@@ -101,6 +102,56 @@ TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("601000"))); // a C Corp's income tax
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '111000'")).toInt(), 501);
     EXPECT_EQ(count(QStringLiteral("BANK Accounts")), 4);
+}
+
+// A load cut midway (on a server, the connection itself gone) takes nothing away: the list goes on
+// showing the chart, which is stored whole, and the chart's own boxes show its first account.
+TEST_P(ChartForms, ALoadCutMidwayLeavesTheStoredChartShown)
+{
+    const QStringList before = chartNumbers();
+    ASSERT_FALSE(before.isEmpty());
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    const QString first = textOf(w.get(), QStringLiteral("txtCOA(0)"));
+    ASSERT_TRUE(click(w.get(), QStringLiteral("cmdCOA")));
+    auto* list = child<QListWidget>(w.get(), QStringLiteral("lstBussType"));
+    child<QRadioButton>(w.get(), QStringLiteral("optBussType(0)"))->click();
+    list->setCurrentItem(list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).first());
+
+    const bool server = GetParam() == Backend::PostgreSQL;
+    std::unique_ptr<Database> other = server ? company_->openSecondConnection() : nullptr;
+    const QVariant pid = server ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")) : QVariant();
+    const QString lost = QStringLiteral("The server stopped.");
+    FaultSeam::arm(TemplateCharts::kFaultPoint, [&](Database& company, int writeNo) {
+        if (writeNo != 3)
+            return;
+        if (!other)
+            throw DbError(DbError::Kind::Other, lost);
+        // The server's end of the company connection goes: the load's next statement fails as it would.
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        company.scalar(QStringLiteral("SELECT 1"));
+    });
+    // Yes to the question; then the failure is told, once.
+    QStringList shown;
+    const Messages::Handler recorder = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        return m.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    });
+    click(w.get(), QStringLiteral("cmdLoadCOA"));
+    Messages::setHandler(recorder);
+    FaultSeam::disarm();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.first(), TemplateCharts::kConfirm);
+    if (server)
+        EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The connection to the server"))) << shown.last().toStdString();
+    else
+        EXPECT_EQ(shown.last(), lost);
+    ASSERT_NE(w->adoPrimaryRS(), nullptr);
+    EXPECT_EQ(w->adoPrimaryRS()->recordCount(), before.size());
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("txtCOA(0)")), first);
+    EXPECT_TRUE(child<QPushButton>(w.get(), QStringLiteral("cmdAdd"))->isEnabled());
+    // Read where the connection still works.
+    Database& reader = other ? *other : db();
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts]")).toInt(), before.size());
 }
 
 TEST_P(ChartForms, TheChooserIsRefusedWhileAnAccountCarriesAmounts)

@@ -2,6 +2,7 @@
 #include "posting/LedgerMessages.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 
@@ -137,6 +138,33 @@ TEST_P(GLEntryModuleTest, PostingRefusesAndWritesNothing)
     addLine(ok, QStringLiteral("600000"), 10, 0);
     addLine(ok, QStringLiteral("110000"), 0, 10);
     EXPECT_TRUE(GL_Entry_Module::PostEntry(db(), ok, QDate::currentDate(), QStringLiteral("GL ok")));
+}
+
+// The server lost while posting is told in the program's words for it, not as a failed posting, and
+// nothing is posted.
+TEST_P(GLEntryModuleTest, APostingCutFromTheServerSaysSoAndPostsNothing)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "only a server connection can be cut";
+    const int e = addEntry(QStringLiteral("GL 1"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    auto other = company_->openSecondConnection();
+    const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    // The lines and balances are written; the server's end of the connection goes before the mark.
+    FaultSeam::arm(GL_Entry_Module::kFaultPoint, [&](Database& company, int) {
+        other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        company.scalar(QStringLiteral("SELECT 1"));
+    });
+    const GL_Entry_Module::PostOutcome out = GL_Entry_Module::PostEntry(db(), e, QDate::currentDate(), QStringLiteral("1"));
+    FaultSeam::disarm();
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.databaseError);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("The connection to the server"))) << out.message.toStdString();
+    EXPECT_FALSE(DbValue::toFlag(other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+    EXPECT_EQ(Money::fromVariant(other->scalar(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] "
+                                                              "WHERE [GL COA Account No] = '600000'"))),
+              Money());
 }
 
 TEST_P(GLEntryModuleTest, DeletingAnEntryDeletesItsLinesAndAPostedOneIsRefused)

@@ -298,6 +298,43 @@ TEST_P(GLEntryWindowTest, APostedEntryShowsItsOwnTotals)
     EXPECT_FALSE(child<QComboBox>(form.get(), QStringLiteral("cbfields(6)"))->isEnabled());
 }
 
+// Totals past the largest amount show as such, never as a wrapped sum, and Post refuses them as too large.
+TEST_P(GLEntryWindowTest, TotalsPastTheRangeOfAnAmountShowAsSuchAndAreNotPosted)
+{
+    const Money most = *Money::parse(QStringLiteral("99999999999999.99"));
+    struct Case {
+        const char* name;
+        int debitLines;
+        int creditLines;
+        QString debitTotal;
+        QString creditTotal;
+    };
+    const QList<Case> cases{
+        {"credits past the range", 1, 10, most.toCurrencyString(), Money::kOutOfRangeText},
+        {"both sides past the range", 10, 10, Money::kOutOfRangeText, Money::kOutOfRangeText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int e = addEntry(QStringLiteral("GL %1").arg(c.debitLines));
+        for (int i = 0; i < c.debitLines + c.creditLines; ++i)
+            db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                     "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount]) VALUES (?, ?, ?, ?)"),
+                      {e, QStringLiteral("600000"), (i < c.debitLines ? most : Money()).toVariant(),
+                       (i < c.debitLines ? Money() : most).toVariant()});
+        open();
+        ASSERT_EQ(shownEntry(), e);
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), c.debitTotal);
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(8)")), c.creditTotal);
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(4)")), Money::kOutOfRangeText);
+        messages.clear();
+        click(buttonOf("cmdPost"));
+        EXPECT_EQ(messageTexts(), QStringList{LedgerMessages::kAmountOutOfRange});
+        EXPECT_FALSE(posted(e));
+        form.reset();
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e});
+    }
+}
+
 // An Update refused because the entry was posted elsewhere leaves Save and Cancel to the user, and
 // Cancel drops the edit and shows the entry as it is stored: posted.
 // Refused because it was posted elsewhere, the Update leaves no edit held: the entry is shown as stored.
@@ -395,8 +432,9 @@ TEST_P(GLEntryWindowTest, LeavingTheDateBoxKeepsAValidDateAndRefusesAnInvalidOne
         {"tabbing through", stored, stored, {}},
         {"another valid date", QStringLiteral("1/2/2020"), QStringLiteral("01/02/2020"), {}},
         {"empty", QString(), today, {}},
-        {"no such day", QStringLiteral("02/30/2026"), QStringLiteral("02/30/2026"), QStringLiteral("The date [02/30/2026] is not a valid date.")},
-        {"no date at all", QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("The date [soon] is not a valid date.")},
+        {"no such day", QStringLiteral("02/30/2026"), QStringLiteral("02/30/2026"),
+         QStringLiteral("The date [02/30/2026] in \"Date\" is not a valid date.")},
+        {"no date at all", QStringLiteral("soon"), QStringLiteral("soon"), QStringLiteral("The date [soon] in \"Date\" is not a valid date.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,6 +451,52 @@ TEST_P(GLEntryWindowTest, LeavingTheDateBoxKeepsAValidDateAndRefusesAnInvalidOne
     }
     // Nothing was written by leaving the box.
     EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Date")).toDate(), QDate::currentDate().addDays(-20));
+}
+
+// A date that cannot be, typed into a new entry and tabbed out of, is refused once (not again and again,
+// and no other box's message follows), the focus stays in the box, and Save stores nothing while it is
+// there: neither no date nor the date the box had.
+TEST_P(GLEntryWindowTest, AnImpossibleDateIsRefusedOnceAndNothingIsStored)
+{
+    open();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    const int before = count(QStringLiteral("GL Transaction"));
+    click(buttonOf("cmdAdd"));
+    ASSERT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Save"));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QStringLiteral("Rent"));
+    auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
+    for (const QString& typed : {QStringLiteral("13/01/2026"), QStringLiteral("00/00/0000"), QStringLiteral("02/30/2026")}) {
+        SCOPED_TRACE(typed.toStdString());
+        UiDriver::typeInto(date, typed, UiDriver::Typing::Replace);
+        EXPECT_TRUE(UiDriver::tabOutRefused(date, QStringLiteral("The date [%1] in \"Date\" is not a valid date.").arg(typed)));
+        messages.clear();
+        // Saved as a keyboard user saves (the focus stays in the box).
+        buttonOf("cmdAdd")->click();
+        EXPECT_EQ(messageTexts().join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("The date [%1] in \"Date\" is not a valid date. Nothing was saved.").arg(typed).toStdString());
+        EXPECT_EQ(count(QStringLiteral("GL Transaction")), before);
+        EXPECT_EQ(buttonOf("cmdAdd")->text(), QStringLiteral("&Save"));
+        EXPECT_EQ(date->text(), typed);
+        EXPECT_TRUE(date->hasFocus());
+    }
+    // Mended, the entry saves with its date.
+    UiDriver::typeInto(date, QStringLiteral("01/13/2026"), UiDriver::Typing::Replace);
+    messages.clear();
+    buttonOf("cmdAdd")->click();
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), before + 1);
+    EXPECT_EQ(headerValue(shownEntry(), QStringLiteral("GL TRANS Date")).toDate(), QDate(2026, 1, 13));
+}
+
+// A reference too long for the books is refused naming its box as the window labels it.
+TEST_P(GLEntryWindowTest, ATooLongReferenceIsRefusedByItsLabel)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    open();
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QString(101, QLatin1Char('r')));
+    messages.clear();
+    click(buttonOf("cmdUpdate"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The value of \"Reference\" is too long: at most 100 characters.")});
+    EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Reference")).toString(), QStringLiteral("-Created by "));
 }
 
 // A date that does not exist is refused by the period test alone: no second, misleading refusal.

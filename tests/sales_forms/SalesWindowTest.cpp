@@ -513,11 +513,12 @@ TEST_P(SalesWindowTest, ATypedDocumentDateSetsTheDueDateFromTheTerms)
         ASSERT_EQ(textOf(form.get(), dateBox), today);
         ASSERT_EQ(text("txtFields(6)"), fromToday);
 
-        // Through the box without typing, and half a date: the due date stays.
+        // Through the box without typing, and half a date (refused by the box): the due date stays.
         form->box(dateBox)->setFocus();
         UiDriver::leave(form.get(), dateBox);
         EXPECT_EQ(text("txtFields(6)"), fromToday);
         UiDriver::typeInto(form.get(), dateBox, QStringLiteral("10/2"), UiDriver::Typing::Replace);
+        script.expect(QStringLiteral("The date [10/2] in \"Date\" is not a valid date."), QStringLiteral("Error"));
         UiDriver::leave(form.get(), dateBox);
         EXPECT_EQ(text("txtFields(6)"), fromToday);
 

@@ -214,6 +214,28 @@ TEST_P(TaxTest, AnAuthorityAGroupListsIsNotDeleted)
     EXPECT_EQ(setupFlag("Tax Authorities"), true);
 }
 
+// A percent with more digits than the column keeps is refused naming its box, and nothing is stored; a
+// large percent that is stored shows in plain digits, never in exponent form.
+TEST_P(TaxTest, TheAuthorityWindowRefusesAPercentPastTheColumnAndShowsNoExponent)
+{
+    authority("BIG", 1e20);
+    MessageScript script;
+    auto* f = open<frm_SYS_Setup_Tax_Authorities>();
+    EXPECT_EQ(box(f, 7)->text(), "100000000000000000000");
+    type(f, 7, "7.5");
+    click(f, "cmdUpdate");
+    type(f, 7, "99999999999999999999.99");
+    script.expect("\"99999999999999999999.99\" has more digits than Percent can hold (15). Nothing was saved.", "Validation Error");
+    click(f, "cmdUpdate");
+    script.verify();
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAX Percent] FROM [SYS Tax] WHERE [SYS TAX ID] = 'BIG'").toDouble(), 7.5);
+    EXPECT_EQ(box(f, 7)->text(), "99999999999999999999.99");
+    type(f, 7, "8.25");
+    click(f, "cmdUpdate");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [SYS TAX Percent] FROM [SYS Tax] WHERE [SYS TAX ID] = 'BIG'").toDouble(), 8.25);
+    closeForm(f);
+}
+
 TEST_P(TaxTest, TheAuthorityWindowTestsPercentThenID)
 {
     MessageScript script;

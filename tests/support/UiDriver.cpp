@@ -1,4 +1,5 @@
 #include "support/UiDriver.h"
+#include "support/MessageScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -203,6 +204,23 @@ bool leave(QWidget* root, const QString& objectName)
 {
     QWidget* w = named(root, objectName);
     return w ? leave(w) : false;
+}
+
+bool tabOutRefused(QWidget* box, const QString& message)
+{
+    if (!box) {
+        ADD_FAILURE() << "No box to tab out of";
+        return false;
+    }
+    int shown = 0;
+    {
+        MessageScript script;
+        script.expect(message, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        press(box, Qt::Key_Tab);
+        shown = int(script.shown().size());
+    }
+    EXPECT_EQ(shown, 1) << "messages shown on tabbing out of " << box->objectName().toStdString();
+    return shown == 1 && keyTarget(box)->hasFocus();
 }
 
 bool showActive(QWidget* window)

@@ -56,6 +56,10 @@ bool selectCombo(QWidget* root, const QString& objectName, int index);
 bool leave(QWidget* box);
 bool leave(QWidget* root, const QString& objectName);
 
+// Tabs out of a box whose text is refused: exactly this one message (title "Error", critical, OK) is
+// shown, and the box keeps the focus. False (with a failure for a missing or extra message) otherwise.
+bool tabOutRefused(QWidget* box, const QString& message);
+
 // Shows a window and waits until the platform has made it the active window (keyboard focus).
 bool showActive(QWidget* window);
 

@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -91,7 +93,7 @@ Money Money::fromDouble(double value)
     const double scaled = value * double(kScale);
     // 2^63 and beyond (and NaN) has no count: the result is out of range rather than a wrapped value.
     if (!(std::fabs(scaled) < 9223372036854775807.0))
-        return fromUnits(INT64_MIN);
+        return outOfRange();
     return fromUnits(std::int64_t(std::llround(scaled)));
 }
 
@@ -108,8 +110,14 @@ Money Money::fromVariant(const QVariant& v)
                       QStringLiteral("The value %1 is a fraction where an amount of money was expected.").arg(v.toDouble(), 0, 'g', 17));
     case QMetaType::QString: {
         bool ok = false;
-        const qlonglong n = v.toString().toLongLong(&ok);
-        return ok ? fromUnits(n) : Money{};
+        const QString text = v.toString().trimmed();
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n == INT64_MIN ? outOfRange() : fromUnits(n);
+        // A whole number too large for a count (a server's sum past the range arrives as its digits) is
+        // out of range, never zero.
+        static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]+(\\.0*)?$"));
+        return whole.match(text).hasMatch() ? outOfRange() : Money{};
     }
     default:
         return fromUnits(v.toLongLong());
@@ -133,8 +141,6 @@ std::optional<Money> Money::minus(Money o) const
 }
 
 namespace {
-
-constexpr Money outOfRange() { return Money::fromUnits(INT64_MIN); }
 
 __int128 pow10Wide(int n)
 {
@@ -186,7 +192,7 @@ Money exactProduct(Money base, double factor, int shift, Money addend, int decim
     std::int64_t digits = 0;
     int exponent = 0;
     if (!base.inRange() || !addend.inRange() || !decimalOf(factor, digits, exponent))
-        return outOfRange();
+        return Money::outOfRange();
     exponent -= shift;
     // |base| < 2^63 and |digits| < 10^15: the product fits 113 bits.
     __int128 n = __int128(base.units()) * digits;
@@ -198,7 +204,7 @@ Money exactProduct(Money base, double factor, int shift, Money addend, int decim
     if (n != 0 && exponent >= 0) {
         // 10^19 times one ten-thousandth is already past the range.
         if (exponent > 19 || (n < 0 ? -n : n) > (__int128(1) << 64) / pow10Wide(exponent))
-            return outOfRange();
+            return Money::outOfRange();
         whole += n * pow10Wide(exponent);
     } else if (n != 0) {
         // Below 10^-36 the product is under a hundredth of a ten-thousandth: its sign alone decides.
@@ -247,7 +253,7 @@ Money exactProduct(Money base, double factor, int shift, Money addend, int decim
         q += 1;
     const __int128 units = q * step;
     if (units <= INT64_MIN || units > INT64_MAX)
-        return outOfRange();
+        return Money::outOfRange();
     return Money::fromUnits(std::int64_t(units));
 }
 
@@ -270,17 +276,20 @@ Money Money::plusPercentOf(Money amount, double percent, int decimals, Rounding 
 
 Money Money::roundedHalfUp(int decimals) const
 {
-    if (decimals >= 4)
+    if (decimals >= 4 || !inRange())
         return *this;
     const std::int64_t step = pow10(4 - decimals);
     const std::int64_t a = units_ < 0 ? -units_ : units_;
-    std::int64_t r = (a + step / 2) / step * step;
-    return fromUnits(units_ < 0 ? -r : r);
+    // Near the top of the range the rounded amount no longer fits: out of range, not wrapped.
+    const __int128 r = (__int128(a) + step / 2) / step * step;
+    if (r > INT64_MAX)
+        return outOfRange();
+    return fromUnits(units_ < 0 ? -std::int64_t(r) : std::int64_t(r));
 }
 
 Money Money::roundedHalfUpward(int decimals) const
 {
-    if (decimals >= 4)
+    if (decimals >= 4 || !inRange())
         return *this;
     const std::int64_t step = pow10(4 - decimals);
     // Floor division, then an exact half or more goes up; near the top of the range the remainder is
@@ -293,12 +302,13 @@ Money Money::roundedHalfUpward(int decimals) const
     }
     if (rem * 2 >= step)
         ++q;
-    return fromUnits(q * step);
+    const __int128 r = __int128(q) * step;
+    return r > INT64_MAX || r <= INT64_MIN ? outOfRange() : fromUnits(std::int64_t(r));
 }
 
 Money Money::roundedHalfEven(int decimals) const
 {
-    if (decimals >= 4)
+    if (decimals >= 4 || !inRange())
         return *this;
     const std::int64_t step = pow10(4 - decimals);
     const std::int64_t a = units_ < 0 ? -units_ : units_;
@@ -306,13 +316,17 @@ Money Money::roundedHalfEven(int decimals) const
     const std::int64_t rem = a % step;
     if (rem * 2 > step || (rem * 2 == step && (q % 2) == 1))
         ++q;
-    const std::int64_t r = q * step;
-    return fromUnits(units_ < 0 ? -r : r);
+    const __int128 r = __int128(q) * step;
+    if (r > INT64_MAX)
+        return outOfRange();
+    return fromUnits(units_ < 0 ? -std::int64_t(r) : std::int64_t(r));
 }
 
 QString Money::toPlainString(int decimals) const
 {
     const Money r = roundedHalfUp(decimals);
+    if (!r.inRange())
+        return kOutOfRangeText;
     const std::int64_t a = r.units_ < 0 ? -r.units_ : r.units_;
     QString s = QString::number(a / kScale);
     if (decimals > 0) {
@@ -328,6 +342,8 @@ QString Money::toPlainString(int decimals) const
 QString Money::toNumberString(int decimals) const
 {
     QString plain = toPlainString(decimals);
+    if (plain == kOutOfRangeText)
+        return plain;
     const bool negative = plain.startsWith(QLatin1Char('-'));
     if (negative)
         plain.remove(0, 1);
@@ -340,6 +356,8 @@ QString Money::toNumberString(int decimals) const
 QString Money::toCurrencyString() const
 {
     QString n = toNumberString(2);
+    if (n == kOutOfRangeText)
+        return n;
     if (n.startsWith(QLatin1Char('-')))
         return QStringLiteral("-$") + n.mid(1);
     return QLatin1Char('$') + n;

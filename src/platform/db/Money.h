@@ -11,6 +11,8 @@
 class Money {
 public:
     static constexpr std::int64_t kScale = 10000;
+    // How an amount out of range shows: a total too large for an amount reads as such, not as a number.
+    static inline const QString kOutOfRangeText = QStringLiteral("Overflow");
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { Money m; m.units_ = units; return m; }
@@ -33,7 +35,8 @@ public:
     QVariant toVariant() const { return QVariant::fromValue<qlonglong>(units_); }
     bool isZero() const { return units_ == 0; }
 
-    // "1234.5000" style: plain, four decimals, leading minus.
+    // "1234.5000" style: plain, four decimals, leading minus. Each of the three forms shows an amount out
+    // of range as kOutOfRangeText, never as a number.
     QString toPlainString(int decimals = 4) const;
     // "$1,234.50"; negative as "-$1,234.50". Rounds half up to cents for display.
     QString toCurrencyString() const;
@@ -46,11 +49,13 @@ public:
     // Half toward positive infinity: 0.125 gives 0.13, -0.125 gives -0.12 (the books' own rounding).
     Money roundedHalfUpward(int decimals = 2) const;
 
-    Money operator-() const { return fromUnits(-units_); }
-    Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
-    Money operator-(Money o) const { return fromUnits(units_ - o.units_); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    // Sums and differences never wrap: one past the range, or with a side out of range, is out of range
+    // (see inRange), and stays so through further sums, so a total too large shows as such.
+    Money operator-() const { return inRange() ? fromUnits(-units_) : *this; }
+    Money operator+(Money o) const { return plus(o).value_or(outOfRange()); }
+    Money operator-(Money o) const { return minus(o).value_or(outOfRange()); }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     // How a product with a rate comes to the decimals a figure keeps: half away from zero (roundedHalfUp),
     // half to even (roundedHalfEven), half toward positive infinity (roundedHalfUpward).
     enum class Rounding { HalfAwayFromZero, HalfEven, HalfUpward };
@@ -69,6 +74,7 @@ public:
     // The largest amount held; its negative is the smallest. Amounts outside (the one count -2^63) are
     // out of range.
     static constexpr Money max() { return fromUnits(INT64_MAX); }
+    static constexpr Money outOfRange() { return fromUnits(INT64_MIN); }
     constexpr bool inRange() const { return units_ != INT64_MIN; }
     // Sums and differences that stop at the range instead of wrapping: no value when the result, or
     // either side, is out of range. For totals of amounts that come from outside (postings, imports).

@@ -5,6 +5,7 @@
 
 #include <QSqlField>
 #include <algorithm>
+#include <utility>
 
 QVariant Recordset::Written::returned(quint64 serial, int field) const
 {
@@ -453,7 +454,10 @@ void Recordset::setAbsolutePosition(int position)
 bool Recordset::confirm(Change change)
 {
     bool cancel = false;
+    refusal_.clear();
     emit willChangeRecord(change, &cancel);
+    if (cancel && !refusal_.isEmpty())
+        throw DbError(DbError::Kind::Other, std::exchange(refusal_, QString()));
     return !cancel;
 }
 
@@ -506,7 +510,7 @@ void Recordset::checkLengths(const Row& row) const
         if (c.kind == ColumnInfo::Kind::Text && c.definedSize > 0 && !v.isNull()
             && DbValue::characterCount(v.toString()) > c.definedSize)
             throw DbError(DbError::Kind::TooLong, QStringLiteral("The value of \"%1\" is too long: at most %2 characters.")
-                                                      .arg(c.name).arg(c.definedSize));
+                                                      .arg(captions_.value(c.name.toLower(), c.name)).arg(c.definedSize));
     }
 }
 

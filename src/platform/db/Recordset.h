@@ -105,6 +105,13 @@ public:
     // Orders the snapshot by one field, keeping the current row current.
     void sort(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
+    // From a willChangeRecord handler that cancels: the change is refused with this text (the DbError it
+    // throws) rather than a bare "Operation was canceled.".
+    void refuseChange(const QString& why) { refusal_ = why; }
+    // The name a refusal of a field's value gives it: the caption of the box that shows it ("Reference"),
+    // the column's name when none is set.
+    void setCaption(const QString& fieldName, const QString& caption) { captions_[fieldName.toLower()] = caption; }
+
     // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
     QVariant valueAt(int row, int field) const;
     int currentRow() const; // visible index of the current row, -1 when there is none
@@ -195,4 +202,6 @@ private:
     qsizetype addReturnPos_ = -1;
     quint64 nextSerial_ = 1;
     QVariantMap newRowDefaults_;
+    QString refusal_;
+    QHash<QString, QString> captions_; // lower-case field names
 };

@@ -181,7 +181,8 @@ QString plainText(const QVariant& v, ColumnInfo::Kind kind)
         return s;
     }
     case ColumnInfo::Kind::Real:
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        // The shortest digits that read back as the same number, never in exponent form ("1e+20").
+        return withoutNegativeZero(QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest));
     case ColumnInfo::Kind::Date:
         return DisplayText::formatDate(DbValue::toDate(v));
     case ColumnInfo::Kind::DateTime: {
@@ -276,6 +277,28 @@ bool hasMoreDecimalsThanMoney(const QString& text)
         if (p->fraction[i] != QLatin1Char('0'))
             return true;
     return false;
+}
+
+bool hasMoreDigitsThanANumber(const QString& text)
+{
+    const auto p = plainNumber(text, true);
+    if (!p)
+        return false;
+    QString whole = p->whole;
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    QString fraction = p->fraction;
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (whole.isEmpty())
+        while (fraction.startsWith(QLatin1Char('0')))
+            fraction.remove(0, 1);
+    return whole.size() + fraction.size() > kNumberDigits;
+}
+
+QString moreDigitsMessage(const QString& text, const QString& what)
+{
+    return QStringLiteral("\"%1\" has more digits than %2 can hold (%3). Nothing was saved.").arg(text.trimmed(), what).arg(kNumberDigits);
 }
 
 QString moreDecimalsMessage(const QString& text, const QString& what)

@@ -80,4 +80,10 @@ std::optional<Money> parseAmount(const QString& text, int decimals = 4);
 bool hasMoreDecimalsThanMoney(const QString& text);
 // What a box or grid cell (`what`, its caption) says when such text is typed into it.
 QString moreDecimalsMessage(const QString& text, const QString& what);
+// A number column (a rate, a percent, a quantity) keeps 15 significant digits: text with more
+// ("99999999999999999999.99") would be stored as another number. Text that is no number is not judged.
+constexpr int kNumberDigits = 15;
+bool hasMoreDigitsThanANumber(const QString& text);
+// What a box (`what`, its caption) says when such text is saved from it.
+QString moreDigitsMessage(const QString& text, const QString& what);
 } // namespace DisplayText

@@ -1,8 +1,10 @@
 #include "platform/ui/FieldBinder.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/TextLimit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,8 +56,11 @@ void FieldBinder::setRecordset(Recordset* recordset)
         connections_ << connect(recordset, &Recordset::moveComplete, this, &FieldBinder::onReset)
                      << connect(recordset, &Recordset::rowsReset, this, &FieldBinder::onReset)
                      << connect(recordset, &Recordset::rowChanged, this, &FieldBinder::onRowChanged)
-                     << connect(recordset, &QObject::destroyed, this, &FieldBinder::onReset, Qt::QueuedConnection);
+                     << connect(recordset, &QObject::destroyed, this, &FieldBinder::onReset, Qt::QueuedConnection)
+                     << connect(recordset, &Recordset::willChangeRecord, this, &FieldBinder::onWillChange);
     }
+    for (const Binding& b : bindings_)
+        applyCaption(b);
     onReset();
 }
 
@@ -77,7 +82,46 @@ FieldBinder::Binding& FieldBinder::add(QWidget* box, Type type, const QString& f
     unbind(box);
     std::erase_if(bindings_, [](const Binding& b) { return b.box.isNull(); });
     bindings_.push_back(Binding{box, type, field, {}, ComboMode::Text, false, false, {}, 0});
+    applyCaption(bindings_.back());
     return bindings_.back();
+}
+
+void FieldBinder::applyCaption(const Binding& b)
+{
+    // A refusal of the field's value (a text too long) names the box by its label, as the user knows it.
+    if (!recordset_ || !b.box)
+        return;
+    if (const QString caption = BoxRefusal::captionOf(b.box); !caption.isEmpty())
+        recordset_->setCaption(b.field, caption);
+}
+
+bool FieldBinder::isDateBox(const Binding& b) const
+{
+    if (b.type != Type::Line)
+        return false;
+    const ColumnInfo::Kind kind = kindOf(b);
+    return b.format.kind() == DisplayFormat::Kind::ShortDate ? kind != ColumnInfo::Kind::Text
+                                                              : kind == ColumnInfo::Kind::Date || kind == ColumnInfo::Kind::DateTime;
+}
+
+QString FieldBinder::notADate(const Binding& b) const
+{
+    return BoxRefusal::notADate(boxText(b), BoxRefusal::captionOf(b.box));
+}
+
+void FieldBinder::onWillChange(Recordset::Change change, bool* cancel)
+{
+    // A date box holding no date would save the date it had before (or none) without a word: the row is
+    // not saved until the box holds a date or is emptied.
+    if (*cancel || (change != Recordset::Change::Update && change != Recordset::Change::UpdateBatch) || !recordset_)
+        return;
+    for (Binding& b : bindings_)
+        if (b.box && b.invalid && isDateBox(b)) {
+            *cancel = true;
+            recordset_->refuseChange(notADate(b) + QStringLiteral(" Nothing was saved."));
+            BoxRefusal::focusBack(b.box);
+            return;
+        }
 }
 
 void FieldBinder::bind(QLineEdit* box, const QString& field, const DisplayFormat& format)
@@ -419,6 +463,12 @@ void FieldBinder::edited(QWidget* box)
             return;
     } else {
         const QString text = boxText(*b);
+        // A NUL character is no text a column holds (PostgreSQL refuses the whole statement for it): it is
+        // dropped at the box, and the box's text without it is what is written.
+        if (text.contains(QChar(0))) {
+            dropNul(*b);
+            return;
+        }
         if (text == shownText(*b) && hasRow()) {
             b->invalid = false;
             return;
@@ -449,6 +499,32 @@ void FieldBinder::edited(QWidget* box)
     writingBox_ = wasWriting;
 }
 
+void FieldBinder::dropNul(Binding& b)
+{
+    QString text = boxText(b);
+    text.remove(QChar(0));
+    switch (b.type) {
+    case Type::Line: {
+        auto* e = static_cast<QLineEdit*>(b.box.data());
+        const int at = e->cursorPosition();
+        e->setText(text);
+        e->setCursorPosition(std::min(at, int(text.size())));
+        break;
+    }
+    case Type::Plain:
+        static_cast<QPlainTextEdit*>(b.box.data())->setPlainText(text);
+        break;
+    case Type::Rich:
+        static_cast<QTextEdit*>(b.box.data())->setPlainText(text);
+        break;
+    case Type::Combo:
+        static_cast<QComboBox*>(b.box.data())->setEditText(text);
+        break;
+    case Type::Check:
+        break;
+    }
+}
+
 void FieldBinder::finished(QWidget* box)
 {
     Binding* b = bindingOf(box);
@@ -456,6 +532,11 @@ void FieldBinder::finished(QWidget* box)
         return;
     if (b->invalid) {
         emit invalidInput(box, b->field, boxText(*b));
+        // A date box left holding no date says so once and keeps the focus. Not while a message box or
+        // another window has the focus (its taking the focus ends the editing too): the user has not left.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (isDateBox(*b) && !BoxRefusal::inProgress() && (!modal || modal == box->window()))
+            BoxRefusal::refuse(box, notADate(*b));
         return;
     }
     if (b->type == Type::Line)

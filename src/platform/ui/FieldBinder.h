@@ -26,7 +26,13 @@ class QWidget;
 // none (half a date, "abc" in an amount box) is kept in the box and not written, and the field goes back
 // to the value the box showed before the edit, so a half-typed value is never saved. When the box finishes
 // editing (Return or focus leaving it) such text is reported by invalidInput(); otherwise the box is
-// rewritten in its display format ("1234.5" becomes "$1,234.50"). The binder shows no message itself.
+// rewritten in its display format ("1234.5" becomes "$1,234.50").
+//
+// A date box is the one box the binder speaks for, as every window needs the same: left holding text that
+// is no date ("13/01/2026", "02/30/2026"), it says so once, naming the box by its label, and keeps the
+// focus (BoxRefusal); while it holds such text its row is not saved (the save is refused with the same
+// words and nothing is written). A NUL character typed or pasted into any text box is dropped there.
+// A too-long text refused at the save names the box by its label too.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -107,6 +113,11 @@ private:
     void finished(QWidget* box);
     void onRowChanged(int row);
     void onReset();
+    void onWillChange(Recordset::Change change, bool* cancel);
+    void applyCaption(const Binding& b);
+    bool isDateBox(const Binding& b) const;
+    QString notADate(const Binding& b) const;
+    void dropNul(Binding& b);
 
     QPointer<Recordset> recordset_;
     std::vector<Binding> bindings_;

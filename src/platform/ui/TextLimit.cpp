@@ -21,6 +21,12 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        // A NUL is no character a column holds (PostgreSQL refuses the statement): it never gets in.
+        for (qsizetype at = input.indexOf(QChar(0)); at >= 0; at = input.indexOf(QChar(0), at)) {
+            input.remove(at, 1);
+            if (pos > at)
+                --pos;
+        }
         qsizetype excess = DbValue::characterCount(input) - characters_;
         pos = std::clamp(pos, 0, int(input.size()));
         // What was just inserted ends at the cursor: drop its tail, a whole character at a time.

@@ -128,6 +128,38 @@ TEST(Money, SumsStopAtTheRangeInsteadOfWrapping)
     EXPECT_TRUE(Money::fromDouble(9e14).inRange());
 }
 
+// The plain operators never wrap either: a total past the range is out of range, stays so through
+// further sums, and shows as such in every form of text.
+TEST(Money, OperatorsGoOutOfRangeInsteadOfWrapping)
+{
+    const Money most = *Money::parse(QStringLiteral("99999999999999.99"));
+    Money total;
+    for (int i = 0; i < 10; ++i)
+        total += most;
+    EXPECT_FALSE(total.inRange());
+    EXPECT_FALSE((total - most).inRange());
+    EXPECT_FALSE((-total).inRange());
+    const Money negative = -(most + most + most + most + most + most + most + most + most + most);
+    EXPECT_FALSE(negative.inRange());
+    EXPECT_FALSE((Money::max() + Money::fromUnits(1)).inRange());
+    EXPECT_FALSE(((-Money::max()) - Money::fromUnits(1)).inRange());
+    EXPECT_FALSE((Money::max() - (-Money::max())).inRange());
+    EXPECT_EQ(Money::max() - Money::max(), Money());
+    EXPECT_EQ(most + most, *Money::parse(QStringLiteral("199999999999999.98")));
+    for (const QString& shown : {total.toCurrencyString(), total.toNumberString(), total.toPlainString(), negative.toCurrencyString()})
+        EXPECT_EQ(shown, Money::kOutOfRangeText);
+    // Rounding at the very top of the range comes out of range rather than wrapping to a negative.
+    for (const Money m : {Money::max().roundedHalfUp(0), Money::max().roundedHalfEven(0), Money::max().roundedHalfUpward(0),
+                          (-Money::max()).roundedHalfUp(0), (-Money::max()).roundedHalfEven(0), (-Money::max()).roundedHalfUpward(0)})
+        EXPECT_FALSE(m.inRange());
+    EXPECT_EQ(Money::max().roundedHalfUp(), Money::fromUnits(9223372036854775800));
+    EXPECT_EQ(Money::max().toPlainString(4), QStringLiteral("922337203685477.5807"));
+    // A sum the server made past the range comes as its digits: out of range, not zero.
+    for (const char* digits : {"99999999999999999990000", "-99999999999999999990000", "99999999999999999990000.0000"})
+        EXPECT_FALSE(Money::fromVariant(QVariant(QString::fromLatin1(digits))).inRange()) << digits;
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("125000"))), Money::fromCents(1250));
+}
+
 TEST(Money, ADoubleIsNeverReadAsACountOfTenThousandths)
 {
     EXPECT_EQ(Money::fromVariant(QVariant(qlonglong(125000))), Money::fromCents(1250));

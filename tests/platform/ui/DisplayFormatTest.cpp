@@ -57,6 +57,9 @@ TEST(DisplayFormatTest, FormatsValuesByColumnKind)
         {"", money(12345000), K::Money, "1234.5"},
         {"", money(10000), K::Money, "1"},
         {"", QVariant(0.0825), K::Real, "0.0825"},
+        // Never in exponent form, however large or small.
+        {"", QVariant(1e20), K::Real, "100000000000000000000"},
+        {"", QVariant(-2.5e-7), K::Real, "-0.00000025"},
         {"", QVariant(QDate(2026, 2, 28)), K::Date, "02/28/2026"},
         {"", QVariant(true), K::Flag, "True"},
         {"yes/no", QVariant(qlonglong(1)), K::Integer, "Yes"},
@@ -181,4 +184,15 @@ TEST(DisplayFormatTest, AmountsWithMoreDecimalsThanMoneyHoldsAreRefused)
         EXPECT_FALSE(DisplayText::hasMoreDecimalsThanMoney(QString::fromLatin1(text))) << text;
     EXPECT_EQ(DisplayText::moreDecimalsMessage(QStringLiteral(" 1.00001 "), QStringLiteral("Amount")),
               "\"1.00001\" has more decimals than an amount can hold (four); Amount is left as it was.");
+}
+
+// A number column keeps 15 significant digits: more are refused rather than stored as another number.
+TEST(DisplayFormatTest, NumbersWithMoreDigitsThanANumberColumnHoldsAreRefused)
+{
+    for (const char* text : {"99999999999999999999.99", "1234567890123456", "0.1234567890123456", "12345678.12345678"})
+        EXPECT_TRUE(DisplayText::hasMoreDigitsThanANumber(QString::fromLatin1(text))) << text;
+    for (const char* text : {"123456789012345", "0.000000123456789012345", "8.25", "8.2500000000000000000", "007.5", "abc", ""})
+        EXPECT_FALSE(DisplayText::hasMoreDigitsThanANumber(QString::fromLatin1(text))) << text;
+    EXPECT_EQ(DisplayText::moreDigitsMessage(QStringLiteral("1e"), QStringLiteral("Percent")),
+              "\"1e\" has more digits than Percent can hold (15). Nothing was saved.");
 }

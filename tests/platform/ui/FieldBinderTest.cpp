@@ -1,16 +1,20 @@
 #include "UiSampleTables.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
+#include "support/MessageScript.h"
 #include "support/UiDriver.h"
 #include "platform/ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using UiDriver::Typing;
 
@@ -119,7 +123,12 @@ TEST_P(FieldBinderTest, TextThatIsNoValueStaysInTheBoxAndIsNeverWritten)
     UiDriver::typeInto(&date, QStringLiteral("12/15/202"));
     EXPECT_EQ(date.text(), "12/15/202");
     EXPECT_TRUE(rs->value(QStringLiteral("UI Date")).isNull());
-    UiDriver::leave(&date);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The date [12/15/202] is not a valid date."), QStringLiteral("Error"), Messages::Icon::Critical,
+                      Messages::Buttons::Ok);
+        UiDriver::leave(&date);
+    }
     ASSERT_EQ(invalid.count(), 1);
     EXPECT_EQ(invalid[0][1].toString(), "UI Date");
     EXPECT_EQ(invalid[0][2].toString(), "12/15/202");
@@ -369,3 +378,129 @@ TEST_P(FieldBinderTest, TypingWithoutACurrentRowIsReported)
 }
 
 TORVIK_ON_EVERY_BACKEND(FieldBinderTest);
+
+// A window of boxes with their labels, shown and active, for what the binder says about a box.
+class LabelledBoxes : public QWidget {
+public:
+    LabelledBoxes()
+    {
+        for (const auto& [name, caption] : {std::pair{"date", "&Date:"}, std::pair{"name", "Name:"}}) {
+            auto* label = new QLabel(QString::fromLatin1(caption), this);
+            auto* box = new QLineEdit(this);
+            box->setObjectName(QString::fromLatin1(name));
+            label->setBuddy(box);
+            boxes << box;
+        }
+        auto* label = new QLabel(QStringLiteral("Note:"), this);
+        note = new QPlainTextEdit(this);
+        note->setTabChangesFocus(true);
+        label->setBuddy(note);
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            layout->addWidget(w);
+    }
+    QLineEdit* date() const { return boxes[0]; }
+    QLineEdit* name() const { return boxes[1]; }
+    QList<QLineEdit*> boxes;
+    QPlainTextEdit* note = nullptr;
+};
+
+class FieldBinderWindowTest : public FieldBinderTest {
+protected:
+    void SetUp() override
+    {
+        FieldBinderTest::SetUp();
+        window = std::make_unique<LabelledBoxes>();
+        binder.setRecordset(rs.get());
+        binder.bind(window->date(), QStringLiteral("UI Date"), "shortdate");
+        binder.bind(window->name(), QStringLiteral("UI Name"));
+        binder.bind(window->note, QStringLiteral("UI Note"));
+        ASSERT_TRUE(UiDriver::showActive(window.get()));
+        rs->setValue(QStringLiteral("UI Date"), QDate(2026, 12, 15));
+        rs->update();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FieldBinderTest::TearDown();
+    }
+    QDate storedDate() { return DbValue::toDate(stored(QStringLiteral("UI Date"), QStringLiteral("first"))); }
+    std::unique_ptr<LabelledBoxes> window;
+};
+
+// A date box left with a date that does not exist says so once, naming the box, keeps the focus and
+// writes nothing: tabbing on to the next box does not bring the message back, nor a second one.
+TEST_P(FieldBinderWindowTest, ADateBoxLeftWithNoDateSaysSoOnceAndKeepsTheFocus)
+{
+    for (const QString& typed : {QStringLiteral("13/01/2026"), QStringLiteral("02/30/2026"), QStringLiteral("00/00/0000")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QLineEdit* date = window->date();
+        UiDriver::typeInto(date, typed, Typing::Replace);
+        EXPECT_TRUE(UiDriver::tabOutRefused(date, QStringLiteral("The date [%1] in \"Date\" is not a valid date.").arg(typed)));
+        EXPECT_EQ(date->text(), typed);
+        EXPECT_EQ(rs->date(QStringLiteral("UI Date")), QDate(2026, 12, 15));
+        // Mended, the box is left in peace.
+        UiDriver::typeInto(date, QStringLiteral("1/2/2026"), Typing::Replace);
+        {
+            MessageScript none;
+            UiDriver::press(date, Qt::Key_Tab);
+        }
+        EXPECT_FALSE(date->hasFocus());
+        EXPECT_EQ(rs->date(QStringLiteral("UI Date")), QDate(2026, 1, 2));
+        rs->cancelUpdate();
+    }
+    EXPECT_EQ(storedDate(), QDate(2026, 12, 15));
+}
+
+// A row is not saved while a date box holds no date: not as no date, not as the date it had. Once the
+// box holds a date the row saves.
+TEST_P(FieldBinderWindowTest, ARowIsNotSavedWhileADateBoxHoldsNoDate)
+{
+    window->name()->setFocus();
+    UiDriver::typeInto(window->name(), QStringLiteral("renamed"), Typing::Replace);
+    window->date()->setText(QStringLiteral("00/00/0000"));
+    try {
+        rs->update();
+        ADD_FAILURE() << "saved with no date";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The date [00/00/0000] in \"Date\" is not a valid date. Nothing was saved."));
+    }
+    EXPECT_TRUE(window->date()->hasFocus());
+    EXPECT_EQ(stored(QStringLiteral("UI Name"), QStringLiteral("first")).toString(), QStringLiteral("first"));
+    EXPECT_EQ(storedDate(), QDate(2026, 12, 15));
+    window->date()->setText(QStringLiteral("03/04/2026"));
+    rs->update();
+    EXPECT_EQ(DbValue::toDate(stored(QStringLiteral("UI Date"), QStringLiteral("renamed"))), QDate(2026, 3, 4));
+}
+
+// A NUL character typed or pasted into a text box is dropped at the box; the rest is written and saved.
+TEST_P(FieldBinderWindowTest, ANulCharacterIsDroppedAtTheBox)
+{
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("c");
+    window->name()->setText(withNul);
+    window->note->setPlainText(withNul + QChar(0));
+    EXPECT_EQ(window->name()->text(), QStringLiteral("abc"));
+    EXPECT_EQ(window->note->toPlainText(), QStringLiteral("abc"));
+    rs->update();
+    EXPECT_EQ(stored(QStringLiteral("UI Note"), QStringLiteral("abc")).toString(), QStringLiteral("abc"));
+    // A box no field is bound to, with a text limit of its own, drops it as it is typed.
+    QLineEdit unbound;
+    TextLimit::apply(&unbound, 10);
+    unbound.insert(withNul);
+    EXPECT_EQ(unbound.text(), QStringLiteral("abc"));
+}
+
+// A text too long for its column is refused naming the box by its label, not the column.
+TEST_P(FieldBinderWindowTest, ATooLongTextNamesTheBoxByItsLabel)
+{
+    window->note->setPlainText(QString(256, QLatin1Char('x')));
+    try {
+        rs->update();
+        ADD_FAILURE() << "saved a text too long";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The value of \"Note\" is too long: at most 255 characters."));
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(FieldBinderWindowTest);
+

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class QFocusEvent;
+class QWidget;
+
+// Refusing what a box holds when it is left: the message once, then the focus back in the box.
+//
+// A message shown while the focus leaves a box, followed by the focus going back to it, makes more focus
+// changes (the message box taking the focus, the box the user went to losing it again); a check that ran
+// on each of them would show its message again, or another box's, without end. While a refusal is shown
+// and the focus goes back, no box's check runs: a refusal never chains into itself or into another.
+namespace BoxRefusal {
+
+// Shows the message (title "Error", critical icon, OK) and puts the focus back in the box. Nothing
+// happens while another refusal is under way.
+void refuse(QWidget* box, const QString& message);
+// Puts the focus back in a box whose text was refused elsewhere (a save), checking no box on the way.
+void focusBack(QWidget* box);
+// True while a refusal is shown or the focus goes back after it: a box left meanwhile is not checked.
+bool inProgress();
+// Whether a box losing the focus by this event is the user leaving it: not a message box or menu taking
+// the focus for a moment, and not the focus moving while a refusal is under way.
+bool isUsersLeaving(const QFocusEvent* event);
+
+// The caption a box is known by, from the label that names it (its buddy, "&Reference:" as
+// "Reference"); empty when it has none.
+QString captionOf(const QWidget* box);
+
+// "The date [13/01/2026] in "Date" is not a valid date.": what a date box says of text that is no date.
+// Without a caption the box is not named.
+QString notADate(const QString& typed, const QString& caption);
+
+} // namespace BoxRefusal
