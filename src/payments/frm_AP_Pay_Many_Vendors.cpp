@@ -359,18 +359,13 @@ void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
     if (account.isEmpty())
         return;
     Database& db = CompanyDb::db();
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [GL COA Asset Type], [GL COA Account Balance] FROM [GL Chart Of Accounts] "
-                                                    "WHERE [GL COA Account No] = ?"),
-                                     {account});
-    if (r.isEmpty()) {
-        Messages::show(QStringLiteral("Not a valid GL Account!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
+    // The rule the run itself is refused by: a bank card whose ledger account is a cash account.
+    const Purchasing_Module::PayFromAccount from = Purchasing_Module::PayFromAccountOf(db, account);
+    if (!from.refusal.isEmpty()) {
+        Messages::show(from.refusal, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
         return;
     }
-    if (r.value(0).toString() != QLatin1String("Cash")) {
-        Messages::show(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
-        return;
-    }
-    box(5)->setText(plainAmount(Money::fromVariant(r.value(1))));
+    box(5)->setText(plainAmount(from.balance));
     CalcManyTotals();
     const QString next = Primary_Function::GetNextCheckNo(db, account);
     if (next != QLatin1String("Error"))

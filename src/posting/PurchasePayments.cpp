@@ -424,15 +424,31 @@ QString CashAccountRefusal(Database& db, const QString& bankAccount)
     const QString bank = bankAccount.trimmed();
     if (bank.isEmpty() || bank == QLatin1String("None"))
         return QStringLiteral("Not a valid Bank Account!");
-    // Both in one read.
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT 1, (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
-                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1) FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1"),
+    // Both in one read. An account of the chart that is no cash account is said to be so first, whether
+    // or not it has a bank card: that is what the bookkeeper chose wrongly.
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
+                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1), "
+                                                    "(SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1)"),
                                      {bank, bank});
-    if (r.isEmpty())
-        return QStringLiteral("Not a valid Bank Account!");
-    if (r.isNull(1))
+    if (r.isNull(0))
         return QStringLiteral("Not a valid Cash Account!");
+    if (r.isNull(1))
+        return QStringLiteral("Not a valid Bank Account!");
     return {};
+}
+
+PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
+{
+    PayFromAccount out;
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                                     {bankAccount.trimmed()});
+    if (r.isEmpty()) {
+        out.refusal = QStringLiteral("Not a valid GL Account!");
+        return out;
+    }
+    out.refusal = CashAccountRefusal(db, bankAccount);
+    out.balance = Money::fromVariant(r.value(0));
+    return out;
 }
 
 void BuildPaymentNumbers(Database& db)

@@ -70,10 +70,18 @@ int SavePayment(Database& db, VendorPayment& payment);
 // The stored applications of a payment.
 QList<Application> ApplicationsOf(Database& db, int paymentId);
 
-// The one rule for the account a vendor payment is drawn on: a bank account whose ledger account is a
-// cash account of the chart. Empty when it may pay, else why not ("Not a valid Bank Account!", "Not a
-// valid Cash Account!").
+// The one rule for the account a vendor payment is drawn on: a cash account of the chart that has a bank
+// card. Empty when it may pay, else why not ("Not a valid Cash Account!", then "Not a valid Bank
+// Account!").
 QString CashAccountRefusal(Database& db, const QString& bankAccount);
+// The same rule as a window tests a bank box when it is left, before anything is paid: first whether
+// the ledger has the account at all ("Not a valid GL Account!"), then CashAccountRefusal. With the
+// account's balance when it may pay.
+struct PayFromAccount {
+    QString refusal;
+    Money balance;
+};
+PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount);
 
 // Rebuilds the register of used check numbers, [Payment Numbers], from every payment row.
 void BuildPaymentNumbers(Database& db);

@@ -124,12 +124,18 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QStringLiteral("28.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("515.00"));
 
-    // A bank that is no cash account is refused and the figures stay.
-    {
+    // A bank the run could not pay from is refused as the run itself would refuse it, and the figures
+    // stay: no ledger account, no cash account, a cash account without a bank card.
+    db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Cash' WHERE [GL COA Account No] = '1450'"));
+    const std::pair<const char*, const char*> refused[] = {
+        {"9999", "Not a valid GL Account!"}, {"2000", "Not a valid Cash Account!"}, {"1450", "Not a valid Bank Account!"}};
+    for (const auto& [account, message] : refused) {
+        SCOPED_TRACE(account);
         MessageScript script;
-        script.expect(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"));
-        typeInto(form_, QStringLiteral("txtFields(1)"), QStringLiteral("2000"), Typing::Replace);
+        script.expect(QString::fromLatin1(message), QStringLiteral("Error"));
+        typeInto(form_, QStringLiteral("txtFields(1)"), QString::fromLatin1(account), Typing::Replace);
         leave(form_, QStringLiteral("txtFields(1)"));
+        EXPECT_EQ(Purchasing_Module::CashAccountRefusal(db(), QString::fromLatin1(account)).isEmpty(), false);
     }
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
 }
