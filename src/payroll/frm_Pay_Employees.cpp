@@ -5,6 +5,7 @@
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 #include "payroll/AccountNames.h"
+#include "payroll/PaySelection.h"
 #include "payroll/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
@@ -516,11 +517,7 @@ void frm_Pay_Employees::cmdSelect_Click()
     if (!rs_ || !rs_->hasCurrent())
         return;
     BusyCursor busy;
-    Database& db = CompanyDb::db();
-    for (int r = 1; r <= rs_->recordCount(); ++r) {
-        rs_->setAbsolutePosition(r);
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = ?"), {rs_->text(QStringLiteral("EMP ID"))});
-    }
+    PaySelection::mark(CompanyDb::db(), listedEmployees(), true);
     rs_->moveFirst();
     calcPayroll(true);
 }
@@ -529,15 +526,20 @@ void frm_Pay_Employees::CmdClear_Click()
 {
     if (!rs_ || !rs_->hasCurrent())
         return;
-    Database& db = CompanyDb::db();
-    for (int r = 1; r <= rs_->recordCount(); ++r) {
-        rs_->setAbsolutePosition(r);
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0, [NETCHECK] = 0 WHERE [EMP ID] = ?"),
-                {rs_->text(QStringLiteral("EMP ID"))});
-    }
+    PaySelection::mark(CompanyDb::db(), listedEmployees(), false);
     rs_->moveFirst();
     FillEmployeeGrid();
     rs_->moveFirst();
+}
+
+QStringList frm_Pay_Employees::listedEmployees()
+{
+    QStringList ids;
+    for (int r = 1; r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        ids << rs_->text(QStringLiteral("EMP ID"));
+    }
+    return ids;
 }
 
 void frm_Pay_Employees::grdDataGrid_ButtonClick()
@@ -545,14 +547,12 @@ void frm_Pay_Employees::grdDataGrid_ButtonClick()
     const QString id = currentEmployee();
     if (id.isEmpty())
         return;
-    Database& db = CompanyDb::db();
-    if (rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("No")) {
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = ?"), {id});
+    const bool pay = rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("No");
+    PaySelection::mark(CompanyDb::db(), {id}, pay);
+    if (pay)
         calcPayroll(false);
-    } else {
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0, [NETCHECK] = 0 WHERE [EMP ID] = ?"), {id});
+    else
         FillEmployeeGrid();
-    }
 }
 
 void frm_Pay_Employees::hoursChanged()

@@ -70,6 +70,8 @@ public:
     void FillEmployeeGrid();
     void cmdSelect_Click();
     void CmdClear_Click();
+    // The employees the grid lists, in its order.
+    QStringList listedEmployees();
     void cmdCreatePayroll_Click();
     void grdDataGrid_ButtonClick();
     void cmdPrintChecks_Click();

@@ -6,6 +6,7 @@
 #include "payroll/PayrollCommissions.h"
 #include "payroll/PayrollRegister.h"
 #include "payroll/frm_Pay_Employees.h"
+#include "payroll/PaySelection.h"
 #include "platform/ui/Messages.h"
 
 #include <QLabel>
@@ -470,6 +471,36 @@ TEST_P(PayrollRegisterTest, ThePayScreenTellsMarksThatCannotBeWrittenAndShowsThe
     UiDriver::click(form, QStringLiteral("CmdClear"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 0);
     EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("No"));
+}
+
+// A failure at the second employee of Select or Clear changes no employee's mark: the selection is
+// written whole or not at all, and the grid shows it as stored.
+TEST_P(PayrollRegisterTest, SelectAndClearMarkEveryEmployeeOrNone)
+{
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const std::tuple<const char*, const char*, int> cases[] = {{"CmdClear", "Clear", 3}, {"cmdSelect", "Select", 0}};
+    for (const auto& [button, name, marked] : cases) {
+        SCOPED_TRACE(name);
+        FaultSeam::failAt(PaySelection::kFaultPoint, 2, DbError(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull)));
+        {
+            MessageScript script;
+            script.expect(DbError::environmentalText(DbError::Kind::DiskFull), {}, Messages::Icon::None, Messages::Buttons::Ok);
+            UiDriver::click(form, QString::fromLatin1(button));
+        }
+        FaultSeam::disarm();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), marked);
+        ASSERT_EQ(grid->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(grid->index(r, 0).data().toString(), marked ? QStringLiteral("Yes") : QStringLiteral("No"));
+        // Without the failure the same click marks them all (what the run's calculation says is answered Ok).
+        const Messages::Handler previous = Messages::setHandler([](const Messages::Message&) { return Messages::Answer::Ok; });
+        UiDriver::click(form, QString::fromLatin1(button));
+        Messages::setHandler(previous);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3 - marked);
+    }
 }
 
 // Create Payroll failing in the database: a failure without words of its own is told in the program's,
