@@ -101,8 +101,10 @@ ProductColumnMap ProductColumnMap::forCaller(const QString& formName)
         m.insert(QStringLiteral("frm_AP_RMA_Entry"),
                  {{4, S::Unit, {}}, {5, S::StandardCost, {}}, {6, S::Today, {}}, {7, S::Text, QStringLiteral("N/A")},
                   {8, S::NewPrice, {}}, {9, S::SalesAccount, {}}});
+        // An adjustment's line account is the side of the stock itself (the other is the cost of sales):
+        // the item's inventory account, so that the stock and its account move together.
         m.insert(QStringLiteral("frm_INV_Adjust"),
-                 {{2, S::SalesAccount, {}}, {3, S::QtyOnHand, {}}, {4, S::Zero, {}}, {5, S::CostByDirection, {}}});
+                 {{2, S::InventoryAccount, {}}, {3, S::QtyOnHand, {}}, {4, S::Zero, {}}, {5, S::CostByDirection, {}}});
         m.insert(QStringLiteral("frm_INV_Production"),
                  {{2, S::Zero, {}}, {3, S::LastCost, {}}, {4, S::Text, QStringLiteral("$0.00")}});
         return m;

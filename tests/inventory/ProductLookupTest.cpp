@@ -61,7 +61,7 @@ TEST_P(ProductLookupTest, EachCallerGetsItsOwnColumns)
         {"frm_AP_Purchase_Entry", {{4, "$12.50"}, {5, "$1,234.50"}, {6, "1200"}, {7, "keep"}}},
         {"frm_AP_Receiving_Entry", {{4, "Each"}, {5, "$12.50"}, {6, "keep"}, {9, "1200"}}},
         {"frm_AP_RMA_Entry", {{6, DisplayText::formatDate(QDate::currentDate())}, {7, "N/A"}, {9, "4000"}}},
-        {"frm_INV_Adjust", {{2, "4000"}, {3, "7.5"}, {4, "0"}, {5, "$3.50"}}},
+        {"frm_INV_Adjust", {{2, "1200"}, {3, "7.5"}, {4, "0"}, {5, "$3.50"}}}, // the inventory account, not the sales one
         {"frm_Unknown", {{0, "W-1"}, {2, "0"}, {3, "keep"}}},
     };
     for (const Case& c : cases) {

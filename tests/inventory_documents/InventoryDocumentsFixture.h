@@ -45,8 +45,8 @@ protected:
                  const QVariant& cogs = QVariant())
     {
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], [INV ITEM Qty On Hand], "
-                                 "[INV ITEM Average Cost], [INV ITEM Last Cost], [INV ITEM Sales Account], [INV ITEM Cost of Sales Account]) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, '4000', ?)"),
+                                 "[INV ITEM Average Cost], [INV ITEM Last Cost], [INV ITEM Sales Account], [INV ITEM Inventory Account], "
+                                 "[INV ITEM Cost of Sales Account]) VALUES (?, ?, ?, ?, ?, ?, '4000', '1400', ?)"),
                   {id, QStringLiteral("Item ") + id, type, onHand, average.toVariant(), average.toVariant(), cogs});
     }
     void addContent(const QString& parent, const QString& component, double qty)

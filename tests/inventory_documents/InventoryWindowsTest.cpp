@@ -125,11 +125,12 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment] WHERE [INV ADJ Post To GL YN] = 1")), 1);
 
-    // The item brings its description, sales account, stock and, for an increase, its last cost.
+    // The item brings its description, its inventory account (never its sales account: the posting
+    // moves the stock's own account), its stock and, for an increase, its last cost.
     pickItem(QStringLiteral("BOLT"));
     EXPECT_EQ(cell(0, 0), QStringLiteral("BOLT"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("Item BOLT"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("4000"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1400"));
     EXPECT_EQ(cell(0, 3), QStringLiteral("10"));
     EXPECT_EQ(cell(0, 5), QStringLiteral("$3.50"));
     ASSERT_TRUE(lines()->setData(lines()->index(0, 4), QStringLiteral("0.5")));
@@ -149,6 +150,8 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     }
     EXPECT_EQ(stock(QStringLiteral("BOLT")), (Stock{11, usd(2.1363), usd(3.50)}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail] WHERE [GL TRANSD Account] = '1400' "
+                                   "AND [GL TRANSD Debit Amount] > 0")), 1);
     EXPECT_TRUE(checkBox("chkFields(5)")->isChecked());
     EXPECT_EQ(form->state(), DocumentForm::State::Locked);
     EXPECT_FALSE(button("cmdPost")->isEnabled());
