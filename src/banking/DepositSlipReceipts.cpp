@@ -22,7 +22,7 @@ const QString kOpenToASlip = QStringLiteral(
 // of the ticked receipts it can still take, which is what its list then shows: a slip never stands for
 // money that went onto another slip (left as it is when that sum is too large for the books). Says
 // where the receipts went, and what the user may do with those left.
-QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAccount, const QList<int>& ticked)
+QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAccount, const QList<int>& ticked, bool begBalance)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
     std::optional<Money> sum = Money();
@@ -37,7 +37,8 @@ QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAc
         if (sum)
             sum = sum->plus(Money::fromVariant(amount));
     }
-    if (sum) {
+    // A beginning balance left with no receipts keeps the amount typed for it, as its save would.
+    if (sum && !(left == 0 && begBalance)) {
         db.exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Amount] = ? WHERE [BANK TRANS ID] = ? "
                                "AND COALESCE([BANK TRANS Posted YN], 0) = 0"),
                 {QVariant::fromValue(*sum), slipId});
@@ -134,18 +135,25 @@ std::optional<QString> DepositSlipReceipts::refusedAccounts(const QString& bank,
 }
 
 QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
-                                  bool begBalance, int takenElsewhere)
+                                  bool begBalance, int takenElsewhere, bool* toldTaken)
 {
+    if (toldTaken)
+        *toldTaken = false;
+    const auto refuseTaken = [&] {
+        if (toldTaken)
+            *toldTaken = true;
+        return takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds, begBalance);
+    };
     // Ticks lost to another workstation since the user last saw the list are told before anything is
     // saved: a slip is never saved for less than was ticked without a word.
     if (takenElsewhere > 0)
-        return takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds);
+        return refuseTaken();
     if (receiptIds.isEmpty() && !begBalance)
         return QStringLiteral("Tick the receipts that go on this deposit slip.");
     bool taken = false;
     const QString why = saveTicked(db, slipId, receiptAccount, receiptIds, taken);
     // Taken back whole, and told with the stored amount made to agree with what the slip can still take.
-    return taken ? takenElsewhereRefusal(db, slipId, receiptAccount, receiptIds) : why;
+    return taken ? refuseTaken() : why;
 }
 
 QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,

@@ -62,9 +62,9 @@ public:
     // large for the books.
     // Answers why it was refused; empty when saved. A refusal because receipts ticked for the slip went
     // elsewhere then sets the unsaved slip's stored amount, in a transaction of its own, to the sum of the
-    // ticked receipts it can still take: what its list shows when read again.
+    // ticked receipts it can still take: what its list shows when read again; `toldTaken` is then set.
     static QString save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds, bool begBalance,
-                        int takenElsewhere = 0);
+                        int takenElsewhere = 0, bool* toldTaken = nullptr);
 
 private:
     // The save's one transaction; `taken` (and no refusal) when a receipt was taken meanwhile.

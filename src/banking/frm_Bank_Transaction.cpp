@@ -882,18 +882,21 @@ void frm_Bank_Transaction::showStored()
 
 bool frm_Bank_Transaction::postDepositSlip(int id)
 {
+    bool toldTaken = false;
     const QString why = DepositSlipReceipts::save(CompanyDb::db(), id, rs_->text(F::Bank2), slip_.tickedIds(), rs_->flag(F::BegBalance),
-                                                  slip_.takenElsewhere());
+                                                  slip_.takenElsewhere(), &toldTaken);
     if (!why.isEmpty()) {
         // The slip as stored now, with the receipts it can still take, is what the message speaks of;
-        // the ticks lost meanwhile are told once.
+        // the ticks lost meanwhile are told once, by the message that speaks of them: ticks lost while
+        // another refusal is said are told at the next save.
         try {
             rs_->resync();
         } catch (const DbError& e) {
             Utility_Module::LogError(kLogLabel, QStringLiteral("postDepositSlip"), e, true);
         }
         afterMove();
-        slip_.told();
+        if (toldTaken)
+            slip_.told();
         Messages::show(why, QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
     }

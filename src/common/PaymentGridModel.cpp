@@ -31,6 +31,13 @@ std::optional<PaymentWork::Column> editColumn(int column)
 
 PaymentGridModel::PaymentGridModel(Config config, QObject* parent) : QAbstractTableModel(parent), config_(std::move(config)) {}
 
+void PaymentGridModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
 void PaymentGridModel::reload()
 {
     beginResetModel();

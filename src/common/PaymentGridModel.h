@@ -30,6 +30,7 @@ public:
     void setEditable(bool on) { editable_ = on; }
     bool editable() const { return editable_; }
     void reload();
+    void clear();
     const QList<PaymentWorkRow>& rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

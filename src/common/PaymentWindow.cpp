@@ -216,7 +216,13 @@ void PaymentWindow::handleCheckNo()
         RebuildTable();
         ShowGridTotals();
     } catch (...) {
-        // Not handled after all: leaving the box again tries the number again.
+        // The payment opened but its list did not: the list left from before would be applied to it.
+        // Drop both, keep what was typed, and leaving the box again tries the number again.
+        forgetPayment();
+        box(0)->setText(party);
+        box(5)->setText(checkNo);
+        model_->clear();
+        ShowGridTotals();
         handledCheckNo_.clear();
         throw;
     }

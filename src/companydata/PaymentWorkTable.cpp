@@ -1,6 +1,7 @@
 #include "companydata/PaymentWorkTable.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -96,9 +97,11 @@ void Add(Database& db, const Table& t, const PaymentWorkRow& w)
 
 void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows)
 {
+    Transaction tx(db); // all the rows or those of before
     Clear(db, t);
     for (const PaymentWorkRow& w : rows)
         insertRow(db, t, w, true);
+    tx.commit();
 }
 
 QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)

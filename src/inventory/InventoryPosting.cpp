@@ -99,12 +99,10 @@ PostingOutcome guarded(const QString& procName, const std::function<PostingOutco
         outcome = routine(said);
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
         // A failure of the surroundings (a lost server, a full disk) comes back in its own words: nothing
         // was posted and the same posting may go through once the cause is gone. The log keeps the
         // driver's words (on this machine when the company cannot take them).
-        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
-    } catch (const std::exception& e) {
         Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
     }
     outcome.notices.list = said.list + outcome.notices.list;

@@ -602,9 +602,15 @@ QList<WaitingRun> CutOffRuns(Database& db)
     if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Check Run] LIMIT 1")).isValid())
         return {};
     // A run whose checks were all posted or voided (in Cash Payments, say) waits for nothing.
-    db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] NOT IN (SELECT r.[AP CR Run] FROM [AP Check Run] r "
-                           "JOIN [AP Payment Header] h ON h.[AP PAY ID] = r.[AP CR Payment ID] "
-                           "WHERE COALESCE(h.[AP PAY Posted YN], 0) = 0 AND COALESCE(h.[AP PAY Void], 0) = 0)"));
+    // Only tidying: a company that cannot be written to still has its waiting runs listed.
+    try {
+        db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] NOT IN (SELECT r.[AP CR Run] FROM [AP Check Run] r "
+                               "JOIN [AP Payment Header] h ON h.[AP PAY ID] = r.[AP CR Payment ID] "
+                               "WHERE COALESCE(h.[AP PAY Posted YN], 0) = 0 AND COALESCE(h.[AP PAY Void], 0) = 0)"));
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::ConnectionLost)
+            throw;
+    }
     const QHash<qlonglong, QString> held = DocumentLeases::heldElsewhere(db, kRunTable);
     QList<WaitingRun> out;
     for (const WaitingRun& w : allRuns(db))

@@ -27,6 +27,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 
+#include <exception>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -311,11 +312,19 @@ void frm_Pay_Employees::showStoredQuietly()
 
 void frm_Pay_Employees::readStored()
 {
-    showChecksToPrint();
-    // The checks posted from the bank: its balance as it is now.
-    showBank();
+    // The grid is read again even when the checks to print cannot be; the failure is the caller's to say.
+    std::exception_ptr failed;
+    try {
+        showChecksToPrint();
+        // The checks posted from the bank: its balance as it is now.
+        showBank();
+    } catch (const DbError&) {
+        failed = std::current_exception();
+    }
     if (!typing())
         FillEmployeeGrid();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 bool frm_Pay_Employees::typing() const

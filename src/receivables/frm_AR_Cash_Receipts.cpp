@@ -239,7 +239,7 @@ bool frm_AR_Cash_Receipts::shows(const QString& checkNo, const QString& customer
            receipt_->customerId.compare(customer, Qt::CaseInsensitive) == 0;
 }
 
-// A failure goes to the handler that left the box (runGuarded): said once, the receipt on screen kept.
+// A failure goes to the handler that left the box (runGuarded): said once, and the receipt it opened is dropped with its list.
 void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& customer)
 {
     Database& db = CompanyDb::db();

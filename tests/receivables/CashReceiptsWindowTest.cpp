@@ -508,6 +508,43 @@ private:
     Messages::Handler previous_;
 };
 
+// A saved receipt whose list fails to load is not left on screen over the list of before, where Apply
+// would have taken that list for it: the receipt and the list are dropped, the customer and number stay
+// typed, and leaving the box again opens the receipt with its own list.
+TEST_P(CashReceiptsWindowTest, AReceiptWhoseListFailsToLoadIsNotShownOverTheListOfBefore)
+{
+    const Receipt mine = receiptsOfTwoCustomers(QStringLiteral("C100"));
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+
+    const QString box = QStringLiteral("txtFields(5)");
+    db().exec(QStringLiteral("ALTER TABLE [AR Sales] RENAME TO [Sales Away]"));
+    QStringList said;
+    {
+        SaidMessages messages;
+        typeInto(form_, box, QStringLiteral("7100"), Typing::Replace);
+        leave(form_, box);
+        said = messages.texts();
+    }
+    db().exec(QStringLiteral("ALTER TABLE [Sales Away] RENAME TO [AR Sales]"));
+    EXPECT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(form_->receipt().has_value());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("C100"));
+    EXPECT_EQ(textOf(form_, box), QStringLiteral("7100"));
+
+    {
+        MessageScript nothingSaid;
+        leave(form_, box);
+    }
+    ASSERT_TRUE(form_->receipt().has_value());
+    EXPECT_EQ(form_->receipt()->id, mine.id);
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
+}
+
 // A posting whose connection is lost midway says so once, in the words of a lost connection, and keeps
 // the receipt and its list on screen. The renewed connection has no work table (it was private to the
 // old one): the list shown is written back, so the next action posts what was applied, not a receipt

@@ -53,25 +53,31 @@ bool sqliteFileHoldsCompany(const QString& file)
 {
     const QString name = QStringLiteral("torvik-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool holds = false;
-    QString failure;
+    QSqlError failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) {
-            failure = db.lastError().text();
+            failure = db.lastError();
         } else {
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND LOWER(name) = 'sys company'")))
-                failure = q.lastError().text();
+                failure = q.lastError();
             else
                 holds = q.next();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    if (!failure.isEmpty())
-        throw holdsNoCompany(file, failure);
+    if (failure.isValid()) {
+        // A company in use elsewhere, or on a drive that fails, is said as such: only a file that cannot
+        // be read as a database holds no company.
+        const DbError e = DbError::fromSql(failure);
+        if (e.kind() == DbError::Kind::CompanyBusy || e.kind() == DbError::Kind::DiskFull)
+            throw e;
+        throw holdsNoCompany(file, failure.text());
+    }
     return holds;
 }
 
