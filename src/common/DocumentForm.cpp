@@ -176,6 +176,10 @@ void DocumentForm::setMoney(const QString& name, Money amount)
         return;
     Recordset& h = doc_->header();
     const Money shown = amount.roundedHalfUp(2);
+    // A total past the range is shown as such and never stored: the header keeps its last amount, and
+    // posting refuses the lines that made it.
+    if (!shown.inRange())
+        return;
     if (h.money(def->field) != shown || h.value(def->field).isNull())
         h.setValue(def->field, shown.toVariant());
 }

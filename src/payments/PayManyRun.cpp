@@ -432,6 +432,16 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
             out.notices.add(takenOverText(other->workstation), QStringLiteral("Information"), Notice::Severity::Information);
             return;
         }
+        // Held here now, a run no longer waiting was answered by a workstation that found it cut off: its
+        // answer stands, and the window shows what it left.
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM [AP Check Run] WHERE [AP CR Run] = ?"), {runId}).isValid()) {
+            hold.release();
+            out.result = Result::Refused;
+            out.written = true;
+            out.notices.add(QStringLiteral("This check run was answered at another workstation meanwhile; nothing was done with its checks here."),
+                            QStringLiteral("Information"), Notice::Severity::Information);
+            return;
+        }
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
         out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError, Notice::Severity::Warning);

@@ -318,6 +318,37 @@ TEST_P(PayManyRunTest, AVoidedRunLeavesACheckPostedMeanwhileByAnotherWorkstation
     EXPECT_EQ(out.notices[1].text, QStringLiteral("Your Checks have been Voided"));
 }
 
+// The question waited so long that another workstation found the run cut off and answered it: the
+// answer given here then does nothing, and says so, whichever it is.
+TEST_P(PayManyRunTest, ARunAnsweredElsewhereWhileItsQuestionWaitedIsNotAnsweredAgain)
+{
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "printed" : "not printed");
+        std::unique_ptr<Database> other = company_->openSecondConnection();
+        PayManyRun::Hooks h = hooks(printed);
+        QStringList left;
+        h.printedCorrectly = [&] {
+            // What the other workstation's No leaves: the run's checks void, paying nothing, the run gone.
+            other->exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] IN "
+                                       "(SELECT [AP CR Payment ID] FROM [AP Check Run])"));
+            other->exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] IN "
+                                       "(SELECT [AP CR Payment ID] FROM [AP Check Run])"));
+            other->exec(QStringLiteral("DELETE FROM [AP Check Run]"));
+            left = payments();
+            return printed;
+        };
+        const QStringList ledgerBefore = CompanyRows::tableRows(db(), {"GL Transaction", "GL Account Totals", "AP Purchase"});
+        const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
+        EXPECT_EQ(out.result, Result::Refused);
+        EXPECT_TRUE(out.written) << "the list is built afresh";
+        ASSERT_EQ(out.notices.size(), 1);
+        EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("This check run was answered at another workstation"))) << out.notices[0].text.toStdString();
+        EXPECT_EQ(payments(), left);
+        EXPECT_EQ(CompanyRows::tableRows(db(), {"GL Transaction", "GL Account Totals", "AP Purchase"}), ledgerBefore);
+        db().exec(QStringLiteral("DELETE FROM [AP Payment Header]"));
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(PayManyRunTest);
 
 } // namespace

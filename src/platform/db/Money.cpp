@@ -116,8 +116,13 @@ Money Money::fromVariant(const QVariant& v)
             return n == INT64_MIN ? outOfRange() : fromUnits(n);
         // A whole number too large for a count (a server's sum past the range arrives as its digits) is
         // out of range, never zero.
-        static const QRegularExpression whole(QStringLiteral("^[-+]?[0-9]+(\\.0*)?$"));
-        return whole.match(text).hasMatch() ? outOfRange() : Money{};
+        // A count the server writes with a zero fraction ("125000.0000") is that count.
+        static const QRegularExpression whole(QStringLiteral("^([-+]?[0-9]+)(\\.0*)?$"));
+        const QRegularExpressionMatch m = whole.match(text);
+        if (!m.hasMatch())
+            return Money{};
+        const qlonglong count = m.captured(1).toLongLong(&ok);
+        return ok && count != INT64_MIN ? fromUnits(count) : outOfRange();
     }
     default:
         return fromUnits(v.toLongLong());

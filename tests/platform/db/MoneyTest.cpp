@@ -157,7 +157,8 @@ TEST(Money, OperatorsGoOutOfRangeInsteadOfWrapping)
     // A sum the server made past the range comes as its digits: out of range, not zero.
     for (const char* digits : {"99999999999999999990000", "-99999999999999999990000", "99999999999999999990000.0000"})
         EXPECT_FALSE(Money::fromVariant(QVariant(QString::fromLatin1(digits))).inRange()) << digits;
-    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("125000"))), Money::fromCents(1250));
+    for (const char* digits : {"125000", "125000.0000", "125000."})
+        EXPECT_EQ(Money::fromVariant(QVariant(QString::fromLatin1(digits))), Money::fromCents(1250)) << digits;
 }
 
 TEST(Money, ADoubleIsNeverReadAsACountOfTenThousandths)
