@@ -16,7 +16,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "common/PostingShown.h"
 #include "common/NoticeBox.h"
 

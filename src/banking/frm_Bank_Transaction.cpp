@@ -17,7 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "common/Primary_FunctionForms.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "common/PostingShown.h"
 #include "common/NoticeBox.h"
 

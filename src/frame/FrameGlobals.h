@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/FormState.h" // gClosingAllForms
-#include "platform/ui/SharedGlobals.h" // gCreatedByUser, gNewDocNumber
+#include "companydata/SessionValues.h" // gCreatedByUser, gNewDocNumber
 
 #include <QString>
 

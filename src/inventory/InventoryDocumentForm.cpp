@@ -10,7 +10,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "common/PostingShown.h"
 
 #include <QCheckBox>

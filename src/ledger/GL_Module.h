@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/SharedGlobals.h" // gNewDocNumber
+#include "companydata/SessionValues.h" // gNewDocNumber
 #include "platform/db/Money.h"
 
 #include <QDate>

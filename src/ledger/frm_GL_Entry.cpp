@@ -15,7 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "posting/AccountBalances.h"
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"

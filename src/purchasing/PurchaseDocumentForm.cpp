@@ -13,7 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "posting/Purchasing_Module.h"
 #include "posting/Sales_Entry_Module.h"
 #include "posting/Utility_Module.h"

@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
 #include "common/PostingShown.h"

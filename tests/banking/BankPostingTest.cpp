@@ -4,7 +4,7 @@
 #include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 
 #include <functional>
 

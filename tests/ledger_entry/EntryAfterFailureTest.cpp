@@ -2,7 +2,7 @@
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 

@@ -1,5 +1,5 @@
 #include "JournalFixture.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/FormState.h"
 #include "ledger/GL_Module.h"

@@ -1,5 +1,5 @@
 #include "PurchasingFixture.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "purchasing/Purchase_Entry_Module.h"
 
 #include <QSqlRecord>

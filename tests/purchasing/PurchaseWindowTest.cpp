@@ -1,7 +1,7 @@
 #include "PurchasingFixture.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/RecordsetModel.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "platform/ui/TextLimit.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"

@@ -2,7 +2,7 @@
 #include "companydata/DocumentRepository.h"
 #include "platform/db/DbError.h"
 #include "support/ShippedReports.h"
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 #include "sales/SalesOrders.h"
 #include "support/MessageScript.h"
 

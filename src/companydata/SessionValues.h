@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-// Program-wide values that windows of several areas hand to each other; everything runs on the one
-// user-interface thread.
+// Values of the session with the open company that the engines and the windows of several areas both
+// use: who is at the desk, and the number of a document just generated. They live on the program's main
+// thread.
 
 // Put after "-Created by " in default references and descriptions; nothing assigns it.
 extern QString gCreatedByUser;

@@ -1,4 +1,4 @@
-#include "platform/ui/SharedGlobals.h"
+#include "companydata/SessionValues.h"
 
 QString gCreatedByUser;
 QString gNewDocNumber;
