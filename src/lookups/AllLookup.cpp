@@ -137,10 +137,14 @@ QString AllLookup::currentText(int column) const
     return model_->data(model_->index(shown_->currentRow(), column), Qt::DisplayRole).toString();
 }
 
+// The box shows the current row's first column, selected, so that what the user types next replaces it
+// and finds a row instead of being added to the end of the shown value.
 void AllLookup::followCurrentRow()
 {
-    if (!finding_)
-        Text1->setText(currentText(0));
+    if (finding_)
+        return;
+    Text1->setText(currentText(0));
+    Text1->selectAll();
 }
 
 // Typing in the box goes to the first row whose first column begins with the typed text.

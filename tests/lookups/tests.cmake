@@ -1,4 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_lookups
-  SOURCES ${dir}/PickListTest.cpp ${dir}/HandBackCodesTest.cpp ${dir}/LookupGLTest.cpp ${dir}/ItemProjectCardTest.cpp
+  SOURCES ${dir}/PickListTest.cpp ${dir}/HandBackCodesTest.cpp ${dir}/LookupGLTest.cpp ${dir}/ItemProjectCardTest.cpp ${dir}/AllLookupTest.cpp
   LINKS torvik_lookups)
