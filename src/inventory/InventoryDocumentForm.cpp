@@ -1,7 +1,8 @@
 #include "inventory/InventoryDocumentForm.h"
 
-#include "posting/Validation_Module.h"
+#include "common/NoticeBox.h"
 #include "inventory/InventoryLines.h"
+#include "inventory/engine/PostingChecks.h"
 #include "lookups/frm_LookupInventory.h"
 #include "lookups/frm_LookupProduct.h"
 #include "platform/db/Clock.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "companydata/SessionValues.h"
-#include "common/PostingShown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,6 @@ const QString kType = QStringLiteral("cbfields(6)");
 const QString kPosted = QStringLiteral("chkFields(5)");
 const QString kPostToGL = QStringLiteral("chkFields(4)");
 const QString kLastNumber = QStringLiteral("txtLastNumber");
-const QString kUnableToPost = QStringLiteral("Unable To Post");
 
 InventoryDocumentForm& inventory(DocumentForm& f) { return static_cast<InventoryDocumentForm&>(f); }
 
@@ -224,28 +223,10 @@ void InventoryDocumentForm::memoLeft()
 
 bool InventoryDocumentForm::DataValidate()
 {
-    if (kind_.quantityRequired) {
-        InventoryDocuments::Totals t;
-        try {
-            t = InventoryDocuments::StoredTotals(database(), *kind_.tables, currentKey());
-        } catch (const std::exception& e) {
-            Messages::show(QString::fromUtf8(e.what()));
-            return false;
-        }
-        if (!t.anyQuantity) {
-            Messages::show(QStringLiteral("No Item to post!"), kUnableToPost, Messages::Icon::None, Messages::Buttons::Ok);
-            return false;
-        }
-    }
-    short period = 0, closed = 0;
-    // A date whose period cannot be told has been reported by the lookup, and is not posted.
-    if (!Validation_Module::GetPeriod(database(), text(kDate), period, closed))
-        return false;
-    if (closed == -1) {
-        Messages::show(QStringLiteral("Unable to post to a closed period!"), kUnableToPost, Messages::Icon::None, Messages::Buttons::Ok);
-        return false;
-    }
-    return true;
+    const InventoryDocuments::PostingCheck check =
+        InventoryDocuments::CheckBeforePosting(database(), *kind_.tables, currentKey(), kind_.quantityRequired, text(kDate));
+    NoticeBox::show(check.notices);
+    return bool(check);
 }
 
 void InventoryDocumentForm::post()
@@ -263,7 +244,7 @@ void InventoryDocumentForm::post()
     Inventory_Module::PostingOutcome outcome;
     const bool posted = postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt())); });
     // The posting's own messages come once the window's transaction has ended.
-    Inventory_Module::showOutcome(outcome);
+    NoticeBox::show(outcome.notices);
     Messages::show(posted ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::None,
                    Messages::Buttons::Ok);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/DocumentForm.h"
-#include "inventory/InventoryDocuments.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/InventoryDocuments.h"
+#include "inventory/engine/Inventory_Module.h"
 
 #include <functional>
 
@@ -38,8 +38,9 @@ public:
     // The totals of the stored lines into "Total Cost:" and "Total Adjusted Qty:", and the type list
     // usable only while the document has no stored lines.
     void ShowTotals();
-    // The posting checks after the header check: a line with a quantity (where the kind needs one) and an
-    // open period of the document's date.
+    // The posting checks after the header check (InventoryDocuments::CheckBeforePosting), their
+    // messages shown: a line with a quantity (where the kind needs one) and an open period of the
+    // document's date.
     bool DataValidate();
 
     // The product list, writing into the line of the button.

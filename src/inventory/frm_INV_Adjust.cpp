@@ -1,7 +1,7 @@
 #include "inventory/frm_INV_Adjust.h"
 
 #include "inventory/InventoryLines.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "lookups/AllLookup.h"
 
 namespace {

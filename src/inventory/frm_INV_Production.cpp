@@ -1,7 +1,7 @@
 #include "inventory/frm_INV_Production.h"
 
 #include "inventory/InventoryLines.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "lookups/frm_LookupProject.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"

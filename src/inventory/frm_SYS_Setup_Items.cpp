@@ -1,7 +1,7 @@
 #include "inventory/frm_SYS_Setup_Items.h"
 
 #include "common/Primary_SUB.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "inventory/ItemPricing.h"
 #include "inventory/frm_SYS_Setup_Items_Assemblies.h"
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"

@@ -1,7 +1,7 @@
 // Deleting an item: refused, with its reason, while stock, movements, an assembly or a document in hand
 // still needs it; the item window says so and keeps the item.
 #include "InventoryFixture.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "inventory/frm_SYS_Setup_Items.h"
 #include "platform/ui/Forms.h"
 

@@ -198,7 +198,7 @@ TEST_P(AdjustmentPostingTest, RefusalsChangeNothing)
             script.expect(text, t);
         const Inventory_Module::PostingOutcome out = Inventory_Module::PostAdjustment(db(), doc);
         EXPECT_FALSE(out);
-        Inventory_Module::showOutcome(out); // as the window does
+        NoticeBox::show(out.notices); // as the window does
         script.verify();
         EXPECT_EQ(snapshot(), before);
     }
@@ -220,7 +220,7 @@ TEST_P(AdjustmentPostingTest, LinesWorthNothingPostTheirStockWithoutLedgerRows)
     MessageScript quiet;
     const Inventory_Module::PostingOutcome out = Inventory_Module::PostAdjustment(db(), opening);
     EXPECT_TRUE(out);
-    Inventory_Module::showOutcome(out);
+    NoticeBox::show(out.notices);
     quiet.verify();
     EXPECT_EQ(stock(QStringLiteral("NEW")).onHand, 25);
     EXPECT_EQ(ledgerRows(), 0);
@@ -247,7 +247,7 @@ TEST_P(AdjustmentPostingTest, APostedDocumentIsNotPostedAgain)
     script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error"));
     const Inventory_Module::PostingOutcome again = Inventory_Module::PostAdjustment(db(), doc);
     EXPECT_FALSE(again);
-    Inventory_Module::showOutcome(again);
+    NoticeBox::show(again.notices);
     EXPECT_EQ(snapshot(), once);
 }
 

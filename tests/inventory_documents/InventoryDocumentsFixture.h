@@ -1,6 +1,7 @@
 #pragma once
+#include "common/NoticeBox.h"
 #include "companydata/CompanySettings.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "ledger/PeriodSettings.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
@@ -128,7 +129,7 @@ protected:
             // The posting answers what went wrong; the window shows it.
             const auto outcome = post();
             EXPECT_FALSE(bool(outcome));
-            Inventory_Module::showOutcome(outcome);
+            NoticeBox::show(outcome.notices);
             script.verify();
             EXPECT_EQ(snapshot(), before);
         }
@@ -161,7 +162,7 @@ protected:
         const Inventory_Module::PostingOutcome out = post();
         FaultSeam::disarm();
         EXPECT_FALSE(out);
-        Inventory_Module::showOutcome(out);
+        NoticeBox::show(out.notices);
         script.verify();
         EXPECT_TRUE(periodClosed(period));
         EXPECT_EQ(snapshot(), before);

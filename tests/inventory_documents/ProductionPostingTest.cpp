@@ -159,7 +159,7 @@ TEST_P(ProductionPostingTest, RefusalsChangeNothing)
         script.expect(r.message, r.title);
         const Inventory_Module::PostingOutcome out = Inventory_Module::PostProduction2(db(), doc);
         EXPECT_FALSE(out);
-        Inventory_Module::showOutcome(out); // as the window does
+        NoticeBox::show(out.notices); // as the window does
         script.verify();
         EXPECT_EQ(snapshot(), before);
     }
@@ -176,7 +176,7 @@ TEST_P(ProductionPostingTest, APostedDocumentIsNotPostedAgain)
     script.expect(QStringLiteral("Duplicate Posting is not allowed"), QStringLiteral("Post Invoice Error"));
     const Inventory_Module::PostingOutcome again = Inventory_Module::PostProduction2(db(), doc);
     EXPECT_FALSE(again);
-    Inventory_Module::showOutcome(again);
+    NoticeBox::show(again.notices);
     EXPECT_EQ(snapshot(), once);
 }
 

@@ -1,6 +1,6 @@
 #include "SalesPostingFixture.h"
 #include "posting/Utility_Module.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "posting/Sales_Module.h"
 #include "common/PostingShown.h"
 

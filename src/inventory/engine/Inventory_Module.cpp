@@ -1,4 +1,4 @@
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"

@@ -1,8 +1,7 @@
 #pragma once
-#include "inventory/BillOfMaterials.h"
+#include "inventory/engine/BillOfMaterials.h"
 #include "platform/db/Money.h"
 #include "companydata/Notices.h"
-#include "common/NoticeBox.h"
 
 #include <QList>
 #include <functional>
@@ -47,11 +46,6 @@ PostingOutcome PostAdjustment(Database& db, int documentNo);
 PostingOutcome PostAdjustment(int documentNo);
 PostingOutcome PostProduction2(Database& db, int documentNo);
 PostingOutcome PostProduction2(int documentNo);
-// Shows the outcome's messages in order.
-inline void showOutcome(const PostingOutcome& outcome)
-{
-    NoticeBox::show(outcome.notices);
-}
 
 // The postings' fault point, reached before each write with its number.
 inline const QString kPostingFaultPoint = QStringLiteral("inventory posting");

@@ -1,6 +1,6 @@
 #pragma once
 #include "companydata/CompanySettings.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "posting/FiscalPeriods.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"

@@ -1,6 +1,6 @@
-#include "inventory/InventoryCosting.h"
+#include "inventory/engine/InventoryCosting.h"
 
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 
 namespace InventoryCosting {
 

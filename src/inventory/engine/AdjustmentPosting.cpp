@@ -1,9 +1,9 @@
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
-#include "inventory/InventoryCosting.h"
-#include "inventory/InventoryPosting.h"
+#include "inventory/engine/InventoryCosting.h"
+#include "inventory/engine/InventoryPosting.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
@@ -11,7 +11,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
 #include <stdexcept>

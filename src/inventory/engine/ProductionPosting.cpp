@@ -1,9 +1,9 @@
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
-#include "inventory/InventoryCosting.h"
-#include "inventory/InventoryPosting.h"
+#include "inventory/engine/InventoryCosting.h"
+#include "inventory/engine/InventoryPosting.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"

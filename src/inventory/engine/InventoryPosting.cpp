@@ -1,16 +1,15 @@
-#include "inventory/InventoryPosting.h"
+#include "inventory/engine/InventoryPosting.h"
 
 #include "posting/ItemRows.h"
 
 #include "companydata/CompanySettings.h"
-#include "inventory/Inventory_Module.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
 

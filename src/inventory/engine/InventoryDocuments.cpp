@@ -1,4 +1,4 @@
-#include "inventory/InventoryDocuments.h"
+#include "inventory/engine/InventoryDocuments.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

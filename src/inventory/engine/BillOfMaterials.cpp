@@ -1,4 +1,4 @@
-#include "inventory/BillOfMaterials.h"
+#include "inventory/engine/BillOfMaterials.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
