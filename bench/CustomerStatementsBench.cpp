@@ -14,7 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "companydata/CompanySettings.h"
 #include "receivables/CustomerStatements.h"
-#include "receivables/FinanceCharges.h"
+#include "receivables/engine/FinanceCharges.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/PaymentGridModel.h"
-#include "receivables/CashReceipts.h"
+#include "receivables/engine/CashReceipts.h"
 
 // The cash receipt grid over [Cash Receipts Work]: Reference, Date, Orig Amount, Amount Paid, Discount,
 // Write Off, Applied Amount, Balance. While editable, Discount, Write Off and Applied Amount take typed

@@ -1,7 +1,6 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
 #include "common/NoticeBox.h"
-#include "common/Primary_FunctionForms.h"
 #include "lookups/BankAccountCodes.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -15,7 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "receivables/ReceiptGridModel.h"
-#include "receivables/Receipt_Module.h"
+#include "receivables/engine/Receipt_Module.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,6 +46,20 @@ const QString kReceiptAccounts = QStringLiteral(
     "where [GL COA Account No] in (select [BANK ACCT ID] from [BANK Accounts]) "
     "or [GL COA Account No] in (select [BANK TRANS Bank Acct 2] from [BANK Transaction] where [BANK TRANS Type] = 'Deposit Slip') "
     "or LOWER([GL COA Account Name]) = 'undeposited funds'");
+
+// True when no payment record carries the check number; otherwise says so, as every box of a number
+// that must be unused does.
+bool checkNoUnused(Database& db, const QString& checkNo)
+{
+    bool inUse = false;
+    {
+        BusyCursor busy;
+        inUse = CashReceipts::CheckNoInUse(db, checkNo);
+    }
+    if (inUse)
+        Messages::show(QStringLiteral("The value is already in used!"), kError, Messages::Icon::Critical);
+    return !inUse;
+}
 
 void pickReceiptAccount(QWidget* opener)
 {
@@ -248,9 +261,7 @@ void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& cu
         showReceipt();
         cmdbankAccount_->setEnabled(true);
         setEditing(false, !receipt_->posted);
-    } else if (Primary_Function::CheckValueUnused(
-                   QStringLiteral("SELECT [AR PAY Check No] FROM [AR Payment Header] WHERE LOWER([AR PAY Check No]) = LOWER(?)"),
-                   {checkNo})) {
+    } else if (checkNoUnused(db, checkNo)) {
         const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
                                  QStringLiteral("\rWould you like to create a new Cash Receipt?");
         if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
@@ -307,31 +318,17 @@ void frm_AR_Cash_Receipts::forgetPayment()
 
 bool frm_AR_Cash_Receipts::DataValidate()
 {
-    const QString bank = box(1)->text().trimmed();
-    if (bank.isEmpty() || bank == QLatin1String("None")) {
-        Messages::show(QStringLiteral("Not a valid Bank Account!"), kError);
-        return false;
-    }
-    if (box(5)->text().trimmed().isEmpty()) {
-        Messages::show(QStringLiteral("Please enter chech number!"), kError);
-        return false;
-    }
+    QString why;
     try {
-        if (!CompanyDb::db()
-                 .scalar(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {bank})
-                 .isValid()) {
-            Messages::show(QStringLiteral("Not a valid Bank Account!"), kError);
-            return false;
-        }
+        why = CashReceipts::EntryRefusal(CompanyDb::db(), box(1)->text().trimmed(), box(5)->text().trimmed(), boxAmount());
     } catch (const DbError& e) {
         Messages::show(e.text());
         return false;
     }
-    if (boxAmount() <= Money()) {
-        Messages::show(QStringLiteral("Nothing to pay!"), kError);
-        return false;
-    }
-    return true;
+    if (why.isEmpty())
+        return true;
+    Messages::show(why, kError);
+    return false;
 }
 
 void frm_AR_Cash_Receipts::cmdApply_Click()
@@ -345,9 +342,7 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         BusyCursor busy;
         Database& db = CompanyDb::db();
         readBoxes();
-        const Money applied = CashReceipts::TotalsOf(CashReceipts::Rows(db)).applied;
-        receipt_->unapplied = receipt_->amount - applied;
-        CashReceipts::Save(db, *receipt_);
+        CashReceipts::SaveApplied(db, *receipt_);
         box(2)->setText(QString::number(receipt_->id));
         box(12)->setText(kZero);
         resetApply();
@@ -373,14 +368,12 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
         try {
             Database& db = CompanyDb::db();
             keepShownList();
-            const QList<ReceiptWorkRow> rows = CashReceipts::Rows(db);
-            if (const QString why = CashReceipts::CheckRows(rows, receipt_->amount); !why.isEmpty()) {
+            if (const QString why = CashReceipts::CheckRows(CashReceipts::Rows(db), receipt_->amount); !why.isEmpty()) {
                 Messages::show(why, kError, Messages::Icon::Warning);
                 Messages::show(notPosted, {}, Messages::Icon::Warning);
                 return;
             }
-            receipt_->unapplied = receipt_->amount - CashReceipts::TotalsOf(rows).applied;
-            CashReceipts::Save(db, *receipt_);
+            CashReceipts::SaveApplied(db, *receipt_);
             box(2)->setText(QString::number(receipt_->id));
         } catch (const DbError& e) {
             Messages::show(e.text());

@@ -1,5 +1,5 @@
 #pragma once
-#include "receivables/CashReceipts.h"
+#include "receivables/engine/CashReceipts.h"
 
 #include "common/PaymentWindow.h"
 

@@ -1,5 +1,6 @@
 #include "receivables/frm_FinanceCharges.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -8,7 +9,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
-#include "receivables/FinanceCharges.h"
+#include "receivables/engine/FinanceCharges.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -108,8 +109,7 @@ void frm_FinanceCharges::AssessFinanceCharges()
     Database& db = CompanyDb::db();
     int rows = 0;
     try {
-        const QVariant use = db.scalar(QStringLiteral("SELECT [SYS COM Finance Charges YN] FROM [SYS Company]"));
-        if (use.isValid() && !use.isNull() && !DbValue::toFlag(use)) {
+        if (!FinanceCharges::CompanyAssesses(db)) {
             Messages::show(QStringLiteral("Your company is not set up to assess finance charges!"), {}, Messages::Icon::Warning);
             return;
         }
@@ -146,6 +146,7 @@ void frm_FinanceCharges::cmdPost_Click()
     if (!CompanyDb::isOpen())
         return;
     const FinanceCharges::Outcome out = FinanceCharges::Post(CompanyDb::db(), txtFields14_->text());
+    NoticeBox::show(out.notices);
     if (out.reassess) {
         // The posting has ended (nothing was written) before the question is asked.
         if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,

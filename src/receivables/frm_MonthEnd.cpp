@@ -1,9 +1,10 @@
 #include "receivables/frm_MonthEnd.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
-#include "receivables/MonthEnd.h"
+#include "receivables/engine/MonthEnd.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -112,6 +113,7 @@ void frm_MonthEnd::Command4_Click()
 void frm_MonthEnd::MonthEndSales()
 {
     const MonthEnd::StepResult r = MonthEnd::MonthEndSales(CompanyDb::db());
+    NoticeBox::show(r.notices);
     if (failure_.isEmpty())
         failure_ = r.failure;
 }
@@ -119,6 +121,7 @@ void frm_MonthEnd::MonthEndSales()
 void frm_MonthEnd::MonthEndPurchases()
 {
     const MonthEnd::StepResult r = MonthEnd::MonthEndPurchases(CompanyDb::db());
+    NoticeBox::show(r.notices);
     if (failure_.isEmpty())
         failure_ = r.failure;
 }

@@ -2,8 +2,8 @@
 
 #include "lookups/frm_Lookup_Check.h"
 #include "platform/ui/Forms.h"
-#include "receivables/CashReceipts.h"
-#include "receivables/Receipt_Module.h"
+#include "receivables/engine/CashReceipts.h"
+#include "receivables/engine/Receipt_Module.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"

@@ -1,7 +1,7 @@
 #include "ReceiptFixture.h"
 
-#include "receivables/CashReceipts.h"
-#include "receivables/Receipt_Module.h"
+#include "receivables/engine/CashReceipts.h"
+#include "receivables/engine/Receipt_Module.h"
 #include "ledger/PeriodSettings.h"
 #include "support/ShippedReports.h"
 #include "posting/LedgerMessages.h"
@@ -307,6 +307,54 @@ TEST_P(ReceiptPostingTest, OnlyAPostedCustomerCheckCanBeMarkedNSF)
     }
     EXPECT_EQ(customer("C100"), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+}
+
+// What a receipt needs before it is saved for applying or posting, asked in the order the window says it.
+TEST_P(ReceiptPostingTest, AReceiptIsTakenOnlyWithABankOfTheChartACheckNumberAndAnAmount)
+{
+    const QString badBank = QStringLiteral("Not a valid Bank Account!");
+    const QString noCheck = QStringLiteral("Please enter chech number!");
+    const QString nothing = QStringLiteral("Nothing to pay!");
+    const struct {
+        const char* bank;
+        const char* checkNo;
+        Money amount;
+        QString refusal;
+    } cases[] = {
+        {"1010", "77", usd(5), QString()},
+        {"", "77", usd(5), badBank},
+        {"None", "", Money(), badBank},        // the bank is asked first
+        {"1010", "", Money(), noCheck},        // then the check number
+        {"9999", "77", Money(), badBank},      // then whether the bank is of the chart
+        {"1010", "77", Money(), nothing},
+        {"1010", "77", -usd(1), nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.bank) + "/" + c.checkNo + "/" + c.amount.toCurrencyString().toStdString());
+        EXPECT_EQ(CashReceipts::EntryRefusal(db(), QString::fromLatin1(c.bank), QString::fromLatin1(c.checkNo), c.amount), c.refusal);
+    }
+}
+
+// A saved receipt keeps as unapplied what its list leaves of its amount; a posted one keeps its figures.
+TEST_P(ReceiptPostingTest, SavingWithTheListStoresWhatTheListLeavesUnapplied)
+{
+    Receipt r = enter(db(), QStringLiteral("61"), usd(700));
+    ASSERT_EQ(CashReceipts::EditRow(db(), rowIdOf(db(), "INV-1"), Column::Applied, usd(250), r.amount), QString());
+    ASSERT_EQ(CashReceipts::EditRow(db(), rowIdOf(db(), "INV-2"), Column::Applied, usd(150), r.amount), QString());
+    CashReceipts::SaveApplied(db(), r);
+    EXPECT_EQ(r.unapplied, usd(300));
+    EXPECT_EQ(CashReceipts::Read(db(), r.id)->unapplied, usd(300));
+
+    ASSERT_EQ(CashReceipts::EditRow(db(), rowIdOf(db(), "INV-2"), Column::Applied, Money(), r.amount), QString());
+    CashReceipts::SaveApplied(db(), r);
+    EXPECT_EQ(CashReceipts::Read(db(), r.id)->unapplied, usd(450));
+
+    MessageScript script;
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    Receipt posted = *CashReceipts::Read(db(), r.id);
+    CashReceipts::ClearTable(db());
+    CashReceipts::SaveApplied(db(), posted);
+    EXPECT_EQ(CashReceipts::Read(db(), r.id)->unapplied, usd(450));
 }
 
 TEST_P(ReceiptPostingTest, GridEditsAreCheckedAndTheBalanceFollows)

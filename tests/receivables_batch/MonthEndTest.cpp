@@ -5,7 +5,7 @@
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
 #include "receivables/CustomerStatements.h"
-#include "receivables/MonthEnd.h"
+#include "receivables/engine/MonthEnd.h"
 #include "receivables/frm_MonthEnd.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "PeriodWorkFixture.h"
 
-#include "receivables/FinanceCharges.h"
+#include "receivables/engine/FinanceCharges.h"
 
 #include <map>
 
@@ -150,6 +150,17 @@ TEST_P(FinanceChargesTest, AgingPeriodsByDaysPastDue)
         EXPECT_EQ(FinanceCharges::PeriodOf(days, company), period) << days << " days";
 }
 
+// Only a setup that says no stops the assessment; a company without the setting assesses.
+TEST_P(FinanceChargesTest, TheCompanyAssessesUnlessItsSetupSaysNo)
+{
+    const std::pair<QVariant, bool> cases[] = {{1, true}, {0, false}, {QVariant(QMetaType::fromType<int>()), true}};
+    for (const auto& [setting, assesses] : cases) {
+        SCOPED_TRACE(setting.toString().toStdString());
+        setCompany(CompanySettings::Col::FinanceChargesYN, setting);
+        EXPECT_EQ(FinanceCharges::CompanyAssesses(db()), assesses);
+    }
+}
+
 TEST_P(FinanceChargesTest, NoCustomerMarkedLeavesAnEmptyList)
 {
     addCustomer(QStringLiteral("F1"), {false, true, {}});
@@ -171,6 +182,7 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
         out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
     }
     ASSERT_TRUE(out) << out.message.toStdString();
+    EXPECT_TRUE(out.notices.isEmpty());
     EXPECT_EQ(out.message, QStringLiteral("Finance charges were posted!"));
     EXPECT_EQ(out.title, QStringLiteral("Done"));
     EXPECT_EQ(out.total, usd(22, 66)); // 15.00 + 6.15 + 1.51, each rounded before it was added
@@ -235,7 +247,7 @@ TEST_P(FinanceChargesTest, APostingDateThatCannotBePostedWritesNothing)
     const Counts before = counts();
     const struct {
         const char* box;
-        const char* shown;      // the period test's own message
+        const char* said;       // the period test's own message
         const char* message;    // the posting's answer
         const char* title;
     } cases[] = {
@@ -247,12 +259,12 @@ TEST_P(FinanceChargesTest, APostingDateThatCannotBePostedWritesNothing)
         SCOPED_TRACE(c.box);
         FinanceCharges::Outcome out;
         {
-            MessageScript script;
-            if (c.shown)
-                script.expect(QString::fromLatin1(c.shown), QStringLiteral("Error"));
+            MessageScript script; // the routine shows nothing: its notices are the window's to show
             out = FinanceCharges::Post(db(), QString::fromLatin1(c.box));
         }
         EXPECT_FALSE(out);
+        const QList<Notice> said{{QString::fromLatin1(c.said), QStringLiteral("Error"), Notice::Severity::Critical}};
+        EXPECT_EQ(out.notices.list, c.said ? said : QList<Notice>{});
         EXPECT_EQ(out.message, QString::fromLatin1(c.message));
         EXPECT_EQ(out.title, QString::fromLatin1(c.title));
         EXPECT_EQ(counts(), before);
@@ -284,11 +296,12 @@ TEST_P(FinanceChargesTest, AFailingLedgerWriteUndoesTheWholePosting)
     const Counts before = counts();
     FinanceCharges::Outcome out;
     {
-        MessageScript script;
-        script.expect(QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("Error"));
+        MessageScript script; // the ledger's refusal comes back with the outcome, shown by the window
         out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
     }
     EXPECT_FALSE(out);
+    EXPECT_EQ(out.notices.list, (QList<Notice>{{QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("Error"),
+                                               Notice::Severity::Critical}}));
     EXPECT_EQ(out.message, QStringLiteral("An error occurred writing GL Transaction!"));
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Customer] WHERE [AR CUST Highest Balance] <> ?"), {QVariant::fromValue(usd(500))}), 1);

@@ -7,8 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "posting/SalesPostingBuild.h"
-#include "receivables/CashReceipts.h"
-#include "receivables/Receipt_Module.h"
+#include "receivables/engine/CashReceipts.h"
+#include "receivables/engine/Receipt_Module.h"
 
 #include <QDate>
 #include <QSqlRecord>

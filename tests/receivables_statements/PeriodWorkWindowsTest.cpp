@@ -3,7 +3,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/RecordsetModel.h"
 #include "receivables/CustomerStatements.h"
-#include "receivables/FinanceCharges.h"
+#include "receivables/engine/FinanceCharges.h"
 #include "receivables/frm_CustStatements.h"
 #include "receivables/frm_FinanceCharges.h"
 #include "reports/RunReport.h"
@@ -208,6 +208,42 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")), 2);
+}
+
+// A posting refused on the way: what the period test or the ledger said comes first, then the posting's
+// answer, each once the posting has ended; the list stays to be posted.
+TEST_P(FinanceChargeWindowTest, PostShowsWhatWasSaidOnTheWayThenItsAnswerWithNoTransactionOpen)
+{
+    frm_FinanceCharges* form = assess();
+    ASSERT_NE(form, nullptr);
+    const struct {
+        const char* box;
+        const char* incomeAccount;
+        QStringList shown; // in order, every one titled "Error" with the critical icon
+    } cases[] = {
+        {"13/45/24", "4600", {QStringLiteral("The date [13/45/24] is not a valid date.")}},
+        {"06/29/2024", "4999",
+         {QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("An error occurred writing GL Transaction!")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        setCompany(CompanySettings::Col::FinanceChargeAcct, c.incomeAccount);
+        typeInto(form, QStringLiteral("txtFields(14)"), QString::fromLatin1(c.box), Typing::Replace);
+        MessageScript script;
+        for (const QString& text : c.shown)
+            script.expect(text, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        {
+            TransactionDepths depths(db());
+            click(form, QStringLiteral("cmdPost"));
+            EXPECT_EQ(depths.seen(), QList<int>(c.shown.size(), 0));
+        }
+        script.verify();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+    }
+    setCompany(CompanySettings::Col::FinanceChargeAcct, "4600");
+    MessageScript script;
+    script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
+    click(form, QStringLiteral("cmdPost"));
 }
 
 // Another workstation posts a receipt after the list was shown: Post charges nothing on the old balance

@@ -1,7 +1,7 @@
-#include "receivables/FinanceCharges.h"
+#include "receivables/engine/FinanceCharges.h"
 
 #include "companydata/CompanySettings.h"
-#include "posting/Utility_Module.h"
+#include "companydata/ErrorLog.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/LedgerSources.h"
 #include "posting/PostingCore.h"
@@ -12,7 +12,6 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
-#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -284,6 +283,12 @@ Aging CustomerAging(Database& db, const CompanySettings& company, const QString&
     return a;
 }
 
+bool CompanyAssesses(Database& db)
+{
+    const QVariant use = db.scalar(QStringLiteral("SELECT [SYS COM Finance Charges YN] FROM [SYS Company]"));
+    return !use.isValid() || use.isNull() || DbValue::toFlag(use);
+}
+
 int BuildTable(Database& db, const QDate& today)
 {
     Transaction tx(db);
@@ -357,95 +362,115 @@ QList<WorkRow> Rows(Database& db)
     return out;
 }
 
+namespace {
+
+// The posting itself; what it has to tell on the way goes to `said`. A refusal that undoes what was
+// written throws Refused.
+Outcome postList(Database& db, const QString& dateBoxText, const QString& proc, Notices& said)
+{
+    const CompanySettings company = CompanySettings::readOrEmpty(db);
+    // The documents take the box's date even when the entry is dated today: a box without a date is
+    // refused first (the period test says so).
+    const std::optional<QDate> boxDate = FiscalPeriods::readDate(dateBoxText);
+    if (!boxDate) {
+        said.add(Validation_Module::PeriodOf(db, dateBoxText).notices);
+        return refusal({}, {});
+    }
+    const QDate postingDate = company.glPostByDate() == 1 ? today() : *boxDate;
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, postingDate);
+    said.add(period.notices);
+    if (!period.ok)
+        return refusal({}, {});
+    if (period.closed != 0) {
+        said.add(ErrorLog::record(kLabel, proc, QDateTime::currentDateTime(), 0, kClosedPeriod, true));
+        return refusal(kClosedPeriod, kPostTitle);
+    }
+
+    Transaction tx(db, Transaction::Mode::Immediate);
+    ensureTable(db);
+    QList<WorkRow> charged;
+    bool postedBefore = false;
+    for (const WorkRow& w : Rows(db)) {
+        if (w.charge <= Money())
+            continue;
+        if (w.posted)
+            postedBefore = true;
+        else
+            charged << w;
+    }
+    if (charged.isEmpty()) {
+        if (postedBefore)
+            return refusal(QStringLiteral("These finance charges were posted already. Assess the finance charges again "
+                                          "for a new list."),
+                           QStringLiteral("Information"));
+        return refusal(QString()); // nothing to charge
+    }
+    // The list's customers are held first: balances are then compared as they stand, and a receipt
+    // at another workstation either came before and is seen, or waits for this posting.
+    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Financial Period 1]"),
+                  QStringLiteral("LOWER([AR CUST Customer ID]) IN (SELECT LOWER([Customer]) FROM [Finance Charge Work] "
+                                 "WHERE [Finance Charge] > 0 AND [Posted] = 0)"),
+                  {});
+    if (const QStringList changed = changedSince(db, company, charged); !changed.isEmpty())
+        return staleList(changed);
+    // The claim comes first: the list is posted once, with everything below, or not at all.
+    if (db.exec(QStringLiteral("UPDATE [Finance Charge Work] SET [Posted] = 1 WHERE [Finance Charge] > 0 AND [Posted] = 0"))
+        != charged.size())
+        return refusal(QString());
+
+    Money total;
+    for (const WorkRow& w : charged) {
+        const std::optional<Money> sum = total.plus(w.charge);
+        if (!sum)
+            throw Refused(QStringLiteral("The finance charges together are too large for the books to hold. Nothing was posted."));
+        total = *sum;
+    }
+    const int entryNo = writeHeader(db, postingDate, total);
+    Utility_Module::StageGLWorkDetail(db, entryNo, company.salesARAcct(), total, Money());
+    const QString incomeAccount = company.financeChargeAcct().isEmpty() ? QStringLiteral(" ") : company.financeChargeAcct();
+    for (const WorkRow& w : charged) {
+        chargeCustomer(db, w);
+        writeDocument(db, w, *boxDate);
+        Utility_Module::StageGLWorkDetail(db, entryNo, incomeAccount, Money(), w.charge);
+    }
+    // Every staged row is a line of its own: one debit for the total, one credit per customer.
+    const GLPosting::Outcome ledger = Utility_Module::PostWorkDetail(db, postingDate, entryNo, GLPosting::Condense::None);
+    if (!ledger) {
+        said.add(ledger.message, QStringLiteral("Error"), Notice::Severity::Critical);
+        return refusal(QStringLiteral("An error occurred writing GL Transaction!"));
+    }
+    tx.commit();
+    Outcome ok;
+    ok.ok = true;
+    ok.message = QStringLiteral("Finance charges were posted!");
+    ok.title = QStringLiteral("Done");
+    ok.entryNo = entryNo;
+    ok.total = total;
+    ok.documents = int(charged.size());
+    return ok;
+}
+
+} // namespace
+
 Outcome Post(Database& db, const QString& dateBoxText)
 {
     const QString proc = QStringLiteral("PostFinanceCharges");
+    Notices said;
+    Outcome out;
     try {
-        const CompanySettings company = CompanySettings::readOrEmpty(db);
-        short period = 0, closed = -1;
-        // The documents take the box's date even when the entry is dated today: a box without a date is
-        // refused first (the period test says so).
-        const std::optional<QDate> boxDate = FiscalPeriods::readDate(dateBoxText);
-        if (!boxDate) {
-            Validation_Module::GetPeriod(db, dateBoxText, period, closed);
-            return refusal({}, {});
-        }
-        const QDate postingDate = company.glPostByDate() == 1 ? today() : *boxDate;
-        if (!Validation_Module::GetPeriod(db, postingDate, period, closed))
-            return refusal({}, {});
-        if (closed != 0) {
-            Utility_Module::LogError(kLabel, proc, QDateTime::currentDateTime(), 0, kClosedPeriod, true);
-            return refusal(kClosedPeriod, kPostTitle);
-        }
-
-        Transaction tx(db, Transaction::Mode::Immediate);
-        ensureTable(db);
-        QList<WorkRow> charged;
-        bool postedBefore = false;
-        for (const WorkRow& w : Rows(db)) {
-            if (w.charge <= Money())
-                continue;
-            if (w.posted)
-                postedBefore = true;
-            else
-                charged << w;
-        }
-        if (charged.isEmpty()) {
-            if (postedBefore)
-                return refusal(QStringLiteral("These finance charges were posted already. Assess the finance charges again "
-                                              "for a new list."),
-                               QStringLiteral("Information"));
-            return refusal(QString()); // nothing to charge
-        }
-        // The list's customers are held first: balances are then compared as they stand, and a receipt
-        // at another workstation either came before and is seen, or waits for this posting.
-        RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Financial Period 1]"),
-                      QStringLiteral("LOWER([AR CUST Customer ID]) IN (SELECT LOWER([Customer]) FROM [Finance Charge Work] "
-                                     "WHERE [Finance Charge] > 0 AND [Posted] = 0)"),
-                      {});
-        if (const QStringList changed = changedSince(db, company, charged); !changed.isEmpty())
-            return staleList(changed);
-        // The claim comes first: the list is posted once, with everything below, or not at all.
-        if (db.exec(QStringLiteral("UPDATE [Finance Charge Work] SET [Posted] = 1 WHERE [Finance Charge] > 0 AND [Posted] = 0"))
-            != charged.size())
-            return refusal(QString());
-
-        Money total;
-        for (const WorkRow& w : charged) {
-            const std::optional<Money> sum = total.plus(w.charge);
-            if (!sum)
-                throw Refused(QStringLiteral("The finance charges together are too large for the books to hold. Nothing was posted."));
-            total = *sum;
-        }
-        const int entryNo = writeHeader(db, postingDate, total);
-        Utility_Module::StageGLWorkDetail(db, entryNo, company.salesARAcct(), total, Money());
-        const QString incomeAccount = company.financeChargeAcct().isEmpty() ? QStringLiteral(" ") : company.financeChargeAcct();
-        for (const WorkRow& w : charged) {
-            chargeCustomer(db, w);
-            writeDocument(db, w, *boxDate);
-            Utility_Module::StageGLWorkDetail(db, entryNo, incomeAccount, Money(), w.charge);
-        }
-        if (!Utility_Module::PostFinanceChargeGL(db, postingDate, entryNo))
-            return refusal(QStringLiteral("An error occurred writing GL Transaction!"));
-        tx.commit();
-        Outcome ok;
-        ok.ok = true;
-        ok.message = QStringLiteral("Finance charges were posted!");
-        ok.title = QStringLiteral("Done");
-        ok.entryNo = entryNo;
-        ok.total = total;
-        ok.documents = int(charged.size());
-        return ok;
+        out = postList(db, dateBoxText, proc, said);
     } catch (const Refused& r) {
-        Utility_Module::LogError(kLabel, proc, QDateTime::currentDateTime(), 0, r.message, true);
-        return refusal(r.message);
+        said.add(ErrorLog::record(kLabel, proc, QDateTime::currentDateTime(), 0, r.message, true));
+        out = refusal(r.message);
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, proc, e, true);
-        return refusal(e.text());
+        said.add(ErrorLog::record(kLabel, proc, e, true));
+        out = refusal(e.text());
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, proc, e, true);
-        return refusal(QString::fromStdString(e.what()));
+        said.add(ErrorLog::record(kLabel, proc, e, true));
+        out = refusal(QString::fromStdString(e.what()));
     }
+    out.notices = said;
+    return out;
 }
 
 } // namespace FinanceCharges

@@ -1,4 +1,5 @@
 #pragma once
+#include "companydata/Notices.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -50,6 +51,10 @@ int PeriodOf(int daysPastDue, const CompanySettings& company);
 // payment record, never as a debt. A balance beyond the books' range throws std::overflow_error.
 Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today);
 
+// Whether the company assesses finance charges: yes unless its setup says no (a company without the
+// setting, or without its settings row, assesses them).
+bool CompanyAssesses(Database& db);
+
 // Empties and refills [Finance Charge Work] (BuildTable): one row per customer marked for finance charges
 // whose past-due balance is above the minimum balance and whose charge is above the minimum charge.
 // Answers the rows written, or -1 when no customer is marked for finance charges.
@@ -60,8 +65,11 @@ QList<WorkRow> Rows(Database& db);
 
 struct Outcome {
     bool ok = false;
-    QString message; // what to show beyond what the routines showed themselves; empty: nothing
+    QString message; // what to show after the notices; empty: nothing
     QString title;
+    // Said on the way, posted or not, to be shown first: the period test's, the ledger's refusal, the
+    // error log's word on its own failure.
+    Notices notices;
     int entryNo = 0;
     Money total;
     int documents = 0;

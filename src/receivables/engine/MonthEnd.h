@@ -1,4 +1,6 @@
 #pragma once
+#include "companydata/Notices.h"
+
 #include <QString>
 
 class Database;
@@ -11,6 +13,7 @@ namespace MonthEnd {
 // What a step of the close answers: empty when it succeeded, else the message that says which failed.
 struct StepResult {
     QString failure;
+    Notices notices; // what the error log had to say of its own failure, to be shown first
     bool ok() const { return failure.isEmpty(); }
 };
 

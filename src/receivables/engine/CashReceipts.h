@@ -49,6 +49,12 @@ bool CheckNoInUse(Database& db, const QString& checkNo);
 // Stores a new or unposted receipt and answers its id. A posted receipt keeps its figures: only its
 // notes are stored.
 int Save(Database& db, Receipt& receipt);
+// Save with the receipt's unapplied amount first set to what the applied amounts of the list leave of it.
+int SaveApplied(Database& db, Receipt& receipt);
+// Why the receipt as entered cannot be saved for applying or posting (empty: it can): the bank account
+// must be one of the chart of accounts, the check number given and the amount above 0, asked in that
+// order. DbError when the chart cannot be read.
+QString EntryRefusal(Database& db, const QString& bankAccount, const QString& checkNo, Money amount);
 
 // Refills the list: for an unposted receipt (or none) the customer's open posted documents, each with the
 // terms discount it earns on `paymentDate` unless it was paid on before; for a posted receipt every

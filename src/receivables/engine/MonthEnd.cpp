@@ -1,9 +1,8 @@
-#include "receivables/MonthEnd.h"
+#include "receivables/engine/MonthEnd.h"
 
-#include "posting/Utility_Module.h"
+#include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "common/PostingShown.h"
 
 #include <exception>
 
@@ -44,8 +43,7 @@ StepResult runSteps(Database& db, const Statement (&steps)[N], const QString& ar
         try {
             db.exec(QString::fromLatin1(s.sql), {QVariant::fromValue(Money::fromCents(1))});
         } catch (const std::exception& e) {
-            Utility_Module::LogError(area, routine, e, true);
-            return {failureOf(s)};
+            return {failureOf(s), ErrorLog::record(area, routine, e, true)};
         }
     }
     return {};

@@ -1,4 +1,4 @@
-#include "receivables/CashReceipts.h"
+#include "receivables/engine/CashReceipts.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -123,6 +123,27 @@ int Save(Database& db, Receipt& p)
                            "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
             {dateOrNull(p.date), money(p.amount), money(p.unapplied), p.bankAccount, p.notes, p.id});
     return p.id;
+}
+
+int SaveApplied(Database& db, Receipt& p)
+{
+    p.unapplied = p.amount - TotalsOf(Rows(db)).applied;
+    return Save(db, p);
+}
+
+QString EntryRefusal(Database& db, const QString& bankAccount, const QString& checkNo, Money amount)
+{
+    const QString badBank = QStringLiteral("Not a valid Bank Account!");
+    if (bankAccount.isEmpty() || bankAccount == QLatin1String("None"))
+        return badBank;
+    if (checkNo.isEmpty())
+        return QStringLiteral("Please enter chech number!");
+    if (!db.scalar(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {bankAccount})
+             .isValid())
+        return badBank;
+    if (amount <= Money())
+        return QStringLiteral("Nothing to pay!");
+    return {};
 }
 
 void ClearTable(Database& db)

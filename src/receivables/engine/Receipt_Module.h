@@ -1,5 +1,5 @@
 #pragma once
-#include "receivables/CashReceipts.h"
+#include "receivables/engine/CashReceipts.h"
 #include "companydata/Notices.h"
 
 #include <QDate>
@@ -25,7 +25,9 @@ struct Outcome {
     QString message; // why not; empty when there is nothing to say beyond "not posted"
     QString title;
     int entryNo = 0; // the ledger entry written
-    Notices notices; // said on the way, posted or not (the period test's fiscal-end warning)
+    // Said on the way, posted or not, to be shown first: the period test's fiscal-end warning, the error
+    // log's word on its own failure.
+    Notices notices;
     // Refused because a listed document was paid or changed at another workstation meanwhile: the list
     // on screen no longer shows what is stored.
     bool documentsChanged = false;

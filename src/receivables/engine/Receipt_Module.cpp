@@ -1,7 +1,7 @@
-#include "receivables/Receipt_Module.h"
+#include "receivables/engine/Receipt_Module.h"
 
 #include "companydata/CompanySettings.h"
-#include "posting/Utility_Module.h"
+#include "companydata/ErrorLog.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
@@ -12,7 +12,6 @@
 #include "platform/db/Transaction.h"
 #include "posting/SalesPostingBuild.h"
 #include "posting/SalesPostingDocument.h"
-#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -267,16 +266,18 @@ Outcome guarded(const QString& procName, Body&& body)
     try {
         return body();
     } catch (const Refused& r) {
-        Utility_Module::LogError(kLabel, procName, QDateTime::currentDateTime(), 0, r.message, true);
         Outcome o = refusal(r.message, r.heading);
+        o.notices = ErrorLog::record(kLabel, procName, QDateTime::currentDateTime(), 0, r.message, true);
         o.documentsChanged = r.documentsChanged;
         return o;
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
-        return refusal(e.text());
+        Outcome o = refusal(e.text());
+        o.notices = ErrorLog::record(kLabel, procName, e, true);
+        return o;
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, procName, e, true);
-        return refusal(QString::fromStdString(e.what()));
+        Outcome o = refusal(QString::fromStdString(e.what()));
+        o.notices = ErrorLog::record(kLabel, procName, e, true);
+        return o;
     }
 }
 
