@@ -1,6 +1,6 @@
 #include "banking/BankReports.h"
 
-#include "banking/BankItems.h"
+#include "banking/engine/BankItems.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"

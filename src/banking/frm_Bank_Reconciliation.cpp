@@ -1,6 +1,6 @@
 #include "banking/frm_Bank_Reconciliation.h"
 
-#include "banking/BankRec_Module.h"
+#include "banking/engine/BankRec_Module.h"
 #include "banking/BankWidgets.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "banking/BankRecWorksheet.h"
+#include "banking/engine/BankRecWorksheet.h"
 
 #include <QHash>
 #include <QWidget>

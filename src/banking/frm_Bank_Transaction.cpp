@@ -1,8 +1,8 @@
 #include "banking/frm_Bank_Transaction.h"
 
-#include "banking/BankAccounts.h"
+#include "banking/engine/BankAccounts.h"
 #include "banking/BankWidgets.h"
-#include "banking/Bank_Module.h"
+#include "banking/engine/Bank_Module.h"
 #include "posting/Utility_Module.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "banking/BankTypes.h"
-#include "banking/DepositSlipReceipts.h"
+#include "banking/engine/BankTypes.h"
+#include "banking/engine/DepositSlipReceipts.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Messages.h"

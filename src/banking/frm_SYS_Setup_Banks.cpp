@@ -1,6 +1,6 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 
-#include "banking/BankAccounts.h"
+#include "banking/engine/BankAccounts.h"
 #include "banking/BankWidgets.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/AllLookup.h"

@@ -3,7 +3,7 @@
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"
 
-#include "banking/BankTypes.h"
+#include "banking/engine/BankTypes.h"
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"

@@ -1,7 +1,7 @@
 #include "BankFixture.h"
 
-#include "banking/BankAccounts.h"
-#include "banking/Bank_Module.h"
+#include "banking/engine/BankAccounts.h"
+#include "banking/engine/Bank_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
 #include "companydata/SessionValues.h"

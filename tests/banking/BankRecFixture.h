@@ -1,7 +1,7 @@
 #pragma once
 #include "BankFixture.h"
 
-#include "banking/BankRecWorksheet.h"
+#include "banking/engine/BankRecWorksheet.h"
 
 // A month of bank 1010 (March 2024) with items of every source, some cleared before, some outside the
 // statement period, and the interest and service-charge accounts of the company.

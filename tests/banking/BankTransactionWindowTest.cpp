@@ -1,8 +1,8 @@
 #include "BankFixture.h"
 
-#include "banking/BankAccounts.h"
-#include "banking/Bank_Module.h"
-#include "banking/DepositSlipReceipts.h"
+#include "banking/engine/BankAccounts.h"
+#include "banking/engine/Bank_Module.h"
+#include "banking/engine/DepositSlipReceipts.h"
 #include "posting/LedgerMessages.h"
 #include "banking/frm_Bank_Transaction.h"
 #include "platform/db/Transaction.h"

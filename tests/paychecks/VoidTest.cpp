@@ -1,7 +1,7 @@
 #include "PaychecksFixture.h"
 #include "support/PickListDriver.h"
 
-#include "banking/BankItems.h"
+#include "banking/engine/BankItems.h"
 #include "payroll/PayrollVoid.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Pay_Voids.h"

@@ -1,4 +1,4 @@
-#include "banking/BankRecWorksheet.h"
+#include "banking/engine/BankRecWorksheet.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
-#include "banking/Bank_Module.h"
+#include "banking/engine/Bank_Module.h"
 
-#include "banking/BankAccounts.h"
-#include "banking/BankTypes.h"
+#include "banking/engine/BankAccounts.h"
+#include "banking/engine/BankTypes.h"
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"

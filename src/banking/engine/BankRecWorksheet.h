@@ -1,5 +1,5 @@
 #pragma once
-#include "banking/BankItems.h"
+#include "banking/engine/BankItems.h"
 
 #include <QDate>
 #include <QList>

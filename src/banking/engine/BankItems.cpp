@@ -1,6 +1,6 @@
-#include "banking/BankItems.h"
+#include "banking/engine/BankItems.h"
 
-#include "banking/BankTypes.h"
+#include "banking/engine/BankTypes.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
-#include "banking/BankRec_Module.h"
+#include "banking/engine/BankRec_Module.h"
 
-#include "banking/BankRecWorksheet.h"
+#include "banking/engine/BankRecWorksheet.h"
 #include "companydata/CompanySettings.h"
 #include "posting/Utility_Module.h"
 #include "posting/GLPosting.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "banking/BankTypes.h"
+#include "banking/engine/BankTypes.h"
 #include "companydata/Notices.h"
 #include "platform/db/Money.h"
 

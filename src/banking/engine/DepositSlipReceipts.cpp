@@ -1,6 +1,6 @@
-#include "banking/DepositSlipReceipts.h"
+#include "banking/engine/DepositSlipReceipts.h"
 
-#include "banking/BankAccounts.h"
+#include "banking/engine/BankAccounts.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"

@@ -1,4 +1,4 @@
-#include "banking/BankAccounts.h"
+#include "banking/engine/BankAccounts.h"
 
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"

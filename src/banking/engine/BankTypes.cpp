@@ -1,4 +1,4 @@
-#include "banking/BankTypes.h"
+#include "banking/engine/BankTypes.h"
 
 namespace BankTypes {
 
