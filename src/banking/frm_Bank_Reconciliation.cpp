@@ -1,8 +1,7 @@
 #include "banking/frm_Bank_Reconciliation.h"
 
-#include "banking/engine/BankRec_Module.h"
+#include "banking/BankRec_Module.h"
 #include "banking/BankWidgets.h"
-#include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
@@ -37,7 +36,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Bank Reconciliation");
+const QString kRecCaption = QStringLiteral("Bank Reconciliation");
 const QString kReport = QStringLiteral("Bank_Reconciliation.htm");
 
 frm_Bank_Reconciliation::ReportRunner& reportRunner()
@@ -62,7 +61,7 @@ std::optional<Money> typedAmount(const QString& text)
 frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_Bank_Reconciliation"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kRecCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     try {
@@ -349,7 +348,7 @@ void frm_Bank_Reconciliation::LoadDetail(bool keepMarks, bool quiet)
         if (n.noDebits && !quiet)
             Messages::show(QStringLiteral("No open debit transactions for this bank!"));
     } catch (const DbError& e) {
-        Utility_Module::LogError(kCaption, QStringLiteral("LoadDetail"), e, true);
+        Utility_Module::LogError(kRecCaption, QStringLiteral("LoadDetail"), e, true);
     }
     txtLabels_[4]->setText(money(ws_.totals().ledgerBalance));
 }
@@ -366,7 +365,7 @@ void frm_Bank_Reconciliation::LoadWorksheet()
     try {
         ws_.Start(CompanyDb::db(), box(1)->text(), Clock::today());
     } catch (const DbError& e) {
-        Utility_Module::LogError(kCaption, QStringLiteral("Form_Open"), e, true);
+        Utility_Module::LogError(kRecCaption, QStringLiteral("Form_Open"), e, true);
     }
     showHeader();
     LoadDetail();
@@ -381,7 +380,7 @@ void frm_Bank_Reconciliation::RefreshWorksheet()
     try {
         ws_.InitAccounts(CompanyDb::db());
     } catch (const DbError& e) {
-        Utility_Module::LogError(kCaption, QStringLiteral("InitForm"), e, true);
+        Utility_Module::LogError(kRecCaption, QStringLiteral("InitForm"), e, true);
     }
     showHeader();
     LoadDetail();
@@ -510,12 +509,8 @@ void frm_Bank_Reconciliation::cmdPost_Click()
 {
     readHeader();
     CalcRecTotals();
-    if (ws_.totals().outOfRange) {
-        Messages::show(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
-        return;
-    }
-    if (!ws_.Balanced()) {
-        Messages::show(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
+    if (const std::optional<Notice> why = BankRec_Module::Refusal(ws_)) {
+        NoticeBox::show(*why);
         return;
     }
     BankRec_Module::Outcome out;
@@ -543,7 +538,7 @@ void frm_Bank_Reconciliation::StartNextStatement()
     try {
         ws_.Start(CompanyDb::db(), ws_.header().bank, Clock::today());
     } catch (const DbError& e) {
-        Utility_Module::LogError(kCaption, QStringLiteral("Form_Open"), e, true);
+        Utility_Module::LogError(kRecCaption, QStringLiteral("Form_Open"), e, true);
     }
     ws_.header().startDate = start;
     ws_.header().cutoffDate = start.addMonths(1).addDays(-1);

@@ -2,7 +2,7 @@
 
 #include "banking/engine/BankAccounts.h"
 #include "banking/BankWidgets.h"
-#include "banking/engine/Bank_Module.h"
+#include "banking/Bank_Module.h"
 #include "posting/Utility_Module.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
@@ -10,7 +10,6 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/Menu_Calendar.h"
@@ -804,17 +803,12 @@ void frm_Bank_Transaction::cmdDate_Click()
 
 void frm_Bank_Transaction::storeNew()
 {
-    Database& db = CompanyDb::db();
     const QString given = rs_->text(F::ExtNo);
-    QString stored;
-    {
-        Transaction tx(db, Transaction::Mode::Immediate);
-        stored = BankAccounts::FreeNumber(db, rs_->text(F::Type), given);
-        if (stored != given)
-            rs_->setValue(F::ExtNo, stored);
+    const QString stored = BankAccounts::StoreUnderFreeNumber(CompanyDb::db(), rs_->text(F::Type), given, [&](const QString& number) {
+        if (number != given)
+            rs_->setValue(F::ExtNo, number);
         rs_->updateBatch();
-        tx.commit();
-    }
+    });
     if (stored != given)
         Messages::show(QStringLiteral("The number %1 was taken by another bank transaction meanwhile. This transaction is saved as %2.")
                            .arg(given, stored),
@@ -830,18 +824,16 @@ bool frm_Bank_Transaction::numberChanged() const
 
 bool frm_Bank_Transaction::storeUnderHeldNumber()
 {
-    Database& db = CompanyDb::db();
     refusal_.reset();
     try {
-        Transaction tx(db, Transaction::Mode::Immediate);
         if (const std::optional<QString> why =
-                BankAccounts::NumberRefusal(db, rs_->integer(F::ID), rs_->text(F::Type), rs_->text(F::ExtNo))) {
+                BankAccounts::StoreRenumbered(CompanyDb::db(), rs_->integer(F::ID), rs_->text(F::Type), rs_->text(F::ExtNo), [this] {
+                    const QScopedValueRollback<bool> held(holdingNumber_, true);
+                    rs_->update();
+                })) {
             refusal_ = Messages::Message{*why, QStringLiteral("Error"), Messages::Icon::Warning};
             return false;
         }
-        const QScopedValueRollback<bool> held(holdingNumber_, true);
-        rs_->update();
-        tx.commit();
         return true;
     } catch (const DbError& e) {
         refusal_ = Messages::Message{e.text(), QString(), Messages::Icon::Critical};

@@ -1,7 +1,7 @@
 #include "BankFixture.h"
 
 #include "banking/engine/BankAccounts.h"
-#include "banking/engine/Bank_Module.h"
+#include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
 #include "companydata/SessionValues.h"
@@ -478,6 +478,71 @@ TEST_P(BankPostingTest, ARenamedTransactionIsRefusedANumberAnotherOfItsKindHas)
                                                         "VALUES ('T8', 'Deposit')"));
                               }),
               refusal("t8", BankTypes::Deposit));
+}
+
+// The number test and the row's write are one transaction: a write is handed a number nobody has, a
+// refused rename writes nothing, and a write that fails midway leaves none of itself behind.
+TEST_P(BankPostingTest, ANumberIsTestedAndItsRowWrittenInOneTransaction)
+{
+    addNumbered(BankTypes::Deposit, "T1");
+    const int second = addNumbered(BankTypes::Deposit, "T2");
+    const auto numberOf = [&](int id) {
+        return db().scalar(QStringLiteral("SELECT [BANK TRANS Ext Document No] FROM [BANK Transaction] WHERE [BANK TRANS ID] = ?"), {id})
+            .toString();
+    };
+    const auto insert = [&](const QString& number) {
+        db().exec(QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Ext Document No], [BANK TRANS Type]) VALUES (?, 'Deposit')"),
+                  {number});
+    };
+    const auto rename = [&](const QString& number) {
+        db().exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Ext Document No] = ? WHERE [BANK TRANS ID] = ?"),
+                  {number, second});
+    };
+    const auto carrying = [&](const QString& number) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
+                           {number})
+            .toInt();
+    };
+
+    QString handed;
+    const QString stored = BankAccounts::StoreUnderFreeNumber(db(), BankTypes::Deposit, QStringLiteral("t1"), [&](const QString& number) {
+        EXPECT_GT(db().transactionDepth(), 0);
+        handed = number;
+        insert(number);
+    });
+    EXPECT_EQ(stored, handed);
+    EXPECT_NE(stored.toLower(), QStringLiteral("t1"));
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(carrying(stored), 1);
+    EXPECT_EQ(carrying(QStringLiteral("T1")), 1);
+
+    bool wrote = false;
+    EXPECT_TRUE(BankAccounts::StoreRenumbered(db(), second, BankTypes::Deposit, QStringLiteral("t1"), [&] { wrote = true; }));
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(BankAccounts::StoreRenumbered(db(), second, BankTypes::Deposit, QStringLiteral("T5"),
+                                            [&] {
+                                                EXPECT_GT(db().transactionDepth(), 0);
+                                                rename(QStringLiteral("T5"));
+                                            }),
+              std::nullopt);
+    EXPECT_EQ(numberOf(second), QStringLiteral("T5"));
+
+    const DbError failure(DbError::Kind::Other, QStringLiteral("the disk is full"));
+    EXPECT_THROW(BankAccounts::StoreUnderFreeNumber(db(), BankTypes::Deposit, QStringLiteral("T7"),
+                                                    [&](const QString& number) {
+                                                        insert(number);
+                                                        throw failure;
+                                                    }),
+                 DbError);
+    EXPECT_EQ(carrying(QStringLiteral("T7")), 0);
+    EXPECT_THROW(BankAccounts::StoreRenumbered(db(), second, BankTypes::Deposit, QStringLiteral("T8"),
+                                               [&] {
+                                                   rename(QStringLiteral("T8"));
+                                                   throw failure;
+                                               }),
+                 DbError);
+    EXPECT_EQ(numberOf(second), QStringLiteral("T5"));
+    EXPECT_EQ(db().transactionDepth(), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(BankPostingTest);

@@ -1,7 +1,7 @@
 #include "BankRecFixture.h"
 
-#include "banking/engine/BankRec_Module.h"
-#include "banking/engine/Bank_Module.h"
+#include "banking/BankRec_Module.h"
+#include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Transaction.h"
 

@@ -1,7 +1,7 @@
 #include "BankRecFixture.h"
 
 #include "banking/engine/BankRecWorksheet.h"
-#include "banking/engine/BankRec_Module.h"
+#include "banking/BankRec_Module.h"
 #include "banking/BankReports.h"
 #include "support/ShippedReports.h"
 #include "posting/LedgerMessages.h"

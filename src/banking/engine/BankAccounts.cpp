@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
+#include "platform/db/Transaction.h"
 
 namespace BankAccounts {
 
@@ -116,6 +117,27 @@ std::optional<QString> NumberRefusal(Database& db, qint64 id, const QString& typ
     const QString kind = type.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(type);
     return QStringLiteral("The number %1 is taken by another bank transaction%2. Nothing was saved; give this transaction another number.")
         .arg(number, kind);
+}
+
+QString StoreUnderFreeNumber(Database& db, const QString& type, const QString& number,
+                             const std::function<void(const QString& stored)>& write)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    const QString stored = FreeNumber(db, type, number);
+    write(stored);
+    tx.commit();
+    return stored;
+}
+
+std::optional<QString> StoreRenumbered(Database& db, qint64 id, const QString& type, const QString& number,
+                                       const std::function<void()>& write)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    if (std::optional<QString> why = NumberRefusal(db, id, type, number))
+        return why;
+    write();
+    tx.commit();
+    return std::nullopt;
 }
 
 } // namespace BankAccounts

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -31,6 +32,18 @@ QString FreeNumber(Database& db, const QString& type, const QString& number);
 // transaction ends, so two workstations renaming two transactions to one number never both succeed; call
 // it in the transaction that writes the number.
 std::optional<QString> NumberRefusal(Database& db, qint64 id, const QString& type, const QString& number);
+
+// Stores a new bank transaction of `type`: `write` stores the row under the number it is handed (FreeNumber
+// of `number`), in one transaction that holds the number until the row is stored. Answers that number.
+// When `write` throws, nothing is stored and the failure goes on to the caller.
+QString StoreUnderFreeNumber(Database& db, const QString& type, const QString& number,
+                             const std::function<void(const QString& stored)>& write);
+
+// Writes the saved transaction `id` as `number` of `type`: NumberRefusal and `write` in one transaction,
+// so two workstations never both store one number. Answers the refusal, with nothing written, or nothing
+// when written. When `write` throws, nothing is written and the failure goes on to the caller.
+std::optional<QString> StoreRenumbered(Database& db, qint64 id, const QString& type, const QString& number,
+                                       const std::function<void()>& write);
 
 // A new transaction's number as the window gives it: the highest id plus one ("0" on an empty table)
 // followed by today's "MMddyy".

@@ -2,7 +2,7 @@
 
 #include "banking/engine/BankRecWorksheet.h"
 #include "companydata/CompanySettings.h"
-#include "posting/Utility_Module.h"
+#include "companydata/ErrorLog.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
@@ -12,8 +12,6 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
 
 #include <QDateTime>
 
@@ -65,15 +63,16 @@ void recordDetail(Database& db, const BankRecWorksheet::Header& h, const BankIte
             {h.bank, h.cutoffDate, i.sourceId, i.docNo, i.date, i.description, i.type, QVariant::fromValue(i.amount)});
 }
 
-std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today, Notices& notices)
+std::optional<QDate> postingDate(Database& db, const BankRecWorksheet::Header& h, const QDate& today, Notices& notices,
+                                 Notices& logged)
 {
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QDate date = company.glPostByDate() == 1 || !h.cutoffDate.isValid() ? today : h.cutoffDate;
     const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
     notices.add(period.notices);
     if (!period.ok) {
-        Utility_Module::LogError(kLabel, kProc, QDateTime::currentDateTime(), 0,
-                                 QStringLiteral("No fiscal period for the reconciliation's posting date."), true);
+        logged.add(ErrorLog::record(kLabel, kProc, QDateTime::currentDateTime(), 0,
+                                    QStringLiteral("No fiscal period for the reconciliation's posting date."), true));
         return std::nullopt;
     }
     if (period.closed == -1) {
@@ -112,23 +111,14 @@ bool unchangedSince(Database& db, const BankRecWorksheet& worksheet)
     return fresh.Balanced() && fresh.SameItems(worksheet) && fresh.totals().ledgerBalance == worksheet.totals().ledgerBalance;
 }
 
-} // namespace
-
-Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
+// The posting past its first tests; what the silent log has to tell goes to `logged`.
+Outcome post(Database& db, const BankRecWorksheet& worksheet, const QDate& today, Notices& logged)
 {
     Outcome out;
-    if (worksheet.totals().outOfRange) {
-        out.notices.add(LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
-        return out;
-    }
-    if (!worksheet.Balanced()) {
-        out.notices.add(QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error"));
-        return out;
-    }
     const BankRecWorksheet::Header& h = worksheet.header();
     QString ledgerWhy, refusal;
     try {
-        const std::optional<QDate> date = postingDate(db, h, today, out.notices);
+        const std::optional<QDate> date = postingDate(db, h, today, out.notices, logged);
         if (!date)
             return out;
         {
@@ -167,10 +157,10 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::UniqueViolation)
             out.notices.add(kDuplicate);
-        Utility_Module::LogError(kLabel, kProc, e, true);
+        logged.add(ErrorLog::record(kLabel, kProc, e, true));
         return out;
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, kProc, e, true);
+        logged.add(ErrorLog::record(kLabel, kProc, e, true));
         return out;
     }
     if (!refusal.isEmpty()) {
@@ -182,42 +172,31 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
     return out;
 }
 
-bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
+} // namespace
+
+std::optional<Notice> Refusal(const BankRecWorksheet& worksheet)
 {
-    const Outcome out = Post(db, worksheet, today);
-    NoticeBox::show(out.notices);
-    return out.ok;
+    if (worksheet.totals().outOfRange)
+        return Notice{LedgerMessages::kAmountOutOfRange, QStringLiteral("Error")};
+    if (!worksheet.Balanced())
+        return Notice{QStringLiteral("Cannot post with difference not equal to zero!"), QStringLiteral("Error")};
+    return std::nullopt;
 }
 
-void WriteSummary(Database& db, const BankRecWorksheet& worksheet)
+Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today)
 {
-    static const QStringList columns{
-        QStringLiteral("[BANK REC Bank Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Cutoff Date] DATE"),
-        QStringLiteral("[BANK REC Ending Balance] BIGINT"), QStringLiteral("[BANK REC Service Charge] BIGINT"),
-        QStringLiteral("[BANK REC Service Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Interest] BIGINT"),
-        QStringLiteral("[BANK REC Interest Acct] VARCHAR(20)"), QStringLiteral("[BANK REC Credit Total] BIGINT"),
-        QStringLiteral("[BANK REC Debit Total] BIGINT"), QStringLiteral("[BANK REC Credit OS] BIGINT"),
-        QStringLiteral("[BANK REC Debit OS] BIGINT"), QStringLiteral("[BANK REC Starting Balance] BIGINT"),
-        QStringLiteral("[BANK REC Book Balance] BIGINT"), QStringLiteral("[BANK REC Diff] BIGINT"),
-        QStringLiteral("[BANK REC Ending Book Balance] BIGINT"), QStringLiteral("[BANK REC Starting Bank Balance] BIGINT"),
-        QStringLiteral("[BANK REC Statement Balance] BIGINT"), QStringLiteral("[BANK REC Start Date] DATE")};
-    if (worksheet.totals().outOfRange)
-        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
-    db.createTempTable(QStringLiteral("Bank Reconciliation Summary"), columns.join(QStringLiteral(", ")));
-    const BankRecWorksheet::Header& h = worksheet.header();
-    const BankRecWorksheet::Totals& t = worksheet.totals();
-    const auto money = [](const std::optional<Money>& m) { return m ? QVariant::fromValue(*m) : QVariant(); };
-    QStringList names, marks;
-    for (const QString& c : columns) {
-        names << c.left(c.indexOf(QLatin1Char(']')) + 1);
-        marks << QStringLiteral("?");
+    Outcome out;
+    if (const std::optional<Notice> why = Refusal(worksheet)) {
+        out.notices.add(*why);
+        return out;
     }
-    db.exec(QStringLiteral("INSERT INTO [Bank Reconciliation Summary] (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            {h.bank, h.cutoffDate, QVariant::fromValue(t.bankBalance), QVariant::fromValue(h.serviceCharge), h.serviceAcct,
-             QVariant::fromValue(h.interest), h.interestAcct, QVariant::fromValue(t.totalCredit), QVariant::fromValue(t.totalDebit),
-             QVariant::fromValue(t.creditOS), QVariant::fromValue(t.debitOS), QVariant::fromValue(t.book),
-             QVariant::fromValue(t.adjustedBook), money(t.difference), QVariant::fromValue(t.endBook),
-             QVariant::fromValue(t.bankStart), money(h.statementBalance), h.startDate});
+    // What the silent log has to tell (only that the log itself failed) comes first, as it arose
+    // before anything the posting says.
+    Notices logged;
+    out = post(db, worksheet, today, logged);
+    logged.add(out.notices);
+    out.notices = logged;
+    return out;
 }
 
 } // namespace BankRec_Module

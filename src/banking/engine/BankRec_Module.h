@@ -3,12 +3,12 @@
 #include "platform/db/Clock.h"
 
 #include <QDate>
-#include <functional>
+#include <optional>
 
 class BankRecWorksheet;
 class Database;
 
-// Posting and printing a bank reconciliation.
+// Posting a bank reconciliation.
 namespace BankRec_Module {
 
 // Posts a balanced worksheet as ONE transaction on the connection (a savepoint of the caller's when one
@@ -20,18 +20,17 @@ namespace BankRec_Module {
 // cleared since it was gathered (the statement posted at another workstation meanwhile): each item is
 // taken inside the transaction only while it is still uncleared. Shows nothing: the outcome says whether
 // it posted, with the messages for the user (a database error is logged silently under "Bank Module").
+// The window's forms that show it at once, and the printed summary, are in banking/BankRec_Module.h.
 struct Outcome {
     bool ok = false;
     Notices notices;
     explicit operator bool() const { return ok; }
 };
 Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today = Clock::today());
-// Post() that shows the outcome's messages. true: posted. false: nothing was written.
-bool PostReconciliation(Database& db, const BankRecWorksheet& worksheet, const QDate& today = Clock::today());
 
-// The one row the reconciliation report prints, in the connection's work table
-// [Bank Reconciliation Summary] (made afresh each time).
-void WriteSummary(Database& db, const BankRecWorksheet& worksheet);
+// Why the worksheet's figures may not be posted as they stand (a figure too large for the books, or a
+// difference that is not zero), or nothing. Post refuses with it before reading anything.
+std::optional<Notice> Refusal(const BankRecWorksheet& worksheet);
 
 // The posting's fault point, reached inside the transaction after each write (1 the detail rows and
 // marks, 2 the interest entry, 3 the service-charge entry).

@@ -3,6 +3,8 @@
 #include "banking/engine/BankAccounts.h"
 #include "banking/engine/BankTypes.h"
 #include "companydata/CompanySettings.h"
+#include "companydata/ErrorLog.h"
+#include "companydata/SessionValues.h"
 #include "posting/Utility_Module.h"
 #include "posting/AccountBalances.h"
 #include "posting/GLPosting.h"
@@ -10,15 +12,11 @@
 #include "posting/LedgerSources.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
-#include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "companydata/SessionValues.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -95,14 +93,16 @@ std::optional<BankRow> readRow(Database& db, int id)
     return b;
 }
 
-// One posting's routine and what it has to tell the user.
+// One posting's routine and what it has to tell the user. What its silent log has to tell (only that
+// the log itself failed) comes first, as it arose before anything the posting says.
 struct Run {
     const Routine& r;
     Outcome out;
+    Notices logged;
 
-    void logSilently(const QString& text) const
+    void logSilently(const QString& text)
     {
-        Utility_Module::LogError(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true);
+        logged.add(ErrorLog::record(kLabel, r.procName, QDateTime::currentDateTime(), 0, text, true));
     }
     void refuse(const QString& message, const QString& title = QStringLiteral("Error"))
     {
@@ -309,12 +309,6 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
         run.ledgerRefused(ledgerWhy);
 }
 
-bool shown(const Outcome& out)
-{
-    NoticeBox::show(out.notices);
-    return out.ok;
-}
-
 } // namespace
 
 Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<Seen>& seen)
@@ -322,7 +316,7 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
     const Routine* r = routineOf(kind);
     if (!r)
         return {};
-    Run run{*r, {}};
+    Run run{*r, {}, {}};
     try {
         post(db, run, kind, transactionId, seen);
     } catch (const DbError& e) {
@@ -330,9 +324,11 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
         Utility_Module::LogError(kLabel, r->procName, e, !e.isEnvironmental(), run.out.notices);
         run.out.ok = false;
     } catch (const std::exception& e) {
-        Utility_Module::LogError(kLabel, r->procName, e, true);
+        run.logged.add(ErrorLog::record(kLabel, r->procName, e, true));
         run.out.ok = false;
     }
+    run.logged.add(run.out.notices);
+    run.out.notices = run.logged;
     return run.out;
 }
 
@@ -347,12 +343,5 @@ std::optional<QString> DeleteTransaction(Database& db, int transactionId)
     tx.commit();
     return std::nullopt;
 }
-
-bool PostDeposit(Database& db, int transactionId) { return shown(Post(db, Kind::Deposit, transactionId)); }
-bool PostDeposit(int transactionId) { return PostDeposit(CompanyDb::db(), transactionId); }
-bool PostWithdrawal(Database& db, int transactionId) { return shown(Post(db, Kind::Withdrawal, transactionId)); }
-bool PostWithdrawal(int transactionId) { return PostWithdrawal(CompanyDb::db(), transactionId); }
-bool PostTransfer(Database& db, int transactionId) { return shown(Post(db, Kind::Transfer, transactionId)); }
-bool PostTransfer(int transactionId) { return PostTransfer(CompanyDb::db(), transactionId); }
 
 } // namespace Bank_Module

@@ -4,7 +4,6 @@
 #include "platform/db/Money.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Database;
@@ -25,8 +24,7 @@ class Database;
 // - Post() shows nothing: its outcome says whether the row was posted and carries the messages for the
 //   user (why it was refused; a warning such as the fiscal-end one even when posted). A database error
 //   is logged silently under "Bank Module" and has no message: the window then shows "Transaction NOT
-//   Posted.".
-// - PostDeposit, PostWithdrawal and PostTransfer post and show the outcome's messages: true when posted.
+//   Posted.". The window's forms that show the outcome at once are in banking/Bank_Module.h.
 namespace Bank_Module {
 
 struct Outcome {
@@ -46,13 +44,6 @@ struct Seen {
 // (both banks of a transfer) must be in the list of bank accounts: its card is held until the posting
 // commits, so a delete of it at another workstation waits and then finds the transaction.
 Outcome Post(Database& db, BankTypes::Kind kind, int transactionId, const std::optional<Seen>& seen = std::nullopt);
-
-bool PostDeposit(int transactionId);
-bool PostDeposit(Database& db, int transactionId);
-bool PostWithdrawal(int transactionId);
-bool PostWithdrawal(Database& db, int transactionId);
-bool PostTransfer(int transactionId);
-bool PostTransfer(Database& db, int transactionId);
 
 // Deletes the bank transaction row unless it is posted: the row is held first and its posted flag read
 // again, so a posting on another workstation either finishes first (and the delete is refused) or waits
