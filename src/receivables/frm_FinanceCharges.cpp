@@ -9,6 +9,7 @@
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "posting/FiscalPeriods.h"
 #include "receivables/engine/FinanceCharges.h"
 
 #include <QHBoxLayout>
@@ -91,7 +92,11 @@ void frm_FinanceCharges::loadGrid()
     if (!CompanyDb::isOpen())
         return;
     try {
-        for (const FinanceCharges::WorkRow& w : FinanceCharges::Rows(CompanyDb::db())) {
+        const QList<FinanceCharges::WorkRow> listed = FinanceCharges::Rows(CompanyDb::db());
+        // The posting date is the day the list was aged to.
+        if (!listed.isEmpty() && listed.first().assessed.isValid())
+            txtFields14_->setText(listed.first().assessed.toString(QStringLiteral("MM/dd/yy")));
+        for (const FinanceCharges::WorkRow& w : listed) {
             QList<QStandardItem*> row{new QStandardItem(w.customer)};
             for (Money p : w.period)
                 row << amountItem(p);
@@ -106,15 +111,22 @@ void frm_FinanceCharges::loadGrid()
 
 void frm_FinanceCharges::AssessFinanceCharges()
 {
+    AssessFinanceCharges(FinanceCharges::today());
+}
+
+void frm_FinanceCharges::AssessFinanceCharges(const QDate& asOf)
+{
     Database& db = CompanyDb::db();
     int rows = 0;
+    QStringList chargedAlready;
     try {
         if (!FinanceCharges::CompanyAssesses(db)) {
             Messages::show(QStringLiteral("Your company is not set up to assess finance charges!"), {}, Messages::Icon::Warning);
             return;
         }
         BusyCursor busy;
-        rows = FinanceCharges::BuildTable(db, FinanceCharges::today());
+        rows = FinanceCharges::BuildTable(db, asOf);
+        chargedAlready = FinanceCharges::ChargedOn(db, asOf);
         busy.restore();
         if (rows < 0)
             Messages::show(QStringLiteral("There are no customers set up with finance charges!"), QStringLiteral("Error"));
@@ -126,6 +138,10 @@ void frm_FinanceCharges::AssessFinanceCharges()
     } catch (const std::exception&) {
         return; // the pointer is back; the step ends without a word
     }
+    if (rows >= 0 && !chargedAlready.isEmpty())
+        Messages::show(QStringLiteral("Finance charges dated %1 were posted already for %2. They are not charged again.")
+                           .arg(asOf.toString(QStringLiteral("MM/dd/yy")), chargedAlready.join(QStringLiteral(", "))),
+                       QStringLiteral("Information"), Messages::Icon::Information);
     // An open window shows the new list, empty too: Post posts what the list holds now.
     if (frm_FinanceCharges* open = Forms::find<frm_FinanceCharges>())
         open->loadGrid();
@@ -152,7 +168,7 @@ void frm_FinanceCharges::cmdPost_Click()
         if (Messages::show(out.message + QStringLiteral("\n\nAssess the finance charges again now?"), out.title,
                            Messages::Icon::Question, Messages::Buttons::YesNo)
             == Messages::Answer::Yes)
-            AssessFinanceCharges();
+            AssessFinanceCharges(FiscalPeriods::readDate(txtFields14_->text()).value_or(FinanceCharges::today()));
         return;
     }
     if (!out.message.isEmpty())

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QWidget>
 
 class QLineEdit;
@@ -17,8 +18,11 @@ public:
     QSize sizeHint() const override;
 
     // The month end's assessment step: refuses when the company does not use finance charges, rebuilds
-    // the list and shows this window when it holds a charge (otherwise says there is none).
+    // the list and shows this window when it holds a charge (otherwise says there is none). The balances
+    // are aged to `asOf` (today when not given), the day the charges are then posted for; customers
+    // charged for that day already are named and left out.
     static void AssessFinanceCharges();
+    static void AssessFinanceCharges(const QDate& asOf);
 
     void cmdDate_Click();
     void cmdPost_Click();

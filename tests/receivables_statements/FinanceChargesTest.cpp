@@ -179,7 +179,7 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
     FinanceCharges::Outcome out;
     {
         MessageScript script; // the routine itself shows nothing on success
-        out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        out = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
     }
     ASSERT_TRUE(out) << out.message.toStdString();
     EXPECT_TRUE(out.notices.isEmpty());
@@ -196,7 +196,7 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
     EXPECT_EQ(entry.value(0).toString(), fc);
     EXPECT_EQ(entry.value(1).toString(), fc);
     EXPECT_EQ(entry.value(2).toString(), QStringLiteral("Finance Charges"));
-    EXPECT_EQ(DbValue::toDate(entry.value(3)), QDate(2024, 6, 28));
+    EXPECT_EQ(DbValue::toDate(entry.value(3)), QDate(2024, 6, 30));
     EXPECT_EQ(Money::fromVariant(entry.value(4)), usd(22, 66));
     EXPECT_EQ(entry.value(5).toString(), QStringLiteral("Monthly Finance Charges"));
     EXPECT_EQ(entry.value(6).toInt(), 1);
@@ -219,8 +219,8 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
             {customer, QVariant::fromValue(charge)});
         ASSERT_FALSE(d.isEmpty());
         EXPECT_EQ(d.value(1).toString(), QStringLiteral("FC %1").arg(d.value(0).toInt()));
-        EXPECT_EQ(DbValue::toDate(d.value(2)), QDate(2024, 6, 28));
-        EXPECT_EQ(DbValue::toDate(d.value(3)), QDate(2024, 6, 28));
+        EXPECT_EQ(DbValue::toDate(d.value(2)), QDate(2024, 6, 30));
+        EXPECT_EQ(DbValue::toDate(d.value(3)), QDate(2024, 6, 30));
         EXPECT_EQ(Money::fromVariant(d.value(5)), charge);
         EXPECT_EQ(d.value(6).toInt(), 1);
         EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR CUST Financial Period 1] FROM [AR Customer] WHERE [AR CUST Customer ID] = ?"), {customer}),
@@ -233,7 +233,7 @@ TEST_P(FinanceChargesTest, PostingWritesOneEntryOneDocumentPerCustomerAndRaisesT
 
     // The same list cannot be posted twice.
     const Counts posted = counts();
-    const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
     EXPECT_FALSE(again);
     EXPECT_EQ(again.message, QStringLiteral("These finance charges were posted already. Assess the finance charges again for a new list."));
     EXPECT_EQ(counts(), posted);
@@ -270,7 +270,7 @@ TEST_P(FinanceChargesTest, APostingDateThatCannotBePostedWritesNothing)
         EXPECT_EQ(counts(), before);
     }
     // The refusals left the list unposted.
-    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/28/24")));
+    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));
 }
 
 TEST_P(FinanceChargesTest, PostingByDateDatesTheEntryTodayAndTheDocumentsByTheBox)
@@ -278,7 +278,7 @@ TEST_P(FinanceChargesTest, PostingByDateDatesTheEntryTodayAndTheDocumentsByTheBo
     setCompany(CompanySettings::Col::GLPostByDate, 1);
     addCustomer(QStringLiteral("F1"), {false, true, {}});
     owes("F1", usd(1000), 45);
-    FinanceCharges::BuildTable(db(), kToday);
+    FinanceCharges::BuildTable(db(), QDate(2024, 5, 31));
     const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("05/31/24"));
     ASSERT_TRUE(out);
     EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"),
@@ -297,7 +297,7 @@ TEST_P(FinanceChargesTest, AFailingLedgerWriteUndoesTheWholePosting)
     FinanceCharges::Outcome out;
     {
         MessageScript script; // the ledger's refusal comes back with the outcome, shown by the window
-        out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        out = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
     }
     EXPECT_FALSE(out);
     EXPECT_EQ(out.notices.list, (QList<Notice>{{QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("Error"),
@@ -308,7 +308,7 @@ TEST_P(FinanceChargesTest, AFailingLedgerWriteUndoesTheWholePosting)
 
     // Mended, the same list posts.
     setCompany(CompanySettings::Col::FinanceChargeAcct, "4600");
-    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/28/24")));
+    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));
 }
 
 TEST_P(FinanceChargesTest, EachWorkstationAssessesAndPostsItsOwnList)
@@ -321,12 +321,62 @@ TEST_P(FinanceChargesTest, EachWorkstationAssessesAndPostsItsOwnList)
     EXPECT_EQ(rows().size(), 3u); // this workstation's list stands
 
     const int documents = counts().documents;
-    ASSERT_TRUE(FinanceCharges::Post(*other, QStringLiteral("06/28/24")));
+    ASSERT_TRUE(FinanceCharges::Post(*other, QStringLiteral("06/30/24")));
     EXPECT_EQ(counts().documents, documents + 1);
-    // The other's posting marked only its own list.
-    const FinanceCharges::Outcome mine = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
-    ASSERT_TRUE(mine) << mine.message.toStdString();
-    EXPECT_EQ(mine.documents, 3);
+    // The other's posting marked only its own list, but F1 was charged for the day meanwhile: this list
+    // is refused, and assessed again it leaves F1 out.
+    const FinanceCharges::Outcome mine = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
+    EXPECT_FALSE(mine);
+    EXPECT_TRUE(mine.reassess);
+    EXPECT_EQ(mine.message, QStringLiteral("The balances of F1 have changed since the finance charges were assessed. Nothing was "
+                                           "posted. Assess them again."));
+    EXPECT_EQ(counts().documents, documents + 1);
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Finance Charge YN] = 1 WHERE [AR CUST Customer ID] <> 'F5'"));
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 2);
+    const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
+    ASSERT_TRUE(again) << again.message.toStdString();
+    EXPECT_EQ(again.documents, 2);
+}
+
+// A second assessment of a day already charged offers nothing twice; another day's charges again.
+TEST_P(FinanceChargesTest, ADayChargedAlreadyIsNotChargedAgain)
+{
+    addTable();
+    ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 3);
+    ASSERT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));
+    const Counts posted = counts();
+
+    EXPECT_EQ(FinanceCharges::ChargedOn(db(), kToday), (QStringList{"F1", "F4", "F7"}));
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 0);
+    EXPECT_TRUE(FinanceCharges::Rows(db()).isEmpty());
+    EXPECT_FALSE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));
+    EXPECT_EQ(counts(), posted);
+
+    // A customer marked later is still charged for the day; the next month charges the others again.
+    addCustomer(QStringLiteral("F8"), {false, true, usd(500)});
+    owes("F8", usd(1000), 45);
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
+    EXPECT_TRUE(FinanceCharges::ChargedOn(db(), kToday.addDays(31)).isEmpty());
+    EXPECT_GE(FinanceCharges::BuildTable(db(), kToday.addDays(31)), 3);
+}
+
+// The days past due are counted to the day the charges are posted for, not to the day of the work.
+TEST_P(FinanceChargesTest, TheAgeIsCountedToThePostingDate)
+{
+    addCustomer(QStringLiteral("F1"), {false, true, {}});
+    addDocument({.type = "Invoice", .ext = "D1", .customer = "F1", .date = QDate(2024, 6, 1), .due = QDate(2024, 6, 25), .total = usd(1000)});
+    EXPECT_EQ(FinanceCharges::BuildTable(db(), QDate(2024, 6, 20)), 0); // not due yet on the 20th
+    ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
+
+    // A list aged to the 30th is not posted for the 20th: nothing is written, and a new assessment is asked for.
+    const Counts before = counts();
+    const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/20/24"));
+    EXPECT_FALSE(out);
+    EXPECT_TRUE(out.reassess);
+    EXPECT_EQ(out.message, QStringLiteral("The finance charges were assessed as of 06/30/24, not as of the posting date 06/20/24. "
+                                          "Nothing was posted. Assess them again as of the posting date."));
+    EXPECT_EQ(counts(), before);
+    EXPECT_TRUE(FinanceCharges::Post(db(), QStringLiteral("06/30/24")));
 }
 
 TORVIK_ON_EVERY_BACKEND(FinanceChargesTest);
@@ -377,11 +427,14 @@ TEST_P(FinanceChargeBalancesTest, APostingRefusesAListWhoseBalancesChangedSinceT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case charges the day afresh: the earlier cases' charges are moved to the day before.
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ? WHERE [AR SALE Document Type] = 'Finance Charge'"),
+                  {kToday.addDays(-1)});
         ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
         ASSERT_EQ(FinanceCharges::Rows(db())[0].charge, c.listed);
         c.meanwhile();
         const Counts before = counts();
-        const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
         SalesPosting::setToday(kToday);
         if (!c.refused) {
             ASSERT_TRUE(out) << out.message.toStdString();
@@ -398,7 +451,7 @@ TEST_P(FinanceChargeBalancesTest, APostingRefusesAListWhoseBalancesChangedSinceT
         // Assessed again, the list shows the balance that is left, and posts it.
         ASSERT_EQ(FinanceCharges::BuildTable(db(), kToday), 1);
         EXPECT_EQ(FinanceCharges::Rows(db())[0].period, (std::array<Money, 4>{Money(), usd(500), Money(), Money()}));
-        const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+        const FinanceCharges::Outcome again = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
         ASSERT_TRUE(again) << again.message.toStdString();
         EXPECT_EQ(again.total, usd(7, 50));
     }
@@ -417,7 +470,7 @@ TEST_P(FinanceChargeBalancesTest, APostingWaitsForAReceiptInFlightAndRefusesTheL
             // The receipt is not committed yet: the list still shows the whole balance.
             EXPECT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
             EXPECT_EQ(FinanceCharges::Rows(d).value(0).charge, usd(22, 50));
-            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/28/24"));
+            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/30/24"));
             return o ? QStringLiteral("posted ") + o.total.toCurrencyString() : o.message;
         });
     EXPECT_EQ(outcome.toStdString(), kChanged.toStdString());
@@ -435,7 +488,7 @@ TEST_P(FinanceChargeBalancesTest, AReceiptWaitsForThePostingsHoldAndBooksOnTopOf
     const QString outcome = raceWithOpenWork(
         [&](Database& d) {
             ASSERT_EQ(FinanceCharges::BuildTable(d, kToday), 1);
-            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/28/24"));
+            const FinanceCharges::Outcome o = FinanceCharges::Post(d, QStringLiteral("06/30/24"));
             ASSERT_TRUE(o) << o.message.toStdString();
             EXPECT_EQ(o.total, usd(22, 50));
         },
@@ -460,7 +513,7 @@ TEST_P(FinanceChargeBalancesTest, SumsBeyondTheBooksRangeAreRefused)
     // F2's balance is one charge away from the largest amount held.
     db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'F2'"),
               {QVariant::fromValue(Money::max() - usd(10))});
-    const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/28/24"));
+    const FinanceCharges::Outcome out = FinanceCharges::Post(db(), QStringLiteral("06/30/24"));
     EXPECT_FALSE(out);
     EXPECT_EQ(out.message, QStringLiteral("The balance of customer \"F2\" would be too large for the books to hold. Nothing was posted."));
     EXPECT_TRUE(charged().empty());

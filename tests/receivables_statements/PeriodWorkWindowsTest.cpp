@@ -193,12 +193,24 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     EXPECT_EQ(grid->model()->index(1, 5).data().toString(), QStringLiteral("$5.00")); // 4.995 rounded
     shoot(form, "frm_FinanceCharges");
 
+    // Another posting date: the list is aged to it again before anything is posted.
     typeInto(form, QStringLiteral("txtFields(14)"), QStringLiteral("06/29/2024"), Typing::Replace);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The finance charges were assessed as of 06/30/24, not as of the posting date 06/29/24. Nothing "
+                                     "was posted. Assess them again as of the posting date.\n\nAssess the finance charges again now?"),
+                      QStringLiteral("Warning"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        click(form, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(textOf(form, QStringLiteral("txtFields(14)")), QStringLiteral("06/29/24"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
     {
         MessageScript script;
         script.expect(QStringLiteral("Finance charges were posted!"), QStringLiteral("Done"));
         click(form, QStringLiteral("cmdPost"));
     }
+    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT MAX([AR SALE Date]) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'"))),
+              QDate(2024, 6, 29));
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Type] = 'Finance Charges'")), usd(20));
     {
         MessageScript script;
@@ -208,6 +220,16 @@ TEST_P(FinanceChargeWindowTest, TheWindowShowsTheListAndPostsItOnce)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Document Type] = 'Finance Charge'")), 2);
+
+    // Assessed again for the day charged, the customers are named and nothing is offered twice.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Finance charges dated 06/29/24 were posted already for F1, F2. They are not charged again."),
+                      QStringLiteral("Information"));
+        script.expect(QStringLiteral("No customers have finance charges!"), QString());
+        frm_FinanceCharges::AssessFinanceCharges(QDate(2024, 6, 29));
+    }
+    EXPECT_EQ(listOf(form)->model()->rowCount(), 0);
 }
 
 // A posting refused on the way: what the period test or the ledger said comes first, then the posting's
@@ -222,7 +244,7 @@ TEST_P(FinanceChargeWindowTest, PostShowsWhatWasSaidOnTheWayThenItsAnswerWithNoT
         QStringList shown; // in order, every one titled "Error" with the critical icon
     } cases[] = {
         {"13/45/24", "4600", {QStringLiteral("The date [13/45/24] is not a valid date.")}},
-        {"06/29/2024", "4999",
+        {"06/30/2024", "4999",
          {QStringLiteral("Account \"4999\" is not in the chart of accounts."), QStringLiteral("An error occurred writing GL Transaction!")}},
     };
     for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -240,15 +241,19 @@ QHash<QString, Aging> agingOf(Database& db, const CompanySettings& company, cons
 }
 
 // The customers of the unposted list whose balances, aged again now as of the assessment's day, are no
-// longer the list's. The caller holds their rows, so a receipt posted at another workstation has either
-// committed and is counted here, or waits until the posting ends.
+// longer the list's, or who were charged for that day meanwhile (at another workstation). The caller
+// holds their rows, so a receipt or a charge posted elsewhere has either committed and is counted here,
+// or waits until the posting ends.
 QStringList changedSince(Database& db, const CompanySettings& company, const QList<WorkRow>& listed)
 {
     const QDate assessed = listed.first().assessed.isValid() ? listed.first().assessed : today();
     const QHash<QString, Aging> now = agingOf(db, company, kListed, assessed);
+    QSet<QString> charged;
+    for (const QString& id : ChargedOn(db, assessed))
+        charged.insert(id.toLower());
     QStringList changed;
     for (const WorkRow& w : listed)
-        if (now.value(w.customer).period != w.period)
+        if (now.value(w.customer).period != w.period || charged.contains(w.customer.toLower()))
             changed << w.customer;
     return changed;
 }
@@ -289,6 +294,17 @@ bool CompanyAssesses(Database& db)
     return !use.isValid() || use.isNull() || DbValue::toFlag(use);
 }
 
+QStringList ChargedOn(Database& db, const QDate& day)
+{
+    QStringList ids;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [AR SALE Customer ID] FROM [AR Sales] WHERE [AR SALE Document Type] = "
+                                                      "'Finance Charge' AND [AR SALE Posted YN] = 1 AND [AR SALE Date] = ? "
+                                                      "ORDER BY [AR SALE Customer ID]"),
+                                       {day}))
+        ids << r.value(0).toString();
+    return ids;
+}
+
 int BuildTable(Database& db, const QDate& today)
 {
     Transaction tx(db);
@@ -302,6 +318,10 @@ int BuildTable(Database& db, const QDate& today)
     }
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     const QHash<QString, Aging> aging = agingOf(db, company, kMarked, today);
+    // A customer charged for this day already is not charged again by a second assessment of it.
+    QSet<QString> chargedAlready;
+    for (const QString& id : ChargedOn(db, today))
+        chargedAlready.insert(id.toLower());
 
     const double rate = company.monthlyChargePercent();
     const Money minimumBalance = company.minimumBalance();
@@ -323,6 +343,8 @@ int BuildTable(Database& db, const QDate& today)
     int written = 0;
     for (const QSqlRecord& c : customers) {
         const QString id = c.value(0).toString();
+        if (chargedAlready.contains(id.toLower()))
+            continue;
         const Aging a = aging.value(id);
         const std::optional<Money> total = a.total();
         if (!total)
@@ -397,6 +419,17 @@ Outcome postList(Database& db, const QString& dateBoxText, const QString& proc, 
             postedBefore = true;
         else
             charged << w;
+    }
+    // The list's balances were aged to its day: charges posted for another day would count days the
+    // figures shown did not.
+    if (!charged.isEmpty() && charged.first().assessed.isValid() && charged.first().assessed != *boxDate) {
+        Outcome o = refusal(QStringLiteral("The finance charges were assessed as of %1, not as of the posting date %2. Nothing "
+                                           "was posted. Assess them again as of the posting date.")
+                                .arg(charged.first().assessed.toString(QStringLiteral("MM/dd/yy")),
+                                     boxDate->toString(QStringLiteral("MM/dd/yy"))),
+                            QStringLiteral("Warning"));
+        o.reassess = true;
+        return o;
     }
     if (charged.isEmpty()) {
         if (postedBefore)

@@ -57,8 +57,13 @@ bool CompanyAssesses(Database& db);
 
 // Empties and refills [Finance Charge Work] (BuildTable): one row per customer marked for finance charges
 // whose past-due balance is above the minimum balance and whose charge is above the minimum charge.
+// The balances are aged to `today`, the day the charges will be posted for; a customer charged for that
+// day already (a posted "Finance Charge" document of that date) is left out.
 // Answers the rows written, or -1 when no customer is marked for finance charges.
 int BuildTable(Database& db, const QDate& today);
+
+// The customers with a posted finance charge of that day, by their IDs.
+QStringList ChargedOn(Database& db, const QDate& day);
 
 // The rows of [Finance Charge Work], in the order they were assessed (none before the first assessment).
 QList<WorkRow> Rows(Database& db);
@@ -85,7 +90,9 @@ struct Outcome {
 // date and the posting date an open period before anything is written; the whole posting, the list's
 // posted mark included, is one transaction. The list's customers are held and aged again inside it (as of
 // the assessment's day): when any balance differs from the list's, nothing is posted and the outcome asks
-// for a new assessment (`reassess`), so a charge is never posted on figures the user did not see.
+// for a new assessment (`reassess`), so a charge is never posted on figures the user did not see. A list
+// assessed as of another day than the box's is refused the same way: the days past due are counted to
+// the posting date.
 Outcome Post(Database& db, const QString& dateBoxText);
 
 // The day the assessment ages by (the sales posting's clock, which tests set).
