@@ -82,13 +82,7 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
 
 Money moneyValue(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
-        return Money();
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>();
-    if (DbValue::isFractionType(v.metaType()))
-        return Money::fromDouble(v.toDouble());
-    return Money::fromVariant(v);
+    return Money::fromStored(v);
 }
 
 QString textValue(const QVariant& v)

@@ -22,11 +22,6 @@ const QString kAgingSum = QStringLiteral(
     "COALESCE([AP VEN Financial Period 1], 0) + COALESCE([AP VEN Financial Period 2], 0) + "
     "COALESCE([AP VEN Financial Period 3], 0) + COALESCE([AP VEN Financial Period 4], 0)");
 
-Money moneyOf(const QVariant& v)
-{
-    return Money::fromVariant(v.isNull() ? QVariant(0) : v);
-}
-
 PeriodFigures figuresOf(Database& db, const QString& vendorId, const StatisticsPeriod& period)
 {
     PeriodFigures f;
@@ -43,9 +38,9 @@ PeriodFigures figuresOf(Database& db, const QString& vendorId, const StatisticsP
                            "SUM(CASE WHEN [AP PO Document Type] = 'RMA' AND [AP PO Amount Paid] > 0 THEN [AP PO Amount Paid] ELSE 0 END)")
                 + where + QStringLiteral(" AND [AP PO Document Type] IN ('Credit Memo', 'RMA')"),
             params);
-        f.purchases = moneyOf(purchases.value(0)) - moneyOf(returns.value(0));
+        f.purchases = Money::fromStored(purchases.value(0)) - Money::fromStored(returns.value(0));
         f.purchaseCount = purchases.value(1).toLongLong();
-        f.payments = -moneyOf(returns.value(1));
+        f.payments = -Money::fromStored(returns.value(1));
     }
     {
         QVariantList params{vendorId};
@@ -55,7 +50,7 @@ PeriodFigures figuresOf(Database& db, const QString& vendorId, const StatisticsP
                            "AND COALESCE([AP PAY Type], '') <> 'Credit Memo'")
                 + period.condition(QStringLiteral("[AP PAY Transaction Date]"), params),
             params);
-        f.payments += moneyOf(payments.value(0));
+        f.payments += Money::fromStored(payments.value(0));
         f.paymentCount = payments.value(1).toLongLong();
     }
     return f;
@@ -154,8 +149,8 @@ std::optional<Figures> stored(Database& db, const QString& vendorId)
     Figures f;
     int i = 0;
     for (PeriodFigures* p : {&f.ytd, &f.lastYear, &f.lifetime}) {
-        p->purchases = moneyOf(r.value(i++));
-        p->payments = moneyOf(r.value(i++));
+        p->purchases = Money::fromStored(r.value(i++));
+        p->payments = Money::fromStored(r.value(i++));
         p->purchaseCount = r.value(i++).toLongLong();
         p->paymentCount = r.value(i++).toLongLong();
     }

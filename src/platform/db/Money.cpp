@@ -129,6 +129,39 @@ Money Money::fromVariant(const QVariant& v)
     }
 }
 
+Money Money::fromStored(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double count = v.toDouble();
+        // 2^63 and beyond (and NaN) has no count.
+        if (!(std::fabs(count) < 9223372036854775807.0))
+            return outOfRange();
+        return fromUnits(std::int64_t(std::llround(count)));
+    }
+    case QMetaType::QString: {
+        // A server's numeric arrives as its digits; a fraction of the count is rounded from the digits
+        // themselves, so no binary fraction comes between.
+        static const QRegularExpression decimal(QStringLiteral("^([-+]?)([0-9]+)(?:\\.([0-9]*))?$"));
+        const QRegularExpressionMatch m = decimal.match(v.toString().trimmed());
+        if (!m.hasMatch() || m.capturedLength(3) == 0)
+            return fromVariant(v);
+        bool ok = false;
+        std::int64_t count = m.captured(2).toLongLong(&ok);
+        if (!ok)
+            return outOfRange();
+        if (m.captured(3).at(0) >= QLatin1Char('5') && __builtin_add_overflow(count, 1, &count))
+            return outOfRange();
+        return fromUnits(m.captured(1) == QLatin1String("-") ? -count : count);
+    }
+    default:
+        return fromVariant(v);
+    }
+}
+
 std::optional<Money> Money::plus(Money o) const
 {
     std::int64_t r = 0;

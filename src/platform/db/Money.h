@@ -29,6 +29,12 @@ public:
     // A double or float is refused (DbError): whether it meant units or ten-thousandths cannot be told,
     // so a caller holding a double in currency units says so with fromDouble().
     static Money fromVariant(const QVariant& v);
+    // An amount as a row of either backend gives it back, always a count of ten-thousandths: the
+    // column's whole number, a server's sum as its digits, or the fraction an expression over amounts
+    // gives (cost times quantity: SQLite's real, PostgreSQL's numeric or double precision), rounded to
+    // the count half away from zero. A Money is itself; null is zero; past the range is out of range.
+    // The one way a value read from the company becomes money.
+    static Money fromStored(const QVariant& v);
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const { return double(units_) / kScale; }
