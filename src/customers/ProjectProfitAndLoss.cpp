@@ -1,7 +1,7 @@
 #include "customers/ProjectProfitAndLoss.h"
 
 #include "companydata/ErrorLog.h"
-#include "customers/Project_Module.h"
+#include "customers/engine/Project_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "common/NoticeBox.h"

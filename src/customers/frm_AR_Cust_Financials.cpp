@@ -1,6 +1,6 @@
 #include "customers/frm_AR_Cust_Financials.h"
 
-#include "customers/Customer_Module.h"
+#include "customers/engine/Customer_Module.h"
 
 #include <QGridLayout>
 #include <QLabel>

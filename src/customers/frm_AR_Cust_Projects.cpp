@@ -2,7 +2,7 @@
 
 #include "customers/CustomerWindows.h"
 #include "common/Primary_FunctionForms.h"
-#include "customers/Project_Module.h"
+#include "customers/engine/Project_Module.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "lookups/AllLookup.h"
 #include "lookups/HandBack.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kId = QStringLiteral("PROJ ID");
+const QString kProjectId = QStringLiteral("PROJ ID");
 
 RecordForm::Config custProjectsConfig()
 {
@@ -36,8 +36,8 @@ RecordForm::Config custProjectsConfig()
                               "[PROJ Estimated Cost],[PROJ Actual Cost],[PROJ Estimated Revenue],"
                               "[PROJ Actual Revenue],[PROJ Customer ID] from [PROJ Projects] Order by [PROJ ID]");
     c.updateTable = QStringLiteral("PROJ Projects");
-    c.keyFields = {kId};
-    c.boxes = {{0, kId, QStringLiteral("Project ID")},
+    c.keyFields = {kProjectId};
+    c.boxes = {{0, kProjectId, QStringLiteral("Project ID")},
                {1, QStringLiteral("PROJ Name"), QStringLiteral("Project Name")},
                {3, QStringLiteral("PROJ Project Manager"), QStringLiteral("Project Manager")},
                {4, QStringLiteral("PROJ Start Date"), QStringLiteral("Start Date"), DisplayFormat::shortDate()},
@@ -262,7 +262,7 @@ void frm_AR_Cust_Projects::Update_Click()
     cmdUpdate_Click();
     if (wasAdding && !isAdding()) {
         try {
-            HandBack::moveToKey(*rs, kId, id);
+            HandBack::moveToKey(*rs, kProjectId, id);
         } catch (const DbError& e) {
             showError(e.text());
         }
@@ -303,7 +303,7 @@ void frm_AR_Cust_Projects::ReCalcButton_Click()
     try {
         if (rs->editMode() != Recordset::EditMode::None)
             rs->update();
-        Project_Module::Recalculate(connection(), rs->text(kId));
+        Project_Module::Recalculate(connection(), rs->text(kProjectId));
         rs->requery();
         ShowProjectTotals();
     } catch (const DbError& e) {

@@ -1,6 +1,6 @@
 #include "customers/frm_AR_Customer.h"
 
-#include "customers/Customer_Module.h"
+#include "customers/engine/Customer_Module.h"
 #include "customers/CustomerWindows.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupBankAccount.h"

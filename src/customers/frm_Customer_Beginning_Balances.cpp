@@ -1,5 +1,6 @@
 #include "customers/frm_Customer_Beginning_Balances.h"
 
+#include "customers/engine/CustomerOpeningBalances.h"
 #include "lookups/frm_LookupBankAccount.h"
 
 namespace {
@@ -35,27 +36,12 @@ OpeningBalanceConfig invoices()
     c.hiddenColumns = {1, 3};
     c.dateColumn = 2;
     c.calendarCode = 1611;
-    c.fillNewRow = [](Recordset& row, const QVariantMap& cust, const QString& reference) {
-        row.setValue(QStringLiteral("AR SALE Ext Document #"), reference);
-        row.setValue(QStringLiteral("AR SALE Posted YN"), true);
-        row.setValue(QStringLiteral("AR SALE Total"), Money().toVariant());
-        const QVariant id = cust.value(QStringLiteral("AR CUST Customer ID"));
-        const QVariant name = cust.value(QStringLiteral("AR CUST Name"));
-        for (const char* f : {"AR SALE Bill To", "AR SALE Billing Customer", "AR SALE Ship To", "AR SALE Shipping Customer"})
-            row.setValue(QString::fromLatin1(f), name);
-        row.setValue(QStringLiteral("AR SALE Shipping ID"), id);
-        for (const char* part : {"Address 1", "Address 2", "City", "State", "Postal", "Country"}) {
-            const QVariant v = cust.value(QStringLiteral("AR CUST ") + QLatin1String(part));
-            row.setValue(QStringLiteral("AR SALE Billing ") + QLatin1String(part), v);
-            row.setValue(QStringLiteral("AR SALE Shipping ") + QLatin1String(part), v);
-        }
-    };
-    // An opening invoice is due on its date and owes its whole amount.
+    c.fillNewRow = CustomerOpeningBalances::fillNewInvoice;
     c.afterEdit = [](Recordset& row, int column) {
-        if (column == 2 && !row.value(QStringLiteral("AR SALE Date")).isNull())
-            row.setValue(QStringLiteral("AR SALE Due Date"), row.value(QStringLiteral("AR SALE Date")));
+        if (column == 2)
+            CustomerOpeningBalances::invoiceDated(row);
         else if (column == 4)
-            row.setValue(QStringLiteral("AR SALE Balance Due"), row.value(QStringLiteral("AR SALE Total")));
+            CustomerOpeningBalances::invoiceAmountSet(row);
     };
     c.closeChecks = {{QStringLiteral("AR SALE Date"), QStringLiteral("Enter a transaction date!"), 2}};
     return c;
@@ -83,14 +69,11 @@ OpeningBalanceConfig receipts()
     c.dateColumn = 2;
     c.calendarCode = 1616;
     c.fillNewRow = [](Recordset& row, const QVariantMap&, const QString& reference) {
-        row.setValue(QStringLiteral("AR PAY Check No"), reference);
-        row.setValue(QStringLiteral("AR PAY Posted YN"), true);
-        row.setValue(QStringLiteral("AR PAY Amount"), Money().toVariant());
+        CustomerOpeningBalances::fillNewReceipt(row, reference);
     };
-    // The whole amount of an opening receipt is unapplied.
     c.afterEdit = [](Recordset& row, int column) {
         if (column == 3)
-            row.setValue(QStringLiteral("AR PAY UnApplied Amount"), row.value(QStringLiteral("AR PAY Amount")));
+            CustomerOpeningBalances::receiptAmountSet(row);
     };
     c.pick = [](QWidget* window, int column) {
         if (column == 1)

@@ -12,7 +12,7 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "vendors/VendorWindows.h"
-#include "vendors/Vendor_Module.h"
+#include "vendors/engine/Vendor_Module.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,35 +1,14 @@
 #include "vendors/frm_Vendor_Beginning_Balances.h"
 
 #include "lookups/frm_LookupBankAccount.h"
-#include "platform/db/Clock.h"
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorOpeningBalances.h"
 
 namespace {
 
-const QStringList kAddress{QStringLiteral("Address 1"), QStringLiteral("Address 2"), QStringLiteral("City"),
-                           QStringLiteral("State"),     QStringLiteral("Postal"),    QStringLiteral("Country")};
-
-QStringList vendorFields()
-{
-    QStringList f{QStringLiteral("AP VEN ID"), QStringLiteral("AP VEN Name"), QStringLiteral("AP VEN Remit Name")};
-    for (const QString& part : kAddress)
-        f << QStringLiteral("AP VEN ") + part << QStringLiteral("AP VEN Remit ") + part;
-    return f;
-}
+using namespace VendorOpeningBalances;
 
 const DisplayFormat kAmount = DisplayFormat::currency();
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-
-Money moneyOf(const QVariant& v)
-{
-    return Money::fromVariant(v.isNull() ? QVariant(0) : v);
-}
-
-// The vendor's figures follow its opening rows as Re&Calculate counts them.
-void keepStatistics(Database& db, const QString& vendorId)
-{
-    VendorStatistics::recalculate(db, vendorId, Clock::today());
-}
 
 OpeningBalanceConfig invoices()
 {
@@ -54,25 +33,12 @@ OpeningBalanceConfig invoices()
     c.hiddenColumns = {1, 3};
     c.dateColumn = 2;
     c.calendarCode = 1617;
-    c.fillNewRow = [](Recordset& row, const QVariantMap& vendor, const QString& reference) {
-        row.setValue(QStringLiteral("AP PO Ext Document No"), reference);
-        row.setValue(QStringLiteral("AP PO Posted YN"), true);
-        row.setValue(QStringLiteral("AP PO Total Amount"), Money().toVariant());
-        row.setValue(QStringLiteral("AP PO Vendor Name"), vendor.value(QStringLiteral("AP VEN Name")));
-        row.setValue(QStringLiteral("AP PO Remit Name"), vendor.value(QStringLiteral("AP VEN Remit Name")));
-        for (const QString& part : kAddress) {
-            row.setValue(QStringLiteral("AP PO ") + part, vendor.value(QStringLiteral("AP VEN ") + part));
-            row.setValue(QStringLiteral("AP PO Remit ") + part, vendor.value(QStringLiteral("AP VEN Remit ") + part));
-        }
-    };
-    // An opening invoice is due on its date; what is still owed is its amount less what was paid on it.
+    c.fillNewRow = fillNewInvoice;
     c.afterEdit = [](Recordset& row, int column) {
-        if (column == 2 && !row.value(QStringLiteral("AP PO Date")).isNull())
-            row.setValue(QStringLiteral("AP PO Due Date"), row.value(QStringLiteral("AP PO Date")));
+        if (column == 2)
+            invoiceDated(row);
         else if (column == 4)
-            row.setValue(QStringLiteral("AP PO Balance Due"),
-                         (moneyOf(row.value(QStringLiteral("AP PO Total Amount"))) - moneyOf(row.value(QStringLiteral("AP PO Amount Paid"))))
-                             .toVariant());
+            invoiceAmountSet(row);
     };
     c.afterWrite = keepStatistics;
     c.closeChecks = {{QStringLiteral("AP PO Date"), QStringLiteral("Enter a transaction date!"), 2}};
@@ -100,19 +66,10 @@ OpeningBalanceConfig payments()
     };
     c.dateColumn = 2;
     c.calendarCode = 1618;
-    c.fillNewRow = [](Recordset& row, const QVariantMap&, const QString& reference) {
-        row.setValue(QStringLiteral("AP PAY Check No"), reference);
-        row.setValue(QStringLiteral("AP PAY Posted YN"), true);
-        row.setValue(QStringLiteral("AP PAY Amount"), Money().toVariant());
-        row.setValue(QStringLiteral("AP PAY UnApplied Amount"), Money().toVariant());
-    };
-    // What invoices already took of the payment stays applied: the new amount less that is unapplied.
+    c.fillNewRow = [](Recordset& row, const QVariantMap&, const QString& reference) { fillNewPayment(row, reference); };
     c.afterEdit = [](Recordset& row, int column) {
-        if (column != 3)
-            return;
-        const Money applied = moneyOf(row.originalValue(QStringLiteral("AP PAY Amount")))
-            - moneyOf(row.originalValue(QStringLiteral("AP PAY UnApplied Amount")));
-        row.setValue(QStringLiteral("AP PAY UnApplied Amount"), (moneyOf(row.value(QStringLiteral("AP PAY Amount"))) - applied).toVariant());
+        if (column == 3)
+            paymentAmountSet(row);
     };
     c.pick = [](QWidget* window, int column) {
         if (column == 1)

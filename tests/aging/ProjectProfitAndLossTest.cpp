@@ -1,7 +1,7 @@
 #include "AgingFixture.h"
 
 #include "customers/ProjectProfitAndLoss.h"
-#include "customers/Project_Module.h"
+#include "customers/engine/Project_Module.h"
 #include "support/ShippedReports.h"
 
 namespace {

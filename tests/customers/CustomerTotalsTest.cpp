@@ -2,7 +2,7 @@
 // credit memos netted, NSF receipts left out, write-offs through any receipt type, dates compared as dates.
 #include "CustomersFixture.h"
 
-#include "customers/Customer_Module.h"
+#include "customers/engine/Customer_Module.h"
 #include "customers/frm_AR_Cust_Financials.h"
 #include "platform/db/Clock.h"
 

@@ -2,7 +2,7 @@
 // the save refusal, and the generic lookup's customer hand-back and record-mode browse.
 #include "CustomersFixture.h"
 
-#include "customers/Project_Module.h"
+#include "customers/engine/Project_Module.h"
 #include "customers/frm_AR_Cust_Projects.h"
 #include "lookups/AllLookup.h"
 

@@ -3,7 +3,7 @@
 #include "posting/VendorInvoiceRename.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "vendors/Vendor_Module.h"
+#include "vendors/engine/Vendor_Module.h"
 
 #include <functional>
 #include <limits>

@@ -1,5 +1,5 @@
 #include "SalesPostingFixture.h"
-#include "customers/Customer_Module.h"
+#include "customers/engine/Customer_Module.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

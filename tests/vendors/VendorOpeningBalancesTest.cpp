@@ -6,6 +6,7 @@
 #include "support/PickListDriver.h"
 #include "platform/db/Clock.h"
 #include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorOpeningBalances.h"
 #include "vendors/frm_AP_Vendor.h"
 #include "vendors/frm_Vendor_Beginning_Balances.h"
 
@@ -116,6 +117,54 @@ TEST_P(VendorOpeningBalancesTest, AnOpeningPaymentKeepsWhatInvoicesTookAndItsBan
     w->grdDataGrid_ButtonClick(1);
     EXPECT_EQ(cell(w, 0, 1), "1010");
     EXPECT_EQ(column("SELECT [AP PAY Bank Account] FROM [AP Payment Header]"), QStringList{"1010"});
+}
+
+// The rules themselves, on a stored row as the window's list holds it: what an opening invoice still owes,
+// and what of an opening payment stays unapplied when its amount changes after invoices took part of it.
+TEST_P(VendorOpeningBalancesTest, OpeningRowsKeepWhatIsOwedAndWhatIsUnappliedToTheCent)
+{
+    auto amount = [](const char* text) { return *Money::parse(QString::fromLatin1(text)); };
+    auto openRow = [&](const QString& table, const QString& key, qlonglong id) {
+        auto rs = std::make_unique<Recordset>(db());
+        Recordset::Options o;
+        o.source = QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ?").arg(table, key);
+        o.params = {id};
+        o.updateTable = table;
+        rs->open(o);
+        return rs;
+    };
+    const struct {
+        const char* total;
+        const char* paid;
+        const char* owed;
+    } invoices[] = {{"1234.56", "0", "1234.56"}, {"100.00", "30.01", "69.99"}, {"0.01", "0.01", "0"}, {"-25.50", "0", "-25.50"}};
+    for (const auto& c : invoices) {
+        const qlonglong id = addPurchase("ACME", "Beginning Balance", QDate(2026, 1, 31), 0);
+        db().exec("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ? WHERE [AP PO Document No] = ?", {amount(c.paid).toVariant(), id});
+        auto rs = openRow(QStringLiteral("AP Purchase"), QStringLiteral("AP PO Document No"), id);
+        rs->setValue(QStringLiteral("AP PO Total Amount"), amount(c.total).toVariant());
+        VendorOpeningBalances::invoiceAmountSet(*rs);
+        rs->update();
+        EXPECT_EQ(money("SELECT [AP PO Balance Due] FROM [AP Purchase] WHERE [AP PO Document No] = ?", {id}), amount(c.owed))
+            << c.total << " less " << c.paid;
+    }
+    const struct {
+        const char* stored;
+        const char* unapplied;
+        const char* typed;
+        const char* expected;
+    } payments[] = {{"100.00", "100.00", "150.00", "150.00"}, {"100.00", "70.00", "150.00", "120.00"},
+                    {"100.25", "0", "100.25", "0"},          {"59.99", "12.34", "60.01", "12.36"}};
+    for (const auto& c : payments) {
+        const qlonglong id = addPayment("ACME", "Beg Balance Receipt", QDate(2026, 1, 31), amount(c.stored).toDouble());
+        db().exec("UPDATE [AP Payment Header] SET [AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ?", {amount(c.unapplied).toVariant(), id});
+        auto rs = openRow(QStringLiteral("AP Payment Header"), QStringLiteral("AP PAY ID"), id);
+        rs->setValue(QStringLiteral("AP PAY Amount"), amount(c.typed).toVariant());
+        VendorOpeningBalances::paymentAmountSet(*rs);
+        rs->update();
+        EXPECT_EQ(money("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header] WHERE [AP PAY ID] = ?", {id}), amount(c.expected))
+            << c.stored << " with " << c.unapplied << " unapplied, now " << c.typed;
+    }
 }
 
 // Money holds four decimals: an amount typed with more is refused with a word, and what was stored stays.

@@ -1,4 +1,4 @@
-#include "vendors/Vendor_Module.h"
+#include "vendors/engine/Vendor_Module.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"

@@ -1,4 +1,4 @@
-#include "customers/Customer_Module.h"
+#include "customers/engine/Customer_Module.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
@@ -16,11 +16,6 @@ const QString kApplications = QStringLiteral("AR Payment Invoice Cross Reference
 
 // The customer's own row by its ID, whatever the letter case.
 const QString kCustomerById = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
-
-Money moneyOf(const QVariant& v)
-{
-    return Money::fromVariant(v.isNull() ? QVariant(0) : v);
-}
 
 } // namespace
 
@@ -118,7 +113,7 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         const QVariant returns = db.scalar(QStringLiteral("SELECT SUM([AR SALE Total])") + where
                                                + QStringLiteral(" AND [AR SALE Document Type] IN ('Return', 'Credit Memo')"),
                                            params);
-        t.sales = moneyOf(sales.value(0)) - moneyOf(returns);
+        t.sales = Money::fromStored(sales.value(0)) - Money::fromStored(returns);
         t.invoices = sales.value(1).toLongLong();
     }
     if (db.relationExists(kReceipts)) {
@@ -126,11 +121,11 @@ PeriodTotals Totals(Database& db, const QString& customerId, const Period& perio
         const QString where = QStringLiteral(" WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND p.[AR PAY Posted YN] = 1 "
                                              "AND COALESCE(p.[AR PAY NSF], 0) = 0")
             + period.condition(QStringLiteral("p.[AR PAY Transaction Date]"), params);
-        t.payments = moneyOf(db.scalar(QStringLiteral("SELECT SUM(p.[AR PAY Amount]) FROM [AR Payment Header] p") + where
+        t.payments = Money::fromStored(db.scalar(QStringLiteral("SELECT SUM(p.[AR PAY Amount]) FROM [AR Payment Header] p") + where
                                            + QStringLiteral(" AND COALESCE(p.[AR PAY Type], '') NOT IN ('Credit Memo', 'Return')"),
                                        params));
         if (db.relationExists(kApplications))
-            t.writeOffs = moneyOf(db.scalar(
+            t.writeOffs = Money::fromStored(db.scalar(
                 QStringLiteral("SELECT SUM(x.[AR CROSS Write Off Amount]) FROM [AR Payment Header] p LEFT JOIN "
                                "[AR Payment Invoice Cross Reference] x ON p.[AR PAY ID] = x.[AR CROSS Payment ID]")
                     + where,
@@ -149,7 +144,7 @@ Financials Compute(Database& db, const QString& customerId, const QDate& today)
         {customerId});
     // The total adds the amounts as the window shows them, each to the cent.
     for (int i = 0; i < aging.count(); ++i)
-        f.financialTotal += moneyOf(aging.value(i)).roundedHalfUp(2);
+        f.financialTotal += Money::fromStored(aging.value(i)).roundedHalfUp(2);
     f.ytd = Totals(db, customerId, YearToDate(today));
     f.lastYear = Totals(db, customerId, LastYear(today));
     f.lifetime = Totals(db, customerId, Period{});

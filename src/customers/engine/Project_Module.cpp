@@ -1,10 +1,9 @@
-#include "customers/Project_Module.h"
+#include "customers/engine/Project_Module.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace Project_Module {
 
@@ -48,28 +47,17 @@ const QList<Source>& sources()
     return s;
 }
 
-Money moneyOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return {};
-    // A product with a quantity comes back as a floating-point number of ten-thousandths (whole or
-    // not): rounded to the money scale. Money columns come back whole and exact.
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return Money::fromUnits(std::int64_t(std::llround(v.toDouble())));
-    return Money::fromVariant(v);
-}
-
 // How a line of a source counts.
 void count(int source, const QString& type, const QSqlQuery& q, Booked& b)
 {
-    const Money amount = moneyOf(q.value(4));
+    const Money amount = Money::fromStored(q.value(4));
     switch (source) {
     case 0: b.cost = type == QLatin1String("Credit Memo") ? -amount : amount; break;
     case 1: b.revenue = type == QLatin1String("Return") || type == QLatin1String("Credit Memo") ? -amount : amount; break;
     case 2: (type == QLatin1String("Increase") ? b.revenue : b.cost) = amount; break;
     default:
         b.cost = amount;
-        b.revenue = moneyOf(q.value(5));
+        b.revenue = Money::fromStored(q.value(5));
     }
 }
 

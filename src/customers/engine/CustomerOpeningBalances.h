@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/db/Recordset.h"
+
+#include <QVariantMap>
+
+// What the customer's opening rows hold: the invoices it still owed and the receipts not yet set against
+// them when the books began here, stored as posted rows of the sales and receipts tables. Each routine
+// fills the current row of the window's recordset; the window saves it.
+namespace CustomerOpeningBalances {
+
+// A new opening invoice: posted, of no amount yet, billed and shipped to the customer's name and address
+// (`customer` holds the customer's columns by name).
+void fillNewInvoice(Recordset& row, const QVariantMap& customer, const QString& reference);
+// An opening invoice is due on its date and owes its whole amount.
+void invoiceDated(Recordset& row);
+void invoiceAmountSet(Recordset& row);
+
+// A new opening receipt: posted, of no amount yet.
+void fillNewReceipt(Recordset& row, const QString& reference);
+// The whole amount of an opening receipt is unapplied.
+void receiptAmountSet(Recordset& row);
+
+} // namespace CustomerOpeningBalances
