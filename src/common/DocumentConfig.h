@@ -123,7 +123,9 @@ struct DocumentConfig {
         GridColumn column;            // caption, field, format, alignment
         bool typed = false;           // the user may type in it
         bool numericGuard = false;    // an emptied cell, or one above 999999999999999, becomes 0
-        std::function<void(DocumentForm&, int row)> button; // a cell button and what it does
+        // A cell button and what it does (a window class may run it itself: column.hasButton and its
+        // DocumentForm::lineButton).
+        std::function<void(DocumentForm&, int row)> button;
     };
     QList<LineColumn> lineColumns;
     int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
@@ -209,7 +211,8 @@ struct DocumentConfig {
     // document posted meanwhile, here or elsewhere, and closing all windows drop without a question.
     bool askBeforeClosingWithChanges = false;
 
-    // --- hooks for the steps that differ between kinds (any may be empty)
+    // --- hooks for the steps that differ between kinds (any may be empty); a window class with handlers
+    // of its own overrides DocumentForm's step of the same name instead of setting one
     std::function<void(DocumentForm&)> build;        // adds the kind's own controls after the frame is built
     std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
     std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons

@@ -8,6 +8,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/NumberRetry.h"
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/EmptyListNote.h"
@@ -74,14 +75,80 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
 
 void DocumentForm::load()
 {
-    if (config_.build)
-        config_.build(*this);
+    buildKind();
     Form_Load();
 }
 
 DocumentForm::~DocumentForm()
 {
     binder_.setRecordset(nullptr);
+}
+
+// ---------------------------------------------------------------- the kind's steps
+
+void DocumentForm::buildKind()
+{
+    if (config_.build)
+        config_.build(*this);
+}
+
+void DocumentForm::afterFirstSave(const QVariant& key)
+{
+    if (config_.firstSaved)
+        config_.firstSaved(*this, key);
+}
+
+void DocumentForm::afterUpdate()
+{
+    if (config_.postUpdate)
+        config_.postUpdate(*this);
+}
+
+void DocumentForm::afterMove()
+{
+    if (config_.moved)
+        config_.moved(*this);
+}
+
+void DocumentForm::computeTotals()
+{
+    if (config_.totals)
+        config_.totals(*this);
+}
+
+void DocumentForm::computeLineTotal(int row)
+{
+    if (config_.lineTotal)
+        config_.lineTotal(*this, row);
+}
+
+void DocumentForm::lineCellTyped(int row, int column)
+{
+    if (config_.cellUpdated)
+        config_.cellUpdated(*this, row, column);
+}
+
+void DocumentForm::lineButton(int row, int column)
+{
+    if (const auto& button = config_.lineColumns[column].button)
+        button(*this, row);
+}
+
+void DocumentForm::postShown()
+{
+    if (config_.post)
+        config_.post(*this);
+}
+
+void DocumentForm::printShown()
+{
+    if (config_.print)
+        config_.print(*this);
+}
+
+bool DocumentForm::comboLeftUnlisted(const QString& combo)
+{
+    return config_.comboRefused && config_.comboRefused(*this, combo);
 }
 
 // ---------------------------------------------------------------- access
@@ -621,7 +688,7 @@ void DocumentForm::buildGrid()
     for (const DocumentConfig::LineColumn& c : config_.lineColumns) {
         GridColumn g = c.column;
         g.readOnly = !c.typed;
-        g.hasButton = bool(c.button);
+        g.hasButton = g.hasButton || bool(c.button);
         columns << g;
     }
     lines.setColumns(columns);
@@ -676,8 +743,8 @@ void DocumentForm::onMoved()
     showWaiting();
     showMoney();
     updateStatus();
-    if (config_.moved && !binding_)
-        config_.moved(*this);
+    if (!binding_)
+        afterMove();
     emit documentShown();
 }
 
@@ -1130,36 +1197,37 @@ void DocumentForm::saveNew()
         return;
     Recordset& h = doc_->header();
     const bool isNew = h.editMode() == Recordset::EditMode::Add;
-    // A number taken meanwhile by another window or workstation is read again and the store retried.
-    constexpr int kTries = 5;
     const QString numberGiven = config_.extNumberField.isEmpty() ? QString() : h.text(config_.extNumberField);
     QString numberStored = numberGiven;
-    for (int attempt = 1;; ++attempt) {
-        try {
+    try {
+        if (isNew && !config_.extNumberField.isEmpty()) {
+            // A number taken meanwhile by another window or workstation is read again and the store retried.
+            NumberRetry::storeUntilFree([&](int attempt) {
+                if (attempt > 1) {
+                    nextDocNumber_ = repo_.nextNumber(database());
+                    if (h.text(config_.extNumberField) == newExtNumber())
+                        nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
+                    numberStored = newExtNumber();
+                    h.setValue(config_.extNumberField, numberStored);
+                }
+                doc_->save();
+            });
+        } else {
             doc_->save();
-            break;
-        } catch (const DbError& e) {
-            if (isNew && e.kind() == DbError::Kind::UniqueViolation && attempt < kTries && !config_.extNumberField.isEmpty()) {
-                nextDocNumber_ = repo_.nextNumber(database());
-                if (h.text(config_.extNumberField) == newExtNumber())
-                    nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt);
-                numberStored = newExtNumber();
-                h.setValue(config_.extNumberField, numberStored);
-                continue;
-            }
-            busy.restore();
-            // A full disk or a lost server is said in its own words, which tell that nothing was kept.
-            Messages::show(e.isEnvironmental() ? e.text() : config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None,
-                           Messages::Buttons::Ok);
-            return; // still adding: the typed values are kept
         }
+    } catch (const DbError& e) {
+        busy.restore();
+        // A full disk or a lost server is said in its own words, which tell that nothing was kept.
+        Messages::show(e.isEnvironmental() ? e.text() : config_.saveFailurePrefix + e.text(), QString(), Messages::Icon::None,
+                       Messages::Buttons::Ok);
+        return; // still adding: the typed values are kept
     }
     const QVariant key = h.value(config_.tables.key);
     binding_ = false;
     adding_ = false;
     editing_ = false;
-    if (isNew && config_.firstSaved && !key.isNull())
-        config_.firstSaved(*this, key);
+    if (isNew && !key.isNull())
+        afterFirstSave(key);
     try {
         doc_->reread();
         if (!key.isNull())
@@ -1239,8 +1307,7 @@ void DocumentForm::cmdUpdate_Click()
     if (saved)
         cmdAdd->setText(QStringLiteral("&Add"));
     SetButtons(saved);
-    if (config_.postUpdate)
-        config_.postUpdate(*this);
+    afterUpdate();
     if (saved)
         onMoved();
 }
@@ -1575,16 +1642,10 @@ void DocumentForm::gridCellUpdated(int row, int column)
             storing_ = false;
         }
     }
-    if (config_.cellUpdated) {
-        storing_ = true;
-        config_.cellUpdated(*this, row, column);
-        storing_ = false;
-    }
-    if (config_.lineTotal) {
-        storing_ = true;
-        config_.lineTotal(*this, row);
-        storing_ = false;
-    }
+    storing_ = true;
+    lineCellTyped(row, column);
+    computeLineTotal(row);
+    storing_ = false;
     storeLines();
 }
 
@@ -1621,10 +1682,8 @@ void DocumentForm::gridButton(int row, int column)
 
 void DocumentForm::runLineButton(int row, int column)
 {
-    const DocumentConfig::LineColumn& c = config_.lineColumns[column];
     auto failed = [this] { return lineFailure_ && !lineFailure_->isEmpty(); };
-    if (c.button)
-        c.button(*this, row);
+    lineButton(row, column);
     if (failed())
         return;
     if (newLine_)
@@ -1672,7 +1731,7 @@ void DocumentForm::afterLineDeleted()
         storeLine();
         storing_ = false;
     }
-    if (doc_->lines().recordCount() == 0 && config_.totals) {
+    if (doc_->lines().recordCount() == 0) {
         for (const QString& name : config_.zeroOnFirstSave)
             setMoney(name, Money());
     }
@@ -1688,8 +1747,7 @@ void DocumentForm::SumItemTotals()
     // must never be written into this one.
     if (!moneyShowsCurrent())
         return;
-    if (config_.totals)
-        config_.totals(*this);
+    computeTotals();
 }
 
 void DocumentForm::cmdCalculation_Click()
@@ -1705,12 +1763,11 @@ void DocumentForm::cmdPost_Click()
     if (!ready() || adding_ || !doc_->hasCurrent() || postingBusy_)
         return;
     postingBusy_ = true;
-    if (config_.post)
-        config_.post(*this);
+    postShown();
     postingBusy_ = false;
 }
 
-bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster, const QVariantMap& postedValues)
+bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster)
 {
     postFailureShown_ = false;
     if (!ready() || !doc_->hasCurrent())
@@ -1727,23 +1784,8 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         lockedMeanwhile = repo_.isLockedHolding(db, key);
+        // The poster writes the posted state itself; the window only shows it, as stored, below.
         if (!lockedMeanwhile && poster(db, key)) {
-            QStringList sets;
-            QVariantList values;
-            if (!config_.tables.lockField.isEmpty()) {
-                sets << QStringLiteral("[%1] = ?").arg(config_.tables.lockField);
-                values << 1;
-            }
-            for (auto it = postedValues.begin(); it != postedValues.end(); ++it) {
-                sets << QStringLiteral("[%1] = ?").arg(it.key());
-                values << it.value();
-            }
-            if (!sets.isEmpty()) {
-                values << key;
-                db.exec(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3] = ?").arg(config_.tables.header, sets.join(QStringLiteral(", ")),
-                                                                             config_.tables.key),
-                        values);
-            }
             tx.commit();
             posted = true;
         }
@@ -1777,8 +1819,7 @@ void DocumentForm::cmdPrint_Click()
     }
     if (!doc_->currentLocked() && !store())
         return;
-    if (config_.print)
-        config_.print(*this);
+    printShown();
 }
 
 // ---------------------------------------------------------------- events
@@ -1812,7 +1853,7 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A list left empty is not a wrong choice: only a text the list lacks is replaced and reported.
             if (Primary_Function::ComboLeft(c, reason) && c->isEnabled() && c->count() > 0 && !c->currentText().isEmpty() &&
-                Primary_Function::ValidateComboText(c) && !(config_.comboRefused && config_.comboRefused(*this, c->objectName())))
+                Primary_Function::ValidateComboText(c) && !comboLeftUnlisted(c->objectName()))
                 Primary_Function::NoSuchSelection(c);
         }
     }

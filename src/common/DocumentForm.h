@@ -116,11 +116,10 @@ public:
     static void GetNumberDoc(const QString& formName, const QString& NDoc);
 
     // The posting frame the Post hooks use: recomputes and stores the totals (a failed store is shown
-    // and nothing is posted), then runs `poster` and, when it answers yes, writes the lock flag and
-    // `postedValues` into the document, all in one transaction; a no or a failure undoes everything.
-    // Answers whether the document was posted.
-    bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster,
-                      const QVariantMap& postedValues = {});
+    // and nothing is posted), then runs `poster`, which writes the document's posted state with its
+    // posting, in one transaction; a no or a failure undoes everything. The document is then shown as
+    // stored. Answers whether the document was posted.
+    bool postDocument(const std::function<bool(Database&, const QVariant& key)>& poster);
     // Whether the last postDocument said why it failed in words that already tell that nothing was
     // posted (a full disk, a lost server): the caller adds no "not posted" of its own.
     bool postFailureShown() const { return postFailureShown_; }
@@ -152,6 +151,23 @@ protected:
     // The window's load: the kind's own controls, then the documents. A window class calls it at the end
     // of its constructor, so the hooks see a whole object.
     void load();
+
+    // The steps that differ between kinds. Each runs the configuration's hook of the same name
+    // (DocumentConfig); a window class with handlers of its own overrides the step instead.
+    virtual void buildKind();                          // build
+    virtual void afterFirstSave(const QVariant& key);  // firstSaved
+    virtual void afterUpdate();                        // postUpdate
+    virtual void afterMove();                          // moved
+    virtual void computeTotals();                      // totals
+    virtual void computeLineTotal(int row);            // lineTotal
+    virtual void lineCellTyped(int row, int column);   // cellUpdated
+    // A line's cell button: the column's own button hook. A column whose button the window class runs
+    // says so with column.hasButton.
+    virtual void lineButton(int row, int column);
+    virtual void postShown();                          // post
+    virtual void printShown();                         // print
+    virtual bool comboLeftUnlisted(const QString& combo); // comboRefused
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -10,9 +10,9 @@ class Database;
 //
 // Contract: a poster runs on the company connection inside the window's transaction (its writes are
 // savepoints of it) and answers yes or no with what it has to say, which the window shows once its
-// transaction has ended (Quiet: no summary of its own). The window then writes the posted flag and the
-// next recurrence date, in the same transaction after a yes (the real routine has written them
-// already; the values are the same). A no or an exception undoes the whole posting.
+// transaction has ended (Quiet: no summary of its own). A yes has written the document's posted flag
+// and its next recurrence date: the window writes nothing of its own and shows the document as stored.
+// A no or an exception undoes the whole posting.
 namespace SalesPosting {
 
 using Outcome = Sales_Module::Outcome;

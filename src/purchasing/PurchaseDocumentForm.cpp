@@ -18,7 +18,8 @@
 #include "posting/Sales_Entry_Module.h"
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseLookups.h"
-#include "purchasing/Purchase_Entry_Module.h"
+#include "purchasing/engine/PurchaseNumbers.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 #include "posting/PurchasePostingWithCheck.h"
 #include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_VendorID.h"
@@ -53,9 +54,12 @@ const QString kKey = QStringLiteral("AP PO Document No");
 const QString kOrderedBy = cb(244);
 const QString kOrderedById = ven(15);
 
-PurchaseDocumentForm& purchase(DocumentForm& f) { return static_cast<PurchaseDocumentForm&>(f); }
-
 QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
+
+void showNumberTaken()
+{
+    Messages::show(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Messages::Icon::Critical);
+}
 
 // Adds header fields bound to the columns "AP PO <column>".
 class Fields {
@@ -433,10 +437,10 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     // The lines.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
     auto account = lineColumn(tr.itemLines ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"), QStringLiteral("Posting Account"));
-    account.button = [](DocumentForm& w, int r) { purchase(w).LookupAccount(r); };
+    account.column.hasButton = true;
     auto project = lineColumn(tr.itemLines ? QStringLiteral("Project") : QStringLiteral("Project ID"), QStringLiteral("Project ID"));
     project.typed = true;
-    project.button = [](DocumentForm& w, int r) { purchase(w).LookupProject(r); };
+    project.column.hasButton = true;
     if (!tr.itemLines) {
         // An expense line says what it was for: nothing fills it but the user.
         auto description = lineColumn(QStringLiteral("Description"), QStringLiteral("Description"));
@@ -451,7 +455,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         }
     } else {
         auto item = lineColumn(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
-        item.button = [](DocumentForm& w, int r) { purchase(w).LookupProduct(r); };
+        item.column.hasButton = true;
         auto description = lineColumn(QStringLiteral("Item Desc."), QStringLiteral("Description"));
         auto units = lineColumn(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre);
         auto cost = lineColumn(QStringLiteral("Unit Cost"), QStringLiteral("Unit Cost"), DisplayFormat::currency(), right);
@@ -464,7 +468,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             received.typed = received.numericGuard = true;
             auto date = lineColumn(QStringLiteral("Date Rec."), QStringLiteral("Date Received"), DisplayFormat::shortDate(), centre);
             date.typed = true;
-            date.button = [](DocumentForm& w, int r) { purchase(w).PickDateReceived(r); };
+            date.column.hasButton = true;
             auto vendorItem = lineColumn(QStringLiteral("Vendor Item Id"), QStringLiteral("Vendor Item ID"));
             total.numericGuard = kind.type == Type::Receiving;
             account.typed = true;
@@ -481,7 +485,6 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         }
     }
     c.linesDeletable = true;
-    c.lineTotal = [](DocumentForm& w, int r) { purchase(w).CalcLineTotal(r); };
     const bool receivingLike = tr.receivedLines;
     c.cellUpdated = [tr, receivingLike](DocumentForm& w, int r, int column) {
         const Columns cols = columnsOf(tr);
@@ -519,7 +522,6 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     if (tr.posts) {
         c.postButton = QStringLiteral("cmdPost");
         c.postCaption = QStringLiteral("&Post");
-        c.post = [](DocumentForm& w) { purchase(w).cmdPost(); };
         // A posted receiving or voucher keeps its lists as they were posted: no reloading them either.
         if (kind.type == Type::Receiving || voucher)
             c.lockShown = [](DocumentForm& w, bool locked) {
@@ -529,10 +531,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             };
     } else {
         c.printButton = QStringLiteral("cmdPrint");
-        c.print = [](DocumentForm& w) { purchase(w).cmdPrint(); };
     }
 
-    c.build = [](DocumentForm& w) { purchase(w).build(); };
     c.addDefaults = [tr](DocumentForm& w) {
         w.setText(tf(1), w.text(tf(12)));
         w.setText(tf(7), today());
@@ -551,18 +551,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             w.box(tf(12))->setReadOnly(!adding);
     };
     c.moved = [tr, order](DocumentForm& w) {
-        if (tr.lists)
-            purchase(w).SelectComboItem();
         if (order)
             w.grid()->setColumnHidden(8, true);
         if (tr.numberTypedWhileAdding)
             w.box(tf(12))->setReadOnly(!w.addingFlag());
     };
-    c.totals = [](DocumentForm& w) { purchase(w).CalcTotals(); };
     // A return's totals follow its lines and total boxes; its Calculation button has nothing to add.
     c.calculationSums = kind.type != Type::RMA;
-    if (voucher)
-        c.firstSaved = [](DocumentForm& w, const QVariant& key) { purchase(w).SetVENumber(key); };
     return c;
 }
 
@@ -571,7 +566,49 @@ PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent) : 
     load();
 }
 
-void PurchaseDocumentForm::build()
+// ---------------------------------------------------------------- the kind's steps
+
+void PurchaseDocumentForm::afterMove()
+{
+    // The ordered-by list shows the document's employee before the rest of the move's work.
+    if (traitsOf(kind_.type).lists)
+        SelectComboItem();
+    DocumentForm::afterMove();
+}
+
+void PurchaseDocumentForm::afterFirstSave(const QVariant& key)
+{
+    if (kind_.type == Type::Voucher)
+        SetVENumber(key);
+}
+
+void PurchaseDocumentForm::lineButton(int row, int column)
+{
+    const Traits tr = traitsOf(kind_.type);
+    const Columns cols = columnsOf(tr);
+    if (tr.itemLines && column == 0)
+        LookupProduct(row);
+    else if (column == cols.account)
+        LookupAccount(row);
+    else if (column == cols.project)
+        LookupProject(row);
+    else if (column == cols.date)
+        PickDateReceived(row);
+}
+
+void PurchaseDocumentForm::postShown()
+{
+    if (traitsOf(kind_.type).posts)
+        cmdPost();
+}
+
+void PurchaseDocumentForm::printShown()
+{
+    if (!traitsOf(kind_.type).posts)
+        cmdPrint();
+}
+
+void PurchaseDocumentForm::buildKind()
 {
     const QList<std::pair<const char*, const char*>> tips = toolTipsOf(kind_.type);
     for (const auto& [name, tip] : tips)
@@ -689,20 +726,14 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
         return;
     QLineEdit* e = box(tf(index));
     const QString value = e->text().trimmed();
-    const QVariant self = currentKey().isNull() ? QVariant(-1) : currentKey();
-    // What the document has stored in the box's column; empty for a new one.
-    auto stored = [&](const QString& column) {
-        if (currentKey().isNull())
-            return QString();
-        return database()
-            .scalar(QStringLiteral("SELECT [%1] FROM [AP Purchase] WHERE [AP PO Document No] = ?").arg(column), {self})
-            .toString();
-    };
+    const QVariant self = currentKey();
+    Database& db = database();
     // A number another document or payment already has is refused; the box gets back what the document
     // has stored, so that a stored number is never emptied.
-    auto refuse = [&](const QString& sql, const QVariantList& params, const QString& back, bool keepFocus) {
-        if (value.isEmpty() || Primary_Function::CheckValueUnused(sql, params))
+    auto refuse = [&](const std::function<bool()>& taken, const QString& back, bool keepFocus) {
+        if (value.isEmpty() || !taken())
             return;
+        showNumberTaken();
         setText(tf(index), back);
         if (keepFocus)
             e->setFocus();
@@ -713,9 +744,8 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             if (!addingFlag())
                 break;
             if (kind_.type == Type::CreditMemo) {
-                if (!value.isEmpty() && !Primary_Function::CheckValueUnused(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] "
-                                                                                           "WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
-                                                                            {kind_.typeValue, value})) {
+                if (!value.isEmpty() && PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value)) {
+                    showNumberTaken();
                     Messages::show(QStringLiteral("Computer will assign the Order Document but you still can change it."), QStringLiteral("Information"),
                                    Messages::Icon::Information, Messages::Buttons::Ok);
                     if (!text(tf(2)).isEmpty())
@@ -723,19 +753,16 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
                 }
                 break;
             }
-            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Document Type] = ? AND [AP PO Ext Document No] = ?"),
-                   {kind_.typeValue, value}, QString(), kind_.type != Type::Receiving);
+            refuse([&] { return PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value); }, QString(), kind_.type != Type::Receiving);
             break;
         case 1: {
             // Tested only when changed, and never against the document itself.
             if (kind_.type == Type::Order || state() == State::Locked)
                 break;
-            const QString before = stored(QStringLiteral("AP PO Vendor Invoice No"));
+            const QString before = PurchaseNumbers::StoredText(db, self, QStringLiteral("AP PO Vendor Invoice No"));
             if (value == before.trimmed())
                 break;
-            refuse(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Vendor Invoice No] = ? AND LOWER([AP PO Vendor ID]) = LOWER(?) "
-                                  "AND [AP PO Document No] <> ?"),
-                   {value, text(ven(0)), self}, before, false);
+            refuse([&] { return PurchaseNumbers::VendorInvoiceTaken(db, value, text(ven(0)), self); }, before, false);
             break;
         }
         case 34: {
@@ -743,10 +770,8 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
                 break;
             // The document's own payment carries its number: it is no other payment's. A stored number
             // that has been spent since (a spoiled check) goes; a typed one gives way to the stored one.
-            const QString before = stored(QStringLiteral("AP PO Check Number"));
-            refuse(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = ? AND [AP PAY ID] NOT IN "
-                                  "(SELECT [AP CROSS Payment ID] FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payed ID] = ?)"),
-                   {value, self}, value == before.trimmed() ? QString() : before, false);
+            const QString before = PurchaseNumbers::StoredText(db, self, QStringLiteral("AP PO Check Number"));
+            refuse([&] { return PurchaseNumbers::CheckNumberTaken(db, value, self); }, value == before.trimmed() ? QString() : before, false);
             break;
         }
         case 36:
@@ -769,12 +794,8 @@ void PurchaseDocumentForm::SetVENumber(const QVariant& key)
     const QString field = config().extNumberField;
     if (pending.isEmpty() || adoPrimaryRS()->text(field) != pending)
         return;
-    const QString number = QStringLiteral("VE") + pending + Clock::today().toString(QStringLiteral("MMdd")) + key.toString().trimmed();
     try {
-        // One statement, so all or nothing; only while the voucher still has the number it was saved with.
-        database().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ext Document No] = ? WHERE [AP PO Document No] = ? "
-                                       "AND [AP PO Ext Document No] = ?"),
-                        {number, key, pending});
+        PurchaseNumbers::GiveVoucherNumber(database(), key, pending);
     } catch (const DbError& e) {
         Messages::show(e.text());
     }

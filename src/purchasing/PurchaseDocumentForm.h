@@ -50,9 +50,18 @@ public:
     // The vendor's own invoice number for a posted document of the kind (frm_ProperInvoiceNumber).
     void cmdEnterInvoice_Click();
 
+protected:
+    void buildKind() override;
+    void afterFirstSave(const QVariant& key) override;
+    void afterMove() override;
+    void computeTotals() override { CalcTotals(); }
+    void computeLineTotal(int row) override { CalcLineTotal(row); }
+    void lineButton(int row, int column) override;
+    void postShown() override;
+    void printShown() override;
+
 private:
     static DocumentConfig makeConfig(const Kind& kind);
-    void build();
     void setLine(int row, const QList<std::pair<int, QVariant>>& cells);
 
     Kind kind_;

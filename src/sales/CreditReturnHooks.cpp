@@ -123,13 +123,10 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
-    QVariantMap posted;
-    const Recordset& h = *w.adoPrimaryRS();
-    if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
-        posted[QStringLiteral("AR SALE Next Recur")] = *next;
+    // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
     const auto poster = texts.poster;
     SalesPosting::Outcome outcome;
-    const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); }, posted);
+    const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); });
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
     if (ok || !w.postFailureShown())

@@ -35,9 +35,9 @@ struct PostTexts {
     SalesPosting::Poster poster;
 };
 // The Post button: saves, then refuses in this order a zero subtotal, an empty required field, a posted
-// document and what `validate` refuses; asks; checks the company's sales accounts; posts. The posting,
-// the posted flag and the next recurrence date are one transaction: a refusal or failure leaves the
-// document as it was saved and says "Transaction NOT Posted.".
+// document and what `validate` refuses; asks; checks the company's sales accounts; posts. The posting
+// writes the posted flag and the next recurrence date in its transaction: a refusal or failure leaves
+// the document as it was saved and says "Transaction NOT Posted.".
 void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool()>& validate);
 
 // The pre-post check of both windows: the amount in the box must be above zero.

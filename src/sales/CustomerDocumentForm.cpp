@@ -8,8 +8,40 @@
 #include <QCheckBox>
 
 CustomerDocumentForm::CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent)
-    : DocumentForm(std::move(config), parent), header_(std::move(header))
+    : DocumentForm(withPickButtons(std::move(config), header), parent), header_(std::move(header))
 {
+}
+
+DocumentConfig CustomerDocumentForm::withPickButtons(DocumentConfig c, const Header& header)
+{
+    for (int column : {header.itemColumn, header.accountColumn, header.projectColumn})
+        if (column >= 0 && column < c.lineColumns.size())
+            c.lineColumns[column].column.hasButton = true;
+    return c;
+}
+
+void CustomerDocumentForm::afterMove()
+{
+    SelectComboItem(3);
+    SelectComboItem(header_.salesperson);
+}
+
+bool CustomerDocumentForm::comboLeftUnlisted(const QString& combo)
+{
+    cbPurchase_Click(CustomerHeader::listIndex(combo));
+    return false;
+}
+
+void CustomerDocumentForm::lineButton(int row, int column)
+{
+    if (column == header_.itemColumn)
+        LookupProduct(row);
+    else if (column == header_.accountColumn)
+        LookupAccount(row);
+    else if (column == header_.projectColumn)
+        LookupProject(row);
+    else
+        DocumentForm::lineButton(row, column);
 }
 
 void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes)

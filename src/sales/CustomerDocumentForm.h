@@ -20,6 +20,10 @@ public:
         int projectCode = 1003;  // the project pick's lookup code (it names the line grid's project column)
         QString taxFreightLead;  // before the shipping tax caption
         QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
+        // The line grid's columns whose buttons pick an item, a ledger account and a project (-1: none).
+        int itemColumn = 0;
+        int accountColumn = 9;
+        int projectColumn = 10;
     };
 
     CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent = nullptr);
@@ -30,10 +34,18 @@ public:
     virtual void cbPurchase_Click(int index) = 0;
     void FillCodeCombos(int index);
     void SelectComboItem(int index);
-    void LookupAccount(int row);
+    virtual void LookupProduct(int row) = 0;
+    virtual void LookupAccount(int row);
     void LookupProject(int row);
 
 protected:
+    // After a move the tax group and salesperson lists show the document's codes.
+    void afterMove() override;
+    // A list left with a text it does not hold takes its first item, and that item counts as chosen:
+    // the code box, and so the document, stores what the list shows.
+    bool comboLeftUnlisted(const QString& combo) override;
+    // The item, ledger account and project picks of the line grid.
+    void lineButton(int row, int column) override;
     // The customer's record into the header; then the tax percent, when it filled.
     void fillCustomer();
     // Shows the tax group's percent.
@@ -45,5 +57,8 @@ protected:
     void wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes);
 
 private:
+    // The configuration with a cell button on each of the header's pick columns.
+    static DocumentConfig withPickButtons(DocumentConfig c, const Header& header);
+
     Header header_;
 };

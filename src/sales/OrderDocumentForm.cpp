@@ -40,8 +40,6 @@ using CustomerHeader::ship;
 using CustomerHeader::tf;
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
-OrderDocumentForm& orders(DocumentForm& f) { return static_cast<OrderDocumentForm&>(f); }
-
 } // namespace
 
 DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
@@ -155,7 +153,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item ID"));
-    item.button = [](DocumentForm& w, int row) { orders(w).LookupProduct(row); };
     auto description = col(QStringLiteral("Item Desc."), QStringLiteral("Description"));
     auto qty = col(quote ? QStringLiteral("Qty") : QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
     qty.typed = qty.numericGuard = true;
@@ -174,16 +171,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     cost.numericGuard = true;
     auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
     account.typed = true;
-    account.button = [](DocumentForm& w, int row) { orders(w).LookupAccount(row); };
     auto project = col(QStringLiteral("Project"), QStringLiteral("Project"));
     project.typed = true;
-    project.button = [](DocumentForm& w, int row) { orders(w).LookupProject(row); };
     if (quote)
         c.lineColumns = {item, description, qty, units, price, total, disc, tax, cost, account, project, toInvoice};
     else
         c.lineColumns = {item, description, qty, toInvoice, units, price, disc, tax, total, account, project};
-    c.cellUpdated = [](DocumentForm& w, int row, int column) { orders(w).QtyEdited(row, column); };
-    c.lineTotal = [](DocumentForm& w, int row) { orders(w).CalcLineTotal(row); };
     c.linesDeletable = true;
     c.lineButtonStopsAtFailure = quote;
 
@@ -223,7 +216,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         Reports::RunReport(quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
     };
 
-    c.build = [](DocumentForm& w) { orders(w).build(); };
     c.addDefaults = [quote](DocumentForm& w) {
         w.combo(cb(244))->setEditText(QString());
         w.combo(cb(3))->setEditText(QString());
@@ -251,19 +243,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
             for (const char* name : {"cmdPrint", "cmdCreateOrder"})
                 if (QPushButton* b = w.button(QString::fromLatin1(name)))
                     b->setEnabled(!adding);
-    };
-    if (quote)
-        c.postUpdate = [](DocumentForm& w) { orders(w).CalcSalesTaxPercent(); };
-    c.moved = [](DocumentForm& w) {
-        orders(w).SelectComboItem(3);
-        orders(w).SelectComboItem(244);
-    };
-    c.totals = [](DocumentForm& w) { orders(w).CalcTotals(); };
-    // A list left with a text it does not hold takes its first item, and that item counts as chosen:
-    // the code box, and so the document, stores what the list shows.
-    c.comboRefused = [](DocumentForm& w, const QString& combo) {
-        orders(w).cbPurchase_Click(CustomerHeader::listIndex(combo));
-        return false;
     };
     return c;
 }
@@ -324,7 +303,14 @@ QPushButton* OrderDocumentForm::addBarButton(const QString& name, const QString&
     return b;
 }
 
-void OrderDocumentForm::build()
+void OrderDocumentForm::afterUpdate()
+{
+    // Update shows the quote's tax percent again.
+    if (kind_ == OrderKind::Quote)
+        CalcSalesTaxPercent();
+}
+
+void OrderDocumentForm::buildKind()
 {
     if (kind_ == OrderKind::Order)
         for (const char* hidden : {"txtFields(4)", "lblfields(4)"})

@@ -1,6 +1,6 @@
 #pragma once
 #include "sales/CustomerDocumentForm.h"
-#include "sales/SalesOrders.h"
+#include "sales/engine/SalesOrders.h"
 
 class QRadioButton;
 
@@ -24,7 +24,7 @@ public:
     void CalcTotals();
 
     // The grid.
-    void LookupProduct(int row);
+    void LookupProduct(int row) override;
     void CalcLineTotal(int row);
     void QtyEdited(int row, int column);
 
@@ -38,10 +38,14 @@ protected:
     // Adds a button to the button bar.
     QPushButton* addBarButton(const QString& name, const QString& caption);
     void refreshTaxPercent() override { CalcSalesTaxPercent(); }
+    void buildKind() override;
+    void afterUpdate() override;
+    void computeTotals() override { CalcTotals(); }
+    void computeLineTotal(int row) override { CalcLineTotal(row); }
+    void lineCellTyped(int row, int column) override { QtyEdited(row, column); }
 
 private:
     static DocumentConfig makeConfig(OrderKind kind);
-    void build();
 
     OrderKind kind_;
 };

@@ -40,8 +40,6 @@ using CustomerHeader::cust;
 using CustomerHeader::ship;
 using CustomerHeader::tf;
 
-SalesDocumentForm& sales(DocumentForm& f) { return static_cast<SalesDocumentForm&>(f); }
-
 QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
 
 } // namespace
@@ -162,7 +160,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     const Qt::Alignment centre = Qt::AlignCenter;
     if (kind.memo) {
         auto account = col(QStringLiteral("Account No"), QStringLiteral("Posting Account"));
-        account.button = [](DocumentForm& w, int row) { sales(w).LookupAccount(row); };
         auto description = col(QStringLiteral("Description"), QStringLiteral("Description"));
         description.typed = true;
         auto amount = col(QStringLiteral("Amount"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
@@ -170,11 +167,9 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         amount.numericGuard = true;
         auto project = col(QStringLiteral("Project ID"), QStringLiteral("Project"));
         project.typed = true;
-        project.button = [](DocumentForm& w, int row) { sales(w).LookupProject(row); };
         c.lineColumns = {account, description, amount, project};
     } else {
         auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item Id"));
-        item.button = [](DocumentForm& w, int row) { sales(w).LookupProduct(row); };
         auto qty = col(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
         qty.typed = qty.numericGuard = true;
         auto cost = col(QStringLiteral("Cost Price"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
@@ -188,13 +183,10 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
         account.typed = true;
-        account.button = [](DocumentForm& w, int row) { sales(w).LookupAccount(row); };
         auto project = col(QStringLiteral("Project"), QStringLiteral("Project"));
         project.typed = true;
-        project.button = [](DocumentForm& w, int row) { sales(w).LookupProject(row); };
         c.lineColumns = {item, col(QStringLiteral("Item Desc."), QStringLiteral("Description")), qty,
                          col(QStringLiteral("Units"), QStringLiteral("Units"), {}, centre), cost, price, disc, tax, total, account, project};
-        c.lineTotal = [](DocumentForm& w, int row) { sales(w).CalcLineTotal(row); };
     }
     c.linesDeletable = true;
 
@@ -224,9 +216,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     if (!kind.memo)
         c.printButton = QStringLiteral("cmdPrint");
 
-    c.build = [](DocumentForm& w) { sales(w).build(); };
-    c.addDefaults = [memo = kind.memo, person = kind.salesperson](DocumentForm& w) {
-        SalesDocumentForm& s = sales(w);
+    c.addDefaults = [memo = kind.memo, person = kind.salesperson](DocumentForm& s) {
         s.combo(cb(person))->setEditText(QString());
         s.combo(cb(3))->setEditText(QString());
         s.setText(cb(15), QStringLiteral("Never"));
@@ -252,22 +242,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         }
         return true;
     };
-    if (!kind.memo)
-        c.postUpdate = [](DocumentForm& w) { sales(w).GetTaxRate(); };
-    c.moved = [person = kind.salesperson](DocumentForm& w) {
-        sales(w).SelectComboItem(3);
-        sales(w).SelectComboItem(person);
-    };
-    c.totals = [](DocumentForm& w) { sales(w).CalcTotals(); };
-    // A list left with a text it does not hold takes its first item, and that item counts as chosen:
-    // the code box, and so the document, stores what the list shows.
-    c.comboRefused = [](DocumentForm& w, const QString& combo) {
-        sales(w).cbPurchase_Click(CustomerHeader::listIndex(combo));
-        return false;
-    };
-    c.post = [](DocumentForm& w) { sales(w).post(); };
-    if (!kind.memo)
-        c.print = [](DocumentForm& w) { sales(w).print(); };
     if (kind.shape)
         kind.shape(c);
     return c;
@@ -284,6 +258,12 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
     h.coaCode = kind.coaCode;
     h.projectCode = kind.memo ? 1305 : 1003;
     h.toolTips = kind.toolTips;
+    // A memo's lines are accounts: account, description, amount, project.
+    if (kind.memo) {
+        h.itemColumn = -1;
+        h.accountColumn = 0;
+        h.projectColumn = 3;
+    }
     return h;
 }
 
@@ -292,10 +272,9 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
 SalesDocumentForm::SalesDocumentForm(const Kind& kind, QWidget* parent)
     : CustomerDocumentForm(makeConfig(kind), salesHeader(kind), parent), kind_(kind)
 {
-    load();
 }
 
-void SalesDocumentForm::build()
+void SalesDocumentForm::buildKind()
 {
     if (QCheckBox* posted = check(QStringLiteral("chkInvoiced")))
         posted->setText(QStringLiteral("Post"));
@@ -429,7 +408,7 @@ bool SalesDocumentForm::ValidatePost()
     return false;
 }
 
-void SalesDocumentForm::post()
+void SalesDocumentForm::postShown()
 {
     const QString title = kind_.memo ? QStringLiteral("Error Posting") : QStringLiteral("Error Invoice Posting");
     cmdUpdate_Click();
@@ -466,25 +445,38 @@ void SalesDocumentForm::post()
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
-    QVariantMap posted;
-    // The next copy follows the stored document, which the store before the posting made what is shown.
-    const Recordset& h = *adoPrimaryRS();
-    if (const std::optional<QDate> next = SE::NextRecur(h.text(QStringLiteral("AR SALE Recur Type")), h.date(QStringLiteral("AR SALE Date"))))
-        posted[QStringLiteral("AR SALE Next Recur")] = *next;
+    // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
     const bool memo = kind_.memo;
     SalesPosting::Outcome outcome;
-    const bool ok = postDocument(
-        [&](Database& db, const QVariant& key) {
-            outcome = memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
-            return bool(outcome);
-        },
-        posted);
+    const bool ok = postDocument([&](Database& db, const QVariant& key) {
+        outcome = memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
+        return bool(outcome);
+    });
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
     if (ok)
         Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
     else if (!postFailureShown())
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), notPostedIcon, Messages::Buttons::Ok);
+}
+
+void SalesDocumentForm::afterUpdate()
+{
+    // Update shows the invoice's tax percent again.
+    if (!kind_.memo)
+        GetTaxRate();
+}
+
+void SalesDocumentForm::computeLineTotal(int row)
+{
+    if (!kind_.memo)
+        CalcLineTotal(row);
+}
+
+void SalesDocumentForm::printShown()
+{
+    if (!kind_.memo)
+        print();
 }
 
 void SalesDocumentForm::print()

@@ -6,7 +6,8 @@
 // What the sales document windows over [AR Sales] share on top of the document template: the customer
 // header (customer pick, FillCustomer, ship-to and bank account picks, the salesperson and tax group code
 // lists), the tax percent and the totals, the credit-limit question and the caller's side of a posting.
-// The invoice and sales memo windows are configurations of it; the credit memo and return windows will be too.
+// The invoice, sales memo, credit memo and return windows are configurations of it; each window class
+// loads its documents at the end of its own constructor.
 class SalesDocumentForm : public CustomerDocumentForm {
     Q_OBJECT
 public:
@@ -38,16 +39,20 @@ public:
     bool ValidatePost();
 
     // The grid's pick lists.
-    void LookupProduct(int row);
+    void LookupProduct(int row) override;
     void CalcLineTotal(int row);
 
 protected:
     void refreshTaxPercent() override { GetTaxRate(); }
+    void buildKind() override;
+    void afterUpdate() override;
+    void computeTotals() override { CalcTotals(); }
+    void computeLineTotal(int row) override;
+    void postShown() override;
+    void printShown() override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);
-    void build();
-    void post();
     void print();
 
     Kind kind_;

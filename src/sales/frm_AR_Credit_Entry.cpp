@@ -16,8 +16,6 @@ namespace {
 using ControlNames::tf;
 using ControlNames::cb;
 
-frm_AR_Credit_Entry& credit(DocumentForm& w) { return static_cast<frm_AR_Credit_Entry&>(w); }
-
 void shapeCredit(DocumentConfig& c)
 {
     H::dropFields(c, H::shipToAndPayment() << tf(20));
@@ -51,12 +49,6 @@ void shapeCredit(DocumentConfig& c)
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(7), false},
                      {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(6), true}};
 
-    c.build = [previous = c.build](DocumentForm& w) {
-        previous(w);
-        for (const QString& hidden : {tf(4), QStringLiteral("txtFieldsCust(8)"), QStringLiteral("txtFieldsCust(9)")})
-            w.control(hidden)->hide();
-        QObject::connect(w.button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, &w, [&w] { credit(w).GetTaxRate(); });
-    };
     c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
         previous(w);
         H::zeroPayment(w);
@@ -65,13 +57,6 @@ void shapeCredit(DocumentConfig& c)
     c.preStore = [](DocumentForm& w) {
         w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
         return true;
-    };
-    c.totals = [](DocumentForm& w) { H::applyTotals(credit(w), true); };
-    c.post = [](DocumentForm& w) {
-        H::post(credit(w),
-                {QStringLiteral("No Item to sell... please select the product to Credit"), QStringLiteral("Error Posting"),
-                 QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), &SalesPosting::PostCreditMemo},
-                [&w] { return credit(w).ValidatePost(); });
     };
 }
 
@@ -101,7 +86,31 @@ SalesDocumentForm::Kind creditKind()
 
 } // namespace
 
-frm_AR_Credit_Entry::frm_AR_Credit_Entry(QWidget* parent) : SalesDocumentForm(creditKind(), parent) {}
+frm_AR_Credit_Entry::frm_AR_Credit_Entry(QWidget* parent) : SalesDocumentForm(creditKind(), parent)
+{
+    load();
+}
+
+void frm_AR_Credit_Entry::buildKind()
+{
+    SalesDocumentForm::buildKind();
+    for (const QString& hidden : {tf(4), QStringLiteral("txtFieldsCust(8)"), QStringLiteral("txtFieldsCust(9)")})
+        control(hidden)->hide();
+    connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] { GetTaxRate(); });
+}
+
+void frm_AR_Credit_Entry::computeTotals()
+{
+    H::applyTotals(*this, true);
+}
+
+void frm_AR_Credit_Entry::postShown()
+{
+    H::post(*this,
+            {QStringLiteral("No Item to sell... please select the product to Credit"), QStringLiteral("Error Posting"),
+             QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), &SalesPosting::PostCreditMemo},
+            [this] { return ValidatePost(); });
+}
 
 bool frm_AR_Credit_Entry::ValidatePost()
 {

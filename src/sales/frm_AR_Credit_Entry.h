@@ -10,4 +10,9 @@ public:
 
     // True when the total is above zero; otherwise says so.
     bool ValidatePost();
+
+protected:
+    void buildKind() override;
+    void computeTotals() override;
+    void postShown() override;
 };

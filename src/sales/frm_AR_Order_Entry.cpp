@@ -11,6 +11,7 @@
 #include "posting/Sales_Entry_Module.h"
 #include "common/PostingShown.h"
 #include "common/NoticeBox.h"
+#include "sales/SalesOrders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -225,11 +226,10 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
             == Messages::Answer::Yes &&
         ValidatePost()) {
         try {
-            // The posting service is all or nothing; the posted flag joins its transaction.
+            // The posting writes the posted flag itself; a no undoes whatever it wrote.
             Transaction tx(db, Transaction::Mode::Immediate);
             outcome = SalesPosting::PostInvoice(db, invoice->invoiceDocument, true);
             if (outcome) {
-                db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {invoice->invoiceDocument});
                 tx.commit();
                 posted = true;
             }

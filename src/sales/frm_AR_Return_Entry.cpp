@@ -20,8 +20,6 @@ using ControlNames::cb;
 
 constexpr int kAccountColumn = 9;
 
-frm_AR_Return_Entry& ret(DocumentForm& w) { return static_cast<frm_AR_Return_Entry&>(w); }
-
 // The date boxes as the sales memo has them: the date the user picks, then the same date again.
 void placeDate(DocumentConfig& c, int index, const QString& label, const QString& button, int row)
 {
@@ -61,14 +59,11 @@ void shapeReturn(DocumentConfig& c)
 
     c.lineColumns[3].column.caption = QStringLiteral("Unit");
     c.lineColumns[6].column.caption = QStringLiteral("Disc &");
-    c.lineColumns[kAccountColumn].button = [](DocumentForm& w, int row) { ret(w).LookupAccount(row); };
     c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
     c.keyFirstTitle = QStringLiteral("Error Selection");
 
     c.postCaption = QStringLiteral("Post");
     c.printButton.clear();
-    c.print = nullptr;
-    c.postUpdate = nullptr; // Update stores what is shown; the tax percent stays as it is
     c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
         previous(w);
         H::zeroPayment(w);
@@ -78,13 +73,6 @@ void shapeReturn(DocumentConfig& c)
         w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
         w.check(QStringLiteral("chkTaxFreight"))->setChecked(false);
         return true;
-    };
-    c.totals = [](DocumentForm& w) { H::applyTotals(ret(w), false); };
-    c.post = [](DocumentForm& w) {
-        H::post(ret(w),
-                {QStringLiteral("No Item to sell... please select the product to Post"), QStringLiteral("Error Invoice Posting"),
-                 QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), &SalesPosting::PostReturn},
-                [&w] { return ret(w).ValidatePost(); });
     };
 }
 
@@ -115,7 +103,23 @@ SalesDocumentForm::Kind returnKind()
 
 } // namespace
 
-frm_AR_Return_Entry::frm_AR_Return_Entry(QWidget* parent) : SalesDocumentForm(returnKind(), parent) {}
+frm_AR_Return_Entry::frm_AR_Return_Entry(QWidget* parent) : SalesDocumentForm(returnKind(), parent)
+{
+    load();
+}
+
+void frm_AR_Return_Entry::computeTotals()
+{
+    H::applyTotals(*this, false);
+}
+
+void frm_AR_Return_Entry::postShown()
+{
+    H::post(*this,
+            {QStringLiteral("No Item to sell... please select the product to Post"), QStringLiteral("Error Invoice Posting"),
+             QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), &SalesPosting::PostReturn},
+            [this] { return ValidatePost(); });
+}
 
 bool frm_AR_Return_Entry::ValidatePost()
 {

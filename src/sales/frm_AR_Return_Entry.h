@@ -11,5 +11,13 @@ public:
     // True when the subtotal is above zero; otherwise says so.
     bool ValidatePost();
     // The ledger account pick list for a line's GL Account cell.
-    void LookupAccount(int row);
+    void LookupAccount(int row) override;
+
+protected:
+    // Update stores what is shown; the tax percent stays as it is.
+    void afterUpdate() override {}
+    // A return has no Print button.
+    void printShown() override {}
+    void computeTotals() override;
+    void postShown() override;
 };

@@ -1,6 +1,6 @@
 #include "PurchasingFixture.h"
 #include "companydata/SessionValues.h"
-#include "purchasing/Purchase_Entry_Module.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>

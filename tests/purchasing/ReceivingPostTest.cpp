@@ -1,7 +1,7 @@
 #include "PurchasingFixture.h"
 #include "companydata/Primary_Function.h"
 #include "platform/ui/RecordsetModel.h"
-#include "purchasing/Purchase_Entry_Module.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 #include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "support/MessageScript.h"

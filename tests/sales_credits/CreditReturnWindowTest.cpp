@@ -403,16 +403,16 @@ TEST_P(CreditReturnGuardsTest, AFailedPostingLeavesNothingBehindAndSaysSo)
         script.verify();
         EXPECT_EQ(postingTrace(doc), before);
 
-        // Answering yes, the flag and the next date come with the posting.
-        postAnswer = true;
+        // The real posting going through: the flag and the next date come with it.
+        SalesPosting::setCreditMemoPoster({});
+        SalesPosting::setReturnPoster({});
         expectQuestion(script, credit);
         script.expect(QStringLiteral("Transaction Posted."), QString());
         form->cmdPost_Click();
         script.verify();
         EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
         EXPECT_EQ(DbValue::toDate(headerValue(doc, QStringLiteral("AR SALE Next Recur"))), QDate::currentDate().addMonths(1));
-        SalesPosting::setCreditMemoPoster({});
-        SalesPosting::setReturnPoster({});
+        postAnswer = true;
     }
 }
 

@@ -77,7 +77,7 @@ protected:
     }
 
     // A stand-in for the sales posting: one ledger entry with a debit and a credit of the document's
-    // total, on the company connection; answers `postAnswer`.
+    // total and the document's posted flag, on the company connection; answers `postAnswer`.
     bool fakePost(Database& d, int doc)
     {
         ++posts;
@@ -92,6 +92,7 @@ protected:
         d.exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
                               "[GL TRANSD Credit Amount]) VALUES (?, '400000', 0, ?)"),
                {entry, total});
+        d.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"), {doc});
         return postAnswer;
     }
 

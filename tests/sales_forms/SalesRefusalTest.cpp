@@ -8,6 +8,7 @@
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
@@ -90,6 +91,17 @@ protected:
         EXPECT_FALSE(DbValue::toFlag(headerValue(owed, QStringLiteral("AR SALE Posted YN"))));
     }
 
+    // Posts the unpaid invoice shown, answering yes: it is posted.
+    void postOwed()
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(form->button(QStringLiteral("cmdPostInvoice")));
+        script.verify();
+        EXPECT_TRUE(DbValue::toFlag(headerValue(owed, QStringLiteral("AR SALE Posted YN"))));
+    }
+
     // What a posting writes besides the document.
     static QStringList postedTables()
     {
@@ -164,13 +176,24 @@ TEST_P(SalesRefusalTest, APostOnAFullDiskSaysSoOnceAndPostsNothing)
     EXPECT_EQ(CompanyRows::tableRows(db(), postedTables()), before);
     expectOwedAsStored();
     // Once there is room again the same post goes through.
-    MessageScript script;
-    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
-        .expect(QStringLiteral("Transaction Posted."), QString());
-    click(form->button(QStringLiteral("cmdPostInvoice")));
-    script.verify();
-    EXPECT_TRUE(DbValue::toFlag(headerValue(owed, QStringLiteral("AR SALE Posted YN"))));
+    postOwed();
     EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Amount Paid")), Money());
+}
+
+// The posting writes a recurring invoice's posted flag and next date, and the window shows the invoice
+// as the posting stored it.
+TEST_P(SalesRefusalTest, ARecurringInvoiceGetsItsNextDateFromThePosting)
+{
+    const int year = QDate::currentDate().year();
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Recur Type] = 'Quartely', [AR SALE Date] = ? WHERE [AR SALE Document #] = ?"),
+              {QDate(year, 1, 31), owed});
+    openOnOwed();
+    postOwed();
+    EXPECT_EQ(DbValue::toDate(headerValue(owed, QStringLiteral("AR SALE Next Recur"))), QDate(year, 4, 30));
+    EXPECT_EQ(headerMoney(owed, QStringLiteral("AR SALE Total")), usd(2));
+    EXPECT_EQ(form->currentKey().toInt(), owed);
+    EXPECT_EQ(form->state(), DocumentForm::State::Locked);
+    EXPECT_TRUE(form->check(QStringLiteral("chkInvoiced"))->isChecked());
 }
 
 TORVIK_ON_EVERY_BACKEND(SalesRefusalTest);

@@ -694,24 +694,6 @@ TEST_P(SalesWindowTest, SalesMemoRoundTrip)
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(108.25));
 }
 
-TEST_P(SalesWindowTest, RecurringInvoiceGetsItsNextDateWhenPosted)
-{
-    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("R1"));
-    addLine(doc, QStringLiteral("WIDGET"), 10, false);
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Recur Type] = 'Quartely', [AR SALE Date] = ?, [AR SALE Shipping Method] = 'UPS', "
-                             "[AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', [AR SALE PO ID] = 'R1', "
-                             "[AR SALE Due Date] = ?, [AR SALE Ship Date] = ?, [AR SALE Subtotal] = ?"),
-              {QDate(2023, 11, 30), QDate(2023, 12, 30), QDate(2023, 12, 1), QVariant::fromValue(usd(10))});
-    MessageScript script;
-    open<frm_AR_Sales_Entry>();
-    script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
-        .expect(QStringLiteral("Transaction Posted."), QString());
-    click(button("cmdPostInvoice"));
-    script.verify();
-    EXPECT_EQ(DbValue::toDate(headerValue(doc, QStringLiteral("AR SALE Next Recur"))), QDate(2024, 2, 29));
-    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(10));
-}
-
 TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));

@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "support/ShippedReports.h"
 #include "companydata/SessionValues.h"
-#include "sales/SalesOrders.h"
+#include "sales/engine/SalesOrders.h"
 #include "support/MessageScript.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +86,9 @@ TEST_P(SalesOrdersTest, BackorderNumbersTakeTheFirstFreeSuffix)
     EXPECT_EQ(NextBackorderNumber(db(), QStringLiteral("N")), QStringLiteral("N-1"));
     // Any document of the order tables holds a number, a quote too.
     addOrder(QStringLiteral("Quote"), QStringLiteral("N-1"));
-    ASSERT_EQ(CreateBackorder(db(), order, false), BackorderOutcome::Created);
+    ASSERT_EQ(CreateBackorder(db(), order).outcome, BackorderOutcome::Created);
     EXPECT_EQ(gNewDocNumber, QStringLiteral("N-2"));
-    ASSERT_EQ(CreateBackorder(db(), order, false), BackorderOutcome::Created);
+    ASSERT_EQ(CreateBackorder(db(), order).outcome, BackorderOutcome::Created);
     EXPECT_EQ(gNewDocNumber, QStringLiteral("N-3"));
     // A freed number is used again, and a backorder's own backorder carries a further suffix.
     db().exec(QStringLiteral("DELETE FROM [AR Order] WHERE [AR ORDER Ext Document #] = 'N-2'"));
@@ -106,11 +106,13 @@ TEST_P(SalesOrdersTest, BackorderCopiesWhatIsLeftOver)
     addOrderLine(order, QStringLiteral("FULL"), 5, 5, 50);   // nothing left
     addOrderLine(order, QStringLiteral("OVER"), 3, 5, 50);   // invoiced more than ordered
     addOrderLine(order, QStringLiteral("NONE"), 5, 0, 0);    // all of it left
-    ASSERT_EQ(CreateBackorder(db(), order, false), BackorderOutcome::Created);
+    const Backorder made = CreateBackorder(db(), order);
+    ASSERT_EQ(made.outcome, BackorderOutcome::Created);
+    EXPECT_TRUE(made.notices.isEmpty());
 
     const QSqlRecord b = orderByNumber(QStringLiteral("700-1"));
     ASSERT_FALSE(b.isEmpty());
-    EXPECT_EQ(b.value(QStringLiteral("AR ORDER Document #")).toInt(), lastBackorderDocument());
+    EXPECT_EQ(b.value(QStringLiteral("AR ORDER Document #")).toInt(), made.document);
     EXPECT_EQ(b.value(QStringLiteral("AR ORDER Document Type")).toString(), QStringLiteral("Backorder"));
     EXPECT_FALSE(DbValue::toFlag(b.value(QStringLiteral("AR ORDER Invoiced"))));
     EXPECT_EQ(DbValue::toDate(b.value(QStringLiteral("AR ORDER Date"))), QDate::currentDate());
@@ -124,7 +126,7 @@ TEST_P(SalesOrdersTest, BackorderCopiesWhatIsLeftOver)
     EXPECT_EQ(Money::fromVariant(b.value(QStringLiteral("AR ORDER Balance Due"))), usd(44.13));
     EXPECT_EQ(Money::fromVariant(b.value(QStringLiteral("AR ORDER Freight"))), usd(7));
 
-    const QList<QSqlRecord> lines = orderLines(lastBackorderDocument());
+    const QList<QSqlRecord> lines = orderLines(made.document);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].value(QStringLiteral("AR ORDERD Item ID")).toString(), QStringLiteral("PART"));
     EXPECT_DOUBLE_EQ(lines[0].value(QStringLiteral("AR ORDERD Qty")).toDouble(), 6);
@@ -144,17 +146,21 @@ TEST_P(SalesOrdersTest, BackorderWithoutANumberOrAnOrderMakesNothing)
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("800"));
     addOrderLine(order, QStringLiteral("A"), 10, 4, 40);
     const int before = count(QStringLiteral("AR Order"));
-    setBackorderNumberPrompt([] { return QString(); });
-    EXPECT_EQ(CreateBackorder(db(), order, true), BackorderOutcome::NoNumber);
-    setBackorderNumberPrompt([] { return QStringLiteral("TYPED"); });
-    EXPECT_EQ(CreateBackorder(db(), order, true), BackorderOutcome::Created);
+    // The number is asked before anything is written: no transaction is open while the question waits.
+    bool askedInTransaction = true;
+    const Backorder none = CreateBackorder(db(), order, [&] {
+        askedInTransaction = db().transactionDepth() > 0;
+        return QString();
+    });
+    EXPECT_EQ(none.outcome, BackorderOutcome::NoNumber);
+    EXPECT_FALSE(askedInTransaction);
+    EXPECT_EQ(CreateBackorder(db(), order, [] { return QStringLiteral("TYPED"); }).outcome, BackorderOutcome::Created);
     EXPECT_FALSE(orderByNumber(QStringLiteral("TYPED")).isEmpty());
-    setBackorderNumberPrompt({});
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Data Not Found"), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
-        EXPECT_EQ(CreateBackorder(db(), order + 1000, false), BackorderOutcome::Failed);
-    }
+    // No order: nothing is shown by the routine, its notice comes back for the window.
+    const Backorder missing = CreateBackorder(db(), order + 1000);
+    EXPECT_EQ(missing.outcome, BackorderOutcome::Failed);
+    ASSERT_EQ(missing.notices.size(), 1);
+    EXPECT_EQ(missing.notices[0], (Notice{QStringLiteral("Data Not Found"), QStringLiteral("Error"), Notice::Severity::Critical}));
     EXPECT_EQ(count(QStringLiteral("AR Order")), before + 1);
 }
 
@@ -164,7 +170,7 @@ TEST_P(SalesOrdersTest, AFailedBackorderLeavesNothing)
     // The lines cannot be read: the header was written before them.
     db().exec(QStringLiteral("DROP TABLE [AR Order Detail]"));
     db().forgetCatalog();
-    EXPECT_EQ(CreateBackorder(db(), order, false), BackorderOutcome::Failed);
+    EXPECT_EQ(CreateBackorder(db(), order).outcome, BackorderOutcome::Failed);
     EXPECT_EQ(count(QStringLiteral("AR Order")), 1);
 }
 

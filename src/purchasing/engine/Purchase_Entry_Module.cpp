@@ -1,13 +1,13 @@
-#include "purchasing/Purchase_Entry_Module.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 
+#include "companydata/ErrorLog.h"
+#include "companydata/SessionValues.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "companydata/SessionValues.h"
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
-#include "common/PostingShown.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -283,7 +283,7 @@ bool ClonePurchase(Database& db, int docNo)
             gNewDocNumber = copy.number;
         return copy.ok;
     } catch (const DbError& e) {
-        Utility_Module::LogError(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
+        ErrorLog::record(QStringLiteral("Purchase Module"), QStringLiteral("ClonePurchase"), e, true);
         return false;
     }
 }
