@@ -1020,9 +1020,7 @@ bool PurchaseDocumentForm::ValidatePost()
     in.total = money(tf(30));
     QString why;
     try {
-        in.items = database()
-                       .scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {currentKey()})
-                       .toLongLong();
+        in.items = PE::ItemLines(database(), currentKey());
         why = PE::ValidatePost(tr.postingKind, in);
     } catch (const DbError& e) {
         why = e.text();

@@ -5,13 +5,12 @@
 #include "lookups/AllLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/RowHold.h"
-#include "posting/SalesPostingWrite.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "sales/SalesLookups.h"
+#include "sales/engine/DocumentCustomer.h"
 #include "posting/Sales_Entry_Module.h"
 
 #include <QComboBox>
@@ -380,11 +379,7 @@ std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString
     // A stored document keeps a customer that is there: the customer's delete is refused while it does.
     if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
         return std::nullopt;
-    const QString byId = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
-    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Customer ID]"), byId, {id});
-    if (db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + byId, {id}).isValid())
-        return std::nullopt;
-    return SalesPosting::customerNotListed(id);
+    return Sales_Module::CustomerNotListed(db, id);
 }
 
 } // namespace CustomerHeader

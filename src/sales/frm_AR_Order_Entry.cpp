@@ -150,26 +150,16 @@ bool frm_AR_Order_Entry::CheckCreditLimit(Money request)
 
 bool frm_AR_Order_Entry::ValidatePost()
 {
-    auto refuse = [](const QString& why) {
-        Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
-        return false;
-    };
-    const Money paid = money(tf(36));
-    if (paid > Money() && text(tf(35)).isEmpty())
-        return refuse(QStringLiteral("Please enter a bank account!"));
-    const qlonglong items = database()
-                                .scalar(QStringLiteral("SELECT COUNT([AR ORDERD Item ID]) FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
-                                        {currentKey()})
-                                .toLongLong();
-    if (items <= 0)
-        return refuse(QStringLiteral("Must have at least one inventory item!"));
-    if (!(paid > Money()))
+    QString why;
+    try {
+        why = Sales_Module::OrderInvoicePostRefusal(database(), currentKey(), money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)));
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (why.isEmpty())
         return true;
-    if (money(tf(33)) < Money())
-        return refuse(QStringLiteral("Amount paid cannot exceed invoice total!"));
-    if (text(tf(34)).trimmed().isEmpty())
-        return refuse(QStringLiteral("You must enter a check number!"));
-    return true;
+    Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
+    return false;
 }
 
 void frm_AR_Order_Entry::cmdCreateInvoice_Click()

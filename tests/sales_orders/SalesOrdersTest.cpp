@@ -164,6 +164,43 @@ TEST_P(SalesOrdersTest, BackorderWithoutANumberOrAnOrderMakesNothing)
     EXPECT_EQ(count(QStringLiteral("AR Order")), before + 1);
 }
 
+// The checks before the invoice made of an order posts, in their order: the first that fails speaks.
+TEST_P(SalesOrdersTest, AnOrdersInvoicePostsOnlyWithItsBankItemsAndCheck)
+{
+    const int withItems = addOrder(QStringLiteral("Order"), QStringLiteral("870"));
+    addOrderLine(withItems, QStringLiteral("A"), 10, 4, 40);
+    const int empty = addOrder(QStringLiteral("Order"), QStringLiteral("871"));
+    const QString bank = QStringLiteral("Please enter a bank account!");
+    const QString noItems = QStringLiteral("Must have at least one inventory item!");
+    const QString overpaid = QStringLiteral("Amount paid cannot exceed invoice total!");
+    const QString noCheck = QStringLiteral("You must enter a check number!");
+    struct Case {
+        const char* name;
+        int order;
+        double paid;
+        const char* bankAccount;
+        double balance;
+        const char* check;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"nothing paid", withItems, 0, "", 40, "", QString()},
+        {"paid with bank and check", withItems, 10, "110000", 30, "77", QString()},
+        {"paid in full", withItems, 40, "110000", 0, "77", QString()},
+        {"paid without a bank", withItems, 10, "", 30, "77", bank},
+        {"bank before items", empty, 10, "", 30, "77", bank},
+        {"no item lines", empty, 0, "", 0, "", noItems},
+        {"overpaid", withItems, 50, "110000", -10, "77", overpaid},
+        {"overpaid before the check", withItems, 50, "110000", -10, " ", overpaid},
+        {"paid without a check", withItems, 10, "110000", 30, "  ", noCheck},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OrderInvoicePostRefusal(db(), c.order, usd(c.paid), QString::fromLatin1(c.bankAccount), usd(c.balance),
+                                          QString::fromLatin1(c.check)),
+                  c.refusal)
+            << c.name;
+}
+
 TEST_P(SalesOrdersTest, AFailedBackorderLeavesNothing)
 {
     const int order = addOrder(QStringLiteral("Order"), QStringLiteral("850"));

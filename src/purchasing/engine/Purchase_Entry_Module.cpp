@@ -151,6 +151,12 @@ Totals DocumentTotals(const TotalsInput& in)
     return t;
 }
 
+qlonglong ItemLines(Database& db, const QVariant& documentNo)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT([AP POD Item ID]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo})
+        .toLongLong();
+}
+
 QString ValidateReceivingPost(const PostChecks& in)
 {
     const bool paid = in.amountPaid > Money();

@@ -44,6 +44,8 @@ struct PostChecks {
     qlonglong items = 0;
     Money total{};
 };
+// How many of a document's saved lines name an item (PostChecks::items).
+qlonglong ItemLines(Database& db, const QVariant& documentNo);
 QString ValidateReceivingPost(const PostChecks& in);
 // The kind's checks: a voucher or credit memo needs a total, a voucher or RMA pays no more than it,
 // an RMA returns at least one item.

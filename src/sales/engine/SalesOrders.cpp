@@ -359,4 +359,23 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
     return result;
 }
 
+QString OrderInvoicePostRefusal(Database& db, const QVariant& orderDocumentNumber, Money amountPaid, const QString& bankAccount,
+                                Money balanceDue, const QString& checkNumber)
+{
+    if (amountPaid > Money() && bankAccount.isEmpty())
+        return QStringLiteral("Please enter a bank account!");
+    const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR ORDERD Item ID]) FROM [AR Order Detail] WHERE [AR ORDERD Document #] = ?"),
+                                      {orderDocumentNumber})
+                                .toLongLong();
+    if (items <= 0)
+        return QStringLiteral("Must have at least one inventory item!");
+    if (!(amountPaid > Money()))
+        return {};
+    if (balanceDue < Money())
+        return QStringLiteral("Amount paid cannot exceed invoice total!");
+    if (checkNumber.trimmed().isEmpty())
+        return QStringLiteral("You must enter a check number!");
+    return {};
+}
+
 } // namespace Sales_Module

@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -89,5 +90,11 @@ struct OrderInvoice {
 // (nothing written). Throws DbError (everything rolled back) when the database refuses any step or the
 // order is already invoiced (Kind::Conflict).
 std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocumentNumber);
+
+// Why the invoice made of an order may not post at once, in the order the checks run; empty when it
+// may. A payment needs a bank account, the order at least one item line, a paid order a balance not
+// below zero and a check number.
+QString OrderInvoicePostRefusal(Database& db, const QVariant& orderDocumentNumber, Money amountPaid, const QString& bankAccount,
+                                Money balanceDue, const QString& checkNumber);
 
 } // namespace Sales_Module

@@ -1,0 +1,18 @@
+#include "sales/engine/DocumentCustomer.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
+#include "posting/SalesPostingWrite.h"
+
+namespace Sales_Module {
+
+std::optional<QString> CustomerNotListed(Database& db, const QString& customerId)
+{
+    const QString byId = QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)");
+    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Customer ID]"), byId, {customerId});
+    if (db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + byId, {customerId}).isValid())
+        return std::nullopt;
+    return SalesPosting::customerNotListed(customerId);
+}
+
+} // namespace Sales_Module
