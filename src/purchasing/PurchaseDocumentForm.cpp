@@ -570,7 +570,7 @@ PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent) : 
 
 void PurchaseDocumentForm::afterMove()
 {
-    // The ordered-by list shows the document's employee before the rest of the move's work.
+    // The ordered-by list shows the document's employee; the configuration's step follows.
     if (traitsOf(kind_.type).lists)
         SelectComboItem();
     DocumentForm::afterMove();
