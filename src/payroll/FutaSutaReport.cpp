@@ -1,6 +1,6 @@
 #include "payroll/FutaSutaReport.h"
 
-#include "payroll/PayrollNotice.h"
+#include "payroll/engine/PayrollNotice.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 

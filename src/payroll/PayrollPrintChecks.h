@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/PayrollCheckRun.h"
+#include "payroll/engine/PayrollCheckRun.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "payroll/PayrollWidgets.h"
 
-#include "payroll/PayrollNotice.h"
+#include "payroll/engine/PayrollNotice.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"

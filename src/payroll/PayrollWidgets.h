@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/PayrollRegister.h"
+#include "payroll/engine/PayrollRegister.h"
 #include "platform/ui/Messages.h"
 
 #include <QDate>

@@ -1,9 +1,7 @@
 #include "payroll/Payroll_Module.h"
 
 #include "common/CompanyCreator.h"
-#include "payroll/PayrollCheckRun.h"
 #include "platform/db/Database.h"
-#include "platform/db/FaultSeam.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
 
@@ -24,13 +22,6 @@ bool EnsureSetupRow(Database& db)
     CompanyCreator::seedPayrollSetup(db);
     t.commit();
     return true;
-}
-
-int SelectUnpaidCommissions(Database& db)
-{
-    if (!db.relationExists(QStringLiteral("AR Sales")))
-        return 0;
-    return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select to Pay] = 1 WHERE [AR SALE Commission Paid] = 0"));
 }
 
 bool EnsureCatalogue(Database& db)
@@ -92,27 +83,6 @@ bool EnsureAllowances(Database& db, int year)
                  QString::number(year)});
     t.commit();
     return true;
-}
-
-QString ChecksAwaitingAnswerText(const QString& workstation)
-{
-    return QStringLiteral("The year-to-date totals cannot be reset now: payroll checks printed at workstation %1 are waiting for the "
-                          "answer whether they printed correctly, and the answer No takes them off the totals again. Answer there "
-                          "first, then reset the totals.")
-        .arg(workstation);
-}
-
-YearEnd ResetYearToDate(Database& db)
-{
-    Transaction t(db, Transaction::Mode::Immediate);
-    PayrollCheckRun::HoldYearToDateTotals(db);
-    if (const std::optional<QString> at = PayrollCheckRun::ChecksAwaitingAnswerAt(db))
-        return YearEnd{0, ChecksAwaitingAnswerText(*at)};
-    const int n = db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = 0, [YTDFIT] = 0, [YTDSTATETAX] = 0, "
-                                         "[YTDLOCAL] = 0, [YTDFICA] = 0, [YTDREGHOURS] = 0, [YTDOTHOURS] = 0"));
-    FaultSeam::reach(db, kYearEndFaultPoint, 1);
-    t.commit();
-    return YearEnd{n, {}};
 }
 
 } // namespace Payroll_Module

@@ -18,16 +18,16 @@
 
 namespace {
 
-std::optional<QString> pickPeriod()
+std::optional<QString> pickAllowancePeriod()
 {
     frm_Payroll_Period list;
     list.OpenPeriod(QStringLiteral("Allowances"));
     return list.choose();
 }
 
-frm_Allowances::Picker& periodPicker()
+frm_Allowances::Picker& allowancePeriodPicker()
 {
-    static frm_Allowances::Picker p = pickPeriod;
+    static frm_Allowances::Picker p = pickAllowancePeriod;
     return p;
 }
 
@@ -35,7 +35,7 @@ frm_Allowances::Picker& periodPicker()
 
 void frm_Allowances::setPeriodPicker(Picker picker)
 {
-    periodPicker() = picker ? std::move(picker) : Picker(pickPeriod);
+    allowancePeriodPicker() = picker ? std::move(picker) : Picker(pickAllowancePeriod);
 }
 
 frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
@@ -98,7 +98,7 @@ void frm_Allowances::grdDataGrid_ButtonClick(int column)
 {
     if (column != 0 || !rs_ || !rs_->hasCurrent())
         return;
-    if (const std::optional<QString> period = periodPicker()()) {
+    if (const std::optional<QString> period = allowancePeriodPicker()()) {
         const QModelIndex cell = model_->currentIndexOf(0);
         model_->setData(cell, *period);
     }

@@ -1,6 +1,6 @@
 #pragma once
-#include "payroll/PayrollCheckRun.h"
-#include "payroll/PayrollRegister.h"
+#include "payroll/engine/PayrollCheckRun.h"
+#include "payroll/engine/PayrollRegister.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 

@@ -4,6 +4,7 @@
 #include "lookups/frm_LookupCOA.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/Payroll_Module.h"
+#include "payroll/engine/Payroll_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"

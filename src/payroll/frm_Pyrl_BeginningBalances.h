@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/BeginningBalances.h"
+#include "payroll/engine/BeginningBalances.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 

@@ -8,7 +8,7 @@
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
 #include "payroll/GridRecordset.h"
-#include "payroll/PayRunInputs.h"
+#include "payroll/engine/PayRunInputs.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/ManualCheck.h"
+#include "payroll/engine/ManualCheck.h"
 #include "platform/db/Recordset.h"
 
 #include <QPointer>

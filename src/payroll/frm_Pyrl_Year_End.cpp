@@ -3,7 +3,7 @@
 #include "posting/Utility_Module.h"
 #include "payroll/PayrollWidgets.h"
 #include "common/SetupControls.h"
-#include "payroll/Payroll_Module.h"
+#include "payroll/engine/Payroll_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"

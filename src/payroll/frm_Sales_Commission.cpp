@@ -6,7 +6,7 @@
 #include "payroll/ParenthesesGrid.h"
 #include "platform/db/Clock.h"
 #include "payroll/PayrollWidgets.h"
-#include "payroll/SalesCommissions.h"
+#include "payroll/engine/SalesCommissions.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"

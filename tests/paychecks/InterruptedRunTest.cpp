@@ -4,7 +4,7 @@
 // question waited, and what the run tells is in the program's words, never empty.
 #include "PaychecksFixture.h"
 
-#include "payroll/PayrollVoid.h"
+#include "payroll/engine/PayrollVoid.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"

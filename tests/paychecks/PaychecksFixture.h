@@ -3,7 +3,7 @@
 #include "../payroll/PayrollFixture.h"
 
 #include "companydata/CompanySettings.h"
-#include "payroll/PayrollCheckRun.h"
+#include "payroll/engine/PayrollCheckRun.h"
 #include "payroll/PayrollPrintChecks.h"
 #include "platform/db/Transaction.h"
 

@@ -1,6 +1,6 @@
 #include "PaychecksFixture.h"
 
-#include "payroll/PayrollLedgerEntry.h"
+#include "payroll/engine/PayrollLedgerEntry.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"

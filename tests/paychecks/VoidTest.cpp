@@ -2,7 +2,7 @@
 #include "support/PickListDriver.h"
 
 #include "banking/engine/BankItems.h"
-#include "payroll/PayrollVoid.h"
+#include "payroll/engine/PayrollVoid.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_Pay_Voids.h"
 #include "platform/db/DbError.h"

@@ -1,8 +1,8 @@
 #include "PaychecksFixture.h"
 
 #include "companydata/DocumentLeases.h"
-#include "payroll/Payroll_Module.h"
-#include "payroll/YearToDate.h"
+#include "payroll/engine/Payroll_Module.h"
+#include "payroll/engine/YearToDate.h"
 #include "payroll/frm_Pyrl_Year_End.h"
 
 #include <QPushButton>

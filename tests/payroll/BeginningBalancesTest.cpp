@@ -2,7 +2,7 @@
 // per item with a balance, the year-to-date additions, all in one unit; and the window over them.
 #include "PayrollFixture.h"
 
-#include "payroll/BeginningBalances.h"
+#include "payroll/engine/BeginningBalances.h"
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "platform/db/DbError.h"
 #include "posting/LedgerMessages.h"

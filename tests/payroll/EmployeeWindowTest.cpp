@@ -4,7 +4,7 @@
 
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
-#include "payroll/BeginningBalances.h"
+#include "payroll/engine/BeginningBalances.h"
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "payroll/frm_SYS_Setup_Employee.h"
 

@@ -6,8 +6,8 @@
 
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
-#include "payroll/ManualCheck.h"
-#include "payroll/SalesCommissions.h"
+#include "payroll/engine/ManualCheck.h"
+#include "payroll/engine/SalesCommissions.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "payroll/frm_PayrollItems.h"
 #include "payroll/frm_Payroll_Preview.h"

@@ -1,7 +1,7 @@
 // The pay calculation on worked checks, figure by figure, and the rules that keep a check's booked
 // amounts funded.
 #include "PayrollFixture.h"
-#include "payroll/PayCalculation.h"
+#include "payroll/engine/PayCalculation.h"
 #include "posting/LedgerMessages.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "PayrollFixture.h"
 
 #include "payroll/Payroll_Module.h"
+#include "payroll/engine/Payroll_Module.h"
 #include "platform/db/DbError.h"
 
 class PayrollModuleTest : public PayrollTest {};

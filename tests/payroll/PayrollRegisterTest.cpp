@@ -2,11 +2,11 @@
 // register as one transaction, and what the calculation reads back from the register.
 #include "PayrollFixture.h"
 
-#include "payroll/PayRunInputs.h"
-#include "payroll/PayrollCommissions.h"
-#include "payroll/PayrollRegister.h"
+#include "payroll/engine/PayRunInputs.h"
+#include "payroll/engine/PayrollCommissions.h"
+#include "payroll/engine/PayrollRegister.h"
 #include "payroll/frm_Pay_Employees.h"
-#include "payroll/PaySelection.h"
+#include "payroll/engine/PaySelection.h"
 #include "platform/ui/Messages.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "payroll/PayCalculation.h"
+#include "payroll/engine/PayCalculation.h"
 
 #include "posting/Utility_Module.h"
 #include "posting/LedgerMessages.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/PayrollNotice.h"
+#include "payroll/engine/PayrollNotice.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "payroll/YearToDate.h"
+#include "payroll/engine/YearToDate.h"
 
-#include "payroll/PaycheckValues.h"
+#include "payroll/engine/PaycheckValues.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
 

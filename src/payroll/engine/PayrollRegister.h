@@ -1,6 +1,6 @@
 #pragma once
-#include "payroll/PayCalculation.h"
-#include "payroll/PayrollCommissions.h"
+#include "payroll/engine/PayCalculation.h"
+#include "payroll/engine/PayrollCommissions.h"
 
 #include <QDate>
 #include <QList>

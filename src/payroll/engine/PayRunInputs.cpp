@@ -1,4 +1,4 @@
-#include "payroll/PayRunInputs.h"
+#include "payroll/engine/PayRunInputs.h"
 
 #include "platform/db/Database.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/YearToDate.h"
+#include "payroll/engine/YearToDate.h"
 #include "platform/db/Money.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/PayrollRegister.h"
+#include "payroll/engine/PayrollRegister.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "payroll/PayrollCommissions.h"
+#include "payroll/engine/PayrollCommissions.h"
 
 #include "platform/db/Database.h"
 

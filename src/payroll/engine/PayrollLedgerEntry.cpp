@@ -1,6 +1,6 @@
-#include "payroll/PayrollLedgerEntry.h"
+#include "payroll/engine/PayrollLedgerEntry.h"
 
-#include "payroll/PaycheckValues.h"
+#include "payroll/engine/PaycheckValues.h"
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>

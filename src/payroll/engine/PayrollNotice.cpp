@@ -1,4 +1,4 @@
-#include "payroll/PayrollNotice.h"
+#include "payroll/engine/PayrollNotice.h"
 
 #include "companydata/ErrorLog.h"
 #include "platform/db/DbError.h"

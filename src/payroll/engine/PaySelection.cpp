@@ -1,4 +1,4 @@
-#include "payroll/PaySelection.h"
+#include "payroll/engine/PaySelection.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/PayCalculation.h"
+#include "payroll/engine/PayCalculation.h"
 
 #include <QDate>
 #include <QSqlRecord>

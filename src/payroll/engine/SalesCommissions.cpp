@@ -1,6 +1,6 @@
-#include "payroll/SalesCommissions.h"
+#include "payroll/engine/SalesCommissions.h"
 
-#include "payroll/PayrollCommissions.h"
+#include "payroll/engine/PayrollCommissions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

@@ -1,6 +1,6 @@
-#include "payroll/ManualCheck.h"
+#include "payroll/engine/ManualCheck.h"
 
-#include "payroll/PayRunInputs.h"
+#include "payroll/engine/PayRunInputs.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"

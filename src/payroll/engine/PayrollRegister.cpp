@@ -1,8 +1,8 @@
-#include "payroll/PayrollRegister.h"
+#include "payroll/engine/PayrollRegister.h"
 
-#include "payroll/PayRunInputs.h"
-#include "payroll/PayrollCommissions.h"
-#include "payroll/Payroll_Module.h"
+#include "payroll/engine/PayRunInputs.h"
+#include "payroll/engine/PayrollCommissions.h"
+#include "payroll/engine/Payroll_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"

@@ -1,4 +1,4 @@
-#include "payroll/BeginningBalances.h"
+#include "payroll/engine/BeginningBalances.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
