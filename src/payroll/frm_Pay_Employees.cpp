@@ -9,7 +9,6 @@
 #include "payroll/engine/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
-#include "payroll/engine/Payroll_Module.h"
 #include "payroll/frm_PayrollItems.h"
 #include "payroll/frm_Payroll_Preview.h"
 #include "payroll/frm_Pyrl_Check_Detail.h"
@@ -272,15 +271,11 @@ void frm_Pay_Employees::FillEmployeeGrid()
 void frm_Pay_Employees::applyCommissionSetting()
 {
     Database& db = CompanyDb::db();
-    const QList<QSqlRecord> setup = db.rows(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
-    if (setup.isEmpty())
+    const PayrollRegister::CommissionChoice choice = PayrollRegister::CommissionsChosen(db);
+    if (choice == PayrollRegister::CommissionChoice::NoSettings)
         return;
-    const QVariant payAll = setup.first().value(0);
-    // Commissions are chosen by hand only when the setup does not pay them all.
-    const bool byHand = !payAll.isNull() && payAll.toInt() == 0;
-    cmdCommissions->setEnabled(byHand);
-    if (!byHand)
-        Payroll_Module::SelectUnpaidCommissions(db);
+    cmdCommissions->setEnabled(choice == PayrollRegister::CommissionChoice::ByHand);
+    PayrollRegister::SelectCommissionsIfAllArePaid(db);
 }
 
 QString frm_Pay_Employees::periodStartText() const
@@ -511,8 +506,8 @@ bool frm_Pay_Employees::calcPayroll(bool allEmployees)
         const std::optional<QString> only = allEmployees ? std::nullopt : std::optional<QString>(currentEmployee());
         const PayrollRegister::RunResult r = PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear());
         PayrollWidgets::tell(r.messages);
-        if (!r.ok && !allEmployees && !currentEmployee().isEmpty())
-            CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = ?"), {currentEmployee()});
+        if (!allEmployees)
+            PayrollRegister::UnmarkWhenNotCalculated(CompanyDb::db(), currentEmployee(), r);
         showSaved();
         return r.ok;
     } catch (const DbError& e) {

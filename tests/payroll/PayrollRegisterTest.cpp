@@ -284,6 +284,29 @@ TEST_P(PayrollRegisterTest, CalcPayrollStoresTheLastCheckOfOneOrAllEmployees)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
 }
 
+// The pay screen's mark of one employee stands only when a check can be calculated at all; the figures
+// of an earlier calculation stay with the employee.
+TEST_P(PayrollRegisterTest, AnEmployeeMarkedWhenNoCheckCanBeCalculatedLeavesTheSelection)
+{
+    auto marked = [&](const char* emp) {
+        return db().scalar(QStringLiteral("SELECT [PAY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = ?"), {QString::fromLatin1(emp)}).toInt();
+    };
+    RunResult r = PayrollRegister::CalcPayroll(db(), QStringLiteral("E1"), 2026);
+    ASSERT_TRUE(r.ok);
+    PayrollRegister::UnmarkWhenNotCalculated(db(), QStringLiteral("E1"), r);
+    EXPECT_EQ(marked("E1"), 1);
+
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Withholding]"));
+    r = PayrollRegister::CalcPayroll(db(), QStringLiteral("E1"), 2026);
+    ASSERT_FALSE(r.ok);
+    PayrollRegister::UnmarkWhenNotCalculated(db(), QString(), r);
+    EXPECT_EQ(marked("E1"), 1);
+    PayrollRegister::UnmarkWhenNotCalculated(db(), QStringLiteral("E1"), r);
+    EXPECT_EQ(marked("E1"), 0);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("579.47"));
+    EXPECT_EQ(marked("E2"), 1);
+}
+
 TEST_P(PayrollRegisterTest, ARunIsNotPreparedWithoutSettingsTaxTableOrCompany)
 {
     const struct {
@@ -367,6 +390,35 @@ TEST_P(PayrollRegisterTest, CommissionsOfEveryDueLineArePaidOnceWithTheCheck)
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E2'"));
     r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 18), QDate(2026, 5, 24), 2026);
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [Commission] FROM [Pyrl - Register] WHERE [STARTDATE] = ?"), {QDate(2026, 5, 18)}), $("1.50"));
+}
+
+// The run and the pay screen read the commission setting alike: an empty setting pays every unpaid
+// commission, as the settings window shows it ticked, and only 0 leaves them to be chosen by hand.
+TEST_P(PayrollRegisterTest, TheSettingChoosesWhetherEveryUnpaidCommissionIsDue)
+{
+    using PayrollRegister::CommissionChoice;
+    db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Posted YN], "
+                             "[AR SALE Select To Pay], [AR SALE Commission Paid], [AR SALE Salesperson]) "
+                             "VALUES ('INV-1', 'Invoice', 1, 0, 0, 'E2'), ('INV-2', 'Invoice', 1, 0, 1, 'E2')"));
+    const struct {
+        const char* setting;
+        CommissionChoice choice;
+        int due;
+    } cases[] = {{"UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = 0", CommissionChoice::ByHand, 0},
+                 {"UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = 1", CommissionChoice::AllPaid, 1},
+                 {"UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = NULL", CommissionChoice::AllPaid, 1},
+                 {"DELETE FROM [Pyrl - Setup]", CommissionChoice::NoSettings, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select To Pay] = 0"));
+        db().exec(QString::fromLatin1(c.setting));
+        EXPECT_EQ(PayrollRegister::CommissionsChosen(db()), c.choice);
+        PayrollRegister::SelectCommissionsIfAllArePaid(db());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-1'")),
+                  c.due);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select To Pay] = 1 AND [AR SALE Ext Document #] = 'INV-2'")),
+                  0);
+    }
 }
 
 namespace {

@@ -143,10 +143,19 @@ std::optional<Message> UnpreparedSettings(Database& db, Message::Icon noSetupIco
     return std::nullopt;
 }
 
+CommissionChoice CommissionsChosen(Database& db)
+{
+    const QList<QSqlRecord> setup = db.rows(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+    if (setup.isEmpty())
+        return CommissionChoice::NoSettings;
+    const QVariant payAll = setup.first().value(0);
+    return !payAll.isNull() && payAll.toInt() == 0 ? CommissionChoice::ByHand : CommissionChoice::AllPaid;
+}
+
 void SelectCommissionsIfAllArePaid(Database& db)
 {
     // Under the pay-all setting every unpaid sale is due before the commissions are read.
-    if (db.scalar(QStringLiteral("SELECT [PAYALLCOMMISSIONS] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toInt() == 1)
+    if (CommissionsChosen(db) == CommissionChoice::AllPaid)
         Payroll_Module::SelectUnpaidCommissions(db);
 }
 
@@ -244,6 +253,12 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
                  money(f.additions), money(f.deductions), money(f.preTaxDeductions), money(f.commission),
                  c.row.value(QStringLiteral("EMP ID"))});
     });
+}
+
+void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunResult& calculated)
+{
+    if (!calculated.ok && !employeeId.isEmpty())
+        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] = ?"), {employeeId});
 }
 
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,

@@ -35,6 +35,10 @@ std::optional<Message> Unprepared(Database& db);
 // settings row. The manual check tells a missing setup with its own icon.
 std::optional<Message> UnpreparedSettings(Database& db, Message::Icon noSetupIcon);
 
+// How the payroll settings choose the commissions a run pays: by hand when the setting holds 0, every
+// unpaid one otherwise (an empty setting too, as the settings window shows it).
+enum class CommissionChoice { NoSettings, ByHand, AllPaid };
+CommissionChoice CommissionsChosen(Database& db);
 // Under the payroll setting that pays every commission, every unpaid sale becomes due.
 void SelectCommissionsIfAllArePaid(Database& db);
 
@@ -60,6 +64,10 @@ PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeI
 // Stores the last-check figures of every selected employee, or only of `onlyEmployee` when it is
 // given (and selected), with the item amounts of the calculation in the employee's item rows.
 RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear);
+// After CalcPayroll of the one employee the pay screen marked or typed hours for: when no check could
+// be calculated at all (the run could not be prepared), the employee leaves the selection again and
+// keeps its last figures.
+void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunResult& calculated);
 
 // An employee's pay mark and hours as a window showed them when its user chose to pay.
 struct Shown {
