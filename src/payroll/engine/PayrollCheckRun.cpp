@@ -182,6 +182,28 @@ void letGoQuietly(Database& db, const Written& w)
     }
 }
 
+// Renews the hold of a run waiting for its answer, every DocumentLeases::kRenewSeconds while it lives.
+// The window asks in its event loop (the checks shown and the question stay open beside the other
+// windows), and that loop runs the timer: without the renewal the hold would lapse while the user reads
+// the checks, and a year end elsewhere would reset totals that the answer No still takes the checks off.
+class WaitingHoldRenewal {
+public:
+    WaitingHoldRenewal(Database& db, const Written& w)
+    {
+        timer_.setInterval(DocumentLeases::kRenewSeconds * 1000);
+        QObject::connect(&timer_, &QTimer::timeout, [&db, &w] {
+            try {
+                DocumentLeases::take(db, kWaitingTable, w.waitKey, w.waitOwner);
+            } catch (const DbError&) {
+            }
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
 void dropReport(Database& db)
 {
     try {
@@ -473,22 +495,12 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
 
     // Committed: nothing waits for the user inside a transaction.
     bool yes = false;
-    QTimer renew;
-    renew.setInterval(DocumentLeases::kRenewSeconds * 1000);
-    QObject::connect(&renew, &QTimer::timeout, [&] {
-        try {
-            DocumentLeases::take(db, kWaitingTable, written.waitKey, written.waitOwner);
-        } catch (const DbError&) {
-        }
-    });
-    renew.start();
     try {
+        const WaitingHoldRenewal renewal(db, written);
         if (hooks.showChecks)
             hooks.showChecks();
         yes = hooks.printedCorrectly && hooks.printedCorrectly();
-        renew.stop();
     } catch (const DbError& e) {
-        renew.stop();
         dropReport(db);
         if (const std::optional<QString> why = undo(db, written))
             return notVoided(db, written, *why);
