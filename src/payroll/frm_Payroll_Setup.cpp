@@ -4,7 +4,7 @@
 #include "lookups/frm_LookupCOA.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/Payroll_Module.h"
-#include "payroll/engine/Payroll_Module.h"
+#include "payroll/engine/PayrollRegister.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
@@ -286,14 +286,13 @@ bool frm_Payroll_Setup::settlePendingChanges()
 void frm_Payroll_Setup::cmdClose_Click()
 {
     // Asked before the commissions are marked: Cancel, or a save refused, leaves everything as it was.
+    // The stored setting decides, not the box: a tick whose save was dropped marks nothing.
     if (!settlePendingChanges())
         return;
-    if (chkCheck->isChecked()) {
-        try {
-            Payroll_Module::SelectUnpaidCommissions(CompanyDb::db());
-        } catch (const DbError& e) {
-            PayrollWidgets::showError(e);
-        }
+    try {
+        PayrollRegister::SelectCommissionsIfAllArePaid(CompanyDb::db());
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
     }
     close();
 }

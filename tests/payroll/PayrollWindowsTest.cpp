@@ -519,6 +519,40 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
     }
 }
 
+// A click on the commission box whose save is refused (another box holds no amount) and then dropped at
+// Close leaves the setting as stored, and the commissions are marked as that setting says, not as the box.
+TEST_P(PayrollWindowsTest, ClosingPayrollSetupMarksCommissionsByTheStoredSetting)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, 0)"));
+    const QString refused = QStringLiteral("Not saved: a box holds a value its setting cannot take.");
+    for (const int payAll : {0, 1}) {
+        SCOPED_TRACE(payAll ? "every commission paid" : "commissions chosen by hand");
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select to Pay] = 0"));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = ?"), {payAll});
+        QPointer<frm_Payroll_Setup> form = open<frm_Payroll_Setup>();
+        ASSERT_TRUE(UiDriver::showActive(form));
+        UiDriver::child<QTabWidget>(form, QStringLiteral("TabStrip"))->setCurrentIndex(2);
+        UiDriver::typeInto(form->txtFields(8), QStringLiteral("12,0x0"), UiDriver::Typing::Replace);
+        {
+            MessageScript script;
+            script.expect(refused, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            ASSERT_TRUE(UiDriver::click(form, QStringLiteral("chkCheck")));
+        }
+        EXPECT_EQ(UiDriver::child<QCheckBox>(form, QStringLiteral("chkCheck"))->isChecked(), payAll == 0);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::No);
+            UiDriver::click(form, QStringLiteral("cmdClose"));
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(setting("PAYALLCOMMISSIONS").toInt(), payAll);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1")), payAll);
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
 TEST_P(PayrollWindowsTest, YearEndAsksAndThenResetsEveryEmployee)
 {
     addEmployee(QStringLiteral("E1"), QStringLiteral("Ann"));
