@@ -1,5 +1,6 @@
 #pragma once
 #include "companydata/SessionValues.h" // gNewDocNumber
+#include "ledger/engine/EntryReversal.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -39,13 +40,9 @@ void PrepareTrialBalanceDetail(Database& db, const QDate& from, const QDate& to)
 // report that fills it straight from the ledger.
 void CreateTrialBalanceDetailTable(Database& db);
 
-// The counter-entry of a ledger entry: a new unposted, not recurring header copied from the old one under
-// the old document number followed by "-" and the first free sequence number, with a copy of each line,
-// debit and credit exchanged. No balance changes until the new entry is posted. All or nothing.
-// With askNumber the free number is found and announced ("Your reverse transaction number is ..."), and
-// left in gNewDocNumber; otherwise gNewDocNumber is taken as the number (empty: Cancelled).
-// Failures are logged silently and answer Failed.
-enum class ReverseOutcome : short { Reversed = -1, Failed = 0, Cancelled = 1 };
+// The counter-entry of a ledger entry (EntryReversal::Reverse), with the free number it found announced
+// ("Your reverse transaction number is ...") once the entry is saved, and a failure of the log shown.
+using ReverseOutcome = EntryReversal::Outcome;
 ReverseOutcome ReverseGLEntry(int GLTransNo, bool AskNumber);
 ReverseOutcome ReverseGLEntry(Database& db, int GLTransNo, bool AskNumber);
 

@@ -1,2 +1,2 @@
-list(APPEND ledger_sources JournalMenuEntries.cpp GL_Entry_Module.cpp frm_GL_Entry.cpp)
+list(APPEND ledger_sources JournalMenuEntries.cpp frm_GL_Entry.cpp)
 list(APPEND ledger_links torvik_lookups)

@@ -1,6 +1,6 @@
 #include "ledger/frm_GL_Entry.h"
 
-#include "ledger/GL_Entry_Module.h"
+#include "ledger/engine/GL_Entry_Module.h"
 #include "ledger/GL_Module.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCOA.h"
@@ -16,9 +16,9 @@
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "companydata/SessionValues.h"
-#include "posting/AccountBalances.h"
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
+#include "common/NoticeBox.h"
 #include "common/PostingShown.h"
 
 #include <QComboBox>
@@ -240,6 +240,7 @@ bool frm_GL_Entry::DataValidate()
     if (!ready())
         return false;
     const GL_Entry_Module::Check check = GL_Entry_Module::DataValidate(database(), text(kDate), text(kDescription), text(kDebitTotal));
+    NoticeBox::show(check.notices);
     if (check)
         return true;
     if (!check.refusal.isEmpty())
@@ -259,6 +260,7 @@ void frm_GL_Entry::post()
         BusyCursor busy;
         out = GL_Entry_Module::PostEntry(database(), currentKey().toInt(), DisplayText::parseDate(text(kDate)), text(kExtNumber));
     }
+    NoticeBox::show(out.notices);
     if (!out) {
         Messages::show(out.message, out.title, out.databaseError ? Messages::Icon::Critical : Messages::Icon::None, Messages::Buttons::Ok);
         return;
@@ -313,33 +315,19 @@ bool frm_GL_Entry::CheckLineAccount()
         return true;
     const QString field = QStringLiteral("GL TRANSD Account");
     const QString typed = lines.text(field);
-    const QString wanted = typed.trimmed();
-    QString why;
-    QString account = wanted;
-    try {
-        // The chart's own spelling of the number: typed in another case it is the same account.
-        const QVariant stored = database().scalar(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
-                                                                 "WHERE LOWER([GL COA Account No]) = LOWER(?) "
-                                                                 "ORDER BY CASE WHEN [GL COA Account No] = ? THEN 0 ELSE 1 END LIMIT 1"),
-                                                  {wanted, wanted});
-        if (stored.isValid() && !stored.isNull())
-            account = stored.toString();
-        why = AccountBalances::refusal(database(), account);
-    } catch (const DbError& e) {
-        why = e.text();
-    }
-    if (!why.isEmpty()) {
+    const GL_Entry_Module::LineAccount checked = GL_Entry_Module::CheckLineAccount(database(), typed);
+    if (!checked.refusal.isEmpty()) {
         // The line goes back to what it was stored with (a new line is dropped); the message names what
         // was typed, and is the only one: the grid's move off the line is the window's own.
         const bool binding = bindingFlag();
         setBindingFlag(true);
         lines.cancelUpdate();
         setBindingFlag(binding);
-        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(checked.refusal, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         return false;
     }
-    if (account != typed)
-        lines.setValue(field, account);
+    if (checked.account != typed)
+        lines.setValue(field, checked.account);
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include "common/Primary_SUB.h"
 #include "posting/Utility_Module.h"
-#include "ledger/ChartOfAccounts.h"
+#include "ledger/engine/ChartOfAccounts.h"
 #include "ledger/LedgerButtons.h"
-#include "ledger/TemplateCharts.h"
+#include "ledger/engine/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
 #include "ledger/frm_GL_Account_History.h"
 #include "platform/db/CompanyDb.h"
@@ -36,8 +36,6 @@
 #include <utility>
 
 namespace {
-
-using namespace ChartOfAccounts;
 
 // "$1,234.50", negative amounts in parentheses: "($1,234.50)".
 QString balanceText(Money m)
@@ -78,7 +76,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     cbCOA1 = new QComboBox(this);
     cbCOA1->setObjectName(QStringLiteral("cbCOA(1)"));
     cbCOA1->setEditable(true);
-    cbCOA1->addItems(BalanceTypes());
+    cbCOA1->addItems(ChartOfAccounts::BalanceTypes());
     cbCOA1->setCurrentText(QStringLiteral("Debit"));
     cbCOA1->setInsertPolicy(QComboBox::NoInsert);
     KeyFilters::install(txtCOA0, KeyFilters::amount());
@@ -112,7 +110,7 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     for (int i = 0; i < captions.size(); ++i) {
         GridColumn c;
         c.caption = captions[i];
-        c.field = ChartColumns()[i];
+        c.field = ChartOfAccounts::ChartColumns()[i];
         if (i == 3) {
             c.format = DisplayFormat::currency();
             c.readOnly = true;
@@ -235,7 +233,7 @@ QString frm_SYS_Setup_Chart_Of_Accounts::currentAccount() const
 {
     if (!adoPrimaryRS_ || !adoPrimaryRS_->hasCurrent())
         return {};
-    return adoPrimaryRS_->text(kAccountNo).trimmed();
+    return adoPrimaryRS_->text(ChartOfAccounts::kAccountNo).trimmed();
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::openRecordset()
@@ -250,9 +248,9 @@ void frm_SYS_Setup_Chart_Of_Accounts::openRecordset()
 Recordset::Options frm_SYS_Setup_Chart_Of_Accounts::chartOptions() const
 {
     Recordset::Options o;
-    o.source = ChartQuery(sortColumn_);
-    o.updateTable = kTable;
-    o.keyFields = {kAccountNo};
+    o.source = ChartOfAccounts::ChartQuery(sortColumn_);
+    o.updateTable = ChartOfAccounts::kTable;
+    o.keyFields = {ChartOfAccounts::kAccountNo};
     return o;
 }
 
@@ -275,10 +273,10 @@ void frm_SYS_Setup_Chart_Of_Accounts::connectChart()
 
 void frm_SYS_Setup_Chart_Of_Accounts::bindAll()
 {
-    binder_.bind(txtCOA0, kAccountNo);
-    binder_.bind(txtCOA1, kAccountName);
-    binder_.bind(txtCOA3, kAssetType);
-    binder_.bind(cbCOA1, kBalanceType);
+    binder_.bind(txtCOA0, ChartOfAccounts::kAccountNo);
+    binder_.bind(txtCOA1, ChartOfAccounts::kAccountName);
+    binder_.bind(txtCOA3, ChartOfAccounts::kAssetType);
+    binder_.bind(cbCOA1, ChartOfAccounts::kBalanceType);
     binder_.setRecordset(adoPrimaryRS_);
     model_->setRecordset(adoPrimaryRS_);
     showBalance();
@@ -357,7 +355,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::showBalance()
         txtCOA2->clear();
         return;
     }
-    txtCOA2->setText(balanceText(adoPrimaryRS_->money(kBalance)));
+    txtCOA2->setText(balanceText(adoPrimaryRS_->money(ChartOfAccounts::kBalance)));
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::onWillChange(Recordset::Change change, bool* cancel)
@@ -365,14 +363,14 @@ void frm_SYS_Setup_Chart_Of_Accounts::onWillChange(Recordset::Change change, boo
     if (change != Recordset::Change::Update || !adoPrimaryRS_)
         return;
     // A row begun in the grid's new-row line starts with a zero balance like one begun by Add.
-    if (adoPrimaryRS_->value(kBalance).isNull())
-        adoPrimaryRS_->setValue(kBalance, QVariant::fromValue(Money()));
+    if (adoPrimaryRS_->value(ChartOfAccounts::kBalance).isNull())
+        adoPrimaryRS_->setValue(ChartOfAccounts::kBalance, QVariant::fromValue(Money()));
     if (adoPrimaryRS_->editMode() == Recordset::EditMode::Add)
         return;
-    const QString before = adoPrimaryRS_->originalValue(kAccountNo).toString();
-    if (before == adoPrimaryRS_->text(kAccountNo))
+    const QString before = adoPrimaryRS_->originalValue(ChartOfAccounts::kAccountNo).toString();
+    if (before == adoPrimaryRS_->text(ChartOfAccounts::kAccountNo))
         return;
-    const QString refusal = RenumberRefusal(CompanyDb::db(), before);
+    const QString refusal = ChartOfAccounts::RenumberRefusal(CompanyDb::db(), before);
     if (!refusal.isEmpty()) {
         Messages::show(refusal, QStringLiteral("Information!"), Messages::Icon::Critical);
         refusedHere_ = true;
@@ -406,8 +404,8 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
                 bindAll();
             model_->setAllowAddNew(false);
             adoPrimaryRS_->addNew();
-            adoPrimaryRS_->setValue(kBalance, QVariant::fromValue(Money()));
-            adoPrimaryRS_->setValue(kBalanceType, cbCOA1->currentText().isEmpty() ? QStringLiteral("Debit") : cbCOA1->currentText());
+            adoPrimaryRS_->setValue(ChartOfAccounts::kBalance, QVariant::fromValue(Money()));
+            adoPrimaryRS_->setValue(ChartOfAccounts::kBalanceType, cbCOA1->currentText().isEmpty() ? QStringLiteral("Debit") : cbCOA1->currentText());
             adding_ = true;
             lblStatus->setText(QStringLiteral("Add record"));
             addingButtons(true);
@@ -420,13 +418,13 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
     addingButtons(false);
     adding_ = false;
     try {
-        if (adoPrimaryRS_->text(kAccountNo).trimmed().isEmpty()) {
+        if (adoPrimaryRS_->text(ChartOfAccounts::kAccountNo).trimmed().isEmpty()) {
             Messages::show(QStringLiteral("Account No cannot contain a Null value"), {}, Messages::Icon::Warning);
             adoPrimaryRS_->cancelUpdate();
             OpenChart();
             return;
         }
-        const QString number = adoPrimaryRS_->text(kAccountNo);
+        const QString number = adoPrimaryRS_->text(ChartOfAccounts::kAccountNo);
         try {
             adoPrimaryRS_->update();
         } catch (const DbError& e) {
@@ -445,7 +443,9 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdAdd_Click()
             return;
         }
         adoPrimaryRS_->requery();
-        adoPrimaryRS_->find([&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex(kAccountNo)).toString() == number; }, false);
+        adoPrimaryRS_->find(
+            [&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex(ChartOfAccounts::kAccountNo)).toString() == number; },
+            false);
         updateStatus();
     } catch (const DbError& e) {
         reportSaveFailure(e);
@@ -501,7 +501,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdDelete_Click()
     }
     try {
         const int position = adoPrimaryRS_->absolutePosition();
-        const QString refusal = DeleteAccount(CompanyDb::db(), adoPrimaryRS_->text(kAccountNo));
+        const QString refusal = ChartOfAccounts::DeleteAccount(CompanyDb::db(), adoPrimaryRS_->text(ChartOfAccounts::kAccountNo));
         if (!refusal.isEmpty()) {
             Messages::show(refusal, QStringLiteral("Delete Error."), Messages::Icon::Critical);
             return;

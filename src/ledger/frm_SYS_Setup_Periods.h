@@ -1,6 +1,6 @@
 #pragma once
 #include "ledger/PeriodAutoSetup.h"
-#include "ledger/PeriodSettings.h"
+#include "ledger/engine/PeriodSettings.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "payments/PayManySelection.h"
+#include "payments/engine/PayManySelection.h"
 
 #include <QAbstractTableModel>
 #include <functional>

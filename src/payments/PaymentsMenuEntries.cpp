@@ -2,7 +2,7 @@
 
 #include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
-#include "payments/PayManyRun.h"
+#include "payments/engine/PayManyRun.h"
 #include "companydata/OpeningNotices.h"
 #include "platform/ui/MenuDispatch.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "payments/CashPayments.h"
+#include "payments/engine/CashPayments.h"
 
 #include "common/PaymentWindow.h"
 

@@ -3,7 +3,7 @@
 #include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "payments/PayManyGrids.h"
-#include "payments/PayManySelection.h"
+#include "payments/engine/PayManySelection.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
@@ -16,6 +16,7 @@
 #include "posting/VendorCheck.h"
 #include "reports/RunReport.h"
 #include "common/NoticeBox.h"
+#include "companydata/DocumentLeases.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,6 +32,7 @@
 #include <QScopedValueRollback>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,11 +91,26 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("frm_AP_Pay_Many_Vendors"));
     setWindowTitle(QStringLiteral("Pay Many Vendors"));
+    runHoldRenewal_ = new QTimer(this);
+    runHoldRenewal_->setInterval(DocumentLeases::kRenewSeconds * 1000);
+    connect(runHoldRenewal_, &QTimer::timeout, this, [this] {
+        if (renewRunHold_)
+            renewRunHold_();
+    });
     build();
     guarded([this] { Form_Load(); });
 }
 
 frm_AP_Pay_Many_Vendors::~frm_AP_Pay_Many_Vendors() = default;
+
+void frm_AP_Pay_Many_Vendors::keepRunHeld(std::function<void()> renew)
+{
+    renewRunHold_ = std::move(renew);
+    if (renewRunHold_)
+        runHoldRenewal_->start();
+    else
+        runHoldRenewal_->stop();
+}
 
 QSize frm_AP_Pay_Many_Vendors::sizeHint() const
 {
@@ -299,6 +316,7 @@ bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns()
     bool settled = false;
     for (const PayManyRun::WaitingRun& run : PayManyRun::CutOffRuns(db)) {
         PayManyRun::Hooks hooks;
+        hooks.keepHeld = [this](std::function<void()> renew) { keepRunHeld(std::move(renew)); };
         hooks.askAgain = [this](const PayManyRun::WaitingRun& asked) {
             switch (Messages::show(PayManyRun::CutOffQuestion(asked), QStringLiteral("Confirmation"), Messages::Icon::Question,
                                    Messages::Buttons::YesNoCancel, this)) {
@@ -533,6 +551,7 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
     const QScopedValueRollback<bool> busy(busy_, true);
 
     PayManyRun::Hooks hooks;
+    hooks.keepHeld = [this](std::function<void()> renew) { keepRunHeld(std::move(renew)); };
     hooks.askNumber = [this](const QString& used) -> std::optional<QString> {
         if (payManyNumberAsker())
             return payManyNumberAsker()(used);

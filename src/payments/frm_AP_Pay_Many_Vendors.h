@@ -1,5 +1,5 @@
 #pragma once
-#include "payments/PayManyRun.h"
+#include "payments/engine/PayManyRun.h"
 
 #include <QDate>
 #include <QWidget>
@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTimer;
 class PayManyDocumentModel;
 class PayManyVendorModel;
 
@@ -73,6 +74,9 @@ private:
     bool resumeCutOffRuns();
     // After a run that wrote checks: the bank's next number and the list as stored now.
     void rebuildAfterRun(const QString& nextCheckNo);
+    // PayManyRun::Hooks::keepHeld: the run's hold renewed from this window's event loop while its
+    // question waits; no renewal stops it.
+    void keepRunHeld(std::function<void()> renew);
 
     std::map<int, QLineEdit*> txtFields_;
     std::map<int, QPushButton*> cmdDate_;
@@ -86,6 +90,8 @@ private:
     QLabel* lblDocuments_ = nullptr;
     PayManyVendorModel* vendors_ = nullptr;
     PayManyDocumentModel* documents_ = nullptr;
+    QTimer* runHoldRenewal_ = nullptr;
+    std::function<void()> renewRunHold_;
     // Set while the lists are rebuilt and during a check run.
     bool busy_ = false;
     // The due date and check date the list was last built for.

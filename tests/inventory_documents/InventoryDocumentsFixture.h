@@ -2,7 +2,7 @@
 #include "common/NoticeBox.h"
 #include "companydata/CompanySettings.h"
 #include "inventory/engine/Inventory_Module.h"
-#include "ledger/PeriodSettings.h"
+#include "ledger/engine/PeriodSettings.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "ledger/PeriodSettings.h"
+#include "ledger/engine/PeriodSettings.h"
 #include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"

@@ -1,5 +1,5 @@
 #include "ledger/LedgerFixture.h"
-#include "ledger/TemplateCharts.h"
+#include "ledger/engine/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
 #include "ledger/frm_GL_Account_History.h"
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"

@@ -75,6 +75,46 @@ TEST_P(GLEntryModuleTest, PostingPreconditionsInTheirOrder)
               GL_Entry_Module::kClosedPeriod);
 }
 
+TEST_P(GLEntryModuleTest, ThePeriodTestTellsItsMessagesToTheCaller)
+{
+    const QString nextYear = QDate(QDate::currentDate().year() + 1, 1, 15).toString(QStringLiteral("MM/dd/yyyy"));
+    // Past the fiscal end: posted to the last period, with the warning to show.
+    const GL_Entry_Module::Check late = GL_Entry_Module::DataValidate(db(), nextYear, QStringLiteral("reason"), QStringLiteral("$250.00"));
+    EXPECT_TRUE(late.ok);
+    ASSERT_EQ(late.notices.size(), 1);
+    EXPECT_TRUE(late.notices[0].text.contains(QStringLiteral("FISCAL END DATE"))) << late.notices[0].text.toStdString();
+
+    // No date: refused, its message the only one, so that no closed period is spoken of.
+    const GL_Entry_Module::Check bad = GL_Entry_Module::DataValidate(db(), QStringLiteral("13/45/2020"), QStringLiteral("reason"),
+                                                                     QStringLiteral("$250.00"));
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.refusal.isEmpty());
+    ASSERT_EQ(bad.notices.size(), 1);
+    EXPECT_EQ(bad.notices[0].text, QStringLiteral("The date [13/45/2020] is not a valid date."));
+}
+
+TEST_P(GLEntryModuleTest, ALineTakesAnAccountOfTheChartInItsOwnSpellingAndNoHeading)
+{
+    addAccount(QStringLiteral("Exp-10"), QStringLiteral("Travel"), QStringLiteral("Expense"), QStringLiteral("Debit"));
+    struct Case {
+        const char* typed;
+        const char* account;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"600000", "600000", QString()},
+        {" 600000 ", "600000", QString()},
+        {"exp-10", "Exp-10", QString()},
+        {"999999", "999999", QStringLiteral("Account \"999999\" is not in the chart of accounts.")},
+        {"100000", "100000", QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
+    };
+    for (const Case& c : cases) {
+        const GL_Entry_Module::LineAccount line = GL_Entry_Module::CheckLineAccount(db(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(line.account, QString::fromLatin1(c.account)) << c.typed;
+        EXPECT_EQ(line.refusal, c.refusal) << c.typed;
+    }
+}
+
 TEST_P(GLEntryModuleTest, PostingWritesTheBalancesAndMarksTheEntry)
 {
     const int e = addEntry(QStringLiteral("GL 0121526"));

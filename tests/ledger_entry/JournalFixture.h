@@ -1,6 +1,6 @@
 #pragma once
 #include "../ledger/LedgerFixture.h"
-#include "ledger/GL_Entry_Module.h"
+#include "ledger/engine/GL_Entry_Module.h"
 
 #include <QDate>
 

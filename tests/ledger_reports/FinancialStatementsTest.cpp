@@ -5,7 +5,7 @@
 #include "ledger/GL_Report_Module.h"
 #include "ledger/StatementAmounts.h"
 #include "ledger/StatementLines.h"
-#include "ledger/TemplateCharts.h"
+#include "ledger/engine/TemplateCharts.h"
 #include "ledger/Year_End_Module.h"
 #include "support/ShippedReports.h"
 

@@ -1,4 +1,4 @@
-#include "payments/CashPayments.h"
+#include "payments/engine/CashPayments.h"
 #include "payments/PaymentsFixture.h"
 #include "posting/PurchasePostingWithCheck.h"
 #include "support/MessageScript.h"

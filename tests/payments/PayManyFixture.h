@@ -1,6 +1,6 @@
 #pragma once
-#include "payments/PayManyRun.h"
-#include "payments/PayManySelection.h"
+#include "payments/engine/PayManyRun.h"
+#include "payments/engine/PayManySelection.h"
 #include "payments/PaymentsFixture.h"
 
 #include <QSqlRecord>

@@ -2,7 +2,7 @@
 
 #include "receivables/engine/CashReceipts.h"
 #include "receivables/engine/Receipt_Module.h"
-#include "ledger/PeriodSettings.h"
+#include "ledger/engine/PeriodSettings.h"
 #include "support/ShippedReports.h"
 #include "posting/LedgerMessages.h"
 #include "platform/db/ResourceFiles.h"

@@ -1,4 +1,4 @@
-#include "payments/PayManySelection.h"
+#include "payments/engine/PayManySelection.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

@@ -1,12 +1,9 @@
-#include "payments/CashPayments.h"
+#include "payments/engine/CashPayments.h"
 
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
-#include "common/PostingShown.h"
-#include "platform/ui/Messages.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -184,7 +181,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
             return notPosted();
         }
     } catch (const DbError& e) {
-        Utility_Module::LogError(kLabel, QStringLiteral("cmdPost_Click"), e, true);
+        out.notices.add(ErrorLog::record(kLabel, QStringLiteral("cmdPost_Click"), e, true));
         out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
         return notPosted();
     }

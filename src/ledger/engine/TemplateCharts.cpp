@@ -1,4 +1,4 @@
-#include "ledger/TemplateCharts.h"
+#include "ledger/engine/TemplateCharts.h"
 
 #include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"

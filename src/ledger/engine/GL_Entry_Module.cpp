@@ -1,6 +1,7 @@
-#include "ledger/GL_Entry_Module.h"
+#include "ledger/engine/GL_Entry_Module.h"
 
-#include "posting/Utility_Module.h"
+#include "companydata/ErrorLog.h"
+#include "posting/AccountBalances.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
@@ -11,8 +12,6 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "companydata/SessionValues.h"
-#include "platform/ui/DisplayFormat.h"
-#include "common/PostingShown.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -65,7 +64,12 @@ Totals EntryTotals(Database& db, const QVariant& entryNo)
 
 Check DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText)
 {
-    auto refused = [](const QString& text) { return Check{false, text}; };
+    Check check;
+    auto refused = [&check](const QString& text) {
+        check.ok = false;
+        check.refusal = text;
+        return check;
+    };
     if (dateText.trimmed().isEmpty())
         return refused(kNoDate);
     if (description.trimmed().isEmpty())
@@ -73,20 +77,40 @@ Check DataValidate(Database& db, const QString& dateText, const QString& descrip
     // A total past the range of an amount shows as such: it is refused as too large, not as no total.
     if (debitTotalText.trimmed() == Money::kOutOfRangeText)
         return refused(LedgerMessages::kAmountOutOfRange);
-    const std::optional<Money> debit = DisplayText::parseAmount(debitTotalText, 4);
+    const std::optional<Money> debit = Money::parse(debitTotalText);
     if (!debit)
-        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
-                                 QStringLiteral("Type mismatch: \"%1\"").arg(debitTotalText), true);
+        check.notices.add(ErrorLog::record(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), QDateTime::currentDateTime(), 13,
+                                           QStringLiteral("Type mismatch: \"%1\"").arg(debitTotalText), true));
     if (!debit || debit->isZero())
         return refused(kNoItem);
-    short period = 0;
-    short closed = 0;
-    // A date without a period has had its message: a second one would send the user looking for a closed period.
-    if (!Validation_Module::GetPeriod(db, dateText, period, closed))
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, dateText);
+    check.notices.add(period.notices);
+    // A date without a period has its message: a second one would send the user looking for a closed period.
+    if (!period.ok)
         return refused(QString());
-    if (closed != 0)
+    if (period.closed != 0)
         return refused(kClosedPeriod);
-    return {};
+    return check;
+}
+
+LineAccount CheckLineAccount(Database& db, const QString& typed)
+{
+    LineAccount out;
+    const QString wanted = typed.trimmed();
+    out.account = wanted;
+    try {
+        // The chart's own spelling of the number: typed in another case it is the same account.
+        const QVariant stored = db.scalar(QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                                                         "WHERE LOWER([GL COA Account No]) = LOWER(?) "
+                                                         "ORDER BY CASE WHEN [GL COA Account No] = ? THEN 0 ELSE 1 END LIMIT 1"),
+                                          {wanted, wanted});
+        if (stored.isValid() && !stored.isNull())
+            out.account = stored.toString();
+        out.refusal = AccountBalances::refusal(db, out.account);
+    } catch (const DbError& e) {
+        out.refusal = e.text();
+    }
+    return out;
 }
 
 PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const QString& extDocumentNo)
@@ -121,7 +145,7 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
         out.title.clear();
         return out;
     } catch (const DbError& e) {
-        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true);
+        out.notices.add(ErrorLog::record(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true));
         // A failure of the surroundings (the server gone, a full disk) is told as it is, not as a failed posting.
         out.message = e.isEnvironmental() ? e.text() : kPostError;
         out.title = QStringLiteral("Error");

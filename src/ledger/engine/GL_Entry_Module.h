@@ -1,4 +1,5 @@
 #pragma once
+#include "companydata/Notices.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
@@ -49,21 +50,32 @@ Totals EntryTotals(Database& db, const QVariant& entryNo);
 
 // The posting preconditions over the window's texts, in order: the date, the reason, a debit total
 // other than zero (read with its dollar sign and separators; text that is no number counts as zero and is
-// logged), and an open period for the date. The period test may show its own fiscal-end warning.
+// logged), and an open period for the date. The period test may add its own fiscal-end warning.
 struct Check {
     bool ok = true;
-    // The refusal's text (shown "Unable To Post"); empty when the period test has told the user already
-    // (a date that does not exist, a company without its settings).
+    // The refusal's text (shown "Unable To Post"); empty when the notices tell it already (a date that
+    // does not exist, a company without its settings).
     QString refusal;
+    // What the period test and the log have to tell, shown before the refusal.
+    Notices notices;
     explicit operator bool() const { return ok; }
 };
 Check DataValidate(Database& db, const QString& dateText, const QString& description, const QString& debitTotalText);
+
+// A line's account as typed or picked: the chart's own spelling of it, and why it may take no posting
+// (not in the chart, a heading; a failure to read it); empty when it may.
+struct LineAccount {
+    QString account;
+    QString refusal;
+};
+LineAccount CheckLineAccount(Database& db, const QString& typed);
 
 struct PostOutcome {
     bool ok = false;
     QString message;      // the refusal or failure
     QString title;        // its title
     bool databaseError = false;
+    Notices notices;      // what the log had to tell of a failure, shown before the message
     explicit operator bool() const { return ok; }
 };
 // Posts a saved entry in one transaction: each stored line goes to its account's balance and period

@@ -1,4 +1,4 @@
-#include "ledger/ChartOfAccounts.h"
+#include "ledger/engine/ChartOfAccounts.h"
 
 #include "posting/LedgerSchema.h"
 #include "platform/db/Database.h"

@@ -1,8 +1,8 @@
-#include "payments/PayManyRun.h"
+#include "payments/engine/PayManyRun.h"
 
 #include "companydata/CompanySettings.h"
 #include "companydata/DocumentLeases.h"
-#include "payments/PayManySelection.h"
+#include "payments/engine/PayManySelection.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
@@ -11,14 +11,13 @@
 #include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
 #include "posting/VendorCheck.h"
-#include "common/PostingShown.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlRecord>
-#include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace PayManyRun {
 
@@ -80,17 +79,13 @@ QString nextCheckNo(Database& db, const QString& bankAccount)
     return text(db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bankAccount}));
 }
 
-// The hold of a run at its question: taken with the run's payments, renewed while the question waits,
-// let go of once the answer is carried out. The hold is the connection's own, so that a run this
-// workstation could not let go of (the server gone meanwhile) is found cut off here at once; at other
-// workstations it lapses by itself.
+// The hold of a run at its question: taken with the run's payments, renewed while the question waits
+// (by the caller's keepHeld), let go of once the answer is carried out. The hold is the connection's own,
+// so that a run this workstation could not let go of (the server gone meanwhile) is found cut off here at
+// once; at other workstations it lapses by itself.
 class CheckRunHold {
 public:
-    explicit CheckRunHold(Database& db) : db_(db)
-    {
-        timer_.setInterval(DocumentLeases::kRenewSeconds * 1000);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { renew(); });
-    }
+    CheckRunHold(Database& db, const Hooks& hooks) : db_(db), keepHeld_(hooks.keepHeld) {}
     ~CheckRunHold() { release(); }
     CheckRunHold(const CheckRunHold&) = delete;
     CheckRunHold& operator=(const CheckRunHold&) = delete;
@@ -104,10 +99,17 @@ public:
             runId_ = 0;
         return other;
     }
-    void keepWhileWaiting() { timer_.start(); }
+    void keepWhileWaiting()
+    {
+        if (!keepHeld_)
+            return;
+        waiting_ = true;
+        keepHeld_([this] { renew(); });
+    }
     void release()
     {
-        timer_.stop();
+        if (std::exchange(waiting_, false))
+            keepHeld_(nullptr);
         if (runId_ == 0)
             return;
         try {
@@ -127,8 +129,9 @@ private:
         }
     }
     Database& db_;
+    std::function<void(std::function<void()>)> keepHeld_;
+    bool waiting_ = false;
     int runId_ = 0;
-    QTimer timer_;
 };
 
 QString takenOverText(const QString& workstation)
@@ -573,7 +576,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return out;
         }
         out.checks = *numbered;
-        CheckRunHold hold(db);
+        CheckRunHold hold(db, hooks);
         if (out.checks.isEmpty() || !createPayments(db, in, out.checks, hold, out))
             return out;
         out.written = true;
@@ -649,7 +652,7 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
     Outcome out;
     out.result = Result::Cancelled;
     try {
-        CheckRunHold hold(db);
+        CheckRunHold hold(db, hooks);
         if (const std::optional<DocumentLeases::Holder> other = hold.take(runId)) {
             out.notices.add(takenOverText(other->workstation), QStringLiteral("Information"), Notice::Severity::Information);
             return out;

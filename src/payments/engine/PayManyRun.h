@@ -86,6 +86,10 @@ struct Hooks {
     std::function<bool()> printedCorrectly;
     // The question again, for a run cut off (Resume).
     std::function<Answer(const WaitingRun&)> askAgain;
+    // While the questions wait the run's hold is to be renewed every DocumentLeases::kRenewSeconds (a
+    // window does it from a timer of its event loop): called with the renewal as the wait begins, and
+    // with none once the answer is carried out. Without it the hold is not renewed while a question waits.
+    std::function<void(std::function<void()> renew)> keepHeld;
 };
 
 enum class Result { Refused, Cancelled, Voided, Posted };

@@ -1,4 +1,4 @@
-#include "ledger/PeriodSettings.h"
+#include "ledger/engine/PeriodSettings.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
