@@ -2,6 +2,7 @@
 
 #include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
+#include "ledger/engine/PeriodSettings.h"
 #include "lookups/PickList.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -163,8 +164,9 @@ void frm_SYS_Setup_GL::cmdUpdate_Click()
         return;
     }
     try {
+        // The fiscal dates are the periods' too: written as the periods window writes them.
         if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)
-            adoPrimaryRS_->update();
+            PeriodSettings::WriteHeld(CompanyDb::db(), [this] { adoPrimaryRS_->update(); });
         adoPrimaryRS_->requery();
     } catch (const DbError& e) {
         // The row keeps its pending changes.

@@ -303,15 +303,11 @@ void frm_AP_Cash_Payments::cmdApply_Click()
         return;
     if (autoApplyTurn())
         return;
-    Database& db = CompanyDb::db();
     readBoxes();
-    const QList<PaymentWorkRow> rows = CashPayments::Rows(db);
-    if (const QString why = PaymentWork::CheckRows(CashPayments::WorkTable(), rows, payment_->amount); !why.isEmpty()) {
+    if (const QString why = CashPayments::Apply(CompanyDb::db(), *payment_); !why.isEmpty()) {
         Messages::show(why, kError, Messages::Icon::Warning);
         return;
     }
-    payment_->unapplied = payment_->amount - PaymentWork::TotalsOf(rows).applied;
-    Purchasing_Module::SavePayment(db, *payment_);
     box(2)->setText(QString::number(payment_->id));
     box(12)->setText(payment_->unapplied.toCurrencyString());
     resetApply();

@@ -421,15 +421,7 @@ void frm_AP_Pay_Many_Vendors::rebuildKeepingChoices()
     const QList<PayMany::VendorRow> before = vendors_->vendors();
     const QString current = currentVendor();
     rebuild();
-    Database& db = CompanyDb::db();
-    for (const PayMany::VendorRow& v : before) {
-        if (vendors_->rowOf(v.vendorId) < 0)
-            continue;
-        if (!v.selected)
-            PayMany::SetSelected(db, v.vendorId, false);
-        if (v.payment != v.owed)
-            PayMany::SetPayment(db, v.vendorId, v.payment);
-    }
+    PayMany::KeepChoices(CompanyDb::db(), before);
     vendors_->reload();
     if (vendors_->rowCount() == 0)
         return;

@@ -335,6 +335,34 @@ protected:
     }
 };
 
+// The ledger settings window writes the fiscal dates the periods are placed by: held as the periods
+// window holds them, the write waits for the posting in flight.
+TEST_P(ChartRaces, AFiscalDateWrittenOutsideThePeriodsWindowWaitsForTheOpenPosting)
+{
+    const QString outcome = raceWithOpenPosting([](Database& d) {
+        PeriodSettings::WriteHeld(d, [&d] {
+            d.exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal End Date] = ?"), {QDate(2024, 12, 30)});
+        });
+        const bool postingOpen = d.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                         "AND state = 'idle in transaction'"))
+                                     .toInt()
+                                 > 0;
+        return postingOpen ? QStringLiteral("written beside the open posting") : QStringLiteral("waited");
+    });
+    EXPECT_EQ(outcome.toStdString(), "waited");
+    EXPECT_EQ(PeriodSettings::Load(db()).fiscalEnd, QDate(2024, 12, 30));
+
+    // Nothing is written when the write fails.
+    EXPECT_THROW(PeriodSettings::WriteHeld(db(),
+                                           [this] {
+                                               db().exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Fiscal End Date] = ?"),
+                                                         {QDate(2025, 1, 30)});
+                                               throw DbError(DbError::Kind::Other, QStringLiteral("cut off"));
+                                           }),
+                 DbError);
+    EXPECT_EQ(PeriodSettings::Load(db()).fiscalEnd, QDate(2024, 12, 30));
+}
+
 TEST_P(ChartRaces, DeleteWaitsForTheOpenPostingAndIsRefused)
 {
     const QString outcome = raceWithOpenPosting([](Database& d) { return ChartOfAccounts::DeleteAccount(d, QStringLiteral("630000")); });

@@ -293,6 +293,34 @@ TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// Apply saves what the listed rows leave unapplied of the check, or nothing when they apply more than it.
+TEST_P(CashPaymentsWindowTest, ApplyKeepsWhatTheRowsLeaveOfTheCheckOrSavesNothing)
+{
+    const int id = addPayment(QStringLiteral("1001"), 450);
+    std::optional<Purchasing_Module::VendorPayment> payment = Purchasing_Module::ReadPayment(db(), id);
+    ASSERT_TRUE(payment);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);
+    CashPayments::AutoApply(db(), usd(400));
+    EXPECT_EQ(CashPayments::Apply(db(), *payment), QString());
+    EXPECT_EQ(payment->unapplied, usd(50));
+    EXPECT_EQ(Purchasing_Module::ReadPayment(db(), id)->unapplied, usd(50));
+
+    // The rows now apply more than the check: refused, the stored payment as it was.
+    payment->amount = usd(350);
+    EXPECT_FALSE(CashPayments::Apply(db(), *payment).isEmpty());
+    EXPECT_EQ(Purchasing_Module::ReadPayment(db(), id)->amount, usd(450));
+    EXPECT_EQ(Purchasing_Module::ReadPayment(db(), id)->unapplied, usd(50));
+
+    // A new check is stored by its Apply.
+    Purchasing_Module::VendorPayment fresh = *payment;
+    fresh.id = 0;
+    fresh.checkNo = QStringLiteral("1002");
+    fresh.amount = usd(500);
+    EXPECT_EQ(CashPayments::Apply(db(), fresh), QString());
+    ASSERT_GT(fresh.id, 0);
+    EXPECT_EQ(Purchasing_Module::ReadPayment(db(), fresh.id)->unapplied, usd(100));
+}
+
 // The list is this workstation's own, and a document is paid by its key: another vendor's document
 // of the same number is neither listed nor touched.
 TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)

@@ -95,6 +95,25 @@ TEST_P(PayManySelectionTest, ATypedPaymentIsSpreadEarliestDueFirstAndNeverAboveW
     EXPECT_FALSE(PayMany::AnyCheckToPrint(db()));
 }
 
+// The list built again for another check date keeps what the user chose on the one before.
+TEST_P(PayManySelectionTest, AListBuiltAgainKeepsTheChoicesOfTheOneBefore)
+{
+    addDue(QStringLiteral("V200"), QStringLiteral("C"), 80, june(10), june(30));
+    addDue(QStringLiteral("V300"), QStringLiteral("D"), 40, june(10), june(30));
+    PayMany::BuildPayManyTables(db(), {}, june(14));
+    ASSERT_EQ(PayMany::SetPayment(db(), QStringLiteral("V100"), Money::fromWhole(120)), QString());
+    PayMany::SetSelected(db(), QStringLiteral("V200"), false);
+    QList<PayMany::VendorRow> before = PayMany::Vendors(db());
+    // A vendor listed before that is gone from the new list (paid meanwhile, say).
+    before.append(PayMany::VendorRow{QStringLiteral("V900"), QStringLiteral("Gone"), Money::fromWhole(5), Money::fromWhole(1), false, {}, {}});
+
+    // Past the terms' ten days: V100 owes 150.00 now, and the 120.00 typed stays.
+    PayMany::BuildPayManyTables(db(), {}, QDate(2024, 6, 30));
+    PayMany::KeepChoices(db(), before);
+    EXPECT_EQ(vendorRows(), (QStringList{"V100 150.00 120.00 Yes 2024-07-20", "V200 80.00 80.00 No 2024-06-30", "V300 40.00 40.00 Yes 2024-06-30"}));
+    EXPECT_EQ(documentRows(QStringLiteral("V100")), (QStringList{"INV-A 0.00/100.00/0.00", "INV-B 0.00/20.00/30.00"}));
+}
+
 TEST_P(PayManySelectionTest, AVendorTotalBeyondTheMoneyRangeIsRefusedNotWrapped)
 {
     const QVariant huge = Money::fromUnits(std::numeric_limits<std::int64_t>::max() / 2 + 10).toVariant();

@@ -106,3 +106,12 @@ int PeriodSettings::Save(Database& db, const PeriodSettings& before, const Perio
     t.commit();
     return int(cols.size());
 }
+
+void PeriodSettings::WriteHeld(Database& db, const std::function<void()>& write)
+{
+    Transaction t(db, Transaction::Mode::Immediate);
+    // Held before the row is written: postings in flight finish first, later ones see the change.
+    FiscalPeriods::holdForChange(db);
+    write();
+    t.commit();
+}

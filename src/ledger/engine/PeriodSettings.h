@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -28,4 +29,8 @@ struct PeriodSettings {
     // postings meanwhile (FiscalPeriods::holdForChange). Answers the number of columns written. Throws
     // DbError; nothing is written then.
     static int Save(Database& db, const PeriodSettings& before, const PeriodSettings& edited);
+    // Another write of the company row's fiscal columns (the ledger settings window's bound row) the way
+    // Save writes them: one transaction, the periods held against postings meanwhile. Throws DbError;
+    // nothing is written then.
+    static void WriteHeld(Database& db, const std::function<void()>& write);
 };

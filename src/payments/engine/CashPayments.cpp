@@ -149,6 +149,16 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
     return {};
 }
 
+QString Apply(Database& db, VendorPayment& payment)
+{
+    const QList<PaymentWorkRow> rows = Rows(db);
+    if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty())
+        return why;
+    payment.unapplied = payment.amount - PaymentWork::TotalsOf(rows).applied;
+    Purchasing_Module::SavePayment(db, payment);
+    return {};
+}
+
 Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
 {
     Outcome out;

@@ -41,6 +41,11 @@ QString PaidMeanwhileText(const QString& checkNo, const QStringList& paid);
 // The checks of the payment header before Apply and Post, in order; empty when it passes.
 QString HeaderRefusal(Database& db, const VendorPayment& p);
 
+// Applies the listed rows to the payment: refused (why, nothing saved) when they do not add up
+// (PaymentWork::CheckRows); else the payment keeps as unapplied what the rows leave of its amount and is
+// saved (a new one gets its id).
+QString Apply(Database& db, VendorPayment& payment);
+
 struct Hooks {
     std::function<bool()> printCheck;       // "Are you sure you want computer to print a check?"
     std::function<void()> showCheck;        // shows the check report

@@ -5,6 +5,7 @@
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/LedgerMessages.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <optional>
 #include <stdexcept>
@@ -232,6 +233,23 @@ QString SetPayment(Database& db, const QString& vendorId, Money payment)
     AutoApply(db, vendorId, payment);
     tx.commit();
     return {};
+}
+
+void KeepChoices(Database& db, const QList<VendorRow>& before)
+{
+    QSet<QString> listed;
+    for (const VendorRow& v : Vendors(db))
+        listed.insert(v.vendorId);
+    Transaction tx(db);
+    for (const VendorRow& v : before) {
+        if (!listed.contains(v.vendorId))
+            continue;
+        if (!v.selected)
+            SetSelected(db, v.vendorId, false);
+        if (v.payment != v.owed)
+            SetPayment(db, v.vendorId, v.payment);
+    }
+    tx.commit();
 }
 
 void AutoApply(Database& db, const QString& vendorId, Money amount)

@@ -75,6 +75,11 @@ void SetSelected(Database& db, const QString& vendorId, bool selected);
 // rest. The payment is stored and spread over the documents (AutoApply).
 QString SetPayment(Database& db, const QString& vendorId, Money payment);
 
+// Gives the vendors listed now the choices of an earlier list (`before`: the list is built again for
+// another check date): a vendor left out stays out, a payment typed stays as SetPayment takes it. Vendors
+// no longer listed are passed over. All or nothing.
+void KeepChoices(Database& db, const QList<VendorRow>& before);
+
 // Spreads `amount` over the vendor's documents in their order, each taking what it has open until the
 // amount is used up; the rest of the documents keep their open amounts as balance.
 void AutoApply(Database& db, const QString& vendorId, Money amount);
