@@ -80,11 +80,6 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     return r;
 }
 
-Money moneyValue(const QVariant& v)
-{
-    return Money::fromStored(v);
-}
-
 QString textValue(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();

@@ -47,8 +47,6 @@ struct WriteResult {
 WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
                       const FiscalPeriods* periods = nullptr);
 
-// A money value whichever way its column holds it: ten-thousandths (BIGINT) or a fraction (REAL).
-Money moneyValue(const QVariant& v);
 // A trimmed text; "" for null.
 QString textValue(const QVariant& v);
 

@@ -32,7 +32,7 @@ std::optional<BatchRun::Document> findDocument(Database& db, const Item& item)
     if (r.isEmpty())
         return std::nullopt;
     return BatchRun::Document{r.value(0).toInt(), r.value(1).toString(), DocumentPosting::textValue(r.value(2)), DbValue::toFlag(r.value(3)),
-                              DocumentPosting::moneyValue(r.value(4))};
+                              Money::fromStored(r.value(4))};
 }
 
 const BatchRun::Config& config()

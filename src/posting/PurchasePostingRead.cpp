@@ -10,7 +10,6 @@
 
 namespace PurchasePosting {
 
-using DocumentPosting::moneyValue;
 using DocumentPosting::textValue;
 
 namespace {
@@ -37,8 +36,8 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
                                           it.inventoryAccount = textValue(r.value(2));
                                           it.onHand = number(r, 3);
                                           it.onOrder = number(r, 4);
-                                          it.lastCost = moneyValue(r.value(5));
-                                          it.averageCost = moneyValue(r.value(6));
+                                          it.lastCost = Money::fromStored(r.value(5));
+                                          it.averageCost = Money::fromStored(r.value(6));
                                           return it;
                                       });
 }
@@ -73,8 +72,8 @@ QList<Line> readLines(Database& db, int documentNumber)
         l.postingAccount = textValue(r.value(3));
         l.qty = number(r, 4);
         l.received = number(r, 5);
-        l.unitCost = moneyValue(r.value(6));
-        l.itemTotal = moneyValue(r.value(7));
+        l.unitCost = Money::fromStored(r.value(6));
+        l.itemTotal = Money::fromStored(r.value(7));
         out << l;
     }
     return out;
@@ -114,12 +113,12 @@ std::optional<Document> readDocument(Database& db, int documentNumber)
     d.paymentMethod = r.isNull(9) ? QString() : r.value(9).toString();
     d.checkNumber = textValue(r.value(10));
     d.checkAccount = textValue(r.value(11));
-    d.subtotal = moneyValue(r.value(12));
-    d.discount = moneyValue(r.value(13));
-    d.misc = moneyValue(r.value(14));
-    d.shipping = moneyValue(r.value(15));
-    d.total = moneyValue(r.value(16));
-    d.paid = moneyValue(r.value(17));
+    d.subtotal = Money::fromStored(r.value(12));
+    d.discount = Money::fromStored(r.value(13));
+    d.misc = Money::fromStored(r.value(14));
+    d.shipping = Money::fromStored(r.value(15));
+    d.total = Money::fromStored(r.value(16));
+    d.paid = Money::fromStored(r.value(17));
     return d;
 }
 

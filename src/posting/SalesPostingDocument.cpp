@@ -48,13 +48,13 @@ Document documentFrom(const QSqlRecord& r, int at)
     d.recurType = null(11) ? QString() : v(11).toString();
     d.paymentTermsNull = null(12);
     d.paymentTerms = null(12) ? QString() : v(12).toString();
-    d.subtotal = moneyValue(v(13));
-    d.discount = moneyValue(v(14));
-    d.taxableSubtotal = moneyValue(v(15));
-    d.salesTax = moneyValue(v(16));
-    d.freight = moneyValue(v(17));
-    d.total = moneyValue(v(18));
-    d.amountPaid = moneyValue(v(19));
+    d.subtotal = Money::fromStored(v(13));
+    d.discount = Money::fromStored(v(14));
+    d.taxableSubtotal = Money::fromStored(v(15));
+    d.salesTax = Money::fromStored(v(16));
+    d.freight = Money::fromStored(v(17));
+    d.total = Money::fromStored(v(18));
+    d.amountPaid = Money::fromStored(v(19));
     return d;
 }
 
@@ -77,8 +77,8 @@ DocumentLine lineFrom(const QSqlRecord& r, int at)
     l.rowType = textValue(r.value(at + 3));
     l.postingAccount = textValue(r.value(at + 4));
     l.qty = r.isNull(at + 5) ? 0.0 : r.value(at + 5).toDouble();
-    l.itemTotal = moneyValue(r.value(at + 6));
-    l.itemCost = moneyValue(r.value(at + 7));
+    l.itemTotal = Money::fromStored(r.value(at + 6));
+    l.itemCost = Money::fromStored(r.value(at + 7));
     return l;
 }
 
@@ -86,8 +86,8 @@ Item itemFrom(const QSqlRecord& r, int at)
 {
     Item it;
     it.id = r.value(at).toString();
-    it.averageCost = moneyValue(r.value(at + 1));
-    it.standardCost = moneyValue(r.value(at + 2));
+    it.averageCost = Money::fromStored(r.value(at + 1));
+    it.standardCost = Money::fromStored(r.value(at + 2));
     it.salesAccount = textValue(r.value(at + 3));
     it.inventoryAccount = textValue(r.value(at + 4));
     it.costOfSalesAccount = textValue(r.value(at + 5));

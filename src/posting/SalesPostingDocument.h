@@ -80,7 +80,6 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
 // The customer's [AR CUST Sales Account] ("" when empty); no value when there is no such customer.
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId);
 
-using DocumentPosting::moneyValue;
 using DocumentPosting::textValue;
 
 } // namespace SalesPosting

@@ -73,7 +73,7 @@ protected:
     }
     Money vendorMoney(const QString& column, const QString& id = QStringLiteral("V100"))
     {
-        return DocumentPosting::moneyValue(valueOf(QStringLiteral("AP Vendor"), column, QStringLiteral("AP VEN ID"), id));
+        return Money::fromStored(valueOf(QStringLiteral("AP Vendor"), column, QStringLiteral("AP VEN ID"), id));
     }
     int vendorCount(const QString& column, const QString& id = QStringLiteral("V100"))
     {

@@ -153,7 +153,7 @@ protected:
     }
     Money customerMoney(const QString& column, const QString& id = QStringLiteral("C100"))
     {
-        return SalesPosting::moneyValue(valueOf(QStringLiteral("AR Customer"), column, QStringLiteral("AR CUST Customer ID"), id));
+        return Money::fromStored(valueOf(QStringLiteral("AR Customer"), column, QStringLiteral("AR CUST Customer ID"), id));
     }
     double onHand(const QString& item)
     {
@@ -169,7 +169,7 @@ protected:
         QList<Money> out;
         for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AR SALED Item Cost] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? "
                                                             "ORDER BY [AR SALED ID]"), {doc}))
-            out << SalesPosting::moneyValue(r.value(0));
+            out << Money::fromStored(r.value(0));
         return out;
     }
 

@@ -18,7 +18,7 @@ std::optional<Money> optionalMoney(const QSqlRecord& r, const QString& column)
     const QVariant v = r.value(column);
     if (isEmpty(v))
         return std::nullopt;
-    return Money::fromVariant(v);
+    return Money::fromStored(v);
 }
 
 std::optional<int> optionalYear(const QVariant& v)
@@ -131,7 +131,7 @@ Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode)
         e.typedFica = MoneyOf(r, QStringLiteral("LASTFICA"));
     }
     // Wage bases count the checks already written and waiting to be printed.
-    e.unprintedGross = Money::fromVariant(db.scalar(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
+    e.unprintedGross = Money::fromStored(db.scalar(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
                                                                    "WHERE LOWER([EMP ID]) = LOWER(?) AND [PRINTED] = 0 "
                                                                    "AND COALESCE([VOIDED], 0) = 0"),
                                                     {e.id}));
@@ -155,7 +155,7 @@ std::vector<Item> ItemsOf(Database& db, const QString& itemsSql, const QVariantL
                                                           "WHERE LOWER(d.[EMP ID]) = LOWER(?) AND r.[DATE] BETWEEN ? AND ? "
                                                           "AND COALESCE(r.[VOIDED], 0) = 0 GROUP BY LOWER(d.[PyrlItemID])"),
                                            {employeeId, year->first, year->last}))
-            sums.insert(r.value(0).toString(), Money::fromVariant(r.value(1)));
+            sums.insert(r.value(0).toString(), Money::fromStored(r.value(1)));
     }
     std::vector<Item> items;
     for (const QSqlRecord& r : db.rows(itemsSql, params)) {

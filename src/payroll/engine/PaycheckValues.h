@@ -11,7 +11,7 @@ namespace PaycheckValues {
 
 inline Money money(const QSqlRecord& r, const QString& column)
 {
-    return Money::fromVariant(Database::fromDb(r.value(column), ColumnInfo::Kind::Money));
+    return Money::fromStored(r.value(column));
 }
 inline double real(const QSqlRecord& r, const QString& column)
 {

@@ -99,7 +99,7 @@ QString customerName(Database& db, const QString& customerId)
 // A running figure moved by an amount; refused when the sum leaves the range of an amount.
 QVariant moved(const QVariant& stored, Money by)
 {
-    const std::optional<Money> sum = SalesPosting::moneyValue(stored).plus(by);
+    const std::optional<Money> sum = Money::fromStored(stored).plus(by);
     if (!sum)
         throw Refused(LedgerMessages::kAmountOutOfRange);
     return money(*sum);
