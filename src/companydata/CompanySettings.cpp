@@ -243,7 +243,7 @@ double CompanySettings::number(const QString& column, double whenEmpty) const
 Money CompanySettings::money(const QString& column) const
 {
     // BIGINT ten-thousandths, read as an integer.
-    return Money::fromVariant(value(column));
+    return Money::fromStored(value(column));
 }
 
 QDate CompanySettings::date(const QString& column) const { return DbValue::toDate(value(column)); }

@@ -118,13 +118,13 @@ QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)
         w.documentNo = r.value(1).toInt();
         w.reference = r.isNull(2) ? QString() : r.value(2).toString();
         w.date = DbValue::toDate(r.value(3));
-        w.originalAmount = Money::fromVariant(r.value(4));
-        w.amountPaid = Money::fromVariant(r.value(5));
-        w.balanceDue = Money::fromVariant(r.value(6));
-        w.discount = Money::fromVariant(r.value(7));
-        w.writeOff = Money::fromVariant(r.value(8));
-        w.applied = Money::fromVariant(r.value(9));
-        w.balance = Money::fromVariant(r.value(10));
+        w.originalAmount = Money::fromStored(r.value(4));
+        w.amountPaid = Money::fromStored(r.value(5));
+        w.balanceDue = Money::fromStored(r.value(6));
+        w.discount = Money::fromStored(r.value(7));
+        w.writeOff = Money::fromStored(r.value(8));
+        w.applied = Money::fromStored(r.value(9));
+        w.balance = Money::fromStored(r.value(10));
         out << w;
     }
     return out;

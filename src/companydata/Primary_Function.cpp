@@ -62,7 +62,7 @@ Money SumMoney(const QString& expression, const QString& table, const QString& c
     Money sum;
     while (q.next())
         if (!q.value(0).isNull())
-            sum += Money::fromVariant(q.value(0));
+            sum += Money::fromStored(q.value(0));
     return sum;
 }
 

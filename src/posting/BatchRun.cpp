@@ -203,7 +203,7 @@ QList<Item> Rows(Database& db, const Config& config, bool tickedOnly)
         i.party = text(r.value(4));
         i.documentType = text(r.value(5));
         i.date = DbValue::toDate(r.value(6));
-        i.amount = Money::fromVariant(r.value(7));
+        i.amount = Money::fromStored(r.value(7));
         i.status = text(r.value(8));
         out << i;
     }

@@ -378,8 +378,8 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
         AccountSides sides;
         try {
             for (const QSqlRecord& r : rows) {
-                const Money d = Money::fromVariant(r.value(1));
-                const Money c = Money::fromVariant(r.value(2));
+                const Money d = Money::fromStored(r.value(1));
+                const Money c = Money::fromStored(r.value(2));
                 debits = sum(debits, d);
                 credits = sum(credits, c);
                 Sides& a = sides[r.value(0).toString()];

@@ -94,8 +94,8 @@ void fillTotals(Database& db)
         const QDate date = DbValue::toDate(lines.value(1));
         const int period = periods && date.isValid() ? periods->place(date).period : 1;
         Sides& s = totals[{lines.value(0).toString(), period}];
-        s.debit = s.debit.plus(Money::fromVariant(lines.value(2))).value_or(Money::max());
-        s.credit = s.credit.plus(Money::fromVariant(lines.value(3))).value_or(Money::max());
+        s.debit = s.debit.plus(Money::fromStored(lines.value(2))).value_or(Money::max());
+        s.credit = s.credit.plus(Money::fromStored(lines.value(3))).value_or(Money::max());
     }
 
     QStringList cols;
@@ -107,7 +107,7 @@ void fillTotals(Database& db)
         for (int p = 0; p <= 13; ++p) {
             Sides& s = totals[{account, p}];
             const Money posted = s.debit.minus(s.credit).value_or(Money());
-            const Money gap = Money::fromVariant(chart.value(p + 1)).minus(posted).value_or(Money());
+            const Money gap = Money::fromStored(chart.value(p + 1)).minus(posted).value_or(Money());
             if (gap > Money())
                 s.debit = s.debit.plus(gap).value_or(Money::max());
             else

@@ -34,7 +34,7 @@ GLPosting::Outcome postStaged(Database& db, const QVariant& postingDate, int ent
                                "[GW TRANSD Project] FROM [GL Work Detail] WHERE [GW TRANSD Number] = ? ORDER BY [GW TRANSD ID]"),
                 {entryNo});
             for (const QSqlRecord& r : rows) {
-                posting.stage(r.value(0).toString(), Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2)),
+                posting.stage(r.value(0).toString(), Money::fromStored(r.value(1)), Money::fromStored(r.value(2)),
                               r.isNull(3) ? std::nullopt : std::optional<QString>(r.value(3).toString()));
             }
         }

@@ -60,8 +60,8 @@ VendorPayment paymentOf(const QSqlRecord& r)
     p.bankAccount = text(r.value(3));
     p.date = DbValue::toDate(r.value(4));
     p.type = text(r.value(5));
-    p.amount = Money::fromVariant(r.value(6));
-    p.unapplied = Money::fromVariant(r.value(7));
+    p.amount = Money::fromStored(r.value(6));
+    p.unapplied = Money::fromStored(r.value(7));
     p.payClass = r.value(8).toInt();
     p.status = text(r.value(9));
     p.notes = text(r.value(10));
@@ -206,7 +206,7 @@ void moveDocuments(Database& db, const QString& vendorId, const QList<Applicatio
                                                    + key + (sqlite ? QString() : QStringLiteral(" ORDER BY [AP PO Document No] FOR UPDATE")),
                                                params);
         for (const QSqlRecord& r : rows)
-            held.insert(r.value(0).toInt(), Amounts{Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))});
+            held.insert(r.value(0).toInt(), Amounts{Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
     });
 
     for (const Application& a : apps) {
@@ -415,7 +415,7 @@ QList<Application> ApplicationsOf(Database& db, int paymentId)
                                                       "LEFT JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] "
                                                       "WHERE x.[AP CROSS Payment ID] = ? ORDER BY x.[AP CROSS ID]"),
                                        {paymentId}))
-        out << Application{x.value(0).toInt(), text(x.value(1)), Money::fromVariant(x.value(2)), Money::fromVariant(x.value(3))};
+        out << Application{x.value(0).toInt(), text(x.value(1)), Money::fromStored(x.value(2)), Money::fromStored(x.value(3))};
     return out;
 }
 
@@ -447,7 +447,7 @@ PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
         return out;
     }
     out.refusal = CashAccountRefusal(db, bankAccount);
-    out.balance = Money::fromVariant(r.value(0));
+    out.balance = Money::fromStored(r.value(0));
     return out;
 }
 
@@ -500,7 +500,7 @@ Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& payment
     if (d.isEmpty() || d.isNull(1) || text(d.value(1)).trimmed().isEmpty())
         return Money();
     const QDate paid = FiscalPeriods::readDate(paymentDate).value_or(Clock::today());
-    return EarlyPaymentDiscount::of(db, text(d.value(1)), DbValue::toDate(d.value(0)), Money::fromVariant(d.value(2)), paid);
+    return EarlyPaymentDiscount::of(db, text(d.value(1)), DbValue::toDate(d.value(0)), Money::fromStored(d.value(2)), paid);
 }
 
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
@@ -674,7 +674,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         }
         db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
                 {QStringLiteral("Cash Payment"), number, source.value(QStringLiteral("AP PAY Vendor No")),
-                 Money::fromVariant(source.value(QStringLiteral("AP PAY Amount"))).toVariant()});
+                 Money::fromStored(source.value(QStringLiteral("AP PAY Amount"))).toVariant()});
         out.paymentId = db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] (%1) VALUES (%2) RETURNING [AP PAY ID]")
                                                .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                            values)

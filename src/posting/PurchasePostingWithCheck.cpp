@@ -102,8 +102,8 @@ QList<ItemFigures> holdItems(Database& db, const QStringList& ids)
         if (r == rows.cend() || seen.contains(r->value(1).toString().toLower()))
             continue;
         seen << r->value(1).toString().toLower();
-        out << ItemFigures{r->value(1).toString(), r->value(2).toDouble(), r->value(3).toDouble(), Money::fromVariant(r->value(4)),
-                           Money::fromVariant(r->value(5))};
+        out << ItemFigures{r->value(1).toString(), r->value(2).toDouble(), r->value(3).toDouble(), Money::fromStored(r->value(4)),
+                           Money::fromStored(r->value(5))};
     }
     return out;
 }
@@ -144,7 +144,7 @@ void undoLedger(Database& db, int entryNo)
     for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
                                                       "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
                                        {entryNo})) {
-        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromVariant(d.value(1)), -Money::fromVariant(d.value(2))))
+        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromStored(d.value(1)), -Money::fromStored(d.value(2))))
             throw DbError(DbError::Kind::Other, QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
     }
     // A totals row of these accounts that holds nothing now goes, so the entry leaves no empty row behind.
@@ -171,7 +171,7 @@ void undoVendor(Database& db, const Written& w, const QSqlRecord& now)
         if (c.contains(QLatin1String("Number")))
             params << n.toLongLong() - (a.toLongLong() - b.toLongLong());
         else
-            params << sum(Money::fromVariant(n), -sum(Money::fromVariant(a), -Money::fromVariant(b))).toVariant();
+            params << sum(Money::fromStored(n), -sum(Money::fromStored(a), -Money::fromStored(b))).toVariant();
     }
     if (sets.isEmpty())
         return;
@@ -211,7 +211,7 @@ QVariantList ownRecords(const Purchasing_Module::Outcome& o)
 // figures moved since the posting.
 bool paidMeanwhile(Database& db, const Written& w, int documentNo, const QSqlRecord& document)
 {
-    if (Money::fromVariant(document.value(2)) != w.paidAfter || Money::fromVariant(document.value(3)) != w.dueAfter)
+    if (Money::fromStored(document.value(2)) != w.paidAfter || Money::fromStored(document.value(3)) != w.dueAfter)
         return true;
     const QVariantList own = ownRecords(w.outcome);
     QString notOwn;
@@ -305,8 +305,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         w.vendorAfter = holdVendor(db, w.vendorKey);
         w.itemsAfter = holdItems(db, items);
         const QSqlRecord after = holdDocument(db, in.documentNo);
-        w.paidAfter = Money::fromVariant(after.value(2));
-        w.dueAfter = Money::fromVariant(after.value(3));
+        w.paidAfter = Money::fromStored(after.value(2));
+        w.dueAfter = Money::fromStored(after.value(3));
         tx.commit();
     } catch (const DbError& e) {
         ErrorLog::record(kLabel, kProc, e, true);

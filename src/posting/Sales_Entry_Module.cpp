@@ -126,10 +126,10 @@ std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& custome
     if (r.isEmpty() || r.value(0).isNull())
         return std::nullopt;
     CreditCheck c;
-    c.limit = Money::fromVariant(r.value(0));
+    c.limit = Money::fromStored(r.value(0));
     if (c.limit <= Money())
         return std::nullopt;
-    c.previousBalance = Money::fromVariant(r.value(1));
+    c.previousBalance = Money::fromStored(r.value(1));
     c.request = request;
     c.newBalance = c.previousBalance + request;
     if (c.newBalance <= c.limit)

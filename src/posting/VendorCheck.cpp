@@ -82,7 +82,7 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
                        "WHERE x.[AP CROSS Payment ID] = ?) d ON 1 = 1 WHERE h.[AP PAY ID] = ? "
                        "ORDER BY d.[AP PO Date] DESC, d.[AP PO Document No] DESC, d.[AP CROSS ID] DESC"),
         {payment.id, payment.id});
-    const Money amount = docs.isEmpty() ? Money() : Money::fromVariant(docs.first().value(0));
+    const Money amount = docs.isEmpty() ? Money() : Money::fromStored(docs.first().value(0));
     if (!docs.isEmpty() && docs.first().isNull(7))
         docs.clear();
     StubLine check;
@@ -93,7 +93,7 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
 
     Money appliedSum;
     for (const QSqlRecord& d : docs)
-        appliedSum += Money::fromVariant(d.value(5));
+        appliedSum += Money::fromStored(d.value(5));
     if (appliedSum.isZero()) {
         StubLine l = check;
         l.visible = false;
@@ -114,9 +114,9 @@ QList<StubLine> StubLines(Database& db, const QString& vendorId, const QString& 
         l.reference = d.value(1).toString();
         l.invoiceNumber = d.value(2).toString();
         l.invoiceDate = DbValue::toDate(d.value(3));
-        l.invoiceAmount = Money::fromVariant(d.value(4));
-        l.amountPaid = Money::fromVariant(d.value(5));
-        l.discount = Money::fromVariant(d.value(6));
+        l.invoiceAmount = Money::fromStored(d.value(4));
+        l.amountPaid = Money::fromStored(d.value(5));
+        l.discount = Money::fromStored(d.value(6));
         l.netAmount = l.amountPaid + l.discount;
         if (!l.visible) {
             forward.amountPaid += l.amountPaid;
@@ -163,7 +163,7 @@ void BuildCheckReport(Database& db)
         QStringList rows;
         QVariantList params;
         for (qsizetype i = first; i < first + n; ++i) {
-            const Money amount = Money::fromVariant(amounts[i].value(0));
+            const Money amount = Money::fromStored(amounts[i].value(0));
             rows << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS VARCHAR(255)))");
             params << amount.toVariant() << Primary_Function::AmountInWords(amount);
         }

@@ -80,7 +80,7 @@ QList<Item> Gather(Database& db, const QString& bank)
             i.date = DbValue::toDate(r.value(2));
             i.description = r.value(3).toString();
             i.type = r.value(4).toString();
-            i.amount = Money::fromVariant(r.value(5));
+            i.amount = Money::fromStored(r.value(5));
             i.bankId = r.value(6).toString();
             i.cleared = r.value(7).toLongLong() != 0;
             items << i;

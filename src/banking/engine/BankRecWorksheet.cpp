@@ -80,7 +80,7 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
     if (coa.isEmpty())
         notices.bankNotValid = true;
     else
-        t.ledgerBalance = Money::fromVariant(coa.first().value(0));
+        t.ledgerBalance = Money::fromStored(coa.first().value(0));
     t.book = t.ledgerBalance;
 
     const QList<BankItems::Item> items = BankItems::Gather(db, header_.bank);

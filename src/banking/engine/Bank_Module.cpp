@@ -87,7 +87,7 @@ std::optional<BankRow> readRow(Database& db, int id)
     b.bank1 = r.value(3).toString();
     b.bank2 = r.value(4).toString();
     b.date = DbValue::toDate(r.value(5));
-    b.amount = Money::fromVariant(r.value(6));
+    b.amount = Money::fromStored(r.value(6));
     b.begBalance = r.value(7).toLongLong() != 0;
     b.posted = r.value(8).toLongLong() != 0;
     return b;

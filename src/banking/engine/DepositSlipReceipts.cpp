@@ -35,7 +35,7 @@ QString takenElsewhereRefusal(Database& db, int slipId, const QString& receiptAc
             continue;
         ++left;
         if (sum)
-            sum = sum->plus(Money::fromVariant(amount));
+            sum = sum->plus(Money::fromStored(amount));
     }
     // A beginning balance left with no receipts keeps the amount typed for it, as its save would.
     if (sum && !(left == 0 && begBalance)) {
@@ -64,7 +64,7 @@ void DepositSlipReceipts::read(Database& db, const QString& sql, const QVariant&
         x.customerNo = r.value(2).toString();
         x.checkNo = r.value(3).toString();
         x.date = DbValue::toDate(r.value(4));
-        x.amount = Money::fromVariant(r.value(5));
+        x.amount = Money::fromStored(r.value(5));
         x.nsf = r.value(6).toLongLong() != 0;
         receipts_ << x;
     }
@@ -177,7 +177,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
             taken = true;
             return {};
         }
-        sum = sum->plus(Money::fromVariant(
+        sum = sum->plus(Money::fromStored(
             db.scalar(QStringLiteral("SELECT [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), {id})));
         if (!sum)
             return LedgerMessages::kAmountOutOfRange;

@@ -67,7 +67,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
         if (itemId.trimmed().isEmpty())
             continue;
         const double q = line.isNull(1) ? 0.0 : line.value(1).toDouble();
-        const Money c = Money::fromVariant(line.value(2));
+        const Money c = Money::fromStored(line.value(2));
         const std::optional<Stock> stock = takeStock(db, itemId);
         if (!stock) {
             r.refusal = QStringLiteral("The item \"%1\" of this adjustment is not in the item list.").arg(itemId.trimmed());

@@ -41,7 +41,7 @@ Totals StoredTotals(Database& db, const Tables& t, const QVariant& key)
         ++out.lines;
         out.quantity += qty;
         out.anyQuantity = out.anyQuantity || qty != 0;
-        const Money value = Money::fromVariant(r.value(1)).times(qty);
+        const Money value = Money::fromStored(r.value(1)).times(qty);
         const std::optional<Money> sum = value.inRange() ? out.cost.plus(value) : std::nullopt;
         if (!sum)
             throw std::overflow_error("amount out of range");

@@ -59,7 +59,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     Stock s;
     s.id = r.value(0).toString();
     s.onHand = r.isNull(1) ? 0.0 : r.value(1).toDouble();
-    s.average = Money::fromVariant(r.value(2));
+    s.average = Money::fromStored(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     return s;
 }

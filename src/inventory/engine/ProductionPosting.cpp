@@ -57,9 +57,9 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
         if (assemblyId.trimmed().isEmpty())
             continue;
         const double n = line.isNull(1) ? 0.0 : line.value(1).toDouble();
-        const Money cost = Money::fromVariant(line.value(2));
+        const Money cost = Money::fromStored(line.value(2));
         // A line stored without its extended cost is worth its unit cost times its quantity.
-        const Money extended = line.isNull(3) ? cost.times(n) : Money::fromVariant(line.value(3));
+        const Money extended = line.isNull(3) ? cost.times(n) : Money::fromStored(line.value(3));
         const std::optional<Stock> assembly = takeStock(db, assemblyId);
         if (!assembly)
             return missingItem(assemblyId);

@@ -96,7 +96,7 @@ Money ComputedBalance(Database& db, const QString& accountNo)
     QStringList terms{QStringLiteral("COALESCE([GL COA CY Beginning Amt], 0)")};
     for (int n = 1; n <= 13; ++n)
         terms << QStringLiteral("COALESCE([GL COA CY Period %1 Amt], 0)").arg(n);
-    return Money::fromVariant(db.scalar(
+    return Money::fromStored(db.scalar(
         QStringLiteral("SELECT %1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?").arg(terms.join(QStringLiteral(" + "))),
         {accountNo}));
 }

@@ -55,8 +55,8 @@ Totals EntryTotals(Database& db, const QVariant& entryNo)
                                "WHERE [GL TRANSD Number] = ?"),
                 {entryNo.toLongLong()});
     for (const QSqlRecord& r : rows) {
-        t.debit += Money::fromVariant(r.value(0));
-        t.credit += Money::fromVariant(r.value(1));
+        t.debit += Money::fromStored(r.value(0));
+        t.credit += Money::fromStored(r.value(1));
         ++t.lines;
     }
     return t;

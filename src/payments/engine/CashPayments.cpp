@@ -61,9 +61,9 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
         w.documentNo = d.value(0).toInt();
         w.reference = d.value(1).toString();
         w.date = DbValue::toDate(d.value(2));
-        w.originalAmount = Money::fromVariant(d.value(3));
-        w.amountPaid = Money::fromVariant(d.value(4));
-        const Money due = Money::fromVariant(d.value(5));
+        w.originalAmount = Money::fromStored(d.value(3));
+        w.amountPaid = Money::fromStored(d.value(4));
+        const Money due = Money::fromStored(d.value(5));
         const auto x = carried.constFind(w.documentNo);
         if (!posted) {
             w.balanceDue = due;
@@ -120,7 +120,7 @@ QStringList PaidMeanwhile(Database& db, const QList<Purchasing_Module::Applicati
         const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP PO Ext Document No], [AP PO Balance Due] FROM [AP Purchase] "
                                                         "WHERE [AP PO Document No] = ?"),
                                          {a.documentNo});
-        if (!r.isEmpty() && Money::fromVariant(r.value(1)) < a.applied + a.discount)
+        if (!r.isEmpty() && Money::fromStored(r.value(1)) < a.applied + a.discount)
             paid << DbValue::text(r.value(0));
     }
     return paid;

@@ -60,7 +60,7 @@ QList<Check> runVendors(Database& db, Order order)
                                            .arg(sortBy))) {
         Check c;
         c.vendorId = text(r.value(0));
-        c.amount = Money::fromVariant(r.value(1));
+        c.amount = Money::fromStored(r.value(1));
         out << c;
     }
     return out;
@@ -178,7 +178,7 @@ bool selectionHolds(Database& db, const QList<Check>& checks)
                                                       "FROM [AP Pay Many Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[Document #] "
                                                       "WHERE d.[Vendor] = h.[PH Vendor ID] AND d.[Applied Amount] > 0) FROM [AP Pay Many Header] h "
                                                       "WHERE h.[PH Selected] = 1 AND h.[PH Payment Total] > 0")))
-        listed.insert(text(r.value(0)), {Money::fromVariant(r.value(1)), Money::fromVariant(r.value(2))});
+        listed.insert(text(r.value(0)), {Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
     if (listed.size() != checks.size())
         return false;
     for (const Check& c : checks) {
@@ -487,7 +487,7 @@ QList<WaitingRun> runsOf(const QList<QSqlRecord>& rows)
         c.paymentId = r.value(1).toInt();
         c.vendorId = text(r.value(2));
         c.checkNo = text(r.value(3));
-        c.amount = Money::fromVariant(r.value(4));
+        c.amount = Money::fromStored(r.value(4));
         c.posted = DbValue::toFlag(r.value(5));
         c.isVoid = DbValue::toFlag(r.value(6));
         runs.last().checks << c;

@@ -92,12 +92,12 @@ DocumentRow documentOf(const QSqlRecord& r)
     d.dueDate = DbValue::toDate(r.value(5));
     d.reference = text(r.value(6));
     d.date = DbValue::toDate(r.value(7));
-    d.originalAmount = Money::fromVariant(r.value(8));
-    d.amountPaid = Money::fromVariant(r.value(9));
-    d.discount = Money::fromVariant(r.value(10));
-    d.writeOff = Money::fromVariant(r.value(11));
-    d.applied = Money::fromVariant(r.value(12));
-    d.balance = Money::fromVariant(r.value(13));
+    d.originalAmount = Money::fromStored(r.value(8));
+    d.amountPaid = Money::fromStored(r.value(9));
+    d.discount = Money::fromStored(r.value(10));
+    d.writeOff = Money::fromStored(r.value(11));
+    d.applied = Money::fromStored(r.value(12));
+    d.balance = Money::fromStored(r.value(13));
     return d;
 }
 
@@ -147,9 +147,9 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
             vendor.vendorId = id;
             vendor.name = text(r.value(1));
         }
-        const Money total = Money::fromVariant(r.value(8));
-        const Money paid = Money::fromVariant(r.value(9));
-        const Money due = Money::fromVariant(r.value(10));
+        const Money total = Money::fromStored(r.value(8));
+        const Money paid = Money::fromStored(r.value(9));
+        const Money due = Money::fromStored(r.value(10));
         const QString termsName = text(r.value(11)).trimmed();
         const QDate date = DbValue::toDate(r.value(7));
         // A document paid on already has had its chance of the early-payment discount.
@@ -193,8 +193,8 @@ QList<VendorRow> Vendors(Database& db)
         VendorRow v;
         v.vendorId = text(r.value(0));
         v.name = text(r.value(1));
-        v.owed = Money::fromVariant(r.value(2));
-        v.payment = Money::fromVariant(r.value(3));
+        v.owed = Money::fromStored(r.value(2));
+        v.payment = Money::fromStored(r.value(3));
         v.selected = DbValue::toFlag(r.value(4));
         v.dueDate = DbValue::toDate(r.value(5));
         v.checkNo = text(r.value(6));
@@ -279,7 +279,7 @@ VendorTotals CalcVendorTotals(Database& db, const QString& vendorId)
 Money CheckTotal(Database& db)
 {
     ensureTables(db);
-    return Money::fromVariant(db.scalar(QStringLiteral("SELECT COALESCE(SUM([PH Payment Total]), 0) FROM [AP Pay Many Header] "
+    return Money::fromStored(db.scalar(QStringLiteral("SELECT COALESCE(SUM([PH Payment Total]), 0) FROM [AP Pay Many Header] "
                                                        "WHERE [PH Selected] = 1 AND [PH Payment Total] > 0")));
 }
 

@@ -42,8 +42,8 @@ std::vector<Line> DueLines(Database& db, const QString& employeeId)
         Line l;
         l.extDocNo = r.value(0).toString();
         l.docType = r.value(1).toString();
-        l.commission = LineCommission(l.docType == QLatin1String("Return"), r.value(2).toDouble(), Money::fromVariant(r.value(3)),
-                                      Money::fromVariant(r.value(4)), r.value(5).toInt(), r.value(6).toDouble());
+        l.commission = LineCommission(l.docType == QLatin1String("Return"), r.value(2).toDouble(), Money::fromStored(r.value(3)),
+                                      Money::fromStored(r.value(4)), r.value(5).toInt(), r.value(6).toDouble());
         out.push_back(l);
     }
     return out;

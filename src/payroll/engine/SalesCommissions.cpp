@@ -53,8 +53,8 @@ int Fill(Database& db)
     for (const QSqlRecord& r : rows) {
         const bool isReturn = r.value(6).toString() == QLatin1String("Return");
         const double qty = r.value(11).toDouble();
-        const Money unitCost = Money::fromVariant(r.value(13));
-        const Money unitPrice = Money::fromVariant(r.value(14));
+        const Money unitCost = Money::fromStored(r.value(13));
+        const Money unitPrice = Money::fromStored(r.value(14));
         const int method = r.value(4).toInt();
         const double percent = r.value(3).toDouble();
         const double sign = isReturn ? -1.0 : 1.0;
@@ -64,7 +64,7 @@ int Fill(Database& db)
         db.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table),
                 {++line, r.value(0), r.value(1), r.value(2), r.value(3),
                  method == 1 ? QStringLiteral("Profit") : QStringLiteral("Sale"), r.value(5), r.value(6),
-                 money(Money::fromVariant(r.value(7))), r.value(8), r.value(9), r.value(10), qty, r.value(12), money(unitCost),
+                 money(Money::fromStored(r.value(7))), r.value(8), r.value(9), r.value(10), qty, r.value(12), money(unitCost),
                  money(unitPrice), r.value(15), money(price), money(cost), money(commission), r.value(16), r.value(17),
                  money(price - cost)});
     }

@@ -25,9 +25,10 @@ public:
     // Nearest ten-thousandth of a double in currency units, half away from zero: for products of amounts
     // and rates. The one way a double becomes money. Out of range (see inRange) when it does not fit.
     static Money fromDouble(double value);
-    // From a database value: a Money, a whole number or its text counts ten-thousandths; null is zero.
-    // A double or float is refused (DbError): whether it meant units or ten-thousandths cannot be told,
-    // so a caller holding a double in currency units says so with fromDouble().
+    // From a value the program holds (a grid cell, a bound parameter): a Money, a whole number or its
+    // text counts ten-thousandths; null is zero. A double or float is refused (DbError): whether it meant
+    // units or ten-thousandths cannot be told, so a caller holding a double in currency units says so
+    // with fromDouble(). A value read from a row is read with fromStored().
     static Money fromVariant(const QVariant& v);
     // An amount as a row of either backend gives it back, always a count of ten-thousandths: the
     // column's whole number, a server's sum as its digits, or the fraction an expression over amounts

@@ -109,7 +109,7 @@ Copy copyInside(Database& db, int documentNo)
     copy.documentNo = insertCopy(db, kHeader, source, header, kKey).toInt();
     db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
             {header.value(QStringLiteral("AP PO Document Type")), copy.number, source.value(QStringLiteral("AP PO Vendor ID")),
-             Money::fromVariant(source.value(QStringLiteral("AP PO Total Amount"))).toVariant()});
+             Money::fromStored(source.value(QStringLiteral("AP PO Total Amount"))).toVariant()});
     const QList<QSqlRecord> lines =
         db.rows(QStringLiteral("SELECT * FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"), {documentNo});
     for (const QSqlRecord& line : lines)
@@ -131,7 +131,7 @@ LineSums SumLines(Database& db, const QVariant& documentNo)
         QStringLiteral("SELECT COUNT(*), SUM([AP POD Item Total]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo});
     LineSums s;
     s.lines = r.value(0).toInt();
-    s.subtotal = Money::fromVariant(r.value(1));
+    s.subtotal = Money::fromStored(r.value(1));
     return s;
 }
 

@@ -100,7 +100,7 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
     c.postedSql = QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?");
     c.check = [ask](Database& db, const BatchRun::Document& found, Notices& said) {
         const std::optional<SalesPosting::Document> d = SalesPosting::readDocument(db, found.number);
-        const Money balanceDue = Money::fromVariant(
+        const Money balanceDue = Money::fromStored(
             db.scalar(QStringLiteral("SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {found.number}));
         if (d && DataValidate(db, *d, balanceDue, ask, said))
             return true;

@@ -33,8 +33,8 @@ Receipt receiptOf(const QSqlRecord& r)
     p.checkNo = text(r.value(2));
     p.customerId = text(r.value(3));
     p.date = DbValue::toDate(r.value(4));
-    p.amount = Money::fromVariant(r.value(5));
-    p.unapplied = Money::fromVariant(r.value(6));
+    p.amount = Money::fromStored(r.value(5));
+    p.unapplied = Money::fromStored(r.value(6));
     p.bankAccount = text(r.value(7));
     p.status = text(r.value(8));
     p.notes = text(r.value(9));
@@ -167,9 +167,9 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
         w.documentNo = d.value(0).toInt();
         w.reference = text(d.value(1));
         w.date = DbValue::toDate(d.value(2));
-        w.originalAmount = Money::fromVariant(d.value(3));
-        w.amountPaid = Money::fromVariant(d.value(4));
-        const Money due = Money::fromVariant(d.value(5));
+        w.originalAmount = Money::fromStored(d.value(3));
+        w.amountPaid = Money::fromStored(d.value(4));
+        const Money due = Money::fromStored(d.value(5));
         if (!posted) {
             w.balanceDue = due;
             if (w.amountPaid <= Money())
@@ -184,9 +184,9 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
             if (x.isEmpty() && due.isZero())
                 continue;
             if (!x.isEmpty()) {
-                w.applied = Money::fromVariant(x.value(0));
-                w.discount = Money::fromVariant(x.value(1));
-                w.writeOff = Money::fromVariant(x.value(2));
+                w.applied = Money::fromStored(x.value(0));
+                w.discount = Money::fromStored(x.value(1));
+                w.writeOff = Money::fromStored(x.value(2));
                 w.amountPaid = w.amountPaid - w.taken();
             }
             w.balanceDue = due + (receipt->nsf ? Money() : w.taken());

@@ -96,11 +96,11 @@ void chargeCustomer(Database& db, const WorkRow& row)
     if (found.size() != 1)
         throw Refused(QStringLiteral("The customer \"%1\" of the finance charges is not in the customer list. Nothing was posted.")
                           .arg(row.customer));
-    const std::optional<Money> balance = Money::fromVariant(found[0].value(0)).plus(row.charge);
+    const std::optional<Money> balance = Money::fromStored(found[0].value(0)).plus(row.charge);
     if (!balance)
         throw Refused(QStringLiteral("The balance of customer \"%1\" would be too large for the books to hold. Nothing was posted.")
                           .arg(row.customer));
-    const Money highest = std::max(*balance, Money::fromVariant(found[0].value(1)));
+    const Money highest = std::max(*balance, Money::fromStored(found[0].value(1)));
     db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = ?, [AR CUST Highest Balance] = ?") + key,
             {money(*balance), money(highest), row.customer});
 }
@@ -186,14 +186,14 @@ void addDocument(Aging& a, const QString& customerId, const CompanySettings& com
     if (!counts)
         return;
     if (const int p = PeriodOf(daysPastDue(dueDate, today), company))
-        addTo(a, p, Money::fromVariant(balance), customerId);
+        addTo(a, p, Money::fromStored(balance), customerId);
 }
 
 // One posted receipt's unapplied amount: an NSF record's raises the balance.
 void addReceipt(Aging& a, const QString& customerId, const CompanySettings& company, const QVariant& unapplied,
                 const QVariant& receiptType, const QVariant& date, const QDate& today)
 {
-    const Money amount = Money::fromVariant(unapplied);
+    const Money amount = Money::fromStored(unapplied);
     if (const int p = PeriodOf(daysPastDue(date, today), company))
         addTo(a, p, receiptType.toString() == QLatin1String("NSF") ? amount : -amount, customerId);
 }
@@ -375,8 +375,8 @@ QList<WorkRow> Rows(Database& db)
         WorkRow w;
         w.customer = r.value(0).toString();
         for (int p = 0; p < 4; ++p)
-            w.period[size_t(p)] = Money::fromVariant(r.value(p + 1));
-        w.charge = Money::fromVariant(r.value(5));
+            w.period[size_t(p)] = Money::fromStored(r.value(p + 1));
+        w.charge = Money::fromStored(r.value(5));
         w.posted = DbValue::toFlag(r.value(6));
         w.assessed = DbValue::toDate(r.value(7));
         out << w;

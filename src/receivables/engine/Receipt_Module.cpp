@@ -212,9 +212,9 @@ QList<Application> applicationsOf(Database& db, int paymentId)
         Application a;
         a.documentNo = x.value(0).toInt();
         a.reference = x.isNull(1) ? QString::number(a.documentNo) : x.value(1).toString();
-        a.applied = Money::fromVariant(x.value(2));
-        a.discount = Money::fromVariant(x.value(3));
-        a.writeOff = Money::fromVariant(x.value(4));
+        a.applied = Money::fromStored(x.value(2));
+        a.discount = Money::fromStored(x.value(3));
+        a.writeOff = Money::fromStored(x.value(4));
         out << a;
     }
     return out;

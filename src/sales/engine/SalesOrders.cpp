@@ -314,7 +314,7 @@ std::optional<OrderInvoice> CreateInvoiceFromOrder(Database& db, int orderDocume
     header.set(QStringLiteral("AR SALE Recur Type"), QStringLiteral("Never"));
     for (const char* amount : {"Subtotal", "Discount Amount", "Sales Tax", "Total"})
         header.set(QStringLiteral("AR SALE ") + QString::fromLatin1(amount),
-                   Money::fromVariant(order.value(QStringLiteral("AR ORDER ") + QString::fromLatin1(amount))).toVariant());
+                   Money::fromStored(order.value(QStringLiteral("AR ORDER ") + QString::fromLatin1(amount))).toVariant());
     for (const QString& suffix : storedHeaderColumns())
         header.set(saleColumn(suffix), order.value(QStringLiteral("AR ORDER ") + suffix));
     for (const QString& suffix : textHeaderColumns()) {
