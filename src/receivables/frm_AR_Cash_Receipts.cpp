@@ -97,6 +97,12 @@ frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(Cash
     grid->setBeforeEdit([this] { keepShownList(); });
     buildWindow(layout, grid);
 
+    // While a receipt is entered, its UnApplied Amount follows the list: what a save would store.
+    connect(model_, &PaymentGridModel::amountsChanged, this, [this] {
+        if (receipt_ && !receipt_->posted)
+            showUnappliedOfList();
+    });
+
     onClicked(cmdCashCustomer_, [this] { cmdCashCustomer_Click(); });
     onClicked(cmdApply_, [this] { cmdApply_Click(); });
     onClicked(cmdPost_, [this] { cmdPost_Click(); });
@@ -174,6 +180,11 @@ void frm_AR_Cash_Receipts::showReceipt()
     check(9)->setChecked(r.posted);
     check(10)->setChecked(r.reconciled);
     check(13)->setChecked(r.nsf);
+}
+
+void frm_AR_Cash_Receipts::showUnappliedOfList()
+{
+    box(12)->setText((boxAmount() - CashReceipts::TotalsOf(model_->rows()).applied).toCurrencyString());
 }
 
 void frm_AR_Cash_Receipts::readBoxes()
@@ -337,14 +348,18 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         return;
     try {
         keepShownList();
-        if (autoApplyTurn())
+        const QString caption = cmdApply_->text();
+        if (autoApplyTurn()) {
+            if (cmdApply_->text() != caption) // distributed
+                showUnappliedOfList();
             return;
+        }
         BusyCursor busy;
         Database& db = CompanyDb::db();
         readBoxes();
         CashReceipts::SaveApplied(db, *receipt_);
         box(2)->setText(QString::number(receipt_->id));
-        box(12)->setText(kZero);
+        box(12)->setText(receipt_->unapplied.toCurrencyString());
         resetApply();
         cmdPost_->setEnabled(true);
         cmdUndo_->setEnabled(true);
@@ -421,13 +436,21 @@ void frm_AR_Cash_Receipts::cmdNSF_Click()
         Messages::show(QStringLiteral("Can't mark a credit memo NSF!"), kError, Messages::Icon::Warning);
         return;
     }
-    if (Messages::show(QStringLiteral("Mark this payment NSF?"), QStringLiteral("NSF"), Messages::Icon::Question,
-                       Messages::Buttons::YesNo) != Messages::Answer::Yes)
+    Receipt_Module::NSFDating dating;
+    {
+        BusyCursor busy;
+        dating = Receipt_Module::NSFDate(CompanyDb::db(), *receipt_);
+    }
+    QString question = QStringLiteral("Mark this payment NSF?");
+    if (dating.movedToToday)
+        question += QStringLiteral("\n\nThe period of the receipt's date, %1, is closed, so the reversal will be dated today, %2.")
+                        .arg(dateText(receipt_->date), dateText(dating.date));
+    if (Messages::show(question, QStringLiteral("NSF"), Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
         return;
     Receipt_Module::Outcome out;
     {
         BusyCursor busy;
-        out = Receipt_Module::PostNSF(CompanyDb::db(), receipt_->id);
+        out = Receipt_Module::PostNSF(CompanyDb::db(), receipt_->id, dating.date);
     }
     NoticeBox::show(out.notices);
     if (!out) {

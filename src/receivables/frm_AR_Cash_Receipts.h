@@ -40,6 +40,8 @@ protected:
 
 private:
     void showReceipt();
+    // The UnApplied Amount box: the amount less what the list applies.
+    void showUnappliedOfList();
     // The receipt as the boxes hold it.
     void readBoxes();
     void setEditing(bool amountBox, bool grid);

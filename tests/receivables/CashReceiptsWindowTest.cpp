@@ -264,11 +264,78 @@ TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
     }
     EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdNSF")));
+    // Its documents show what they have paid now that the receipt gave its amounts back.
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 3), QStringLiteral("$0.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-2"), 3), QStringLiteral("$100.00"));
     EXPECT_EQ(doc(inv1), (Doc{Money(), usd(600)}));
     EXPECT_EQ(doc(inv2), (Doc{usd(100), usd(400)}));
     EXPECT_EQ(customer("C100"), (Customer{Money(), Money(), usd(1000)}));
     const std::map<QString, Money> reversed{{"1010", -usd(900)}, {"1200", usd(1000)}, {"4400", -usd(12)}, {"4500", -usd(88)}};
     EXPECT_EQ(entryLines(QStringLiteral("NSF 5001")), reversed);
+}
+
+// An overpayment's rest is shown as it will be stored, is stored, and stays shown once posted.
+TEST_P(CashReceiptsWindowTest, TheUnappliedAmountShowsWhatTheListLeavesOfTheCheck)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5002"), QStringLiteral("1033.37"));
+    autoApply(); // $588.00 and $400.00 of the two invoices
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
+    ASSERT_TRUE(edit(QStringLiteral("INV-2"), 6, QStringLiteral("300")));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$145.37"));
+    click(form_, QStringLiteral("cmdApply")); // Save
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$145.37"));
+    const std::optional<Receipt> saved = CashReceipts::Find(db(), QStringLiteral("C100"), QStringLiteral("5002"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->unapplied, usd(145, 37));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$145.37"));
+    EXPECT_EQ(CashReceipts::Read(db(), saved->id)->unapplied, usd(145, 37));
+}
+
+// A check that comes back after its month was closed: the question says the reversal takes today's
+// date, No leaves everything as it was, and Yes books the reversal today.
+TEST_P(CashReceiptsWindowTest, TheQuestionSaysWhenAReturnedCheckIsBookedOnAnotherDay)
+{
+    Receipt r = receiptOf("C100", "5003", usd(60));
+    r.date = QDate(2024, 5, 20);
+    CashReceipts::Save(db(), r);
+    CashReceipts::RebuildTable(db(), r.customerId, r, r.date);
+    {
+        MessageScript script;
+        ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    }
+    setCompany(CompanySettings::Col::PeriodClosed(5), 1);
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("5003"), Typing::Replace);
+    leave(form_, QStringLiteral("txtFields(5)"));
+    ASSERT_TRUE(enabled(QStringLiteral("cmdNSF")));
+    const QString question = QStringLiteral("Mark this payment NSF?\n\nThe period of the receipt's date, 05/20/2024, is closed, so the "
+                                            "reversal will be dated today, 06/14/2024.");
+    const Customer before = customer("C100");
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("NSF"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        click(form_, QStringLiteral("cmdNSF"));
+    }
+    EXPECT_FALSE(CashReceipts::Read(db(), r.id)->nsf);
+    EXPECT_EQ(customer("C100"), before);
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("NSF"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction marked NSF."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdNSF"));
+    }
+    EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
+    EXPECT_EQ(DbValue::toDate(db().scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5003'"))),
+              QDate(2024, 6, 14));
+    EXPECT_EQ(customer("C100").balance, before.balance + usd(60));
 }
 
 TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)

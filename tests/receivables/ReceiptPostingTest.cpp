@@ -103,6 +103,16 @@ TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingB
     EXPECT_EQ(reversedReceipt->status, QStringLiteral("Posted"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {r.id}), 2);
 
+    // The reversed receipt lists its documents with their stored figures: what they have paid now, beside
+    // what the receipt had applied.
+    CashReceipts::RebuildTable(db(), r.customerId, reversedReceipt, r.date);
+    QStringList listed;
+    for (const ReceiptWorkRow& w : CashReceipts::Rows(db(), true))
+        listed << QStringLiteral("%1 paid %2 applied %3 balance %4")
+                      .arg(w.reference, w.amountPaid.toCurrencyString(), w.applied.toCurrencyString(), w.balance.toCurrencyString());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("INV-1 paid $0.00 applied $588.00 balance $600.00"),
+                                   QStringLiteral("INV-2 paid $100.00 applied $312.00 balance $400.00")}));
+
     // The NSF entry's number is the one it wrote, whatever entries came after.
     const int nsfEntry = db().scalar(QStringLiteral("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5001'")).toInt();
     EXPECT_EQ(nsf.entryNo, nsfEntry);
@@ -307,6 +317,82 @@ TEST_P(ReceiptPostingTest, OnlyAPostedCustomerCheckCanBeMarkedNSF)
     }
     EXPECT_EQ(customer("C100"), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+}
+
+// A check that comes back after its month was closed is booked back on the day its return is recorded
+// (today, 06/14/2024) when that day's period is open; the date is known before the reversal, for the
+// question. With no open period to take it, or a date other than the one agreed, nothing is written.
+// Each case reverses a receipt of its own, of 05/20/2024 and applied to nothing.
+TEST_P(ReceiptPostingTest, ACheckReturnedAfterItsMonthClosedIsReversedOnTheDayItIsRecorded)
+{
+    const QDate received(2024, 5, 20), today(2024, 6, 14);
+    const QString closed = QStringLiteral("Unable to post transaction to a Closed Period.");
+    struct Case {
+        const char* name;
+        std::initializer_list<int> closedPeriods;
+        bool postByToday;
+        QDate agreed;    // the date the user was told; none: the one NSFDate gives
+        QDate dated;     // none: refused
+        bool movedToToday;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"its month open", {}, false, {}, received, false, {}},
+        {"its month closed", {5}, false, {}, today, true, {}},
+        {"its month and today's closed", {5, 6}, false, {}, {}, false, closed},
+        {"posted by today's date, today's month closed", {6}, true, {}, {}, false, closed},
+        {"its month closed after the user was told its date", {5}, false, received, {}, true,
+         QStringLiteral("The reversal would now be dated 06/14/2024, not 05/20/2024 as asked: a period was closed or opened "
+                        "meanwhile. Nothing was marked NSF; mark it again to see its date.")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString checkNo = QStringLiteral("80%1").arg(++n);
+        Receipt r = enter(db(), checkNo, usd(100));
+        r.date = received;
+        CashReceipts::Save(db(), r);
+        CashReceipts::RebuildTable(db(), r.customerId, r, r.date);
+        MessageScript script;
+        ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+        for (int period : c.closedPeriods)
+            setCompany(CompanySettings::Col::PeriodClosed(period), 1);
+        setCompany(CompanySettings::Col::GLPostByDate, c.postByToday ? 1 : 0);
+        const Customer before = customer("C100");
+
+        const Receipt_Module::NSFDating dating = Receipt_Module::NSFDate(db(), *CashReceipts::Read(db(), r.id));
+        if (!c.agreed.isValid()) {
+            EXPECT_EQ(dating.date, c.dated);
+            EXPECT_EQ(dating.movedToToday, c.movedToToday);
+        }
+        const Receipt_Module::Outcome out = Receipt_Module::PostNSF(db(), r.id, c.agreed.isValid() ? c.agreed : dating.date);
+        const QSqlRecord entry = db().recordOf(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
+                                               {Receipt_Module::NSFDocumentNo(r)});
+        if (c.dated.isValid()) {
+            ASSERT_TRUE(out) << out.message.toStdString();
+            EXPECT_EQ(DbValue::toDate(entry.value(0)), c.dated);
+            EXPECT_EQ(customer("C100").balance, before.balance + usd(100));
+            EXPECT_TRUE(CashReceipts::Read(db(), r.id)->nsf);
+            // The bank's figure of the reversal's month takes it back, the receipt's month keeps the receipt.
+            const auto periodAmount = [this](int period) {
+                return Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL COA CY Period %1 Amt] FROM [GL Chart Of Accounts] "
+                                                                     "WHERE [GL COA Account No] = '1010'")
+                                                          .arg(period)));
+            };
+            EXPECT_EQ(periodAmount(5), c.movedToToday ? usd(100) : Money());
+            EXPECT_EQ(periodAmount(6), c.movedToToday ? -usd(100) : Money());
+        } else {
+            EXPECT_FALSE(out);
+            EXPECT_EQ(out.message, c.refusal);
+            EXPECT_TRUE(entry.isEmpty());
+            EXPECT_FALSE(CashReceipts::Read(db(), r.id)->nsf);
+            EXPECT_EQ(customer("C100"), before);
+        }
+        // The next case starts from an open year.
+        CompanyRows::setMonthlyPeriods(db(), 2024);
+        setCompany(CompanySettings::Col::GLPostByDate, 0);
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA CY Period 5 Amt] = 0, [GL COA CY Period 6 Amt] = 0"));
+    }
 }
 
 // What a receipt needs before it is saved for applying or posting, asked in the order the window says it.

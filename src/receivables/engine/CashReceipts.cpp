@@ -187,9 +187,15 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
                 w.applied = Money::fromStored(x.value(0));
                 w.discount = Money::fromStored(x.value(1));
                 w.writeOff = Money::fromStored(x.value(2));
-                w.amountPaid = w.amountPaid - w.taken();
             }
-            w.balanceDue = due + (receipt->nsf ? Money() : w.taken());
+            // A posted receipt's documents show what they had paid and owed before it; a reversed one gave
+            // its amounts back, so its documents show their stored figures.
+            if (!receipt->nsf) {
+                w.amountPaid = w.amountPaid - w.taken();
+                w.balanceDue = due + w.taken();
+            } else {
+                w.balanceDue = due;
+            }
             w.balance = due;
         }
         PaymentWork::Add(db, WorkTable(), w);

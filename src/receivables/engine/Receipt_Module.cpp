@@ -82,6 +82,55 @@ QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r
     return date;
 }
 
+// When the reversal is booked, and why it cannot be when it is not (`refusal`).
+struct Dating {
+    QDate date;
+    bool movedToToday = false;
+    QString refusal;
+    Notices notices;
+};
+
+Dating nsfDating(Database& db, const CompanySettings& company, const Receipt& r)
+{
+    Dating d;
+    const QDate today = Clock::today();
+    const bool byToday = company.glPostByDate() == 1;
+    const QDate own = byToday ? today : r.date;
+    if (!own.isValid()) {
+        d.refusal = LedgerMessages::kBadDate;
+        return d;
+    }
+    Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, own);
+    if (!period.ok) {
+        d.refusal = LedgerMessages::kNoCompany;
+        return d;
+    }
+    if (period.closed != -1) {
+        d.date = own;
+        d.notices = period.notices;
+        return d;
+    }
+    // A check that comes back after its month was closed is booked back on the day that is recorded,
+    // never before the receipt itself.
+    if (byToday || today <= own) {
+        d.refusal = kClosedPeriod;
+        return d;
+    }
+    period = Validation_Module::PeriodOf(db, today);
+    if (!period.ok) {
+        d.refusal = LedgerMessages::kNoCompany;
+        return d;
+    }
+    if (period.closed == -1) {
+        d.refusal = kClosedPeriod;
+        return d;
+    }
+    d.date = today;
+    d.movedToToday = true;
+    d.notices = period.notices;
+    return d;
+}
+
 QString requiredAccount(const QString& account, const QString& what)
 {
     if (account.isEmpty())
@@ -369,7 +418,13 @@ Outcome NSFRefusal(const Receipt& r)
     return fine;
 }
 
-Outcome PostNSF(Database& db, int paymentId)
+NSFDating NSFDate(Database& db, const Receipt& r)
+{
+    const Dating d = nsfDating(db, CompanySettings::readOrEmpty(db), r);
+    return {d.date, d.movedToToday};
+}
+
+Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
 {
     return guarded(QStringLiteral("PostNSF"), [&]() -> Outcome {
         const std::optional<Receipt> stored = CashReceipts::Read(db, paymentId);
@@ -382,8 +437,16 @@ Outcome PostNSF(Database& db, int paymentId)
 
         Transaction tx(db, Transaction::Mode::Immediate);
         FaultSeam::Writes writes(db, kFaultPoint);
-        Notices said;
-        const QDate date = postingDate(db, company, r, said);
+        const Dating dating = nsfDating(db, company, r);
+        if (!dating.refusal.isEmpty())
+            throw Refused(dating.refusal, kPostTitle);
+        if (agreedDate.isValid() && dating.date != agreedDate)
+            throw Refused(QStringLiteral("The reversal would now be dated %1, not %2 as asked: a period was closed or opened "
+                                         "meanwhile. Nothing was marked NSF; mark it again to see its date.")
+                              .arg(dating.date.toString(QStringLiteral("MM/dd/yyyy")), agreedDate.toString(QStringLiteral("MM/dd/yyyy"))),
+                          QStringLiteral("NSF"));
+        const QDate date = dating.date;
+        Notices said = dating.notices;
         writes.next();
         if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),

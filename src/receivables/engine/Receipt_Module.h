@@ -50,9 +50,22 @@ Outcome PostReceipt(Database& db, int paymentId);
 
 // Why the receipt cannot be marked NSF (empty: it can): only a posted customer check that is not NSF yet.
 Outcome NSFRefusal(const Receipt& r);
-// Reverses the posted receipt: its documents get back what it took off them, the reversing ledger entry
-// "NSF <check>" is written, the customer's payments drop by the amount and open balance rises by the
-// amount plus the discounts and write-offs, and the receipt is flagged NSF. Its application rows stay.
-Outcome PostNSF(Database& db, int paymentId);
+
+// The date the reversal of the receipt takes: today's when the company posts by today's date, else the
+// receipt's; but when the receipt's period is closed and today (after the receipt) falls in an open one,
+// today's, as the check is booked back on the day its return is recorded. Read without writing, for the
+// question asked before the reversal.
+struct NSFDating {
+    QDate date;                // none when the reversal cannot be dated: PostNSF refuses and says why
+    bool movedToToday = false; // the receipt's period is closed: dated today instead of the receipt's date
+};
+NSFDating NSFDate(Database& db, const Receipt& r);
+
+// Reverses the posted receipt on the date NSFDate gives: its documents get back what it took off them,
+// the reversing ledger entry "NSF <check>" is written, the customer's payments drop by the amount and
+// open balance rises by the amount plus the discounts and write-offs, and the receipt is flagged NSF. Its
+// application rows stay. With `agreedDate` (the date the user was told) it is refused, writing nothing,
+// when the reversal would now take another date (a period was closed or opened meanwhile).
+Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate = QDate());
 
 } // namespace Receipt_Module
