@@ -3,7 +3,10 @@
 #include "banking/BankRec_Module.h"
 #include "banking/Bank_Module.h"
 #include "posting/LedgerMessages.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Transaction.h"
+#include "receivables/engine/CashReceipts.h"
+#include "receivables/engine/Receipt_Module.h"
 
 #include <algorithm>
 #include <thread>
@@ -152,6 +155,97 @@ TEST_P(BankReconciliationTest, TheBookFiguresOfASlipFollowTheLedger)
         EXPECT_TRUE(ws.Balanced());
         EXPECT_EQ(ws.totals().endBook, M::fromCents(8004781));
     }
+}
+
+// A check received on 11/20 comes back on 12/05, after November was closed: its reversal is booked on
+// 12/05 and listed beside the receipt as money out, so a statement starts from the ledger's balance
+// (nothing before November) and reconciles with what the bank showed: the deposit and the returned item.
+TEST_P(BankReconciliationTest, AReturnedCheckIsListedBesideItsReceiptAndTheStartIsTheLedgers)
+{
+    using M = Money;
+    addAccount(QStringLiteral("1200"), QStringLiteral("Accounts Receivable"), QStringLiteral("Receivables"));
+    setCompany(CompanySettings::Col::SalesARAcct, QStringLiteral("1200"));
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Customer C1')"));
+    struct Today {
+        explicit Today(const QDate& d) { Clock::setToday(d); }
+        ~Today() { Clock::setToday(std::nullopt); }
+    } today(QDate(2024, 11, 20));
+    Receipt r;
+    r.customerId = QStringLiteral("C1");
+    r.checkNo = QStringLiteral("5001");
+    r.date = QDate(2024, 11, 20);
+    r.amount = M::fromWhole(60);
+    r.bankAccount = QStringLiteral("1010");
+    CashReceipts::Save(db(), r);
+    CashReceipts::RebuildTable(db(), r.customerId, r, r.date);
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    setPeriods(2024, {11});
+    Clock::setToday(QDate(2024, 12, 5));
+    ASSERT_TRUE(Receipt_Module::PostNSF(db(), r.id));
+    ASSERT_EQ(balance(QStringLiteral("1010")), M());
+
+    const auto listed = [](const QList<BankRecWorksheet::Row>& rows) {
+        QStringList out;
+        for (const BankRecWorksheet::Row& row : rows)
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(row.item.docNo, row.item.date.toString(Qt::ISODate), row.item.description, row.item.type,
+                            row.item.amount.toCurrencyString());
+        return out;
+    };
+    const QStringList receipt{QStringLiteral("5001 2024-11-20 C1 Cash Receipt $60.00")};
+    const QStringList reversal{QStringLiteral("5001 2024-12-05 C1 NSF Check $60.00")};
+
+    // November's statement shows the deposit alone; the reversal, after its cutoff, is kept out of the start.
+    BankRecWorksheet november;
+    november.Start(db(), QStringLiteral("1010"), QDate(2024, 11, 30));
+    november.header().startDate = QDate(2024, 11, 1);
+    november.LoadDetail(db());
+    EXPECT_EQ(november.totals().book, M());
+    EXPECT_EQ(listed(november.credits()), receipt);
+    EXPECT_EQ(listed(november.debits()), QStringList());
+    ASSERT_TRUE(november.ToggleCleared(false, 0));
+    november.header().statementBalance = M::fromWhole(60);
+    november.CalcRecTotals();
+    EXPECT_TRUE(november.Balanced());
+
+    // A statement over both: the deposit and the returned item clear, and it ends where the ledger is.
+    BankRecWorksheet both;
+    both.Start(db(), QStringLiteral("1010"), Clock::today());
+    both.LoadDetail(db());
+    EXPECT_EQ(both.totals().book, M());
+    EXPECT_EQ(both.totals().bankStart, M());
+    EXPECT_EQ(listed(both.credits()), receipt);
+    EXPECT_EQ(listed(both.debits()), reversal);
+    both.header().statementBalance = M();
+    both.CalcRecTotals();
+    // The same statement read at another workstation, where only the returned item is ticked.
+    BankRecWorksheet there = both;
+    ASSERT_TRUE(there.ToggleCleared(true, 0));
+    there.header().statementBalance = there.totals().bankBalance;
+    there.CalcRecTotals();
+    ASSERT_TRUE(there.Balanced());
+    ASSERT_TRUE(both.ToggleCleared(false, 0));
+    ASSERT_TRUE(both.ToggleCleared(true, 0));
+    EXPECT_TRUE(both.Balanced());
+    EXPECT_EQ(both.totals().endBook, M());
+    ASSERT_TRUE(BankRec_Module::Post(db(), both));
+    EXPECT_TRUE(flag(QStringLiteral("AR Payment Header"), QStringLiteral("AR PAY Reconciled"), QStringLiteral("AR PAY ID"), r.id));
+    EXPECT_EQ(count(QStringLiteral("BANK Reconciliation Detail")), 2);
+
+    // Both cleared, neither is listed again, and the returned item is not cleared twice.
+    BankRecWorksheet next;
+    next.Start(db(), QStringLiteral("1010"), Clock::today());
+    next.LoadDetail(db());
+    EXPECT_TRUE(next.credits().isEmpty());
+    EXPECT_TRUE(next.debits().isEmpty());
+    EXPECT_EQ(next.totals().book, M());
+    const BankRec_Module::Outcome again = BankRec_Module::Post(db(), there);
+    EXPECT_FALSE(again);
+    ASSERT_FALSE(again.notices.list.isEmpty());
+    EXPECT_EQ(again.notices.list[0].text.toStdString(),
+              "Item 5001 has been cleared meanwhile by a reconciliation posted at another workstation. Nothing was posted; start "
+              "the reconciliation again.");
+    EXPECT_EQ(count(QStringLiteral("BANK Reconciliation Detail")), 2);
 }
 
 TEST_P(BankReconciliationTest, APayrollItemOfTheBankIsListedButCountsNowhere)

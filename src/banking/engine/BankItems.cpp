@@ -2,6 +2,7 @@
 
 #include "banking/engine/BankTypes.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
 
 #include <QSqlRecord>
 
@@ -16,13 +17,14 @@ const QStringList& CreditTypes()
 
 const QStringList& DebitTypes()
 {
-    static const QStringList t{QStringLiteral("Payment"), QStringLiteral("Payroll"), BankTypes::Withdrawal, BankTypes::TransferFrom};
+    static const QStringList t{QStringLiteral("Payment"), QStringLiteral("Payroll"), BankTypes::Withdrawal, BankTypes::TransferFrom,
+                               ReturnedCheckType};
     return t;
 }
 
 const QStringList& CountingDebitTypes()
 {
-    static const QStringList t{QStringLiteral("Payment"), BankTypes::TransferFrom, BankTypes::Withdrawal};
+    static const QStringList t{QStringLiteral("Payment"), BankTypes::TransferFrom, BankTypes::Withdrawal, ReturnedCheckType};
     return t;
 }
 
@@ -51,6 +53,16 @@ const Query kQueries[] = {
      "[AR PAY Amount], [AR PAY Bank Account], [AR PAY Reconciled] FROM [AR Payment Header] "
      "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt' "
      "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AR PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AR PAY ID]"},
+    // Dated as the reversal's ledger entry ("NSF <check>"), which may be a later month's than the receipt.
+    {Source::ReturnedCheck,
+     "SELECT p.[AR PAY ID], p.[AR PAY Check No], "
+     "COALESCE((SELECT MIN(t.[GL TRANS Date]) FROM [GL Transaction] t WHERE t.[GL TRANS Document #] = 'NSF ' || p.[AR PAY Check No]), "
+     "p.[AR PAY Transaction Date]), p.[AR PAY Customer No], 'NSF Check', p.[AR PAY Amount], p.[AR PAY Bank Account], "
+     "CASE WHEN EXISTS (SELECT 1 FROM [BANK Reconciliation Detail] d WHERE d.[BANK RECD Bank Acct] = p.[AR PAY Bank Account] "
+     "AND d.[BANK RECD Type] = 'NSF Check' AND d.[BANK RECD Source ID] = p.[AR PAY ID]) THEN 1 ELSE 0 END "
+     "FROM [AR Payment Header] p WHERE p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 1 "
+     "AND COALESCE(p.[AR PAY Type], '') <> 'Beg Balance Receipt' "
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR p.[AR PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY p.[AR PAY ID]"},
     {Source::VendorPayment,
      "SELECT [AP PAY ID], [AP PAY Check No], [AP PAY Transaction Date], [AP PAY Vendor No], 'Payment', "
      "[AP PAY Amount], [AP PAY Bank Account], [AP PAY Reconciled] FROM [AP Payment Header] "
@@ -89,8 +101,30 @@ QList<Item> Gather(Database& db, const QString& bank)
     return items;
 }
 
+namespace {
+
+// A reversal is cleared by its row of [BANK Reconciliation Detail]; its receipt's row is held meanwhile,
+// so of two reconciliations that clear it at once the second waits and then finds it recorded.
+Marked markReturnedCheck(Database& db, const Item& item)
+{
+    RowHold::hold(db, QStringLiteral("AR Payment Header"), QStringLiteral("[AR PAY NSF]"),
+                  QStringLiteral("[AR PAY ID] = ? AND [AR PAY NSF] = 1"), {item.sourceId});
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [AR Payment Header] WHERE [AR PAY ID] = ? AND [AR PAY NSF] = 1"), {item.sourceId})
+             .isValid())
+        return Marked::Gone;
+    const bool recorded = db.scalar(QStringLiteral("SELECT 1 FROM [BANK Reconciliation Detail] WHERE [BANK RECD Bank Acct] = ? "
+                                                   "AND [BANK RECD Type] = ? AND [BANK RECD Source ID] = ?"),
+                                    {item.bankId, ReturnedCheckType, item.sourceId})
+                              .isValid();
+    return recorded ? Marked::ClearedAlready : Marked::Done;
+}
+
+} // namespace
+
 Marked MarkCleared(Database& db, const Item& item)
 {
+    if (item.source == Source::ReturnedCheck)
+        return markReturnedCheck(db, item);
     struct Target {
         const char* table;
         const char* flag;
@@ -100,7 +134,8 @@ Marked MarkCleared(Database& db, const Item& item)
         switch (item.source) {
         case Source::CustomerReceipt: return {"AR Payment Header", "AR PAY Reconciled", "AR PAY ID"};
         case Source::VendorPayment: return {"AP Payment Header", "AP PAY Reconciled", "AP PAY ID"};
-        case Source::BankTransaction: break;
+        case Source::BankTransaction:
+        case Source::ReturnedCheck: break;
         }
         return {"BANK Transaction", "BANK TRANS Cleared YN", "BANK TRANS ID"};
     }();

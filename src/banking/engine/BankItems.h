@@ -9,11 +9,17 @@
 class Database;
 
 // Everything posted that moves money in or out of a bank account: bank transactions, customer receipts,
-// vendor payments (payroll checks among them) and untaken vendor credit memos (refunds). Each item keeps
-// the table and key of the row it came from, so marking it cleared touches that row alone.
+// the reversals of receipts whose checks came back unpaid (NSF), vendor payments (payroll checks among
+// them) and untaken vendor credit memos (refunds). Each item keeps the table and key of the row it came
+// from, so marking it cleared touches that row alone.
 namespace BankItems {
 
-enum class Source { BankTransaction, CustomerReceipt, VendorPayment };
+// A reversal's key is its receipt's: the receipt is one item and its reversal, dated as its ledger entry,
+// another, which the statement shows as a returned item.
+enum class Source { BankTransaction, CustomerReceipt, VendorPayment, ReturnedCheck };
+
+// The type of a receipt's reversal: money out.
+inline const QString ReturnedCheckType = QStringLiteral("NSF Check");
 
 struct Item {
     Source source = Source::BankTransaction;
@@ -46,7 +52,9 @@ QList<Item> Gather(Database& db, const QString& bank = QString());
 
 // Sets the cleared flag of the item's own row when it is not set yet. The row stays held until the
 // caller's transaction ends, so of two reconciliations that clear it at once the second finds it
-// cleared (ClearedAlready). Gone when the row is no longer there.
+// cleared (ClearedAlready). Gone when the row is no longer there. A reversal has no flag of its own: it
+// is cleared once a posted reconciliation has recorded it in [BANK Reconciliation Detail], which the
+// caller does after this answers Done.
 enum class Marked { Done, Gone, ClearedAlready };
 Marked MarkCleared(Database& db, const Item& item);
 

@@ -126,12 +126,12 @@ Outcome post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
             // Read again before the items are marked, which takes them out of the worksheet's lists.
             const bool balances = unchangedSince(db, worksheet);
             for (const BankItems::Item& i : worksheet.ClearedItems()) {
-                recordDetail(db, h, i);
-                // A row deleted since the list was made is recorded here and marks nothing.
+                // A row deleted since the list was made marks nothing and is recorded all the same.
                 if (BankItems::MarkCleared(db, i) == BankItems::Marked::ClearedAlready) {
                     refusal = clearedMeanwhile(i);
                     break;
                 }
+                recordDetail(db, h, i);
             }
             if (refusal.isEmpty() && !balances)
                 refusal = changedMeanwhile(h.bank);
