@@ -24,6 +24,20 @@ frm_MonthEnd::Step& statementsStep()
     return step;
 }
 
+// The close only marks settled rows: a month is locked against postings in the periods window.
+const QString kQuestion = QStringLiteral(
+    "Close Month marks the paid sales and purchase documents and the fully applied customer receipts and vendor payments "
+    "cleared, so that customer statements no longer list them.\n\n"
+    "It does not lock the month: documents dated in it can still be posted until its period is marked closed in %1.\n\n"
+    "Mark them cleared now?");
+const QString kNotLocked =
+    QStringLiteral("The month is not locked: to stop postings dated in it, mark its period closed in %1.");
+
+QString counted(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
 } // namespace
 
 void frm_MonthEnd::setFinanceChargeStep(Step step)
@@ -93,35 +107,44 @@ void frm_MonthEnd::Command2_Click()
 
 void frm_MonthEnd::Command4_Click()
 {
-    if (Messages::show(QStringLiteral("About to close month, continue?"), QStringLiteral("Close Month"), Messages::Icon::Question,
+    if (Messages::show(kQuestion.arg(kPeriodsMenuPath), QStringLiteral("Close Month"), Messages::Icon::Question,
                        Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
     failure_.clear();
+    sales_ = purchases_ = {};
     {
         BusyCursor busy;
         MonthEndSales();
         MonthEndPurchases();
     }
+    const QString marked =
+        QStringLiteral("Marked cleared: %1 and %2, %3 and %4.")
+            .arg(counted(sales_.documents, "sales document", "sales documents"),
+                 counted(sales_.payments, "customer receipt", "customer receipts"),
+                 counted(purchases_.documents, "purchase document", "purchase documents"),
+                 counted(purchases_.payments, "vendor payment", "vendor payments"));
+    const QString notLocked = kNotLocked.arg(kPeriodsMenuPath);
     if (failure_.isEmpty())
-        Messages::show(QStringLiteral("Month has been closed."), QStringLiteral("Month End Processing"), Messages::Icon::None,
-                       Messages::Buttons::Ok);
+        Messages::show(marked + QStringLiteral(" Customer statements no longer list them.\n\n") + notLocked,
+                       QStringLiteral("Month End Processing"), Messages::Icon::None, Messages::Buttons::Ok);
     else
-        Messages::show(failure_, QStringLiteral("Month End Processing"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        Messages::show(failure_ + QStringLiteral("\n\n") + marked + QStringLiteral("\n\n") + notLocked, QStringLiteral("Month End Processing"),
+                       Messages::Icon::Critical, Messages::Buttons::Ok);
 }
 
 void frm_MonthEnd::MonthEndSales()
 {
-    const MonthEnd::StepResult r = MonthEnd::MonthEndSales(CompanyDb::db());
-    NoticeBox::show(r.notices);
+    sales_ = MonthEnd::MonthEndSales(CompanyDb::db());
+    NoticeBox::show(sales_.notices);
     if (failure_.isEmpty())
-        failure_ = r.failure;
+        failure_ = sales_.failure;
 }
 
 void frm_MonthEnd::MonthEndPurchases()
 {
-    const MonthEnd::StepResult r = MonthEnd::MonthEndPurchases(CompanyDb::db());
-    NoticeBox::show(r.notices);
+    purchases_ = MonthEnd::MonthEndPurchases(CompanyDb::db());
+    NoticeBox::show(purchases_.notices);
     if (failure_.isEmpty())
-        failure_ = r.failure;
+        failure_ = purchases_.failure;
 }

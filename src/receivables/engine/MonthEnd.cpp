@@ -33,20 +33,25 @@ const Statement kPurchases[] = {
 // The database's own text goes to the error log.
 QString failureOf(const Statement& s)
 {
-    return QStringLiteral("Month was not closed: %1 failed. The error log has the details.").arg(QString::fromLatin1(s.what));
+    return QStringLiteral("Marking cleared stopped: %1 failed; what was marked before it stays marked. The error log has the details.")
+        .arg(QString::fromLatin1(s.what));
 }
 
-template <size_t N>
-StepResult runSteps(Database& db, const Statement (&steps)[N], const QString& area, const QString& routine)
+// The first statement marks the documents, the second the payment records.
+StepResult runSteps(Database& db, const Statement (&steps)[2], const QString& area, const QString& routine)
 {
-    for (const Statement& s : steps) {
+    StepResult r;
+    int* counts[] = {&r.documents, &r.payments};
+    for (int i = 0; i < 2; ++i) {
         try {
-            db.exec(QString::fromLatin1(s.sql), {QVariant::fromValue(Money::fromCents(1))});
+            *counts[i] = db.exec(QString::fromLatin1(steps[i].sql), {QVariant::fromValue(Money::fromCents(1))});
         } catch (const std::exception& e) {
-            return {failureOf(s), ErrorLog::record(area, routine, e, true)};
+            r.failure = failureOf(steps[i]);
+            r.notices = ErrorLog::record(area, routine, e, true);
+            return r;
         }
     }
-    return {};
+    return r;
 }
 
 } // namespace

@@ -10,10 +10,13 @@ class Database;
 // ledger data; rows already cleared, or whose amount left is empty, stay as they are.
 namespace MonthEnd {
 
-// What a step of the close answers: empty when it succeeded, else the message that says which failed.
+// What a step of the close answers: empty when it succeeded, else the message that says which failed;
+// and how many rows its statements marked (those before a failure stand).
 struct StepResult {
     QString failure;
     Notices notices; // what the error log had to say of its own failure, to be shown first
+    int documents = 0; // sales or purchase documents marked cleared
+    int payments = 0;  // customer or vendor payment records marked cleared
     bool ok() const { return failure.isEmpty(); }
 };
 

@@ -2,6 +2,7 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
+#include "frame/MenuTree.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
 #include "receivables/CustomerStatements.h"
@@ -17,7 +18,28 @@ using namespace UiDriver;
 
 namespace {
 
-const QString kQuestion = QStringLiteral("About to close month, continue?");
+const QString kQuestion = QStringLiteral(
+    "Close Month marks the paid sales and purchase documents and the fully applied customer receipts and vendor payments "
+    "cleared, so that customer statements no longer list them.\n\n"
+    "It does not lock the month: documents dated in it can still be posted until its period is marked closed in "
+    "Setup > Accounting > Periods.\n\nMark them cleared now?");
+const QString kNotLocked =
+    QStringLiteral("The month is not locked: to stop postings dated in it, mark its period closed in Setup > Accounting > Periods.");
+
+// The captions from the menu bar down to the item, as a user follows them.
+QString menuPathOf(const char* item)
+{
+    QStringList path;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        if (n.kind == MenuTree::Node::Separator)
+            continue;
+        path.resize(n.depth);
+        path << QString::fromLatin1(n.caption).remove(QLatin1Char('&'));
+        if (qstrcmp(n.name, item) == 0)
+            return path.join(QStringLiteral(" > "));
+    }
+    return {};
+}
 
 // Documents and payment records on both sides with what is left on them; the close marks those with
 // less than one cent left, and nothing else.
@@ -93,33 +115,45 @@ protected:
     std::optional<MessageScript> unexpected_;
 };
 
-TEST_P(MonthEndTest, CloseMarksWhatIsSettledOnBothSides)
+// The question and the answer say what the close marks and that the month stays open to postings until
+// its period is closed, where the menu has that window.
+TEST_P(MonthEndTest, CloseMarksWhatIsSettledOnBothSidesAndSaysTheMonthStaysOpen)
 {
     open();
     EXPECT_EQ(form_->windowTitle(), QStringLiteral("Month End Procedures"));
     for (const char* label : {"Label1", "Label2", "Label4"})
         EXPECT_NE(child<QLabel>(form_, QString::fromLatin1(label)), nullptr) << label;
+    EXPECT_EQ(menuPathOf("mnuDataSYS_Setup_Periods"), frm_MonthEnd::kPeriodsMenuPath);
 
     closeMonth(Messages::Answer::No);
     EXPECT_EQ(world(), (QStringList{"|", "|", "|"}));
 
     const QStringList expected{"fraction", "overpaid", "paid", "|", "applied", "|", "paid", "|", "applied"};
-    closeMonth(Messages::Answer::Yes, QStringLiteral("Month has been closed."));
+    closeMonth(Messages::Answer::Yes,
+               QStringLiteral("Marked cleared: 3 sales documents and 1 customer receipt, 1 purchase document and 1 vendor payment. "
+                              "Customer statements no longer list them.\n\n") +
+                   kNotLocked);
     EXPECT_EQ(world(), expected);
-    // A second close right after changes nothing.
-    closeMonth(Messages::Answer::Yes, QStringLiteral("Month has been closed."));
+    // A second close right after changes nothing, and says so.
+    closeMonth(Messages::Answer::Yes,
+               QStringLiteral("Marked cleared: 0 sales documents and 0 customer receipts, 0 purchase documents and 0 vendor payments. "
+                              "Customer statements no longer list them.\n\n") +
+                   kNotLocked);
     EXPECT_EQ(world(), expected);
 }
 
-// A step that fails is named instead of "Month has been closed."; the steps before it stand, the one
-// after it on the same side does not run, and the other side still closes.
+// A step that fails is named instead of the count; the steps before it stand, the one after it on the
+// same side does not run, and the other side still closes.
 TEST_P(MonthEndTest, AFailingStepIsReportedInsteadOfTheClose)
 {
     db().exec(QStringLiteral("ALTER TABLE [AP Purchase] RENAME COLUMN [AP PO Balance Due] TO [AP PO Balance Gone]"));
     db().forgetCatalog();
     open();
     closeMonth(Messages::Answer::Yes,
-               QStringLiteral("Month was not closed: clearing the settled purchase documents failed. The error log has the details."),
+               QStringLiteral("Marking cleared stopped: clearing the settled purchase documents failed; what was marked before it stays "
+                              "marked. The error log has the details.\n\n"
+                              "Marked cleared: 3 sales documents and 1 customer receipt, 0 purchase documents and 0 vendor payments.\n\n") +
+                   kNotLocked,
                Messages::Icon::Critical);
     EXPECT_EQ(world().mid(0, 6), (QStringList{"fraction", "overpaid", "paid", "|", "applied", "|"}));
     EXPECT_EQ(cleared("AP Payment Header", "AP PAY Check No", "AP PAY Cleared"), QStringList{});
