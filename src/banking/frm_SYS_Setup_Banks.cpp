@@ -1,6 +1,7 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 
 #include "banking/engine/BankAccounts.h"
+#include "banking/engine/DepositSlipReceipts.h"
 #include "banking/BankWidgets.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/AllLookup.h"
@@ -145,6 +146,12 @@ void frm_SYS_Setup_Banks::buildBankSide()
     const NavigationKeys::Bar& nav = stat.nav;
     lblBankStatus_ = nav.status;
     layout->addWidget(stat.frame);
+    lblDepositSlips_ = new QLabel(frame);
+    lblDepositSlips_->setObjectName(QStringLiteral("lblDepositSlips"));
+    lblDepositSlips_->setWordWrap(true);
+    // Its text comes with the chart, after the window took its size: room for it from the start.
+    lblDepositSlips_->setMinimumHeight(lblDepositSlips_->fontMetrics().lineSpacing() * 4);
+    layout->addWidget(lblDepositSlips_);
     bankButtons_ = {add, update, del, refresh, nav.first, nav.previous, nav.next, nav.last};
     for (QPushButton* b : bankButtons_)
         b->setEnabled(false);
@@ -194,6 +201,7 @@ void frm_SYS_Setup_Banks::afterLoad()
 void frm_SYS_Setup_Banks::LoadCashAccounts()
 {
     Primary_Function::FillComboFromSql(cbBank_, lblBank0_, kCashAccounts);
+    lblDepositSlips_->setText(DepositSlipReceipts::setupNote(connection()));
 }
 
 void frm_SYS_Setup_Banks::OpenBankAccounts()
@@ -344,6 +352,8 @@ void frm_SYS_Setup_Banks::reopenAt(const QString& bank)
 void frm_SYS_Setup_Banks::showStored()
 {
     RecordForm::showStored();
+    // The chart may have got its Undeposited Funds account meanwhile.
+    trapped([this] { lblDepositSlips_->setText(DepositSlipReceipts::setupNote(connection())); });
     if (!bankRs_ || !bankRs_->isOpen() || bankRs_->editMode() != Recordset::EditMode::None || bankRs_->hasPendingChanges())
         return;
     trapped([this] { reopenAt(bankRs_->hasCurrent() ? bankRs_->text(QStringLiteral("BANK ACCT ID")) : QString()); });

@@ -66,5 +66,6 @@ private:
     QComboBox* cbBank_ = nullptr;
     QLabel* lblBank0_ = nullptr;
     QLabel* lblBankStatus_ = nullptr;
+    QLabel* lblDepositSlips_ = nullptr; // what a deposit slip needs of the chart
     QList<QPushButton*> bankButtons_;
 };

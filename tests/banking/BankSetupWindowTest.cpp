@@ -141,3 +141,29 @@ TEST_P(BankSetupWindowTest, TheWindowShowsWhatIsStoredAndKeepsANamedBank)
 }
 
 TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);
+
+// The window says what a deposit slip needs: receipts recorded to Undeposited Funds rather than to a bank,
+// naming the chart's account, or where to add one when the chart has none.
+TEST_P(BankSetupWindowTest, SaysWhatADepositSlipNeedsOfTheChart)
+{
+    const QString need = QStringLiteral(
+        "Deposit slips: a slip takes to a bank the receipts recorded to an account that is not a bank (its Receipt Acct); "
+        "receipts recorded straight to a bank are in it already and go on no slip. ");
+    auto* form = open();
+    EXPECT_EQ(UiDriver::textOf(form, "lblDepositSlips"),
+              need + "This chart has no Undeposited Funds account: add one (Other Current Assets) in Setup > Chart Of Accounts "
+                     "and record to it the receipts that go to the bank on a slip.");
+
+    // Added in the chart meanwhile (in any letter case, as the cash receipt's list finds it): coming back
+    // to the window names it.
+    addAccount(QStringLiteral("1150"), QStringLiteral("Other Current Assets"), QStringLiteral("Undeposited funds"));
+    form->showStored();
+    EXPECT_EQ(UiDriver::textOf(form, "lblDepositSlips"),
+              need + "Record those receipts to 1150 Undeposited funds (the Bank Account of a cash receipt) and name it as the "
+                     "slip's Receipt Acct.");
+
+    // An account of that name set up as a bank is a bank: receipts recorded to it go on no slip.
+    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name], [BANK ACCT Number]) VALUES ('1150', 'Undeposited funds', '0')"));
+    form->showStored();
+    EXPECT_TRUE(UiDriver::textOf(form, "lblDepositSlips").contains("This chart has no Undeposited Funds account"));
+}

@@ -134,6 +134,25 @@ std::optional<QString> DepositSlipReceipts::refusedAccounts(const QString& bank,
         .arg(bank.trimmed());
 }
 
+QString DepositSlipReceipts::setupNote(Database& db)
+{
+    QStringList accounts;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL COA Account No], [GL COA Account Name] FROM [GL Chart Of Accounts] "
+                                                      "WHERE LOWER([GL COA Account Name]) = 'undeposited funds' "
+                                                      "AND [GL COA Account No] NOT IN (SELECT [BANK ACCT ID] FROM [BANK Accounts]) "
+                                                      "ORDER BY [GL COA Account No]")))
+        accounts << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+    const QString need = QStringLiteral(
+        "Deposit slips: a slip takes to a bank the receipts recorded to an account that is not a bank (its Receipt Acct); "
+        "receipts recorded straight to a bank are in it already and go on no slip. ");
+    if (accounts.isEmpty())
+        return need + QStringLiteral("This chart has no Undeposited Funds account: add one (Other Current Assets) in "
+                                     "Setup > Chart Of Accounts and record to it the receipts that go to the bank on a slip.");
+    return need + QStringLiteral("Record those receipts to %1 (the Bank Account of a cash receipt) and name it as the slip's "
+                                 "Receipt Acct.")
+                      .arg(accounts.join(QStringLiteral(", ")));
+}
+
 QString DepositSlipReceipts::save(Database& db, int slipId, const QString& receiptAccount, const QList<int>& receiptIds,
                                   bool begBalance, int takenElsewhere, bool* toldTaken)
 {

@@ -53,6 +53,11 @@ public:
     // a slip of them would count their money in the bank twice. None when the accounts may make a slip.
     static std::optional<QString> refusedAccounts(const QString& bank, const QString& receiptAccount);
 
+    // What the bank setup says a deposit slip needs: receipts recorded to an account that is not a bank,
+    // the chart's Undeposited Funds (the one name a cash receipt's account list offers besides the banks);
+    // naming it, or saying that the chart has none and where to add it.
+    static QString setupNote(Database& db);
+
     // Saves the slip: ticks its receipts, records them as the slip's, sets its amount to their sum and
     // marks it posted, all in one transaction that holds the card of the slip's bank. Refused, with
     // nothing of it written, when ticks were lost to another workstation since the user was told
