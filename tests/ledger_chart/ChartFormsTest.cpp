@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <memory>
 
 using namespace UiDriver;
@@ -249,6 +250,44 @@ TEST_P(ChartForms, AsAChildWindowTheChartShowsEveryColumn)
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
     EXPECT_GE(chart->height(), 500); // a page of accounts
     sub->close();
+}
+
+// A click on an industry in the chooser of a chart window that is not the active one activates the window
+// and chooses the industry: Load then asks about replacing the chart rather than for an industry.
+TEST_P(ChartForms, TheFirstClickIntoAnInactiveChartWindowChoosesTheIndustry)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    QMdiArea area;
+    area.resize(1600, 900);
+    area.show();
+    auto* chart = new frm_SYS_Setup_Chart_Of_Accounts;
+    QMdiSubWindow* chartSub = area.addSubWindow(chart);
+    chartSub->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(click(chart, QStringLiteral("cmdCOA")));
+    auto* other = new QLineEdit;
+    QMdiSubWindow* otherSub = area.addSubWindow(other);
+    otherSub->move(900, 0);
+    otherSub->show();
+    area.setActiveSubWindow(otherSub);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area.activeSubWindow(), otherSub);
+
+    auto* list = child<QListWidget>(chart, QStringLiteral("lstBussType"));
+    QListWidgetItem* retail = list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).value(0);
+    ASSERT_NE(retail, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(retail).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), chartSub);
+    EXPECT_TRUE(retail->isSelected());
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Icon::Question, Buttons::YesNo, Answer::No);
+        QTest::mouseClick(child<QPushButton>(chart, QStringLiteral("cmdLoadCOA")), Qt::LeftButton);
+    }
+    chartSub->close();
+    otherSub->close();
 }
 
 // Tab goes through the boxes as they stand; the grid's columns fit their content and the last text
