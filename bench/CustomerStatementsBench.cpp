@@ -100,6 +100,7 @@ int main(int argc, char** argv)
     });
 
     QTemporaryDir folder;
+    BenchDatabase::keepFolder(folder);
     const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
     std::vector<std::unique_ptr<BenchDatabase>> keep;
     std::vector<std::string> keys;

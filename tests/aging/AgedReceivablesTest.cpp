@@ -297,6 +297,72 @@ TEST_P(AgedReceivablesTest, TheOrderRunsPastSixteenBits)
     EXPECT_EQ(Money::fromVariant(r.value(2)), usd(n));
 }
 
+// Every column of every row as text, for a book aged by due date: D100 has an undated opening balance,
+// an invoice part paid by two receipts (the later one applied first, with a discount and a write-off), an
+// invoice its clerk keyed as "d100" paid but a cent, an unapplied receipt and the credit records of a
+// return and a credit memo; D200 a part paid invoice and an unapplied credit; D300 unapplied money alone.
+// What the build writes must not move by a cent or a place whichever way it is built.
+TEST_P(AgedReceivablesTest, ABookAgedByDueDateWritesTheseRows)
+{
+    setCompany(CompanySettings::Col::SalesAgeInvoicesBy, 2);
+    for (const char* c : {"D100", "D200", "D300"})
+        addCustomer(QString::fromLatin1(c));
+    const QString d1 = QStringLiteral("D100");
+    addSale({.type = "Beginning Balance", .ext = "BB-1", .party = d1, .total = usd(500), .description = "Opening"});
+    const int inv1 = addSale({.type = "Invoice", .ext = "INV-1", .party = d1, .date = {2024, 3, 10}, .due = {2024, 4, 9},
+                              .total = usd(1000), .paid = usd(725), .description = "Consulting"});
+    const int inv2 = addSale({.type = "Invoice", .ext = "INV-2", .party = "d100", .date = {2024, 4, 20}, .due = {2024, 5, 20},
+                              .total = usd(300), .paid = usd(299, 99)});
+    addSale({.type = "Finance Charge", .ext = "FC-1", .party = d1, .date = {2024, 5, 31}, .due = {2024, 5, 31}, .total = usd(12, 50)});
+    addSale({.type = "Sales Memo", .ext = "SM-1", .party = d1, .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(80)});
+    const int p1 = addReceipt({.checkNo = "CHK-1", .party = d1, .date = {2024, 6, 25}, .amount = usd(700)});
+    applyReceipt(p1, inv1, usd(675), usd(20), usd(5));
+    const int p2 = addReceipt({.checkNo = "CHK-2", .party = d1, .date = {2024, 5, 2}, .amount = usd(399, 99), .unapplied = usd(100)});
+    applyReceipt(p2, inv1, usd(25));
+    applyReceipt(p2, inv2, usd(274, 99), Money(), usd(25));
+    addReceipt({.type = "Return", .checkNo = "RET-1", .party = d1, .date = {2024, 6, 15}, .amount = usd(120), .unapplied = usd(120)});
+    addReceipt({.type = "Credit Memo", .checkNo = "CM-1", .party = d1, .date = {2024, 2, 1}, .amount = usd(40), .unapplied = usd(40)});
+
+    const QString d2 = QStringLiteral("D200");
+    const int inv4 = addSale({.type = "Invoice", .ext = "INV-4", .party = d2, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(210, 10)});
+    applyReceipt(addReceipt({.checkNo = "CHK-4", .party = d2, .date = {2024, 6, 20}, .amount = usd(10, 10)}), inv4, usd(10, 10));
+    addReceipt({.type = "Credit Memo", .checkNo = "CM-2", .party = d2, .date = {2024, 6, 21}, .amount = usd(33, 33), .unapplied = usd(33, 33)});
+    addReceipt({.checkNo = "CHK-9", .party = "D300", .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
+
+    ASSERT_TRUE(Sales_Module::BuildAgedReceivables(db()).ok);
+    QStringList got;
+    for (const QSqlRecord& r : db().rows(QStringLiteral(
+             "SELECT [Customer ID], [Order], [Transaction Type], [Transaction ID], [Transaction Description], [Applied To], "
+             "[Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance] FROM [%1] ORDER BY [Order]")
+             .arg(kReceivablesWork))) {
+        QStringList v{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toString(),
+                      r.value(5).toString(), DbValue::toDate(r.value(6)).toString(Qt::ISODate)};
+        for (int i = 7; i < 12; ++i)
+            v << (r.value(i).isNull() ? QStringLiteral("-") : Money::fromStored(r.value(i)).toPlainString(2));
+        got << v.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(got, (QStringList{
+                       QStringLiteral("D100|0|Beginning Balance|BB-1|Opening||1990-01-01|-|-|-|500.00|500.00"),
+                       QStringLiteral("D100|1|Invoice|INV-1|Consulting||2024-04-09|-|-|1000.00|-|1000.00"),
+                       QStringLiteral("D100|2|Payment|CHK-1|Applied to INV-1|INV-1|2024-06-25|-|-|-675.00|-|-675.00"),
+                       QStringLiteral("D100|3|Discount|CHK-1|Applied to INV-1|INV-1|2024-06-25|-|-|-20.00|-|-20.00"),
+                       QStringLiteral("D100|4|Write Off|CHK-1|Applied to INV-1|INV-1|2024-06-25|-|-|-5.00|-|-5.00"),
+                       QStringLiteral("D100|5|Payment|CHK-2|Applied to INV-1|INV-1|2024-05-02|-|-|-25.00|-|-25.00"),
+                       QStringLiteral("D100|6|Invoice|INV-2|||2024-05-20|-|300.00|-|-|300.00"),
+                       QStringLiteral("D100|7|Payment|CHK-2|Applied to INV-2|INV-2|2024-05-02|-|-274.99|-|-|-274.99"),
+                       QStringLiteral("D100|8|Write Off|CHK-2|Applied to INV-2|INV-2|2024-05-02|-|-25.00|-|-|-25.00"),
+                       QStringLiteral("D100|9|Finance Charge|FC-1|||2024-05-31|12.50|-|-|-|12.50"),
+                       QStringLiteral("D100|10|Sales Memo|SM-1|||2024-07-10|80.00|-|-|-|80.00"),
+                       QStringLiteral("D100|11|Credit Memo|CM-1|Unapplied||2024-02-01|-|-|-|-40.00|-40.00"),
+                       QStringLiteral("D100|12|Payment|CHK-2|Unapplied||2024-05-02|-|-100.00|-|-|-100.00"),
+                       QStringLiteral("D100|13|Return|RET-1|Unapplied||2024-06-15|-120.00|-|-|-|-120.00"),
+                       QStringLiteral("D200|14|Invoice|INV-4|||2024-06-30|210.10|-|-|-|210.10"),
+                       QStringLiteral("D200|15|Payment|CHK-4|Applied to INV-4|INV-4|2024-06-20|-10.10|-|-|-|-10.10"),
+                       QStringLiteral("D200|16|Credit Memo|CM-2|Unapplied||2024-06-21|-33.33|-|-|-|-33.33"),
+                       QStringLiteral("D300|17|Payment|CHK-9|Unapplied||2024-06-01|-9.00|-|-|-|-9.00"),
+                   }));
+}
+
 } // namespace
 
 TORVIK_ON_EVERY_BACKEND(AgedReceivablesTest);

@@ -237,4 +237,90 @@ TEST_P(CustomerStatementsTest, ALongStatementKeepsItsOrderBalanceAndAgingOnEvery
     EXPECT_EQ(agingOf(c), (AgingRow{usd(10 * kInvoices - 9), Money(), Money(), Money(), Money(), usd(10 * kInvoices - 9)}));
 }
 
+
+// Every column of every statement line, as text, for one book: what the print run writes must not move
+// by a cent or a place whichever way the statement is built.
+class StatementWorkRowsTest : public PeriodWorkTest {
+protected:
+    QStringList workRows()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral(
+                 "SELECT [Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], [Transaction Description], "
+                 "[Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total] "
+                 "FROM [Print Statement Work] ORDER BY [Row ID]"))) {
+            QStringList v{r.value(0).toString(), r.value(1).toString(), DbValue::toDate(r.value(2)).toString(Qt::ISODate),
+                          r.value(3).toString(), r.value(4).toString(), r.value(5).toString()};
+            for (int i = 6; i < 14; ++i)
+                v << Money::fromStored(r.value(i)).toPlainString(2);
+            out << v.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+// D100 has an undated opening balance, an invoice part paid by two receipts (one with a discount and a
+// write-off), an invoice paid in full, a finance charge, a sales memo, an unapplied receipt and the
+// credit records of a return and a credit memo, documents in every aging column; D200 only a part paid
+// invoice and an unapplied credit; D300 unapplied money and no open document.
+TEST_P(StatementWorkRowsTest, ABookWithPartPaidUnappliedAndCreditDocumentsWritesTheseRows)
+{
+    for (const char* c : {"D100", "D200", "D300"})
+        addCustomer(QString::fromLatin1(c), {true, false, {}});
+    const QString d1 = QStringLiteral("D100");
+    addDocument({.type = "Beginning Balance", .ext = "BB-1", .customer = d1, .total = usd(500), .description = "Opening"});
+    const int inv1 = addDocument({.ext = "INV-1", .customer = d1, .date = {2024, 3, 10}, .due = {2024, 4, 9}, .total = usd(1000),
+                                  .balanceDue = usd(275), .description = "Consulting"});
+    const int inv2 = addDocument({.ext = "INV-2", .customer = QStringLiteral("d100"), .date = {2024, 4, 20}, .due = {2024, 5, 20},
+                                  .total = usd(300), .balanceDue = Money::fromCents(1)});
+    addDocument({.type = "Finance Charge", .ext = "FC-1", .customer = d1, .date = {2024, 5, 31}, .due = {2024, 5, 31}, .total = usd(12, 50)});
+    addDocument({.type = "Sales Memo", .ext = "SM-1", .customer = d1, .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(80)});
+    addDocument({.ext = "INV-3", .customer = d1, .date = {2024, 1, 5}, .due = {2024, 2, 4}, .total = usd(45, 67)});
+    const int p1 = addPayment({.checkNo = "CHK-1", .customer = d1, .date = {2024, 6, 25}, .amount = usd(700)});
+    apply(p1, inv1, usd(675), usd(20), usd(5));
+    const int p2 = addPayment({.checkNo = "CHK-2", .customer = d1, .date = {2024, 5, 2}, .amount = usd(399, 99), .unapplied = usd(100)});
+    apply(p2, inv1, usd(25));
+    apply(p2, inv2, usd(274, 99), Money(), usd(25));
+    addPayment({.type = "Return", .checkNo = "RET-1", .customer = d1, .date = {2024, 6, 15}, .amount = usd(120), .unapplied = usd(120)});
+    addPayment({.type = "Credit Memo", .checkNo = "CM-1", .customer = d1, .date = {2024, 2, 1}, .amount = usd(40), .unapplied = usd(40)});
+
+    const QString d2 = QStringLiteral("D200");
+    const int inv4 = addDocument({.ext = "INV-4", .customer = d2, .date = {2024, 6, 1}, .due = {2024, 6, 30}, .total = usd(210, 10)});
+    apply(addPayment({.checkNo = "CHK-4", .customer = d2, .date = {2024, 6, 20}, .amount = usd(10, 10)}), inv4, usd(10, 10));
+    addPayment({.type = "Credit Memo", .checkNo = "CM-2", .customer = d2, .date = {2024, 6, 21}, .amount = usd(33, 33),
+                .unapplied = usd(33, 33)});
+    addPayment({.checkNo = "CHK-9", .customer = QStringLiteral("D300"), .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
+
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), kToday);
+    const QStringList got = workRows();
+    EXPECT_EQ(got, (QStringList{
+                       QStringLiteral("D100|0||Beginning Balance|BB-1|Opening|500.00|500.00|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|1|2024-01-05|Invoice|INV-3||45.67|545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|2|2024-03-10|Invoice|INV-1|Consulting|1000.00|1545.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|3|2024-06-25|Payment|CHK-1|Applied to INV-1|-675.00|870.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|4|2024-06-25|Discount|CHK-1|Applied to INV-1|-20.00|850.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|5|2024-06-25|Write Off|CHK-1|Applied to INV-1|-5.00|845.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|6|2024-05-02|Payment|CHK-2|Applied to INV-1|-25.00|820.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|7|2024-04-20|Invoice|INV-2||300.00|1120.67|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|8|2024-05-02|Payment|CHK-2|Applied to INV-2|-274.99|845.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|9|2024-05-02|Write Off|CHK-2|Applied to INV-2|-25.00|820.68|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|10|2024-05-31|Finance Charge|FC-1||12.50|833.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|11|2024-06-10|Sales Memo|SM-1||80.00|913.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|12|2024-02-01|Credit Memo|CM-1|Unapplied|-40.00|873.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|13|2024-05-02|Payment|CHK-2|Unapplied|-100.00|773.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D100|14|2024-06-15|Return|RET-1|Unapplied|-120.00|653.18|-180.00|12.50|0.01|275.00|45.67|653.18"),
+                       QStringLiteral("D200|0|2024-06-01|Invoice|INV-4||210.10|210.10|166.67|0.00|0.00|0.00|0.00|166.67"),
+                       QStringLiteral("D200|1|2024-06-20|Payment|CHK-4|Applied to INV-4|-10.10|200.00|166.67|0.00|0.00|0.00|0.00|166.67"),
+                       QStringLiteral("D200|2|2024-06-21|Credit Memo|CM-2|Unapplied|-33.33|166.67|166.67|0.00|0.00|0.00|0.00|166.67"),
+                   }));
+
+    // The one customer's statement alone writes the same lines.
+    CustomerStatements::ClearStatements(db());
+    CustomerStatements::BuildStatement(db(), QStringLiteral("D100"), kToday);
+    EXPECT_EQ(workRows(), got.mid(0, 15));
+}
+
+TORVIK_ON_EVERY_BACKEND(StatementWorkRowsTest);
+
 } // namespace
