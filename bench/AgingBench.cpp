@@ -10,6 +10,7 @@
 //   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
+#include "ResidentSize.h"
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Transaction.h"
@@ -31,8 +32,10 @@ namespace {
 int gCustomers = 10000;
 int gDocuments = 20; // per customer
 int gRuns = 3;
+const QDate kToday(2024, 6, 30);
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
+std::map<std::string, long> gPeakMb, gStartMb;
 
 void fillBook(Database& db, int customers)
 {
@@ -67,7 +70,7 @@ void fillBook(Database& db, int customers)
 
 void build(Database& db, const std::string& key)
 {
-    const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db, QDate(2024, 6, 30));
+    const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db, kToday);
     if (!out.ok)
         std::abort();
     gRows[key] = out.rows;
@@ -110,7 +113,12 @@ int main(int argc, char** argv)
             fillBook(b->db(), customers);
             gSeconds[key + "/Fill"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             Database* db = b->get();
-            reg(key + "/AgedReceivables", [db, key](benchmark::State& s) { timeFastest(s, gSeconds, key + "/Build", [db, key] { build(*db, key); }); });
+            reg(key + "/AgedReceivables", [db, key](benchmark::State& s) {
+                restartPeak();
+                gStartMb[key] = peakMegabytes();
+                timeFastest(s, gSeconds, key + "/Build", [db, key] { build(*db, key); });
+                gPeakMb[key] = peakMegabytes();
+            });
             reg(key + "/AgedReceivables/WithSummary", [db, key](benchmark::State& s) {
                 timeFastest(s, gSeconds, key + "/Report", [db, key] {
                     build(*db, key);
@@ -118,22 +126,29 @@ int main(int argc, char** argv)
                 });
             });
             reg(key + "/Raw", [db, key](benchmark::State& s) { timeFastest(s, gSeconds, key + "/Raw", [db] { receivablesRaw(*db); }); });
+            reg(key + "/Floor", [db, key](benchmark::State& s) {
+                timeFastest(s, gSeconds, key + "/Floor", [db, key] { gRows[key + "/Floor"] = agingFloor(*db, kToday); });
+            });
             keep.push_back(std::move(b));
             keys.push_back(key);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %10s %8s %10s %10s %10s %7s %12s %16s\n", "backend", "customers", "fill", "rows", "build", "raw", "ratio",
-                "us/document", "build + summary");
+    std::printf("\n%-12s %9s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s\n", "backend", "customers", "fill", "rows", "build", "raw", "ratio",
+                "floor", "ratio", "MB", "us/document", "build + summary");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
-        std::printf("%-12s %10d %7.1fs %10d %8.0fms %8.0fms %7.2f %12.1f %14.0fms\n", key.substr(0, slash).c_str(), customers,
-                    gSeconds[key + "/Fill"], gRows[key], gSeconds[key + "/Build"] * 1000, gSeconds[key + "/Raw"] * 1000,
-                    gSeconds[key + "/Build"] / std::max(1e-9, gSeconds[key + "/Raw"]), gSeconds[key + "/Build"] * 1e6 / (double(customers) * gDocuments),
-                    gSeconds[key + "/Report"] * 1000);
+        const double t = gSeconds[key + "/Build"];
+        std::printf("%-12s %9d %5.1fs %8d %6.0fms %6.0fms %6.2f %6.0fms %6.2f %4ld-%3ld %12.1f %14.0fms\n", key.substr(0, slash).c_str(), customers,
+                    gSeconds[key + "/Fill"], gRows[key], t * 1000, gSeconds[key + "/Raw"] * 1000, t / std::max(1e-9, gSeconds[key + "/Raw"]),
+                    gSeconds[key + "/Floor"] * 1000, t / std::max(1e-9, gSeconds[key + "/Floor"]), gStartMb[key], gPeakMb[key],
+                    t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/Report"] * 1000);
     }
-    std::printf("(%d documents per customer; goal: linear in documents)\n", gDocuments);
+    std::printf("(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same rows and columns as the "
+                "program, %d rows at the larger size; MB: the process's resident size before and its peak during the builds; goal: at most 2x the floor, "
+                "linear in documents)\n",
+                gDocuments, gRows[keys.back() + "/Floor"]);
     return 0;
 }

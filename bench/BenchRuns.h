@@ -60,3 +60,101 @@ inline int receivablesRaw(Database& db)
     t.commit();
     return lines;
 }
+
+// A raw floor's transaction: the work rows are sorted and hashed in the server's memory, as the program's
+// builds have it (its default is 4 MB an operation).
+inline void floorMemory(Database& db)
+{
+    if (db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
+}
+
+// The customer statements' floor that writes exactly what the program writes: the same lines (every
+// document, each applied amount, discount and write-off of a cent or more, each unapplied receipt) with
+// all the columns of the statement work table, numbered in customer and date order with the running
+// balance and the customer's aging by due date on `today`, into a table of the same columns and index,
+// by one INSERT ... SELECT straight over the tables: no selection, no folding of letter case, no test of
+// a document's state. Answers the lines.
+inline int statementsFloor(Database& db, const QDate& today)
+{
+    Transaction t(db);
+    floorMemory(db);
+    db.createTempTable(QStringLiteral("bench floor statement lines"),
+                       QStringLiteral("[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Customer ID] VARCHAR(20), [Order] INTEGER, "
+                                      "[Transaction Date] DATE, [Transaction Type] VARCHAR(50), [Transaction ID] VARCHAR(50), "
+                                      "[Transaction Description] VARCHAR(255), [Amount] BIGINT DEFAULT 0, [Balance] BIGINT DEFAULT 0, "
+                                      "[Current] BIGINT DEFAULT 0, [1-30 Days] BIGINT DEFAULT 0, [31-60 Days] BIGINT DEFAULT 0, "
+                                      "[61-90 Days] BIGINT DEFAULT 0, [Over 90 Days] BIGINT DEFAULT 0, [Total] BIGINT DEFAULT 0"));
+    db.exec(QStringLiteral("CREATE INDEX [bench floor statement customer] ON [bench floor statement lines] ([Customer ID])"));
+    const int lines = db.exec(
+        QStringLiteral(
+            "INSERT INTO [bench floor statement lines] ([Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
+            "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) "
+            "SELECT c, ROW_NUMBER() OVER w - 1, dt, kind, id, note, amount, SUM(amount) OVER (w ROWS UNBOUNDED PRECEDING), "
+            "SUM(CASE WHEN due IS NULL OR due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
+            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
+            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
+            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
+            "SUM(CASE WHEN due < ? THEN amount ELSE 0 END) OVER (PARTITION BY c), SUM(amount) OVER (PARTITION BY c) FROM ("
+            "SELECT s.[AR SALE Customer ID] AS c, 0 AS part, s.[AR SALE Date] AS sdt, s.[AR SALE Document #] AS skey, 0 AS xid, 0 AS step, "
+            "s.[AR SALE Date] AS dt, s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS id, s.[AR SALE Description] AS note, "
+            "s.[AR SALE Total] AS amount, s.[AR SALE Due Date] AS due FROM [AR Sales] s "
+            "UNION ALL SELECT s.[AR SALE Customer ID], 0, s.[AR SALE Date], s.[AR SALE Document #], x.[AR CROSS ID], k.k, "
+            "p.[AR PAY Transaction Date], CASE k.k WHEN 1 THEN p.[AR PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, "
+            "p.[AR PAY Check No], 'Applied to ' || s.[AR SALE Ext Document #], -(CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
+            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END), s.[AR SALE Due Date] "
+            "FROM [AR Sales] s JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
+            "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
+            "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
+            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END >= 100 "
+            "UNION ALL SELECT p.[AR PAY Customer No], 1, p.[AR PAY Transaction Date], p.[AR PAY ID], 0, 0, p.[AR PAY Transaction Date], "
+            "p.[AR PAY Type], p.[AR PAY Check No], 'Unapplied', -p.[AR PAY UnApplied Amount], NULL FROM [AR Payment Header] p "
+            "WHERE p.[AR PAY UnApplied Amount] > 0) u WINDOW w AS (PARTITION BY c ORDER BY part, sdt, skey, xid, step)"),
+        {today, today, today.addDays(-30), today.addDays(-30), today.addDays(-60), today.addDays(-60), today.addDays(-90),
+         today.addDays(-90)});
+    t.commit();
+    return lines;
+}
+
+// The aged receivables' floor that writes exactly what the program writes: the same rows (every
+// document, each applied amount, discount and write-off of a cent or more, each unapplied receipt) with
+// all the columns of the aging work table, numbered across customers in customer and date order, each
+// amount in the column of its age on `today` (by document date, limits 30, 60 and 90 days), by one
+// INSERT ... SELECT straight over the tables: no party list, no folding of letter case, no test of a
+// stored date. Answers the rows.
+inline int agingFloor(Database& db, const QDate& today)
+{
+    Transaction t(db);
+    floorMemory(db);
+    db.createTempTable(QStringLiteral("bench floor aged rows"),
+                       QStringLiteral("[Customer ID] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
+                                      "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
+                                      "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT"));
+    const QString age = db.dialect().daysBetween(QStringLiteral("aged"), QStringLiteral("?"));
+    const int rows = db.exec(
+        QStringLiteral(
+            "INSERT INTO [bench floor aged rows] ([Customer ID], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
+            "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
+            "SELECT c, ROW_NUMBER() OVER (ORDER BY c, part, sdt, skey, xid, step) - 1, kind, id, note, applied_to, dt, "
+            "CASE WHEN b = 1 THEN amount END, CASE WHEN b = 2 THEN amount END, CASE WHEN b = 3 THEN amount END, "
+            "CASE WHEN b = 4 THEN amount END, amount FROM (SELECT u.*, CASE WHEN %1 <= 30 THEN 1 WHEN %1 <= 60 THEN 2 "
+            "WHEN %1 <= 90 THEN 3 ELSE 4 END AS b FROM ("
+            "SELECT s.[AR SALE Customer ID] AS c, 0 AS part, s.[AR SALE Date] AS sdt, s.[AR SALE Document #] AS skey, 0 AS xid, 0 AS step, "
+            "s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS id, s.[AR SALE Description] AS note, NULL AS applied_to, "
+            "s.[AR SALE Date] AS dt, s.[AR SALE Date] AS aged, s.[AR SALE Total] AS amount FROM [AR Sales] s "
+            "UNION ALL SELECT s.[AR SALE Customer ID], 0, s.[AR SALE Date], s.[AR SALE Document #], x.[AR CROSS ID], k.k, "
+            "CASE k.k WHEN 1 THEN p.[AR PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, p.[AR PAY Check No], "
+            "'Applied to ' || s.[AR SALE Ext Document #], s.[AR SALE Ext Document #], p.[AR PAY Transaction Date], s.[AR SALE Date], "
+            "-(CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END) "
+            "FROM [AR Sales] s JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
+            "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
+            "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
+            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END >= 100 "
+            "UNION ALL SELECT p.[AR PAY Customer No], 1, p.[AR PAY Transaction Date], p.[AR PAY ID], 0, 0, p.[AR PAY Type], "
+            "p.[AR PAY Check No], 'Unapplied', NULL, p.[AR PAY Transaction Date], p.[AR PAY Transaction Date], -p.[AR PAY UnApplied Amount] "
+            "FROM [AR Payment Header] p WHERE p.[AR PAY UnApplied Amount] > 0) u) a")
+            .arg(age),
+        {today, today, today});
+    t.commit();
+    return rows;
+}

@@ -1,14 +1,29 @@
 // Customer statements over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL, at
 // two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
-// --documents posted invoices (10), every second one part paid by the customer's receipt, whose rest stays
-// unapplied. Times the statements of every customer (BuildSelection + BuildSelected) against a raw baseline
-// in the same run: one ordered read of the same documents and applications, written as the same number of
-// work rows. The goal: linear in documents, 10,000 x 10 within 10 s on each backend. The monthly finance
-// charges' assessment of the same customers (FinanceCharges::BuildTable) is timed beside them.
+// --documents posted invoices (10), every second one part paid with a discount by the customer's receipt,
+// whose rest stays unapplied. Times the statements of every customer (BuildSelection + BuildSelected)
+// against two floors in the same run, each one INSERT ... SELECT: raw, the documents and applied amounts
+// as three columns (customer, number, amount) of 150,000 rows; and the floor proper, which writes exactly
+// what the program writes: the 210,000 lines (the discounts and unapplied rests too) with all fourteen
+// columns, the order, running balance and aging among them, into a table of the same columns and index.
+// Raw leaves out most of what the statement must hold, so the goal (at most 2x) is the floor's. The
+// monthly finance charges' assessment of the same customers (FinanceCharges::BuildTable) is timed beside
+// them, and the process's resident peak during the statements is printed.
+//
+// Where the time beyond the floor went (a profile of the 10,000 customers on SQLite: the time is all in
+// SQLite's statement engine, none in the program; timed part by part in the sqlite3 shell on the kept
+// book): the documents and receipts were numbered by windows of their own before the lines were, and
+// the aging was six windows over every line of the customer, which sorted all the lines a second time;
+// together about 0.6 of the 2.0 s. The lines are now sorted once by their own keys (undated first, date,
+// document or receipt number) for the one window that numbers them and runs the balance, and the aging
+// is summed a customer at a time and joined to each line: 1.35-1.45 s against 2.0-2.25 s in alternating
+// runs in the shell. On PostgreSQL the documents' hash and the lines' sort spilled to files at the
+// server's default work_mem (4 MB); the statements' transaction now sets 64 MB, as the aging's does.
 //
 //   build/bin/bench_customer_statements [--customers=N] [--documents=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
+#include "ResidentSize.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
@@ -30,6 +45,7 @@ int gDocuments = 10;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
 std::map<std::string, quint64> gRequests;
+std::map<std::string, long> gPeakMb, gStartMb;
 const QDate kToday(2024, 6, 30);
 
 void fillBook(Database& db, int customers)
@@ -114,7 +130,10 @@ int main(int argc, char** argv)
             Database* db = b->get();
             benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) {
                 const quint64 before = db->requestsSent();
+                restartPeak();
+                gStartMb[key] = peakMegabytes();
                 timeOnce(s, key, [db] { return statements(*db); });
+                gPeakMb[key] = peakMegabytes();
                 gRequests[key] = db->requestsSent() - before;
             })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,22 +142,29 @@ int main(int argc, char** argv)
             })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             benchmark::RegisterBenchmark((key + "/Raw").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key + "/raw", [db] { return receivablesRaw(*db); }); })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Floor").c_str(), [db, key](benchmark::State& s) {
+                timeOnce(s, key + "/floor", [db] { return statementsFloor(*db, kToday); });
+            })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
             keep.push_back(std::move(b));
             keys.push_back(key);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %10s %10s %12s %9s %12s %8s %14s %16s\n", "backend", "customers", "lines", "statements", "requests", "raw", "ratio",
-                "us/document", "finance charges");
+    std::printf("\n%-12s %9s %8s %11s %9s %8s %6s %8s %6s %8s %12s %9s\n", "backend", "customers", "lines", "statements", "requests",
+                "raw", "ratio", "floor", "ratio", "MB", "us/document", "charges");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
-        std::printf("%-12s %10d %10d %11.2fs %9llu %11.2fs %8.2f %14.1f %15.2fs\n", key.substr(0, slash).c_str(), customers, gLines[key], gSeconds[key],
-                    static_cast<unsigned long long>(gRequests[key]),
-                    gSeconds[key + "/raw"], gSeconds[key] / std::max(1e-9, gSeconds[key + "/raw"]),
-                    gSeconds[key] * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
+        const double t = gSeconds[key];
+        std::printf("%-12s %9d %8d %10.2fs %9llu %7.2fs %6.2f %7.2fs %6.2f %4ld-%3ld %12.1f %8.2fs\n", key.substr(0, slash).c_str(), customers,
+                    gLines[key], t, static_cast<unsigned long long>(gRequests[key]), gSeconds[key + "/raw"],
+                    t / std::max(1e-9, gSeconds[key + "/raw"]), gSeconds[key + "/floor"], t / std::max(1e-9, gSeconds[key + "/floor"]),
+                    gStartMb[key], gPeakMb[key], t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
     }
-    std::printf("(%d documents per customer; goal: 10,000 customers within 10 s, flat time per document)\n", gDocuments);
+    std::printf("(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same lines and columns as the "
+                "program, %d lines at the larger size; MB: the process's resident size before and its peak during the statements; charges: the "
+                "finance charges' assessment; goal: at most 2x the floor, flat time per document)\n",
+                gDocuments, gLines[keys.back() + "/floor"]);
     return 0;
 }

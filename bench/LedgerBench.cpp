@@ -19,6 +19,7 @@
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
 // --page keeps the rendered page in FILE (to compare two builds' pages).
 #include "BenchDatabase.h"
+#include "ResidentSize.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "ledger/GL_Module.h"
@@ -43,7 +44,6 @@
 #include <cstdio>
 #include <map>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -347,27 +347,6 @@ qint64 readDetailRows(Database& db)
         ++rows;
     }
     return rows;
-}
-
-// The process's resident peak (VmHWM); restartPeak() makes the current size the peak, so that a later
-// reading is the peak of what ran in between.
-long peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
-void restartPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 template <typename F>

@@ -73,11 +73,14 @@ QString validDate(const Dialect& dialect, const QString& column)
     return column;
 }
 
-// The aging column (1 to 4) of an age in days, with the limits as three bound values, as AgingBuckets
-// has it: a date still to come is in the first, else the first column whose limit the age does not exceed.
-QString bucketOf(const QString& age)
+// The aging column (1 to 4) of a date, as AgingBuckets has it for its age in days on the day the build
+// ages to: a date still to come is in the first, else the first column whose limit the age does not
+// exceed. Written as tests of the date itself against four bound dates (that day, then that day less
+// each limit), so that no row computes its age: an age of at most L days is a date on or after the day
+// less L days.
+QString bucketOf(const QString& date)
 {
-    return QStringLiteral("CASE WHEN %1 < 0 OR %1 <= ? THEN 1 WHEN %1 <= ? THEN 2 WHEN %1 <= ? THEN 3 ELSE 4 END").arg(age);
+    return QStringLiteral("CASE WHEN %1 > ? OR %1 >= ? THEN 1 WHEN %1 >= ? THEN 2 WHEN %1 >= ? THEN 3 ELSE 4 END").arg(date);
 }
 
 // The whole table in one INSERT ... SELECT, so that the rows never leave the database (one statement
@@ -95,11 +98,9 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
                "[d] AS (SELECT [p].[party], [p].[pn], [s].[docKey], [s].[docType], [s].[docExt], [s].[docDescription], [s].[docTotal], "
                "[s].[docDate], CASE WHEN [s].[docDate] IS NULL THEN 0 ELSE 1 END AS [dated], "
                "COALESCE(%AGED, %NODATE) AS [aged] FROM (%DOCUMENTS) [s] JOIN [p] ON %F([s].[party]) = [p].[pkey]), "
-               "[da] AS (SELECT [d].*, %AGE_D AS [age] FROM [d]), "
-               "[db] AS (SELECT [da].*, %BUCKET AS [bucket] FROM [da]), "
+               "[db] AS (SELECT [d].*, %BUCKET_D AS [bucket] FROM [d]), "
                "[u] AS (SELECT [p].[party], [p].[pn], [x].[payKey], [x].[payDate], [x].[payType], [x].[checkNo], [x].[amount], "
                "%PAID_U AS [paid] FROM (%UNAPPLIED) [x] JOIN [p] ON %F([x].[party]) = [p].[pkey]), "
-               "[ua] AS (SELECT [u].*, %AGE_U AS [age] FROM [u]), "
                "[k] AS (SELECT 1 AS [k] UNION ALL SELECT 2 UNION ALL SELECT 3), "
                "[r] AS ("
                "SELECT [party], [pn], 0 AS [sec], [dated], [docDate] AS [sDate], [docKey] AS [sKey], 0 AS [sub], 0 AS [an], 0 AS [kn], "
@@ -115,15 +116,14 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
                "WHERE COALESCE(CASE [k].[k] WHEN 1 THEN [a].[applied] WHEN 2 THEN [a].[discount] ELSE [a].[writeOff] END, 0) >= 100 "
                "UNION ALL "
                "SELECT [party], [pn], 1, CASE WHEN [payDate] IS NULL THEN 0 ELSE 1 END, [payDate], [payKey], 0, 0, 0, [payType], "
-               "[checkNo], 'Unapplied', NULL, [paid], %BUCKET, -[amount] FROM [ua]) "
+               "[checkNo], 'Unapplied', NULL, [paid], %BUCKET_U, -[amount] FROM [u]) "
                "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
                "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
                "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] END, "
                "CASE WHEN [bucket] = 3 THEN [balance] END, CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
-        .replace(QLatin1String("%AGE_D"), dialect.daysBetween(QStringLiteral("[aged]"), QStringLiteral("?")))
-        .replace(QLatin1String("%AGE_U"), dialect.daysBetween(QStringLiteral("[paid]"), QStringLiteral("?")))
-        .replace(QLatin1String("%BUCKET"), bucketOf(QStringLiteral("[age]")))
+        .replace(QLatin1String("%BUCKET_D"), bucketOf(QStringLiteral("[aged]")))
+        .replace(QLatin1String("%BUCKET_U"), bucketOf(QStringLiteral("[paid]")))
         .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
         .replace(QLatin1String("%PAID_U"), validDate(dialect, QStringLiteral("[x].[payDate]")))
         .replace(QLatin1String("%PAID_A"), validDate(dialect, QStringLiteral("[a].[payDate]")))
@@ -151,9 +151,10 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
     if (db.backend() == Backend::PostgreSQL)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     const QString sql = buildSql(db.dialect(), side, settings.byDueDate);
-    const QVariantList limits{settings.limits[0], settings.limits[1], settings.limits[2]};
-    // In the order of the text: for documents, then for unapplied payments, the day and the limits.
-    const QVariantList params = QVariantList{today} + limits + QVariantList{today} + limits;
+    // The day and the day less each limit, for documents, then for unapplied payments.
+    const QVariantList bounds{today, today.addDays(-settings.limits[0]), today.addDays(-settings.limits[1]),
+                              today.addDays(-settings.limits[2])};
+    const QVariantList params = bounds + bounds;
     const int rows = db.exec(sql, params);
 
     // A document without a total or an unapplied payment without a date stops the build; the first in the

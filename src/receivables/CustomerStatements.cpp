@@ -167,6 +167,10 @@ std::optional<QString> BuildSelected(Database& db, const QDate& today)
 {
     Transaction tx(db);
     ClearStatements(db);
+    // The lines are sorted and the documents hashed in memory rather than in files on the server (its
+    // default is 4 MB an operation). Until the transaction ends.
+    if (db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
     const QVariant last = db.scalar(QStringLiteral("SELECT [Customer ID] FROM [Print Statement Work 2] ORDER BY [Row ID] DESC LIMIT 1"));
     writeLines(db, kSelectedCustomers, today);
     tx.commit();
