@@ -1,9 +1,20 @@
 // The aged receivables over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL,
 // at two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
-// --documents posted invoices (20), every second invoice part paid by the customer's one receipt, whose
-// rest stays unapplied. Times the work-table build alone and the build with the summary template's
-// expansion against a raw baseline in the same run (the documents and applications read once in order and
-// written as that many work rows); each runs --runs times (3) and the fastest run is printed.
+// --documents posted invoices (20), every second invoice part paid with a discount by the customer's one
+// receipt, whose rest stays unapplied. Times the work-table build alone and the build with the summary
+// template's expansion against two floors in the same run, each one INSERT ... SELECT: raw, the
+// documents and applied amounts as three columns (customer, number, amount) of 300,000 rows; and the
+// floor proper, which writes exactly what the program writes: the 410,000 rows (the discounts and
+// unapplied rests too) with all twelve columns, numbered, each amount in its aging column. Raw leaves out
+// most of what the report must hold, so the goal (at most 2x) is the floor's. Each runs --runs times (3)
+// and the fastest run is printed, with the process's resident size before and its peak during the builds.
+//
+// Where the time beyond the floor went (a profile of the 10,000 customers on SQLite: all of it in SQLite's
+// statement engine; timed part by part in the sqlite3 shell on the kept book): beside the party list, the
+// folding of letter case and the test that a stored date is a date, which the floor leaves out, every
+// document and unapplied payment computed its age in days from two julianday() calls and was written to
+// one more temporary table for it. The aging column is now tested on the date itself against four bound
+// dates (the day, and the day less each limit): 2.26 s against 2.58 s in alternating runs in the shell.
 //
 // TORVIK_BENCH_KEEP=1 leaves the databases in place for study (their names are printed; drop them when done).
 //
