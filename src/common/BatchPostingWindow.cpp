@@ -11,6 +11,7 @@
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ProgressRun.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -192,14 +193,19 @@ void BatchPostingWindow::reloadWhenWindowsClose()
 
 void BatchPostingWindow::cmdPost_Click()
 {
-    if (!cmdPost_->isEnabled())
+    if (!cmdPost_->isEnabled() || ProgressRun::underWay())
         return;
     BusyCursor busy;
-    try {
-        if (!config_.run(CompanyDb::db()))
-            return;
-    } catch (const std::exception& e) {
-        ErrorLog::write(config_.caption, QStringLiteral("cmdClick"), e, true);
+    {
+        // Each document posts whole or not at all, so the run may stop between two of them.
+        ProgressRun progress(this, QStringLiteral("Posting the ticked transactions..."), ProgressRun::Stopping::Cancellable);
+        try {
+            if (!config_.run(CompanyDb::db(), progress))
+                return;
+        } catch (const std::exception& e) {
+            progress.finish();
+            ErrorLog::write(config_.caption, QStringLiteral("cmdClick"), e, true);
+        }
     }
     LoadList(true);
 }

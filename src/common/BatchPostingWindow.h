@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+class ProgressRun;
 class QPushButton;
 class QTableView;
 class RecordsetModel;
@@ -26,8 +27,9 @@ struct BatchPostingConfig {
     std::function<int(Database&, bool keepStatuses)> load;
     QString listSql; // the grid's query over the list: [Row ID], [Post YN], [Document ID], the party, ...
     std::function<void(Database&, int rowId, bool post)> setTick;
-    // The post run, having shown what it had to say; true when the list is to be built again.
-    std::function<bool(Database&)> run;
+    // The post run, shown in `progress` until it calls finish() before saying what it has to say; true
+    // when the list is to be built again.
+    std::function<bool(Database&, ProgressRun& progress)> run;
     // Shows the document of that type and external number in its own entry window.
     std::function<void(const QString& type, const QString& number)> openDocument;
 };

@@ -210,7 +210,7 @@ QList<Item> Rows(Database& db, const Config& config, bool tickedOnly)
     return out;
 }
 
-RunResult Run(Database& db, const Config& config)
+RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
 {
     RunResult result;
     QList<Item> items;
@@ -241,9 +241,17 @@ RunResult Run(Database& db, const Config& config)
     }
     result.items = failed;
     bool stopped = false;
+    const int total = int(items.size());
+    int done = 0;
     for (Item item : items) {
-        if (contains(failed, item.rowId))
+        if (contains(failed, item.rowId)) {
+            ++done;
             continue;
+        }
+        // Asked to stop between documents: those posted stay posted, the rest are left whole.
+        if (!stopped && !ReportProgress(progress, done, total))
+            stopped = true;
+        ++done;
         if (stopped) {
             item.status = QString::fromLatin1(kStopped);
             result.items << item;

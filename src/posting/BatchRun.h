@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Progress.h"
 
 #include <QDate>
 #include <QList>
@@ -104,8 +105,10 @@ int Load(Database& db, const Config& config, bool keepStatuses = false);
 void SetTick(Database& db, const Config& config, int rowId, bool post);
 // The rows of the list, in list order (ticked only: what the ticked view shows).
 QList<Item> Rows(Database& db, const Config& config, bool tickedOnly);
-// The post run. The caller shows the notices and builds the list again afterwards.
-RunResult Run(Database& db, const Config& config);
+// The post run. The caller shows the notices and builds the list again afterwards. `progress` is told
+// each document of the posting pass before it is posted; asked to stop, the run posts no more, and
+// those left are returned "Not Posted" (each document is posted whole or not at all).
+RunResult Run(Database& db, const Config& config, const ProgressFn& progress = {});
 // What a run that reached the posting pass did, for the bookkeeper: what it posted and what it left.
 QString Summary(const RunResult& result);
 

@@ -89,9 +89,9 @@ QList<Item> Rows(Database& db, bool tickedOnly)
     return BatchRun::Rows(db, config(), tickedOnly);
 }
 
-RunResult Run(Database& db)
+RunResult Run(Database& db, const ProgressFn& progress)
 {
-    return BatchRun::Run(db, config());
+    return BatchRun::Run(db, config(), progress);
 }
 
 } // namespace PurchaseBatch

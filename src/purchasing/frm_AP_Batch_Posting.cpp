@@ -1,6 +1,7 @@
 #include "purchasing/frm_AP_Batch_Posting.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
 #include "posting/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
 #include "common/NoticeBox.h"
@@ -19,8 +20,9 @@ BatchPostingConfig purchaseBatch()
     c.load = [](Database& db, bool keepStatuses) { return PurchaseBatch::Load(db, keepStatuses); };
     c.listSql = PurchaseBatch::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { PurchaseBatch::SetTick(db, rowId, post); };
-    c.run = [](Database& db) {
-        const PurchaseBatch::RunResult r = PurchaseBatch::Run(db);
+    c.run = [](Database& db, ProgressRun& progress) {
+        const PurchaseBatch::RunResult r = PurchaseBatch::Run(db, progress.callback());
+        progress.finish();
         NoticeBox::show(r.notices);
         if (r.outcome != PurchaseBatch::RunResult::Outcome::Ran)
             return false;

@@ -2,15 +2,31 @@
 
 #include "common/NoticeBox.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
 
 namespace BatchPosting {
 
+namespace {
+
+bool askCreditLimit(const QString& question)
+{
+    return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
+        == Messages::Answer::Yes;
+}
+
+} // namespace
+
 RunResult Run(Database& db)
 {
-    const RunResult result = Run(db, [](const QString& question) {
-        return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
-            == Messages::Answer::Yes;
-    });
+    const RunResult result = Run(db, askCreditLimit);
+    NoticeBox::show(result.notices);
+    return result;
+}
+
+RunResult Run(Database& db, ProgressRun& progress)
+{
+    const RunResult result = Run(db, askCreditLimit, progress.callback());
+    progress.finish();
     NoticeBox::show(result.notices);
     return result;
 }

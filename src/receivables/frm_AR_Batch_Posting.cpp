@@ -19,8 +19,8 @@ BatchPostingConfig salesBatch()
     c.load = [](Database& db, bool keepStatuses) { return BatchPosting::Load(db, keepStatuses); };
     c.listSql = BatchPosting::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { BatchPosting::SetTick(db, rowId, post); };
-    c.run = [](Database& db) {
-        const BatchPosting::RunResult r = BatchPosting::Run(db);
+    c.run = [](Database& db, ProgressRun& progress) {
+        const BatchPosting::RunResult r = BatchPosting::Run(db, progress);
         if (r.outcome != BatchPosting::RunResult::Outcome::Ran)
             return false;
         Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);

@@ -2,6 +2,7 @@
 
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
 #include "reports/ReportError.h"
 #include "reports/ReportFiles.h"
 #include "reports/clsReport.h"
@@ -61,7 +62,14 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
 
         frmWait wait;
         wait.showNow();
-        report.Parse();
+        {
+            // A cancelled expansion writes nothing, so a long one may be stopped.
+            ProgressRun progress(QApplication::activeWindow(), QStringLiteral("Formatting the report. Please wait ..."),
+                                 ProgressRun::Stopping::Cancellable);
+            progress.setWhenShown([&wait] { wait.close(); });
+            report.setProgress(progress.callback());
+            report.Parse();
+        }
         wait.close();
         if (report.parseFailed())
             return; // the unfinished main.htm is discarded

@@ -1008,14 +1008,19 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
 
 void clsReport::yieldNow()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (progress_) {
+        if (!progress_(0, 0))
+            throw Cancelled{};
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     sinceYield_.restart();
 }
 
 void clsReport::yieldSometimes()
 {
     // The window stays painted while a long report renders; yielding on every tag would cost more
-    // than the rendering, and so would reading the clock on every tag.
-    if ((++yieldTicks_ & 63) == 0 && sinceYield_.elapsed() >= 50)
+    // than the rendering, and so would reading the clock on every tag. A progress keeps its own time.
+    if ((++yieldTicks_ & 63) == 0 && (progress_ || sinceYield_.elapsed() >= 50))
         yieldNow();
 }

@@ -3,6 +3,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportPlaceholders.h"
 #include "reports/clsSections.h"
+#include "platform/db/Progress.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -71,6 +72,9 @@ public:
     void setDocNumber(const QString& number) { docNumber_ = number; }
     // The prompt; by default a UserParam window.
     void setPrompt(Prompt prompt) { prompt_ = std::move(prompt); }
+    // Told as the page renders (how far is not known ahead); answering false cancels the expansion,
+    // which then writes no page. Without it the expansion still lets the windows repaint.
+    void setProgress(ProgressFn progress) { progress_ = std::move(progress); }
     // The date the "date" tags show; today unless set.
     void setToday(const QDate& date) { today_ = date; }
 
@@ -187,6 +191,7 @@ private:
     std::optional<QString> docNumber_;
     std::optional<QDate> today_;
     Prompt prompt_;
+    ProgressFn progress_;
     QDate date_;
 
     bool parseFailed_ = true;

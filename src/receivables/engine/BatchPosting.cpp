@@ -154,9 +154,9 @@ QList<Item> Rows(Database& db, bool tickedOnly)
     return BatchRun::Rows(db, config({}), tickedOnly);
 }
 
-RunResult Run(Database& db, const CreditLimitQuestion& ask)
+RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress)
 {
-    return BatchRun::Run(db, config(ask));
+    return BatchRun::Run(db, config(ask), progress);
 }
 
 } // namespace BatchPosting

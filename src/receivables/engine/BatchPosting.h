@@ -44,6 +44,6 @@ QList<Item> Rows(Database& db, bool tickedOnly = false);
 using CreditLimitQuestion = std::function<bool(const QString& question)>;
 // The post run. It shows nothing itself: a question goes to `ask`, and what it has to say comes back in
 // the result. The caller reloads the list afterwards.
-RunResult Run(Database& db, const CreditLimitQuestion& ask);
+RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress = {});
 
 } // namespace BatchPosting

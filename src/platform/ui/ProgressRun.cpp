@@ -1,0 +1,168 @@
+#include "platform/ui/ProgressRun.h"
+
+#include "platform/ui/ProgressWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+std::chrono::milliseconds gShowAfter{1000};
+std::function<std::chrono::milliseconds()> gClock;
+int gRunsUnderWay = 0;
+constexpr std::chrono::milliseconds kRepaintEvery{25};
+
+std::chrono::milliseconds now()
+{
+    if (gClock)
+        return gClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Refuses clicks, keys and closing to every window but the run's own and a question the work asks
+// meanwhile (a modal window opened during the run); what is refused is dropped, not kept for later.
+class InputRefusal : public QObject {
+public:
+    explicit InputRefusal(const QPointer<ProgressWindow>& window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputRefusal() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!isInput(event->type()) || !watched->isWidgetType())
+            return false;
+        // A close the program makes itself (a question's window closing on its answer) goes through.
+        if (event->type() == QEvent::Close && !event->spontaneous())
+            return false;
+        const QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (top == window_.data())
+            return false;
+        if (top->isModal() && top == QApplication::activeModalWidget() && top != modalAtStart_)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<ProgressWindow> window_;
+    const QWidget* modalAtStart_ = QApplication::activeModalWidget();
+};
+
+ProgressRun::ProgressRun(QWidget* caller, QString label, Stopping stopping)
+    : caller_(caller), label_(std::move(label)), stopping_(stopping), started_(now())
+{
+    ++gRunsUnderWay;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        refusal_ = std::make_unique<InputRefusal>(window_);
+}
+
+ProgressRun::~ProgressRun()
+{
+    --gRunsUnderWay;
+    finish();
+}
+
+void ProgressRun::finish()
+{
+    finished_ = true;
+    delete window_.data();
+    refusal_.reset();
+}
+
+bool ProgressRun::underWay()
+{
+    return gRunsUnderWay > 0;
+}
+
+bool ProgressRun::step(int done, int total)
+{
+    done_ = done;
+    total_ = total;
+    if (refusal_ && !finished_) {
+        // The windows are repainted often enough to look alive, not on every step of a fast run.
+        const std::chrono::milliseconds at = now();
+        const bool showNow = !window_ && at - started_ >= gShowAfter;
+        if (showNow || !eventsAt_ || at - *eventsAt_ >= kRepaintEvery) {
+            eventsAt_ = at;
+            if (showNow)
+                showWindow();
+            if (window_)
+                window_->setProgress(done, total);
+            QCoreApplication::processEvents();
+        }
+        if (window_ && window_->cancelRequested())
+            cancelled_ = true;
+    }
+    return !cancelled_;
+}
+
+ProgressFn ProgressRun::callback()
+{
+    return [this](int done, int total) { return step(done, total); };
+}
+
+void ProgressRun::setLabel(const QString& label)
+{
+    label_ = label;
+    if (window_)
+        window_->setLabel(label);
+}
+
+QWidget* ProgressRun::window() const
+{
+    return window_.data();
+}
+
+void ProgressRun::showWindow()
+{
+    QWidget* owner = caller_ ? caller_->window() : nullptr;
+    window_ = new ProgressWindow(owner, label_, stopping_ == Stopping::Cancellable);
+    // The refusal lets this window's input through from now on.
+    refusal_ = std::make_unique<InputRefusal>(window_);
+    window_->setProgress(done_, total_);
+    window_->adjustSize();
+    if (owner)
+        window_->move(owner->geometry().center() - window_->rect().center());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window_->move(screen->availableGeometry().center() - window_->rect().center());
+    window_->show();
+    window_->raise();
+    if (whenShown_)
+        whenShown_();
+}
+
+void ProgressRun::setShowAfter(std::chrono::milliseconds after)
+{
+    gShowAfter = after;
+}
+
+void ProgressRun::setClock(std::function<std::chrono::milliseconds()> clock)
+{
+    gClock = std::move(clock);
+}
