@@ -2,6 +2,7 @@
 
 #include "companydata/DocumentLeases.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ProgressRun.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "support/ShippedReports.h"
 #include "receivables/BatchPosting.h"
@@ -11,6 +12,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -46,6 +48,7 @@ protected:
             form_->close();
         processDeferredDeletes();
         unexpected_.reset();
+        ProgressRun::setShowAfter(std::chrono::milliseconds(1000));
         SalesPostingTest::TearDown();
     }
 
@@ -581,6 +584,79 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
     }
 }
 
+// The run tells each document before it posts it; asked to stop, it posts no more: what it posted stays
+// posted, whole, and the rest are left unposted and named, to post on a later run.
+TEST_P(BatchPostingTest, ARunAskedToStopKeepsWhatItPostedAndLeavesTheRestWhole)
+{
+    const int first = invoice(QStringLiteral("INV-1"), 10, 1);
+    const int second = invoice(QStringLiteral("INV-2"), 20, 1);
+    const int third = invoice(QStringLiteral("INV-3"), 30, 1);
+    ASSERT_EQ(BatchPosting::Load(db()), 3);
+    const int before = entries();
+    QList<std::pair<int, int>> told;
+    const BatchPosting::RunResult run = BatchPosting::Run(db(), {}, [&](int done, int total) {
+        told << std::pair{done, total};
+        return done < 2;
+    });
+    EXPECT_EQ(told, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(statuses(run), (QStringList{"INV-1=Posted", "INV-2=Posted", "INV-3=Not Posted"}));
+    EXPECT_TRUE(posted(first));
+    EXPECT_TRUE(posted(second));
+    EXPECT_FALSE(posted(third));
+    EXPECT_EQ(entries(), before + 2);
+    EXPECT_DOUBLE_EQ(onHand(QStringLiteral("WIDGET")), 48.0);
+    EXPECT_EQ(BatchRun::Summary(run), QStringLiteral("Posted (2): INV-1, INV-2\nNot posted, the run stopped (1): INV-3"));
+
+    ASSERT_EQ(BatchPosting::Load(db()), 1);
+    EXPECT_EQ(statuses(BatchPosting::Run(db(), {})), QStringList{"INV-3=Posted"});
+    EXPECT_EQ(entries(), before + 3);
+}
+
+// Through the window: the progress window is up while the batch posts (shown at once here), Post cannot
+// be clicked again meanwhile, and Cancel clicked while a document posts lets that document finish and
+// posts no other.
+TEST_P(BatchPostingTest, CancelInTheWindowStopsTheBatchAfterTheDocumentBeingPosted)
+{
+    ProgressRun::setShowAfter(std::chrono::milliseconds(0));
+    const int first = invoice(QStringLiteral("INV-1"), 10, 1);
+    const int second = invoice(QStringLiteral("INV-2"), 20, 1);
+    const int third = invoice(QStringLiteral("INV-3"), 30, 1);
+    open();
+    ASSERT_EQ(grid()->model()->rowCount(), 3);
+    int postings = 0;
+    QString shownCount;
+    FaultSeam::arm(SalesPosting::kFaultPoint, [&](Database&, int writeNo) {
+        if (writeNo != 1 || ++postings != 1)
+            return;
+        QWidget* progress = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmProgress") && w->isVisible())
+                progress = w;
+        ASSERT_NE(progress, nullptr);
+        shownCount = textOf(progress, QStringLiteral("lblCount"));
+        click(form_, QStringLiteral("cmdPost")); // refused while the run is under way
+        click(progress, QStringLiteral("cmdCancel"));
+    });
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"), QStringLiteral("Posting"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    FaultSeam::disarm();
+    EXPECT_EQ(postings, 1);
+    EXPECT_EQ(shownCount, QStringLiteral("0 of 3"));
+    EXPECT_TRUE(posted(first));
+    EXPECT_FALSE(posted(second));
+    EXPECT_FALSE(posted(third));
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("frmProgress") && w->isVisible()) << "the progress window closes with the run";
+    ASSERT_EQ(grid()->model()->rowCount(), 2);
+    EXPECT_EQ((QStringList{cell(0, 2), cell(1, 2)}), (QStringList{"INV-2", "INV-3"}));
+}
+
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);
 
 } // namespace
+

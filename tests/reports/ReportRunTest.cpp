@@ -6,6 +6,8 @@
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/ProgressRun.h"
+#include "support/UiDriver.h"
 #include "support/TestCompany.h"
 
 #include <QApplication>
@@ -118,6 +120,7 @@ protected:
             if (qobject_cast<frmReportViewer*>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgressRun::setShowAfter(std::chrono::milliseconds(1000));
         outputEnv_.reset();
         resourceEnv_.reset();
         CompanyTest::TearDown();
@@ -213,6 +216,61 @@ TEST_P(ReportRunTest, AFailedOrCancelledRunWritesNothingAndOpensNoViewer)
     EXPECT_EQ(readAll(out("left.htm")), QByteArray("previous left"));
     EXPECT_TRUE(gReportViewer.isNull());
     EXPECT_FALSE(gReportViewerOpen);
+}
+
+// A long report shows its progress with Cancel (at once here); Cancel ends the expansion where it is,
+// and the pages of the report before stay as they were: no part of the cancelled one is written.
+TEST_P(ReportRunTest, CancellingALongReportWritesNothingOfIt)
+{
+    ProgressRun::setShowAfter(std::chrono::milliseconds(0));
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 2000; ++i)
+            insertSample(db(), {QStringLiteral("Row %1").arg(i), QStringLiteral("G%1").arg(i / 100), units(100), 1.0, 1, QDate(2024, 2, 1), 1});
+        tx.commit();
+    }
+    QDir().mkpath(ReportFiles::outputFolder());
+    writeFile(out("main.htm"), "previous main");
+    writeFile(out("left.htm"), "previous left");
+    QString label;
+    bool waitOpen = true;
+    bool clickedOnce = false;
+    bool ended = false;
+    // At the expansion's first step: the progress window is up, the small wait window gone.
+    std::function<void()> cancelWhenShown = [&] {
+        if (ended)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frmProgress") && w->isVisible() && !clickedOnce) {
+                label = UiDriver::textOf(w, QStringLiteral("lblProgress"));
+                for (QWidget* other : QApplication::topLevelWidgets())
+                    if (other->objectName() == QLatin1String("frmWait"))
+                        waitOpen = other->isVisible();
+                clickedOnce = UiDriver::click(w, QStringLiteral("cmdCancel"));
+                return;
+            }
+        }
+        QTimer::singleShot(0, cancelWhenShown);
+    };
+    QTimer::singleShot(0, cancelWhenShown);
+    {
+        MessageLog log;
+        Main_Access::RunReport(QStringLiteral("Viewer_Test.htm"), true);
+        ended = true;
+        EXPECT_EQ(log.texts(), QStringList());
+    }
+    EXPECT_TRUE(clickedOnce);
+    EXPECT_EQ(label, QStringLiteral("Formatting the report. Please wait ..."));
+    EXPECT_FALSE(waitOpen);
+    EXPECT_EQ(readAll(out("main.htm")), QByteArray("previous main"));
+    EXPECT_EQ(readAll(out("left.htm")), QByteArray("previous left"));
+    EXPECT_TRUE(gReportViewer.isNull());
+    EXPECT_FALSE(gReportViewerOpen);
+    EXPECT_FALSE(ProgressRun::underWay());
+
+    // Uncancelled, the same report is written whole.
+    ASSERT_NE(runAndLoad(QStringLiteral("Viewer_Test.htm")), nullptr);
+    EXPECT_TRUE(readAll(out("main.htm")).contains("Row 1999"));
 }
 
 TEST_P(ReportRunTest, WaitEndsWhenAnyViewerCloses)
