@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ProgressRun.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Menu_Calendar.h"
@@ -500,11 +501,14 @@ void frm_Pay_Employees::guarded(const std::function<void()>& action)
     }
 }
 
-bool frm_Pay_Employees::calcPayroll(bool allEmployees)
+bool frm_Pay_Employees::calcPayroll(bool allEmployees, ProgressRun* progress)
 {
     try {
         const std::optional<QString> only = allEmployees ? std::nullopt : std::optional<QString>(currentEmployee());
-        const PayrollRegister::RunResult r = PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear());
+        const PayrollRegister::RunResult r =
+            PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear(), progress ? progress->callback() : ProgressFn());
+        if (progress)
+            progress->finish();
         PayrollWidgets::tell(r.messages);
         if (!allEmployees)
             PayrollRegister::UnmarkWhenNotCalculated(CompanyDb::db(), currentEmployee(), r);
@@ -520,10 +524,14 @@ void frm_Pay_Employees::cmdSelect_Click()
 {
     if (!rs_ || !rs_->hasCurrent())
         return;
+    if (ProgressRun::underWay())
+        return;
     BusyCursor busy;
     PaySelection::mark(CompanyDb::db(), listedEmployees(), true);
     rs_->moveFirst();
-    calcPayroll(true);
+    // The calculation is one transaction: stopped, it writes nothing.
+    ProgressRun progress(this, QStringLiteral("Calculating the payroll..."), ProgressRun::Stopping::Cancellable);
+    calcPayroll(true, &progress);
 }
 
 void frm_Pay_Employees::CmdClear_Click()
@@ -585,11 +593,17 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
     const QList<PayrollRegister::Shown> shown = shownMarks();
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
+    if (ProgressRun::underWay())
+        return;
     BusyCursor busy;
     if (!calcPayroll(false))
         return;
     try {
-        const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear(), shown);
+        // The run is one transaction: stopped, it writes nothing.
+        ProgressRun progress(this, QStringLiteral("Creating the payroll..."), ProgressRun::Stopping::Cancellable);
+        const PayrollRegister::RunResult r =
+            PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear(), shown, progress.callback());
+        progress.finish();
         PayrollWidgets::tell(r.messages);
         showSaved();
         if (r.ok) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+class ProgressRun;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -84,7 +85,8 @@ private:
     int checkYear() const;
     QString currentEmployee() const;
     // Calculates the current employee, or every selected one, and shows what the run had to say.
-    bool calcPayroll(bool allEmployees);
+    // Shown in `progress` while it calculates, when given.
+    bool calcPayroll(bool allEmployees, ProgressRun* progress = nullptr);
     // Runs what a click or a choice does; a database failure is told and the window shows what is stored.
     void guarded(const std::function<void()>& action);
     void showCurrentEmployee();

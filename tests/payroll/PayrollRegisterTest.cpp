@@ -166,6 +166,31 @@ TEST_P(PayrollRegisterTest, ARunWritesOneUnprintedCheckPerSelectedEmployee)
     EXPECT_EQ(again.messages[0].text, PayrollRegister::NoEmployeesText());
 }
 
+// The run tells each employee before it calculates them; asked to stop after one check was made, it writes
+// none: the run is one transaction, and the marks and figures stay as they were.
+TEST_P(PayrollRegisterTest, ARunAskedToStopWritesNothingOfIt)
+{
+    const Money netBefore = moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'"));
+    QList<int> told;
+    const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026, std::nullopt, [&](int done, int total) {
+        told << done;
+        EXPECT_GE(total, 2);
+        return done < 1;
+    });
+    EXPECT_EQ(told, (QList<int>{0, 1}));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].text, PayrollRegister::StoppedText());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register Detail]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1 AND [EMP ID] IN ('E1', 'E2')")), 2);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), netBefore);
+
+    const RunResult whole = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 2);
+}
+
 // Two workstations create the payroll at once: the second run waits for the first and pays nobody twice.
 TEST_P(PayrollRegisterTest, TwoRunsAtOncePayEachEmployeeOnce)
 {

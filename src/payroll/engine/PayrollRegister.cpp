@@ -62,7 +62,8 @@ bool changedSinceShown(Database& db, const QList<Shown>& shown)
 }
 
 template <typename Store>
-RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each, const std::optional<QList<Shown>>& shown = std::nullopt)
+RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each, const std::optional<QList<Shown>>& shown,
+               const ProgressFn& progress)
 {
     RunResult result;
     if (std::optional<Message> why = Unprepared(db)) {
@@ -78,7 +79,13 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
         return result;
     }
     SelectCommissionsIfAllArePaid(db);
+    int done = 0;
     for (const QString& id : employees) {
+        // Stopped: the transaction is left uncommitted, so the run writes nothing at all.
+        if (!ReportProgress(progress, done++, int(employees.size()))) {
+            result.messages << Message{StoppedText(), Message::Icon::Information};
+            return result;
+        }
         // Holds the employee's row while it is still selected: a run on another workstation that paid
         // the employee meanwhile has cleared the mark, and this run leaves the employee alone.
         if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = [PAY] WHERE LOWER([EMP ID]) = LOWER(?) AND [PAY] = 1"), {id}) == 0)
@@ -228,7 +235,7 @@ Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear
         .outcome;
 }
 
-RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear)
+RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear, const ProgressFn& progress)
 {
     QStringList employees = PayRunInputs::SelectedEmployees(db);
     if (onlyEmployee && !employees.isEmpty()) {
@@ -252,7 +259,7 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
                 {money(f.netPay), money(f.gross), money(f.agi), money(f.fit), money(f.stateTax), money(f.localTax), money(f.fica),
                  money(f.additions), money(f.deductions), money(f.preTaxDeductions), money(f.commission),
                  c.row.value(QStringLiteral("EMP ID"))});
-    });
+    }, std::nullopt, progress);
 }
 
 void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunResult& calculated)
@@ -262,7 +269,7 @@ void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunR
 }
 
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
-                         const std::optional<QList<Shown>>& shown)
+                         const std::optional<QList<Shown>>& shown, const ProgressFn& progress)
 {
     int checks = 0;
     return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
@@ -275,7 +282,12 @@ RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& pe
                    CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
                             PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
                    c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
-    }, shown);
+    }, shown, progress);
+}
+
+QString StoppedText()
+{
+    return QStringLiteral("The payroll was stopped before it finished. Nothing of it was saved.");
 }
 
 } // namespace PayrollRegister

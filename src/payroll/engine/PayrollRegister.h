@@ -1,6 +1,7 @@
 #pragma once
 #include "payroll/engine/PayCalculation.h"
 #include "payroll/engine/PayrollCommissions.h"
+#include "platform/db/Progress.h"
 
 #include <QDate>
 #include <QList>
@@ -63,7 +64,9 @@ PayCalculation::Outcome CalculateEmployee(Database& db, const QString& employeeI
 
 // Stores the last-check figures of every selected employee, or only of `onlyEmployee` when it is
 // given (and selected), with the item amounts of the calculation in the employee's item rows.
-RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear);
+// `progress` is told each employee before it is calculated; asked to stop, the run writes nothing and
+// says so (as PostToRegister does).
+RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, int checkYear, const ProgressFn& progress = {});
 // After CalcPayroll of the one employee the pay screen marked or typed hours for: when no check could
 // be calculated at all (the run could not be prepared), the employee leaves the selection again and
 // keeps its last figures.
@@ -83,7 +86,9 @@ struct Shown {
 // from that test to the end of the run. Throws DbError when the database refuses a write (nothing is
 // then written).
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
-                         const std::optional<QList<Shown>>& shown = std::nullopt);
+                         const std::optional<QList<Shown>>& shown = std::nullopt, const ProgressFn& progress = {});
+// What a run asked to stop says: it is one transaction, so nothing of it was written.
+QString StoppedText();
 // PostToRegister's fault point, reached before each check's register row is written, numbered by check.
 inline const QString kRegisterFaultPoint = QStringLiteral("payroll register");
 
