@@ -12,6 +12,7 @@
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
 #include "posting/PurchasePayments.h"
 #include "posting/VendorCheck.h"
 #include "reports/RunReport.h"
@@ -570,10 +571,19 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
             == Messages::Answer::Yes;
     };
 
+    // Shown from the answer on, while the checks post; each posts on its own, and all of them are posted.
+    std::optional<ProgressRun> posting;
+    hooks.posting = [this, &posting](int done, int total) {
+        if (!posting)
+            posting.emplace(this, QStringLiteral("Posting the checks..."), ProgressRun::Stopping::NotCancellable);
+        return posting->step(done, total);
+    };
+
     PayManyRun::Outcome out;
     {
         BusyCursor wait;
         out = PayManyRun::Run(CompanyDb::db(), inputs(), hooks);
+        posting.reset();
     }
     NoticeBox::show(out.notices);
     if (out.result == PayManyRun::Result::Voided) {

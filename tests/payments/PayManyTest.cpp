@@ -207,8 +207,23 @@ TEST_P(PayManyRunTest, APostedRunPaysTheSelectedVendorsWithOneLedgerEntryPerChec
     PayMany::SetSelected(db(), QStringLiteral("V300"), false);
     PayMany::SetPayment(db(), QStringLiteral("V200"), Money::fromDouble(310));
     const QString v300Before = vendorFigures(QStringLiteral("V300"));
-    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), hooks());
+    PayManyRun::Hooks h = hooks();
+    bool answered = false;
+    h.printedCorrectly = [&] { return answered = true; };
+    // Told each check before it posts, once the question is answered; a check run posts all its printed
+    // checks, so an answer to stop is not taken.
+    QStringList told;
+    h.posting = [&](int done, int total) {
+        told << QStringLiteral("%1/%2 answered=%3 posted=%4")
+                    .arg(done)
+                    .arg(total)
+                    .arg(answered)
+                    .arg(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Posted YN] = 1")).toInt());
+        return false;
+    };
+    const PayManyRun::Outcome out = PayManyRun::Run(db(), inputs(), h);
     ASSERT_EQ(out.result, Result::Posted);
+    EXPECT_EQ(told, (QStringList{"0/2 answered=1 posted=0", "1/2 answered=1 posted=1"}));
     EXPECT_EQ(checksShown, 1);
     ASSERT_EQ(out.notices.size(), 1);
     EXPECT_EQ(out.notices[0].text, QStringLiteral("Transaction Posted!"));

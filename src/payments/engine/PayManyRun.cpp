@@ -385,13 +385,15 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
     }
 }
 
-void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out)
+void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out, const ProgressFn& progress)
 {
     QList<Check> posted, refused, failed;
     int n = 0;
     Notices notices;
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     for (Check& c : checks) {
+        // Told only: the printed checks are all posted (a stop midway would leave printed checks unposted).
+        ReportProgress(progress, n, int(checks.size()));
         const CheckPosting result = postCheck(db, in, company, c, ++n, notices);
         c.posted = result == CheckPosting::Posted;
         if (!c.posted)
@@ -427,7 +429,7 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
 }
 
 // Carries out the answer to a run's question, the run held.
-void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHold& hold, Outcome& out)
+void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHold& hold, Outcome& out, const ProgressFn& progress)
 {
     try {
         // A workstation that found this run cut off (this one's hold lapsed) may have answered it already.
@@ -451,7 +453,7 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
         return;
     }
     if (printed)
-        postRun(db, in, runId, out.checks, out);
+        postRun(db, in, runId, out.checks, out, progress);
     else
         voidRun(db, in, runId, out.checks, out);
     hold.release();
@@ -584,7 +586,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         // Committed: the question waits outside any transaction, the run held meanwhile.
         hold.keepWhileWaiting();
         const bool printed = printChecks(db, in, out.checks, hooks, out.notices);
-        answer(db, in, runId, printed, hold, out);
+        answer(db, in, runId, printed, hold, out, hooks.posting);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
@@ -673,7 +675,7 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
         for (const RunCheck& c : run.openChecks())
             out.checks << Check{c.vendorId, c.checkNo, c.amount, c.paymentId, false};
         out.written = true;
-        answer(db, in, runId, a == Answer::Post, hold, out);
+        answer(db, in, runId, a == Answer::Post, hold, out, hooks.posting);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("Form_Load"), e, out.notices);

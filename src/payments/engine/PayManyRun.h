@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Progress.h"
 
 #include <QDate>
 #include <QList>
@@ -90,6 +91,9 @@ struct Hooks {
     // window does it from a timer of its event loop): called with the renewal as the wait begins, and
     // with none once the answer is carried out. Without it the hold is not renewed while a question waits.
     std::function<void(std::function<void()> renew)> keepHeld;
+    // Told each check of a run answered Post before it is posted; the run posts every check whatever
+    // it answers. Called once the question has been answered, never while it waits.
+    ProgressFn posting;
 };
 
 enum class Result { Refused, Cancelled, Voided, Posted };
