@@ -45,11 +45,12 @@ bool isInput(QEvent::Type type)
 
 } // namespace
 
-// Refuses clicks, keys and closing to every window but the run's own and a question the work asks
-// meanwhile (a modal window opened during the run); what is refused is dropped, not kept for later.
+// Refuses clicks, keys and closing to every window but a progress window (this run's, or that of a run
+// the work started in turn) and a question the work asks meanwhile (a modal window opened during the
+// run); what is refused is dropped, not kept for later.
 class InputRefusal : public QObject {
 public:
-    explicit InputRefusal(const QPointer<ProgressWindow>& window) : window_(window) { qApp->installEventFilter(this); }
+    InputRefusal() { qApp->installEventFilter(this); }
     ~InputRefusal() override { qApp->removeEventFilter(this); }
 
 protected:
@@ -61,7 +62,7 @@ protected:
         if (event->type() == QEvent::Close && !event->spontaneous())
             return false;
         const QWidget* top = static_cast<QWidget*>(watched)->window();
-        if (top == window_.data())
+        if (qobject_cast<const ProgressWindow*>(top))
             return false;
         if (top->isModal() && top == QApplication::activeModalWidget() && top != modalAtStart_)
             return false;
@@ -70,7 +71,6 @@ protected:
     }
 
 private:
-    QPointer<ProgressWindow> window_;
     const QWidget* modalAtStart_ = QApplication::activeModalWidget();
 };
 
@@ -79,7 +79,7 @@ ProgressRun::ProgressRun(QWidget* caller, QString label, Stopping stopping)
 {
     ++gRunsUnderWay;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        refusal_ = std::make_unique<InputRefusal>(window_);
+        refusal_ = std::make_unique<InputRefusal>();
 }
 
 ProgressRun::~ProgressRun()
@@ -143,8 +143,6 @@ void ProgressRun::showWindow()
 {
     QWidget* owner = caller_ ? caller_->window() : nullptr;
     window_ = new ProgressWindow(owner, label_, stopping_ == Stopping::Cancellable);
-    // The refusal lets this window's input through from now on.
-    refusal_ = std::make_unique<InputRefusal>(window_);
     window_->setProgress(done_, total_);
     window_->adjustSize();
     if (owner)

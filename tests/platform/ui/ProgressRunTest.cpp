@@ -146,6 +146,15 @@ TEST_F(ProgressRunTest, TheCallerTakesNoInputWhileTheWorkRunsButAQuestionOfTheWo
         EXPECT_TRUE(answered);
         UiDriver::click(caller.start);
         EXPECT_EQ(caller.clicks, 0) << "after the question the caller still waits for the work";
+
+        // A run the work starts in turn (a report, say) can be cancelled in its own window.
+        ProgressRun inner(&caller.window, QStringLiteral("Inner"), ProgressRun::Stopping::Cancellable);
+        now_ += 1000ms;
+        EXPECT_TRUE(inner.step(0, 1));
+        ASSERT_NE(inner.window(), nullptr);
+        UiDriver::click(inner.window(), QStringLiteral("cmdCancel"));
+        EXPECT_FALSE(inner.step(1, 1));
+        EXPECT_TRUE(run.step(2, 2)) << "the outer run goes on";
     }
     EXPECT_FALSE(ProgressRun::underWay());
     UiDriver::click(caller.start);
