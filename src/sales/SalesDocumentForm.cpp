@@ -13,6 +13,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "companydata/CompanySettings.h"
 #include "companydata/Primary_Function.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
@@ -168,6 +169,9 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         auto project = col(QStringLiteral("Project ID"), QStringLiteral("Project"));
         project.typed = true;
         c.lineColumns = {account, description, amount, project};
+        // Keys typed into a line without its account would go nowhere: the user is told instead.
+        c.keyFirstMessage = QStringLiteral("Choose the line's account first, with the button in its Account No cell.");
+        c.keyFirstTitle = kind.caption;
     } else {
         auto item = col(QStringLiteral("Item ID"), QStringLiteral("Item Id"));
         auto qty = col(QStringLiteral("Order Qty"), QStringLiteral("Qty"), DisplayFormat::number(0), centre);
@@ -182,7 +186,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         tax.button = CustomerHeader::toggleTax;
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
-        account.typed = true;
+        account.typed = !kind.returnAccountLines;
         auto project = col(QStringLiteral("Project"), QStringLiteral("Project"));
         project.typed = true;
         c.lineColumns = {item, col(QStringLiteral("Item Desc."), QStringLiteral("Description")), qty,
@@ -264,6 +268,8 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
         h.accountColumn = 0;
         h.projectColumn = 3;
     }
+    if (kind.returnAccountLines)
+        h.accountColumn = -1;
     return h;
 }
 
@@ -375,9 +381,20 @@ void SalesDocumentForm::LookupProduct(int row)
     const std::optional<SalesLookups::Product> p = SalesLookups::pickProduct(this);
     if (!p)
         return;
+    const QString account = kind_.returnAccountLines ? companyReturnAccount() : p->salesAccount;
     CustomerHeader::setLineCells(*this, row,
                                  {{0, p->id}, {1, p->description}, {2, 0}, {3, p->unit}, {4, p->standardCost.toVariant()},
-                                  {5, p->price.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, p->salesAccount}});
+                                  {5, p->price.toVariant()}, {6, 0}, {7, p->taxable ? 1 : 0}, {8, p->newPrice.toVariant()}, {9, account}});
+}
+
+QString SalesDocumentForm::companyReturnAccount()
+{
+    try {
+        return CompanySettings::readOrEmpty(database()).salesReturnAcct().trimmed();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+        return {}; // the line is kept; the posting's account check names an account missing
+    }
 }
 
 // ---------------------------------------------------------------- credit, checks, post, print

@@ -19,6 +19,9 @@ public:
         int coaCode = 3;             // the ledger-account pick's caller code
         int bankCode = 3;            // the bank-account pick's caller code
         int salesperson = 244;       // the index of the salesperson list, cbPurchase(<n>)
+        // The lines' ledger account is the company's sales return account, which the posting debits for
+        // every line: the account column shows it and is neither typed nor picked.
+        bool returnAccountLines = false;
         QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
         // The kind's own changes to the configuration made for it (fields it lacks, its checks, hooks).
         std::function<void(DocumentConfig&)> shape;
@@ -53,6 +56,8 @@ protected:
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);
+    // [SYS COM Sales Return Acct]; empty when not set.
+    QString companyReturnAccount();
     void print();
 
     Kind kind_;

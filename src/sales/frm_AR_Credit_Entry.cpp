@@ -44,8 +44,7 @@ void shapeCredit(DocumentConfig& c)
                   {tf(6), empty + QStringLiteral("Due Date")}};
     c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
 
-    // A line gets its account through the pick list; only the amount and the project are typed.
-    c.lineColumns[1].typed = false;
+    // A line gets its account through the pick list; its description, amount and project are typed.
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(7), false},
                      {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(6), true}};
 

@@ -1,15 +1,10 @@
 #include "sales/frm_AR_Return_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "lookups/frm_LookupCOA.h"
-#include "platform/ui/DocumentLinesModel.h"
-#include "platform/ui/DocumentModel.h"
-#include "platform/ui/Forms.h"
 #include "sales/CreditReturnHooks.h"
 #include "posting/SalesPosting.h"
 
 #include <QCheckBox>
-#include <QPointer>
 
 namespace H = CreditReturnHooks;
 
@@ -17,8 +12,6 @@ namespace {
 
 using ControlNames::tf;
 using ControlNames::cb;
-
-constexpr int kAccountColumn = 9;
 
 // The date boxes as the sales memo has them: the date the user picks, then the same date again.
 void placeDate(DocumentConfig& c, int index, const QString& label, const QString& button, int row)
@@ -86,6 +79,7 @@ SalesDocumentForm::Kind returnKind()
     k.dateCodes[0] = 1628;
     k.dateCodes[1] = 1629;
     k.dateCodes[2] = 1630;
+    k.returnAccountLines = true;
     k.shape = shapeReturn;
     k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
                   {QStringLiteral("cmdAddNewCust"), QStringLiteral("Add  new  customer")},
@@ -124,18 +118,4 @@ void frm_AR_Return_Entry::postShown()
 bool frm_AR_Return_Entry::ValidatePost()
 {
     return H::ValidateAmount(*this, tf(24));
-}
-
-void frm_AR_Return_Entry::LookupAccount(int row)
-{
-    // The chart's pick list has no hand-back for this window: the chosen account is written here.
-    QPointer<frm_LookupCOA> dialog = Forms::get<frm_LookupCOA>();
-    dialog->openStandard(3);
-    const std::optional<PickRow> chosen = dialog->choose();
-    if (dialog)
-        dialog->close();
-    if (!chosen)
-        return;
-    DocumentLinesModel& lines = document()->linesModel();
-    lines.setData(lines.index(row, kAccountColumn), chosen->text(0), Qt::EditRole);
 }

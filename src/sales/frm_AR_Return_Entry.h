@@ -2,7 +2,8 @@
 #include "sales/SalesDocumentForm.h"
 
 // "Return Entry": the returns of goods in [AR Sales], with item lines; posting brings the goods back
-// into stock and credits the customer.
+// into stock and credits the customer. Its lines show the company's sales return account, which the
+// posting debits with the whole subtotal.
 class frm_AR_Return_Entry : public SalesDocumentForm {
     Q_OBJECT
 public:
@@ -10,8 +11,6 @@ public:
 
     // True when the subtotal is above zero; otherwise says so.
     bool ValidatePost();
-    // The ledger account pick list for a line's GL Account cell.
-    void LookupAccount(int row) override;
 
 protected:
     // Update stores what is shown; the tax percent stays as it is.
