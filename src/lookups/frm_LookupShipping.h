@@ -3,8 +3,9 @@
 
 class HandBackTable;
 
-// Picks one of a customer's ship-to addresses of [AR Ship To]. The document windows take the address
-// into their ship-to boxes; the ship-to window takes the ID and moves to that address.
+// Picks one of a customer's ship-to addresses of [AR Ship To]. The ship-to window opens it and takes the
+// ID to move to that address; the sales document windows take their ship-to through the generic lookup,
+// though the hand-back still knows their ship-to boxes.
 class frm_LookupShipping : public PickList {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #include "sales/SalesLookups.h"
 
 #include "customers/CustomerWindows.h"
+#include "lookups/AllLookup.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCustomer.h"
 #include "lookups/frm_LookupProduct.h"
-#include "lookups/frm_LookupShipping.h"
 #include "platform/ui/Forms.h"
 
 namespace SalesLookups {
@@ -37,7 +37,15 @@ bool pickCustomer(QWidget* window)
 
 bool pickShipTo(QWidget* window, const QString& customerId)
 {
-    return installed().shipTo ? installed().shipTo(window, customerId) : frm_LookupShipping::lookup(window, customerId);
+    if (installed().shipTo)
+        return installed().shipTo(window, customerId);
+    // The generic lookup: a customer without ship-to rows is told so and no list opens.
+    return AllLookup::lookup(window, 1001,
+                             QStringLiteral("SELECT [AR SHIP ID], [AR SHIP Name], [AR SHIP Address 1], [AR SHIP Address 2], [AR SHIP City], "
+                                            "[AR SHIP State], [AR SHIP Postal], [AR SHIP Country] FROM [AR Ship To] "
+                                            "WHERE LOWER([AR SHIP Customer ID]) = LOWER(?) ORDER BY [AR SHIP ID]"),
+                             {customerId}, QStringLiteral("Shipping Address"),
+                             QStringLiteral("Shipping ID//Place Name//Address 1//Address 2//City//State//Postal//Country"));
 }
 
 void showNewCustomer(QWidget* window)

@@ -7,9 +7,10 @@
 
 class QWidget;
 
-// The pick lists and the customer window the sales document windows open. The customer, ship-to and
-// product lists are the lookups' own and the new-customer window the customer area's, unless a stand-in
-// is installed here (tests install one; an empty one puts the real one back).
+// The pick lists and the customer window the sales document windows open. The customer and product
+// lists are the lookups' own, the ship-to list the generic lookup over the customer's ship-to rows and
+// the new-customer window the customer area's, unless a stand-in is installed here (tests install one;
+// an empty one puts the real one back).
 namespace SalesLookups {
 
 // The customer pick: writes the chosen customer's id, name and address into txtFieldsCust(0..7) and
