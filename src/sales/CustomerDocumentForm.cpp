@@ -2,6 +2,7 @@
 
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
+#include "sales/CustomerDefaults.h"
 #include "sales/CustomerHeader.h"
 #include "sales/SalesLookups.h"
 
@@ -86,14 +87,15 @@ void CustomerDocumentForm::SelectComboItem(int index)
 
 void CustomerDocumentForm::cmdLookupAdd_Click()
 {
+    const QString before = text(CustomerHeader::cust(0));
     SalesLookups::pickCustomer(this);
     if (!text(CustomerHeader::cust(0)).isEmpty())
-        fillCustomer();
+        fillCustomer(before);
 }
 
-void CustomerDocumentForm::fillCustomer()
+void CustomerDocumentForm::fillCustomer(const QString& previousCustomer)
 {
-    if (CustomerHeader::fillCustomer(*this, header_.prefix, header_.salesperson))
+    if (CustomerDefaults::fill(*this, header_.prefix, header_.salesperson, previousCustomer))
         refreshTaxPercent();
 }
 

@@ -46,8 +46,9 @@ protected:
     bool comboLeftUnlisted(const QString& combo) override;
     // The item, ledger account and project picks of the line grid.
     void lineButton(int row, int column) override;
-    // The customer's record into the header; then the tax percent, when it filled.
-    void fillCustomer();
+    // The customer's defaults into the header's boxes that hold no choice of the user's (CustomerDefaults);
+    // then the tax percent, when the customer was found. `previousCustomer`: the ID shown before the pick.
+    void fillCustomer(const QString& previousCustomer = {});
     // Shows the tax group's percent.
     virtual void refreshTaxPercent() = 0;
     // A tax group picked from its list: with none the tax percent is 0, else the group's.

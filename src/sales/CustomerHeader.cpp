@@ -1,14 +1,12 @@
 #include "sales/CustomerHeader.h"
 
 #include "common/DocumentForm.h"
-#include "companydata/Primary_Function.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/Messages.h"
 #include "sales/SalesLookups.h"
 #include "sales/engine/DocumentCustomer.h"
 #include "posting/Sales_Entry_Module.h"
@@ -209,61 +207,6 @@ void takeCode(DocumentForm& w, int index, int salesperson)
 }
 
 // ---------------------------------------------------------------- customer
-
-bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson)
-{
-    Recordset* h = w.adoPrimaryRS();
-    if (!h || !h->hasCurrent())
-        return false;
-    Database& db = w.database();
-    QSqlRecord r;
-    try {
-        r = db.recordOf(QStringLiteral("SELECT * FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"), {w.text(cust(0))});
-    } catch (const DbError&) {
-        r = QSqlRecord();
-    }
-    if (r.isEmpty()) {
-        Messages::show(QStringLiteral("Customer not found."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
-        w.setText(cust(0), QString());
-        h->setValue(prefix + QStringLiteral(" Customer ID"), QVariant());
-        return false;
-    }
-    const QString person = r.value(QStringLiteral("AR CUST Salesperson")).toString();
-    const QString taxGroup = r.value(QStringLiteral("AR CUST Tax Group")).toString();
-    w.setText(cust(8), person);
-    w.setText(cb(5), r.value(QStringLiteral("AR CUST Payment Terms")).toString());
-    w.setText(cust(9), taxGroup);
-    w.setText(tf(28), QString::number(r.value(QStringLiteral("AR CUST Discount %")).toDouble()));
-    if (h->editMode() == Recordset::EditMode::None)
-        return true;
-
-    QString personItem = person;
-    try {
-        const QVariant name = db.scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {person});
-        if (name.isValid())
-            personItem += QStringLiteral(" : ") + name.toString();
-    } catch (const DbError&) {
-        // No employee list: the bare code stays.
-    }
-    w.combo(cb(salesperson))->setEditText(personItem);
-    // The customer names its tax group; the document keeps the group's code, which the rates are under.
-    try {
-        const QSqlRecord group = db.recordOf(
-            QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ? OR [SYS TAXGRP ID] = ?"),
-            {taxGroup, taxGroup});
-        if (!group.isEmpty()) {
-            const QString id = group.value(0).toString();
-            w.setText(cust(9), id);
-            w.combo(cb(3))->setEditText(id + (group.value(1).isNull() ? QString() : QStringLiteral(" : ") + group.value(1).toString()));
-        }
-    } catch (const DbError&) {
-        // No tax group list: the customer's text stays.
-    }
-    w.setText(cb(2), Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Shipping Method]"), QStringLiteral("[SYS COMPANY]")).toString());
-    if (w.box(tf(35)))
-        w.setText(tf(35), Primary_Function::LookupField(QStringLiteral("[SYS COM Sales Cash Acct]"), QStringLiteral("[SYS COMPANY]")).toString().trimmed());
-    return true;
-}
 
 void pickProject(DocumentForm& w, int row, int code)
 {

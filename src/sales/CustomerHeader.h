@@ -71,10 +71,6 @@ void fillCodeList(DocumentForm& w, int index);
 void selectCode(DocumentForm& w, int index);
 // A pick in the tax group or the salesperson list stores the picked code in its code box.
 void takeCode(DocumentForm& w, int index, int salesperson);
-// Fills the header from the customer whose ID is in txtFieldsCust(0): salesperson, terms, tax group,
-// discount and, while editing, the code lists, the company's ship method and cash account. Without
-// such a customer it says "Customer not found.", clears the ID and answers false.
-bool fillCustomer(DocumentForm& w, const QString& prefix, int salesperson);
 // The project pick list (the generic lookup with its code) for a line's project cell: the projects of
 // the document's customer.
 void pickProject(DocumentForm& w, int row, int code);

@@ -132,6 +132,18 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                    << DocumentConfig::Required{cb(2), empty + QStringLiteral("Ship Via")};
         c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
     } else {
+        // The purchase order only for Create Invoice, which checks it first; the payment's method and
+        // bank account only while money is paid with the order.
+        c.required.prepend({tf(14), QStringLiteral("You must specify a purchase order")});
+        c.requiredNow = [](DocumentForm& w, const QString& control) {
+            if (control == tf(14)) {
+                const auto* order = qobject_cast<const OrderDocumentForm*>(&w);
+                return order && order->creatingInvoice();
+            }
+            if (control == tf(35) || control == cb(16))
+                return w.money(tf(36)) > Money();
+            return true;
+        };
         c.required << DocumentConfig::Required{cb(244), empty + QStringLiteral("Salesperson")}
                    << DocumentConfig::Required{cb(3), empty + QStringLiteral("Sales Tax")}
                    << DocumentConfig::Required{cb(5), empty + QStringLiteral("Payment Terms")}

@@ -34,6 +34,9 @@ public:
     int priceColumn() const { return kind_ == OrderKind::Quote ? 4 : 5; }
     int totalColumn() const { return kind_ == OrderKind::Quote ? 5 : 8; }
 
+    // Whether the required boxes are being checked for Create Invoice, which needs the purchase order too.
+    bool creatingInvoice() const { return creatingInvoice_; }
+
 protected:
     // Adds a button to the button bar.
     QPushButton* addBarButton(const QString& name, const QString& caption);
@@ -43,6 +46,8 @@ protected:
     void computeTotals() override { CalcTotals(); }
     void computeLineTotal(int row) override { CalcLineTotal(row); }
     void lineCellTyped(int row, int column) override { QtyEdited(row, column); }
+
+    bool creatingInvoice_ = false;
 
 private:
     static DocumentConfig makeConfig(OrderKind kind);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace SE = Sales_Entry_Module;
 
@@ -174,12 +175,12 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
                        Messages::Buttons::Ok);
         return;
     }
-    if (text(tf(14)).isEmpty()) {
-        Messages::show(QStringLiteral("You must specify a purchase order"), kCreation, Messages::Icon::Warning, Messages::Buttons::Ok);
-        return;
+    {
+        // The purchase order is checked with the other required boxes, so that one look names them all.
+        const QScopedValueRollback invoicing(creatingInvoice_, true);
+        if (!CheckEmptyFields())
+            return;
     }
-    if (!CheckEmptyFields())
-        return;
     if (check(QStringLiteral("chkInvoiced"))->isChecked() || document()->currentLocked()) {
         Messages::show(QStringLiteral("Duplicate Invoice is not allowed"), kCreation, Messages::Icon::Warning, Messages::Buttons::Ok);
         return;

@@ -136,18 +136,16 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$43.30"));
     EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$43.30"));
 
-    // A quote brings no purchase order, recurrence, payment method or bank account.
-    script.expect(QStringLiteral("You must specify a purchase order"), QStringLiteral("Error Invoice Creation"), Messages::Icon::Warning,
+    // A quote brings no purchase order, which the invoice needs; the order starts with no recurrence, and
+    // with nothing paid it needs no payment method or bank account.
+    EXPECT_EQ(text("cbPurchase(15)"), QStringLiteral("Never"));
+    EXPECT_EQ(text("cbPurchase(16)"), QString());
+    EXPECT_EQ(text("txtFields(35)"), QString());
+    script.expect(QStringLiteral("You must specify a purchase order"), QStringLiteral("Empty Data"), Messages::Icon::Information,
                   Messages::Buttons::Ok);
     click(button("cmdCreateInvoice"));
     script.verify();
     setText("txtFields(14)", QStringLiteral("PO-1"));
-    script.expect(QStringLiteral("There is an empty data in Recurring "), QStringLiteral("Empty Data"));
-    click(button("cmdCreateInvoice"));
-    script.verify();
-    setText("cbPurchase(15)", QStringLiteral("Never"));
-    setText("cbPurchase(16)", QStringLiteral("Check"));
-    setText("txtFields(35)", QStringLiteral("110000"));
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
 
     script.expect(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
@@ -287,6 +285,52 @@ TEST_P(OrderWindowTest, InvoiceNotPostedAndRefusals)
     EXPECT_EQ(posts, 0);
     EXPECT_TRUE(DbValue::toFlag(orderRow(order).value(QStringLiteral("AR ORDER Invoiced"))));
     EXPECT_EQ(count(QStringLiteral("AR Order")), 1); // all of it invoiced: no backorder
+}
+
+// Create Invoice asks for the purchase order the invoice carries, and for the payment's method and bank
+// account only when money was paid with the order; a Save of the order asks for neither.
+TEST_P(OrderWindowTest, CreateInvoiceAsksOnlyForWhatTheInvoiceNeeds)
+{
+    const int order = addOrder(QStringLiteral("Order"), QStringLiteral("700"), QString());
+    db().exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Shipping Method] = 'UPS', [AR ORDER Recur Type] = 'Never', [AR ORDER Ship Date] = ?, "
+                             "[AR ORDER Amount Paid] = 0, [AR ORDER Check Number] = NULL"),
+              {QDate(2026, 3, 5)});
+    addOrderLine(order, QStringLiteral("A"), 5, 5, 50);
+    open<frm_AR_Order_Entry>();
+    ASSERT_EQ(shownDocument(), order);
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    MessageScript script;
+    const QString empty = QStringLiteral("There is an empty data in ");
+    auto createInvoiceSays = [&](const QString& message) {
+        const bool question = message.startsWith(QStringLiteral("Are you sure"));
+        script.expect(message, question ? QStringLiteral("Create Invoice") : QStringLiteral("Empty Data"),
+                      question ? Messages::Answer::No : Messages::Answer::Ok);
+        click(button("cmdCreateInvoice"));
+        script.verify();
+    };
+    auto typePaid = [&](const QString& amount) {
+        ASSERT_TRUE(UiDriver::typeInto(form.get(), QStringLiteral("txtFields(36)"), amount, UiDriver::Typing::Replace));
+        ASSERT_TRUE(UiDriver::leave(form.get(), QStringLiteral("txtFields(36)")));
+    };
+
+    click(button("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+    createInvoiceSays(QStringLiteral("You must specify a purchase order"));
+    ASSERT_TRUE(UiDriver::typeInto(form.get(), QStringLiteral("txtFields(14)"), QStringLiteral("PO-9")));
+    createInvoiceSays(QStringLiteral("Are you sure you want to create an invoice from this order?"));
+
+    typePaid(QStringLiteral("10"));
+    createInvoiceSays(empty + QStringLiteral("Payment methods "));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(16)"), QStringLiteral("Check")));
+    createInvoiceSays(empty + QStringLiteral("Bank Account"));
+    setText("txtFields(35)", QStringLiteral("110000"));
+    createInvoiceSays(QStringLiteral("Are you sure you want to create an invoice from this order?"));
+
+    typePaid(QStringLiteral("0"));
+    setText("txtFields(35)", QString());
+    createInvoiceSays(QStringLiteral("Are you sure you want to create an invoice from this order?"));
+    EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
 }
 
 TEST_P(OrderWindowTest, APostingThatFailsLeavesTheInvoiceUnposted)

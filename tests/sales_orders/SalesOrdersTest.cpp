@@ -325,6 +325,7 @@ TEST_P(SalesOrdersTest, QuoteBecomesAnOrderInPlaceAndNumbersAreRebuilt)
     EXPECT_EQ(r.value(QStringLiteral("AR ORDER Document Type")).toString(), QStringLiteral("Order"));
     EXPECT_EQ(r.value(QStringLiteral("AR ORDER Ext Document #")).toString(), QStringLiteral("5"));
     EXPECT_EQ(Money::fromVariant(r.value(QStringLiteral("AR ORDER Total"))), usd(54.13));
+    EXPECT_EQ(r.value(QStringLiteral("AR ORDER Recur Type")).toString(), QStringLiteral("Never")); // a new order's
     EXPECT_EQ(orderLines(quote).size(), 1);
 
     db().exec(QStringLiteral("INSERT INTO [Order Numbers] ([Document ID]) VALUES ('stale')"));

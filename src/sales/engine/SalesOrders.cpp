@@ -216,7 +216,9 @@ void RedoSalesNumbers(Database& db)
 
 bool CreateOrderFromQuote(Database& db, int documentNumber)
 {
-    return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order' "
+    // A quote has no recurrence: the order starts with the one a new order is given.
+    return db.exec(QStringLiteral("UPDATE [AR Order] SET [AR ORDER Document Type] = 'Order', "
+                                  "[AR ORDER Recur Type] = COALESCE(NULLIF([AR ORDER Recur Type], ''), 'Never') "
                                   "WHERE [AR ORDER Document #] = ? AND [AR ORDER Document Type] = 'Quote'"),
                    {documentNumber})
         > 0;

@@ -57,8 +57,9 @@ void RedoSalesNumbers(Database& db);
 
 // ---------------------------------------------------------------- quote to order
 
-// Turns the quote into a sales order in place: same numbers, content and lines. False when the document
-// is no quote (nothing changed). Throws DbError.
+// Turns the quote into a sales order in place: same numbers, content and lines, and the recurrence
+// "Never" that a new order starts with. False when the document is no quote (nothing changed). Throws
+// DbError.
 bool CreateOrderFromQuote(Database& db, int documentNumber);
 
 // ---------------------------------------------------------------- backorder
