@@ -9,6 +9,7 @@
 #include "platform/ui/ResizeModule.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -672,9 +673,15 @@ TEST_P(SalesWindowTest, SalesMemoRoundTrip)
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     const int doc = shownDocument();
 
-    // A memo line is an account with a typed amount; every line is taxed.
+    // A memo line is an account with a typed amount; every line is taxed. Its other cells take no keys
+    // before the account, and say so.
     RecordsetModel* m = lines();
     const int row = m->rowCount() - 1;
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    script.expect(QStringLiteral("Choose the line's account first, with the button in its Account No cell."), QStringLiteral("Sales Memo"),
+                  Messages::Icon::Information, Messages::Buttons::Ok);
+    GridTyping::clickCell(form->grid(), row, 2);
+    script.verify();
     ASSERT_TRUE(m->setData(m->index(row, 0), QStringLiteral("400000")));
     ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("100")));
     click(button("cmdCalculation"));
