@@ -53,6 +53,7 @@ struct Line {
     QString postingAccount;
     double qty = 0;      // ordered
     double received = 0; // received, or returned (RMA)
+    QString fromOrder;   // a receiving's line made from an order: that order's document number
     Money unitCost;
     Money itemTotal;
 };
@@ -71,6 +72,15 @@ struct Vendor {
     QString defaultGL;
 };
 
+// What an order still awaits of one item, in stock units, before the receiving posts; an order that is
+// gone (deleted after its conversion) awaits nothing once one of its receivings has posted.
+struct Awaited {
+    double qty = 0;
+    bool orderKept = true;
+};
+// The key of an order's item among Inputs::awaited.
+QString awaitedKey(const QString& order, const QString& itemId);
+
 struct Inputs {
     Kind kind = Kind::Receiving;
     Document doc;
@@ -80,6 +90,7 @@ struct Inputs {
     QList<double> breakQty;                    // per line: stock units in one unit of the line
     QHash<QString, std::optional<Item>> items; // by the lines' item ids in small letters (receiving, RMA)
     std::optional<Vendor> vendor;              // no value: not in [AP Vendor]
+    QHash<QString, Awaited> awaited;           // a receiving's orders, by awaitedKey
 
     const Item* item(const Line& line) const;
 };

@@ -4,6 +4,7 @@
 #include "posting/LedgerSources.h"
 #include "posting/StockCosting.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace PurchasePosting {
@@ -96,10 +97,13 @@ PaymentRecord creditRecord(const Document& d, const QString& checkNo, Money amou
 
 // The items' figures after the lines, in line order (a later line of an item starts from the earlier
 // one's result). Receivings add, returns take out; both count the line's quantities in stock units.
+// On order falls only by what a line receives of what its order still awaits; a receiving without an
+// order leaves it alone, and one of an order that is gone takes the rest of that order off as well.
 QList<ItemChange> itemChanges(const Inputs& in)
 {
     QList<ItemChange> out;
     QHash<QString, qsizetype> at;
+    QHash<QString, Awaited> awaited = in.awaited;
     const bool returning = in.kind == Kind::RMA;
     for (qsizetype i = 0; i < in.lines.size(); ++i) {
         const Line& line = in.lines[i];
@@ -122,11 +126,24 @@ QList<ItemChange> itemChanges(const Inputs& in)
         }
         if (returning) {
             c.onHand -= r;
-        } else {
-            c.onHand += r;
-            c.onOrder -= line.qty * f;
+            continue;
+        }
+        c.onHand += r;
+        if (const auto order = awaited.find(awaitedKey(line.fromOrder, line.itemId)); !line.fromOrder.isEmpty() && order != awaited.end()) {
+            const double taken = std::clamp(r, 0.0, order->qty);
+            order->qty -= taken;
+            c.onOrder -= taken;
         }
     }
+    for (auto order = awaited.cbegin(); order != awaited.cend(); ++order) {
+        const auto item = at.constFind(order.key().section(QLatin1Char('\n'), 1));
+        if (!order->orderKept && item != at.cend())
+            out[*item].onOrder -= order->qty;
+    }
+    // Never below zero, also for a figure that stood below it before.
+    if (!returning)
+        for (ItemChange& c : out)
+            c.onOrder = std::max(0.0, c.onOrder);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace PurchasePosting {
 
@@ -61,7 +62,7 @@ QList<Line> readLines(Database& db, int documentNumber)
     QList<Line> out;
     const QList<QSqlRecord> rows = db.rows(
         QStringLiteral("SELECT [AP POD ID], [AP POD Item ID], [AP POD Units], [AP POD Posting Account], [AP POD Qty], "
-                       "[AP POD Total Qty Received], [AP POD Unit Cost], [AP POD Item Total] "
+                       "[AP POD Total Qty Received], [AP POD Unit Cost], [AP POD Item Total], [AP POD Recd From PO No] "
                        "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
         {documentNumber});
     for (const QSqlRecord& r : rows) {
@@ -74,12 +75,85 @@ QList<Line> readLines(Database& db, int documentNumber)
         l.received = number(r, 5);
         l.unitCost = Money::fromStored(r.value(6));
         l.itemTotal = Money::fromStored(r.value(7));
+        l.fromOrder = textValue(r.value(8));
         out << l;
     }
     return out;
 }
 
+// Each line's item and quantity in stock units.
+struct Quantity {
+    QString item; // in small letters
+    double qty = 0;
+};
+QList<Quantity> inStockUnits(Database& db, const QList<QSqlRecord>& rows)
+{
+    QList<std::pair<QString, QString>> units;
+    for (const QSqlRecord& r : rows)
+        units.append({textValue(r.value(0)), textValue(r.value(1))});
+    const QList<double> sizes = Utility_Module::GetBreakQtys(db, units);
+    QList<Quantity> out;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        out << Quantity{units[i].first.toLower(), number(rows[i], 2) * sizes.value(i, 1.0)};
+    return out;
+}
+
+// What each order of the receiving's lines still awaits of their items: what it ordered less what its
+// posted receivings took in. Read once the items are held, so that a receiving of the same order posting
+// alongside has either committed or waits. An order that is gone counts what this receiving ordered of it.
+QHash<QString, Awaited> readAwaited(Database& db, const Document& doc, const QList<Line>& lines, const QList<double>& breakQty)
+{
+    QHash<QString, Awaited> out;
+    QStringList orders;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].fromOrder.isEmpty() && !lines[i].itemId.isEmpty()) {
+            out.insert(awaitedKey(lines[i].fromOrder, lines[i].itemId), Awaited{});
+            if (!orders.contains(lines[i].fromOrder))
+                orders << lines[i].fromOrder;
+        }
+    for (const QString& order : std::as_const(orders)) {
+        bool numeric = false;
+        const int key = order.toInt(&numeric);
+        const bool kept = numeric && db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"),
+                                               {key})
+                                         .isValid();
+        QHash<QString, double> ordered;
+        if (kept) {
+            for (const Quantity& q : inStockUnits(db, db.rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] "
+                                                                             "WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                                              {key})))
+                ordered[q.item] += q.qty;
+        } else {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (lines[i].fromOrder == order)
+                    ordered[lines[i].itemId.toLower()] += lines[i].qty * breakQty.value(i, 1.0);
+        }
+        QHash<QString, double> received;
+        for (const Quantity& q :
+             inStockUnits(db, db.rows(QStringLiteral("SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
+                                                     "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                                                     "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
+                                                     "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
+                                      {order, doc.number})))
+            received[q.item] += q.qty;
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            const QString prefix = awaitedKey(order, QString());
+            if (!it.key().startsWith(prefix))
+                continue;
+            const QString item = it.key().mid(prefix.size());
+            it->qty = std::max(0.0, ordered.value(item) - received.value(item));
+            it->orderKept = kept;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QString awaitedKey(const QString& order, const QString& itemId)
+{
+    return order + QLatin1Char('\n') + itemId.toLower();
+}
 
 const Item* Inputs::item(const Line& line) const
 {
@@ -153,6 +227,8 @@ Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySet
         }
         in.breakQty = Utility_Module::GetBreakQtys(db, units);
         in.items = readItems(db, ids);
+        if (kind == Kind::Receiving)
+            in.awaited = readAwaited(db, doc, in.lines, in.breakQty);
     }
     return in;
 }

@@ -31,8 +31,9 @@ TEST_P(GoldenPurchasePostingTest, Receiving)
     EXPECT_EQ(vendorFigures(), QStringLiteral("P67.00/1 L67.00/1 Pay20.00/1 L20.00/1 Owed47.00"));
     EXPECT_EQ(records(), QStringList{QStringLiteral("Payment|555|20.00|0.00|1010|0|%1:20.00:0").arg(doc)});
     // Bolts: (10 x 3 + 10 x 5) / 20. Nuts: stock below zero counts as none, so the average is the cost.
-    EXPECT_EQ(itemFigures(QStringLiteral("BOLTS")), QStringLiteral("20/0 5.0000 4.0000"));
-    EXPECT_EQ(itemFigures(QStringLiteral("NUTS")), QStringLiteral("-2/-4 2.0000 2.0000"));
+    // A receiving made from no order leaves what is on order as it was.
+    EXPECT_EQ(itemFigures(QStringLiteral("BOLTS")), QStringLiteral("20/10 5.0000 4.0000"));
+    EXPECT_EQ(itemFigures(QStringLiteral("NUTS")), QStringLiteral("-2/0 2.0000 2.0000"));
     EXPECT_EQ(balance(QStringLiteral("2000")), usd(-47));
 }
 

@@ -90,7 +90,7 @@ TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnO
     const PE::Copy second = PE::ConvertOrder(db(), order);
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.number, QStringLiteral("123-2"));
-    EXPECT_EQ(onOrder(QStringLiteral("A")), 16);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 8) << "an order is put on order once, however often it is converted";
 }
 
 // On order and on hand are counted in the item's own unit: an order of boxes of twelve puts twelve a box

@@ -152,7 +152,7 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 0);
     EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {order}), 0);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-2'")), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 8);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 4);
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
 }
 

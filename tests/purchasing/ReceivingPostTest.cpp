@@ -108,7 +108,7 @@ TEST_P(ReceivingPostTest, APartialReceiptPaidByComputerCheckPosts)
     EXPECT_EQ(Money::fromVariant(vendor.value(QStringLiteral("AP VEN Payments Lifetime"))), usd(120));
     const QSqlRecord stock = db().recordOf(QStringLiteral("SELECT * FROM [INV Items] WHERE [INV ITEM Id] = 'A'"));
     EXPECT_EQ(stock.value(QStringLiteral("INV ITEM Qty On Hand")).toDouble(), 3);
-    EXPECT_EQ(stock.value(QStringLiteral("INV ITEM Qty On Order")).toDouble(), 0);
+    EXPECT_EQ(stock.value(QStringLiteral("INV ITEM Qty On Order")).toDouble(), 2) << "3 of the order's 5 are in, 2 still to come";
     EXPECT_EQ(Money::fromVariant(stock.value(QStringLiteral("INV ITEM Last Cost"))), usd(100));
     EXPECT_EQ(Money::fromVariant(stock.value(QStringLiteral("INV ITEM Average Cost"))), usd(100));
     const QStringList ledger = CompanyRows::ledgerLines(db());

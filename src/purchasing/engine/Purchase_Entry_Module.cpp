@@ -5,6 +5,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
@@ -243,11 +244,26 @@ Copy ConvertOrder(Database& db, int documentNo)
     const QVariant type = db.scalar(QStringLiteral("SELECT [AP PO Document Type] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
     if (type.toString() != QLatin1String("PO"))
         return {};
+    // The order's row is held: two conversions of it at once put it on order once.
+    RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
+    const bool onOrderAlready =
+        DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo}));
     const Copy copy = copyInside(db, documentNo);
     if (!copy.ok)
         return copy;
-    // On order is kept in the item's own unit, as the receiving's posting takes it off again: each
-    // line's quantity times its unit's size, the item matched without letter case.
+    // The receiving's lines name their order, so that its posting takes off only what it receives of
+    // what the order still awaits.
+    db.exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Recd From PO No] = ? WHERE [AP POD Document No] = ?"),
+            {QString::number(documentNo), copy.documentNo});
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Open YN] = 0 WHERE [AP PO Document No] = ?"), {copy.documentNo});
+    if (onOrderAlready) {
+        tx.commit();
+        return copy;
+    }
+    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Open YN] = 1 WHERE [AP PO Document No] = ?"), {documentNo});
+    // An order goes on order at its first conversion; a later one receives what it still awaits. On order
+    // is kept in the item's own unit, as the receiving's posting takes it off again: each line's quantity
+    // times its unit's size, the item matched without letter case.
     const QList<QSqlRecord> lines = db.rows(
         QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
                        "AND [AP POD Item ID] IS NOT NULL ORDER BY [AP POD ID]"),
