@@ -38,14 +38,51 @@ TEST_P(ProductionPostingTest, BuildsTheAssemblyAndConsumesItsComponentsThroughTh
     addProductionLine(doc, QStringLiteral("A"), 2, usd(12.50), usd(25.00));
     ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
 
-    // (25.00 + 4 x 10.00) / 6 = 10.8333..., kept in cents; the last cost is not production's.
-    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{6, usd(10.83), usd(10.00)}));
+    // Built at what its components go out at, not at the line's 12.50: one A takes 3 P at 1.50 and,
+    // through S, 8 Q at 0.25, so 6.50; (2 x 6.50 + 4 x 10.00) / 6 = 8.8333..., kept in cents.
+    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{6, usd(8.83), usd(6.50)}));
     EXPECT_EQ(stock(QStringLiteral("P")), (Stock{44, usd(1.50), usd(1.50)}));
     EXPECT_EQ(stock(QStringLiteral("Q")), (Stock{4, usd(0.25), usd(0.25)}));
     EXPECT_EQ(stock(QStringLiteral("S")), (Stock{5, usd(7.00), usd(7.00)})) << "a sub-assembly is built through, not consumed";
     EXPECT_EQ(history(), (QStringList{"5031524 Production 2024-03-15 P -6 1.50", "5031524 Production 2024-03-15 Q -16 0.25"}));
     EXPECT_EQ(count(QStringLiteral("SELECT [INV PRO Posted YN] FROM [INV Production]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
+}
+
+// A new assembly, entered at no cost as the production window takes it from the item, comes into stock
+// at the cost of what it takes out: the stock's value stays what it was, to the cent, and the line
+// keeps the cost it was posted at.
+TEST_P(ProductionPostingTest, ANewAssemblyIsBuiltAtTheCostOfItsComponents)
+{
+    addItem(QStringLiteral("DESK"), 0, Money(), QStringLiteral("Assembly"));
+    addItem(QStringLiteral("LEG"), 20, usd(1.25));
+    addItem(QStringLiteral("TOP"), 5, usd(4.10));
+    addItem(QStringLiteral("SCREW"), 100, usd(0.0333));
+    addContent(QStringLiteral("DESK"), QStringLiteral("LEG"), 4);
+    addContent(QStringLiteral("DESK"), QStringLiteral("TOP"), 1);
+    addContent(QStringLiteral("DESK"), QStringLiteral("SCREW"), 12);
+    const auto value = [&] {
+        Money v;
+        for (const QString& id : {QStringLiteral("DESK"), QStringLiteral("LEG"), QStringLiteral("TOP"), QStringLiteral("SCREW")})
+            v += stock(id).average.times(stock(id).onHand);
+        return v;
+    };
+    const Money before = value();
+    const QStringList ledger = CompanyRows::ledgerLines(db());
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("DESK"), 3, Money(), Money());
+    ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+
+    // One desk: 4 x 1.25 + 4.10 + 12 x 0.0333 = 9.4996; three take 28.4988 out of stock.
+    EXPECT_EQ(stock(QStringLiteral("DESK")), (Stock{3, usd(9.50), usd(9.4996)}));
+    EXPECT_EQ(stock(QStringLiteral("LEG")), (Stock{8, usd(1.25), usd(1.25)}));
+    EXPECT_EQ(stock(QStringLiteral("TOP")), (Stock{2, usd(4.10), usd(4.10)}));
+    EXPECT_EQ(stock(QStringLiteral("SCREW")), (Stock{64, usd(0.0333), usd(0.0333)}));
+    EXPECT_EQ(value().roundedHalfUp(2), before.roundedHalfUp(2)) << "the stock is valued as before the build";
+    const QSqlRecord line = db().recordOf(QStringLiteral("SELECT [INV PROD Cost], [INV PROD Ext Cost] FROM [INV Production Detail]"));
+    EXPECT_EQ(Money::fromVariant(line.value(0)), usd(9.4996));
+    EXPECT_EQ(Money::fromVariant(line.value(1)), usd(28.4988));
+    EXPECT_EQ(CompanyRows::ledgerLines(db()), ledger) << "components and assembly are both stock: the ledger's inventory stays as it is";
 }
 
 TEST_P(ProductionPostingTest, AverageCostRules)
@@ -136,8 +173,10 @@ TEST_P(ProductionPostingTest, RefusalsChangeNothing)
          LedgerMessages::kAmountOutOfRange, title},
         {"an extended cost that with the stock's value passes the range",
          [&] {
+             // An assembly without a bill of materials is built at the line's own cost.
+             addItem(QStringLiteral("LONE"), 4, usd(10.00), QStringLiteral("Assembly"));
              const int doc = addProduction(QDate(2024, 3, 15), QStringLiteral("R6"));
-             addProductionLine(doc, QStringLiteral("A"), 1, usd(1.00), Money::fromUnits(std::numeric_limits<std::int64_t>::max() - 1));
+             addProductionLine(doc, QStringLiteral("LONE"), 1, usd(1.00), Money::fromUnits(std::numeric_limits<std::int64_t>::max() - 1));
              return doc;
          },
          LedgerMessages::kAmountOutOfRange, title},

@@ -43,6 +43,7 @@ struct Stock {
     QString id;      // as stored
     double onHand = 0;
     Money average;
+    Money last;
     QString cogsAccount;
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);

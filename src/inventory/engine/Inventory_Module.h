@@ -27,8 +27,10 @@ std::optional<QString> DeleteItem(Database& db, const QString& itemId);
 
 // Posts a stored inventory adjustment: each line's item gets its new quantity on hand, average cost and
 // last cost, and when the document's Post To GL is set one ledger entry is posted (through GLPosting).
-// Posts a stored production document: each built assembly gets its quantity and new average cost, each
-// component of its bill of materials (flattened afresh) is taken out of stock with a history row.
+// Posts a stored production document: each component of a built assembly's bill of materials (flattened
+// afresh) is taken out of stock at its average cost with a history row, and the assembly comes in at what
+// its components went out at (its last cost one assembly's share, its average taking the build in; an
+// assembly without a bill of materials at the line's cost). The line keeps the cost it was posted at.
 //
 // Each runs on the given connection as one transaction (a savepoint of the caller's when it holds one):
 // stock, costs, history, ledger entry and the document's posted flag are written together or not at

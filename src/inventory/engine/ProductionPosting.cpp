@@ -49,7 +49,7 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
     const QString ext = header.value(0).toString();
     const QVariant date = header.value(1);
     const QList<QSqlRecord> lines = db.rows(QStringLiteral("SELECT [INV PROD Item ID], [INV PROD Quantity], [INV PROD Cost], "
-                                                           "[INV PROD Ext Cost] FROM [INV Production Detail] "
+                                                           "[INV PROD Ext Cost], [INV PROD ID] FROM [INV Production Detail] "
                                                            "WHERE [INV PROD Document No] = ? ORDER BY [INV PROD ID]"),
                                             {documentNo});
     for (const QSqlRecord& line : lines) {
@@ -57,29 +57,54 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
         if (assemblyId.trimmed().isEmpty())
             continue;
         const double n = line.isNull(1) ? 0.0 : line.value(1).toDouble();
-        const Money cost = Money::fromStored(line.value(2));
-        // A line stored without its extended cost is worth its unit cost times its quantity.
-        const Money extended = line.isNull(3) ? cost.times(n) : Money::fromStored(line.value(3));
         const std::optional<Stock> assembly = takeStock(db, assemblyId);
         if (!assembly)
             return missingItem(assemblyId);
-        const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
-        writes.next();
-        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ? WHERE [INV ITEM Id] = ?"),
-                {assembly->onHand + n, average.toVariant(), assembly->id});
-        // The bill of materials as it stands now, not as the production window last saw it.
+        // The bill of materials as it stands now, not as the production window last saw it. The
+        // components' rows are held and their costs read before anything of the line is written.
+        struct Used {
+            Stock stock;
+            double qty;
+        };
+        QList<Used> used;
+        Money components;
         for (const KitRow& k : FlattenAssembly(db, assembly->id)) {
             const std::optional<Stock> component = takeStock(db, k.component);
             if (!component)
                 return missingItem(k.component);
-            const double used = n * k.quantity;
+            used << Used{*component, n * k.quantity};
+            components = StockCosting::checkedSum(components, component->average.times(n * k.quantity));
+        }
+        // The assembly comes into stock at what its components go out at, as a receipt would, so that
+        // the stock keeps its value; without a bill of materials the line's own cost stands.
+        Money cost = Money::fromStored(line.value(2));
+        Money extended = line.isNull(3) ? cost.times(n) : Money::fromStored(line.value(3));
+        if (!used.isEmpty()) {
+            extended = components;
+            if (n > 0)
+                cost = InventoryCosting::dividedBy(extended, n);
+        }
+        const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
+        Money last = assembly->last;
+        if (n > 0 && cost > Money())
+            last = cost;
+        writes.next();
+        db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
+                               "WHERE [INV ITEM Id] = ?"),
+                {assembly->onHand + n, average.toVariant(), last.toVariant(), assembly->id});
+        if (!used.isEmpty())
+            db.exec(QStringLiteral("UPDATE [INV Production Detail] SET [INV PROD Cost] = ?, [INV PROD Ext Cost] = ? WHERE [INV PROD ID] = ?"),
+                    {cost.toVariant(), extended.toVariant(), line.value(4)});
+        for (const Used& u : used) {
+            // A component met twice is taken from what the first time left.
+            const std::optional<Stock> component = takeStock(db, u.stock.id);
             writes.next();
             db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ? WHERE [INV ITEM Id] = ?"),
-                    {component->onHand - used, component->id});
+                    {component->onHand - u.qty, component->id});
             writes.next();
             db.exec(QStringLiteral("INSERT INTO [INV History] ([INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
                                    "[INV HIST Quantity], [INV HIST Cost]) VALUES (?, 'Production', ?, ?, ?, ?)"),
-                    {ext, date, component->id, -used, component->average.toVariant()});
+                    {ext, date, component->id, -u.qty, u.stock.average.toVariant()});
         }
     }
     return {};
