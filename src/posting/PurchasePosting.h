@@ -80,6 +80,9 @@ struct Awaited {
 };
 // The key of an order's item among Inputs::awaited.
 QString awaitedKey(const QString& order, const QString& itemId);
+// What a stored order still awaits: per item in small letters, what it ordered less what its posted
+// receivings took in, in stock units and never below zero.
+QHash<QString, double> stillAwaited(Database& db, int order);
 
 struct Inputs {
     Kind kind = Kind::Receiving;

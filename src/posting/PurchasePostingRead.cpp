@@ -98,57 +98,80 @@ QList<Quantity> inStockUnits(Database& db, const QList<QSqlRecord>& rows)
     return out;
 }
 
-// What each order of the receiving's lines still awaits of their items: what it ordered less what its
-// posted receivings took in. Read once the items are held, so that a receiving of the same order posting
-// alongside has either committed or waits. An order that is gone counts what this receiving ordered of it.
+// What the receivings of the order (posted, other than `leavingOut`) took in, per item in small letters.
+QHash<QString, double> receivedOn(Database& db, const QString& order, int leavingOut)
+{
+    QHash<QString, double> received;
+    for (const Quantity& q :
+         inStockUnits(db, db.rows(QStringLiteral("SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
+                                                 "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                                                 "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
+                                                 "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
+                                  {order, leavingOut})))
+        received[q.item] += q.qty;
+    return received;
+}
+
+QHash<QString, double> awaiting(const QHash<QString, double>& ordered, const QHash<QString, double>& received)
+{
+    QHash<QString, double> out;
+    for (auto it = ordered.cbegin(); it != ordered.cend(); ++it)
+        out.insert(it.key(), std::max(0.0, it.value() - received.value(it.key())));
+    return out;
+}
+
+QHash<QString, double> orderedOn(Database& db, int order)
+{
+    QHash<QString, double> ordered;
+    for (const Quantity& q : inStockUnits(db, db.rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] "
+                                                                     "WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                                      {order})))
+        if (!q.item.isEmpty())
+            ordered[q.item] += q.qty;
+    return ordered;
+}
+
+bool isOrder(Database& db, int order)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"), {order}).isValid();
+}
+
+// What each order of the receiving's lines still awaits of their items. Read once the items are held, so
+// that a receiving of the same order posting alongside has either committed or waits. An order that is
+// gone counts what this receiving ordered of it.
 QHash<QString, Awaited> readAwaited(Database& db, const Document& doc, const QList<Line>& lines, const QList<double>& breakQty)
 {
     QHash<QString, Awaited> out;
     QStringList orders;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!lines[i].fromOrder.isEmpty() && !lines[i].itemId.isEmpty()) {
-            out.insert(awaitedKey(lines[i].fromOrder, lines[i].itemId), Awaited{});
-            if (!orders.contains(lines[i].fromOrder))
-                orders << lines[i].fromOrder;
-        }
+    for (const Line& l : lines)
+        if (!l.fromOrder.isEmpty() && !l.itemId.isEmpty() && !orders.contains(l.fromOrder))
+            orders << l.fromOrder;
     for (const QString& order : std::as_const(orders)) {
         bool numeric = false;
         const int key = order.toInt(&numeric);
-        const bool kept = numeric && db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"),
-                                               {key})
-                                         .isValid();
+        const bool kept = numeric && isOrder(db, key);
         QHash<QString, double> ordered;
         if (kept) {
-            for (const Quantity& q : inStockUnits(db, db.rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] "
-                                                                             "WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
-                                                              {key})))
-                ordered[q.item] += q.qty;
+            ordered = orderedOn(db, key);
         } else {
             for (qsizetype i = 0; i < lines.size(); ++i)
-                if (lines[i].fromOrder == order)
+                if (lines[i].fromOrder == order && !lines[i].itemId.isEmpty())
                     ordered[lines[i].itemId.toLower()] += lines[i].qty * breakQty.value(i, 1.0);
         }
-        QHash<QString, double> received;
-        for (const Quantity& q :
-             inStockUnits(db, db.rows(QStringLiteral("SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
-                                                     "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
-                                                     "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
-                                                     "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
-                                      {order, doc.number})))
-            received[q.item] += q.qty;
-        for (auto it = out.begin(); it != out.end(); ++it) {
-            const QString prefix = awaitedKey(order, QString());
-            if (!it.key().startsWith(prefix))
-                continue;
-            const QString item = it.key().mid(prefix.size());
-            it->qty = std::max(0.0, ordered.value(item) - received.value(item));
-            it->orderKept = kept;
-        }
+        const QHash<QString, double> left = awaiting(ordered, receivedOn(db, order, doc.number));
+        for (const Line& l : lines)
+            if (l.fromOrder == order && !l.itemId.isEmpty())
+                out.insert(awaitedKey(order, l.itemId), Awaited{left.value(l.itemId.toLower()), kept});
     }
     return out;
 }
 
 } // namespace
+
+QHash<QString, double> stillAwaited(Database& db, int order)
+{
+    return awaiting(orderedOn(db, order), receivedOn(db, QString::number(order), 0));
+}
 
 QString awaitedKey(const QString& order, const QString& itemId)
 {

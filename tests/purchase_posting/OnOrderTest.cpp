@@ -80,12 +80,30 @@ TEST_P(OnOrderTest, AReceivingTakesOffNoMoreThanItsOrderAwaits)
         const int order = orderOfTwenty();
         const int receiving = convert(order);
         if (c.deleteOrder)
-            db().exec(QStringLiteral("DELETE FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {order});
+            Purchase_Entry_Module::DeleteOrder(db(), order);
         EXPECT_EQ(onOrder(), 20);
         receive(receiving, c.received);
         EXPECT_EQ(onOrder(), c.onOrderAfter);
         EXPECT_EQ(onHand(), c.received);
     }
+}
+
+// An order deleted once nothing of it is still to post awaits nothing more; one never converted was
+// never on order.
+TEST_P(OnOrderTest, ADeletedOrderTakesWhatItStillAwaitedOffOrder)
+{
+    const int order = orderOfTwenty();
+    const int other = addPurchase(QStringLiteral("PO"), QStringLiteral("701"));
+    addPurchaseLine(other, {{"AP POD Item ID", "bolts"}, {"AP POD Qty", 5.0}});
+    receive(convert(order), 12);
+    EXPECT_EQ(onOrder(), 8);
+
+    Purchase_Entry_Module::DeleteOrder(db(), other);
+    EXPECT_EQ(onOrder(), 8);
+    Purchase_Entry_Module::DeleteOrder(db(), order);
+    EXPECT_EQ(onOrder(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Purchase Detail] WHERE [AP POD Document No] IN (?, ?)"), {order, other}).toInt(), 0);
 }
 
 // A receiving entered on its own, and a bill, order nothing: what is on order stays as it was.

@@ -8,6 +8,7 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/ItemRows.h"
+#include "posting/PurchasePosting.h"
 #include "posting/Utility_Module.h"
 
 #include <QMap>
@@ -291,6 +292,33 @@ Copy ConvertOrder(Database& db, int documentNo)
                 {qty, id});
     tx.commit();
     return copy;
+}
+
+void DeleteOrder(Database& db, int documentNo)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
+    const bool onOrder =
+        DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"),
+                                  {documentNo}));
+    const bool receivingToPost =
+        db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                                 "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' AND COALESCE(p.[AP PO Posted YN], 0) = 0 "
+                                 "LIMIT 1"),
+                  {QString::number(documentNo)})
+            .isValid();
+    if (onOrder && !receivingToPost) {
+        const QHash<QString, double> awaited = PurchasePosting::stillAwaited(db, documentNo);
+        ItemRows::hold(db, awaited.keys());
+        for (auto it = awaited.cbegin(); it != awaited.cend(); ++it)
+            if (it.value() > 0)
+                db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = CASE WHEN COALESCE([INV ITEM Qty On Order], 0) > ? "
+                                       "THEN COALESCE([INV ITEM Qty On Order], 0) - ? ELSE 0 END WHERE LOWER([INV ITEM Id]) = ?"),
+                        {it.value(), it.value(), it.key()});
+    }
+    db.exec(QStringLiteral("DELETE FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {documentNo});
+    db.exec(QStringLiteral("DELETE FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo});
+    tx.commit();
 }
 
 } // namespace Purchase_Entry_Module

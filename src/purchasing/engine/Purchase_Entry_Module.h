@@ -76,6 +76,11 @@ QString CopyRefusal(Database& db, int documentNo);
 // DbError (nothing written).
 Copy ConvertOrder(Database& db, int documentNo);
 
+// Deletes a purchase order with its lines, in one transaction. What an order that went on order still
+// awaits comes off the items' quantity on order, unless a receiving made from it is still to post (that
+// receiving's posting takes it off). Throws DbError (nothing deleted).
+void DeleteOrder(Database& db, int documentNo);
+
 } // namespace Purchase_Entry_Module
 
 // The copy as the purchase routines name it: logs its failure ("Purchase Module", "ClonePurchase") and
