@@ -26,6 +26,33 @@ function(torvik_area name)
     target_link_libraries(torvik_${name} PUBLIC torvik_qt ${A_LINKS})
     target_precompile_headers(torvik_${name} REUSE_FROM torvik_pch)
   endif()
+  if(TORVIK_HEADER_CHECK)
+    torvik_check_headers(torvik_${name})
+  endif()
+endfunction()
+
+# Compiles each header of the current folder alone, in a file of its own that includes only it, without the
+# precompiled header and outside the unity batches: a header that leans on what another file happened to
+# include first fails here. Uses the include paths and Qt modules of the folder's library, so a header of an
+# ENGINE library is compiled without the widget modules too.
+function(torvik_check_headers target)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT headers)
+    return()
+  endif()
+  set(units "")
+  foreach(h IN LISTS headers)
+    file(RELATIVE_PATH header ${PROJECT_SOURCE_DIR}/src ${h})
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${header}.cpp)
+    # Written only when it changes, so a new configure does not recompile the check.
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n" @ONLY)
+    list(APPEND units ${unit})
+  endforeach()
+  add_library(${target}_headers OBJECT ${units})
+  target_link_libraries(${target}_headers PRIVATE ${target})
+  target_compile_options(${target}_headers PRIVATE ${TORVIK_WARNINGS})
+  set_target_properties(${target}_headers PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF
+    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 endfunction()
 
 # Stops configuring when a file of the current folder includes a header of Qt's widget, GUI, printing or

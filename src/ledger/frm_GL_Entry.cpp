@@ -22,6 +22,7 @@
 #include "common/PostingShown.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 

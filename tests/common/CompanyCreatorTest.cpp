@@ -7,8 +7,10 @@
 #include "platform/db/SqlScript.h"
 #include "support/TestCompany.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 

@@ -7,6 +7,7 @@
 #include "platform/db/SqlScript.h"
 #include "support/TestCompany.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <functional>
 #include <QRegularExpression>

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 

@@ -7,9 +7,12 @@
 
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 

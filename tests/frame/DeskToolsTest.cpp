@@ -8,6 +8,7 @@
 #include "frame/Main_Browser.h"
 #include "frame/frmResolutionInfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QCheckBox>
+#include <QTableView>
 
 using ItemHistory::Filter;
 

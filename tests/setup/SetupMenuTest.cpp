@@ -13,8 +13,10 @@
 #include "support/PickListDriver.h"
 
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 

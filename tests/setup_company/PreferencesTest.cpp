@@ -7,6 +7,7 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 #include "setup/frm_SYS_Setup_Purchases.h"
 #include "setup/frm_SYS_Setup_Sales.h"
+#include <QLayout>
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>

@@ -4,10 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QTableView>
 #include <functional>
 #include <optional>
-
-class QTableView;
 
 // One column of a recordset grid.
 struct GridColumn {
