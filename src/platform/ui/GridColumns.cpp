@@ -100,8 +100,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (view_ && (watched == view_ || watched == view_->viewport())
-            && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        // The event's type first: while the view is being destroyed its viewport's last events still come
+        // here, and the view is no longer one to ask for its viewport.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && view_
+            && (watched == view_ || watched == view_->viewport())) {
             if (view_->model() != model_)
                 fitSoon();
             else
