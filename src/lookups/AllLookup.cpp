@@ -223,8 +223,12 @@ bool AllLookup::lookup(QWidget* opener, int code, const QString& sql, const QVar
                        const QString& gridName, const QString& header)
 {
     QPointer<AllLookup> dialog = Forms::get<AllLookup>();
-    if (!dialog->GetWhichTable(code, sql, gridName, header, params))
+    if (!dialog->GetWhichTable(code, sql, gridName, header, params)) {
+        // Refused before it was shown: closed as a shown one is, so that it does not stay alive hidden.
+        if (!dialog->isVisible())
+            dialog->close();
         return false;
+    }
     // A form made by the registry deletes itself when it closes: the choice comes back through the sink.
     std::optional<PickRow> row;
     dialog->sink_ = &row;

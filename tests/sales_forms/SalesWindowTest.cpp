@@ -5,6 +5,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ResizeModule.h"
 #include "sales/frm_AR_Sales_Entry.h"
@@ -590,6 +591,9 @@ TEST_P(SalesWindowTest, TheProjectPickListsTheCustomersProjects)
         script.verify();
         EXPECT_TRUE(lines()->index(0, w.projectColumn).data().toString().isEmpty());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // Nor is the refused lookup left alive, hidden.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Forms::find<AllLookup>(), nullptr);
         UiDriver::closeWindow(form);
     }
 }

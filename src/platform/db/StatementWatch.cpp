@@ -1,5 +1,6 @@
 #include "platform/db/StatementWatch.h"
 
+#include <QCoreApplication>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -81,24 +82,32 @@ void run()
     }
 }
 
-// The watch's thread is stopped before it is destroyed as the program ends.
-Watch::~Watch()
+// Waits for a probe in flight to end.
+void stop(Watch& w)
 {
-    if (!thread.joinable())
+    if (!w.thread.joinable())
         return;
     {
-        std::lock_guard<std::mutex> g(lock);
-        stopping = true;
+        std::lock_guard<std::mutex> g(w.lock);
+        w.stopping = true;
     }
-    wake.notify_all();
-    thread.join();
+    w.wake.notify_all();
+    w.thread.join();
 }
 
-// Starts the watch on the first statement, for the thread that sent it.
+Watch::~Watch()
+{
+    stop(*this);
+}
+
+// Starts the watch on the first statement, for the thread that sent it. The thread stops with the
+// application, before the program's end tears down the libraries a probe of the server connects with
+// (the TLS library's cleanup runs before this watch's destructor).
 void start(Watch& w)
 {
     w.watched = std::this_thread::get_id();
     w.thread = std::thread(run);
+    qAddPostRoutine([] { stop(watch()); });
 }
 
 } // namespace
