@@ -198,21 +198,22 @@ TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItRetu
     std::condition_variable changed;
     QStringList told;
     bool ended = false;
-    StatementWatch::observe({[&](const QString& text) {
-                                 std::lock_guard<std::mutex> g(m);
-                                 told << text;
-                             },
-                             [&] {
-                                 std::lock_guard<std::mutex> g(m);
-                                 ended = true;
-                                 changed.notify_all();
-                             }},
-                            std::chrono::milliseconds(50));
+    const StatementWatch::Observer observer{[&](const QString& text) {
+                                                std::lock_guard<std::mutex> g(m);
+                                                told << text;
+                                            },
+                                            [&] {
+                                                std::lock_guard<std::mutex> g(m);
+                                                ended = true;
+                                                changed.notify_all();
+                                            }};
     {
         auto other = company_->openSecondConnection();
         Transaction held(*other, Transaction::Mode::Immediate);
         other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
         shortenTheWait(600);
+        // Watched from here on: the statements that set the wait up may take long on a busy machine too.
+        StatementWatch::observe(observer, std::chrono::milliseconds(50));
         EXPECT_EQ(failureOf([&] {
                       Transaction t(db(), Transaction::Mode::Immediate);
                       db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
