@@ -1163,23 +1163,75 @@ void DocumentForm::startNew()
     SetButtons(false);
 }
 
+namespace {
+
+// A caption as a message names it: without blanks around it or its closing colon.
+QString plainCaption(const QString& caption)
+{
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+} // namespace
+
+QString DocumentForm::namingEmptyBoxes(const QString& start, const QStringList& captions)
+{
+    // One box is named by its caption as it stands, as the single messages always did.
+    if (captions.size() == 1)
+        return start + captions.first();
+    QStringList names;
+    for (const QString& caption : captions)
+        names << plainCaption(caption);
+    if (names.size() > 1)
+        names.last() = names.takeAt(names.size() - 2) + QStringLiteral(" and ") + names.last();
+    return start + names.join(QStringLiteral(", "));
+}
+
+QString DocumentForm::captionOf(const QString& control) const
+{
+    const DocumentConfig::Field* def = fieldDefinition(control);
+    return def && !def->label.isEmpty() ? def->label : control;
+}
+
 bool DocumentForm::CheckEmptyFields()
 {
-    for (const DocumentConfig::Required& r : config_.required) {
-        QWidget* w = control(r.control);
-        if (w && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control))) {
-            // A list with nothing to choose from cannot be filled here: say where its entries come from.
-            auto* list = qobject_cast<QComboBox*>(w);
-            const DocumentConfig::Field* def = fieldDefinition(r.control);
-            const ListPlaces::Place place = ListPlaces::of(def ? listTable(*def) : QString());
-            const QString where = list && list->count() == 0
-                ? QStringLiteral("\n\n") + ListPlaces::whereMade(place)
-                : QString();
-            Messages::show(r.message + where, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
-            if (!r.reset.isEmpty())
-                setText(r.control, r.reset);
-            return false;
+    QList<const DocumentConfig::Required*> empty;
+    for (const DocumentConfig::Required& r : config_.required)
+        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control)))
+            empty << &r;
+    if (!empty.isEmpty()) {
+        // One message names every empty box: the first box's message, with the others' captions after it.
+        QString message = empty.first()->message;
+        if (empty.size() > 1) {
+            // The first message less its caption is the start: "There is an empty data in ".
+            const QString first = plainCaption(message);
+            const QString caption = plainCaption(captionOf(empty.first()->control));
+            QStringList captions;
+            for (const DocumentConfig::Required* r : empty)
+                captions << captionOf(r->control);
+            if (first.endsWith(caption))
+                message = namingEmptyBoxes(first.chopped(caption.size()), captions);
+            else
+                message = namingEmptyBoxes(first + QStringLiteral(", "), captions.mid(1));
         }
+        // A list with nothing to choose from cannot be filled here: say where its entries come from.
+        QStringList notes;
+        for (const DocumentConfig::Required* r : empty) {
+            auto* list = qobject_cast<QComboBox*>(control(r->control));
+            const DocumentConfig::Field* def = fieldDefinition(r->control);
+            const QString where = ListPlaces::whereMade(ListPlaces::of(def ? listTable(*def) : QString()));
+            if (list && list->count() == 0 && !notes.contains(where))
+                notes << where;
+        }
+        for (const QString& where : notes)
+            message += QStringLiteral("\n\n") + where;
+        Messages::show(message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+        for (const DocumentConfig::Required* r : empty)
+            if (!r->reset.isEmpty())
+                setText(r->control, r->reset);
+        return false;
     }
     // Only a document that is new gets zero totals; a document held after a failed Update keeps its own.
     if (adding_ && ready() && doc_->header().editMode() == Recordset::EditMode::Add)

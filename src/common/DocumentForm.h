@@ -100,7 +100,14 @@ public:
     void cmdFind_Click(const QString& buttonName);
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+    // The required boxes (config required) that are empty now, all named in one "Empty Data" message;
+    // false when there was one.
     bool CheckEmptyFields();
+    // A message naming empty boxes by their captions after `start`: "start A, B and C" (in a list, a
+    // caption's closing colon is dropped; one box's caption is given as it stands). For a window's own checks, such as those before a posting.
+    static QString namingEmptyBoxes(const QString& start, const QStringList& captions);
+    // The caption a box is shown with (its field's label), else its name.
+    QString captionOf(const QString& control) const;
     void SumItemTotals();
     void SetDueDate();
     // Stores the lines and the header after a pick list filled a line.

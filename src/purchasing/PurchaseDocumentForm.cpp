@@ -14,6 +14,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "companydata/SessionValues.h"
+#include "posting/AccountBalances.h"
 #include "posting/Purchasing_Module.h"
 #include "posting/Sales_Entry_Module.h"
 #include "posting/Utility_Module.h"
@@ -55,6 +56,8 @@ const QString kOrderedBy = cb(244);
 const QString kOrderedById = ven(15);
 
 QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
+// The due date a new document starts with.
+QString addDue() { return Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")); }
 
 void showNumberTaken()
 {
@@ -423,8 +426,11 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     } else if (!tr.lists) {
         c.required << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(tr.dueBox), empty + QStringLiteral("Due Date: ")};
     } else {
-        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")} << Req{kOrderedBy, empty + tr.employeeCaption}
-                   << Req{cb(5), empty + QStringLiteral("Payment Terms")} << Req{cb(3), empty + QStringLiteral("Payment Method")}
+        // A vendor's bill (freight, a service) has nobody who ordered it: only a return names who sent it back.
+        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")};
+        if (rma)
+            c.required << Req{kOrderedBy, empty + tr.employeeCaption};
+        c.required << Req{cb(5), empty + QStringLiteral("Payment Terms")} << Req{cb(3), empty + QStringLiteral("Payment Method")}
                    << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(14), empty + QStringLiteral("Due Date: ")};
         if (rma)
             c.required << Req{tf(4), empty + QStringLiteral("Req. Date: ")};
@@ -438,6 +444,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
     auto account = lineColumn(tr.itemLines ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"), QStringLiteral("Posting Account"));
     account.column.hasButton = true;
+    // An expense line's account is typed or picked; a typed one is checked against the chart.
+    account.typed = !tr.itemLines;
     auto project = lineColumn(tr.itemLines ? QStringLiteral("Project") : QStringLiteral("Project ID"), QStringLiteral("Project ID"));
     project.typed = true;
     project.column.hasButton = true;
@@ -536,7 +544,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.addDefaults = [tr](DocumentForm& w) {
         w.setText(tf(1), w.text(tf(12)));
         w.setText(tf(7), today());
-        w.setText(tf(tr.dueBox), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        w.setText(tf(tr.dueBox), addDue());
         if (tr.lists)
             w.combo(kOrderedBy)->setEditText(QString());
     };
@@ -561,7 +569,16 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     return c;
 }
 
-PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind)
+VendorDefaults::Boxes PurchaseDocumentForm::defaultBoxes(Type type)
+{
+    const Traits tr = traitsOf(type);
+    if (!tr.lists)
+        return {};
+    return {cb(5), cb(2), tr.pays ? cb(3) : QString()};
+}
+
+PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent)
+    : DocumentForm(makeConfig(kind), parent), kind_(kind), vendorDefaults_(defaultBoxes(kind.type))
 {
     load();
 }
@@ -580,6 +597,42 @@ void PurchaseDocumentForm::afterFirstSave(const QVariant& key)
 {
     if (kind_.type == Type::Voucher)
         SetVENumber(key);
+}
+
+void PurchaseDocumentForm::lineCellTyped(int row, int column)
+{
+    if (!traitsOf(kind_.type).itemLines && column == columnsOf(traitsOf(kind_.type)).account && !CheckLineAccount())
+        return;
+    DocumentForm::lineCellTyped(row, column);
+}
+
+bool PurchaseDocumentForm::CheckLineAccount()
+{
+    Recordset& lines = document()->lines();
+    if (!lines.hasCurrent() || lines.editMode() == Recordset::EditMode::None)
+        return true;
+    const QString field = QStringLiteral("AP POD Posting Account");
+    const QString typed = lines.text(field);
+    const QString account = typed.trimmed();
+    QString why;
+    try {
+        why = AccountBalances::refusal(database(), account);
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (!why.isEmpty()) {
+        // The line keeps the account it was stored with (a new line is dropped); the message names what
+        // was typed.
+        const bool binding = bindingFlag();
+        setBindingFlag(true);
+        lines.cancelUpdate();
+        setBindingFlag(binding);
+        Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        return false;
+    }
+    if (account != typed)
+        lines.setValue(field, account);
+    return true;
 }
 
 void PurchaseDocumentForm::lineButton(int row, int column)
@@ -653,6 +706,7 @@ void PurchaseDocumentForm::buildKind()
         connect(convert, &QPushButton::clicked, this, &PurchaseDocumentForm::cmdConvert_Click);
     }
 
+    vendorDefaults_.watch(*this);
     for (int i : {1, 12, 34, 25, 26, 27, 28, 29, 30, 36})
         if (QLineEdit* e = box(tf(i)))
             e->installEventFilter(new LeaveFilter(e, [this, i] { txtFields_LostFocus(i); }));
@@ -667,7 +721,23 @@ void PurchaseDocumentForm::buildKind()
 
 void PurchaseDocumentForm::cmdLookupAdd_Click()
 {
-    PurchaseLookups::pickVendor(this);
+    const bool firstChoice = text(ven(0)).isEmpty();
+    if (!PurchaseLookups::pickVendor(this))
+        return;
+    if (firstChoice)
+        vendorDefaults_.forget();
+    const QString dueBox = tf(traitsOf(kind_.type).dueBox);
+    const QString dueBefore = text(dueBox);
+    try {
+        const bool termsChanged = vendorDefaults_.fill(*this, database(), text(ven(0)));
+        // New terms move a due date that nobody typed (Add's, or the one the last terms gave).
+        if (termsChanged && addingFlag() && (dueBefore == dueFromTerms_ || dueBefore == addDue())) {
+            SetDueDate();
+            dueFromTerms_ = text(dueBox);
+        }
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
 }
 
 void PurchaseDocumentForm::cmdAddNewVend_Click()
@@ -984,8 +1054,9 @@ bool PurchaseDocumentForm::CheckPostFields()
                  {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
         break;
     case Type::Voucher:
-        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
-                 {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
+        // No requested date nor orderer: nothing a bill posts reads them, and a freight bill has neither.
+        boxes = {{ven(0)}, {tf(1)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
+                 {cb(2)}, {cb(3)}, {cb(5)}};
         break;
     case Type::CreditMemo:
         boxes = {{ven(0)}, {tf(1)}, {tf(6)}, {tf(7)}, {tf(12)}};
@@ -995,22 +1066,24 @@ bool PurchaseDocumentForm::CheckPostFields()
         boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid}};
         break;
     }
+    // Every empty box is named at once, each by its own caption (a list and a box of one index share
+    // the label's name, not its text); the first of them takes the focus.
+    QStringList captions;
+    QWidget* first = nullptr;
     for (const Box& b : boxes) {
-        if (b.when == When::Paid && !paid)
+        if ((b.when == When::Paid && !paid) || !text(b.control).trimmed().isEmpty())
             continue;
-        if (!text(b.control).trimmed().isEmpty())
-            continue;
-        // Each box's own caption: a list and a box of one index share the label's name, not its text.
-        QString caption = b.control;
-        for (const DocumentConfig::Field& def : config().fields)
-            if (def.control == b.control)
-                caption = def.label;
-        Messages::show(QStringLiteral("You forgot to enter ") + caption, QStringLiteral("Error Posting"), Messages::Icon::Critical, Messages::Buttons::Ok);
-        if (QWidget* w = control(b.control))
-            w->setFocus();
-        return false;
+        captions << captionOf(b.control);
+        if (!first)
+            first = control(b.control);
     }
-    return true;
+    if (captions.isEmpty())
+        return true;
+    Messages::show(namingEmptyBoxes(QStringLiteral("You forgot to enter "), captions), QStringLiteral("Error Posting"), Messages::Icon::Critical,
+                   Messages::Buttons::Ok);
+    if (first)
+        first->setFocus();
+    return false;
 }
 
 bool PurchaseDocumentForm::ValidatePost()

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentForm.h"
+#include "purchasing/VendorDefaults.h"
 
 // The purchase document windows over [AP Purchase] and [AP Purchase Detail] on the document template:
 // the vendor and remit-to blocks, the ship, terms, payment and ordered-by lists, the item line grids,
@@ -20,6 +21,7 @@ public:
     bool receiving() const { return kind_.type == Type::Receiving; }
 
     // The header handlers.
+    // The vendor pick; the vendor's defaults fill the lists left empty.
     void cmdLookupAdd_Click();
     void cmdAddNewVend_Click();
     void cmdbankAccount_Click();
@@ -39,6 +41,9 @@ public:
     // The grid's pick lists and the line total.
     void LookupProduct(int row);
     void LookupAccount(int row);
+    // An expense line's account as it is being stored: one the chart lacks (or a heading) is refused with
+    // a message and the line keeps what it had; false then.
+    bool CheckLineAccount();
     void LookupProject(int row);
     void PickDateReceived(int row);
     void CalcLineTotal(int row);
@@ -57,12 +62,16 @@ protected:
     void computeTotals() override { CalcTotals(); }
     void computeLineTotal(int row) override { CalcLineTotal(row); }
     void lineButton(int row, int column) override;
+    void lineCellTyped(int row, int column) override;
     void postShown() override;
     void printShown() override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);
+    static VendorDefaults::Boxes defaultBoxes(Type type);
     void setLine(int row, const QList<std::pair<int, QVariant>>& cells);
 
     Kind kind_;
+    VendorDefaults vendorDefaults_;
+    QString dueFromTerms_; // the due date the vendor's terms last gave
 };

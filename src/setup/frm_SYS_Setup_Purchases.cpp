@@ -32,6 +32,10 @@ const SetupControls::AccountButton kAccounts[] = {
 // The boxes the closing test visits, top to bottom; the hidden age code is named by its frame.
 const int kClosingOrder[] = {0, 12, 13, 14, 9, 1, 2, 3, 4, 5, 6, 7, 8};
 const QString kAgeFrame = QStringLiteral("Age Invoices By");
+const QString kPurchaseNumberTip =
+    QStringLiteral("A ledger account kept with the purchasing settings for your own use: no purchase posting reads it "
+                   "(they post to the accounts below). Any account of the chart will do; it is asked for only because "
+                   "this window closes with every box filled.");
 
 QString mustBeFilled(const QString& box)
 {
@@ -71,6 +75,9 @@ frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
 {
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(0)"), QStringLiteral("Purchase Particular")));
     txtFields(9)->setVisible(false);
+    // The one box whose use the window does not show by itself.
+    for (QWidget* w : {static_cast<QWidget*>(txtFields(0)), static_cast<QWidget*>(lblLabels(0))})
+        w->setToolTip(kPurchaseNumberTip);
     lblLabels(9)->setVisible(false);
 
     // The three lists, under the purchase number.

@@ -290,12 +290,11 @@ TEST_P(VoucherEntryTest, EachRefusalOfThePostSaysWhyAndPostsNothing)
              setText("txtFields(31)", voucherDay());
          },
          QStringLiteral("You forgot to enter Check Number"), QStringLiteral("Error Posting")},
-        {"no ordered by", [this] {
+        {"no payment terms", [this] {
              addLine(QStringLiteral("5200"), QStringLiteral("10"));
-             setText("txtFieldsVendor(15)", QString());
-             form->combo(QStringLiteral("cbPurchase(244)"))->setEditText(QString());
+             form->combo(QStringLiteral("cbPurchase(5)"))->setEditText(QString());
          },
-         QStringLiteral("You forgot to enter Ordered By"), QStringLiteral("Error Posting")},
+         QStringLiteral("You forgot to enter Payment Terms"), QStringLiteral("Error Posting")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,9 +379,10 @@ TEST_P(VoucherEntryTest, ClosingWhileAddingAsksAndSavesOnlyWhatPassesItsChecks)
     click(button("cmdAdd"));
     ASSERT_EQ(form->state(), DocumentForm::State::Adding);
     MessageScript script;
-    // Yes: the checks run first; the empty vendor keeps the window open with the new voucher.
+    // Yes: the checks run first; the empty boxes, all named, keep the window open with the new voucher.
     script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::Yes);
-    script.expect(QStringLiteral("There is an empty data either in Vendor ID"), QStringLiteral("Empty Data"));
+    script.expect(QStringLiteral("There is an empty data either in Vendor ID, Ship Via, Payment Terms and Payment Method"),
+                  QStringLiteral("Empty Data"));
     EXPECT_FALSE(form->close());
     script.verify();
     EXPECT_EQ(form->state(), DocumentForm::State::Adding);

@@ -1,5 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_purchasing
   SOURCES ${dir}/PurchaseEntryModuleTest.cpp ${dir}/PurchaseNumbersTest.cpp ${dir}/PurchaseWindowTest.cpp ${dir}/ReceivingPostTest.cpp
-    ${dir}/VoucherEntryTest.cpp ${dir}/CreditRmaEntryTest.cpp ${dir}/EntryFormControlsTest.cpp
+    ${dir}/VoucherEntryTest.cpp ${dir}/PurchaseTypingTest.cpp ${dir}/CreditRmaEntryTest.cpp ${dir}/EntryFormControlsTest.cpp
   LINKS torvik_purchasing)

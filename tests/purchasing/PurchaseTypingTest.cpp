@@ -1,0 +1,249 @@
+#include "PurchasingFixture.h"
+#include "purchasing/frm_AP_Purchase_Entry.h"
+#include "purchasing/frm_AP_RMA_Entry.h"
+#include "purchasing/frm_AP_Receiving_Entry.h"
+#include "purchasing/frm_AP_Voucher_Entry.h"
+#include "support/MessageScript.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString typedDay(int offset = 0) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy")); }
+
+} // namespace
+
+// A new purchase document typed as the user does: the vendor's pick, the header's lists, the lines
+// typed into the grid with the keyboard.
+class PurchaseTypingTest : public PurchaseFormTest {
+protected:
+    QTableView* view() { return form->grid(); }
+    template <class F>
+    void openNew(const QString& emptyMessage)
+    {
+        MessageScript script;
+        script.expect(emptyMessage, QStringLiteral("Information"));
+        UiDriver::openWindow<F>(form);
+        script.verify();
+        ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    }
+    void openVoucher() { openNew<frm_AP_Voucher_Entry>(QStringLiteral("Voucher Entry is empty. Creating new Voucher Entry.")); }
+    void clickCell(int row, int column)
+    {
+        ASSERT_TRUE(UiDriver::showActive(form.get()));
+        const QModelIndex cell = view()->model()->index(row, column);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
+    }
+    // Types into the current cell (its first key opens the editor) and leaves it with the key.
+    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab)
+    {
+        QString rest = text;
+        if (QApplication::focusWidget() == view()) {
+            QTest::keyClicks(view(), rest.left(1));
+            rest = rest.mid(1);
+        }
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != view()) << "no cell editor has the keys";
+        QTest::keyClicks(editor, rest);
+        QTest::keyClick(editor, leave);
+        QCoreApplication::processEvents(); // Return commits from the event loop
+    }
+    int newRow() { return lines()->rowCount() - 1; }
+    QStringList storedLines()
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Posting Account], [AP POD Description], [AP POD Item Total] "
+                                                            "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                             {form->currentKey()}))
+            out << r.value(0).toString() + QLatin1Char('|') + r.value(1).toString() + QLatin1Char('|') +
+                       Money::fromVariant(r.value(2)).toNumberString(2);
+        return out;
+    }
+    QString combo(const char* name) { return form->combo(QString::fromLatin1(name))->currentText(); }
+};
+
+// Entering the grid saves the new voucher; the account, description and amount typed next are its first
+// line. A typed account the chart lacks is refused with a message and leaves no line; blanks around a
+// typed account are dropped.
+TEST_P(PurchaseTypingTest, AVouchersTypedLinesAreKeptAndTheirAccountsCheckedAgainstTheChart)
+{
+    openVoucher();
+    UiDriver::click(button("cmdLookupAdd"));
+    chooseListsAndBank();
+    clickCell(newRow(), 0);
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing) << "entering the grid saves the voucher";
+
+    struct Case {
+        QString account;
+        QString refusal; // empty: taken
+        QStringList stored;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("9999"), QStringLiteral("Account \"9999\" is not in the chart of accounts."), {}},
+        {QStringLiteral("Freight"), QStringLiteral("Account \"Freight\" is not in the chart of accounts."), {}},
+        {QStringLiteral("5100 "), QString(), {QStringLiteral("5100|Freight in|25.00")}},
+        {QStringLiteral("5200"), QString(), {QStringLiteral("5100|Freight in|25.00"), QStringLiteral("5200|Pallets|4.10")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account.toStdString());
+        clickCell(newRow(), 0);
+        MessageScript script;
+        if (!c.refusal.isEmpty())
+            script.expect(c.refusal, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        typeKeys(c.account);
+        if (c.refusal.isEmpty()) {
+            typeKeys(c.stored.last().section(QLatin1Char('|'), 1, 1));
+            typeKeys(c.stored.last().section(QLatin1Char('|'), 2, 2), Qt::Key_Return);
+        }
+        script.verify();
+        EXPECT_EQ(storedLines(), c.stored);
+    }
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$29.10"));
+
+    // A stored line's account typed over with one the chart lacks keeps its account.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Account \"77\" is not in the chart of accounts."), QStringLiteral("Error"), Messages::Icon::Critical,
+                      Messages::Buttons::Ok);
+        clickCell(0, 0);
+        typeKeys(QStringLiteral("77"));
+    }
+    EXPECT_EQ(storedLines().value(0), QStringLiteral("5100|Freight in|25.00"));
+}
+
+// Choosing the vendor fills the lists it leaves empty: the vendor's Default Terms (the due date following
+// them), the company's purchase ship via and payment method; a list the user chose keeps his choice,
+// and a second vendor replaces only what the first one filled.
+TEST_P(PurchaseTypingTest, ChoosingAVendorFillsTheEmptyListsFromItsRecordAndTheCompanysDefaults)
+{
+    db().exec(QStringLiteral("INSERT INTO [LIST Payment Terms] ([LIST PAY Description], [LIST PAY Net Days]) VALUES ('Net 45', 45)"));
+    db().exec(QStringLiteral("INSERT INTO [LIST Payment Methods] ([LIST PAY Method]) VALUES ('Cash')"));
+    db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Default Terms] = 'Net 10'"));
+    CompanyRows::setCompany(db(), QStringLiteral("SYS COM Purchase Payment Terms"), QStringLiteral("Net 45"));
+    CompanyRows::setCompany(db(), QStringLiteral("SYS COM Purchase Shipping Method"), QStringLiteral("Truck"));
+    CompanyRows::setCompany(db(), QStringLiteral("SYS COM Purchase Payment Methods"), QStringLiteral("Cash"));
+
+    struct Window {
+        const char* name;
+        std::function<void()> open;
+        bool paymentMethod;
+    };
+    const QList<Window> windows = {
+        {"order", [this] { openNew<frm_AP_Purchase_Entry>(QStringLiteral("Purchase Entry is empty. Creating new Purchase Entry.")); }, false},
+        {"receiving", [this] { openNew<frm_AP_Receiving_Entry>(QStringLiteral("Receiving Entry is empty. Creating new Receiving Entry.")); }, true},
+        {"voucher", [this] { openVoucher(); }, true},
+        {"return", [this] { openNew<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry is empty. Creating new RMA Entry.")); }, true},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.open();
+        if (HasFatalFailure())
+            return;
+        // The user's own ship via stays.
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
+        UiDriver::click(button("cmdLookupAdd"));
+        EXPECT_EQ(combo("cbPurchase(5)"), QStringLiteral("Net 10"));
+        EXPECT_EQ(combo("cbPurchase(2)"), QStringLiteral("UPS"));
+        if (w.paymentMethod) {
+            EXPECT_EQ(combo("cbPurchase(3)"), QStringLiteral("Cash"));
+        }
+        EXPECT_EQ(text("txtFields(14)"), typedDay(10));
+
+        // A vendor without terms: the company's terms replace the first vendor's, and the due date follows.
+        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Default Terms] = NULL"));
+        UiDriver::click(button("cmdLookupAdd"));
+        EXPECT_EQ(combo("cbPurchase(5)"), QStringLiteral("Net 45"));
+        EXPECT_EQ(text("txtFields(14)"), typedDay(45));
+        db().exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Default Terms] = 'Net 10'"));
+
+        // Terms the user chose, and a due date he typed, stay through another choice of the vendor.
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 45")));
+        setText("txtFields(14)", typedDay(3));
+        UiDriver::click(button("cmdLookupAdd"));
+        EXPECT_EQ(combo("cbPurchase(5)"), QStringLiteral("Net 45"));
+        EXPECT_EQ(text("txtFields(14)"), typedDay(3));
+
+        // Saved, the document keeps what was filled.
+        ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(244)"), QStringLiteral("E7 : Ann")));
+        setText("txtFields(4)", typedDay(1));
+        if (w.paymentMethod && form->box(QStringLiteral("txtFields(35)")))
+            setText("txtFields(35)", QStringLiteral("1010"));
+        {
+            MessageScript quiet;
+            UiDriver::click(button("cmdAdd"));
+        }
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        const QSqlRecord stored = shown();
+        EXPECT_EQ(stored.value(QStringLiteral("AP PO Payment Terms")).toString(), QStringLiteral("Net 45"));
+        EXPECT_EQ(stored.value(QStringLiteral("AP PO Ship Method")).toString(), QStringLiteral("UPS"));
+        if (w.paymentMethod) {
+            EXPECT_EQ(stored.value(QStringLiteral("AP PO Payment Method")).toString(), QStringLiteral("Cash"));
+        }
+        form->close();
+        form.reset();
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+    }
+}
+
+// Every empty required box is named in one message, at the save and at the post; a freight bill needs
+// no requested date and nobody who ordered it, to be saved or posted.
+TEST_P(PurchaseTypingTest, EveryEmptyRequiredBoxIsNamedInOneMessageAndAFreightBillNeedsNoOrderer)
+{
+    openVoucher();
+    UiDriver::click(button("cmdLookupAdd"));
+    setText("txtFields(7)", QString());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Ship Via, Payment Terms, Payment Method and Date"), QStringLiteral("Empty Data"));
+        UiDriver::click(button("cmdAdd"));
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    // One box left: its own message, as before.
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("Truck")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
+    ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Date: "), QStringLiteral("Empty Data"));
+        UiDriver::click(button("cmdAdd"));
+    }
+    setText("txtFields(7)", typedDay());
+    {
+        MessageScript quiet; // neither Req. Date nor Ordered By is asked for
+        UiDriver::click(button("cmdAdd"));
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    EXPECT_EQ(text("txtFields(4)"), QString());
+    EXPECT_EQ(text("cbPurchase(244)"), QString());
+    clickCell(newRow(), 0);
+    typeKeys(QStringLiteral("5100"));
+    typeKeys(QStringLiteral("Freight bill"));
+    typeKeys(QStringLiteral("80"), Qt::Key_Return);
+
+    // Paid: the check's boxes and the bank account, all named at once.
+    setText("txtFields(36)", QStringLiteral("80"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("You forgot to enter Check Date, Check Number and Bank Account"), QStringLiteral("Error Posting"),
+                      Messages::Icon::Critical, Messages::Buttons::Ok);
+        UiDriver::click(button("cmdPost"));
+    }
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 0);
+    setText("txtFields(36)", QStringLiteral("0"));
+    UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
+        UiDriver::click(button("cmdPost"));
+    }
+    EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
+    EXPECT_TRUE(CompanyRows::ledgerLines(db()).contains(QStringLiteral("5100 D80.00 C0.00")));
+}
+
+TORVIK_ON_EVERY_BACKEND(PurchaseTypingTest);
