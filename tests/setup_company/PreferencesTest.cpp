@@ -248,6 +248,22 @@ TEST_P(PreferencesTest, PurchasingLeftIncompleteIsNotTickedDone)
     EXPECT_EQ(setupFlag("Purchasing Preferences"), true);
 }
 
+// The required GL Purchase Number is the one box whose use nothing else on the window shows: its box and
+// its caption say it on hover, and that no posting reads it; the accounts the postings do read say nothing.
+TEST_P(PreferencesTest, PurchasingSaysWhatTheGLPurchaseNumberIsFor)
+{
+    auto* f = openPurchasesWithLists();
+    const QString tip = f->txtFields(0)->toolTip();
+    EXPECT_TRUE(tip.contains("no purchase posting reads it")) << tip.toStdString();
+    EXPECT_EQ(f->lblLabels(0)->toolTip(), tip);
+    EXPECT_TRUE(f->txtFields(1)->toolTip().isEmpty());
+    fillPurchases(f);
+    f->optAgeInvoice(1)->click();
+    click(f, "cmdUpdate");
+    click(f, "cmdClose");
+    UiDriver::processDeferredDeletes();
+}
+
 TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
 {
     auto* f = [&] {
