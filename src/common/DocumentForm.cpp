@@ -1199,8 +1199,11 @@ bool DocumentForm::CheckEmptyFields()
 {
     QList<const DocumentConfig::Required*> empty;
     for (const DocumentConfig::Required& r : config_.required)
-        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control)))
+        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control))) {
             empty << &r;
+            if (!config_.namesEveryEmptyBox)
+                break;
+        }
     if (!empty.isEmpty()) {
         // One message names every empty box: the first box's message, with the others' captions after it.
         QString message = empty.first()->message;
@@ -1210,7 +1213,7 @@ bool DocumentForm::CheckEmptyFields()
             const QString caption = plainCaption(captionOf(empty.first()->control));
             QStringList captions;
             for (const DocumentConfig::Required* r : empty)
-                captions << captionOf(r->control);
+                captions << plainCaption(captionOf(r->control));
             if (first.endsWith(caption))
                 message = namingEmptyBoxes(first.chopped(caption.size()), captions);
             else

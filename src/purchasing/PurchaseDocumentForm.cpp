@@ -438,6 +438,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         // The bank account is needed only by a document that pays (or is refunded) money.
         c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(35) || w.money(tf(36)) > Money(); };
     }
+    c.namesEveryEmptyBox = true;
     c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
 
     // The lines.
