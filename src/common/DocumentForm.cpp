@@ -1205,7 +1205,7 @@ bool DocumentForm::CheckEmptyFields()
                 break;
         }
     if (!empty.isEmpty()) {
-        // One message names every empty box: the first box's message, with the others' captions after it.
+        // One message: the first box's message, with the other empty boxes' captions after it.
         QString message = empty.first()->message;
         if (empty.size() > 1) {
             // The first message less its caption is the start: "There is an empty data in ".

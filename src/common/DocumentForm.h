@@ -104,7 +104,8 @@ public:
     // one of them with config namesEveryEmptyBox); false when there was one.
     bool CheckEmptyFields();
     // A message naming empty boxes by their captions after `start`: "start A, B and C" (in a list, a
-    // caption's closing colon is dropped; one box's caption is given as it stands). For a window's own checks, such as those before a posting.
+    // caption's closing colon is dropped; one box's caption is given as it stands). For a window's own
+    // checks, such as those before a posting.
     static QString namingEmptyBoxes(const QString& start, const QStringList& captions);
     // The caption a box is shown with (its field's label), else its name.
     QString captionOf(const QString& control) const;
