@@ -285,6 +285,12 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.moneyText = [](Money m) { return Sales_Entry_Module::SalesMoney(m); };
     // A new document is never dropped without a word: closing asks, and Yes saves it through its checks.
     c.askBeforeDroppingNew = tr.posts && kind.type != Type::Receiving;
+    // A deleted order no longer awaits its goods: what it still awaited comes off the items' quantity on order.
+    if (order)
+        c.deleter = [](Database& db, const QVariant& key, QString*) {
+            Purchase_Entry_Module::DeleteOrder(db, key.toInt());
+            return true;
+        };
 
     const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
                   gt = QStringLiteral("frTotal");

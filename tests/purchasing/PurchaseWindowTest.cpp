@@ -285,6 +285,21 @@ TEST_P(PurchaseWindowTest, DeletingTheNewestOrderNeverGivesItsNumberAgain)
     EXPECT_EQ(text("txtFields(12)"), QString::number(newest + 1) + todayDigits());
 }
 
+// An order that went on order and is deleted awaits nothing any more.
+TEST_P(PurchaseWindowTest, DeletingAnOrderTakesWhatItAwaitedOffOrder)
+{
+    const int key = addDocument(QStringLiteral("PO"), QStringLiteral("77"), {{QStringLiteral("A"), 4, usd(5)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Open YN] = 1 WHERE [AP PO Document No] = ?"), {key});
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Order] = 6 WHERE [INV ITEM Id] = 'A'"));
+    open<frm_AP_Purchase_Entry>();
+    form->moveToKey(key);
+    MessageScript script;
+    script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
+    click(button("cmdDelete"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {key}), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 2);
+}
+
 TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
 {
     const int key = addDocument(QStringLiteral("PO"), QStringLiteral("42"), {});
