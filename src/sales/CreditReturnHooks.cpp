@@ -7,6 +7,7 @@
 #include "sales/SalesDocumentForm.h"
 #include "posting/SalesPosting.h"
 #include "common/NoticeBox.h"
+#include "sales/SalesBoxes.h"
 
 #include <QCheckBox>
 
@@ -44,7 +45,7 @@ QStringList shipToAndPayment()
     QStringList out;
     for (int i = 0; i < 8; ++i)
         out << QStringLiteral("txtFieldsShip(%1)").arg(i);
-    out << tf(33) << tf(34) << tf(35) << tf(36) << QStringLiteral("cbPurchase(16)");
+    out << tf(SalesBox::BalanceDue) << tf(SalesBox::CheckNumber) << tf(SalesBox::BankAccount) << tf(SalesBox::AmountPaid) << QStringLiteral("cbPurchase(16)");
     return out;
 }
 
@@ -70,20 +71,20 @@ void applyTotals(SalesDocumentForm& w, bool creditMemo)
     }
     if (in.lines.lines == 0)
         return;
-    in.discountPercent = w.number(tf(28));
-    in.taxPercent = w.number(tf(29));
-    in.freight = w.money(tf(27));
+    in.discountPercent = w.number(tf(SalesBox::DiscountPercent));
+    in.taxPercent = w.number(tf(SalesBox::TaxPercent));
+    in.freight = w.money(tf(SalesBox::Freight));
     in.storedFreight = h->money(QStringLiteral("AR SALE Freight"));
     in.taxFreight = h->flag(QStringLiteral("AR SALE Tax Freight"));
     in.storedAmountPaid = h->money(kAmountPaid);
     const SE::Totals t = creditMemo ? CreditReturnTotals::CreditMemoTotals(in) : CreditReturnTotals::ReturnTotals(in);
     // Lines that sum to zero zero the stored totals too, not only the boxes.
-    w.setMoney(tf(24), t.subtotal);
-    w.setMoney(tf(25), t.discount);
-    w.setMoney(tf(59), t.taxable);
-    w.setMoney(tf(26), t.salesTax);
-    w.setMoney(tf(27), t.freight);
-    w.setMoney(tf(30), t.total);
+    w.setMoney(tf(SalesBox::Subtotal), t.subtotal);
+    w.setMoney(tf(SalesBox::Discount), t.discount);
+    w.setMoney(tf(SalesBox::TaxableSubtotal), t.taxable);
+    w.setMoney(tf(SalesBox::SalesTax), t.salesTax);
+    w.setMoney(tf(SalesBox::Freight), t.freight);
+    w.setMoney(tf(SalesBox::Total), t.total);
     if (h->value(kAmountPaid).isNull())
         h->setValue(kAmountPaid, Money().toVariant());
     if (h->money(kBalanceDue) != t.balanceDue || h->value(kBalanceDue).isNull())
@@ -104,7 +105,7 @@ void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool
     w.cmdUpdate_Click();
     if (w.addingFlag())
         return; // the store failed and said why
-    if (w.money(tf(24)).isZero()) {
+    if (w.money(tf(SalesBox::Subtotal)).isZero()) {
         Messages::show(texts.noLines, texts.title, Messages::Icon::Warning, Messages::Buttons::Ok);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "sales/CustomerHeader.h"
+#include "sales/SalesBoxes.h"
 
 #include <QComboBox>
 #include <QSqlRecord>
@@ -121,15 +122,15 @@ bool fill(DocumentForm& w, const QString& prefix, int salesperson, const QString
             w.combo(cb(3))->setEditText(group->item);
         }
     }
-    const double discount = w.number(tf(28));
+    const double discount = w.number(tf(SalesBox::DiscountPercent));
     if (discount == 0 || (before && discount == was.discount))
-        w.setText(tf(28), QString::number(now->discount));
+        w.setText(tf(SalesBox::DiscountPercent), QString::number(now->discount));
     if (!editing)
         return true;
     if (mayTake(w.text(cb(2))))
         w.setText(cb(2), companyDefault("[SYS COM Sales Shipping Method]"));
-    if (w.box(tf(35)) && mayTake(w.text(tf(35))))
-        w.setText(tf(35), companyDefault("[SYS COM Sales Cash Acct]"));
+    if (w.box(tf(SalesBox::BankAccount)) && mayTake(w.text(tf(SalesBox::BankAccount))))
+        w.setText(tf(SalesBox::BankAccount), companyDefault("[SYS COM Sales Cash Acct]"));
     return true;
 }
 

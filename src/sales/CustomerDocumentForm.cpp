@@ -5,6 +5,7 @@
 #include "sales/CustomerDefaults.h"
 #include "sales/CustomerHeader.h"
 #include "sales/SalesLookups.h"
+#include "sales/SalesBoxes.h"
 
 #include <QCheckBox>
 
@@ -70,7 +71,7 @@ void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<in
 void CustomerDocumentForm::taxGroupPicked(bool none)
 {
     if (none)
-        setText(CustomerHeader::tf(29), QStringLiteral("0"));
+        setText(CustomerHeader::tf(SalesBox::TaxPercent), QStringLiteral("0"));
     else
         refreshTaxPercent();
 }

@@ -10,6 +10,7 @@
 #include "sales/SalesLookups.h"
 #include "sales/engine/DocumentCustomer.h"
 #include "posting/Sales_Entry_Module.h"
+#include "sales/SalesBoxes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -126,14 +127,14 @@ void Fields::codes(const QString& group, int salesperson, const QString& shipVia
 void Fields::payment(const QString& group, int firstRow)
 {
     int row = firstRow;
-    findBox(14, QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), QStringLiteral("cmdLookupPurchaseOrder"), group, row++);
-    add(tf(36), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, group, row++);
-    add(tf(34), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, group, row++);
-    DocumentConfig::Field& bank = add(tf(35), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, group, row++);
-    bank.labelName = QStringLiteral("lblLabels(35)");
+    findBox(SalesBox::PurchaseOrder, QStringLiteral("Purchase Order "), QStringLiteral("PO ID"), QStringLiteral("cmdLookupPurchaseOrder"), group, row++);
+    add(tf(SalesBox::AmountPaid), QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, group, row++);
+    add(tf(SalesBox::CheckNumber), QStringLiteral("Check Number"), QStringLiteral("Check Number"), K::Text, group, row++);
+    DocumentConfig::Field& bank = add(tf(SalesBox::BankAccount), QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, group, row++);
+    bank.labelName = QStringLiteral("lblLabels(%1)").arg(SalesBox::BankAccount);
     bank.readOnly = true;
     bank.button = QStringLiteral("cmdbankAccount");
-    add(tf(33), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, group, row++).readOnly = true;
+    add(tf(SalesBox::BalanceDue), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, group, row++).readOnly = true;
     codeList(16, 16, QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"),
              group, row++);
     codeList(15, 15, QStringLiteral("Recurring "), QStringLiteral("Recur Type"), QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]"), group, row++);
@@ -250,7 +251,7 @@ void setLineTotal(DocumentForm& w, int row, double qty, int priceColumn, int tot
 
 void showTaxPercent(DocumentForm& w)
 {
-    w.setText(tf(29), QString::number(Sales_Entry_Module::GetTaxRate(w.database(), w.text(cust(9)))));
+    w.setText(tf(SalesBox::TaxPercent), QString::number(Sales_Entry_Module::GetTaxRate(w.database(), w.text(cust(9)))));
 }
 
 // ---------------------------------------------------------------- buttons and wiring

@@ -79,7 +79,7 @@ void setLineCells(DocumentForm& w, int row, const QList<std::pair<int, QVariant>
 // Sets a stored line's total from its quantity, the unit price in priceColumn and the discount percent
 // in column 6; a cell that already holds the total is left alone.
 void setLineTotal(DocumentForm& w, int row, double qty, int priceColumn, int totalColumn);
-// The percent of the tax group in the code box shown in txtFields(29); DbError when it cannot be read.
+// The percent of the tax group in the code box shown in the tax percent box; DbError when it cannot be read.
 void showTaxPercent(DocumentForm& w);
 
 // Tool tips by control name.

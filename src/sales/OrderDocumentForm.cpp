@@ -13,6 +13,7 @@
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesBoxes.h"
 #include "reports/RunReport.h"
 #include "sales/SalesLookups.h"
 #include "posting/Sales_Entry_Module.h"
@@ -88,60 +89,63 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     const QString gr = QStringLiteral("PicReport");
     const QString gt = QStringLiteral("frTotal");
     if (quote) {
-        dateField(6, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(1)"), 0);
-        dateField(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(2)"), 1);
-        dateField(0, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(0)"), 2);
-        f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDocument"), gd, 0);
+        dateField(QuoteBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(1)"), 0);
+        dateField(QuoteBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(2)"), 1);
+        dateField(QuoteBox::ShipDate, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(0)"), 2);
+        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDocument"), gd,
+                  0);
     } else {
-        dateField(7, QStringLiteral("Order Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
-        dateField(6, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
-        dateField(20, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
+        dateField(OrderBox::OrderDate, QStringLiteral("Order Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
+        dateField(SalesBox::DueDate, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
+        dateField(SalesBox::ShipDate, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
         // A second box on the order date, with its label, kept hidden.
-        dateField(4, QStringLiteral("Date:  "), QStringLiteral("Date"), QString(), 3);
-        f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+        dateField(OrderBox::HiddenDate, QStringLiteral("Date:  "), QStringLiteral("Date"), QString(), 3);
+        f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
         f.payment(gd, 1);
         f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Invoiced"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
     }
 
-    f.add(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
-    f.add(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
-    f.add(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+    f.add(tf(SalesBox::DocumentNumber), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
+    f.add(tf(SalesBox::DocumentType), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
+    f.add(tf(SalesBox::Description), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
     if (!quote) {
-        f.add(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3).readOnly = true;
+        f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gr, 3).readOnly = true;
     }
 
-    f.add(tf(24), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
-    f.add(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
-    f.add(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
-    f.add(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f.add(tf(26), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2).readOnly = true;
-    f.add(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
+    f.add(tf(SalesBox::Subtotal), quote ? QStringLiteral("Sub Total: ") : QStringLiteral("Sub Total:  "), QStringLiteral("Subtotal"), K::Money, gt, 0)
+        .readOnly = true;
+    f.add(tf(SalesBox::DiscountPercent), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
+    f.add(tf(SalesBox::Discount), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(SalesBox::TaxPercent), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
+    f.add(tf(SalesBox::SalesTax), quote ? QStringLiteral("  Sales Tax: ") : QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2)
+        .readOnly = true;
+    f.add(tf(SalesBox::Freight), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
     f.add(QStringLiteral("chkTaxFreight"), QStringLiteral("Tax Freight?"), QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
-    f.add(tf(30), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
+    f.add(tf(SalesBox::Total), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                   {ship(0), QStringLiteral("There is an empty data either in Shipping ID")}};
     if (quote) {
-        c.required << DocumentConfig::Required{tf(6), empty + QStringLiteral("Date: ")}
+        c.required << DocumentConfig::Required{tf(QuoteBox::Date), empty + QStringLiteral("Date: ")}
                    << DocumentConfig::Required{cb(244), empty + QStringLiteral("Salesperson")}
                    << DocumentConfig::Required{cb(3), empty + QStringLiteral("Sales Tax")}
                    << DocumentConfig::Required{cb(5), empty + QStringLiteral("Payment Terms")}
-                   << DocumentConfig::Required{tf(14), empty + QStringLiteral("Due Date: ")}
-                   << DocumentConfig::Required{tf(0), empty + QStringLiteral("Ship Date: ")}
+                   << DocumentConfig::Required{tf(QuoteBox::DueDate), empty + QStringLiteral("Due Date: ")}
+                   << DocumentConfig::Required{tf(QuoteBox::ShipDate), empty + QStringLiteral("Ship Date: ")}
                    << DocumentConfig::Required{cb(2), empty + QStringLiteral("Ship Via")};
-        c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+        c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
     } else {
         // The purchase order only for Create Invoice, which checks it first; the payment's method and
         // bank account only while money is paid with the order.
-        c.required.prepend({tf(14), QStringLiteral("You must specify a purchase order")});
+        c.required.prepend({tf(SalesBox::PurchaseOrder), QStringLiteral("You must specify a purchase order")});
         c.requiredNow = [](DocumentForm& w, const QString& control) {
-            if (control == tf(14)) {
+            if (control == tf(SalesBox::PurchaseOrder)) {
                 const auto* order = qobject_cast<const OrderDocumentForm*>(&w);
                 return order && order->creatingInvoice();
             }
-            if (control == tf(35) || control == cb(16))
-                return w.money(tf(36)) > Money();
+            if (control == tf(SalesBox::BankAccount) || control == cb(16))
+                return w.money(tf(SalesBox::AmountPaid)) > Money();
             return true;
         };
         c.required << DocumentConfig::Required{cb(244), empty + QStringLiteral("Salesperson")}
@@ -150,11 +154,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                    << DocumentConfig::Required{cb(2), empty + QStringLiteral("Ship Via")}
                    << DocumentConfig::Required{cb(15), empty + QStringLiteral("Recurring ")}
                    << DocumentConfig::Required{cb(16), empty + QStringLiteral("Payment methods ")}
-                   << DocumentConfig::Required{tf(7), empty + QStringLiteral("Order Date:  ")}
-                   << DocumentConfig::Required{tf(6), empty + QStringLiteral("Due Date:  ")}
-                   << DocumentConfig::Required{tf(20), empty + QStringLiteral("Ship Date:  ")}
-                   << DocumentConfig::Required{tf(35), empty + QStringLiteral("Bank Account")};
-        c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30), tf(33), tf(36)};
+                   << DocumentConfig::Required{tf(OrderBox::OrderDate), empty + QStringLiteral("Order Date:  ")}
+                   << DocumentConfig::Required{tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")}
+                   << DocumentConfig::Required{tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}
+                   << DocumentConfig::Required{tf(SalesBox::BankAccount), empty + QStringLiteral("Bank Account")};
+        c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount),   tf(SalesBox::SalesTax),  tf(SalesBox::Freight),
+                             tf(SalesBox::Total),    tf(SalesBox::BalanceDue), tf(SalesBox::AmountPaid)};
     }
 
     // The line grid.
@@ -195,13 +200,13 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     // The date buttons: picking the document date recomputes the due date from the new date.
     using R = DocumentConfig::DateRole;
     if (quote)
-        c.dateButtons = {{QStringLiteral("cmdDate(1)"), 1000, R::DocumentDate, tf(6), false},
-                         {QStringLiteral("cmdDate(2)"), 1012, R::DueDate, tf(14), false},
-                         {QStringLiteral("cmdDate(0)"), 1302, R::Other, tf(0), false}};
+        c.dateButtons = {{QStringLiteral("cmdDate(1)"), 1000, R::DocumentDate, tf(QuoteBox::Date), false},
+                         {QStringLiteral("cmdDate(2)"), 1012, R::DueDate, tf(QuoteBox::DueDate), false},
+                         {QStringLiteral("cmdDate(0)"), 1302, R::Other, tf(QuoteBox::ShipDate), false}};
     else
-        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, R::DocumentDate, tf(7), false},
-                         {QStringLiteral("cmdDate(1)"), 1622, R::DueDate, tf(6), false},
-                         {QStringLiteral("cmdDate(20)"), 1624, R::Other, tf(20), false}};
+        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, R::DocumentDate, tf(OrderBox::OrderDate), false},
+                         {QStringLiteral("cmdDate(1)"), 1622, R::DueDate, tf(SalesBox::DueDate), false},
+                         {QStringLiteral("cmdDate(20)"), 1624, R::Other, tf(SalesBox::ShipDate), false}};
     c.termsCombo = cb(5);
 
     // The finders list the documents of the kind shown (the order window's mode).
@@ -224,7 +229,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
 
     c.printButton = QStringLiteral("cmdPrint");
     c.print = [quote](DocumentForm& w) {
-        gReportDocNumber = w.text(tf(12));
+        gReportDocNumber = w.text(tf(SalesBox::OrderDocument));
         Reports::RunReport(quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
     };
 
@@ -234,14 +239,14 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         const QString today = dateText(Clock::today());
         const QString due = dateText(Clock::today().addDays(30));
         if (quote) {
-            w.setText(tf(6), today);
-            w.setText(tf(14), due);
+            w.setText(tf(QuoteBox::Date), today);
+            w.setText(tf(QuoteBox::DueDate), due);
         } else {
-            w.setText(tf(14), w.text(tf(12)));
-            w.setText(tf(59), QStringLiteral("$0.00"));
-            w.setText(tf(7), today);
-            w.setText(tf(4), today);
-            w.setText(tf(6), due);
+            w.setText(tf(SalesBox::PurchaseOrder), w.text(tf(SalesBox::OrderDocument)));
+            w.setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
+            w.setText(tf(OrderBox::OrderDate), today);
+            w.setText(tf(OrderBox::HiddenDate), today);
+            w.setText(tf(SalesBox::DueDate), due);
             w.setText(cb(15), QStringLiteral("Never"));
         }
     };
@@ -325,14 +330,14 @@ void OrderDocumentForm::afterUpdate()
 void OrderDocumentForm::buildKind()
 {
     if (kind_ == OrderKind::Order)
-        for (const char* hidden : {"txtFields(4)", "lblfields(4)"})
-            if (QWidget* w = control(QString::fromLatin1(hidden)))
+        for (const QString& hidden : {tf(OrderBox::HiddenDate), QStringLiteral("lblfields(%1)").arg(OrderBox::HiddenDate)})
+            if (QWidget* w = control(hidden))
                 w->hide();
     if (QCheckBox* invoiced = check(QStringLiteral("chkInvoiced")))
         invoiced->setText(QStringLiteral("Invoiced"));
-    QList<int> amountBoxes = {25, 26, 27, 28, 29, 30};
+    QList<int> amountBoxes = {SalesBox::Discount, SalesBox::SalesTax, SalesBox::Freight, SalesBox::DiscountPercent, SalesBox::TaxPercent, SalesBox::Total};
     if (kind_ == OrderKind::Order)
-        amountBoxes << 36;
+        amountBoxes << SalesBox::AmountPaid;
     wireHeader(true, amountBoxes);
 }
 
@@ -383,28 +388,28 @@ void OrderDocumentForm::CalcTotals()
     Sales_Module::OrderTotalsInput in;
     in.subtotal = sums.subtotal;
     in.taxableLines = sums.taxable;
-    in.discountPercent = number(tf(28));
-    in.taxPercent = number(tf(29));
-    in.freight = money(tf(27));
+    in.discountPercent = number(tf(SalesBox::DiscountPercent));
+    in.taxPercent = number(tf(SalesBox::TaxPercent));
+    in.freight = money(tf(SalesBox::Freight));
     in.storedFreight = h->money(QStringLiteral("AR ORDER Freight"));
     in.taxFreight = h->flag(QStringLiteral("AR ORDER Tax Freight"));
     if (kind_ == OrderKind::Order)
-        in.amountPaid = money(tf(36));
+        in.amountPaid = money(tf(SalesBox::AmountPaid));
     const Sales_Module::OrderTotals t = Sales_Module::CalcOrderTotals(kind_, in);
     if (t.zeroSubtotal) {
-        for (int i : {25, 26, 30, 33})
+        for (int i : {SalesBox::Discount, SalesBox::SalesTax, SalesBox::Total, SalesBox::BalanceDue})
             showMoneyText(tf(i), QStringLiteral("$0.00"));
         return;
     }
-    setMoney(tf(24), t.subtotal);
-    setMoney(tf(25), t.discount);
-    setMoney(tf(26), t.salesTax);
-    setMoney(tf(27), t.freight);
-    setMoney(tf(30), t.total);
+    setMoney(tf(SalesBox::Subtotal), t.subtotal);
+    setMoney(tf(SalesBox::Discount), t.discount);
+    setMoney(tf(SalesBox::SalesTax), t.salesTax);
+    setMoney(tf(SalesBox::Freight), t.freight);
+    setMoney(tf(SalesBox::Total), t.total);
     if (kind_ == OrderKind::Order) {
-        setMoney(tf(59), t.taxable);
-        setMoney(tf(36), t.amountPaid);
-        setMoney(tf(33), t.balanceDue);
+        setMoney(tf(SalesBox::TaxableSubtotal), t.taxable);
+        setMoney(tf(SalesBox::AmountPaid), t.amountPaid);
+        setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
     } else {
         h->setValue(QStringLiteral("AR ORDER Taxable Subtotal"), t.taxable.toVariant());
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesBoxes.h"
 #include "companydata/CompanySettings.h"
 #include "companydata/Primary_Function.h"
 #include "reports/RunReport.h"
@@ -33,8 +34,8 @@ namespace SE = Sales_Entry_Module;
 namespace {
 
 const QString kKey = QStringLiteral("AR SALE Document #");
-const QString kDate = QStringLiteral("txtFields(4)");
-const QString kMemoDate = QStringLiteral("txtFields(7)");
+const QString kDate = ControlNames::tf(InvoiceBox::Date);
+const QString kMemoDate = ControlNames::tf(MemoBox::Date);
 
 using CustomerHeader::cb;
 using CustomerHeader::cust;
@@ -87,45 +88,45 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         f.date(index, label, column, buttonName, g2, row);
     };
     if (kind.memo) {
-        dateField(7, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
-        dateField(4, QStringLiteral("Order Date: "), QStringLiteral("Date"), QString(), 1);
-        dateField(6, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 2);
-        dateField(20, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 3);
+        dateField(MemoBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
+        dateField(MemoBox::OrderDate, QStringLiteral("Order Date: "), QStringLiteral("Date"), QString(), 1);
+        dateField(SalesBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 2);
+        dateField(SalesBox::ShipDate, QStringLiteral("Ship Date: "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 3);
     } else {
-        dateField(4, QStringLiteral("Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
-        dateField(6, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
-        dateField(20, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
-        dateField(7, QStringLiteral(" Date:  "), QString(), QString(), 3);
+        dateField(InvoiceBox::Date, QStringLiteral("Date:  "), QStringLiteral("Date"), QStringLiteral("cmdDate(0)"), 0);
+        dateField(SalesBox::DueDate, QStringLiteral("Due Date:  "), QStringLiteral("Due Date"), QStringLiteral("cmdDate(1)"), 1);
+        dateField(SalesBox::ShipDate, QStringLiteral("Ship Date:  "), QStringLiteral("Ship Date"), QStringLiteral("cmdDate(20)"), 2);
+        dateField(InvoiceBox::SecondDate, QStringLiteral(" Date:  "), QString(), QString(), 3);
     }
 
     const QString gd = QStringLiteral("PcData");
-    f.findBox(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
+    f.findBox(SalesBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document #"), QStringLiteral("cmdLookupOrderDoc"), gd, 0);
     f.payment(gd, 1);
 
     f.add(QStringLiteral("chkInvoiced"), QString(), QStringLiteral("Posted YN"), K::Check, QStringLiteral("frStatus"), 0).readOnly = true;
 
     const QString gr = QStringLiteral("PicReport");
-    f.add(tf(2), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
-    f.add(tf(3), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
-    f.add(tf(32), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
+    f.add(tf(SalesBox::DocumentNumber), QStringLiteral("Document #:"), QStringLiteral("Document #"), K::Number, gr, 0).readOnly = true;
+    f.add(tf(SalesBox::DocumentType), QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gr, 1).readOnly = true;
+    f.add(tf(SalesBox::Description), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gr, 2);
 
     const QString gt = QStringLiteral("frTotal");
-    f.add(tf(24), QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
-    f.add(tf(28), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
-    f.add(tf(25), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
-    f.add(tf(29), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
-    f.add(tf(59), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2).readOnly = true;
-    f.add(tf(26), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1).readOnly = true;
-    f.add(tf(27), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
+    f.add(tf(SalesBox::Subtotal), QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
+    f.add(tf(SalesBox::DiscountPercent), QStringLiteral("Disc %"), QStringLiteral("Discount Percent"), K::Percent, gt, 0, 1);
+    f.add(tf(SalesBox::Discount), QStringLiteral("Discount: "), QStringLiteral("Discount Amount"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(SalesBox::TaxPercent), QStringLiteral("Tax %"), QStringLiteral("Tax Percent"), K::Percent, gt, 1, 1);
+    f.add(tf(SalesBox::TaxableSubtotal), QStringLiteral(" Taxable Subtotal"), QStringLiteral("Taxable Subtotal"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(SalesBox::SalesTax), QStringLiteral("Sales Tax: "), QStringLiteral("Sales Tax"), K::Money, gt, 2, 1).readOnly = true;
+    f.add(tf(SalesBox::Freight), QStringLiteral("Freight:"), QStringLiteral("Freight"), K::Money, gt, 0, 2);
     f.add(QStringLiteral("chkTaxFreight"), kind.memo ? QStringLiteral("Tax Freight? ") : QStringLiteral("Tax Freight?"),
                QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
-    f.add(tf(30), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
+    f.add(tf(SalesBox::Total), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     // Required before a save or a post, in this order; the bank account only when money is paid.
     const QString empty = QStringLiteral("There is an empty data in ");
     if (kind.memo) {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
-                      {tf(14), empty + QStringLiteral("Purchase Order ")},
+                      {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
                       {cb(2), empty + QStringLiteral("Ship Via")},
                       {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
                       {cb(3), empty + QStringLiteral("Sales Tax")},
@@ -133,24 +134,25 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {cb(15), empty + QStringLiteral("Recurring ")},
                       {cb(16), empty + QStringLiteral("Payment methods ")},
                       {kMemoDate, empty + QStringLiteral("Date: ")},
-                      {tf(6), empty + QStringLiteral("Due Date: ")},
-                      {tf(20), empty + QStringLiteral("Ship Date: ")},
-                      {tf(35), empty + QStringLiteral("Bank Account")}};
+                      {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date: ")},
+                      {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date: ")},
+                      {tf(SalesBox::BankAccount), empty + QStringLiteral("Bank Account")}};
     } else {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                       {ship(0), QStringLiteral("There is an empty data either in Shipping ID")},
-                      {tf(35), empty + QStringLiteral("Bank Account")},
-                      {tf(14), empty + QStringLiteral("Purchase Order ")},
+                      {tf(SalesBox::BankAccount), empty + QStringLiteral("Bank Account")},
+                      {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
                       {cb(2), empty + QStringLiteral(" Ship Via")},
                       {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
                       {cb(3), empty + QStringLiteral("Sales Tax")},
                       {cb(5), empty + QStringLiteral("Payment Terms")},
                       {kDate, empty + QStringLiteral("Date:  ")},
-                      {tf(6), empty + QStringLiteral("Due Date:  ")},
-                      {tf(20), empty + QStringLiteral("Ship Date:  ")}};
+                      {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")},
+                      {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}};
     }
-    c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(35) || w.money(tf(36)) > Money(); };
-    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30), tf(33), tf(36)};
+    c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(SalesBox::BankAccount) || w.money(tf(SalesBox::AmountPaid)) > Money(); };
+    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount),   tf(SalesBox::SalesTax),  tf(SalesBox::Freight),
+                         tf(SalesBox::Total),    tf(SalesBox::BalanceDue), tf(SalesBox::AmountPaid)};
 
     // The line grid.
     auto col = [](const QString& caption, const QString& column, const DisplayFormat& format = {},
@@ -195,8 +197,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.linesDeletable = true;
 
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), kind.dateCodes[0], DocumentConfig::DateRole::DocumentDate, kind.memo ? kMemoDate : kDate, false},
-                     {QStringLiteral("cmdDate(1)"), kind.dateCodes[1], DocumentConfig::DateRole::DueDate, tf(6), kind.memo},
-                     {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(20), kind.memo}};
+                     {QStringLiteral("cmdDate(1)"), kind.dateCodes[1], DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), kind.memo},
+                     {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), kind.memo}};
     c.termsCombo = cb(5);
 
     const QString type = kind.typeValue;
@@ -224,13 +226,13 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         s.combo(cb(person))->setEditText(QString());
         s.combo(cb(3))->setEditText(QString());
         s.setText(cb(15), QStringLiteral("Never"));
-        s.setText(tf(14), s.text(tf(12)));
-        s.setText(tf(59), QStringLiteral("$0.00"));
+        s.setText(tf(SalesBox::PurchaseOrder), s.text(tf(SalesBox::OrderDocument)));
+        s.setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
         s.setText(kDate, today());
         s.setText(kMemoDate, today());
-        s.setText(tf(6), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+        s.setText(tf(SalesBox::DueDate), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
         if (memo)
-            s.setText(tf(29), QStringLiteral("0"));
+            s.setText(tf(SalesBox::TaxPercent), QStringLiteral("0"));
     };
     c.addingChanged = [](DocumentForm& w, bool adding) {
         w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
@@ -285,7 +287,8 @@ void SalesDocumentForm::buildKind()
     if (QCheckBox* posted = check(QStringLiteral("chkInvoiced")))
         posted->setText(QStringLiteral("Post"));
     // The invoice's tax list reads the percent again.
-    wireHeader(!kind_.memo, {24, 25, 26, 27, 28, 29, 30, 36});
+    wireHeader(!kind_.memo, {SalesBox::Subtotal, SalesBox::Discount, SalesBox::SalesTax, SalesBox::Freight, SalesBox::DiscountPercent, SalesBox::TaxPercent,
+                             SalesBox::Total, SalesBox::AmountPaid});
 }
 
 // ---------------------------------------------------------------- code lists
@@ -320,7 +323,7 @@ void SalesDocumentForm::GetTaxRate()
     try {
         CustomerHeader::showTaxPercent(*this);
     } catch (const DbError&) {
-        setText(tf(29), QStringLiteral("0"));
+        setText(tf(SalesBox::TaxPercent), QStringLiteral("0"));
     }
 }
 
@@ -339,31 +342,31 @@ void SalesDocumentForm::CalcTotals()
     // A document without lines keeps its totals.
     if (in.lines.lines == 0)
         return;
-    in.discountPercent = number(tf(28));
-    in.taxPercent = number(tf(29));
-    in.freight = money(tf(27));
+    in.discountPercent = number(tf(SalesBox::DiscountPercent));
+    in.taxPercent = number(tf(SalesBox::TaxPercent));
+    in.freight = money(tf(SalesBox::Freight));
     in.storedFreight = h->money(QStringLiteral("AR SALE Freight"));
     in.taxFreight = h->flag(QStringLiteral("AR SALE Tax Freight"));
-    in.amountPaid = money(tf(36));
+    in.amountPaid = money(tf(SalesBox::AmountPaid));
     in.storedAmountPaid = h->money(QStringLiteral("AR SALE Amount Paid"));
     const SE::Totals t = kind_.memo ? SE::MemoTotals(in) : SE::InvoiceTotals(in);
     if (t.zeroSubtotal) {
         // Nothing to compute: the boxes show zero, the stored totals stay.
-        for (int i : {25, 26, 30, 33})
+        for (int i : {SalesBox::Discount, SalesBox::SalesTax, SalesBox::Total, SalesBox::BalanceDue})
             showMoneyText(tf(i), QStringLiteral("$0.00"));
         return;
     }
-    setMoney(tf(24), t.subtotal);
-    setMoney(tf(25), t.discount);
-    setMoney(tf(59), t.taxable);
-    setMoney(tf(26), t.salesTax);
-    setMoney(tf(27), t.freight);
-    setMoney(tf(30), t.total);
-    setMoney(tf(36), t.amountPaid);
+    setMoney(tf(SalesBox::Subtotal), t.subtotal);
+    setMoney(tf(SalesBox::Discount), t.discount);
+    setMoney(tf(SalesBox::TaxableSubtotal), t.taxable);
+    setMoney(tf(SalesBox::SalesTax), t.salesTax);
+    setMoney(tf(SalesBox::Freight), t.freight);
+    setMoney(tf(SalesBox::Total), t.total);
+    setMoney(tf(SalesBox::AmountPaid), t.amountPaid);
     if (kind_.memo)
         h->setValue(QStringLiteral("AR SALE Balance Due"), t.balanceDue.toVariant()); // unrounded; its box is left
     else
-        setMoney(tf(33), t.balanceDue);
+        setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
 }
 
 // ---------------------------------------------------------------- lines
@@ -417,8 +420,10 @@ bool SalesDocumentForm::CheckCreditLimit(Money request)
 bool SalesDocumentForm::ValidatePost()
 {
     const QString why = kind_.memo
-        ? SE::ValidateMemoPost(money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)))
-        : SE::ValidateInvoicePost(database(), currentKey(), money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)));
+        ? SE::ValidateMemoPost(money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)), money(tf(SalesBox::BalanceDue)),
+                               text(tf(SalesBox::CheckNumber)))
+        : SE::ValidateInvoicePost(database(), currentKey(), money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)),
+                                  money(tf(SalesBox::BalanceDue)), text(tf(SalesBox::CheckNumber)));
     if (why.isEmpty())
         return true;
     Messages::show(why, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
@@ -431,7 +436,7 @@ void SalesDocumentForm::postShown()
     cmdUpdate_Click();
     if (addingFlag())
         return; // the store failed and said why
-    if (money(tf(24)).isZero()) {
+    if (money(tf(SalesBox::Subtotal)).isZero()) {
         Messages::show(kind_.memo ? QStringLiteral("No Item to sell... please select the product to Post")
                                   : QStringLiteral("No Item to sell... please select the product to Invoice"),
                        title, Messages::Icon::Warning, Messages::Buttons::Ok);
@@ -445,7 +450,7 @@ void SalesDocumentForm::postShown()
     }
     if (!kind_.memo)
         SumItemTotals();
-    if (!CheckCreditLimit(money(tf(33))))
+    if (!CheckCreditLimit(money(tf(SalesBox::BalanceDue))))
         return;
     if (!ValidatePost())
         return;
@@ -498,6 +503,6 @@ void SalesDocumentForm::printShown()
 
 void SalesDocumentForm::print()
 {
-    gReportDocNumber = text(tf(12));
+    gReportDocNumber = text(tf(SalesBox::OrderDocument));
     Reports::RunReport(QStringLiteral("Invoice_entry.htm"), false);
 }

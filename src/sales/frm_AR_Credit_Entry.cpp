@@ -3,6 +3,7 @@
 
 #include "sales/CreditReturnHooks.h"
 #include "posting/SalesPosting.h"
+#include "sales/SalesBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,14 +19,14 @@ using ControlNames::cb;
 
 void shapeCredit(DocumentConfig& c)
 {
-    H::dropFields(c, H::shipToAndPayment() << tf(20));
+    H::dropFields(c, H::shipToAndPayment() << tf(SalesBox::ShipDate));
 
     // The box captioned "Due Date" keeps the terms' due date in the ship date column; the second box on
     // the document date is the one posting reads, and is not shown.
-    DocumentConfig::Field& due = H::fieldOf(c, tf(6));
+    DocumentConfig::Field& due = H::fieldOf(c, tf(SalesBox::DueDate));
     due.field = QStringLiteral("AR SALE Ship Date");
     due.label = QStringLiteral("Due Date");
-    H::fieldOf(c, tf(4)).label.clear();
+    H::fieldOf(c, tf(MemoBox::OrderDate)).label.clear();
     DocumentConfig::Field& recur = H::fieldOf(c, cb(15));
     recur.label = QStringLiteral("Recuring ");
     recur.labelName = QStringLiteral("lblLabels(15)");
@@ -34,19 +35,19 @@ void shapeCredit(DocumentConfig& c)
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
-                  {tf(14), empty + QStringLiteral("Purchase Order ")},
+                  {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
                   {cb(2), empty + QStringLiteral("Ship Via")},
                   {cb(6), empty + QStringLiteral("Salesperson")},
                   {cb(3), empty + QStringLiteral("Sales Tax")},
                   {cb(5), empty + QStringLiteral("Payment Terms")},
                   {cb(15), empty + QStringLiteral("Recuring ")},
-                  {tf(7), empty + QStringLiteral("Date: ")},
-                  {tf(6), empty + QStringLiteral("Due Date")}};
-    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+                  {tf(MemoBox::Date), empty + QStringLiteral("Date: ")},
+                  {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date")}};
+    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
 
     // A line gets its account through the pick list; its description, amount and project are typed.
-    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(7), false},
-                     {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(6), true}};
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(MemoBox::Date), false},
+                     {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), true}};
 
     c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
         previous(w);
@@ -93,7 +94,7 @@ frm_AR_Credit_Entry::frm_AR_Credit_Entry(QWidget* parent) : SalesDocumentForm(cr
 void frm_AR_Credit_Entry::buildKind()
 {
     SalesDocumentForm::buildKind();
-    for (const QString& hidden : {tf(4), QStringLiteral("txtFieldsCust(8)"), QStringLiteral("txtFieldsCust(9)")})
+    for (const QString& hidden : {tf(MemoBox::OrderDate), QStringLiteral("txtFieldsCust(8)"), QStringLiteral("txtFieldsCust(9)")})
         control(hidden)->hide();
     connect(button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, this, [this] { GetTaxRate(); });
 }
@@ -113,5 +114,5 @@ void frm_AR_Credit_Entry::postShown()
 
 bool frm_AR_Credit_Entry::ValidatePost()
 {
-    return H::ValidateAmount(*this, tf(30));
+    return H::ValidateAmount(*this, tf(SalesBox::Total));
 }

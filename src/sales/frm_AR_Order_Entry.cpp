@@ -12,6 +12,7 @@
 #include "common/PostingShown.h"
 #include "common/NoticeBox.h"
 #include "sales/SalesOrders.h"
+#include "sales/SalesBoxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -153,7 +154,8 @@ bool frm_AR_Order_Entry::ValidatePost()
 {
     QString why;
     try {
-        why = Sales_Module::OrderInvoicePostRefusal(database(), currentKey(), money(tf(36)), text(tf(35)), money(tf(33)), text(tf(34)));
+        why = Sales_Module::OrderInvoicePostRefusal(database(), currentKey(), money(tf(SalesBox::AmountPaid)), text(tf(SalesBox::BankAccount)),
+                                                    money(tf(SalesBox::BalanceDue)), text(tf(SalesBox::CheckNumber)));
     } catch (const DbError& e) {
         why = e.text();
     }
@@ -170,7 +172,7 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
     cmdUpdate_Click();
     if (addingFlag() || !adoPrimaryRS()->hasCurrent())
         return; // the store failed and said why
-    if (money(tf(24)).isZero()) {
+    if (money(tf(SalesBox::Subtotal)).isZero()) {
         Messages::show(QStringLiteral("No Item to sell... please select the product to sell"), kCreation, Messages::Icon::Warning,
                        Messages::Buttons::Ok);
         return;
@@ -185,7 +187,7 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
         Messages::show(QStringLiteral("Duplicate Invoice is not allowed"), kCreation, Messages::Icon::Warning, Messages::Buttons::Ok);
         return;
     }
-    if (!CheckCreditLimit(money(tf(33))))
+    if (!CheckCreditLimit(money(tf(SalesBox::BalanceDue))))
         return;
     if (Messages::show(QStringLiteral("Are you sure you want to create an invoice from this order?"), QStringLiteral("Create Invoice"),
                        Messages::Icon::Question, Messages::Buttons::YesNo)

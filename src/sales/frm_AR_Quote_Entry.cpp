@@ -1,7 +1,9 @@
 #include "sales/frm_AR_Quote_Entry.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/ControlNames.h"
 #include "platform/ui/Messages.h"
+#include "sales/SalesBoxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,12 +27,12 @@ void frm_AR_Quote_Entry::cmdCreateOrder_Click()
         return;
     if (!store())
         return;
-    if (money(QStringLiteral("txtFields(24)")).isZero()) {
+    if (money(ControlNames::tf(SalesBox::Subtotal)).isZero()) {
         Messages::show(QStringLiteral("There no item selected, the request is cancel"), QStringLiteral("Error"), Messages::Icon::Information,
                        Messages::Buttons::Ok);
         return;
     }
-    if (text(QStringLiteral("txtFields(3)")) == QLatin1String("Order")) {
+    if (text(ControlNames::tf(SalesBox::DocumentType)) == QLatin1String("Order")) {
         Messages::show(QStringLiteral("Can't Create... It is already created"), QStringLiteral("Error Creation"), Messages::Icon::Information,
                        Messages::Buttons::Ok);
         return;

@@ -3,6 +3,7 @@
 
 #include "sales/CreditReturnHooks.h"
 #include "posting/SalesPosting.h"
+#include "sales/SalesBoxes.h"
 
 #include <QCheckBox>
 
@@ -18,7 +19,9 @@ void placeDate(DocumentConfig& c, int index, const QString& label, const QString
 {
     DocumentConfig::Field& f = H::fieldOf(c, tf(index));
     f.label = label;
-    f.field = index == 6 ? QStringLiteral("AR SALE Due Date") : index == 20 ? QStringLiteral("AR SALE Ship Date") : QStringLiteral("AR SALE Date");
+    f.field = index == SalesBox::DueDate    ? QStringLiteral("AR SALE Due Date")
+              : index == SalesBox::ShipDate ? QStringLiteral("AR SALE Ship Date")
+                                            : QStringLiteral("AR SALE Date");
     f.button = button;
     f.row = row;
 }
@@ -27,15 +30,15 @@ void shapeReturn(DocumentConfig& c)
 {
     H::dropFields(c, H::shipToAndPayment());
 
-    placeDate(c, 7, QStringLiteral("Date: "), QStringLiteral("cmdDate(0)"), 0);
-    placeDate(c, 4, QStringLiteral("Order Date: "), QString(), 1);
-    placeDate(c, 6, QStringLiteral("Due Date: "), QStringLiteral("cmdDate(1)"), 2);
-    placeDate(c, 20, QStringLiteral("Ship Date: "), QStringLiteral("cmdDate(20)"), 3);
+    placeDate(c, MemoBox::Date, QStringLiteral("Date: "), QStringLiteral("cmdDate(0)"), 0);
+    placeDate(c, MemoBox::OrderDate, QStringLiteral("Order Date: "), QString(), 1);
+    placeDate(c, SalesBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("cmdDate(1)"), 2);
+    placeDate(c, SalesBox::ShipDate, QStringLiteral("Ship Date: "), QStringLiteral("cmdDate(20)"), 3);
     H::fieldOf(c, cb(2)).label = QStringLiteral("Ship Via");
     H::fieldOf(c, QStringLiteral("chkTaxFreight")).label = QStringLiteral("Tax Freight?");
-    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1628, DocumentConfig::DateRole::DocumentDate, tf(7), false},
-                     {QStringLiteral("cmdDate(1)"), 1629, DocumentConfig::DateRole::DueDate, tf(6), false},
-                     {QStringLiteral("cmdDate(20)"), 1630, DocumentConfig::DateRole::Other, tf(20), false}};
+    c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1628, DocumentConfig::DateRole::DocumentDate, tf(MemoBox::Date), false},
+                     {QStringLiteral("cmdDate(1)"), 1629, DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), false},
+                     {QStringLiteral("cmdDate(20)"), 1630, DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), false}};
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
@@ -44,11 +47,11 @@ void shapeReturn(DocumentConfig& c)
                   {cb(3), empty + QStringLiteral("Sales Tax")},
                   {cb(5), empty + QStringLiteral("Payment Terms")},
                   {cb(15), empty + QStringLiteral("Recurring ")},
-                  {tf(7), empty + QStringLiteral("Date: ")},
-                  {tf(6), empty + QStringLiteral("Due Date: ")},
-                  {tf(20), empty + QStringLiteral("Ship Date: ")},
-                  {tf(14), empty + QStringLiteral("Purchase Order ")}};
-    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+                  {tf(MemoBox::Date), empty + QStringLiteral("Date: ")},
+                  {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date: ")},
+                  {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date: ")},
+                  {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")}};
+    c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
 
     c.lineColumns[3].column.caption = QStringLiteral("Unit");
     c.lineColumns[6].column.caption = QStringLiteral("Disc &");
@@ -117,5 +120,5 @@ void frm_AR_Return_Entry::postShown()
 
 bool frm_AR_Return_Entry::ValidatePost()
 {
-    return H::ValidateAmount(*this, tf(24));
+    return H::ValidateAmount(*this, tf(SalesBox::Subtotal));
 }
