@@ -45,7 +45,8 @@ QStringList shipToAndPayment()
     QStringList out;
     for (int i = 0; i < 8; ++i)
         out << QStringLiteral("txtFieldsShip(%1)").arg(i);
-    out << tf(SalesBox::BalanceDue) << tf(SalesBox::CheckNumber) << tf(SalesBox::BankAccount) << tf(SalesBox::AmountPaid) << QStringLiteral("cbPurchase(16)");
+    out << tf(SalesBox::BalanceDue) << tf(SalesBox::CheckNumber) << tf(SalesBox::BankAccount) << tf(SalesBox::AmountPaid)
+        << ControlNames::cb(SalesList::PaymentMethod);
     return out;
 }
 

@@ -111,15 +111,15 @@ bool fill(DocumentForm& w, const QString& prefix, int salesperson, const QString
         if (editing)
             w.combo(cb(salesperson))->setEditText(personItem(db, now->person));
     }
-    if (mayTake(w.text(cb(5)), {was.terms}))
-        w.setText(cb(5), now->terms);
+    if (mayTake(w.text(cb(SalesList::PaymentTerms)), {was.terms}))
+        w.setText(cb(SalesList::PaymentTerms), now->terms);
     // The customer names its tax group; the document keeps the group's code, which the rates are under.
     const std::optional<TaxGroup> wasGroup = taxGroupOf(db, was.taxGroup);
     if (mayTake(w.text(cust(9)), {was.taxGroup, wasGroup ? wasGroup->code : QString()})) {
         w.setText(cust(9), now->taxGroup);
         if (const std::optional<TaxGroup> group = editing ? taxGroupOf(db, now->taxGroup) : std::nullopt) {
             w.setText(cust(9), group->code);
-            w.combo(cb(3))->setEditText(group->item);
+            w.combo(cb(SalesList::TaxGroup))->setEditText(group->item);
         }
     }
     const double discount = w.number(tf(SalesBox::DiscountPercent));
@@ -127,8 +127,8 @@ bool fill(DocumentForm& w, const QString& prefix, int salesperson, const QString
         w.setText(tf(SalesBox::DiscountPercent), QString::number(now->discount));
     if (!editing)
         return true;
-    if (mayTake(w.text(cb(2))))
-        w.setText(cb(2), companyDefault("[SYS COM Sales Shipping Method]"));
+    if (mayTake(w.text(cb(SalesList::ShipVia))))
+        w.setText(cb(SalesList::ShipVia), companyDefault("[SYS COM Sales Shipping Method]"));
     if (w.box(tf(SalesBox::BankAccount)) && mayTake(w.text(tf(SalesBox::BankAccount))))
         w.setText(tf(SalesBox::BankAccount), companyDefault("[SYS COM Sales Cash Acct]"));
     return true;

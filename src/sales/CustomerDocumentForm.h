@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentForm.h"
+#include "sales/SalesBoxes.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,7 @@ class CustomerDocumentForm : public DocumentForm {
 public:
     struct Header {
         QString prefix;          // of the header's columns: "AR SALE"
-        int salesperson = 244;   // the index of the salesperson list, cbPurchase(<n>)
+        int salesperson = SalesList::Salesperson; // the index of the salesperson list, cbPurchase(<n>)
         int bankCode = 3;        // the bank-account pick's caller code
         int coaCode = 3;         // the ledger-account pick's caller code
         int projectCode = 1003;  // the project pick's lookup code (it names the line grid's project column)

@@ -45,7 +45,7 @@ int listIndex(const QString& combo)
 namespace {
 
 // The code box beside a code list.
-QString codeBox(int index) { return cust(index == 3 ? 9 : 8); }
+QString codeBox(int index) { return cust(index == SalesList::TaxGroup ? 9 : 8); }
 
 } // namespace
 
@@ -117,10 +117,11 @@ void Fields::codes(const QString& group, int salesperson, const QString& shipVia
 {
     codeList(salesperson, salesperson, QStringLiteral("Salesperson"), QString(), QString(), group, 0).listTable = QStringLiteral("EMP Employees");
     add(cust(8), QString(), QStringLiteral("Salesperson"), K::Text, group, 1).readOnly = true;
-    codeList(3, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2).listTable = QStringLiteral("SYS Tax Group");
+    codeList(SalesList::TaxGroup, 1, QStringLiteral("Sales Tax"), QString(), QString(), group, 2).listTable = QStringLiteral("SYS Tax Group");
     add(cust(9), QString(), QStringLiteral("Tax Group"), K::Text, group, 3).readOnly = true;
-    codeList(2, 2, shipViaLabel, QStringLiteral("Shipping Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), group, 4);
-    codeList(5, 5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
+    codeList(SalesList::ShipVia, SalesList::ShipVia, shipViaLabel, QStringLiteral("Shipping Method"),
+             QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), group, 4);
+    codeList(SalesList::PaymentTerms, SalesList::PaymentTerms, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
              QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"), group, 5);
 }
 
@@ -135,9 +136,10 @@ void Fields::payment(const QString& group, int firstRow)
     bank.readOnly = true;
     bank.button = QStringLiteral("cmdbankAccount");
     add(tf(SalesBox::BalanceDue), QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, group, row++).readOnly = true;
-    codeList(16, 16, QStringLiteral("Payment methods "), QStringLiteral("Payment Method"), QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"),
-             group, row++);
-    codeList(15, 15, QStringLiteral("Recurring "), QStringLiteral("Recur Type"), QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]"), group, row++);
+    codeList(SalesList::PaymentMethod, SalesList::PaymentMethod, QStringLiteral("Payment methods "), QStringLiteral("Payment Method"),
+             QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"), group, row++);
+    codeList(SalesList::Recurring, SalesList::Recurring, QStringLiteral("Recurring "), QStringLiteral("Recur Type"),
+             QStringLiteral("SELECT [RECURR TYPE] FROM [RECUR_TYPE]"), group, row++);
 }
 
 DocumentConfig::LineColumn lineColumn(const QString& prefix, const QString& caption, const QString& column, const DisplayFormat& format,
@@ -166,8 +168,8 @@ void fillCodeList(DocumentForm& w, int index)
     QComboBox* c = w.combo(cb(index));
     if (!c)
         return;
-    const QString sql = index == 3 ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
-                                   : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
+    const QString sql = index == SalesList::TaxGroup ? QStringLiteral("SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group] ORDER BY [SYS TAXGRP ID]")
+                                                     : QStringLiteral("SELECT [EMP ID], [EMP Name] FROM [EMP Employees] ORDER BY [EMP ID]");
     const QString code = w.text(codeBox(index));
     const QString shown = c->currentText();
     c->clear();
@@ -200,7 +202,7 @@ void selectCode(DocumentForm& w, int index)
 
 void takeCode(DocumentForm& w, int index, int salesperson)
 {
-    if (index != 3 && index != salesperson)
+    if (index != SalesList::TaxGroup && index != salesperson)
         return;
     const QString chosen = w.combo(cb(index))->currentText();
     if (!chosen.isEmpty())
@@ -290,13 +292,13 @@ void wire(DocumentForm& w, const Wiring& wiring)
     if (QPushButton* b = w.button(QStringLiteral("cmdbankAccount")))
         QObject::connect(b, &QPushButton::clicked, &w, wiring.bankPick);
     QObject::connect(newCustomer, &QPushButton::clicked, &w, [&w] { SalesLookups::showNewCustomer(&w); });
-    for (int i : {2, 3, 5, 15, 16, wiring.salesperson})
+    for (int i : {SalesList::ShipVia, SalesList::TaxGroup, SalesList::PaymentTerms, SalesList::Recurring, SalesList::PaymentMethod, wiring.salesperson})
         if (QComboBox* list = w.combo(cb(i)))
             QObject::connect(list, &QComboBox::activated, &w, [picked = wiring.listPicked, i] { picked(i); });
     const int person = wiring.salesperson;
     QObject::connect(w.button(QStringLiteral("cmdUpdatedua(%1)").arg(person)), &QPushButton::clicked, &w, [&w, person] { fillCodeList(w, person); });
     QObject::connect(w.button(QStringLiteral("cmdUpdatedua(1)")), &QPushButton::clicked, &w, [&w, reloaded = wiring.taxReloaded] {
-        fillCodeList(w, 3);
+        fillCodeList(w, SalesList::TaxGroup);
         if (reloaded)
             reloaded();
     });
@@ -307,7 +309,7 @@ void wire(DocumentForm& w, const Wiring& wiring)
                     w.SumItemTotals();
             });
     setToolTips(w, wiring.toolTips);
-    fillCodeList(w, 3);
+    fillCodeList(w, SalesList::TaxGroup);
     fillCodeList(w, person);
 }
 

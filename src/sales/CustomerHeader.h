@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/ControlNames.h"
 #include "common/DocumentConfig.h"
+#include "sales/SalesBoxes.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,7 @@ namespace CustomerHeader {
 using ControlNames::tf; // txtFields(i)
 QString cust(int i); // txtFieldsCust(i): the bill-to boxes, 8 the salesperson code, 9 the tax group code
 QString ship(int i); // txtFieldsShip(i)
-using ControlNames::cb; // cbPurchase(i): the code lists, 3 the tax groups, the salesperson's own index
+using ControlNames::cb; // cbPurchase(i): the code lists (SalesList)
 
 // The code of a code list item: the text before " : ", the whole text when it has none.
 QString codeOf(const QString& item);
@@ -93,7 +94,7 @@ QPushButton* addNewCustomerButton(DocumentForm& w);
 // each code list's pick, the salesperson and tax group reload buttons (the tax reload then calls
 // taxReloaded), and the amount boxes that sum the totals again when left.
 struct Wiring {
-    int salesperson = 244;
+    int salesperson = SalesList::Salesperson;
     std::function<void()> customerPick, shipToPick, bankPick, taxReloaded;
     std::function<void(int)> listPicked;
     QList<int> amountBoxes;

@@ -79,7 +79,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     const QString line1 = QStringLiteral("Address 1: "), line2 = QStringLiteral("Address 2: ");
     f.addresses(g1, {QStringLiteral("Bill To: "), line1, line2, place, QString(), QString(), country}, QStringLiteral("Shipping ID: "),
                 {QStringLiteral("Ship To ID: "), line1, line2, place, QString(), QString(), country});
-    f.codes(g3, 244, QStringLiteral("Ship Via"));
+    f.codes(g3, SalesList::Salesperson, QStringLiteral("Ship Via"));
 
     const QString g2 = QStringLiteral("Frame2");
     auto dateField = [&](int index, const QString& label, const QString& column, const QString& buttonName, int row) {
@@ -128,12 +128,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                   {ship(0), QStringLiteral("There is an empty data either in Shipping ID")}};
     if (quote) {
         c.required << DocumentConfig::Required{tf(QuoteBox::Date), empty + QStringLiteral("Date: ")}
-                   << DocumentConfig::Required{cb(244), empty + QStringLiteral("Salesperson")}
-                   << DocumentConfig::Required{cb(3), empty + QStringLiteral("Sales Tax")}
-                   << DocumentConfig::Required{cb(5), empty + QStringLiteral("Payment Terms")}
+                   << DocumentConfig::Required{cb(SalesList::Salesperson), empty + QStringLiteral("Salesperson")}
+                   << DocumentConfig::Required{cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")}
+                   << DocumentConfig::Required{cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")}
                    << DocumentConfig::Required{tf(QuoteBox::DueDate), empty + QStringLiteral("Due Date: ")}
                    << DocumentConfig::Required{tf(QuoteBox::ShipDate), empty + QStringLiteral("Ship Date: ")}
-                   << DocumentConfig::Required{cb(2), empty + QStringLiteral("Ship Via")};
+                   << DocumentConfig::Required{cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")};
         c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
     } else {
         // The purchase order only for Create Invoice, which checks it first; the payment's method and
@@ -144,16 +144,16 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                 const auto* order = qobject_cast<const OrderDocumentForm*>(&w);
                 return order && order->creatingInvoice();
             }
-            if (control == tf(SalesBox::BankAccount) || control == cb(16))
+            if (control == tf(SalesBox::BankAccount) || control == cb(SalesList::PaymentMethod))
                 return w.money(tf(SalesBox::AmountPaid)) > Money();
             return true;
         };
-        c.required << DocumentConfig::Required{cb(244), empty + QStringLiteral("Salesperson")}
-                   << DocumentConfig::Required{cb(3), empty + QStringLiteral("Sales Tax")}
-                   << DocumentConfig::Required{cb(5), empty + QStringLiteral("Payment Terms")}
-                   << DocumentConfig::Required{cb(2), empty + QStringLiteral("Ship Via")}
-                   << DocumentConfig::Required{cb(15), empty + QStringLiteral("Recurring ")}
-                   << DocumentConfig::Required{cb(16), empty + QStringLiteral("Payment methods ")}
+        c.required << DocumentConfig::Required{cb(SalesList::Salesperson), empty + QStringLiteral("Salesperson")}
+                   << DocumentConfig::Required{cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")}
+                   << DocumentConfig::Required{cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")}
+                   << DocumentConfig::Required{cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")}
+                   << DocumentConfig::Required{cb(SalesList::Recurring), empty + QStringLiteral("Recurring ")}
+                   << DocumentConfig::Required{cb(SalesList::PaymentMethod), empty + QStringLiteral("Payment methods ")}
                    << DocumentConfig::Required{tf(OrderBox::OrderDate), empty + QStringLiteral("Order Date:  ")}
                    << DocumentConfig::Required{tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")}
                    << DocumentConfig::Required{tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}
@@ -207,7 +207,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, R::DocumentDate, tf(OrderBox::OrderDate), false},
                          {QStringLiteral("cmdDate(1)"), 1622, R::DueDate, tf(SalesBox::DueDate), false},
                          {QStringLiteral("cmdDate(20)"), 1624, R::Other, tf(SalesBox::ShipDate), false}};
-    c.termsCombo = cb(5);
+    c.termsCombo = cb(SalesList::PaymentTerms);
 
     // The finders list the documents of the kind shown (the order window's mode).
     auto findBy = [](const QString& title, const QString& column0, const QString& listField) {
@@ -234,8 +234,8 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     };
 
     c.addDefaults = [quote](DocumentForm& w) {
-        w.combo(cb(244))->setEditText(QString());
-        w.combo(cb(3))->setEditText(QString());
+        w.combo(cb(SalesList::Salesperson))->setEditText(QString());
+        w.combo(cb(SalesList::TaxGroup))->setEditText(QString());
         const QString today = dateText(Clock::today());
         const QString due = dateText(Clock::today().addDays(30));
         if (quote) {
@@ -247,7 +247,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
             w.setText(tf(OrderBox::OrderDate), today);
             w.setText(tf(OrderBox::HiddenDate), today);
             w.setText(tf(SalesBox::DueDate), due);
-            w.setText(cb(15), QStringLiteral("Never"));
+            w.setText(cb(SalesList::Recurring), QStringLiteral("Never"));
         }
     };
     c.addingChanged = [quote](DocumentForm& w, bool adding) {
@@ -345,8 +345,8 @@ void OrderDocumentForm::buildKind()
 
 void OrderDocumentForm::cbPurchase_Click(int index)
 {
-    CustomerHeader::takeCode(*this, index, 244);
-    if (index == 3)
+    CustomerHeader::takeCode(*this, index, SalesList::Salesperson);
+    if (index == SalesList::TaxGroup)
         taxGroupPicked(text(cust(9)).isEmpty());
 }
 

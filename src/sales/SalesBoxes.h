@@ -16,14 +16,14 @@ constexpr int DiscountPercent = 28;
 constexpr int TaxPercent = 29;
 constexpr int Total = 30;
 constexpr int Description = 32;
-constexpr int TaxableSubtotal = 59;
 
-// On every window but the quote, where these indexes hold its dates (QuoteBox).
+// On every window but the quote, whose dates are in 6, 14 and 0 (QuoteBox).
 constexpr int DueDate = 6;
 constexpr int PurchaseOrder = 14;
 constexpr int ShipDate = 20;
+constexpr int TaxableSubtotal = 59;
 
-// The payment boxes: the invoice and the order have them, the memo has them, the credit and the return drop them.
+// The payment boxes, on the invoice, the sales memo and the order; the credit and the return drop them.
 constexpr int BalanceDue = 33;
 constexpr int CheckNumber = 34;
 constexpr int BankAccount = 35;
@@ -55,3 +55,17 @@ namespace MemoBox {
 constexpr int Date = 7;
 constexpr int OrderDate = 4;
 } // namespace MemoBox
+
+// What each cbPurchase(i) code list of the sales document windows holds.
+namespace SalesList {
+constexpr int ShipVia = 2;
+constexpr int TaxGroup = 3; // captioned "Sales Tax"
+constexpr int PaymentTerms = 5;
+constexpr int Recurring = 15;
+constexpr int PaymentMethod = 16;
+constexpr int Salesperson = 244; // on every window but the credit memo (CreditList)
+} // namespace SalesList
+
+namespace CreditList {
+constexpr int Salesperson = 6;
+} // namespace CreditList

@@ -127,12 +127,12 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     if (kind.memo) {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                       {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
-                      {cb(2), empty + QStringLiteral("Ship Via")},
+                      {cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")},
                       {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
-                      {cb(3), empty + QStringLiteral("Sales Tax")},
-                      {cb(5), empty + QStringLiteral("Payment Terms")},
-                      {cb(15), empty + QStringLiteral("Recurring ")},
-                      {cb(16), empty + QStringLiteral("Payment methods ")},
+                      {cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")},
+                      {cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")},
+                      {cb(SalesList::Recurring), empty + QStringLiteral("Recurring ")},
+                      {cb(SalesList::PaymentMethod), empty + QStringLiteral("Payment methods ")},
                       {kMemoDate, empty + QStringLiteral("Date: ")},
                       {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date: ")},
                       {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date: ")},
@@ -142,10 +142,10 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {ship(0), QStringLiteral("There is an empty data either in Shipping ID")},
                       {tf(SalesBox::BankAccount), empty + QStringLiteral("Bank Account")},
                       {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
-                      {cb(2), empty + QStringLiteral(" Ship Via")},
+                      {cb(SalesList::ShipVia), empty + QStringLiteral(" Ship Via")},
                       {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
-                      {cb(3), empty + QStringLiteral("Sales Tax")},
-                      {cb(5), empty + QStringLiteral("Payment Terms")},
+                      {cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")},
+                      {cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")},
                       {kDate, empty + QStringLiteral("Date:  ")},
                       {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")},
                       {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}};
@@ -199,7 +199,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), kind.dateCodes[0], DocumentConfig::DateRole::DocumentDate, kind.memo ? kMemoDate : kDate, false},
                      {QStringLiteral("cmdDate(1)"), kind.dateCodes[1], DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), kind.memo},
                      {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), kind.memo}};
-    c.termsCombo = cb(5);
+    c.termsCombo = cb(SalesList::PaymentTerms);
 
     const QString type = kind.typeValue;
     c.finders = {
@@ -224,8 +224,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
 
     c.addDefaults = [memo = kind.memo, person = kind.salesperson](DocumentForm& s) {
         s.combo(cb(person))->setEditText(QString());
-        s.combo(cb(3))->setEditText(QString());
-        s.setText(cb(15), QStringLiteral("Never"));
+        s.combo(cb(SalesList::TaxGroup))->setEditText(QString());
+        s.setText(cb(SalesList::Recurring), QStringLiteral("Never"));
         s.setText(tf(SalesBox::PurchaseOrder), s.text(tf(SalesBox::OrderDocument)));
         s.setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
         s.setText(kDate, today());
@@ -296,10 +296,10 @@ void SalesDocumentForm::buildKind()
 void SalesDocumentForm::cbPurchase_Click(int index)
 {
     CustomerHeader::takeCode(*this, index, kind_.salesperson);
-    if (index == 5 && addingFlag())
+    if (index == SalesList::PaymentTerms && addingFlag())
         SetDueDate();
-    if (index == 3)
-        taxGroupPicked(combo(cb(3))->currentText().isEmpty());
+    if (index == SalesList::TaxGroup)
+        taxGroupPicked(combo(cb(SalesList::TaxGroup))->currentText().isEmpty());
 }
 
 // ---------------------------------------------------------------- customer

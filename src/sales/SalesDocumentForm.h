@@ -18,7 +18,7 @@ public:
         int dateCodes[3] = {1625, 1626, 1627}; // Date, Due Date, Ship Date calendar codes
         int coaCode = 3;             // the ledger-account pick's caller code
         int bankCode = 3;            // the bank-account pick's caller code
-        int salesperson = 244;       // the index of the salesperson list, cbPurchase(<n>)
+        int salesperson = SalesList::Salesperson; // the index of the salesperson list, cbPurchase(<n>)
         // The lines' ledger account is the company's sales return account, which the posting debits for
         // every line: the account column shows it and is neither typed nor picked.
         bool returnAccountLines = false;

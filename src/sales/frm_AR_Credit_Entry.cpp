@@ -27,7 +27,7 @@ void shapeCredit(DocumentConfig& c)
     due.field = QStringLiteral("AR SALE Ship Date");
     due.label = QStringLiteral("Due Date");
     H::fieldOf(c, tf(MemoBox::OrderDate)).label.clear();
-    DocumentConfig::Field& recur = H::fieldOf(c, cb(15));
+    DocumentConfig::Field& recur = H::fieldOf(c, cb(SalesList::Recurring));
     recur.label = QStringLiteral("Recuring ");
     recur.labelName = QStringLiteral("lblLabels(15)");
     H::fieldOf(c, QStringLiteral("txtFieldsCust(2)")).label = QStringLiteral("Address 1:");
@@ -36,11 +36,11 @@ void shapeCredit(DocumentConfig& c)
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
                   {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
-                  {cb(2), empty + QStringLiteral("Ship Via")},
-                  {cb(6), empty + QStringLiteral("Salesperson")},
-                  {cb(3), empty + QStringLiteral("Sales Tax")},
-                  {cb(5), empty + QStringLiteral("Payment Terms")},
-                  {cb(15), empty + QStringLiteral("Recuring ")},
+                  {cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")},
+                  {cb(CreditList::Salesperson), empty + QStringLiteral("Salesperson")},
+                  {cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")},
+                  {cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")},
+                  {cb(SalesList::Recurring), empty + QStringLiteral("Recuring ")},
                   {tf(MemoBox::Date), empty + QStringLiteral("Date: ")},
                   {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date")}};
     c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount), tf(SalesBox::SalesTax), tf(SalesBox::Freight), tf(SalesBox::Total)};
@@ -68,7 +68,7 @@ SalesDocumentForm::Kind creditKind()
     k.emptyName = QStringLiteral("Credit Entry");
     k.typeValue = QStringLiteral("Credit Memo");
     k.memo = true;
-    k.salesperson = 6;
+    k.salesperson = CreditList::Salesperson;
     k.coaCode = 10;
     k.shape = shapeCredit;
     k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},

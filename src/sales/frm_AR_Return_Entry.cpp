@@ -34,7 +34,7 @@ void shapeReturn(DocumentConfig& c)
     placeDate(c, MemoBox::OrderDate, QStringLiteral("Order Date: "), QString(), 1);
     placeDate(c, SalesBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("cmdDate(1)"), 2);
     placeDate(c, SalesBox::ShipDate, QStringLiteral("Ship Date: "), QStringLiteral("cmdDate(20)"), 3);
-    H::fieldOf(c, cb(2)).label = QStringLiteral("Ship Via");
+    H::fieldOf(c, cb(SalesList::ShipVia)).label = QStringLiteral("Ship Via");
     H::fieldOf(c, QStringLiteral("chkTaxFreight")).label = QStringLiteral("Tax Freight?");
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1628, DocumentConfig::DateRole::DocumentDate, tf(MemoBox::Date), false},
                      {QStringLiteral("cmdDate(1)"), 1629, DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), false},
@@ -42,11 +42,11 @@ void shapeReturn(DocumentConfig& c)
 
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{QStringLiteral("txtFieldsCust(0)"), QStringLiteral("There is an empty data either in Customer ID")},
-                  {cb(2), empty + QStringLiteral("Ship Via")},
-                  {cb(244), empty + QStringLiteral("Salesperson")},
-                  {cb(3), empty + QStringLiteral("Sales Tax")},
-                  {cb(5), empty + QStringLiteral("Payment Terms")},
-                  {cb(15), empty + QStringLiteral("Recurring ")},
+                  {cb(SalesList::ShipVia), empty + QStringLiteral("Ship Via")},
+                  {cb(SalesList::Salesperson), empty + QStringLiteral("Salesperson")},
+                  {cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")},
+                  {cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")},
+                  {cb(SalesList::Recurring), empty + QStringLiteral("Recurring ")},
                   {tf(MemoBox::Date), empty + QStringLiteral("Date: ")},
                   {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date: ")},
                   {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date: ")},
