@@ -9,6 +9,7 @@
 #include "platform/db/Clock.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
+#include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
@@ -711,25 +712,9 @@ protected:
         form->resize(1280, 800);
         ASSERT_TRUE(UiDriver::showActive(form.get()));
     }
-    void clickCell(int row, int column)
-    {
-        const QModelIndex cell = view()->model()->index(row, column);
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
-    }
-    // Types into the current cell (when no editor is open, its first key opens one) and leaves it with the key.
-    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab)
-    {
-        QString rest = text;
-        if (QApplication::focusWidget() == view()) {
-            QTest::keyClicks(view(), rest.left(1));
-            rest = rest.mid(1);
-        }
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != view()) << "no cell editor has the keys";
-        QTest::keyClicks(editor, rest);
-        QTest::keyClick(editor, leave);
-        QCoreApplication::processEvents(); // Return commits from the event loop
-    }
+    void clickCell(int row, int column) { GridTyping::clickCell(view(), row, column); }
+    // Types into the current cell and leaves it with the key.
+    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab) { GridTyping::typeKeys(view(), text, leave); }
     int newRow() { return view()->model()->rowCount() - 1; }
     QString cellText(int row, int column) { return view()->model()->index(row, column).data().toString(); }
 };

@@ -3,6 +3,7 @@
 #include "purchasing/frm_AP_RMA_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "purchasing/frm_AP_Voucher_Entry.h"
+#include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -33,26 +34,9 @@ protected:
         ASSERT_EQ(form->state(), DocumentForm::State::Adding);
     }
     void openVoucher() { openNew<frm_AP_Voucher_Entry>(QStringLiteral("Voucher Entry is empty. Creating new Voucher Entry.")); }
-    void clickCell(int row, int column)
-    {
-        ASSERT_TRUE(UiDriver::showActive(form.get()));
-        const QModelIndex cell = view()->model()->index(row, column);
-        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(cell).center());
-    }
-    // Types into the current cell (its first key opens the editor) and leaves it with the key.
-    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab)
-    {
-        QString rest = text;
-        if (QApplication::focusWidget() == view()) {
-            QTest::keyClicks(view(), rest.left(1));
-            rest = rest.mid(1);
-        }
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != view()) << "no cell editor has the keys";
-        QTest::keyClicks(editor, rest);
-        QTest::keyClick(editor, leave);
-        QCoreApplication::processEvents(); // Return commits from the event loop
-    }
+    void clickCell(int row, int column) { GridTyping::clickCell(view(), row, column); }
+    // Types into the current cell and leaves it with the key.
+    void typeKeys(const QString& text, Qt::Key leave = Qt::Key_Tab) { GridTyping::typeKeys(view(), text, leave); }
     int newRow() { return lines()->rowCount() - 1; }
     QStringList storedLines()
     {
