@@ -31,6 +31,17 @@ namespace {
 const QString kLabel = QStringLiteral("Purchase Module");
 const QString kPostTitle = QStringLiteral("Post Payment Error");
 
+using PaymentPosting::sumApplied;
+using PaymentPosting::sumDiscounts;
+
+// A vendor payment credits the bank (and the discount account) and debits payables.
+const PaymentPosting::Side& payments()
+{
+    static const PaymentPosting::Side side{QStringLiteral("AP Payment Invoice Cross Reference"), QStringLiteral("AP CROSS"), false,
+                                           PaymentPosting::StagingOrder::CashAccountFirst};
+    return side;
+}
+
 const QString kPaymentColumns = QStringLiteral(
     "[AP PAY ID], [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], [AP PAY Type], "
     "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Status], [AP PAY Notes], [AP PAY Posted YN], "
@@ -237,62 +248,6 @@ void moveDocuments(Database& db, const QString& vendorId, const QList<Applicatio
                     .arg(valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))"))),
                 params);
     });
-}
-
-// The payment's applications, in their order, as its only ones.
-void replaceApplications(Database& db, int paymentId, const QList<Application>& apps)
-{
-    db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {paymentId});
-    inPartsOf(apps.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
-        QVariantList params;
-        for (qsizetype i = first; i < first + n; ++i)
-            params << paymentId << apps[i].documentNo << apps[i].applied.toVariant() << apps[i].discount.toVariant();
-        db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], "
-                               "[AP CROSS Applied Amount], [AP CROSS Discount Taken], [AP CROSS Write Off Amount], [AP CROSS Cleared]) VALUES ")
-                    + valueMarks(n, QStringLiteral("(?, ?, ?, ?, 0, 0)")),
-                params);
-    });
-}
-
-Money sumApplied(const QList<Application>& apps)
-{
-    Money s;
-    for (const Application& a : apps)
-        s += a.applied;
-    return s;
-}
-
-Money sumDiscounts(const QList<Application>& apps)
-{
-    Money s;
-    for (const Application& a : apps)
-        s += a.discount;
-    return s;
-}
-
-// The payment's entry: per application the bank and discount sides against payables, then the part of
-// the amount that pays no document. `reverse` swaps every pair (the void).
-GLPosting stageLines(const QString& bank, const QString& payables, const QString& discount, const QList<Application>& apps,
-                     Money unapplied, bool reverse)
-{
-    GLPosting entry;
-    auto pair = [&](const QString& credited, Money amount) {
-        if (amount <= Money())
-            return;
-        if (reverse) {
-            entry.debit(credited, amount);
-            entry.credit(payables, amount);
-        } else {
-            entry.credit(credited, amount);
-            entry.debit(payables, amount);
-        }
-    };
-    for (const Application& a : apps) {
-        pair(bank, a.applied);
-        pair(discount, a.discount);
-    }
-    pair(bank, unapplied);
-    return entry;
 }
 
 // Posts the entry and, when the ledger took it, commits the whole posting.
@@ -549,7 +504,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
             != 1)
             throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
         moveDocuments(db, p.vendorId, apps, +1);
-        replaceApplications(db, p.id, apps);
+        PaymentPosting::ReplaceApplications(db, payments(), p.id, apps);
         // Payables fall by the whole debit: the amount and the discounts the vendor granted.
         VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
         if (takeCheckNumber)
@@ -558,7 +513,8 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
         GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
                                                                      LedgerSources::CashPayment.prefix + p.checkNo);
         header.source = header.description;
-        return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, false), header, date, p.id, notices);
+        const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
+        return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, false), header, date, p.id, notices);
     });
 }
 
@@ -601,7 +557,8 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
 
     const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
                                                                            LedgerSources::CashPayment.prefix + p.checkNo);
-    return postEntry(db, tx, stageLines(p.bankAccount, payables, discount, apps, p.amount - applied, true), header, date, p.id, notices);
+    const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
+    return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, true), header, date, p.id, notices);
 }
 
 } // namespace

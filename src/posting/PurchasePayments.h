@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "posting/PaymentPosting.h"
 
 #include <QDate>
 #include <QList>
@@ -46,13 +47,8 @@ struct VendorPayment {
     bool reconciled = false;
 };
 
-// What a payment pays on one purchase document ([AP PO Document No]).
-struct Application {
-    int documentNo = 0;
-    QString reference; // the document's own number, for messages
-    Money applied;
-    Money discount;
-};
+// What a payment pays on one purchase document ([AP PO Document No]); it takes no write-off.
+using Application = PaymentPosting::Application;
 
 std::optional<VendorPayment> ReadPayment(Database& db, int paymentId);
 // Every row of the vendor with this check number (letter case aside), oldest first.

@@ -3,6 +3,7 @@
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
 #include "posting/GLPosting.h"
+#include "posting/PaymentPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
@@ -25,15 +26,17 @@ const QString kLabel = QStringLiteral("Cash Receipts");
 const QString kPostTitle = QStringLiteral("Post Payment Error");
 const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a Closed Period.");
 
-// An application of the receipt to one document.
-struct Application {
-    int documentNo = 0;
-    QString reference;
-    Money applied;
-    Money discount;
-    Money writeOff;
-    Money taken() const { return applied + discount + writeOff; }
-};
+using PaymentPosting::Application;
+using PaymentPosting::sumApplied;
+using PaymentPosting::sumTaken;
+
+// A receipt debits the bank (and the discount and write-off accounts) and credits receivables.
+const PaymentPosting::Side& receipts()
+{
+    static const PaymentPosting::Side side{QStringLiteral("AR Payment Invoice Cross Reference"), QStringLiteral("AR CROSS"), true,
+                                           PaymentPosting::StagingOrder::DebitFirst};
+    return side;
+}
 
 // What both routines refuse on before they write.
 struct Refused : std::runtime_error {
@@ -193,17 +196,13 @@ void moveDocument(Database& db, const Receipt& r, const Application& a, Money pa
             {moved(d.value(0), paid), due, a.documentNo, r.customerId});
 }
 
-struct Accounts {
-    QString bank, receivable, discount, writeOff;
-};
-
-Accounts accountsFor(const CompanySettings& company, const Receipt& r, const QList<Application>& apps)
+PaymentPosting::Accounts accountsFor(const CompanySettings& company, const Receipt& r, const QList<Application>& apps)
 {
-    Accounts a;
+    PaymentPosting::Accounts a;
     if (r.bankAccount.trimmed().isEmpty() || r.bankAccount == QLatin1String("None"))
         throw Refused(QStringLiteral("Not a valid Bank Account!"));
-    a.bank = r.bankAccount;
-    a.receivable = requiredAccount(company.salesARAcct(), QStringLiteral("receivables (AR)"));
+    a.cash = r.bankAccount;
+    a.party = requiredAccount(company.salesARAcct(), QStringLiteral("receivables (AR)"));
     for (const Application& x : apps) {
         if (x.discount > Money())
             a.discount = requiredAccount(company.salesDiscountAcct(), QStringLiteral("sales discount"));
@@ -211,42 +210,6 @@ Accounts accountsFor(const CompanySettings& company, const Receipt& r, const QLi
             a.writeOff = requiredAccount(company.salesWriteOffAcct(), QStringLiteral("write-off"));
     }
     return a;
-}
-
-// The entry's lines: per application its applied, discount and write-off pairs, then the unapplied
-// rest (the whole amount when nothing is applied). `reverse` swaps every pair (the NSF entry).
-GLPosting stageLines(const Accounts& acc, const QList<Application>& apps, Money unapplied, bool reverse)
-{
-    GLPosting entry;
-    auto pair = [&](const QString& debit, const QString& credit, Money amount) {
-        if (amount <= Money())
-            return;
-        entry.debit(reverse ? credit : debit, amount);
-        entry.credit(reverse ? debit : credit, amount);
-    };
-    for (const Application& a : apps) {
-        pair(acc.bank, acc.receivable, a.applied);
-        pair(acc.discount, acc.receivable, a.discount);
-        pair(acc.writeOff, acc.receivable, a.writeOff);
-    }
-    pair(acc.bank, acc.receivable, unapplied);
-    return entry;
-}
-
-Money sumApplied(const QList<Application>& apps)
-{
-    Money s;
-    for (const Application& a : apps)
-        s += a.applied;
-    return s;
-}
-
-Money sumTaken(const QList<Application>& apps)
-{
-    Money s;
-    for (const Application& a : apps)
-        s += a.taken();
-    return s;
 }
 
 QList<Application> applicationsOf(Database& db, int paymentId)
@@ -379,27 +342,23 @@ Outcome PostReceipt(Database& db, int paymentId)
             if (w.applied > Money())
                 apps << Application{w.documentNo, w.reference, w.applied, w.discount, w.writeOff};
         const Money unapplied = r.amount - sumApplied(apps);
-        const Accounts acc = accountsFor(company, r, apps);
+        const PaymentPosting::Accounts acc = accountsFor(company, r, apps);
 
         writes.next();
         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ?"),
                 {money(unapplied), paymentId});
         writes.next();
-        db.exec(QStringLiteral("DELETE FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ?"), {paymentId});
+        PaymentPosting::ReplaceApplications(db, receipts(), paymentId, apps);
         for (const Application& a : apps) {
             writes.next();
             moveDocument(db, r, a, a.taken());
-            db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-                                   "[AR CROSS Discount Taken], [AR CROSS Write Off Amount], [AR CROSS Applied Amount], "
-                                   "[AR CROSS Cleared]) VALUES (?, ?, ?, ?, ?, 0)"),
-                    {paymentId, a.documentNo, money(a.discount), money(a.writeOff), money(a.applied)});
         }
         writes.next();
         moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
         writes.next();
 
         return writeEntry(db, tx, r, ReceiptDocumentNo(r), QStringLiteral("Cash Receipt"), QStringLiteral("CASH REC ") + r.checkNo,
-                          stageLines(acc, apps, unapplied, false), date, said);
+                          PaymentPosting::StageLines(receipts(), acc, apps, unapplied, false), date, said);
     });
 }
 
@@ -456,7 +415,7 @@ Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
         const Money unapplied = r.amount - sumApplied(apps);
         if (unapplied < Money())
             throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
-        const Accounts acc = accountsFor(company, r, apps);
+        const PaymentPosting::Accounts acc = accountsFor(company, r, apps);
         for (const Application& a : apps) {
             writes.next();
             if (a.taken() > Money())
@@ -467,7 +426,7 @@ Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
         writes.next();
 
         return writeEntry(db, tx, r, NSFDocumentNo(r), QStringLiteral("NSF "), NSFDocumentNo(r),
-                          stageLines(acc, apps, unapplied, true), date, said);
+                          PaymentPosting::StageLines(receipts(), acc, apps, unapplied, true), date, said);
     });
 }
 
