@@ -1,8 +1,13 @@
 #include "posting/PaymentPosting.h"
 
 #include "platform/db/Database.h"
+#include "posting/LedgerMessages.h"
+
+#include <QHash>
+#include <QSqlRecord>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace PaymentPosting {
 
@@ -17,6 +22,13 @@ QString valueMarks(qsizetype n, const QString& one)
     for (qsizetype i = 1; i < n; ++i)
         out += QStringLiteral(", ") + one;
     return out;
+}
+
+template <class F>
+void inPartsOf(qsizetype count, qsizetype perPart, F&& part)
+{
+    for (qsizetype first = 0; first < count; first += perPart)
+        part(first, std::min(perPart, count - first));
 }
 
 } // namespace
@@ -43,6 +55,72 @@ Money sumTaken(const QList<Application>& apps)
     for (const Application& a : apps)
         s += a.taken();
     return s;
+}
+
+void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,
+                   const Refuse& refuse)
+{
+    const Documents& t = side.documents;
+    // The side's refusal throws; should it not, nothing more is written.
+    auto refused = [&](const QString& text, bool documentChanged) {
+        refuse(text, documentChanged);
+        throw std::logic_error("a payment's refusal did not stop its posting");
+    };
+    QList<int> documents;
+    for (const Application& a : apps)
+        if (!documents.contains(a.documentNo))
+            documents << a.documentNo;
+    struct Amounts {
+        Money paid;
+        Money due;
+    };
+    QHash<int, Amounts> held;
+    const bool sqlite = db.backend() == Backend::SQLite;
+    inPartsOf(documents.size(), kRowsPerStatement, [&](qsizetype first, qsizetype n) {
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i)
+            params << documents[i];
+        params << partyId;
+        const QString key = QStringLiteral(" WHERE [%1] IN (%2) AND [%3] = 1 AND LOWER([%4]) = LOWER(?)")
+                                .arg(t.key, valueMarks(n, QStringLiteral("?")), t.posted, t.party)
+            + t.kinds;
+        // Two payments of one document add up: on SQLite touching the rows takes the write lock, on a
+        // server the read locks them (in the order of their numbers, as every posting takes them).
+        if (sqlite)
+            db.exec(QStringLiteral("UPDATE [%1] SET [%2] = [%2]").arg(t.table, t.due) + key, params);
+        const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [%1], [%2], [%3] FROM [%4]").arg(t.key, t.paid, t.due, t.table) + key
+                                                   + (sqlite ? QString() : QStringLiteral(" ORDER BY [%1] FOR UPDATE").arg(t.key)),
+                                               params);
+        for (const QSqlRecord& r : rows)
+            held.insert(r.value(0).toInt(), Amounts{Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
+    });
+
+    for (const Application& a : apps) {
+        const QString reference = a.reference.isEmpty() ? QString::number(a.documentNo) : a.reference;
+        const Money by = sign > 0 ? a.taken() : -a.taken();
+        const auto d = held.find(a.documentNo);
+        if (d == held.end())
+            refused((sign > 0 && t.goneIsNotOpen ? t.notOpen.arg(reference, by.toCurrencyString()) : t.notPosted.arg(reference)), true);
+        const std::optional<Money> due = d->due.plus(-by);
+        const std::optional<Money> paid = d->paid.plus(by);
+        if (!due || !paid)
+            refused(LedgerMessages::kAmountOutOfRange, false);
+        if ((sign > 0 || t.dueTestedOnReversal) && *due < Money())
+            refused(t.notOpen.arg(reference, by.toCurrencyString()), true);
+        *d = Amounts{*paid, *due};
+    }
+
+    inPartsOf(documents.size(), kRowsPerStatement, [&](qsizetype first, qsizetype n) {
+        QVariantList params;
+        for (qsizetype i = first; i < first + n; ++i) {
+            const Amounts& d = held[documents[i]];
+            params << documents[i] << d.paid.toVariant() << d.due.toVariant();
+        }
+        db.exec(QStringLiteral("UPDATE [%1] SET [%2] = v.column2, [%3] = v.column3 FROM (VALUES %4) AS v WHERE [%5] = v.column1")
+                    .arg(t.table, t.paid, t.due, valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))")),
+                         t.key),
+                params);
+    });
 }
 
 void ReplaceApplications(Database& db, const Side& side, int paymentId, const QList<Application>& apps)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class Database;
@@ -38,13 +39,40 @@ enum class StagingOrder {
     CashAccountFirst, // the bank, discount or write-off account, then the party's account
 };
 
+// The documents a side's payments pay, and how the side refuses one it cannot move.
+struct Documents {
+    QString table;    // "AR Sales"
+    QString key;      // the document number column: "AR SALE Document #"
+    QString paid;     // its Amount Paid column
+    QString due;      // its Balance Due column
+    QString posted;   // its posted flag column
+    QString party;    // its customer or vendor column
+    QString kinds;    // a further condition on the documents a payment pays (" AND ..."), or empty
+    QString notPosted; // "%1" (the document) is no posted document of the party
+    QString notOpen;   // "%1" (the document) no longer has "%2" (the amount) open
+    bool goneIsNotOpen;       // a document gone when paying is said to be no longer open
+    bool dueTestedOnReversal; // a reversal too is refused when it leaves a balance due below 0
+};
+
 // Where one side's payment rows live and which way its money runs.
 struct Side {
     QString crossTable;   // "AR Payment Invoice Cross Reference"
     QString crossColumn;  // the columns' prefix: "AR CROSS"
     bool cashDebited;     // a receipt debits the bank; a vendor payment credits it
     StagingOrder order;
+    Documents documents;
 };
+
+// Throws the side's own refusal; `documentChanged`: a document is no longer as its list showed it.
+using Refuse = std::function<void(const QString& text, bool documentChanged)>;
+
+// Moves each application's document: its amount paid by `sign` times what the application takes and
+// its balance due by the opposite, in the applications' order (a document listed twice moves twice).
+// The documents' rows are held first (on a server in the order of their numbers, as every posting
+// takes them), all read in one statement and written in one. Refused unless each is the party's posted
+// document and keeps a balance due of at least 0 when paying.
+void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,
+                   const Refuse& refuse);
 
 // The accounts of a payment's entry: the bank, the party's account (receivables, payables) and the
 // accounts that take the discounts and write-offs (empty when none is taken).

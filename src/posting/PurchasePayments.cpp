@@ -31,14 +31,35 @@ namespace {
 const QString kLabel = QStringLiteral("Purchase Module");
 const QString kPostTitle = QStringLiteral("Post Payment Error");
 
+// The kinds of purchase document a payment pays.
+const QString kPayableTypes = QStringLiteral("('Receiving', 'Voucher', 'Beginning Balance')");
+
 using PaymentPosting::sumApplied;
 using PaymentPosting::sumDiscounts;
 
 // A vendor payment credits the bank (and the discount account) and debits payables.
 const PaymentPosting::Side& payments()
 {
-    static const PaymentPosting::Side side{QStringLiteral("AP Payment Invoice Cross Reference"), QStringLiteral("AP CROSS"), false,
-                                           PaymentPosting::StagingOrder::CashAccountFirst};
+    static const PaymentPosting::Side side{
+        QStringLiteral("AP Payment Invoice Cross Reference"),
+        QStringLiteral("AP CROSS"),
+        false,
+        PaymentPosting::StagingOrder::CashAccountFirst,
+        {
+            QStringLiteral("AP Purchase"),
+            QStringLiteral("AP PO Document No"),
+            QStringLiteral("AP PO Amount Paid"),
+            QStringLiteral("AP PO Balance Due"),
+            QStringLiteral("AP PO Posted YN"),
+            QStringLiteral("AP PO Vendor ID"),
+            QStringLiteral(" AND [AP PO Document Type] IN ") + kPayableTypes,
+            QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted."),
+            QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
+                           "Choose the vendor again to list its documents afresh. Nothing was posted."),
+            false,
+            false, // a void may give back any amount
+        },
+    };
     return side;
 }
 
@@ -47,9 +68,6 @@ const QString kPaymentColumns = QStringLiteral(
     "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Class], [AP PAY Status], [AP PAY Notes], [AP PAY Posted YN], "
     "[AP PAY Void], [AP PAY Credit YN], [AP PAY Recurring YN], [AP PAY Cleared], [AP PAY Reconciled]");
 
-// The kinds of purchase document a payment pays.
-const QString kPayableTypes = QStringLiteral("('Receiving', 'Voucher', 'Beginning Balance')");
-
 // A refusal by a rule, raised anywhere inside a routine's transaction.
 struct Refused : std::runtime_error {
     explicit Refused(const QString& text, const QString& title = QStringLiteral("Error"))
@@ -57,6 +75,12 @@ struct Refused : std::runtime_error {
     QString message;
     QString heading;
 };
+
+// A document the payment cannot move, as this side refuses it.
+[[noreturn]] void refuse(const QString& text, bool)
+{
+    throw Refused(text);
+}
 
 using DbValue::text;
 
@@ -163,91 +187,6 @@ std::optional<QString> vendorName(Database& db, const QString& vendorId)
     if (r.isEmpty())
         return std::nullopt;
     return text(r.value(0));
-}
-
-// Statements take a bounded number of values (SQLite's oldest limit is 999): longer lists go in parts.
-constexpr qsizetype kPaymentRowsPerStatement = 200;
-
-template <class F>
-void inPartsOf(qsizetype count, qsizetype perPart, F&& part)
-{
-    for (qsizetype first = 0; first < count; first += perPart)
-        part(first, std::min(perPart, count - first));
-}
-
-QString valueMarks(qsizetype n, const QString& one)
-{
-    QString out = one;
-    for (qsizetype i = 1; i < n; ++i)
-        out += QStringLiteral(", ") + one;
-    return out;
-}
-
-// Moves each application's document: its amount paid by `sign` times applied plus discount and its
-// balance due by the opposite, in the applications' order (a document listed twice moves twice). The
-// documents' rows are held first, all read in one statement and written in one. Refused unless each is
-// the vendor's posted document of a kind a payment pays and keeps a balance due of at least 0 when
-// paying (a void may give back any amount).
-void moveDocuments(Database& db, const QString& vendorId, const QList<Application>& apps, int sign)
-{
-    QList<int> documents;
-    for (const Application& a : apps)
-        if (!documents.contains(a.documentNo))
-            documents << a.documentNo;
-    struct Amounts {
-        Money paid;
-        Money due;
-    };
-    QHash<int, Amounts> held;
-    const bool sqlite = db.backend() == Backend::SQLite;
-    inPartsOf(documents.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
-        QVariantList params;
-        for (qsizetype i = first; i < first + n; ++i)
-            params << documents[i];
-        params << vendorId;
-        const QString key = QStringLiteral(" WHERE [AP PO Document No] IN (%1) AND [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
-                                           "AND [AP PO Document Type] IN ")
-                                .arg(valueMarks(n, QStringLiteral("?")))
-            + kPayableTypes;
-        // Two payments of one document add up: on SQLite touching the rows takes the write lock, on a
-        // server the read locks them (in the order of their numbers, as every posting takes them).
-        if (sqlite)
-            db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Balance Due] = [AP PO Balance Due]") + key, params);
-        const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT [AP PO Document No], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase]")
-                                                   + key + (sqlite ? QString() : QStringLiteral(" ORDER BY [AP PO Document No] FOR UPDATE")),
-                                               params);
-        for (const QSqlRecord& r : rows)
-            held.insert(r.value(0).toInt(), Amounts{Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
-    });
-
-    for (const Application& a : apps) {
-        const QString reference = a.reference.isEmpty() ? QString::number(a.documentNo) : a.reference;
-        const auto d = held.find(a.documentNo);
-        if (d == held.end())
-            throw Refused(QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted.").arg(reference));
-        const Money by = sign > 0 ? a.applied + a.discount : -(a.applied + a.discount);
-        const std::optional<Money> due = d->due.plus(-by);
-        const std::optional<Money> paid = d->paid.plus(by);
-        if (!due || !paid)
-            throw Refused(LedgerMessages::kAmountOutOfRange);
-        if (sign > 0 && *due < Money())
-            throw Refused(QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
-                                         "Choose the vendor again to list its documents afresh. Nothing was posted.")
-                              .arg(reference, by.toCurrencyString()));
-        *d = Amounts{*paid, *due};
-    }
-
-    inPartsOf(documents.size(), kPaymentRowsPerStatement, [&](qsizetype first, qsizetype n) {
-        QVariantList params;
-        for (qsizetype i = first; i < first + n; ++i) {
-            const Amounts& d = held[documents[i]];
-            params << documents[i] << d.paid.toVariant() << d.due.toVariant();
-        }
-        db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = v.column2, [AP PO Balance Due] = v.column3 FROM (VALUES %1) AS v "
-                               "WHERE [AP PO Document No] = v.column1")
-                    .arg(valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))"))),
-                params);
-    });
 }
 
 // Posts the entry and, when the ledger took it, commits the whole posting.
@@ -503,7 +442,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                     {(p.amount - applied).toVariant(), p.id})
             != 1)
             throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
-        moveDocuments(db, p.vendorId, apps, +1);
+        PaymentPosting::MoveDocuments(db, payments(), p.vendorId, apps, +1, refuse);
         PaymentPosting::ReplaceApplications(db, payments(), p.id, apps);
         // Payables fall by the whole debit: the amount and the discounts the vendor granted.
         VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
@@ -552,7 +491,7 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
     for (const Application& a : apps)
         if (a.applied > Money() || a.discount > Money())
             given << a;
-    moveDocuments(db, p.vendorId, given, -1);
+    PaymentPosting::MoveDocuments(db, payments(), p.vendorId, given, -1, refuse);
     VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
 
     const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),

@@ -166,6 +166,16 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
         {"the void of an unposted payment", "1001", {}, true},
         {"the void of a credit memo", "CM 7", {}, true},
     };
+    // The refusal's words where a document is refused.
+    const QString notOpen = QStringLiteral("Document V-1 no longer has %1 open for this payment: it was changed or paid meanwhile. "
+                                           "Choose the vendor again to list its documents afresh. Nothing was posted.");
+    const QString notTheVendors = QStringLiteral("Document W-1 is not a posted document of this vendor. Nothing was posted.");
+    const std::map<QString, QString> said{
+        {"more than the document owes", notOpen.arg("$105.00")},
+        {"a document listed twice, together more than it owes", notOpen.arg("$50.00")},
+        {"a good document, then another vendor's", notTheVendors},
+        {"another vendor's document", notTheVendors},
+    };
     for (const Case& c : cases) {
         const QString bank = c.check.startsWith(QLatin1String("CM")) ? QStringLiteral("None")
                              : c.check == QLatin1String("1007")      ? QStringLiteral("1200")
@@ -174,6 +184,9 @@ TEST_P(PaymentPostingTest, ARefusedPaymentOrVoidWritesNothing)
                                   : Purchasing_Module::PostPayments(db(), c.vendor, c.check, bank, c.apps);
         EXPECT_FALSE(out) << c.what;
         EXPECT_FALSE(out.notices.isEmpty()) << c.what << ": a refusal says why";
+        if (const auto words = said.find(QString::fromLatin1(c.what)); words != said.end() && !out.notices.isEmpty()) {
+            EXPECT_EQ(out.notices[out.notices.size() - 1].text, words->second) << c.what;
+        }
         EXPECT_EQ(paymentWorld(), world) << c.what;
     }
 }

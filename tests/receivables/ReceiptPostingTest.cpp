@@ -167,6 +167,10 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
          },
          QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
                         "Nothing was posted.")},
+        {"invoice no longer posted",
+         [this](Receipt&) { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {inv2}); },
+         QStringLiteral("Document INV-2 no longer has $400.00 open for this receipt: it was changed or paid meanwhile. "
+                        "Nothing was posted.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +186,7 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
             EXPECT_EQ(out.message, c.message);
         else
             EXPECT_FALSE(out.message.isEmpty()) << "a failure is reported";
+        EXPECT_EQ(out.documentsChanged, c.message.startsWith(QStringLiteral("Document "))) << "the list is to be read again";
         EXPECT_EQ(doc(inv1), before1);
         EXPECT_EQ(doc(inv2), before2);
         EXPECT_EQ(customer("C100"), before);
@@ -192,9 +197,32 @@ TEST_P(ReceiptPostingTest, RefusedPostingsWriteNothing)
         setCompany(CompanySettings::Col::PeriodClosed(6), 0);
         setCompany(CompanySettings::Col::PeriodClosed(13), 0);
         setCompany(CompanySettings::Col::SalesWriteOffAcct, "4500");
-        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ? WHERE [AR SALE Document #] = ?"),
+        db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = ?, [AR SALE Posted YN] = 1 WHERE [AR SALE Document #] = ?"),
                   {QVariant::fromValue(usd(400)), inv2});
     }
+}
+
+// A returned check gives its documents back only while each is still the customer's posted document:
+// else it is refused, the list is to be read again, and nothing is reversed.
+TEST_P(ReceiptPostingTest, AReturnedCheckWhoseDocumentIsGoneReversesNothing)
+{
+    Receipt r = enterTheExample();
+    MessageScript script;
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), r.id));
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 0 WHERE [AR SALE Document #] = ?"), {inv2});
+    const Doc before1 = doc(inv1), before2 = doc(inv2);
+    const Customer before = customer("C100");
+
+    const Receipt_Module::Outcome out = Receipt_Module::PostNSF(db(), r.id);
+    EXPECT_FALSE(out);
+    EXPECT_EQ(out.message, QStringLiteral("Document INV-2 that this receipt paid is no longer a posted document of the customer. "
+                                          "Nothing was posted."));
+    EXPECT_TRUE(out.documentsChanged);
+    EXPECT_EQ(doc(inv1), before1);
+    EXPECT_EQ(doc(inv2), before2);
+    EXPECT_EQ(customer("C100"), before);
+    EXPECT_FALSE(CashReceipts::Read(db(), r.id)->nsf);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Document #] = 'NSF 5001'")), 0);
 }
 
 // A receipt's date is placed as every posting's: past the fiscal end in period 13, after the period

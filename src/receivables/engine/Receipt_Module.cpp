@@ -33,8 +33,25 @@ using PaymentPosting::sumTaken;
 // A receipt debits the bank (and the discount and write-off accounts) and credits receivables.
 const PaymentPosting::Side& receipts()
 {
-    static const PaymentPosting::Side side{QStringLiteral("AR Payment Invoice Cross Reference"), QStringLiteral("AR CROSS"), true,
-                                           PaymentPosting::StagingOrder::DebitFirst};
+    static const PaymentPosting::Side side{
+        QStringLiteral("AR Payment Invoice Cross Reference"),
+        QStringLiteral("AR CROSS"),
+        true,
+        PaymentPosting::StagingOrder::DebitFirst,
+        {
+            QStringLiteral("AR Sales"),
+            QStringLiteral("AR SALE Document #"),
+            QStringLiteral("AR SALE Amount Paid"),
+            QStringLiteral("AR SALE Balance Due"),
+            QStringLiteral("AR SALE Posted YN"),
+            QStringLiteral("AR SALE Customer ID"),
+            QString(),
+            QStringLiteral("Document %1 that this receipt paid is no longer a posted document of the customer. Nothing was posted."),
+            QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid meanwhile. Nothing was posted."),
+            true,
+            true,
+        },
+    };
     return side;
 }
 
@@ -47,12 +64,12 @@ struct Refused : std::runtime_error {
     bool documentsChanged = false;
 };
 
-// A listed document is no longer as the list showed it: another workstation paid or changed it.
-Refused documentChanged(const QString& text)
+// A document the receipt cannot move, as the receipt refuses it.
+[[noreturn]] void refuse(const QString& text, bool documentsChanged)
 {
     Refused r(text);
-    r.documentsChanged = true;
-    return r;
+    r.documentsChanged = documentsChanged;
+    throw r;
 }
 
 Outcome refusal(const QString& message, const QString& title = QStringLiteral("Error"))
@@ -172,28 +189,6 @@ void moveCustomer(Database& db, const QString& customerId, Money payments, Money
     db.exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Payments YTD] = ?, [AR CUST Payments Lifetime] = ?, "
                            "[AR CUST Financial Period 1] = ?") + key,
             {moved(c.value(0), payments), moved(c.value(1), payments), moved(c.value(2), balance), customerId});
-}
-
-// Moves a document's paid and due amounts by `paid` (its balance due by the opposite); refused unless
-// the document is the customer's posted document and keeps a balance due of at least 0.
-void moveDocument(Database& db, const Receipt& r, const Application& a, Money paid)
-{
-    const QString key = QStringLiteral(" WHERE [AR SALE Document #] = ? AND [AR SALE Posted YN] = 1 "
-                                       "AND LOWER([AR SALE Customer ID]) = LOWER(?)");
-    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Balance Due] = [AR SALE Balance Due]") + key, {a.documentNo, r.customerId});
-    const QSqlRecord d = db.recordOf(QStringLiteral("SELECT [AR SALE Amount Paid], [AR SALE Balance Due] FROM [AR Sales]") + key,
-                                     {a.documentNo, r.customerId});
-    if (d.isEmpty() && paid < Money())
-        throw documentChanged(QStringLiteral("Document %1 that this receipt paid is no longer a posted document of the "
-                                             "customer. Nothing was posted.")
-                                  .arg(a.reference));
-    const QVariant due = d.isEmpty() ? QVariant() : moved(d.value(1), -paid);
-    if (d.isEmpty() || due.value<Money>() < Money())
-        throw documentChanged(QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid "
-                                             "meanwhile. Nothing was posted.")
-                                  .arg(a.reference, paid.toCurrencyString()));
-    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = ?, [AR SALE Balance Due] = ?") + key,
-            {moved(d.value(0), paid), due, a.documentNo, r.customerId});
 }
 
 PaymentPosting::Accounts accountsFor(const CompanySettings& company, const Receipt& r, const QList<Application>& apps)
@@ -349,10 +344,8 @@ Outcome PostReceipt(Database& db, int paymentId)
                 {money(unapplied), paymentId});
         writes.next();
         PaymentPosting::ReplaceApplications(db, receipts(), paymentId, apps);
-        for (const Application& a : apps) {
-            writes.next();
-            moveDocument(db, r, a, a.taken());
-        }
+        writes.next();
+        PaymentPosting::MoveDocuments(db, receipts(), r.customerId, apps, +1, refuse);
         writes.next();
         moveCustomer(db, r.customerId, r.amount, -(r.amount + sumTaken(apps) - sumApplied(apps)));
         writes.next();
@@ -416,11 +409,12 @@ Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
         if (unapplied < Money())
             throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
         const PaymentPosting::Accounts acc = accountsFor(company, r, apps);
-        for (const Application& a : apps) {
-            writes.next();
+        QList<Application> given;
+        for (const Application& a : apps)
             if (a.taken() > Money())
-                moveDocument(db, r, a, -a.taken());
-        }
+                given << a;
+        writes.next();
+        PaymentPosting::MoveDocuments(db, receipts(), r.customerId, given, -1, refuse);
         writes.next();
         moveCustomer(db, r.customerId, -r.amount, r.amount + sumTaken(apps) - sumApplied(apps));
         writes.next();

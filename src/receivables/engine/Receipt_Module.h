@@ -16,8 +16,8 @@ class Database;
 namespace Receipt_Module {
 
 // The fault point of both routines' writes (platform/db/FaultSeam.h), numbered from 1: the receipt's
-// claim or NSF flag; for a posting its unapplied amount and its old applications; then each document,
-// the customer's figures and the ledger entry.
+// claim or NSF flag; for a posting its unapplied amount and its applications; then its documents, the
+// customer's figures and the ledger entry.
 inline const QString kFaultPoint = QStringLiteral("receipt posting");
 
 struct Outcome {
