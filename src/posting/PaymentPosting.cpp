@@ -1,7 +1,10 @@
 #include "posting/PaymentPosting.h"
 
+#include "companydata/CompanySettings.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "posting/LedgerMessages.h"
+#include "posting/Validation_Module.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -55,6 +58,24 @@ Money sumTaken(const QList<Application>& apps)
     for (const Application& a : apps)
         s += a.taken();
     return s;
+}
+
+QDate LedgerDate(const CompanySettings& company, const QDate& paymentDate)
+{
+    return company.glPostByDate() == 1 ? Clock::today() : paymentDate;
+}
+
+QString PeriodRefusal(Database& db, const QDate& date, const QString& closedPeriod, Notices& notices)
+{
+    if (!date.isValid())
+        return LedgerMessages::kBadDate;
+    Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
+    notices.add(period.notices);
+    if (!period.ok)
+        return LedgerMessages::kNoCompany;
+    if (period.closed == -1)
+        return closedPeriod;
+    return {};
 }
 
 void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,

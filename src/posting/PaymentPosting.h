@@ -1,12 +1,15 @@
 #pragma once
+#include "companydata/Notices.h"
 #include "platform/db/Money.h"
 #include "posting/GLPosting.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <utility>
 
+class CompanySettings;
 class Database;
 
 // The posting of a payment against one side of the books: a customer's receipt against its sales
@@ -53,6 +56,14 @@ struct Documents {
     bool goneIsNotOpen;       // a document gone when paying is said to be no longer open
     bool dueTestedOnReversal; // a reversal too is refused when it leaves a balance due below 0
 };
+
+// The date a payment is posted on: today's when the company posts by today's date, else its own.
+QDate LedgerDate(const CompanySettings& company, const QDate& paymentDate);
+
+// Why a payment cannot be posted on `date` (no valid date, no company periods, a closed period: then
+// `closedPeriod`, in the side's words); empty when its period is open. The period test's notices (the
+// fiscal-end warning) go to `notices` either way.
+QString PeriodRefusal(Database& db, const QDate& date, const QString& closedPeriod, Notices& notices);
 
 // Where one side's payment rows live and which way its money runs.
 struct Side {

@@ -148,28 +148,10 @@ VendorPayment holdPayment(Database& db, const QString& vendorId, const QString& 
     return paymentOf(rows.first());
 }
 
-QDate ledgerDate(const CompanySettings& company, const QDate& paymentDate)
-{
-    return company.glPostByDate() == 1 ? Clock::today() : paymentDate;
-}
-
-QString periodRefusal(Database& db, const QDate& date, Notices& notices)
-{
-    if (!date.isValid())
-        return LedgerMessages::kBadDate;
-    Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
-    notices.add(period.notices);
-    if (!period.ok)
-        return LedgerMessages::kNoCompany;
-    if (period.closed == -1)
-        return LedgerMessages::kClosedPeriod;
-    return {};
-}
-
 QDate postingDate(Database& db, const CompanySettings& company, const VendorPayment& p, Notices& notices)
 {
-    const QDate date = ledgerDate(company, p.date);
-    if (const QString why = periodRefusal(db, date, notices); !why.isEmpty())
+    const QDate date = PaymentPosting::LedgerDate(company, p.date);
+    if (const QString why = PaymentPosting::PeriodRefusal(db, date, LedgerMessages::kClosedPeriod, notices); !why.isEmpty())
         throw Refused(why, kPostTitle);
     return date;
 }
@@ -383,7 +365,8 @@ QString NextCheckNumber(Database& db, const QString& bankAccount)
 
 QString PaymentPeriodRefusal(Database& db, const QDate& paymentDate, Notices& notices)
 {
-    return periodRefusal(db, ledgerDate(CompanySettings::readOrEmpty(db), paymentDate), notices);
+    return PaymentPosting::PeriodRefusal(db, PaymentPosting::LedgerDate(CompanySettings::readOrEmpty(db), paymentDate), LedgerMessages::kClosedPeriod,
+                                         notices);
 }
 
 Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& paymentDate)

@@ -90,15 +90,9 @@ QVariant money(Money m)
 // `notices`). Read in the posting's transaction, the periods are held until it ends.
 QDate postingDate(Database& db, const CompanySettings& company, const Receipt& r, Notices& notices)
 {
-    const QDate date = company.glPostByDate() == 1 ? Clock::today() : r.date;
-    if (!date.isValid())
-        throw Refused(LedgerMessages::kBadDate, kPostTitle);
-    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db, date);
-    if (!period.ok)
-        throw Refused(LedgerMessages::kNoCompany, kPostTitle);
-    if (period.closed == -1)
-        throw Refused(kClosedPeriod, kPostTitle);
-    notices.add(period.notices);
+    const QDate date = PaymentPosting::LedgerDate(company, r.date);
+    if (const QString why = PaymentPosting::PeriodRefusal(db, date, kClosedPeriod, notices); !why.isEmpty())
+        throw Refused(why, kPostTitle);
     return date;
 }
 
