@@ -144,6 +144,20 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
     });
 }
 
+QList<Application> ReadApplications(Database& db, const Side& side, int paymentId)
+{
+    const Documents& t = side.documents;
+    QList<Application> out;
+    for (const QSqlRecord& x : db.rows(QStringLiteral("SELECT x.[%1 Payed ID], d.[%2], x.[%1 Applied Amount], x.[%1 Discount Taken], "
+                                                      "x.[%1 Write Off Amount] FROM [%3] x LEFT JOIN [%4] d ON d.[%5] = x.[%1 Payed ID] "
+                                                      "WHERE x.[%1 Payment ID] = ? ORDER BY x.[%1 ID]")
+                                           .arg(side.crossColumn, t.reference, side.crossTable, t.table, t.key),
+                                       {paymentId}))
+        out << Application{x.value(0).toInt(), DbValue::text(x.value(1)), Money::fromStored(x.value(2)), Money::fromStored(x.value(3)),
+                           side.writeOffs ? Money::fromStored(x.value(4)) : Money()};
+    return out;
+}
+
 void ReplaceApplications(Database& db, const Side& side, int paymentId, const QList<Application>& apps)
 {
     const QString c = side.crossColumn;

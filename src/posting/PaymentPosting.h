@@ -46,6 +46,7 @@ enum class StagingOrder {
 struct Documents {
     QString table;    // "AR Sales"
     QString key;      // the document number column: "AR SALE Document #"
+    QString reference; // the document's own number column, for messages: "AR SALE Ext Document #"
     QString paid;     // its Amount Paid column
     QString due;      // its Balance Due column
     QString posted;   // its posted flag column
@@ -71,6 +72,7 @@ struct Side {
     QString crossColumn;  // the columns' prefix: "AR CROSS"
     bool cashDebited;     // a receipt debits the bank; a vendor payment credits it
     StagingOrder order;
+    bool writeOffs; // the side's applications take write-offs (receivables)
     Documents documents;
 };
 
@@ -90,6 +92,10 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
 struct Accounts {
     QString cash, party, discount, writeOff;
 };
+
+// The payment's stored applications, in their order, each with its document's own number (empty when
+// the document is gone); a side without write-offs reads none.
+QList<Application> ReadApplications(Database& db, const Side& side, int paymentId);
 
 // The payment's applications, in their order, as its only cross-reference rows (not cleared).
 void ReplaceApplications(Database& db, const Side& side, int paymentId, const QList<Application>& apps);

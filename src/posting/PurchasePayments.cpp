@@ -45,9 +45,11 @@ const PaymentPosting::Side& payments()
         QStringLiteral("AP CROSS"),
         false,
         PaymentPosting::StagingOrder::CashAccountFirst,
+        false,
         {
             QStringLiteral("AP Purchase"),
             QStringLiteral("AP PO Document No"),
+            QStringLiteral("AP PO Ext Document No"),
             QStringLiteral("AP PO Amount Paid"),
             QStringLiteral("AP PO Balance Due"),
             QStringLiteral("AP PO Posted YN"),
@@ -285,14 +287,7 @@ int SavePayment(Database& db, VendorPayment& p)
 
 QList<Application> ApplicationsOf(Database& db, int paymentId)
 {
-    QList<Application> out;
-    for (const QSqlRecord& x : db.rows(QStringLiteral("SELECT x.[AP CROSS Payed ID], p.[AP PO Ext Document No], x.[AP CROSS Applied Amount], "
-                                                      "x.[AP CROSS Discount Taken] FROM [AP Payment Invoice Cross Reference] x "
-                                                      "LEFT JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] "
-                                                      "WHERE x.[AP CROSS Payment ID] = ? ORDER BY x.[AP CROSS ID]"),
-                                       {paymentId}))
-        out << Application{x.value(0).toInt(), text(x.value(1)), Money::fromStored(x.value(2)), Money::fromStored(x.value(3))};
-    return out;
+    return PaymentPosting::ReadApplications(db, payments(), paymentId);
 }
 
 QString CashAccountRefusal(Database& db, const QString& bankAccount)

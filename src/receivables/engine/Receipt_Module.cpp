@@ -38,9 +38,11 @@ const PaymentPosting::Side& receipts()
         QStringLiteral("AR CROSS"),
         true,
         PaymentPosting::StagingOrder::DebitFirst,
+        true,
         {
             QStringLiteral("AR Sales"),
             QStringLiteral("AR SALE Document #"),
+            QStringLiteral("AR SALE Ext Document #"),
             QStringLiteral("AR SALE Amount Paid"),
             QStringLiteral("AR SALE Balance Due"),
             QStringLiteral("AR SALE Posted YN"),
@@ -199,26 +201,6 @@ PaymentPosting::Accounts accountsFor(const CompanySettings& company, const Recei
             a.writeOff = requiredAccount(company.salesWriteOffAcct(), QStringLiteral("write-off"));
     }
     return a;
-}
-
-QList<Application> applicationsOf(Database& db, int paymentId)
-{
-    QList<Application> out;
-    for (const QSqlRecord& x : db.rows(
-             QStringLiteral("SELECT x.[AR CROSS Payed ID], s.[AR SALE Ext Document #], x.[AR CROSS Applied Amount], "
-                            "x.[AR CROSS Discount Taken], x.[AR CROSS Write Off Amount] FROM [AR Payment Invoice Cross Reference] x "
-                            "LEFT JOIN [AR Sales] s ON s.[AR SALE Document #] = x.[AR CROSS Payed ID] "
-                            "WHERE x.[AR CROSS Payment ID] = ? ORDER BY x.[AR CROSS ID]"),
-             {paymentId})) {
-        Application a;
-        a.documentNo = x.value(0).toInt();
-        a.reference = x.isNull(1) ? QString::number(a.documentNo) : x.value(1).toString();
-        a.applied = Money::fromStored(x.value(2));
-        a.discount = Money::fromStored(x.value(3));
-        a.writeOff = Money::fromStored(x.value(4));
-        out << a;
-    }
-    return out;
 }
 
 // The receipt was posted before this posting claimed it (at another workstation, the window showing it
@@ -398,7 +380,7 @@ Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
                     {paymentId}) != 1)
             return refusal(QStringLiteral("This receipt is marked NSF already."), QStringLiteral("Information"));
-        const QList<Application> apps = applicationsOf(db, paymentId);
+        const QList<Application> apps = PaymentPosting::ReadApplications(db, receipts(), paymentId);
         const Money unapplied = r.amount - sumApplied(apps);
         if (unapplied < Money())
             throw Refused(QStringLiteral("The receipt's applications come to more than its amount; it cannot be reversed."));
