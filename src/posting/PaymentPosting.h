@@ -14,8 +14,10 @@ class Database;
 
 // The posting of a payment against one side of the books: a customer's receipt against its sales
 // documents, a vendor payment against its purchase documents. Both apply the payment's rows to open
-// documents, keep them as the payment's cross-reference rows and stage the ledger pairs of the money
-// taken; only where the side keeps its figures and which way its money runs differ (the Side).
+// documents, keep them as the payment's cross-reference rows, date the posting by the same period test
+// and stage the ledger pairs of the money taken; only where the side keeps its figures, which way its
+// money runs and its words differ (the Side). The party's own figures and the payment's header stay
+// with each side.
 namespace PaymentPosting {
 
 // What a payment pays on one document.
@@ -44,14 +46,14 @@ enum class StagingOrder {
 
 // The documents a side's payments pay, and how the side refuses one it cannot move.
 struct Documents {
-    QString table;    // "AR Sales"
-    QString key;      // the document number column: "AR SALE Document #"
+    QString table;     // "AR Sales"
+    QString key;       // the document number column: "AR SALE Document #"
     QString reference; // the document's own number column, for messages: "AR SALE Ext Document #"
-    QString paid;     // its Amount Paid column
-    QString due;      // its Balance Due column
-    QString posted;   // its posted flag column
-    QString party;    // its customer or vendor column
-    QString kinds;    // a further condition on the documents a payment pays (" AND ..."), or empty
+    QString paid;      // its Amount Paid column
+    QString due;       // its Balance Due column
+    QString posted;    // its posted flag column
+    QString party;     // its customer or vendor column
+    QString kinds;     // a further condition on the documents a payment pays (" AND ..."), or empty
     QString notPosted; // "%1" (the document) is no posted document of the party
     QString notOpen;   // "%1" (the document) no longer has "%2" (the amount) open
     bool goneIsNotOpen;       // a document gone when paying is said to be no longer open
@@ -68,11 +70,11 @@ QString PeriodRefusal(Database& db, const QDate& date, const QString& closedPeri
 
 // Where one side's payment rows live and which way its money runs.
 struct Side {
-    QString crossTable;   // "AR Payment Invoice Cross Reference"
-    QString crossColumn;  // the columns' prefix: "AR CROSS"
-    bool cashDebited;     // a receipt debits the bank; a vendor payment credits it
+    QString crossTable;  // "AR Payment Invoice Cross Reference"
+    QString crossColumn; // the columns' prefix: "AR CROSS"
+    bool cashDebited;    // a receipt debits the bank; a vendor payment credits it
     StagingOrder order;
-    bool writeOffs; // the side's applications take write-offs (receivables)
+    bool writeOffs;      // the side's applications take write-offs (receivables)
     Documents documents;
 };
 
