@@ -2,6 +2,7 @@
 
 #include "common/PaymentGridModel.h"
 #include "common/PaymentWindowKit.h"
+#include "companydata/PaymentWorkTable.h"
 #include "common/Primary_FunctionForms.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
@@ -272,7 +273,8 @@ bool PaymentWindow::autoApplyTurn()
         PaymentWork::AutoApply(CompanyDb::db(), workTable_, boxAmount(), layout_.applyOrder);
     }
     ShowGridTotals();
-    box(12)->setText(QStringLiteral("$0.00"));
+    // What the distribution could not place stays unapplied, and Save stores it so.
+    box(12)->setText((boxAmount() - PaymentWork::TotalsOf(model_->rows()).applied).toCurrencyString());
     cmdApply_->setText(kSaveCaption);
     box(4)->setEnabled(false);
     return true;

@@ -348,12 +348,8 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         return;
     try {
         keepShownList();
-        const QString caption = cmdApply_->text();
-        if (autoApplyTurn()) {
-            if (cmdApply_->text() != caption) // distributed
-                showUnappliedOfList();
+        if (autoApplyTurn())
             return;
-        }
         BusyCursor busy;
         Database& db = CompanyDb::db();
         readBoxes();

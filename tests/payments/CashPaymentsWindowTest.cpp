@@ -239,6 +239,23 @@ TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNu
     EXPECT_EQ(valueOf(QStringLiteral("BANK Accounts"), QStringLiteral("BANK ACCT Next Check No"), QStringLiteral("BANK ACCT ID"), "1010").toInt(), 1003);
 }
 
+// A check larger than what is open: the distribution shows the rest unapplied, and Save stores that rest.
+TEST_P(CashPaymentsWindowTest, TheDistributionShowsWhatTheCheckLeavesUnapplied)
+{
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("1001"), QStringLiteral("641.37"));
+    {
+        MessageScript script;
+        script.expect(kAutoApply, QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel, Messages::Answer::Ok);
+        click(form_, QStringLiteral("cmdApply"));
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$596.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
+    click(form_, QStringLiteral("cmdApply"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(12)")), QStringLiteral("$45.37"));
+}
+
 TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
 {
     insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1200"}, {"BANK ACCT Name", "Cash Receivable"}});
