@@ -70,7 +70,10 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     buildWindow();
     holdTimer_ = new QTimer(this);
     holdTimer_->setInterval(DocumentLeases::kRenewSeconds * 1000);
-    connect(holdTimer_, &QTimer::timeout, this, &DocumentForm::holdShown);
+    connect(holdTimer_, &QTimer::timeout, this, [this] {
+        if (!ready() || DocumentLeases::mayRenewNow(database()))
+            holdShown();
+    });
 }
 
 void DocumentForm::load()

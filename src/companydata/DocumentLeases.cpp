@@ -48,6 +48,11 @@ QString liveCondition(Database& db, const QString& alias)
         .arg(renewed, alias);
 }
 
+bool mayRenewNow(const Database& db)
+{
+    return db.transactionDepth() == 0;
+}
+
 std::optional<Holder> take(Database& db, const QString& table, const QVariant& key, const QString& ownerName)
 {
     const QString owner = ownerOr(db, ownerName);

@@ -28,6 +28,10 @@ struct Holder {
 // answered. Inside a caller's transaction the hold is the caller's until it ends: another workstation
 // taking it waits (on a server) or is refused. Throws DbError.
 std::optional<Holder> take(Database& db, const QString& table, const QVariant& key, const QString& owner = {});
+// Whether a renewal timer's tick may renew now: not while the connection is inside a transaction of
+// other work (a run that shows its progress lets timers run between its steps), whose rollback would
+// take the renewal along. The hold is then renewed at a later tick, long before it lapses.
+bool mayRenewNow(const Database& db);
 // Lets go of the owner's hold (nothing when it has none).
 void release(Database& db, const QString& table, const QVariant& key, const QString& owner = {});
 // Another owner's live hold on the document (another connection's, or a window's), if any.

@@ -95,7 +95,7 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
     runHoldRenewal_ = new QTimer(this);
     runHoldRenewal_->setInterval(DocumentLeases::kRenewSeconds * 1000);
     connect(runHoldRenewal_, &QTimer::timeout, this, [this] {
-        if (renewRunHold_)
+        if (renewRunHold_ && DocumentLeases::mayRenewNow(CompanyDb::db()))
             renewRunHold_();
     });
     build();

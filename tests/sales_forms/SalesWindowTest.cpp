@@ -2,6 +2,7 @@
 #include "companydata/DocumentLeases.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
@@ -943,4 +944,34 @@ TEST_P(SalesWindowTest, UnpostedDocumentsNoWindowHoldsAreShownAsWaiting)
     EXPECT_EQ(note->text(), QStringLiteral("2 unposted documents are waiting; the oldest: W2"));
     UiDriver::closeWindow(form);
     EXPECT_FALSE(DocumentLeases::heldElsewhere(*other, QStringLiteral("AR Sales"), shown));
+}
+
+// A window's hold is not renewed inside a transaction of other work (a run showing its progress lets
+// timers run between its steps): its rollback would take the renewal along. It is renewed once that ends.
+TEST_P(SalesWindowTest, AHoldIsNotRenewedInsideAnotherRunsTransaction)
+{
+    const int shown = addDocument(QStringLiteral("Invoice"), QStringLiteral("W1"));
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(form->heldKey().toInt(), shown);
+    QTimer* renewal = nullptr;
+    for (QTimer* t : form->findChildren<QTimer*>())
+        if (t->interval() == DocumentLeases::kRenewSeconds * 1000)
+            renewal = t;
+    ASSERT_NE(renewal, nullptr);
+    renewal->setInterval(0);
+    const auto renewedAt = [&] {
+        return db().scalar(QStringLiteral("SELECT [SYS DL Renewed] FROM [SYS Document Lease] WHERE [SYS DL Document #] = ?"), {shown})
+            .toLongLong();
+    };
+    db().exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed] - 100"));
+    const qlonglong before = renewedAt();
+    {
+        Transaction run(db());
+        QTest::qWait(20);
+        EXPECT_EQ(renewedAt(), before) << "the renewal ran inside the run's transaction";
+    }
+    QTest::qWait(20);
+    EXPECT_GT(renewedAt(), before);
+    UiDriver::closeWindow(form);
 }

@@ -192,6 +192,8 @@ public:
     {
         timer_.setInterval(DocumentLeases::kRenewSeconds * 1000);
         QObject::connect(&timer_, &QTimer::timeout, [&db, &w] {
+            if (!DocumentLeases::mayRenewNow(db))
+                return;
             try {
                 DocumentLeases::take(db, kWaitingTable, w.waitKey, w.waitOwner);
             } catch (const DbError&) {
