@@ -239,32 +239,11 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period)
 {
     if (db.backend() == Backend::SQLite) {
-        // In process the keyed updates of add() beat a join; the totals go in one statement, so the
-        // answer is add()'s for the accounts in order: the first whose balance or total it refuses.
-        size_t tried = 0;
-        std::optional<Refused> balanceRefused;
-        for (; tried < changes.size(); ++tried) {
-            const Change& c = changes[tried];
-            if (const Added r = addBalance(db, c.account, period, c.debit, c.credit); r != Added::Done) {
-                balanceRefused = Refused{c.account, r};
-                break;
-            }
-        }
-        QVariantList params;
-        const QString rows = totalsRows(changes, tried, period, params);
-        QSet<QString> totalled;
-        if (!rows.isEmpty()) {
-            QSqlQuery& q = db.execCached(totalsUpsert().arg(rows, QStringLiteral("1 = 1")), params + totalsBounds());
-            while (q.next())
-                totalled.insert(q.value(0).toString());
-            q.finish();
-        }
-        for (size_t i = 0; i < tried; ++i) {
-            const Change& c = changes[i];
-            if (!(c.debit.isZero() && c.credit.isZero()) && !totalled.contains(c.account))
-                return Refused{c.account, Added::OutOfRange};
-        }
-        return balanceRefused;
+        // In process one keyed statement per row beats a join or a statement of many rows.
+        for (const Change& c : changes)
+            if (const Added r = add(db, c.account, period, c.debit, c.credit); r != Added::Done)
+                return Refused{c.account, r};
+        return std::nullopt;
     }
     return addAllOnServer(db, changes, period, nullptr);
 }

@@ -39,8 +39,8 @@ struct Refused {
 };
 
 // add() for every change of one entry (one change per account, in account order); on a server in one
-// statement, whatever the number of accounts, as each statement is a round trip (on SQLite the keyed
-// updates and one statement for the totals). Answers the first change that add() would refuse, with why;
+// statement, whatever the number of accounts, as each statement is a round trip (on SQLite add() for
+// each in turn). Answers the first change that add() would refuse, with why;
 // then other accounts may have changed, and the caller rolls back.
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
 

@@ -78,6 +78,11 @@ void FiscalPeriods::holdForChange(Database& db)
 
 std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
 {
+    // Read once a transaction: the hold taken with the first read lasts till the transaction ends (a
+    // change of the periods waits for it), and the connection forgets the layout when it writes the
+    // company row itself or a level rolls back and may have taken the hold with it.
+    if (const FiscalPeriods* kept = db.transactionMemo<FiscalPeriods>())
+        return *kept;
     // Held before the read: the read then sees a change committed while the hold waited.
     hold(db);
     // Every posting asks. The SQLite driver describes each column of a result anew on every run, which
@@ -118,7 +123,9 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
             values[size_t(i)] = q.value(i);
         q.finish();
     }
-    return fromLayout(values);
+    const FiscalPeriods periods = fromLayout(values);
+    db.keepTransactionMemo(periods);
+    return periods;
 }
 
 int FiscalPeriods::periodsInUse() const

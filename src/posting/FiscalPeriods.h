@@ -20,8 +20,9 @@ public:
         QDate fiscalBound; // the day after the fiscal end, when the date lies past it
     };
 
-    // Reads the company row afresh, the periods held first (hold()). No value when the company settings
-    // row is missing.
+    // Reads the company row, the periods held first (hold()); inside a transaction once, till it ends or
+    // the connection writes the company row (Database::transactionMemo). No value when the company
+    // settings row is missing.
     static std::optional<FiscalPeriods> load(Database& db);
     // The same from a company row already read (a posting reads it once for its settings and periods);
     // the caller takes hold() before it reads the row.

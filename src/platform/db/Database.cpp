@@ -124,6 +124,11 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
                            .arg(kBusyTimeoutMs / 1000);
         if (!d->db_.open())
             throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file")).located(file);
+        const QVariant handle = d->db_.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            d->native_ = std::make_unique<SqliteStatements>();
+            d->native_->attach(*static_cast<sqlite3* const*>(handle.constData()));
+        }
         try {
             // Reading the schema fails at once on a file that is no database.
             d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -232,6 +237,8 @@ void Database::reconnect()
         return;
     }
     // The prepared statements and work tables went with the old session.
+    memos_.clear();
+    unsentRelease_ = 0;
     statements_.clear();
     catalog_.clear();
     db_.close();
@@ -264,6 +271,8 @@ Database::~Database()
     // Work waiting for a transaction that never ended has no connection left to run on.
     afterTransaction_.clear();
     statements_.clear();
+    // SQLite keeps a connection with live statements of its own open.
+    native_.reset();
     if (db_.isOpen()) {
         if (depth_ > 0)
             db_.rollback();
@@ -329,8 +338,21 @@ void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
         q.bindValue(i, toDb(params[i]));
 }
 
+void Database::forgetMemosIfWritten(const QString& sql)
+{
+    if (memos_.empty())
+        return;
+    // The program names its tables as the schema spells them; a search that ignores case would cost a
+    // batch posting a tenth of its time.
+    const QStringView text = QStringView(sql).trimmed();
+    if (text.startsWith(u"SELECT", Qt::CaseInsensitive) || !text.contains(u"SYS Company"))
+        return;
+    memos_.clear();
+}
+
 void Database::run(QSqlQuery& q, const QString& sql)
 {
+    forgetMemosIfWritten(sql);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
     if (!q.exec()) {
@@ -339,16 +361,39 @@ void Database::run(QSqlQuery& q, const QString& sql)
     }
 }
 
-QSqlQuery& Database::prepared(const QString& sql)
+QString Database::translatedText(const QString& sql)
 {
-    auto it = statements_.find(sql);
-    if (it != statements_.end())
-        return *it;
     QString text = translated_.value(sql);
     if (text.isEmpty()) {
         text = dialect_.translate(sql);
         translated_.insert(sql, text);
     }
+    return text;
+}
+
+SqliteStatements::Result Database::runNative(const QString& sql, const QVariantList& params, bool readFirst)
+{
+    forgetMemosIfWritten(sql);
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params)
+        values.append(toDb(p));
+    ++requests_;
+    const StatementWatch::Scope watched(waitTarget_);
+    SqliteStatements::Result r = native_->run(sql, [&] { return translatedText(sql); }, values, readFirst);
+    if (r.prepared)
+        ++requests_;
+    if (!r.ok())
+        fail(r.error, sql);
+    return r;
+}
+
+QSqlQuery& Database::prepared(const QString& sql)
+{
+    auto it = statements_.find(sql);
+    if (it != statements_.end())
+        return *it;
+    const QString text = translatedText(sql);
     QSqlQuery q(db_);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
@@ -361,6 +406,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 {
     ensureConnected();
     if (params.isEmpty()) {
+        forgetMemosIfWritten(sql);
         QSqlQuery q(db_);
         ++requests_;
         const StatementWatch::Scope watched(waitTarget_);
@@ -368,6 +414,8 @@ int Database::exec(const QString& sql, const QVariantList& params)
             fail(q.lastError(), sql);
         return q.numRowsAffected();
     }
+    if (native_)
+        return runNative(sql, params, false).changes;
     QSqlQuery& q = prepared(sql);
     bindAll(q, params);
     run(q, sql);
@@ -379,6 +427,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 void Database::execRaw(const QString& sql)
 {
     ensureConnected();
+    forgetMemosIfWritten(sql);
     QSqlQuery q(db_);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
@@ -389,6 +438,7 @@ void Database::execRaw(const QString& sql)
 void Database::execDdl(const QString& ddl)
 {
     ensureConnected();
+    forgetMemosIfWritten(ddl);
     QSqlQuery q(db_);
     ++requests_;
     if (!q.exec(dialect_.adaptDdl(ddl)))
@@ -443,6 +493,8 @@ QList<QSqlRecord> Database::rows(const QString& sql, const QVariantList& params)
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
     return readingAgainIfLost(sql, [&] {
+        if (native_)
+            return runNative(sql, params, true).first;
         QSqlQuery& q = prepared(sql);
         bindAll(q, params);
         run(q, sql);
@@ -584,6 +636,10 @@ void Database::beginLevel(bool immediate)
             if (!q.exec(sql))
                 fail(q.lastError(), sql);
         });
+    } else if (unsentRelease_ == depth_) {
+        // The level before at this depth is released with this one's start, in one round trip.
+        unsentRelease_ = 0;
+        savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1; SAVEPOINT torvik_sp%1").arg(depth_));
     } else {
         savepointStatement(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
     }
@@ -600,12 +656,22 @@ void Database::commitLevel()
         const StatementWatch::Scope watched(waitTarget_);
         if (!q.exec(QStringLiteral("COMMIT")))
             fail(q.lastError(), QStringLiteral("COMMIT"));
+    } else if (backend() == Backend::PostgreSQL) {
+        // On a server the release waits for the next statement of the transaction's own that needs it:
+        // the next level's start (a batch posting opens one per entry), which sends both at once. Till
+        // then the enclosing level's statements run inside the released savepoint, which changes
+        // nothing: the enclosing level's commit or rollback ends it with them, and a release of an
+        // enclosing savepoint releases it too.
+        unsentRelease_ = depth_ - 1;
     } else {
         savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }
     --depth_;
-    if (depth_ == 0)
+    if (depth_ == 0) {
+        unsentRelease_ = 0;
+        memos_.clear();
         runAfterTransaction();
+    }
 }
 
 void Database::whenNoTransaction(std::function<void()> work)
@@ -635,9 +701,7 @@ void Database::savepointStatement(const QString& sql)
         exec(sql);
         return;
     }
-    QSqlQuery& q = prepared(sql);
-    run(q, sql);
-    q.finish();
+    runNative(sql, {}, false);
 }
 
 void Database::rollbackLevel()
@@ -645,11 +709,18 @@ void Database::rollbackLevel()
     if (depth_ <= 0)
         return;
     --depth_;
+    memos_.clear();
+    // Rolling back to a savepoint takes the released ones after it with it.
+    unsentRelease_ = 0;
     QSqlQuery q(db_);
-    requests_ += depth_ == 0 ? 1 : 2;
     if (depth_ == 0) {
+        ++requests_;
         q.exec(QStringLiteral("ROLLBACK"));
+    } else if (backend() == Backend::PostgreSQL) {
+        ++requests_;
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvik_sp%1; RELEASE SAVEPOINT torvik_sp%1").arg(depth_));
     } else {
+        requests_ += 2;
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT torvik_sp%1").arg(depth_));
         q.exec(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_));
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/SqliteStatements.h"
 #include "platform/db/StatementWatch.h"
 
 #include <QHash>
@@ -8,8 +9,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <any>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 // Column facts read from the database catalog.
@@ -82,6 +86,23 @@ public:
     // the error log that tells why the work failed). A failure of the work is its own to handle.
     void whenNoTransaction(std::function<void()> work);
 
+    // Something worked out from the company row, kept for the rest of the running transaction so that a
+    // batch of postings reads it once. It is forgotten when the outermost transaction ends, when any
+    // level rolls back (what the level held may have gone with it), and when this connection runs a
+    // statement other than a SELECT that names the company table ([SYS Company], as the schema spells it). Outside a transaction nothing is kept.
+    template <class T>
+    const T* transactionMemo() const
+    {
+        const auto it = memos_.find(std::type_index(typeid(T)));
+        return it == memos_.end() ? nullptr : std::any_cast<T>(&it->second);
+    }
+    template <class T>
+    void keepTransactionMemo(T value)
+    {
+        if (depth_ > 0)
+            memos_[std::type_index(typeid(T))] = std::move(value);
+    }
+
     // Used by Transaction.
     int transactionDepth() const { return depth_; }
     void beginLevel(bool immediate);
@@ -106,6 +127,9 @@ public:
 private:
     Database(const ConnectionString& cs, Backend backend);
     QSqlQuery& prepared(const QString& sql);
+    QString translatedText(const QString& sql);
+    // On SQLite: a statement run through SQLite's own interface (SqliteStatements); throws its failure.
+    SqliteStatements::Result runNative(const QString& sql, const QVariantList& params, bool readFirst);
     void bindAll(QSqlQuery& q, const QVariantList& params) const;
     void run(QSqlQuery& q, const QString& sql);
     void loadColumns(const QString& table, QList<ColumnInfo>& out);
@@ -129,15 +153,22 @@ private:
     QString sessionId_;
     QSqlDatabase db_;
     QHash<QString, QSqlQuery> statements_;
+    // On SQLite, the statements run past the driver: keyed writes and values read back.
+    std::unique_ptr<SqliteStatements> native_;
     QHash<QString, QString> translated_;
     QHash<QString, QList<ColumnInfo>> catalog_;
     int depth_ = 0;
+    // On a server: the number of a savepoint released by its level's commit but not yet told the
+    // server (0: none); it is always the savepoint the next level at depth_ would open.
+    int unsentRelease_ = 0;
     bool lost_ = false;
     // What a statement that waits long on this connection waits on: shown, and on a server its path tried.
     StatementWatch::Target waitTarget_;
     // Work tables made on this connection, by name: made again, empty, on a connection opened again.
     QHash<QString, QString> tempTables_;
     std::vector<std::function<void()>> afterTransaction_;
+    std::map<std::type_index, std::any> memos_;
+    void forgetMemosIfWritten(const QString& sql);
     void runAfterTransaction();
     quint64 requests_ = 0;
 };

@@ -82,6 +82,116 @@ TEST_P(DatabaseTest, ErrorsCarryTheirKind)
     EXPECT_EQ(count(), 1); // nothing half-written
 }
 
+// On SQLite, exec() and scalar() run past Qt's driver (SqliteStatements), query() through it: what each
+// binds and reads back must be the same, value for value, or a posting would store what a window
+// would not.
+TEST_P(DatabaseTest, StatementsPastTheDriverBindAndReadAsTheDriverDoes)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "on a server every statement goes through the driver";
+    db().execDdl(QStringLiteral("CREATE TABLE [Bind Probe] ([Probe ID] INTEGER PRIMARY KEY, [Probe Way] TEXT, [Probe Value])"));
+    const QVariantList values = {QVariant(),
+                                 QVariant(QString()),
+                                 QVariant(QStringLiteral("")),
+                                 QVariant(QStringLiteral("Tröndelag 🙂")),
+                                 QVariant(42),
+                                 QVariant(qlonglong(9007199254740993LL)),
+                                 QVariant(uint(4000000000U)),
+                                 QVariant(-0.5),
+                                 QVariant(true),
+                                 QVariant(QDate(2024, 2, 29)),
+                                 QVariant(QDate()),
+                                 QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))),
+                                 QVariant(QByteArray("\0\xff", 2)),
+                                 QVariant(QByteArray()),
+                                 QVariant::fromValue(Money::fromCents(-12345)),
+                                 QVariant(short(7))};
+    for (const QVariant& v : values) {
+        const QString what = QString::fromLatin1(v.typeName() ? v.typeName() : "invalid") + QLatin1Char(' ') + v.toString();
+        db().exec(QStringLiteral("DELETE FROM [Bind Probe]"));
+        db().exec(QStringLiteral("INSERT INTO [Bind Probe] ([Probe Way], [Probe Value]) VALUES ('exec', ?)"), {v});
+        db().query(QStringLiteral("INSERT INTO [Bind Probe] ([Probe Way], [Probe Value]) VALUES ('query', ?)"), {v});
+        const auto stored = [&](const char* way) {
+            QSqlQuery q = db().query(QStringLiteral("SELECT typeof([Probe Value]), [Probe Value] FROM [Bind Probe] WHERE [Probe Way] = ?"),
+                                     {QString::fromLatin1(way)});
+            EXPECT_TRUE(q.next()) << way;
+            return std::make_pair(q.value(0).toString(), q.value(1));
+        };
+        const auto byExec = stored("exec"), byQuery = stored("query");
+        EXPECT_EQ(byExec.first, byQuery.first) << what.toStdString();
+        EXPECT_EQ(byExec.second, byQuery.second) << what.toStdString();
+
+        // Read back both ways: the same type, nullness and value.
+        const QString read = QStringLiteral("SELECT [Probe Value] FROM [Bind Probe] WHERE [Probe Way] = 'query'");
+        const QVariant byScalar = db().scalar(read);
+        QSqlQuery q = db().query(read);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(byScalar.metaType(), q.value(0).metaType()) << what.toStdString();
+        EXPECT_EQ(byScalar.isNull(), q.value(0).isNull()) << what.toStdString();
+        EXPECT_EQ(byScalar, q.value(0)) << what.toStdString();
+    }
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT 1 FROM [Bind Probe] WHERE 1 = 0")).isValid());
+
+    // A failure is the same failure both ways.
+    const auto failureOf = [&](auto&& run) {
+        try {
+            run();
+        } catch (const DbError& e) {
+            return std::make_pair(e.kind(), e.nativeCode());
+        }
+        return std::make_pair(DbError::Kind::Other, QStringLiteral("none"));
+    };
+    const QString duplicate = QStringLiteral("INSERT INTO [Bind Probe] ([Probe ID]) VALUES (?)");
+    const QVariant id = db().scalar(QStringLiteral("SELECT MIN([Probe ID]) FROM [Bind Probe]"));
+    EXPECT_EQ(failureOf([&] { db().exec(duplicate, {id}); }), failureOf([&] { db().query(duplicate, {id}); }));
+    EXPECT_EQ(failureOf([&] { db().exec(duplicate, {id}); }).first, DbError::Kind::UniqueViolation);
+    const QString missing = QStringLiteral("SELECT [Nothing] FROM [No Such Table] WHERE 1 = ?");
+    EXPECT_EQ(failureOf([&] { db().scalar(missing, {1}); }), failureOf([&] { db().query(missing, {1}); }));
+    EXPECT_EQ(failureOf([&] { db().scalar(missing, {1}); }).first, DbError::Kind::Syntax);
+    // The connection goes on.
+    EXPECT_EQ(db().exec(QStringLiteral("UPDATE [Bind Probe] SET [Probe Way] = ? WHERE [Probe Way] = 'exec'"), {QStringLiteral("x")}), 1);
+}
+
+// What a transaction keeps of the company row is forgotten when the connection writes that row and
+// when any level of the transaction rolls back.
+TEST_P(DatabaseTest, ATransactionsMemoIsForgottenWhenTheCompanyRowIsWrittenOrALevelRollsBack)
+{
+    struct Layout {
+        int value;
+    };
+    const auto kept = [&]() -> int { return db().transactionMemo<Layout>() ? db().transactionMemo<Layout>()->value : 0; };
+    db().keepTransactionMemo(Layout{1});
+    EXPECT_EQ(kept(), 0) << "nothing is kept outside a transaction";
+
+    Transaction outer(db());
+    db().keepTransactionMemo(Layout{1});
+    db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]"));
+    db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Name] = ? WHERE 1 = 0"), {QStringLiteral("x")});
+    EXPECT_EQ(kept(), 1) << "reads and writes of other tables keep it";
+    {
+        Transaction inner(db());
+        inner.commit();
+    }
+    EXPECT_EQ(kept(), 1) << "a released level keeps it";
+    {
+        Transaction inner(db());
+        EXPECT_EQ(kept(), 1);
+    } // rolled back
+    EXPECT_EQ(kept(), 0);
+
+    db().keepTransactionMemo(Layout{2});
+    db().execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([SYS COM ID] INTEGER PRIMARY KEY, [SYS COM Name] VARCHAR(50))"));
+    EXPECT_EQ(kept(), 0);
+    db().keepTransactionMemo(Layout{3});
+    db().scalar(QStringLiteral("SELECT COUNT(*) FROM [SYS Company]"));
+    EXPECT_EQ(kept(), 3) << "a read of the company row keeps it";
+    db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Name]) VALUES (1, ?)"), {QStringLiteral("A")});
+    EXPECT_EQ(kept(), 0);
+    db().keepTransactionMemo(Layout{4});
+    outer.commit();
+    EXPECT_EQ(kept(), 0);
+}
+
 TEST_P(DatabaseTest, AFailedStatementStaysOutOfTheUsersText)
 {
     insertSample(db(), QStringLiteral("dup"));
@@ -164,6 +274,46 @@ TEST_P(DatabaseTest, NestedTransactionRollsBackToItsSavepoint)
         inner.commit();
     } // the outer level rolls back what the inner one committed
     EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+// A batch posting opens a level per entry inside its own transaction (on a server a level's release
+// goes with the next level's start): what each level kept, and only that, is there at the end.
+TEST_P(DatabaseTest, LevelsOneAfterAnotherKeepWhatEachCommitted)
+{
+    {
+        Transaction outer(db());
+        for (const auto& [name, commit] : {std::pair{"a", true}, std::pair{"b", false}, std::pair{"c", true}}) {
+            Transaction level(db());
+            insertSample(db(), QString::fromLatin1(name));
+            if (commit)
+                level.commit();
+        }
+        insertSample(db(), QStringLiteral("after c"));
+        {
+            Transaction middle(db());
+            {
+                Transaction deep(db());
+                insertSample(db(), QStringLiteral("deep"));
+                deep.commit();
+            }
+            insertSample(db(), QStringLiteral("middle"));
+        } // rolled back, with the deep level it had released
+        {
+            Transaction level(db());
+            EXPECT_THROW(insertSample(db(), QStringLiteral("a")), DbError);
+        } // the failed level rolls back; the transaction goes on
+        {
+            Transaction level(db());
+            insertSample(db(), QStringLiteral("d"));
+            level.commit();
+        }
+        outer.commit();
+    }
+    QStringList names;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample] ORDER BY [Sample Name]")))
+        names << r.value(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("after c"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
