@@ -42,7 +42,8 @@ CREATE TABLE [Adjustment Numbers] (
 )
 GO
 -- Production: assemblies built, posted to the assemblies' stock and cost and out of their components'
--- stock (with a history row per component consumed); no ledger entry.
+-- stock (with a history row per component consumed); the ledger follows the value moved between
+-- inventory accounts.
 CREATE TABLE [INV Production] (
   [INV PRO Document No] INTEGER PRIMARY KEY AUTOINCREMENT,
   [INV PRO Ext Document No] VARCHAR(30),

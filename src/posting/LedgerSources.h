@@ -27,6 +27,7 @@ struct Source {
 
 // Inventory
 inline const Source InventoryAdjustment{QStringLiteral("INV ADJ "), QStringLiteral("Inv Adjustment")};
+inline const Source InventoryProduction{QStringLiteral("INV PRO "), QStringLiteral("Inv Production")};
 // Sales posting
 inline const Source Invoice{QStringLiteral("INV "), QStringLiteral("Invoice")};
 inline const QString kServiceInvoiceType = QStringLiteral("SERINV"); // an invoice of document type "Service Invoice"

@@ -43,12 +43,12 @@ protected:
     void setCompany(const QString& column, const QVariant& value) { CompanySettings::write(db(), column, value); }
 
     void addItem(const QString& id, double onHand = 0, Money average = {}, const QVariant& type = QStringLiteral("Stock"),
-                 const QVariant& cogs = QVariant())
+                 const QVariant& cogs = QVariant(), const QVariant& inventory = QStringLiteral("1400"))
     {
         db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], [INV ITEM Qty On Hand], "
                                  "[INV ITEM Average Cost], [INV ITEM Last Cost], [INV ITEM Sales Account], [INV ITEM Inventory Account], "
-                                 "[INV ITEM Cost of Sales Account]) VALUES (?, ?, ?, ?, ?, ?, '4000', '1400', ?)"),
-                  {id, QStringLiteral("Item ") + id, type, onHand, average.toVariant(), average.toVariant(), cogs});
+                                 "[INV ITEM Cost of Sales Account]) VALUES (?, ?, ?, ?, ?, ?, '4000', ?, ?)"),
+                  {id, QStringLiteral("Item ") + id, type, onHand, average.toVariant(), average.toVariant(), inventory, cogs});
     }
     void addContent(const QString& parent, const QString& component, double qty)
     {

@@ -1,5 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_inventory_documents
-  SOURCES ${dir}/AdjustmentPostingTest.cpp ${dir}/ProductionPostingTest.cpp ${dir}/BillOfMaterialsTest.cpp
+  SOURCES ${dir}/AdjustmentPostingTest.cpp ${dir}/ProductionPostingTest.cpp ${dir}/ProductionLedgerTest.cpp ${dir}/BillOfMaterialsTest.cpp
     ${dir}/InventoryWindowsTest.cpp ${dir}/PostingCheckTest.cpp
   LINKS torvik_inventory torvik_ledger)

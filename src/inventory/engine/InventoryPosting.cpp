@@ -52,7 +52,8 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
         return std::nullopt;
     ItemRows::hold(db, itemId);
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
-                                                    "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                                                    "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost], [INV ITEM Inventory Account] "
+                                                    "FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
     if (r.isEmpty())
         return std::nullopt;
@@ -62,6 +63,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.average = Money::fromStored(r.value(2));
     s.cogsAccount = r.value(3).toString().trimmed();
     s.last = Money::fromStored(r.value(4));
+    s.inventoryAccount = r.value(5).toString().trimmed();
     return s;
 }
 

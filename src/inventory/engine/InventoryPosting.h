@@ -45,6 +45,7 @@ struct Stock {
     Money average;
     Money last;
     QString cogsAccount;
+    QString inventoryAccount; // trimmed
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
 

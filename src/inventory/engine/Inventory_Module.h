@@ -31,6 +31,8 @@ std::optional<QString> DeleteItem(Database& db, const QString& itemId);
 // afresh) is taken out of stock at its average cost with a history row, and the assembly comes in at what
 // its components went out at (its last cost one assembly's share, its average taking the build in; an
 // assembly without a bill of materials at the line's cost). The line keeps the cost it was posted at.
+// Where a component's inventory account is not its assembly's, one ledger entry moves that value, in
+// cents, out of the component's account and into the assembly's (ProductionLedger).
 //
 // Each runs on the given connection as one transaction (a savepoint of the caller's when it holds one):
 // stock, costs, history, ledger entry and the document's posted flag are written together or not at

@@ -1,14 +1,17 @@
 #include "inventory/engine/Inventory_Module.h"
 
 #include "companydata/CompanySettings.h"
-#include "posting/Utility_Module.h"
 #include "inventory/engine/InventoryCosting.h"
 #include "inventory/engine/InventoryPosting.h"
-#include "posting/LedgerMessages.h"
+#include "inventory/engine/ProductionLedger.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/DocumentPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
 #include <stdexcept>
@@ -20,11 +23,13 @@ namespace {
 using namespace InventoryPosting;
 
 const QString kProductionProc = QStringLiteral("PostProduction2");
+const QString kLedgerRefused = QStringLiteral("The ledger did not take the entry of this production.");
 
 QSqlRecord readProductionHeader(Database& db, int documentNo)
 {
-    return db.recordOf(QStringLiteral("SELECT [INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN] FROM [INV Production] "
-                                      "WHERE [INV PRO Document No] = ?"),
+    return db.recordOf(QStringLiteral(
+                           "SELECT [INV PRO Ext Document No], [INV PRO Date], [INV PRO Posted YN], [INV PRO Memo] FROM [INV Production] "
+                           "WHERE [INV PRO Document No] = ?"),
                        {documentNo});
 }
 
@@ -38,9 +43,31 @@ QString missingItem(const QString& id)
     return QStringLiteral("The item \"%1\" of this production is not in the item list.").arg(id.trimmed());
 }
 
-// The assemblies up and their components down, with a history row per component; inside the caller's
-// transaction. Empty when done, else why nothing may be posted.
-QString write(Database& db, int documentNo, const QSqlRecord& header)
+// The ledger entry that moves the stock's value between inventory accounts, dated `date`; nothing
+// when every build stays within one account. Empty when done, else why nothing may be posted.
+QString postTransfers(Database& db, const ProductionLedger::Transfers& transfers, const QSqlRecord& header, const QDate& date,
+                      const CompanyRow& company, Writes& writes)
+{
+    const QList<DocumentPosting::StagedLine> lines = transfers.lines();
+    if (lines.isEmpty())
+        return {};
+    if (const QString why = DocumentPosting::checkLines(db, lines); !why.isEmpty())
+        return why;
+    const QString ext = header.value(0).toString();
+    GLPosting::Header h = LedgerSources::InventoryProduction.header(ext, header.value(3).toString(), QStringLiteral("INVPRO ") + ext);
+    h.source = h.description;
+    writes.next();
+    const DocumentPosting::WriteResult entry = DocumentPosting::postEntry(db, lines, h, date,
+                                                                          company.periods ? &*company.periods : nullptr);
+    if (entry.ok)
+        return {};
+    return entry.message.isEmpty() ? kLedgerRefused : entry.message;
+}
+
+// The assemblies up and their components down, with a history row per component, and the ledger entry
+// of the value moved between inventory accounts; inside the caller's transaction. Empty when done, else
+// why nothing may be posted.
+QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, const QDate& ledgerDate, const CompanyRow& company)
 {
     Writes writes(db);
     writes.next();
@@ -48,6 +75,7 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
         return kAlreadyPosted;
     const QString ext = header.value(0).toString();
     const QVariant date = header.value(1);
+    ProductionLedger::Transfers transfers;
     const QList<QSqlRecord> lines = db.rows(QStringLiteral("SELECT [INV PROD Item ID], [INV PROD Quantity], [INV PROD Cost], "
                                                            "[INV PROD Ext Cost], [INV PROD ID] FROM [INV Production Detail] "
                                                            "WHERE [INV PROD Document No] = ? ORDER BY [INV PROD ID]"),
@@ -60,6 +88,8 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
         const std::optional<Stock> assembly = takeStock(db, assemblyId);
         if (!assembly)
             return missingItem(assemblyId);
+        const ProductionLedger::Account into = ProductionLedger::inventoryAccount(company.settings, assembly->id,
+                                                                                  assembly->inventoryAccount);
         // The bill of materials as it stands now, not as the production window last saw it. The
         // components' rows are held and their costs read before anything of the line is written.
         struct Used {
@@ -73,7 +103,9 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
             if (!component)
                 return missingItem(k.component);
             used << Used{*component, n * k.quantity};
-            components = StockCosting::checkedSum(components, component->average.times(n * k.quantity));
+            const Money value = component->average.times(n * k.quantity);
+            components = StockCosting::checkedSum(components, value);
+            transfers.add(ProductionLedger::inventoryAccount(company.settings, component->id, component->inventoryAccount), into, value);
         }
         // The assembly comes into stock at what its components go out at, as a receipt would, so that
         // the stock keeps its value; without a bill of materials the line's own cost stands.
@@ -107,7 +139,7 @@ QString write(Database& db, int documentNo, const QSqlRecord& header)
                     {ext, date, component->id, -u.qty, u.stock.average.toVariant()});
         }
     }
-    return {};
+    return postTransfers(db, transfers, header, ledgerDate, company, writes);
 }
 
 } // namespace
@@ -131,9 +163,10 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
             if (current.isEmpty()) {
                 refusal = notFound(documentNo);
             } else {
-                refusal = periodRefusal(company, postingDate(company.settings, current.value(1)), said);
+                const QDate date = postingDate(company.settings, current.value(1));
+                refusal = periodRefusal(company, date, said);
                 if (!refusal) {
-                    if (const QString why = write(db, documentNo, current); !why.isEmpty())
+                    if (const QString why = writeProduction(db, documentNo, current, date, company); !why.isEmpty())
                         refusal = why;
                 }
             }
