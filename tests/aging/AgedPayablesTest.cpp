@@ -89,6 +89,93 @@ TEST_P(AgedPayablesTest, ASeededBookAgesEveryVendorToWhatItIsOwed)
     EXPECT_EQ(byDue[1].date, QDate(1990, 1, 1));
 }
 
+// Every column of every row as text, for a book aged by due date (10, 20, 30 days): V100 has an undated
+// opening balance, a receiving part paid with a discount and a write-off, a voucher paid in full by two
+// checks (the later one applied first; a void and an unposted check against it show nothing), a voucher
+// its clerk keyed as "v100" paid but a cent, the unapplied rest of a check and the credit records of a
+// credit memo and a return; V200 a part paid voucher and an unapplied credit; V300 unapplied money alone,
+// V400 nothing. What the build writes must not move by a cent or a place whichever way it is built.
+TEST_P(AgedPayablesTest, ABookAgedByDueDateWritesTheseRows)
+{
+    setCompany(CompanySettings::Col::PurchaseAgeInvoicesBy, 2);
+    for (const char* v : {"V100", "V200", "V300", "V400"})
+        addVendor(QString::fromLatin1(v));
+    const QString v1 = QStringLiteral("V100");
+    addPurchase({.type = "Beginning Balance", .ext = "BB-V", .party = v1, .total = usd(400), .description = "Opening"});
+    const int rec = addPurchase({.type = "Receiving",
+                                 .ext = "REC-1",
+                                 .party = v1,
+                                 .date = {2024, 6, 1},
+                                 .due = {2024, 6, 25},
+                                 .total = usd(250),
+                                 .paid = usd(103, 50),
+                                 .description = "Parts"});
+    const int vou1 = addPurchase(
+        {.type = "Voucher", .ext = "VOU-1", .party = v1, .date = {2024, 5, 10}, .due = {2024, 6, 9}, .total = usd(600), .paid = usd(600)});
+    const int vou2 = addPurchase({.type = "Voucher",
+                                  .ext = "VOU-2",
+                                  .party = "v100",
+                                  .date = {2024, 6, 12},
+                                  .due = {2024, 6, 15},
+                                  .total = usd(90),
+                                  .paid = usd(89, 99)});
+    addPurchase({.type = "PO", .ext = "PO-1", .party = v1, .date = {2024, 6, 1}, .total = usd(999)});
+    addPurchase(
+        {.type = "Voucher", .ext = "VOU-U", .party = v1, .date = {2024, 6, 20}, .due = {2024, 6, 30}, .total = usd(70), .posted = false});
+    applyVendorPayment(addVendorPayment({.checkNo = "101", .party = v1, .date = {2024, 6, 28}, .amount = usd(100)}), rec, usd(100),
+                       usd(2, 50), usd(1));
+    const int later = addVendorPayment({.checkNo = "102", .party = v1, .date = {2024, 6, 29}, .amount = usd(350)});
+    applyVendorPayment(later, vou1, usd(350));
+    const int earlier = addVendorPayment(
+        {.checkNo = "98", .party = v1, .date = {2024, 5, 20}, .amount = usd(439, 98), .unapplied = usd(99, 99)});
+    applyVendorPayment(earlier, vou1, usd(250));
+    applyVendorPayment(earlier, vou2, usd(89, 99));
+    applyVendorPayment(
+        addVendorPayment(
+            {.checkNo = "99", .party = v1, .date = {2024, 6, 14}, .amount = usd(300), .unapplied = usd(10), .cancelled = true}),
+        vou1, usd(290));
+    applyVendorPayment(addVendorPayment({.checkNo = "104", .party = v1, .date = {2024, 6, 29}, .amount = usd(90), .posted = false}), vou1,
+                       usd(90));
+    addVendorPayment(
+        {.type = "Credit Memo", .checkNo = "CM POCM-1", .party = v1, .date = {2024, 6, 20}, .amount = usd(30), .unapplied = usd(30)});
+    addVendorPayment(
+        {.type = "Credit Memo", .checkNo = "RMA R-77", .party = v1, .date = {2024, 5, 15}, .amount = usd(45), .unapplied = usd(45)});
+
+    const QString v2 = QStringLiteral("V200");
+    const int vou4 = addPurchase(
+        {.type = "Voucher", .ext = "VOU-4", .party = v2, .date = {2024, 6, 1}, .due = {2024, 6, 21}, .total = usd(210, 10)});
+    applyVendorPayment(addVendorPayment({.checkNo = "201", .party = v2, .date = {2024, 6, 20}, .amount = usd(10, 10)}), vou4, usd(10, 10));
+    addVendorPayment({.type = "Credit Memo",
+                      .checkNo = "CM POCM-2",
+                      .party = v2,
+                      .date = {2024, 6, 21},
+                      .amount = usd(33, 33),
+                      .unapplied = usd(33, 33)});
+    addVendorPayment({.checkNo = "301", .party = "V300", .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
+
+    ASSERT_TRUE(Purchasing_Module::BuildAgedPayables(db()).ok);
+    EXPECT_EQ(textRows(kPayablesWork, QStringLiteral("Vendor ID")),
+              (QStringList{
+                  QStringLiteral("V100|0|Beginning Balance|BB-V|Opening||1990-01-01|-|-|-|400.00|400.00"),
+                  QStringLiteral("V100|1|Voucher|VOU-1|||2024-06-09|-|-|600.00|-|600.00"),
+                  QStringLiteral("V100|2|Payment|102|Applied to VOU-1|VOU-1|2024-06-29|-|-|-350.00|-|-350.00"),
+                  QStringLiteral("V100|3|Payment|98|Applied to VOU-1|VOU-1|2024-05-20|-|-|-250.00|-|-250.00"),
+                  QStringLiteral("V100|4|Receiving|REC-1|Parts||2024-06-25|250.00|-|-|-|250.00"),
+                  QStringLiteral("V100|5|Payment|101|Applied to REC-1|REC-1|2024-06-28|-100.00|-|-|-|-100.00"),
+                  QStringLiteral("V100|6|Discount|101|Applied to REC-1|REC-1|2024-06-28|-2.50|-|-|-|-2.50"),
+                  QStringLiteral("V100|7|Write Off|101|Applied to REC-1|REC-1|2024-06-28|-1.00|-|-|-|-1.00"),
+                  QStringLiteral("V100|8|Voucher|VOU-2|||2024-06-15|-|90.00|-|-|90.00"),
+                  QStringLiteral("V100|9|Payment|98|Applied to VOU-2|VOU-2|2024-05-20|-|-89.99|-|-|-89.99"),
+                  QStringLiteral("V100|10|Credit Memo|RMA R-77|Unapplied||2024-05-15|-|-|-|-45.00|-45.00"),
+                  QStringLiteral("V100|11|Payment|98|Unapplied||2024-05-20|-|-|-|-99.99|-99.99"),
+                  QStringLiteral("V100|12|Credit Memo|CM POCM-1|Unapplied||2024-06-20|-30.00|-|-|-|-30.00"),
+                  QStringLiteral("V200|13|Voucher|VOU-4|||2024-06-21|210.10|-|-|-|210.10"),
+                  QStringLiteral("V200|14|Payment|201|Applied to VOU-4|VOU-4|2024-06-20|-10.10|-|-|-|-10.10"),
+                  QStringLiteral("V200|15|Credit Memo|CM POCM-2|Unapplied||2024-06-21|-33.33|-|-|-|-33.33"),
+                  QStringLiteral("V300|16|Payment|301|Unapplied||2024-06-01|-|-|-9.00|-|-9.00"),
+              }));
+}
+
 TEST_P(AgedPayablesTest, MissingPurchasePeriodsStopTheBuild)
 {
     addVendor(QStringLiteral("V1"));

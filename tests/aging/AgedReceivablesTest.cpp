@@ -330,17 +330,7 @@ TEST_P(AgedReceivablesTest, ABookAgedByDueDateWritesTheseRows)
     addReceipt({.checkNo = "CHK-9", .party = "D300", .date = {2024, 6, 1}, .amount = usd(9), .unapplied = usd(9)});
 
     ASSERT_TRUE(Sales_Module::BuildAgedReceivables(db()).ok);
-    QStringList got;
-    for (const QSqlRecord& r : db().rows(QStringLiteral(
-             "SELECT [Customer ID], [Order], [Transaction Type], [Transaction ID], [Transaction Description], [Applied To], "
-             "[Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance] FROM [%1] ORDER BY [Order]")
-             .arg(kReceivablesWork))) {
-        QStringList v{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toString(),
-                      r.value(5).toString(), DbValue::toDate(r.value(6)).toString(Qt::ISODate)};
-        for (int i = 7; i < 12; ++i)
-            v << (r.value(i).isNull() ? QStringLiteral("-") : Money::fromStored(r.value(i)).toPlainString(2));
-        got << v.join(QLatin1Char('|'));
-    }
+    const QStringList got = textRows(kReceivablesWork, QStringLiteral("Customer ID"));
     EXPECT_EQ(got, (QStringList{
                        QStringLiteral("D100|0|Beginning Balance|BB-1|Opening||1990-01-01|-|-|-|500.00|500.00"),
                        QStringLiteral("D100|1|Invoice|INV-1|Consulting||2024-04-09|-|-|1000.00|-|1000.00"),

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QSqlRecord>
+#include <QStringList>
 #include <vector>
 
 inline Money usd(qint64 dollars, qint64 cents = 0)
@@ -179,6 +180,29 @@ protected:
             EXPECT_EQ(r.bucket, x.bucket);
             EXPECT_EQ(r.balance, x.balance);
         }
+    }
+
+    // Every column of every row as text, in writing order: party|order|type|id|description|applied to|date
+    // (ISO)|period 1|period 2|period 3|period 4|balance, each amount to the cent, "-" when NULL.
+    QStringList textRows(const QString& table, const QString& partyColumn)
+    {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(
+                 QStringLiteral("SELECT [%2], [Order], [Transaction Type], [Transaction ID], [Transaction Description], [Applied To], "
+                                "[Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance] FROM [%1] ORDER BY [Order]")
+                     .arg(table, partyColumn))) {
+            QStringList v{r.value(0).toString(),
+                          r.value(1).toString(),
+                          r.value(2).toString(),
+                          r.value(3).toString(),
+                          r.value(4).toString(),
+                          r.value(5).toString(),
+                          DbValue::toDate(r.value(6)).toString(Qt::ISODate)};
+            for (int i = 7; i < 12; ++i)
+                v << (r.value(i).isNull() ? QStringLiteral("-") : Money::fromStored(r.value(i)).toPlainString(2));
+            out << v.join(QLatin1Char('|'));
+        }
+        return out;
     }
 
     std::vector<Row> rows(const QString& table, const QString& partyColumn)
