@@ -1,9 +1,11 @@
-// The aged receivables over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL,
-// at two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
-// --documents posted invoices (20), every second invoice part paid with a discount by the customer's one
-// receipt, whose rest stays unapplied. Times the work-table build alone and the build with the summary
-// template's expansion against two floors in the same run, each one INSERT ... SELECT: raw, the
-// documents and applied amounts as three columns (customer, number, amount) of 300,000 rows; and the
+// The aged receivables and the aged payables over a large book each, on SQLite and (when TORVIK_TEST_PG
+// names a server) PostgreSQL, at two sizes so that the growth shows: --customers customers or vendors
+// (10,000) and a tenth of them, each with --documents posted invoices or vouchers (20), every second one
+// part paid with a discount by the party's one payment, whose rest stays unapplied. Both sides share one
+// build (AgedBalances) and one book's shape, so they are filled and measured alike (--side=receivables or
+// --side=payables runs one alone; both by default). Times the work-table build alone and the build with
+// the summary template's expansion against two floors in the same run, each one INSERT ... SELECT: raw,
+// the documents and applied amounts as three columns (party, number, amount) of 300,000 rows; and the
 // floor proper, which writes exactly what the program writes: the 410,000 rows (the discounts and
 // unapplied rests too) with all twelve columns, numbered, each amount in its aging column. Raw leaves out
 // most of what the report must hold, so the goal (at most 2x) is the floor's. Each runs --runs times (3)
@@ -16,18 +18,26 @@
 // one more temporary table for it. The aging column is now tested on the date itself against four bound
 // dates (the day, and the day less each limit): 2.26 s against 2.58 s in alternating runs in the shell.
 //
+// The aged payables came within the goal as they were, at the receivables' ratios. A profile of the
+// 10,000 vendors on SQLite, the build beside its floor: all in SQLite's statement engine again; of the
+// samples beyond the floor's, about a seventh in lookups of the party list by folded ID, a fifth in the
+// documents' copies in temporary b-trees (the query planner keeps the documents twice, since two parts of
+// the statement read them), a fifth in SQLite's functions (the folding of case, the test of a date), the
+// rest in the statement's own steps. One cost is the payables' alone: SQLite reads the vouchers through
+// the index on document type and number, which fetches the rows in the order of their numbers as text;
+// kept out of the index, the build took 2.05-2.18 s against 2.34-2.52 s in alternating runs in the shell.
+//
 // TORVIK_BENCH_KEEP=1 leaves the databases in place for study (their names are printed; drop them when done).
 //
-//   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [benchmark flags]
+//   build/bin/bench_aging [--customers=N] [--documents=N] [--runs=N] [--side=receivables|payables] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
+#include "BenchSides.h"
 #include "ResidentSize.h"
-#include "platform/db/Money.h"
-#include "platform/db/ResourceFiles.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
+#include "posting/AgedPayables.h"
 #include "posting/AgedReceivables.h"
-#include "reports/clsReport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -40,48 +50,74 @@
 
 namespace {
 
-int gCustomers = 10000;
-int gDocuments = 20; // per customer
+int gParties = 10000;
+int gDocuments = 20; // per party
 int gRuns = 3;
 const QDate kToday(2024, 6, 30);
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
 std::map<std::string, long> gPeakMb, gStartMb;
 
-void fillBook(Database& db, int customers)
+// A side as this benchmark runs it: its tables, its build, its summary template and its books' name.
+struct AgingSide {
+    const BenchSide& tables;
+    AgedBalances::Outcome (*build)(Database&, const QDate&);
+    const char* summary;
+    const char* book;
+};
+
+const AgingSide& receivables()
+{
+    static const AgingSide side{receivablesSide(), Sales_Module::BuildAgedReceivables, "Aged_Receivable_Summary.htm", "torvik_bench_aging"};
+    return side;
+}
+
+const AgingSide& payables()
+{
+    static const AgingSide side{payablesSide(), Purchasing_Module::BuildAgedPayables, "Aged_Payable_Summary.htm", "torvik_bench_payables"};
+    return side;
+}
+
+// The parties (C1, C2, ... or V1, ...), their documents (INV 1 or VOU 1, ...) dated over the last 120
+// days, and one payment a party (CHK C1, ...) applied in part to every second document, a discount
+// beside, with a rest unapplied.
+void fillBook(Database& db, const BenchSide& side, int parties)
 {
     Transaction t(db);
-    db.exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM Sales Period 1] = 30, [SYS COM Sales Period 2] = 60, "
-                           "[SYS COM Sales Period 3] = 90, [SYS COM Sales Age Invoices By] = 1"));
-    db.exec(counting(customers) + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) "
-                                                 "SELECT 'C' || i, 'Customer ' || i FROM n"));
-    db.exec(counting(customers * gDocuments)
-            + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
-                             "[AR SALE Total], [AR SALE Posted YN]) SELECT 'Invoice', 'INV ' || i, 'C' || (1 + i % %1), "
-                             "1000000 + (i % 997) * 100, 1 FROM n")
-                  .arg(customers));
+    db.exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM %1 Period 1] = 30, [SYS COM %1 Period 2] = 60, "
+                           "[SYS COM %1 Period 3] = 90, [SYS COM %1 Age Invoices By] = 1")
+                .arg(side.settings));
+    db.exec(counting(parties)
+            + sideSql(side, QStringLiteral("INSERT INTO {parties} ({partyId}, {partyName}) SELECT '%1' || i, '%2 ' || i FROM n"))
+                  .arg(side.partyPrefix, side.partyColumn.section(QLatin1Char(' '), 0, 0)));
+    db.exec(counting(parties * gDocuments)
+            + sideSql(side, QStringLiteral("INSERT INTO {documents} ([{doc} Document Type], {docExt}, {docParty}, {docTotal}, {docPosted}) "
+                                           "SELECT '%1', '%2 ' || i, '%3' || (1 + i % %4), 1000000 + (i % 997) * 100, 1 FROM n"))
+                  .arg(side.documentType, side.documentType.left(3).toUpper(), side.partyPrefix)
+                  .arg(parties));
     // Dates over the last 120 days, so that every column gets its share.
     for (int k = 0; k < 12; ++k)
-        db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Date] = ? WHERE [AR SALE Document #] % 12 = ?"),
-                {QDate(2024, 6, 30).addDays(-10 * k), k});
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                           "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Posted YN], [AR PAY NSF]) "
-                           "SELECT 'Payment', 'CHK ' || [AR CUST Customer ID], [AR CUST Customer ID], ?, 0, 500000, 1, 0 FROM [AR Customer]"),
+        db.exec(sideSql(side, QStringLiteral("UPDATE {documents} SET [{doc} Date] = ? WHERE {docKey} % 12 = ?")),
+                {kToday.addDays(-10 * k), k});
+    db.exec(sideSql(side, QStringLiteral("INSERT INTO [{side} Payment Header] ([{side} PAY Type], [{side} PAY Check No], {payParty}, "
+                                         "[{side} PAY Transaction Date], [{side} PAY Amount], [{side} PAY UnApplied Amount], "
+                                         "[{side} PAY Posted YN], {payCancelled}) "
+                                         "SELECT 'Payment', 'CHK ' || {partyId}, {partyId}, ?, 0, 500000, 1, 0 FROM {parties}")),
             {QDate(2024, 6, 15)});
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], "
-                           "[AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount]) "
-                           "SELECT p.[AR PAY ID], s.[AR SALE Document #], 400000, 10000, 0 FROM [AR Sales] s "
-                           "JOIN [AR Payment Header] p ON p.[AR PAY Customer No] = s.[AR SALE Customer ID] "
-                           "WHERE s.[AR SALE Document #] % 2 = 0"));
+    db.exec(sideSql(side, QStringLiteral("INSERT INTO [{side} Payment Invoice Cross Reference] ([{side} CROSS Payment ID], "
+                                         "[{side} CROSS Payed ID], [{side} CROSS Applied Amount], [{side} CROSS Discount Taken], "
+                                         "[{side} CROSS Write Off Amount]) SELECT p.[{side} PAY ID], s.{docKey}, 400000, 10000, 0 "
+                                         "FROM {documents} s JOIN [{side} Payment Header] p ON p.{payParty} = s.{docParty} "
+                                         "WHERE s.{docKey} % 2 = 0")));
     t.commit();
     // A book that grew by postings has been analysed by autovacuum on the way; this one was bulk-loaded.
     if (db.backend() == Backend::PostgreSQL)
         db.execRaw(QStringLiteral("ANALYZE"));
 }
 
-void build(Database& db, const std::string& key)
+void build(Database& db, const AgingSide& side, const std::string& key)
 {
-    const AgedBalances::Outcome out = Sales_Module::BuildAgedReceivables(db, kToday);
+    const AgedBalances::Outcome out = side.build(db, kToday);
     if (!out.ok)
         std::abort();
     gRows[key] = out.rows;
@@ -92,14 +128,19 @@ void build(Database& db, const std::string& key)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::vector<const AgingSide*> sides{&receivables(), &payables()};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a.startsWith("--customers="))
-            gCustomers = a.mid(12).toInt();
+            gParties = a.mid(12).toInt();
         else if (a.startsWith("--documents="))
             gDocuments = a.mid(12).toInt();
         else if (a.startsWith("--runs="))
             gRuns = std::max(1, a.mid(7).toInt());
+        else if (a == "--side=receivables")
+            sides = {&receivables()};
+        else if (a == "--side=payables")
+            sides = {&payables()};
     }
     benchmark::Initialize(&argc, argv);
     Messages::setHandler([](const Messages::Message& m) {
@@ -109,57 +150,64 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     BenchDatabase::keepFolder(folder);
-    const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
+    const int sizes[] = {std::max(1, gParties / 10), gParties};
     std::vector<std::unique_ptr<BenchDatabase>> keep;
     std::vector<std::string> keys;
     auto reg = [](const std::string& name, auto fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)->Iterations(gRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
     };
-    for (const int customers : sizes) {
-        for (auto& b : BenchDatabase::createAll(QStringLiteral("torvik_bench_aging%1").arg(customers), folder.path())) {
-            b->loadCompanySchema();
-            b->addFiscalYear2024();
-            const std::string key = b->backendName() + "/" + std::to_string(customers);
-            const auto t0 = std::chrono::steady_clock::now();
-            fillBook(b->db(), customers);
-            gSeconds[key + "/Fill"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            Database* db = b->get();
-            reg(key + "/AgedReceivables", [db, key](benchmark::State& s) {
-                restartPeak();
-                gStartMb[key] = peakMegabytes();
-                timeFastest(s, gSeconds, key + "/Build", [db, key] { build(*db, key); });
-                gPeakMb[key] = peakMegabytes();
-            });
-            reg(key + "/AgedReceivables/WithSummary", [db, key](benchmark::State& s) {
-                timeFastest(s, gSeconds, key + "/Report", [db, key] {
-                    build(*db, key);
-                    expandShipped(*db, "Aged_Receivable_Summary.htm");
+    for (const AgingSide* side : sides) {
+        for (const int parties : sizes) {
+            for (auto& b : BenchDatabase::createAll(QStringLiteral("%1%2").arg(QLatin1String(side->book)).arg(parties), folder.path())) {
+                b->loadCompanySchema();
+                b->addFiscalYear2024();
+                const std::string key = std::string(side->tables.name) + "/" + b->backendName() + "/" + std::to_string(parties);
+                const auto t0 = std::chrono::steady_clock::now();
+                fillBook(b->db(), side->tables, parties);
+                gSeconds[key + "/Fill"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                Database* db = b->get();
+                reg(key + "/Build", [db, side, key](benchmark::State& s) {
+                    restartPeak();
+                    gStartMb[key] = peakMegabytes();
+                    timeFastest(s, gSeconds, key + "/Build", [db, side, key] { build(*db, *side, key); });
+                    gPeakMb[key] = peakMegabytes();
                 });
-            });
-            reg(key + "/Raw", [db, key](benchmark::State& s) { timeFastest(s, gSeconds, key + "/Raw", [db] { receivablesRaw(*db); }); });
-            reg(key + "/Floor", [db, key](benchmark::State& s) {
-                timeFastest(s, gSeconds, key + "/Floor", [db, key] { gRows[key + "/Floor"] = agingFloor(*db, kToday); });
-            });
-            keep.push_back(std::move(b));
-            keys.push_back(key);
+                reg(key + "/Build/WithSummary", [db, side, key](benchmark::State& s) {
+                    timeFastest(s, gSeconds, key + "/Report", [db, side, key] {
+                        build(*db, *side, key);
+                        expandShipped(*db, side->summary);
+                    });
+                });
+                reg(key + "/Raw", [db, side, key](benchmark::State& s) {
+                    timeFastest(s, gSeconds, key + "/Raw", [db, side] { documentsRaw(*db, side->tables); });
+                });
+                reg(key + "/Floor", [db, side, key](benchmark::State& s) {
+                    timeFastest(s, gSeconds, key + "/Floor",
+                                [db, side, key] { gRows[key + "/Floor"] = agingFloor(*db, side->tables, kToday); });
+                });
+                keep.push_back(std::move(b));
+                keys.push_back(key);
+            }
         }
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %9s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s\n", "backend", "customers", "fill", "rows", "build", "raw", "ratio",
-                "floor", "ratio", "MB", "us/document", "build + summary");
+    std::printf("\n%-12s %-12s %8s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s\n", "side", "backend", "parties", "fill", "rows", "build",
+                "raw", "ratio", "floor", "ratio", "MB", "us/document", "build + summary");
     for (const std::string& key : keys) {
-        const auto slash = key.find('/');
-        const int customers = std::stoi(key.substr(slash + 1));
+        const auto first = key.find('/'), second = key.find('/', first + 1);
+        const int parties = std::stoi(key.substr(second + 1));
         const double t = gSeconds[key + "/Build"];
-        std::printf("%-12s %9d %5.1fs %8d %6.0fms %6.0fms %6.2f %6.0fms %6.2f %4ld-%3ld %12.1f %14.0fms\n", key.substr(0, slash).c_str(), customers,
-                    gSeconds[key + "/Fill"], gRows[key], t * 1000, gSeconds[key + "/Raw"] * 1000, t / std::max(1e-9, gSeconds[key + "/Raw"]),
+        std::printf("%-12s %-12s %8d %5.1fs %8d %6.0fms %6.0fms %6.2f %6.0fms %6.2f %4ld-%3ld %12.1f %14.0fms\n",
+                    key.substr(0, first).c_str(), key.substr(first + 1, second - first - 1).c_str(), parties, gSeconds[key + "/Fill"],
+                    gRows[key], t * 1000, gSeconds[key + "/Raw"] * 1000, t / std::max(1e-9, gSeconds[key + "/Raw"]),
                     gSeconds[key + "/Floor"] * 1000, t / std::max(1e-9, gSeconds[key + "/Floor"]), gStartMb[key], gPeakMb[key],
-                    t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/Report"] * 1000);
+                    t * 1e6 / (double(parties) * gDocuments), gSeconds[key + "/Report"] * 1000);
     }
-    std::printf("(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same rows and columns as the "
-                "program, %d rows at the larger size; MB: the process's resident size before and its peak during the builds; goal: at most 2x the floor, "
-                "linear in documents)\n",
-                gDocuments, gRows[keys.back() + "/Floor"]);
+    std::printf(
+        "(%d documents per customer or vendor; raw: the documents and applied amounts, 3 columns; floor: the same rows and columns as "
+        "the program, %d rows at the larger size; MB: the process's resident size before and its peak during the builds; goal: at most "
+        "2x the floor, linear in documents)\n",
+        gDocuments, gRows[keys.back() + "/Floor"]);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the report benchmarks share: rows made by the database, a shipped template's expansion, and the fastest of a benchmark's runs.
 // Header only: expandShipped leans on the reports area, which every benchmark that calls it links.
+#include "BenchSides.h"
 #include "platform/db/Database.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Transaction.h"
@@ -44,19 +45,22 @@ void timeFastest(benchmark::State& state, std::map<std::string, double>& seconds
     }
 }
 
-// The raw floor of the receivables reports: every document with what was applied to it, in customer and
-// date order, written as that many numbered work rows (the document's total, then each application) by
-// one INSERT ... SELECT, the fastest plain way on either backend. Answers the rows.
-inline int receivablesRaw(Database& db)
+// The raw floor of the receivables and payables reports: every document of the side with what was
+// applied to it, in party and date order, written as that many numbered work rows (the document's total,
+// then each application) by one INSERT ... SELECT, the fastest plain way on either backend. Answers the
+// rows.
+inline int documentsRaw(Database& db, const BenchSide& side)
 {
     Transaction t(db);
     db.createTempTable(QStringLiteral("bench raw lines"), QStringLiteral("[c] VARCHAR(20), [o] INTEGER, [a] BIGINT"));
-    const int lines = db.exec(QStringLiteral(
-        "INSERT INTO [bench raw lines] ([c], [o], [a]) "
-        "SELECT s.[AR SALE Customer ID], ROW_NUMBER() OVER (ORDER BY s.[AR SALE Customer ID], s.[AR SALE Date], "
-        "s.[AR SALE Document #], x.[AR CROSS ID], k.k) - 1, CASE k.k WHEN 0 THEN s.[AR SALE Total] ELSE x.[AR CROSS Applied Amount] END "
-        "FROM [AR Sales] s LEFT JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
-        "CROSS JOIN (SELECT 0 AS k UNION ALL SELECT 1) k WHERE k.k = 0 OR x.[AR CROSS Applied Amount] IS NOT NULL"));
+    const int lines = db.exec(
+        sideSql(side,
+                QStringLiteral(
+                    "INSERT INTO [bench raw lines] ([c], [o], [a]) "
+                    "SELECT s.{docParty}, ROW_NUMBER() OVER (ORDER BY s.{docParty}, s.[{doc} Date], "
+                    "s.{docKey}, x.[{side} CROSS ID], k.k) - 1, CASE k.k WHEN 0 THEN s.{docTotal} ELSE x.[{side} CROSS Applied Amount] END "
+                    "FROM {documents} s LEFT JOIN [{side} Payment Invoice Cross Reference] x ON x.[{side} CROSS Payed ID] = s.{docKey} "
+                    "CROSS JOIN (SELECT 0 AS k UNION ALL SELECT 1) k WHERE k.k = 0 OR x.[{side} CROSS Applied Amount] IS NOT NULL")));
     t.commit();
     return lines;
 }
@@ -116,44 +120,49 @@ inline int statementsFloor(Database& db, const QDate& today)
     return lines;
 }
 
-// The aged receivables' floor that writes exactly what the program writes: the same rows (every
-// document, each applied amount, discount and write-off of a cent or more, each unapplied receipt) with
-// all the columns of the aging work table, numbered across customers in customer and date order, each
+// The aged receivables' or payables' floor that writes exactly what the program writes: the same rows
+// (every document, each applied amount, discount and write-off of a cent or more, each unapplied payment)
+// with all the columns of the side's aging work table, numbered across parties in party and date order, each
 // amount in the column of its age on `today` (by document date, limits 30, 60 and 90 days), by one
 // INSERT ... SELECT straight over the tables: no party list, no folding of letter case, no test of a
 // stored date. Answers the rows.
-inline int agingFloor(Database& db, const QDate& today)
+inline int agingFloor(Database& db, const BenchSide& side, const QDate& today)
 {
     Transaction t(db);
     floorMemory(db);
     db.createTempTable(QStringLiteral("bench floor aged rows"),
-                       QStringLiteral("[Customer ID] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
+                       QStringLiteral("[%1] TEXT, [Order] BIGINT, [Transaction Type] TEXT, [Transaction ID] TEXT, "
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
-                                      "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT"));
+                                      "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
+                           .arg(side.partyColumn));
     const QString age = db.dialect().daysBetween(QStringLiteral("aged"), QStringLiteral("?"));
     const int rows = db.exec(
-        QStringLiteral(
-            "INSERT INTO [bench floor aged rows] ([Customer ID], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
-            "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
-            "SELECT c, ROW_NUMBER() OVER (ORDER BY c, part, sdt, skey, xid, step) - 1, kind, id, note, applied_to, dt, "
-            "CASE WHEN b = 1 THEN amount END, CASE WHEN b = 2 THEN amount END, CASE WHEN b = 3 THEN amount END, "
-            "CASE WHEN b = 4 THEN amount END, amount FROM (SELECT u.*, CASE WHEN %1 <= 30 THEN 1 WHEN %1 <= 60 THEN 2 "
-            "WHEN %1 <= 90 THEN 3 ELSE 4 END AS b FROM ("
-            "SELECT s.[AR SALE Customer ID] AS c, 0 AS part, s.[AR SALE Date] AS sdt, s.[AR SALE Document #] AS skey, 0 AS xid, 0 AS step, "
-            "s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS id, s.[AR SALE Description] AS note, NULL AS applied_to, "
-            "s.[AR SALE Date] AS dt, s.[AR SALE Date] AS aged, s.[AR SALE Total] AS amount FROM [AR Sales] s "
-            "UNION ALL SELECT s.[AR SALE Customer ID], 0, s.[AR SALE Date], s.[AR SALE Document #], x.[AR CROSS ID], k.k, "
-            "CASE k.k WHEN 1 THEN p.[AR PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, p.[AR PAY Check No], "
-            "'Applied to ' || s.[AR SALE Ext Document #], s.[AR SALE Ext Document #], p.[AR PAY Transaction Date], s.[AR SALE Date], "
-            "-(CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END) "
-            "FROM [AR Sales] s JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
-            "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
-            "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
-            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END >= 100 "
-            "UNION ALL SELECT p.[AR PAY Customer No], 1, p.[AR PAY Transaction Date], p.[AR PAY ID], 0, 0, p.[AR PAY Type], "
-            "p.[AR PAY Check No], 'Unapplied', NULL, p.[AR PAY Transaction Date], p.[AR PAY Transaction Date], -p.[AR PAY UnApplied Amount] "
-            "FROM [AR Payment Header] p WHERE p.[AR PAY UnApplied Amount] > 0) u) a")
-            .arg(age),
+        sideSql(side,
+                QStringLiteral(
+                    "INSERT INTO [bench floor aged rows] ([%2], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
+                    "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
+                    "SELECT c, ROW_NUMBER() OVER (ORDER BY c, part, sdt, skey, xid, step) - 1, kind, id, note, applied_to, dt, "
+                    "CASE WHEN b = 1 THEN amount END, CASE WHEN b = 2 THEN amount END, CASE WHEN b = 3 THEN amount END, "
+                    "CASE WHEN b = 4 THEN amount END, amount FROM (SELECT u.*, CASE WHEN %1 <= 30 THEN 1 WHEN %1 <= 60 THEN 2 "
+                    "WHEN %1 <= 90 THEN 3 ELSE 4 END AS b FROM ("
+                    "SELECT s.{docParty} AS c, 0 AS part, s.[{doc} Date] AS sdt, s.{docKey} AS skey, 0 AS xid, 0 AS step, "
+                    "s.[{doc} Document Type] AS kind, s.{docExt} AS id, s.[{doc} Description] AS note, NULL AS applied_to, "
+                    "s.[{doc} Date] AS dt, s.[{doc} Date] AS aged, s.{docTotal} AS amount FROM {documents} s "
+                    "UNION ALL SELECT s.{docParty}, 0, s.[{doc} Date], s.{docKey}, x.[{side} CROSS ID], k.k, "
+                    "CASE k.k WHEN 1 THEN p.[{side} PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, p.[{side} PAY Check No], "
+                    "'Applied to ' || s.{docExt}, s.{docExt}, p.[{side} PAY Transaction Date], s.[{doc} Date], "
+                    "-(CASE k.k WHEN 1 THEN x.[{side} CROSS Applied Amount] WHEN 2 THEN x.[{side} CROSS Discount Taken] ELSE x.[{side} "
+                    "CROSS Write Off Amount] END) "
+                    "FROM {documents} s JOIN [{side} Payment Invoice Cross Reference] x ON x.[{side} CROSS Payed ID] = s.{docKey} "
+                    "JOIN [{side} Payment Header] p ON p.[{side} PAY ID] = x.[{side} CROSS Payment ID] "
+                    "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[{side} CROSS Applied "
+                    "Amount] "
+                    "WHEN 2 THEN x.[{side} CROSS Discount Taken] ELSE x.[{side} CROSS Write Off Amount] END >= 100 "
+                    "UNION ALL SELECT p.{payParty}, 1, p.[{side} PAY Transaction Date], p.[{side} PAY ID], 0, 0, p.[{side} PAY Type], "
+                    "p.[{side} PAY Check No], 'Unapplied', NULL, p.[{side} PAY Transaction Date], p.[{side} PAY Transaction Date], "
+                    "-p.[{side} PAY UnApplied Amount] "
+                    "FROM [{side} Payment Header] p WHERE p.[{side} PAY UnApplied Amount] > 0) u) a"))
+            .arg(age, side.partyColumn),
         {today, today, today});
     t.commit();
     return rows;

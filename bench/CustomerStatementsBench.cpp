@@ -140,8 +140,13 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(), [db, key](benchmark::State& s) {
                 timeOnce(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
             })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark((key + "/Raw").c_str(), [db, key](benchmark::State& s) { timeOnce(s, key + "/raw", [db] { return receivablesRaw(*db); }); })
-                ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Raw").c_str(),
+                                         [db, key](benchmark::State& s) {
+                                             timeOnce(s, key + "/raw", [db] { return documentsRaw(*db, receivablesSide()); });
+                                         })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark((key + "/Floor").c_str(), [db, key](benchmark::State& s) {
                 timeOnce(s, key + "/floor", [db] { return statementsFloor(*db, kToday); });
             })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
