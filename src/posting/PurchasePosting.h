@@ -83,6 +83,8 @@ QString awaitedKey(const QString& order, const QString& itemId);
 // What a stored order still awaits: per item in small letters, what it ordered less what its posted
 // receivings took in, in stock units and never below zero.
 QHash<QString, double> stillAwaited(Database& db, int order);
+// What the posted receivings of a stored order took in: per item in small letters, in stock units.
+QHash<QString, double> receivedOnOrder(Database& db, int order);
 
 struct Inputs {
     Kind kind = Kind::Receiving;

@@ -173,6 +173,11 @@ QHash<QString, double> stillAwaited(Database& db, int order)
     return awaiting(orderedOn(db, order), receivedOn(db, QString::number(order), 0));
 }
 
+QHash<QString, double> receivedOnOrder(Database& db, int order)
+{
+    return receivedOn(db, QString::number(order), 0);
+}
+
 QString awaitedKey(const QString& order, const QString& itemId)
 {
     return order + QLatin1Char('\n') + itemId.toLower();

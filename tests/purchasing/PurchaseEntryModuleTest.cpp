@@ -122,6 +122,113 @@ TEST_P(PurchaseCopyTest, OnOrderCountsTheItemsOwnUnitFromOrderToReturn)
     EXPECT_EQ(onOrder(QStringLiteral("A")), 0);
 }
 
+// Order 10 of A at $10.00 and 2 of B at $2.50, discount 10 %: the first receiving takes in 4 of A and both
+// of B. Received again, the order's receiving comes with what it still awaits: 6 of A and nothing of B,
+// each line still naming what was ordered, its total and the receiving's totals following; posted, the
+// order is in and nothing of it is on order. A third receiving finds nothing left to receive.
+TEST_P(PurchaseCopyTest, AnOrderReceivedAgainComesWithWhatItStillAwaits)
+{
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("900"), {{QStringLiteral("A"), 10, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Discount Percent] = 10 WHERE [AP PO Document No] = ?"), {order});
+    // What each line of a receiving orders and receives, and its total; then its subtotal, discount, total and balance due.
+    auto receivingOf = [this](int key) {
+        QStringList out;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Qty], [AP POD Total Qty Received], [AP POD Item Total] "
+                                                            "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                             {key}))
+            out << QStringLiteral("%1 %2/%3 %4").arg(r.value(0).toString()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble())
+                       .arg(Money::fromVariant(r.value(3)).toNumberString(2));
+        const QSqlRecord h = header(key);
+        QStringList totals;
+        for (const char* column : {"AP PO Subtotal", "AP PO Discount Amt", "AP PO Total Amount", "AP PO Balance Due"})
+            totals << Money::fromVariant(h.value(QString::fromLatin1(column))).toNumberString(2);
+        return (out << totals.join(QLatin1Char(' '))).join(QStringLiteral(" | ")).toStdString();
+    };
+    auto post = [this](int key) {
+        const Purchasing_Module::Outcome out = Purchasing_Module::PostReceiving(db(), key, true);
+        ASSERT_TRUE(out.posted) << (out.notices.isEmpty() ? "" : out.notices.list[0].text.toStdString());
+    };
+
+    const PE::Copy first = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(receivingOf(first.documentNo), "A 10/10 100.00 | B 2/2 5.00 | 105.00 0.00 105.00 105.00")
+        << "nothing received yet: the receiving is the order's copy";
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = 4, [AP POD Item Total] = ? "
+                             "WHERE [AP POD Document No] = ? AND [AP POD Item ID] = 'A'"),
+              {usd(40).toVariant(), first.documentNo});
+    db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document No] = ?"),
+              {usd(45).toVariant(), usd(45).toVariant(), first.documentNo});
+    post(first.documentNo);
+    EXPECT_EQ(onHand(QStringLiteral("A")), 4);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 6);
+    EXPECT_EQ(onOrder(QStringLiteral("B")), 0);
+
+    const PE::Copy second = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(second.number, QStringLiteral("900-2"));
+    EXPECT_EQ(receivingOf(second.documentNo), "A 10/6 60.00 | B 2/0 0.00 | 60.00 6.00 54.00 54.00");
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 6) << "the second conversion puts nothing on order again";
+    post(second.documentNo);
+    EXPECT_EQ(onHand(QStringLiteral("A")), 10);
+    EXPECT_EQ(onHand(QStringLiteral("B")), 2);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 0);
+    EXPECT_EQ(onOrder(QStringLiteral("B")), 0);
+
+    const PE::Copy third = PE::ConvertOrder(db(), order);
+    ASSERT_TRUE(third.ok);
+    EXPECT_EQ(receivingOf(third.documentNo), "A 10/0 0.00 | B 2/0 0.00 | 0.00 0.00 0.00 0.00");
+}
+
+// What was received of an item is taken off the order's lines of it in their order, in stock units: of
+// 2 boxes of twelve and 3 single ones, a receiving of 12 leaves a box and the 3 to come; one of 27 or
+// more leaves nothing. A receiving not yet posted has received nothing.
+TEST_P(PurchaseCopyTest, WhatWasReceivedIsTakenOffTheItemsLinesInTheirOrder)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Unit], [INV Break Qty]) VALUES ('A', 'Box', 12)"));
+    struct Case {
+        const char* name;
+        double receivedEach; // posted on a receiving of the order, in single ones
+        bool posted;
+        QList<double> suggested; // the next receiving's lines: boxes, single ones
+    };
+    const Case cases[] = {
+        {"a box received", 12, true, {1, 3}},
+        {"a box and a half received", 18, true, {0.5, 3}},
+        {"both boxes and one received", 25, true, {0, 2}},
+        {"more than ordered received", 40, true, {0, 0}},
+        {"a receiving still to post", 12, false, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+        const int order = addDocument(QStringLiteral("PO"), QStringLiteral("910"), {{QStringLiteral("A"), 2, usd(24)}, {QStringLiteral("a"), 3, usd(2)}});
+        db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Units] = CASE WHEN [AP POD Qty] = 2 THEN 'box' ELSE 'Each' END "
+                                 "WHERE [AP POD Document No] = ?"),
+                  {order});
+        const PE::Copy first = PE::ConvertOrder(db(), order);
+        ASSERT_TRUE(first.ok);
+        // The first receiving takes everything in on its single ones' line.
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Qty] = 2"), {first.documentNo});
+        db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
+                  {c.receivedEach, usd(2).times(c.receivedEach).toVariant(), first.documentNo});
+        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document No] = ?"),
+                  {usd(2).times(c.receivedEach).toVariant(), usd(2).times(c.receivedEach).toVariant(), first.documentNo});
+        if (c.posted) {
+            ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), first.documentNo, true).posted);
+        }
+
+        const PE::Copy second = PE::ConvertOrder(db(), order);
+        ASSERT_TRUE(second.ok);
+        QList<double> suggested;
+        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Total Qty Received] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
+                                                            "ORDER BY [AP POD ID]"),
+                                             {second.documentNo}))
+            suggested << r.value(0).toDouble();
+        EXPECT_EQ(suggested, c.suggested);
+    }
+}
+
 TEST_P(PurchaseCopyTest, OnlyAnOrderConvertsAndNothingIsLeftOfARefusal)
 {
     const int receiving = addDocument(QStringLiteral("Receiving"), QStringLiteral("9"), {{QStringLiteral("A"), 5, usd(10)}});

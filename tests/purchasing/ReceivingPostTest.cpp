@@ -1,8 +1,10 @@
 #include "PurchasingFixture.h"
 #include "companydata/Primary_Function.h"
+#include "companydata/SessionValues.h"
 #include "platform/ui/RecordsetModel.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "posting/VendorCheck.h"
+#include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
@@ -35,9 +37,9 @@ class ReceivingPostTest : public PurchaseFormTest {
 protected:
     // Order 5 of A at $100.00 converted into a receiving, opened on it in the receiving window, with
     // the header filled as a bookkeeper does before posting.
-    void openReceiving(double received = 3)
+    void openReceiving(double received = 3, double ordered = 5)
     {
-        const int order = addDocument(QStringLiteral("PO"), QStringLiteral("300"), {{QStringLiteral("A"), 5, usd(100)}});
+        order = addDocument(QStringLiteral("PO"), QStringLiteral("300"), {{QStringLiteral("A"), ordered, usd(100)}});
         db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Ship Method] = 'UPS', [AP PO Payment Terms] = 'Net 10', [AP PO Ordered by] = 'E7', "
                                  "[AP PO Payment Method] = 'Company Check', [AP PO Date Requested] = ? WHERE [AP PO Document No] = ?"),
                   {QDate::currentDate(), order});
@@ -64,8 +66,55 @@ protected:
     QSqlRecord document() { return db().recordOf(QStringLiteral("SELECT * FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {receiving}); }
     qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
 
+    int order = 0;
     int receiving = 0;
 };
+
+// Order 10 of A, 4 received and posted in the receiving window. The order's Convert then makes a
+// receiving that the window shows with the 6 still to come; posted, the order is in and nothing of it is
+// on order any more.
+TEST_P(ReceivingPostTest, AnOrderReceivedInPartIsReceivedAgainWithWhatItStillAwaits)
+{
+    openReceiving(4, 10);
+    MessageScript script;
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+    script.verify();
+    auto item = [this](const char* column) {
+        return db().scalar(QStringLiteral("SELECT [%1] FROM [INV Items] WHERE [INV ITEM Id] = 'A'").arg(QString::fromLatin1(column))).toDouble();
+    };
+    EXPECT_EQ(item("INV ITEM Qty On Hand"), 4);
+    EXPECT_EQ(item("INV ITEM Qty On Order"), 6);
+    form->close();
+    form.reset();
+
+    UiDriver::openWindow<frm_AP_Purchase_Entry>(form);
+    ASSERT_TRUE(form->moveToKey(order));
+    script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
+                  Messages::Answer::No);
+    click(button("cmdConvert"));
+    script.verify();
+    ASSERT_EQ(gNewDocNumber, QStringLiteral("300-2"));
+    form->close();
+    form.reset();
+
+    receiving = db().scalar(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] = '300-2'")).toInt();
+    UiDriver::openWindow<frm_AP_Receiving_Entry>(form);
+    ASSERT_TRUE(form->moveToKey(receiving));
+    EXPECT_EQ(lines()->index(0, 2).data().toString(), QStringLiteral("10")) << "the line still says what was ordered";
+    EXPECT_EQ(lines()->index(0, 3).data().toString(), QStringLiteral("6"));
+    EXPECT_EQ(lines()->index(0, 8).data().toString(), QStringLiteral("$600.00"));
+    EXPECT_EQ(text("txtFields(24)"), QStringLiteral("$600.00"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$600.00"));
+    EXPECT_EQ(item("INV ITEM Qty On Order"), 6) << "a second conversion puts nothing on order again";
+
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+    script.verify();
+    EXPECT_EQ(item("INV ITEM Qty On Hand"), 10);
+    EXPECT_EQ(item("INV ITEM Qty On Order"), 0);
+    EXPECT_TRUE(CompanyRows::ledgerLines(db()).contains(QStringLiteral("1300 D600.00 C0.00")));
+}
 
 TEST_P(ReceivingPostTest, APartialReceiptPaidByComputerCheckPosts)
 {

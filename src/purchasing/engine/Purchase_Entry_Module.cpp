@@ -10,6 +10,7 @@
 #include "posting/ItemRows.h"
 #include "posting/PurchasePosting.h"
 #include "posting/Utility_Module.h"
+#include "purchasing/engine/ReceivingFromOrder.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -257,6 +258,7 @@ Copy ConvertOrder(Database& db, int documentNo)
     db.exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Recd From PO No] = ? WHERE [AP POD Document No] = ?"),
             {QString::number(documentNo), copy.documentNo});
     db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Open YN] = 0 WHERE [AP PO Document No] = ?"), {copy.documentNo});
+    ReceivingFromOrder::receiveWhatIsAwaited(db, documentNo, copy.documentNo);
     if (onOrderAlready) {
         tx.commit();
         return copy;

@@ -71,8 +71,8 @@ Copy CopyDocument(Database& db, int documentNo);
 // for a window to say so before it asks anything about the copy.
 QString CopyRefusal(Database& db, int documentNo);
 
-// Converts a purchase order: the copy and the ordered quantities added to the items' quantity on order,
-// all in one transaction. Not ok (and nothing written) for a document that is no purchase order. Throws
+// Converts a purchase order: the copy, receiving what the order still awaits, and (at the order's first
+// conversion) the ordered quantities added to the items' quantity on order, all in one transaction. Not ok (and nothing written) for a document that is no purchase order. Throws
 // DbError (nothing written).
 Copy ConvertOrder(Database& db, int documentNo);
 
