@@ -608,7 +608,8 @@ void PurchaseDocumentForm::afterFirstSave(const QVariant& key)
 
 void PurchaseDocumentForm::lineCellTyped(int row, int column)
 {
-    if (!traitsOf(kind_.type).itemLines && column == columnsOf(traitsOf(kind_.type)).account && !CheckLineAccount())
+    // A typed or picked account is checked against the chart; an item's own account comes with its pick.
+    if (column == columnsOf(traitsOf(kind_.type)).account && !CheckLineAccount())
         return;
     DocumentForm::lineCellTyped(row, column);
 }

@@ -41,7 +41,7 @@ public:
     // The grid's pick lists and the line total.
     void LookupProduct(int row);
     void LookupAccount(int row);
-    // An expense line's account as it is being stored: one the chart lacks (or a heading) is refused with
+    // A line's account as it is being stored, typed or picked: one the chart lacks (or a heading) is refused with
     // a message and the line keeps what it had; false then.
     bool CheckLineAccount();
     void LookupProject(int row);

@@ -5,6 +5,7 @@
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "support/GridTyping.h"
 #include "support/MessageScript.h"
+#include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
@@ -98,6 +99,80 @@ TEST_P(PurchaseTypingTest, AVouchersTypedLinesAreKeptAndTheirAccountsCheckedAgai
         typeKeys(QStringLiteral("77"));
     }
     EXPECT_EQ(storedLines().value(0), QStringLiteral("5100|Freight in|25.00"));
+}
+
+// A receiving's and a return's line account is typed or picked and checked against the chart as a bill's
+// is: one the chart lacks, or a heading, is refused with a message and the line keeps its account; blanks
+// around a typed one are dropped. An order's line account takes no typing; its pick is checked the same.
+TEST_P(PurchaseTypingTest, ItemLineAccountsTypedOrPickedAreCheckedAgainstTheChart)
+{
+    CompanyRows::addAccount(db(), QStringLiteral("1000"), QStringLiteral("Assets"), QStringLiteral("Report Title"));
+    const QString heading = QStringLiteral("Account \"1000\" is a heading (Report Title) and takes no postings.");
+    struct Window {
+        const char* name;
+        QString type;
+        std::function<void()> open;
+        int account; // the account column
+        bool typed;
+    };
+    const QList<Window> windows = {
+        {"receiving", QStringLiteral("Receiving"), [this] { UiDriver::openWindow<frm_AP_Receiving_Entry>(form); }, 9, true},
+        {"return", QStringLiteral("RMA"), [this] { UiDriver::openWindow<frm_AP_RMA_Entry>(form); }, 9, true},
+        {"order", QStringLiteral("PO"), [this] { UiDriver::openWindow<frm_AP_Purchase_Entry>(form); }, 6, false},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail]"));
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
+        const int key = addDocument(w.type, QStringLiteral("T-1"), {{QStringLiteral("A"), 2, usd(5)}});
+        w.open();
+        ASSERT_TRUE(form->moveToKey(key));
+        auto stored = [this, key] {
+            return db().scalar(QStringLiteral("SELECT [AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {key}).toString();
+        };
+        QString kept = QStringLiteral("1300");
+        if (w.typed) {
+            struct Typed {
+                QString account, refusal, stored;
+            };
+            const QList<Typed> cases = {
+                {QStringLiteral("9999"), QStringLiteral("Account \"9999\" is not in the chart of accounts."), QStringLiteral("1300")},
+                {QStringLiteral("1000"), heading, QStringLiteral("1300")},
+                {QStringLiteral("5100 "), QString(), QStringLiteral("5100")},
+            };
+            for (const Typed& c : cases) {
+                SCOPED_TRACE(c.account.toStdString());
+                MessageScript script;
+                if (!c.refusal.isEmpty())
+                    script.expect(c.refusal, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+                clickCell(0, w.account);
+                typeKeys(c.account);
+                script.verify();
+                EXPECT_EQ(stored(), c.stored);
+                EXPECT_EQ(lines()->index(0, w.account).data().toString(), c.stored);
+            }
+            kept = QStringLiteral("5100");
+        } else {
+            EXPECT_FALSE(GridTyping::opensEditor(view(), 0, w.account, QStringLiteral("9")));
+        }
+        // Picked from the chart's list: a heading is refused, an account is taken.
+        for (const auto& [account, refusal] : {std::pair{QStringLiteral("1000"), heading}, std::pair{QStringLiteral("5200"), QString()}}) {
+            SCOPED_TRACE(account.toStdString());
+            MessageScript script;
+            if (!refusal.isEmpty())
+                script.expect(refusal, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            // The window is brought up first: its events run before the pick list's.
+            GridTyping::activate(view());
+            PickListDriver::whenOpens([account](PickList& list) { PickListDriver::findAndSelect(list, account); });
+            GridTyping::clickCellButton(view(), 0, w.account);
+            script.verify();
+            if (refusal.isEmpty())
+                kept = account;
+            EXPECT_EQ(stored(), kept);
+        }
+        form->close();
+        form.reset();
+    }
 }
 
 // Choosing the vendor fills the lists it leaves empty: the vendor's Default Terms (the due date following
