@@ -128,15 +128,20 @@ TEST_P(PurchaseCopyTest, OnOrderCountsTheItemsOwnUnitFromOrderToReturn)
 // order is in and nothing of it is on order. A third receiving finds nothing left to receive.
 TEST_P(PurchaseCopyTest, AnOrderReceivedAgainComesWithWhatItStillAwaits)
 {
-    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("900"), {{QStringLiteral("A"), 10, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}});
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("900"),
+                                  {{QStringLiteral("A"), 10, usd(10)}, {QStringLiteral("B"), 2, usd(2.5)}});
     db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Discount Percent] = 10 WHERE [AP PO Document No] = ?"), {order});
     // What each line of a receiving orders and receives, and its total; then its subtotal, discount, total and balance due.
     auto receivingOf = [this](int key) {
         QStringList out;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Qty], [AP POD Total Qty Received], [AP POD Item Total] "
-                                                            "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
-                                             {key}))
-            out << QStringLiteral("%1 %2/%3 %4").arg(r.value(0).toString()).arg(r.value(1).toDouble()).arg(r.value(2).toDouble())
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Qty], [AP POD Total Qty Received], [AP POD Item Total] "
+                                      "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                       {key}))
+            out << QStringLiteral("%1 %2/%3 %4")
+                       .arg(r.value(0).toString())
+                       .arg(r.value(1).toDouble())
+                       .arg(r.value(2).toDouble())
                        .arg(Money::fromVariant(r.value(3)).toNumberString(2));
         const QSqlRecord h = header(key);
         QStringList totals;
@@ -202,16 +207,20 @@ TEST_P(PurchaseCopyTest, WhatWasReceivedIsTakenOffTheItemsLinesInTheirOrder)
         SCOPED_TRACE(c.name);
         db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail]"));
         db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
-        const int order = addDocument(QStringLiteral("PO"), QStringLiteral("910"), {{QStringLiteral("A"), 2, usd(24)}, {QStringLiteral("a"), 3, usd(2)}});
+        const int order = addDocument(QStringLiteral("PO"), QStringLiteral("910"),
+                                      {{QStringLiteral("A"), 2, usd(24)}, {QStringLiteral("a"), 3, usd(2)}});
         db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Units] = CASE WHEN [AP POD Qty] = 2 THEN 'box' ELSE 'Each' END "
                                  "WHERE [AP POD Document No] = ?"),
                   {order});
         const PE::Copy first = PE::ConvertOrder(db(), order);
         ASSERT_TRUE(first.ok);
         // The first receiving takes everything in on its single ones' line.
-        db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Qty] = 2"), {first.documentNo});
-        db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
-                  {c.receivedEach, usd(2).times(c.receivedEach).toVariant(), first.documentNo});
+        db().exec(QStringLiteral("DELETE FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Qty] = 2"),
+                  {first.documentNo});
+        db().exec(
+            QStringLiteral(
+                "UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD Document No] = ?"),
+            {c.receivedEach, usd(2).times(c.receivedEach).toVariant(), first.documentNo});
         db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ? WHERE [AP PO Document No] = ?"),
                   {usd(2).times(c.receivedEach).toVariant(), usd(2).times(c.receivedEach).toVariant(), first.documentNo});
         if (c.posted) {
@@ -221,9 +230,10 @@ TEST_P(PurchaseCopyTest, WhatWasReceivedIsTakenOffTheItemsLinesInTheirOrder)
         const PE::Copy second = PE::ConvertOrder(db(), order);
         ASSERT_TRUE(second.ok);
         QList<double> suggested;
-        for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [AP POD Total Qty Received] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
-                                                            "ORDER BY [AP POD ID]"),
-                                             {second.documentNo}))
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AP POD Total Qty Received] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
+                                      "ORDER BY [AP POD ID]"),
+                       {second.documentNo}))
             suggested << r.value(0).toDouble();
         EXPECT_EQ(suggested, c.suggested);
     }

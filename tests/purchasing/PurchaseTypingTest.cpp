@@ -128,7 +128,9 @@ TEST_P(PurchaseTypingTest, ItemLineAccountsTypedOrPickedAreCheckedAgainstTheChar
         w.open();
         ASSERT_TRUE(form->moveToKey(key));
         auto stored = [this, key] {
-            return db().scalar(QStringLiteral("SELECT [AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {key}).toString();
+            return db()
+                .scalar(QStringLiteral("SELECT [AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ?"), {key})
+                .toString();
         };
         QString kept = QStringLiteral("1300");
         if (w.typed) {

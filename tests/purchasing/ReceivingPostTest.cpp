@@ -2,8 +2,8 @@
 #include "companydata/Primary_Function.h"
 #include "companydata/SessionValues.h"
 #include "platform/ui/RecordsetModel.h"
-#include "purchasing/engine/Purchase_Entry_Module.h"
 #include "posting/VendorCheck.h"
+#include "purchasing/engine/Purchase_Entry_Module.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "support/MessageScript.h"
@@ -81,7 +81,9 @@ TEST_P(ReceivingPostTest, AnOrderReceivedInPartIsReceivedAgainWithWhatItStillAwa
     click(button("cmdPost"));
     script.verify();
     auto item = [this](const char* column) {
-        return db().scalar(QStringLiteral("SELECT [%1] FROM [INV Items] WHERE [INV ITEM Id] = 'A'").arg(QString::fromLatin1(column))).toDouble();
+        return db()
+            .scalar(QStringLiteral("SELECT [%1] FROM [INV Items] WHERE [INV ITEM Id] = 'A'").arg(QString::fromLatin1(column)))
+            .toDouble();
     };
     EXPECT_EQ(item("INV ITEM Qty On Hand"), 4);
     EXPECT_EQ(item("INV ITEM Qty On Order"), 6);
@@ -98,7 +100,8 @@ TEST_P(ReceivingPostTest, AnOrderReceivedInPartIsReceivedAgainWithWhatItStillAwa
     form->close();
     form.reset();
 
-    receiving = db().scalar(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] = '300-2'")).toInt();
+    receiving = db().scalar(QStringLiteral("SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] = '300-2'"))
+                    .toInt();
     UiDriver::openWindow<frm_AP_Receiving_Entry>(form);
     ASSERT_TRUE(form->moveToKey(receiving));
     EXPECT_EQ(lines()->index(0, 2).data().toString(), QStringLiteral("10")) << "the line still says what was ordered";

@@ -72,8 +72,8 @@ Copy CopyDocument(Database& db, int documentNo);
 QString CopyRefusal(Database& db, int documentNo);
 
 // Converts a purchase order: the copy, receiving what the order still awaits, and (at the order's first
-// conversion) the ordered quantities added to the items' quantity on order, all in one transaction. Not ok (and nothing written) for a document that is no purchase order. Throws
-// DbError (nothing written).
+// conversion) the ordered quantities added to the items' quantity on order, all in one transaction. Not ok (and nothing written) for a
+// document that is no purchase order. Throws DbError (nothing written).
 Copy ConvertOrder(Database& db, int documentNo);
 
 // Deletes a purchase order with its lines, in one transaction. What an order that went on order still

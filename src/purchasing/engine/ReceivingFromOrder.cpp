@@ -24,8 +24,9 @@ double numberAt(const QSqlRecord& r, int i)
 // The receiving's totals from its lines as they now stand; nothing is paid on a new receiving.
 void retotal(Database& db, int receiving)
 {
-    const QSqlRecord h = db.recordOf(QStringLiteral("SELECT [AP PO Discount Percent], [AP PO Misc Percent], [AP PO Shipping] FROM [AP Purchase] "
-                                                    "WHERE [AP PO Document No] = ?"),
+    const QSqlRecord h = db.recordOf(QStringLiteral(
+                                         "SELECT [AP PO Discount Percent], [AP PO Misc Percent], [AP PO Shipping] FROM [AP Purchase] "
+                                         "WHERE [AP PO Document No] = ?"),
                                      {receiving});
     Purchase_Entry_Module::TotalsInput in;
     in.subtotal = Purchase_Entry_Module::SumLines(db, receiving).subtotal;
@@ -43,8 +44,9 @@ void retotal(Database& db, int receiving)
 void receiveWhatIsAwaited(Database& db, int order, int receiving)
 {
     const QList<QSqlRecord> lines = db.rows(
-        QStringLiteral("SELECT [AP POD ID], [AP POD Item ID], [AP POD Units], [AP POD Qty], [AP POD Total Qty Received], [AP POD Unit Cost] "
-                       "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+        QStringLiteral(
+            "SELECT [AP POD ID], [AP POD Item ID], [AP POD Units], [AP POD Qty], [AP POD Total Qty Received], [AP POD Unit Cost] "
+            "FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
         {receiving});
     QList<std::pair<QString, QString>> units;
     QStringList items;
@@ -74,7 +76,8 @@ void receiveWhatIsAwaited(Database& db, int order, int receiving)
         if (!lines[i].isNull(4) && std::abs(numberAt(lines[i], 4) - awaited) < 1e-9)
             continue;
         const Money total = Purchase_Entry_Module::LineTotal(awaited, Money::fromStored(lines[i].value(5)));
-        db.exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD ID] = ?"),
+        db.exec(QStringLiteral(
+                    "UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = ?, [AP POD Item Total] = ? WHERE [AP POD ID] = ?"),
                 {awaited, total.toVariant(), lines[i].value(0)});
         changed = true;
     }
