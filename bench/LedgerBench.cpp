@@ -13,8 +13,22 @@
 //     same rows by one CREATE TABLE AS over the plain join); the page's rows
 //     read raw from the template's data source (the baseline of the rendering); then the work table and
 //     the page through its template to HTML, with the resident size before and its peak during it.
-// Prints entries/s of each and the ratios Post/Raw (the goal: at least a third of raw speed), and each detail
-// time beside its goal scaled to the run's lines.
+//   - SameRows / SameRowsBatched (PostgreSQL): a second floor, the rows a posting writes (header, lines,
+//     balances, period totals) in one statement an entry, one round trip, without tests, locks or savepoints.
+// Prints entries/s of each and the ratios Post/Raw (the goal: at least 0.8 of the floor batched), and each
+// detail time beside its goal scaled to the run's lines.
+//
+// Where a batched posting's time went beyond the floor (perf, 20,000 entries on SQLite): SQLite's own
+// statement engine took 47% of it, about the floor's whole work. The rest: Qt's driver naming every bound
+// value anew as text and hashing it (13%, 16% with the conversions), the fiscal periods read again for
+// every entry (13%), the totals' statement of several rows read back through the driver (18%), the
+// statements' texts built (8%). What took it away: keyed writes and values read back run through
+// SQLite's own interface (SqliteStatements); the periods are read once a transaction
+// (Database::transactionMemo); the totals are one keyed statement an account. 0.59 of the floor became
+// 0.83-0.86. On PostgreSQL the periods read once a transaction save 2 of an entry's 5 round trips, and an
+// entry's savepoint release goes with the next entry's start (1 more): what is left is 2 round trips
+// (the savepoint, the one statement of header, lines, balances and totals with its tests and locks,
+// about 0.12 ms of the server's time with its plan cached) against the second floor's one.
 //
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
 // --page keeps the rendered page in FILE (to compare two builds' pages).
@@ -110,6 +124,40 @@ void rawEntry(Database& db, int i, const QString& prefix)
     db.exec(line, {n, accountNo((i + 7) % kAccounts), QVariant::fromValue(b), QVariant::fromValue(Money()), empty});
     db.exec(line, {n, accountNo((i + 13) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(a + b - Money::fromCents(5)), empty});
     db.exec(line, {n, accountNo((i + 29) % kAccounts), QVariant::fromValue(Money()), QVariant::fromValue(Money::fromCents(5)), empty});
+}
+
+// The floor of the same rows on a server: what a posting writes (the header, 4 lines, the 4 accounts'
+// balance and period amount, their period totals) in one statement per entry, one round trip, without
+// the posting's tests, locks or savepoints.
+void sameRowsEntry(Database& db, const FiscalPeriods& periods, int i, const QString& prefix)
+{
+    const int period = periods.place(dateOf(i)).period;
+    const QString col = FiscalPeriods::amountColumn(period);
+    const QString sql = QStringLiteral(
+        "WITH h AS (INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
+        "[GL TRANS Description], [GL TRANS Amount], [GL TRANS Posted YN], [GL TRANS Recurring YN], [GL TRANS Source], "
+        "[GL TRANS System Generated]) VALUES (?, 'Invoice', ?, NULL, NULL, ?, 1, 0, ?, 1) RETURNING [GL TRANS Number]), "
+        "v (ord, account, debit, credit) AS (VALUES (1, CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT)), (2, ?, ?, ?), (3, ?, ?, ?), (4, ?, ?, ?)), "
+        "l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
+        "[GL TRANSD Credit Amount], [GL TRANSD Project]) SELECT h.[GL TRANS Number], v.account, v.debit, v.credit, '' FROM h CROSS JOIN v ORDER BY v.ord), "
+        "b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.debit - v.credit, "
+        "[%1] = COALESCE([%1], 0) + v.debit - v.credit FROM v WHERE [GL COA Account No] = v.account), "
+        "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+        "SELECT v.account, %2, v.debit, v.credit FROM v ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+        "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
+        "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]) "
+        "SELECT [GL TRANS Number] FROM h")
+                              .arg(col)
+                              .arg(period);
+    const Money a = amountOf(i), b = amountOf(i + 17);
+    const QString doc = prefix + QString::number(i);
+    const auto m = [](Money x) { return QVariant::fromValue(x); };
+    QSqlQuery& q = db.execCached(sql, {doc, dateOf(i), m(a + b), doc,
+                                       accountNo(i % kAccounts), m(a), m(Money()),
+                                       accountNo((i + 7) % kAccounts), m(b), m(Money()),
+                                       accountNo((i + 13) % kAccounts), m(Money()), m(a + b - Money::fromCents(5)),
+                                       accountNo((i + 29) % kAccounts), m(Money()), m(Money::fromCents(5))});
+    q.finish();
 }
 
 // The floor on SQLite: the rows a posting writes (the header, 4 lines, the 4 accounts' balance and period
@@ -422,6 +470,20 @@ int main(int argc, char** argv)
                     inTransactions(*db, gEntries, gBatch, [db](int i) { rawEntry(*db, i, QStringLiteral("RAWB ")); });
             });
         });
+        if (db->backend() == Backend::PostgreSQL) {
+            reg(be + "/SameRows", [db, be](benchmark::State& s) {
+                const FiscalPeriods periods = *FiscalPeriods::load(*db);
+                timed(s, be + "/SameRows", gSingle, [db, &periods] {
+                    inTransactions(*db, gSingle, 1, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAME ")); });
+                });
+            });
+            reg(be + "/SameRowsBatched", [db, be](benchmark::State& s) {
+                const FiscalPeriods periods = *FiscalPeriods::load(*db);
+                timed(s, be + "/SameRowsBatched", gEntries, [db, &periods] {
+                    inTransactions(*db, gEntries, gBatch, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEB ")); });
+                });
+            });
+        }
         reg(be + "/PrepareTrialBalanceDetail", [db, be](benchmark::State& s) {
             fillLedger(*db); // before the measured loop
             timed(s, be + "/Prepare", gLedgerLines, [db] { GL_Module::PrepareTrialBalanceDetail(*db); });
@@ -472,6 +534,10 @@ int main(int argc, char** argv)
         if (post > 0 && raw > 0 && bpost > 0 && braw > 0)
             std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
                         gEntries / bpost, gEntries / braw, braw / bpost);
+        const double same = gSeconds[be + "/SameRows"], bsame = gSeconds[be + "/SameRowsBatched"];
+        if (post > 0 && same > 0 && bpost > 0 && bsame > 0)
+            std::printf("%-12s %14s %14.0f %7.2f %16s %16.0f %7.2f   (floor of the same rows, one statement an entry)\n", "", "",
+                        gSingle / same, same / post, "", gEntries / bsame, bsame / bpost);
     }
     // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
     const double scale = double(gLedgerLines) / 1e6;

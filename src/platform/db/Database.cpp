@@ -637,7 +637,9 @@ void Database::beginLevel(bool immediate)
                 fail(q.lastError(), sql);
         });
     } else if (unsentRelease_ == depth_) {
-        // The level before at this depth is released with this one's start, in one round trip.
+        // The level before at this depth is released with this one's start, in one round trip. The
+        // driver answers with the first statement's outcome: were the savepoint refused after the
+        // release, the transaction would be left failed, and the level's first statement says so.
         unsentRelease_ = 0;
         savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1; SAVEPOINT torvik_sp%1").arg(depth_));
     } else {
