@@ -82,7 +82,7 @@ void addDue(Database& db, const QString& sql, Bucket bucket, const QDate& today,
         const QDate start = due.isValid() && due > today ? bucketStart(bucket, due) : first;
         Flow& f = flows[start];
         Money& into = in ? f.in : f.out;
-        into = checked(into.plus(Money::fromVariant(r.value(1))));
+        into = checked(into.plus(Money::fromStored(r.value(1))));
     }
 }
 
@@ -96,7 +96,7 @@ void BuildCashForecast(Database& db, Bucket bucket, const QDate& today)
     Money cash;
     for (const QSqlRecord& r :
          db.rows(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'")))
-        cash = checked(cash.plus(Money::fromVariant(r.value(0))));
+        cash = checked(cash.plus(Money::fromStored(r.value(0))));
     std::map<QDate, Flow> flows;
     addDue(db,
            QStringLiteral("SELECT [AR SALE Due Date], [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 "

@@ -188,9 +188,9 @@ QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db)
         const QVariant stored = rows.first().value(QLatin1String(p.column));
         if (stored.isNull())
             continue;
-        const bool same = p.stored.typeId() == QMetaType::QString   ? stored.toString() == p.stored.toString()
+        const bool same = p.stored.typeId() == QMetaType::QString  ? stored.toString() == p.stored.toString()
                           : p.stored.typeId() == QMetaType::Double ? stored.toDouble() == p.stored.toDouble()
-                                                                    : Money::fromVariant(stored) == Money::fromVariant(p.stored);
+                                                                   : Money::fromStored(stored) == Money::fromVariant(p.stored);
         if (same)
             left << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
     }

@@ -43,8 +43,8 @@ void Build(Database& db)
                                                  "[Inc/Dec Margin] BIGINT"));
     for (const QSqlRecord& p : projects) {
         const Project_Module::Actuals a = actuals.value(p.value(0).toString().toLower());
-        const Money estRevenue = Money::fromVariant(p.value(2));
-        const Money estCost = Money::fromVariant(p.value(3));
+        const Money estRevenue = Money::fromStored(p.value(2));
+        const Money estCost = Money::fromStored(p.value(3));
         const Money actMargin = a.revenue - a.cost;
         const Money estMargin = estRevenue - estCost;
         db.exec(QStringLiteral("INSERT INTO [rptWorkProjProfitAndLoss] ([PROJ ID], [PROJ Name], [PROJ Estimated Revenue], "

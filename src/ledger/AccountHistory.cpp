@@ -40,8 +40,8 @@ QList<Line> Lines(Database& db, const QString& accountNo, int sortColumn)
         l.source = r.value(2).toString();
         l.reference = r.value(3).toString();
         l.date = DbValue::toDate(r.value(4));
-        l.debit = Money::fromVariant(r.value(5));
-        l.credit = Money::fromVariant(r.value(6));
+        l.debit = Money::fromStored(r.value(5));
+        l.credit = Money::fromStored(r.value(6));
         out << l;
     }
     return out;

@@ -143,7 +143,7 @@ QList<Figures> ledgerFigures(Database& db, StatementVariant variant, const QList
                                     marks.join(QStringLiteral(", "))),
                            types);
     while (q.next()) {
-        const Figures f{Money::fromVariant(q.value(1)), variant == StatementVariant::Plain ? Money() : Money::fromVariant(q.value(2))};
+        const Figures f{Money::fromStored(q.value(1)), variant == StatementVariant::Plain ? Money() : Money::fromStored(q.value(2))};
         for (qsizetype i = 0; i < groups.size(); ++i) {
             if (!groups[i].types.contains(q.value(0).toString()))
                 continue;

@@ -62,7 +62,7 @@ Money sumThrough(Database& db, const QString& accountNo, int lastPeriod)
     if (r.isEmpty())
         return total;
     for (int p = 0; p <= lastPeriod && p <= 13; ++p)
-        total += Money::fromVariant(r.value(p));
+        total += Money::fromStored(r.value(p));
     return total;
 }
 

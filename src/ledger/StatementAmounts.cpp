@@ -58,7 +58,7 @@ Amounts read(const QSqlRecord& record, int first)
     int i = first;
     for (int s = 0; s < kSets; ++s)
         for (int p = 0; p <= 13; ++p)
-            a.value[size_t(s)][size_t(p)] = Money::fromVariant(record.value(i++));
+            a.value[size_t(s)][size_t(p)] = Money::fromStored(record.value(i++));
     return a;
 }
 

@@ -70,7 +70,7 @@ void StatementLines::batched(const std::function<void()>& body)
             }
             const QSqlRecord r = db_.recordOf(QStringLiteral("SELECT %1 FROM [%2]").arg(sums.join(QStringLiteral(", ")), table), params);
             for (qsizetype k = 0; k < j - i; ++k)
-                sums_ << Money::fromVariant(r.value(int(k)));
+                sums_ << Money::fromStored(r.value(int(k)));
             i = j;
         }
         mode_ = Mode::Answering;
@@ -127,9 +127,10 @@ Money StatementLines::sum(const QString& table, const QString& column, const QSt
             return sums_[at];
     }
     // Both names come from the fixed list of work tables and balance columns.
-    return Money::fromVariant(db_.scalar(QStringLiteral("SELECT SUM(%1) FROM [%2] WHERE [GL COA Account No] >= ? AND [GL COA Account No] <= ?")
-                                             .arg(summed(table, column), table),
-                                         {fromAccount, toAccount}));
+    return Money::fromStored(
+        db_.scalar(QStringLiteral("SELECT SUM(%1) FROM [%2] WHERE [GL COA Account No] >= ? AND [GL COA Account No] <= ?")
+                       .arg(summed(table, column), table),
+                   {fromAccount, toAccount}));
 }
 
 Money StatementLines::AddBalanceSheetLine(const QString& label, const QString& fromAccount, const QString& toAccount)

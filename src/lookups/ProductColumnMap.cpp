@@ -22,7 +22,7 @@ QString text(const PickRow& row, const char* field)
 
 Money money(const PickRow& row, const char* field)
 {
-    return Money::fromVariant(row.value(QLatin1String(field)));
+    return Money::fromStored(row.value(QLatin1String(field)));
 }
 
 double quantity(const PickRow& row, const char* field)

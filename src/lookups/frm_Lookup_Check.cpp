@@ -127,7 +127,7 @@ bool frm_Lookup_Check::lookup(QWidget* opener)
     const QDate date = row->value(QStringLiteral("AP PAY Transaction Date")).toDate();
     if (date.isValid())
         HandBack::writeText(opener->findChild<QWidget*>(QStringLiteral("txtFields(3)")), date.toString(QStringLiteral("MM/dd/yy")));
-    const Money amount = Money::fromVariant(row->value(QStringLiteral("AP PAY Amount")));
+    const Money amount = Money::fromStored(row->value(QStringLiteral("AP PAY Amount")));
     QString shown = amount.toCurrencyString();
     if (row->value(QStringLiteral("AP PAY Void")).toBool())
         shown = kVoidShown;

@@ -352,7 +352,7 @@ void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
     }
     const QString account = cash.value(0).toString();
     box(1)->setText(account);
-    box(5)->setText(plainAmount(Money::fromVariant(cash.value(1))));
+    box(5)->setText(plainAmount(Money::fromStored(cash.value(1))));
     const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {account});
     if (next.isValid())
         box(8)->setText(next.isNull() ? QString() : next.toString());
@@ -363,7 +363,7 @@ void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
     const QVariant balance = CompanyDb::db().scalar(
         QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
     if (balance.isValid())
-        box(5)->setText(plainAmount(Money::fromVariant(balance)));
+        box(5)->setText(plainAmount(Money::fromStored(balance)));
 }
 
 void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()

@@ -444,7 +444,7 @@ void frm_Pay_Employees::showBank()
     lblNameBank->setText(chart.isEmpty() ? QString() : chart.name(txtFields->text()));
     const QVariant balance = CompanyDb::db().scalar(
         QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {txtFields->text()});
-    lblAcctBal->setText(balance.isValid() && !balance.isNull() ? Money::fromVariant(balance).toNumberString() : QStringLiteral(" "));
+    lblAcctBal->setText(balance.isValid() && !balance.isNull() ? Money::fromStored(balance).toNumberString() : QStringLiteral(" "));
 }
 
 bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)

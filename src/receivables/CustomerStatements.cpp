@@ -197,14 +197,14 @@ QList<Line> Lines(Database& db, const QString& customerId)
         l.type = text(r.value(3));
         l.id = text(r.value(4));
         l.description = text(r.value(5));
-        l.amount = Money::fromVariant(r.value(6));
-        l.balance = Money::fromVariant(r.value(7));
-        l.current = Money::fromVariant(r.value(8));
-        l.days1to30 = Money::fromVariant(r.value(9));
-        l.days31to60 = Money::fromVariant(r.value(10));
-        l.days61to90 = Money::fromVariant(r.value(11));
-        l.over90 = Money::fromVariant(r.value(12));
-        l.total = Money::fromVariant(r.value(13));
+        l.amount = Money::fromStored(r.value(6));
+        l.balance = Money::fromStored(r.value(7));
+        l.current = Money::fromStored(r.value(8));
+        l.days1to30 = Money::fromStored(r.value(9));
+        l.days31to60 = Money::fromStored(r.value(10));
+        l.days61to90 = Money::fromStored(r.value(11));
+        l.over90 = Money::fromStored(r.value(12));
+        l.total = Money::fromStored(r.value(13));
         out << l;
     }
     return out;
