@@ -18,6 +18,7 @@
 #include "posting/Purchasing_Module.h"
 #include "posting/Sales_Entry_Module.h"
 #include "posting/Utility_Module.h"
+#include "purchasing/PurchaseBoxes.h"
 #include "purchasing/PurchaseLookups.h"
 #include "purchasing/engine/PurchaseNumbers.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
@@ -52,7 +53,7 @@ QString ven(int i) { return QStringLiteral("txtFieldsVendor(%1)").arg(i); }
 QString cb(int i) { return QStringLiteral("cbPurchase(%1)").arg(i); }
 
 const QString kKey = QStringLiteral("AP PO Document No");
-const QString kOrderedBy = cb(244);
+const QString kOrderedBy = cb(PurchaseList::OrderedBy);
 const QString kOrderedById = ven(15);
 
 QString today() { return Clock::today().toString(QStringLiteral("MM/dd/yyyy")); }
@@ -156,7 +157,7 @@ struct Traits {
     bool lists = true;         // ship via, payment terms and the employee picker
     bool posts = false;        // a Post button, the posted lock and the invoice number replacement
     bool numberTypedWhileAdding = true; // the Order Document may be typed while the document is new
-    int dueBox = 14;
+    int dueBox = PurchaseBox::DueDate;
     // Calendar caller codes of the Date, Req. Date, Due Date and Check Date buttons (0: no button).
     int dateCode = 0, requestedCode = 0, dueCode = 0, checkCode = 0;
     int bankCode = 0;          // the bank account pick list's code
@@ -198,7 +199,7 @@ Traits traitsOf(Type type)
     case Type::CreditMemo:
         t.itemLines = t.lists = false;
         t.posts = true;
-        t.dueBox = 6;
+        t.dueBox = CreditMemoBox::DueDate;
         t.dateCode = 1644;
         t.accountCode = 11;
         t.ledgerPrefix = QStringLiteral("POCM ");
@@ -322,46 +323,56 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     using DR = DocumentConfig::DateRole;
     int dateRow = 0;
     if (order) {
-        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(0)");
-        f.box(4, QStringLiteral("Ship Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
-        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
-        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, DR::DocumentDate, tf(7), false},
-                         {QStringLiteral("cmdDate(1)"), 1011, DR::Other, tf(4), false},
-                         {QStringLiteral("cmdDate(2)"), 1012, DR::DueDate, tf(14), false}};
+        f.box(PurchaseBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral(
+            "cmdDate(0)");
+        f.box(PurchaseBox::RequestedDate, QStringLiteral("Ship Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++)
+            .button = QStringLiteral("cmdDate(1)");
+        f.box(PurchaseBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++)
+            .button = QStringLiteral("cmdDate(2)");
+        c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1007, DR::DocumentDate, tf(PurchaseBox::Date), false},
+                         {QStringLiteral("cmdDate(1)"), 1011, DR::Other, tf(PurchaseBox::RequestedDate), false},
+                         {QStringLiteral("cmdDate(2)"), 1012, DR::DueDate, tf(PurchaseBox::DueDate), false}};
     } else if (tr.requestedCode == 0) {
         // The credit memo: its date has a calendar, its due date is typed.
-        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
+        f.box(PurchaseBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral(
+            "cmdDate(5)");
         f.box(tr.dueBox, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++);
-        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false}};
+        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(PurchaseBox::Date), false}};
     } else {
-        f.box(7, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(5)");
-        f.box(4, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(1)");
-        f.box(14, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++).button = QStringLiteral("cmdDate(2)");
-        DocumentConfig::Field& checkDate = f.box(31, QStringLiteral("Check Date: "), QStringLiteral("Check Date"), K::Date, gdates, dateRow++);
+        f.box(PurchaseBox::Date, QStringLiteral("Date: "), QStringLiteral("Date"), K::Date, gdates, dateRow++).button = QStringLiteral(
+            "cmdDate(5)");
+        f.box(PurchaseBox::RequestedDate, QStringLiteral("Req. Date: "), QStringLiteral("Date Requested"), K::Date, gdates, dateRow++)
+            .button = QStringLiteral("cmdDate(1)");
+        f.box(PurchaseBox::DueDate, QStringLiteral("Due Date: "), QStringLiteral("Due Date"), K::Date, gdates, dateRow++)
+            .button = QStringLiteral("cmdDate(2)");
+        DocumentConfig::Field& checkDate = f.box(PurchaseBox::CheckDate, QStringLiteral("Check Date: "), QStringLiteral("Check Date"),
+                                                 K::Date, gdates, dateRow++);
         checkDate.button = QStringLiteral("cmdDate(0)");
         // The voucher's and return's check date is shown without leading zeros.
         if (kind.type != Type::Receiving)
             checkDate.datePattern = QStringLiteral("M/d/yyyy");
-        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(7), false},
-                         {QStringLiteral("cmdDate(1)"), tr.requestedCode, DR::Other, tf(4), false},
-                         {QStringLiteral("cmdDate(2)"), tr.dueCode, DR::DueDate, tf(14), false,
-                          QStringLiteral("This date will created automaticly base on payment terms and Order Date, is it acceptable?"), true},
-                         {QStringLiteral("cmdDate(0)"), tr.checkCode, DR::Other, tf(31), false}};
+        c.dateButtons = {{QStringLiteral("cmdDate(5)"), tr.dateCode, DR::DocumentDate, tf(PurchaseBox::Date), false},
+                         {QStringLiteral("cmdDate(1)"), tr.requestedCode, DR::Other, tf(PurchaseBox::RequestedDate), false},
+                         {QStringLiteral("cmdDate(2)"), tr.dueCode, DR::DueDate, tf(PurchaseBox::DueDate), false,
+                          QStringLiteral("This date will created automaticly base on payment terms and Order Date, is it acceptable?"),
+                          true},
+                         {QStringLiteral("cmdDate(0)"), tr.checkCode, DR::Other, tf(PurchaseBox::CheckDate), false}};
     }
     if (tr.lists)
-        c.termsCombo = cb(5);
+        c.termsCombo = cb(PurchaseList::PaymentTerms);
 
     int row = 0;
     if (tr.lists) {
-        f.list(2, QStringLiteral("Ship Via"), QStringLiteral("Ship Method"), QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), gl,
-               row++);
-        f.list(5, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
+        f.list(PurchaseList::ShipVia, QStringLiteral("Ship Via"), QStringLiteral("Ship Method"),
+               QStringLiteral("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"), gl, row++);
+        f.list(PurchaseList::PaymentTerms, QStringLiteral("Payment Terms"), QStringLiteral("Payment Terms"),
                QStringLiteral("SELECT [LIST PAY Description] FROM [LIST Payment Terms]"), gl, row++);
         if (tr.pays)
-            f.list(3, QStringLiteral("Payment Method"), QStringLiteral("Payment Method"),
+            f.list(PurchaseList::PaymentMethod, QStringLiteral("Payment Method"), QStringLiteral("Payment Method"),
                    QStringLiteral("SELECT [LIST PAY Method] FROM [LIST Payment Methods]"), gl, row++);
-        DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, 244, tr.employeeCaption, QString(), K::Combo, gl, row++);
-        orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(244)");
+        DocumentConfig::Field& orderedBy = f.indexed(kOrderedBy, PurchaseList::OrderedBy, tr.employeeCaption, QString(), K::Combo, gl,
+                                                     row++);
+        orderedBy.refreshButton = QStringLiteral("cmdUpdatedua(%1)").arg(PurchaseList::OrderedBy);
         orderedBy.listTable = QStringLiteral("EMP Employees");
         f.add(kOrderedById, QString(), QStringLiteral("Ordered by"), K::Text, gl, row++).readOnly = true;
     }
@@ -374,7 +385,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
                                   : rma                        ? QStringLiteral("cmdLookupRMA")
                                                                : QStringLiteral("cmdLookupVendorInvoice");
     row = 0;
-    DocumentConfig::Field& number = f.box(12, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"), K::Text, gd, row++);
+    DocumentConfig::Field& number = f.box(PurchaseBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"),
+                                          K::Text, gd, row++);
     number.button = orderFinder;
     number.buttonCaption = QStringLiteral("Find");
     number.readOnly = !tr.numberTypedWhileAdding; // a receiving keeps the number it was given
@@ -382,7 +394,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     // "-1", "-2" ... after it, so an order leaves room for nine (a conversion past them is refused).
     const Purchasing_Module::NumberLengths room = Purchasing_Module::LongestNumbers(tr.postingKind);
     number.maxLength = order ? room.number - 2 : room.number;
-    DocumentConfig::Field& invoice = f.box(1, tr.invoiceCaption, QStringLiteral("Vendor Invoice No"), K::Text, gd, row++);
+    DocumentConfig::Field& invoice = f.box(PurchaseBox::VendorInvoice, tr.invoiceCaption, QStringLiteral("Vendor Invoice No"), K::Text, gd,
+                                           row++);
     if (tr.posts)
         invoice.maxLength = room.vendorInvoice;
     if (!order) {
@@ -390,12 +403,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         invoice.buttonCaption = QStringLiteral("Find");
     }
     if (tr.pays) {
-        f.box(36, QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, row++);
-        f.box(34, tr.checkCaption, QStringLiteral("Check Number"), K::Text, gd, row++);
-        DocumentConfig::Field& bank = f.box(35, QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"), K::Text, gd, row++);
+        f.box(PurchaseBox::AmountPaid, QStringLiteral("Amount Paid"), QStringLiteral("Amount Paid"), K::Money, gd, row++);
+        f.box(PurchaseBox::CheckNumber, tr.checkCaption, QStringLiteral("Check Number"), K::Text, gd, row++);
+        DocumentConfig::Field& bank = f.box(PurchaseBox::BankAccount, QStringLiteral("Bank Account"), QStringLiteral("Check Acct ID"),
+                                            K::Text, gd, row++);
         bank.readOnly = true;
         bank.button = QStringLiteral("cmdbankAccount");
-        f.box(33, QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, row++).readOnly = true;
+        f.box(PurchaseBox::BalanceDue, QStringLiteral("Balance Due"), QStringLiteral("Balance Due"), K::Money, gd, row++).readOnly = true;
         f.add(QStringLiteral("ChkCompCheck"), QStringLiteral("Computer Check"), QStringLiteral("Computer Check"), K::Check, gd, row);
     }
     // The posted flag beside the computer check, so that the lines keep their room.
@@ -404,48 +418,59 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
 
     // The document's own number, kind and description under its dates, and the totals beside the
     // payment, so that the lines keep most of the window.
-    f.box(2, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gdates, dateRow).readOnly = true;
-    f.box(3, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gdates, dateRow + 1).readOnly = true;
-    f.add(order ? tf(32) : QStringLiteral("txtNotes"), QStringLiteral("Description"), QStringLiteral("Description"), K::Text, gdates,
-          dateRow + 2);
+    f.box(PurchaseBox::DocumentNumber, QStringLiteral("Document #:"), QStringLiteral("Document No"), K::Number, gdates, dateRow)
+        .readOnly = true;
+    f.box(PurchaseBox::DocumentType, QStringLiteral("Document Type:"), QStringLiteral("Document Type"), K::Text, gdates, dateRow + 1)
+        .readOnly = true;
+    f.add(order ? tf(PurchaseBox::Description) : QStringLiteral("txtNotes"), QStringLiteral("Description"), QStringLiteral("Description"),
+          K::Text, gdates, dateRow + 2);
 
-    f.box(24, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
-    f.box(25, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
-    f.add(tf(28), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
-    f.box(26, tr.miscCaption, QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
-    f.add(tf(29), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
-    f.box(27, kind.type == Type::Receiving ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "), QStringLiteral("Shipping"), K::Money, gt,
-          3);
-    f.box(30, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 4).readOnly = true;
+    f.box(PurchaseBox::Subtotal, QStringLiteral("Sub Total: "), QStringLiteral("Subtotal"), K::Money, gt, 0).readOnly = true;
+    f.box(PurchaseBox::Discount, QStringLiteral("Discount: "), QStringLiteral("Discount Amt"), K::Money, gt, 1).readOnly = true;
+    f.add(tf(PurchaseBox::DiscountPercent), QStringLiteral("%"), QStringLiteral("Discount Percent"), K::Percent, gt, 1, 1);
+    f.box(PurchaseBox::MiscCharges, tr.miscCaption, QStringLiteral("Misc Charges"), K::Money, gt, 2).readOnly = true;
+    f.add(tf(PurchaseBox::MiscPercent), QStringLiteral("%"), QStringLiteral("Misc Percent"), K::Percent, gt, 2, 1);
+    f.box(PurchaseBox::Shipping, kind.type == Type::Receiving ? QStringLiteral("Shipping:") : QStringLiteral("Shipping: "),
+          QStringLiteral("Shipping"), K::Money, gt, 3);
+    f.box(PurchaseBox::Total, QStringLiteral("Total: "), QStringLiteral("Total Amount"), K::Money, gt, 4).readOnly = true;
 
     // Required before a new document is stored, in this order.
     const QString empty = QStringLiteral("There is an empty data in ");
     using Req = DocumentConfig::Required;
-    c.required = {{ven(0), QStringLiteral("There is an empty data either in Vendor ID")}, {tf(1), empty + tr.invoiceCaption}};
+    c.required = {{ven(0), QStringLiteral("There is an empty data either in Vendor ID")},
+                  {tf(PurchaseBox::VendorInvoice), empty + tr.invoiceCaption}};
     if (order || kind.type == Type::Receiving) {
-        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")} << Req{kOrderedBy, empty + QStringLiteral("Ordered By")}
-                   << Req{cb(5), empty + QStringLiteral("Payment Terms")};
+        c.required << Req{cb(PurchaseList::ShipVia), empty + QStringLiteral("Ship Via")}
+                   << Req{kOrderedBy, empty + QStringLiteral("Ordered By")}
+                   << Req{cb(PurchaseList::PaymentTerms), empty + QStringLiteral("Payment Terms")};
         if (tr.pays)
-            c.required << Req{cb(3), empty + QStringLiteral("Payment Method")};
-        c.required << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(14), empty + QStringLiteral("Due Date: ")}
-                   << Req{tf(4), empty + (order ? QStringLiteral("Ship Date: ") : QStringLiteral("Req. Date: "))};
+            c.required << Req{cb(PurchaseList::PaymentMethod), empty + QStringLiteral("Payment Method")};
+        c.required << Req{tf(PurchaseBox::Date), empty + QStringLiteral("Date: ")}
+                   << Req{tf(PurchaseBox::DueDate), empty + QStringLiteral("Due Date: ")}
+                   << Req{tf(PurchaseBox::RequestedDate), empty + (order ? QStringLiteral("Ship Date: ") : QStringLiteral("Req. Date: "))};
     } else if (!tr.lists) {
-        c.required << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(tr.dueBox), empty + QStringLiteral("Due Date: ")};
+        c.required << Req{tf(PurchaseBox::Date), empty + QStringLiteral("Date: ")}
+                   << Req{tf(tr.dueBox), empty + QStringLiteral("Due Date: ")};
     } else {
         // A vendor's bill (freight, a service) has nobody who ordered it: only a return names who sent it back.
-        c.required << Req{cb(2), empty + QStringLiteral("Ship Via")};
+        c.required << Req{cb(PurchaseList::ShipVia), empty + QStringLiteral("Ship Via")};
         if (rma)
             c.required << Req{kOrderedBy, empty + tr.employeeCaption};
-        c.required << Req{cb(5), empty + QStringLiteral("Payment Terms")} << Req{cb(3), empty + QStringLiteral("Payment Method")}
-                   << Req{tf(7), empty + QStringLiteral("Date: ")} << Req{tf(14), empty + QStringLiteral("Due Date: ")};
+        c.required << Req{cb(PurchaseList::PaymentTerms), empty + QStringLiteral("Payment Terms")}
+                   << Req{cb(PurchaseList::PaymentMethod), empty + QStringLiteral("Payment Method")}
+                   << Req{tf(PurchaseBox::Date), empty + QStringLiteral("Date: ")}
+                   << Req{tf(PurchaseBox::DueDate), empty + QStringLiteral("Due Date: ")};
         if (rma)
-            c.required << Req{tf(4), empty + QStringLiteral("Req. Date: ")};
-        c.required << Req{tf(35), empty + QStringLiteral("Bank Account")};
+            c.required << Req{tf(PurchaseBox::RequestedDate), empty + QStringLiteral("Req. Date: ")};
+        c.required << Req{tf(PurchaseBox::BankAccount), empty + QStringLiteral("Bank Account")};
         // The bank account is needed only by a document that pays (or is refunded) money.
-        c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(35) || w.money(tf(36)) > Money(); };
+        c.requiredNow = [](DocumentForm& w, const QString& control) {
+            return control != tf(PurchaseBox::BankAccount) || w.money(tf(PurchaseBox::AmountPaid)) > Money();
+        };
     }
     c.namesEveryEmptyBox = true;
-    c.zeroOnFirstSave = {tf(24), tf(25), tf(26), tf(27), tf(30)};
+    c.zeroOnFirstSave = {tf(PurchaseBox::Subtotal), tf(PurchaseBox::Discount), tf(PurchaseBox::MiscCharges), tf(PurchaseBox::Shipping),
+                         tf(PurchaseBox::Total)};
 
     // The lines.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter, centre = Qt::AlignCenter;
@@ -540,7 +565,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         // A posted receiving or voucher keeps its lists as they were posted: no reloading them either.
         if (kind.type == Type::Receiving || voucher)
             c.lockShown = [](DocumentForm& w, bool locked) {
-                for (int index : {2, 3, 5, 244})
+                for (int index : {PurchaseList::ShipVia, PurchaseList::PaymentMethod, PurchaseList::PaymentTerms, PurchaseList::OrderedBy})
                     if (QPushButton* b = w.button(QStringLiteral("cmdUpdatedua(%1)").arg(index)))
                         b->setEnabled(!locked);
             };
@@ -549,8 +574,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
 
     c.addDefaults = [tr](DocumentForm& w) {
-        w.setText(tf(1), w.text(tf(12)));
-        w.setText(tf(7), today());
+        w.setText(tf(PurchaseBox::VendorInvoice), w.text(tf(PurchaseBox::OrderDocument)));
+        w.setText(tf(PurchaseBox::Date), today());
         w.setText(tf(tr.dueBox), addDue());
         if (tr.lists)
             w.combo(kOrderedBy)->setEditText(QString());
@@ -563,13 +588,13 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             if (QPushButton* b = w.button(QString::fromLatin1(name)))
                 b->setEnabled(!adding);
         if (tr.numberTypedWhileAdding)
-            w.box(tf(12))->setReadOnly(!adding);
+            w.box(tf(PurchaseBox::OrderDocument))->setReadOnly(!adding);
     };
     c.moved = [tr, order](DocumentForm& w) {
         if (order)
             w.grid()->setColumnHidden(8, true);
         if (tr.numberTypedWhileAdding)
-            w.box(tf(12))->setReadOnly(!w.addingFlag());
+            w.box(tf(PurchaseBox::OrderDocument))->setReadOnly(!w.addingFlag());
     };
     // A return's totals follow its lines and total boxes; its Calculation button has nothing to add.
     c.calculationSums = kind.type != Type::RMA;
@@ -581,7 +606,7 @@ VendorDefaults::Boxes PurchaseDocumentForm::defaultBoxes(Type type)
     const Traits tr = traitsOf(type);
     if (!tr.lists)
         return {};
-    return {cb(5), cb(2), tr.pays ? cb(3) : QString()};
+    return {cb(PurchaseList::PaymentTerms), cb(PurchaseList::ShipVia), tr.pays ? cb(PurchaseList::PaymentMethod) : QString()};
 }
 
 PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent)
@@ -715,13 +740,16 @@ void PurchaseDocumentForm::buildKind()
     }
 
     vendorDefaults_.watch(*this);
-    for (int i : {1, 12, 34, 25, 26, 27, 28, 29, 30, 36})
+    for (int i :
+         {PurchaseBox::VendorInvoice, PurchaseBox::OrderDocument, PurchaseBox::CheckNumber, PurchaseBox::Discount, PurchaseBox::MiscCharges,
+          PurchaseBox::Shipping, PurchaseBox::DiscountPercent, PurchaseBox::MiscPercent, PurchaseBox::Total, PurchaseBox::AmountPaid})
         if (QLineEdit* e = box(tf(i)))
             e->installEventFilter(new LeaveFilter(e, [this, i] { txtFields_LostFocus(i); }));
     if (!tr.lists)
         return;
-    connect(combo(kOrderedBy), &QComboBox::activated, this, [this] { cbPurchase_Click(244); });
-    connect(button(QStringLiteral("cmdUpdatedua(244)")), &QPushButton::clicked, this, &PurchaseDocumentForm::LoadOrderedBy);
+    connect(combo(kOrderedBy), &QComboBox::activated, this, [this] { cbPurchase_Click(PurchaseList::OrderedBy); });
+    connect(button(QStringLiteral("cmdUpdatedua(%1)").arg(PurchaseList::OrderedBy)), &QPushButton::clicked, this,
+            &PurchaseDocumentForm::LoadOrderedBy);
     LoadOrderedBy();
 }
 
@@ -762,7 +790,7 @@ void PurchaseDocumentForm::cmdbankAccount_Click()
 
 void PurchaseDocumentForm::cbPurchase_Click(int index)
 {
-    if (index != 244)
+    if (index != PurchaseList::OrderedBy)
         return;
     const QString chosen = combo(kOrderedBy)->currentText();
     if (chosen.isEmpty())
@@ -818,7 +846,7 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
     };
     try {
         switch (index) {
-        case 12:
+        case PurchaseBox::OrderDocument:
             if (!addingFlag())
                 break;
             if (kind_.type == Type::CreditMemo) {
@@ -826,14 +854,14 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
                     showNumberTaken();
                     Messages::show(QStringLiteral("Computer will assign the Order Document but you still can change it."), QStringLiteral("Information"),
                                    Messages::Icon::Information, Messages::Buttons::Ok);
-                    if (!text(tf(2)).isEmpty())
-                        setText(tf(12), text(tf(2)));
+                    if (!text(tf(PurchaseBox::DocumentNumber)).isEmpty())
+                        setText(tf(PurchaseBox::OrderDocument), text(tf(PurchaseBox::DocumentNumber)));
                 }
                 break;
             }
             refuse([&] { return PurchaseNumbers::DocumentNumberTaken(db, kind_.typeValue, value); }, QString(), kind_.type != Type::Receiving);
             break;
-        case 1: {
+        case PurchaseBox::VendorInvoice: {
             // Tested only when changed, and never against the document itself.
             if (kind_.type == Type::Order || state() == State::Locked)
                 break;
@@ -843,7 +871,7 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             refuse([&] { return PurchaseNumbers::VendorInvoiceTaken(db, value, text(ven(0)), self); }, before, false);
             break;
         }
-        case 34: {
+        case PurchaseBox::CheckNumber: {
             if (state() == State::Locked)
                 break;
             // The document's own payment carries its number: it is no other payment's. A stored number
@@ -852,9 +880,9 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             refuse([&] { return PurchaseNumbers::CheckNumberTaken(db, value, self); }, value == before.trimmed() ? QString() : before, false);
             break;
         }
-        case 36:
+        case PurchaseBox::AmountPaid:
             Primary_Function::FormatCurrencyBox(e);
-            setMoney(tf(36), money(tf(36)));
+            setMoney(tf(PurchaseBox::AmountPaid), money(tf(PurchaseBox::AmountPaid)));
             SumItemTotals();
             break;
         default:
@@ -895,25 +923,25 @@ void PurchaseDocumentForm::CalcTotals()
         Messages::show(e.text());
         return;
     }
-    in.discountPercent = number(tf(28));
-    in.miscPercent = number(tf(29));
-    in.shipping = money(tf(27));
+    in.discountPercent = number(tf(PurchaseBox::DiscountPercent));
+    in.miscPercent = number(tf(PurchaseBox::MiscPercent));
+    in.shipping = money(tf(PurchaseBox::Shipping));
     const bool pays = traitsOf(kind_.type).pays;
-    in.amountPaid = pays ? money(tf(36)) : h->money(QStringLiteral("AP PO Amount Paid"));
+    in.amountPaid = pays ? money(tf(PurchaseBox::AmountPaid)) : h->money(QStringLiteral("AP PO Amount Paid"));
     const PE::Totals t = PE::DocumentTotals(in);
-    setMoney(tf(24), t.subtotal);
+    setMoney(tf(PurchaseBox::Subtotal), t.subtotal);
     if (t.zeroSubtotal) {
-        for (int i : {25, 26, 30})
+        for (int i : {PurchaseBox::Discount, PurchaseBox::MiscCharges, PurchaseBox::Total})
             showMoneyText(tf(i), QStringLiteral("$0.00"));
         return;
     }
-    setMoney(tf(25), t.discount);
-    setMoney(tf(26), t.misc);
-    setMoney(tf(27), t.shipping);
-    setMoney(tf(30), t.total);
+    setMoney(tf(PurchaseBox::Discount), t.discount);
+    setMoney(tf(PurchaseBox::MiscCharges), t.misc);
+    setMoney(tf(PurchaseBox::Shipping), t.shipping);
+    setMoney(tf(PurchaseBox::Total), t.total);
     if (pays) {
-        setMoney(tf(36), in.amountPaid);
-        setMoney(tf(33), t.balanceDue);
+        setMoney(tf(PurchaseBox::AmountPaid), in.amountPaid);
+        setMoney(tf(PurchaseBox::BalanceDue), t.balanceDue);
     } else if (h->money(QStringLiteral("AP PO Balance Due")) != t.balanceDue) {
         h->setValue(QStringLiteral("AP PO Balance Due"), t.balanceDue.toVariant());
     }
@@ -1038,7 +1066,7 @@ void PurchaseDocumentForm::cmdConvert_Click()
 
 void PurchaseDocumentForm::cmdPrint()
 {
-    gReportDocNumber = text(tf(12));
+    gReportDocNumber = text(tf(PurchaseBox::OrderDocument));
     PurchaseLookups::runReport(QStringLiteral("po_entry.htm"));
 }
 
@@ -1046,32 +1074,48 @@ void PurchaseDocumentForm::cmdPrint()
 
 bool PurchaseDocumentForm::CheckPostFields()
 {
-    const bool paid = money(tf(36)) > Money();
+    const bool paid = money(tf(PurchaseBox::AmountPaid)) > Money();
     enum class When { Always, Paid };
     struct Box {
         QString control;
         When when = When::Always;
     };
     // Every box a posting needs, each named by its own caption.
+    auto always = [](const QStringList& controls) {
+        QList<Box> out;
+        for (const QString& c : controls)
+            out << Box{c};
+        return out;
+    };
+    // The payment's are asked only when something is paid.
+    const QList<Box> payment = {{tf(PurchaseBox::CheckDate), When::Paid},
+                                {tf(PurchaseBox::CheckNumber), When::Paid},
+                                {tf(PurchaseBox::BankAccount), When::Paid}};
+    const QList<Box> lists = always({cb(PurchaseList::ShipVia), cb(PurchaseList::PaymentMethod), cb(PurchaseList::PaymentTerms)});
     QList<Box> boxes;
     switch (kind_.type) {
     case Type::Order:
         return true;
     case Type::Receiving:
-        boxes = {{ven(0)}, {tf(12)}, {tf(1)}, {tf(7)}, {tf(4)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
-                 {cb(2)}, {cb(3)}, {cb(5)}, {kOrderedBy}};
+        boxes = always({ven(0), tf(PurchaseBox::OrderDocument), tf(PurchaseBox::VendorInvoice), tf(PurchaseBox::Date),
+                        tf(PurchaseBox::RequestedDate), tf(PurchaseBox::DueDate)})
+                + payment + lists + always({kOrderedBy});
         break;
     case Type::Voucher:
         // No requested date nor orderer: nothing a bill posts reads them, and a freight bill has neither.
-        boxes = {{ven(0)}, {tf(1)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid},
-                 {cb(2)}, {cb(3)}, {cb(5)}};
+        boxes = always({ven(0), tf(PurchaseBox::VendorInvoice), tf(PurchaseBox::Date), tf(PurchaseBox::OrderDocument),
+                        tf(PurchaseBox::DueDate)})
+                + payment + lists;
         break;
     case Type::CreditMemo:
-        boxes = {{ven(0)}, {tf(1)}, {tf(6)}, {tf(7)}, {tf(12)}};
+        boxes = always(
+            {ven(0), tf(PurchaseBox::VendorInvoice), tf(CreditMemoBox::DueDate), tf(PurchaseBox::Date), tf(PurchaseBox::OrderDocument)});
         break;
     case Type::RMA:
         // Taken as credit, a return moves no money: its check boxes are asked only with a refund.
-        boxes = {{ven(0)}, {tf(1)}, {tf(4)}, {tf(7)}, {tf(12)}, {tf(14)}, {tf(31), When::Paid}, {tf(34), When::Paid}, {tf(35), When::Paid}};
+        boxes = always({ven(0), tf(PurchaseBox::VendorInvoice), tf(PurchaseBox::RequestedDate), tf(PurchaseBox::Date),
+                        tf(PurchaseBox::OrderDocument), tf(PurchaseBox::DueDate)})
+                + payment;
         break;
     }
     // Every empty box is named at once, each by its own caption (a list and a box of one index share
@@ -1097,8 +1141,10 @@ bool PurchaseDocumentForm::CheckPostFields()
 bool PurchaseDocumentForm::ValidatePost()
 {
     const Traits tr = traitsOf(kind_.type);
-    PE::PostChecks in{money(tf(24)), tr.pays ? money(tf(36)) : Money(), tr.pays ? money(tf(33)) : Money(), text(tf(35)), text(tf(34))};
-    in.total = money(tf(30));
+    PE::PostChecks in{money(tf(PurchaseBox::Subtotal)), tr.pays ? money(tf(PurchaseBox::AmountPaid)) : Money(),
+                      tr.pays ? money(tf(PurchaseBox::BalanceDue)) : Money(), text(tf(PurchaseBox::BankAccount)),
+                      text(tf(PurchaseBox::CheckNumber))};
+    in.total = money(tf(PurchaseBox::Total));
     QString why;
     try {
         in.items = PE::ItemLines(database(), currentKey());
@@ -1125,7 +1171,7 @@ void PurchaseDocumentForm::cmdPost()
     if (!CheckPostFields() || !ValidatePost())
         return;
     const Traits tr = traitsOf(kind_.type);
-    const Money paid = tr.pays ? money(tf(36)) : Money();
+    const Money paid = tr.pays ? money(tf(PurchaseBox::AmountPaid)) : Money();
     if (paid > Money() && check(QStringLiteral("chkrecurr"))->isChecked()) {
         Messages::show(QStringLiteral("Cannot post with amount paid on a recurring entry!\rTransaction NOT Posted."), QStringLiteral("Error"),
                        Messages::Icon::Information, Messages::Buttons::Ok);
@@ -1154,15 +1200,15 @@ void PurchaseDocumentForm::cmdPost()
     if (kind_.type == Type::CreditMemo)
         in.postedValues.insert(QStringLiteral("AP PO Computer Check"), 1);
     in.printCheck = paid > Money() && check(QStringLiteral("ChkCompCheck"))->isChecked();
-    in.checkNumber = text(tf(34)).trimmed();
-    in.bankAccount = text(tf(35)).trimmed();
+    in.checkNumber = text(tf(PurchaseBox::CheckNumber)).trimmed();
+    in.bankAccount = text(tf(PurchaseBox::BankAccount)).trimmed();
     in.vendorId = text(ven(0));
-    in.paymentMethod = text(cb(3));
-    in.date = QDate::fromString(text(tf(7)), QStringLiteral("MM/dd/yyyy"));
+    in.paymentMethod = text(cb(PurchaseList::PaymentMethod));
+    in.date = QDate::fromString(text(tf(PurchaseBox::Date)), QStringLiteral("MM/dd/yyyy"));
     in.amountPaid = paid;
-    in.reference = text(tf(12));
-    in.invoiceNumber = text(tf(1));
-    in.total = money(tf(30));
+    in.reference = text(tf(PurchaseBox::OrderDocument));
+    in.invoiceNumber = text(tf(PurchaseBox::VendorInvoice));
+    in.total = money(tf(PurchaseBox::Total));
     PurchasePostingWithCheck::Hooks hooks;
     hooks.checkInPrinter = [] {
         return Messages::show(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"),
