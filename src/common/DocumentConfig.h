@@ -175,7 +175,8 @@ struct DocumentConfig {
     QString postCaption;
     QString printButton;
     QString printCaption = QStringLiteral("&Print");
-    // The kind's own buttons, after Post and Print in the command row.
+    // The kind's own buttons, after Post and Print in the command row. A window class may connect one to
+    // a handler of its own in its buildKind instead, leaving run empty.
     struct Command {
         QString button;
         QString caption;

@@ -113,6 +113,24 @@ void DocumentForm::afterMove()
         config_.moved(*this);
 }
 
+void DocumentForm::writeNewDefaults()
+{
+    if (config_.addDefaults)
+        config_.addDefaults(*this);
+}
+
+void DocumentForm::afterLockShown(bool locked)
+{
+    if (config_.lockShown)
+        config_.lockShown(*this, locked);
+}
+
+void DocumentForm::headerBoxLeft(const QString& box)
+{
+    if (config_.boxLeft)
+        config_.boxLeft(*this, box);
+}
+
 void DocumentForm::computeTotals()
 {
     if (config_.totals)
@@ -565,9 +583,9 @@ void DocumentForm::buildWindow()
                 if (adding_)
                     SetDueDate();
             });
+    // Leaving a header box is the kind's step (headerBoxLeft); a list left with a text it lacks says so.
     for (const DocumentConfig::Field& def : config_.fields)
-        if ((def.kind == DocumentConfig::Kind::Combo && def.listOnly) || config_.boxLeft)
-            control(def.control)->installEventFilter(this);
+        control(def.control)->installEventFilter(this);
     // A required list that has nothing to choose from says so, and where its entries are made, before
     // the document is begun rather than at its save.
     for (const DocumentConfig::Required& r : config_.required)
@@ -956,8 +974,7 @@ void DocumentForm::SetPostedLock(bool enabled)
         }
     }
     doc_->linesModel().setLocked(!enabled);
-    if (config_.lockShown)
-        config_.lockShown(*this, !enabled);
+    afterLockShown(!enabled);
 }
 
 // ---------------------------------------------------------------- other workstations
@@ -1160,8 +1177,7 @@ void DocumentForm::startNew()
         else if (def.field == config_.typeField && !def.field.isEmpty())
             setText(def.control, config_.typeValue);
     }
-    if (config_.addDefaults)
-        config_.addDefaults(*this);
+    writeNewDefaults();
     lblStatus->setText(QStringLiteral("Add record"));
     SetButtons(false);
 }
@@ -1897,13 +1913,13 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
             grdDataGrid->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (event->type() == QEvent::FocusOut && config_.boxLeft && !binding_) {
+    if (event->type() == QEvent::FocusOut && !binding_) {
         // Only the user's leaving counts, not a message box or a menu taking the focus for a moment, nor
         // the focus going back to a box whose text was refused.
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && BoxRefusal::isUsersLeaving(static_cast<QFocusEvent*>(event)) && fieldDefinition(w->objectName()) &&
             !binder_.isReadOnly(w))
-            config_.boxLeft(*this, w->objectName());
+            headerBoxLeft(w->objectName());
     }
     if (event->type() == QEvent::FocusOut && !BoxRefusal::inProgress()) {
         const DocumentConfig::Field* def = fieldDefinition(watched->objectName());

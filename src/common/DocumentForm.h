@@ -166,6 +166,9 @@ protected:
     virtual void afterFirstSave(const QVariant& key);  // firstSaved
     virtual void afterUpdate();                        // postUpdate
     virtual void afterMove();                          // moved
+    virtual void writeNewDefaults();                   // addDefaults
+    virtual void afterLockShown(bool locked);          // lockShown
+    virtual void headerBoxLeft(const QString& box);    // boxLeft
     virtual void computeTotals();                      // totals
     virtual void computeLineTotal(int row);            // lineTotal
     virtual void lineCellTyped(int row, int column);   // cellUpdated

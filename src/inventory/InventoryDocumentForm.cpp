@@ -36,8 +36,6 @@ const QString kPosted = QStringLiteral("chkFields(5)");
 const QString kPostToGL = QStringLiteral("chkFields(4)");
 const QString kLastNumber = QStringLiteral("txtLastNumber");
 
-InventoryDocumentForm& inventory(DocumentForm& f) { return static_cast<InventoryDocumentForm&>(f); }
-
 DocumentConfig::Field field(const QString& control, const QString& label, const QString& column, K kind, const QString& group, int row)
 {
     DocumentConfig::Field f;
@@ -100,7 +98,6 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
                   {kType, QStringLiteral("There is an empty data in ") + kind.typeLabel, kind.defaultType}};
 
     c.lineColumns = kind.lineColumns;
-    c.lineTotal = kind.lineTotal;
     c.keyColumn = 0;
     c.keyFirstMessage = QStringLiteral("You must select Item ID first before continue");
     c.keyFirstTitle = QStringLiteral("Error Selection");
@@ -113,11 +110,6 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
-    c.build = [](DocumentForm& w) { inventory(w).build(); };
-    c.addDefaults = [](DocumentForm& w) { inventory(w).addDefaults(); };
-    c.moved = [](DocumentForm& w) { inventory(w).ShowTotals(); };
-    c.totals = [](DocumentForm& w) { inventory(w).ShowTotals(); };
-    c.post = [](DocumentForm& w) { inventory(w).post(); };
     c.comboRefused = [defaultType = kind.defaultType](DocumentForm& w, const QString& name) {
         Messages::show(QStringLiteral("Attempting to alter the selection! Please make your selection"), QStringLiteral("Error"),
                        Messages::Icon::Critical, Messages::Buttons::Ok);
@@ -151,7 +143,7 @@ void InventoryDocumentForm::loadDocuments()
     cmdFirst_Click();
 }
 
-void InventoryDocumentForm::build()
+void InventoryDocumentForm::buildKind()
 {
     for (const QString& name : {kDocumentNo, kDocumentId})
         KeyFilters::install(box(name), KeyFilters::amount());
@@ -165,7 +157,7 @@ void InventoryDocumentForm::build()
         w->setMinimumWidth(220);
 }
 
-void InventoryDocumentForm::addDefaults()
+void InventoryDocumentForm::writeNewDefaults()
 {
     setText(kDate, Clock::today().toString(QStringLiteral("MM/dd/yyyy")));
     setText(kType, kind_.defaultType);
@@ -229,7 +221,7 @@ bool InventoryDocumentForm::DataValidate()
     return bool(check);
 }
 
-void InventoryDocumentForm::post()
+void InventoryDocumentForm::postShown()
 {
     if (state() != State::Browsing || !CheckEmptyFields() || !DataValidate())
         return;
@@ -254,17 +246,23 @@ void InventoryDocumentForm::LookupProduct(int row)
     InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
 }
 
+void InventoryDocumentForm::lineButton(int row, int column)
+{
+    if (column == config().keyColumn)
+        LookupProduct(row);
+}
+
 DocumentConfig::LineColumn InventoryDocumentForm::itemColumn(const QString& field)
 {
     auto item = InventoryLines::column(QStringLiteral("Item ID"), field);
-    item.button = [](DocumentForm& w, int row) { static_cast<InventoryDocumentForm&>(w).LookupProduct(row); };
+    item.column.hasButton = true;
     return item;
 }
 
-DocumentConfig::LineColumn InventoryDocumentForm::projectColumn(const QString& field, std::function<void(DocumentForm&, int row)> pick)
+DocumentConfig::LineColumn InventoryDocumentForm::projectColumn(const QString& field)
 {
     auto project = InventoryLines::column(QStringLiteral("Project"), field);
     project.typed = true;
-    project.button = std::move(pick);
+    project.column.hasButton = true;
     return project;
 }

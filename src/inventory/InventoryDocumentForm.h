@@ -25,8 +25,7 @@ public:
         int calendarCode = 0;
         bool postToGL = false;       // the "Post To GL YN:" box
         QString finderTip;
-        QList<DocumentConfig::LineColumn> lineColumns;
-        std::function<void(DocumentForm&, int row)> lineTotal;
+        QList<DocumentConfig::LineColumn> lineColumns; // the item's (itemColumn) first: the line's key
         bool quantityRequired = false; // posting needs a line with a quantity ("No Item to post!")
         std::function<Inventory_Module::PostingOutcome(Database&, int documentNo)> poster;
     };
@@ -47,18 +46,23 @@ public:
     void LookupProduct(int row);
     // The line's item, picked from the product list.
     static DocumentConfig::LineColumn itemColumn(const QString& field);
-    // The line's project, typed or picked.
-    static DocumentConfig::LineColumn projectColumn(const QString& field, std::function<void(DocumentForm&, int row)> pick);
+    // The line's project, typed or picked (by the kind's window).
+    static DocumentConfig::LineColumn projectColumn(const QString& field);
 
 protected:
     // Calls the template's load, then shows the last document's number and the first document.
     void loadDocuments();
 
+    void buildKind() override;
+    void writeNewDefaults() override;
+    void afterMove() override { ShowTotals(); }
+    void computeTotals() override { ShowTotals(); }
+    // The item's product list; a kind's window runs the pick lists of its other columns.
+    void lineButton(int row, int column) override;
+    void postShown() override;
+
 private:
     static DocumentConfig makeConfig(const Kind& kind);
-    void build();
-    void addDefaults();
-    void post();
     void notesLeft();
     void memoLeft();
 

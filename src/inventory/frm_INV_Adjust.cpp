@@ -6,7 +6,8 @@
 
 namespace {
 
-frm_INV_Adjust& adjust(DocumentForm& f) { return static_cast<frm_INV_Adjust&>(f); }
+// The columns whose pick lists are the adjustment's own.
+constexpr int kAdjustAccountColumn = 2, kAdjustProjectColumn = 6;
 
 InventoryDocumentForm::Kind adjustment()
 {
@@ -31,7 +32,7 @@ InventoryDocumentForm::Kind adjustment()
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     auto account = column(QStringLiteral("GL  Acct."), QStringLiteral("INV ADJD Posting Account"));
-    account.button = [](DocumentForm& w, int row) { adjust(w).LookupAccount(row); };
+    account.column.hasButton = true;
     auto adjusted = column(QStringLiteral("Adj Qty"), QStringLiteral("INV ADJD Adjusted Qty"), {}, right);
     adjusted.typed = adjusted.numericGuard = true;
     k.lineColumns = {InventoryDocumentForm::itemColumn(QStringLiteral("INV ADJD Item ID")),
@@ -40,7 +41,7 @@ InventoryDocumentForm::Kind adjustment()
                      column(QStringLiteral("Orig Qty"), QStringLiteral("INV ADJD Original Qty"), {}, right),
                      adjusted,
                      column(QStringLiteral("Unit Cost"), QStringLiteral("INV ADJD Cost"), DisplayFormat::currency(), right),
-                     InventoryDocumentForm::projectColumn(QStringLiteral("INV ADJD Project"), [](DocumentForm& w, int row) { adjust(w).LookupProject(row); })};
+                     InventoryDocumentForm::projectColumn(QStringLiteral("INV ADJD Project"))};
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostAdjustment(db, documentNo); };
     return k;
 }
@@ -50,6 +51,16 @@ InventoryDocumentForm::Kind adjustment()
 frm_INV_Adjust::frm_INV_Adjust(QWidget* parent) : InventoryDocumentForm(adjustment(), parent)
 {
     loadDocuments();
+}
+
+void frm_INV_Adjust::lineButton(int row, int column)
+{
+    if (column == kAdjustAccountColumn)
+        LookupAccount(row);
+    else if (column == kAdjustProjectColumn)
+        LookupProject(row);
+    else
+        InventoryDocumentForm::lineButton(row, column);
 }
 
 void frm_INV_Adjust::LookupAccount(int row)

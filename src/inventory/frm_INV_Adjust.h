@@ -11,4 +11,7 @@ public:
     // The line grid's pick lists, each writing into the line of the button.
     void LookupAccount(int row);
     void LookupProject(int row);
+
+protected:
+    void lineButton(int row, int column) override;
 };

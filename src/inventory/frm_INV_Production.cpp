@@ -11,7 +11,8 @@
 
 namespace {
 
-frm_INV_Production& production(DocumentForm& f) { return static_cast<frm_INV_Production&>(f); }
+// The column whose pick list is the production's own.
+constexpr int kProductionProjectColumn = 5;
 
 InventoryDocumentForm::Kind productionKind()
 {
@@ -42,8 +43,7 @@ InventoryDocumentForm::Kind productionKind()
                      qty,
                      column(QStringLiteral("Prod. Cost"), QStringLiteral("INV PROD Cost"), DisplayFormat::currency(), right),
                      column(QStringLiteral("Ext. Cost"), QStringLiteral("INV PROD Ext Cost"), DisplayFormat::currency(), right),
-                     InventoryDocumentForm::projectColumn(QStringLiteral("INV PROD Project"), [](DocumentForm& w, int row) { production(w).LookupProject(row); })};
-    k.lineTotal = [](DocumentForm& w, int row) { production(w).CalcLineTotal(row); };
+                     InventoryDocumentForm::projectColumn(QStringLiteral("INV PROD Project"))};
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostProduction2(db, documentNo); };
     return k;
 }
@@ -60,6 +60,14 @@ frm_INV_Production::frm_INV_Production(QWidget* parent) : InventoryDocumentForm(
         Messages::show(e.text(), QString(), Messages::Icon::None, Messages::Buttons::Ok);
     }
     loadDocuments();
+}
+
+void frm_INV_Production::lineButton(int row, int column)
+{
+    if (column == kProductionProjectColumn)
+        LookupProject(row);
+    else
+        InventoryDocumentForm::lineButton(row, column);
 }
 
 void frm_INV_Production::LookupProject(int row)

@@ -11,4 +11,8 @@ public:
     void LookupProject(int row);
     // "Ext. Cost" = "Prod. Cost" x "Prod Qty." of one line.
     void CalcLineTotal(int row);
+
+protected:
+    void computeLineTotal(int row) override { CalcLineTotal(row); }
+    void lineButton(int row, int column) override;
 };

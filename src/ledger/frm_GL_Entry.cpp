@@ -41,7 +41,8 @@ const QString kDebitTotal = QStringLiteral("txtFields(9)");
 const QString kType = QStringLiteral("cbfields(6)");
 const QString kReverse = QStringLiteral("cmdReverse");
 
-frm_GL_Entry& journal(DocumentForm& f) { return static_cast<frm_GL_Entry&>(f); }
+// The line columns with pick lists.
+constexpr int kJournalAccountColumn = 0, kJournalProjectColumn = 3;
 
 // A header box with its label "lblLabels(n)", one to a row.
 DocumentConfig::Field entryBox(const QString& control, int label, const QString& caption, const QString& column, K kind, int row)
@@ -133,9 +134,9 @@ DocumentConfig frm_GL_Entry::makeConfig()
     // The account is typed or picked; either way it must be an account of the chart that takes postings.
     auto account = lineColumn(QStringLiteral("Account No"), QStringLiteral("GL TRANSD Account"), false);
     account.typed = true;
-    account.button = [](DocumentForm& w, int) { journal(w).LookupAccount(); };
+    account.column.hasButton = true;
     auto project = lineColumn(QStringLiteral("Project"), QStringLiteral("GL TRANSD Project"), false);
-    project.button = [](DocumentForm& w, int) { journal(w).LookupProject(); };
+    project.column.hasButton = true;
     c.lineColumns = {account, lineColumn(QStringLiteral("Debit Amount"), QStringLiteral("GL TRANSD Debit Amount"), true),
                      lineColumn(QStringLiteral("Credit Amount"), QStringLiteral("GL TRANSD Credit Amount"), true), project};
     c.keyColumn = 0;
@@ -160,7 +161,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
-    c.commands = {{kReverse, QStringLiteral("Re&verse"), [](DocumentForm& w) { journal(w).cmdReverse_Click(); }}};
+    c.commands = {{kReverse, QStringLiteral("Re&verse"), {}}};
 
     // The window's own failures show the database's text alone.
     c.storeFailureTitle.clear();
@@ -171,18 +172,6 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.afterDeleteShowsPrevious = true;
     c.deleter = [](Database& db, const QVariant& key, QString* why) { return GL_Entry_Module::DeleteEntry(db, key.toInt(), why); };
     c.askBeforeClosingWithChanges = true;
-
-    c.build = [](DocumentForm& w) { journal(w).build(); };
-    c.addDefaults = [](DocumentForm& w) { journal(w).addDefaults(); };
-    c.moved = [](DocumentForm& w) { journal(w).ShowEntryTotals(); };
-    c.totals = [](DocumentForm& w) { journal(w).ShowEntryTotals(); };
-    c.lockShown = [](DocumentForm& w, bool locked) { journal(w).showLock(locked); };
-    c.boxLeft = [](DocumentForm& w, const QString& name) { journal(w).boxLeft(name); };
-    c.post = [](DocumentForm& w) { journal(w).post(); };
-    c.cellUpdated = [](DocumentForm& w, int, int column) {
-        if (column == 0)
-            journal(w).CheckLineAccount();
-    };
     return c;
 }
 
@@ -191,13 +180,14 @@ frm_GL_Entry::frm_GL_Entry(QWidget* parent) : DocumentForm(makeConfig(), parent)
     load();
 }
 
-void frm_GL_Entry::build()
+void frm_GL_Entry::buildKind()
 {
     for (const QString& name : {kNumber, kBalance, kCreditTotal, kDebitTotal})
         KeyFilters::install(box(name), KeyFilters::amount());
+    connect(button(kReverse), &QPushButton::clicked, this, &frm_GL_Entry::cmdReverse_Click);
 }
 
-void frm_GL_Entry::addDefaults()
+void frm_GL_Entry::writeNewDefaults()
 {
     QComboBox* type = combo(kType);
     type->setEnabled(true);
@@ -209,7 +199,7 @@ void frm_GL_Entry::addDefaults()
         setText(total, QStringLiteral("$0.00"));
 }
 
-void frm_GL_Entry::showLock(bool locked)
+void frm_GL_Entry::afterLockShown(bool locked)
 {
     // A posted entry can be reversed, and its lines can no longer change.
     button(kReverse)->setEnabled(locked && !addingFlag());
@@ -249,7 +239,7 @@ bool frm_GL_Entry::DataValidate()
     return false;
 }
 
-void frm_GL_Entry::post()
+void frm_GL_Entry::postShown()
 {
     if (state() != State::Browsing || !CheckEmptyFields() || !DataValidate())
         return;
@@ -296,6 +286,20 @@ void frm_GL_Entry::cmdReverse_Click()
     } else if (outcome == GL_Module::ReverseOutcome::Failed) {
         Messages::show(QStringLiteral("Reverse failed!"), QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok);
     }
+}
+
+void frm_GL_Entry::lineCellTyped(int, int column)
+{
+    if (column == kJournalAccountColumn)
+        CheckLineAccount();
+}
+
+void frm_GL_Entry::lineButton(int, int column)
+{
+    if (column == kJournalAccountColumn)
+        LookupAccount();
+    else if (column == kJournalProjectColumn)
+        LookupProject();
 }
 
 void frm_GL_Entry::LookupAccount()
@@ -348,7 +352,7 @@ void frm_GL_Entry::LookupProject()
         targets.apply(0, *row, this);
 }
 
-void frm_GL_Entry::boxLeft(const QString& name)
+void frm_GL_Entry::headerBoxLeft(const QString& name)
 {
     if (name == kDate) {
         // Only an empty date takes today's: a typed or stored one is the entry's own. Text that is no date

@@ -23,11 +23,17 @@ public:
     bool CheckLineAccount();
     void LookupProject();
 
+protected:
+    void buildKind() override;
+    void writeNewDefaults() override;
+    void afterMove() override { ShowEntryTotals(); }
+    void computeTotals() override { ShowEntryTotals(); }
+    void afterLockShown(bool locked) override;
+    void headerBoxLeft(const QString& name) override;
+    void lineCellTyped(int row, int column) override;
+    void lineButton(int row, int column) override;
+    void postShown() override;
+
 private:
     static DocumentConfig makeConfig();
-    void build();
-    void addDefaults();
-    void showLock(bool locked);
-    void post();
-    void boxLeft(const QString& name);
 };

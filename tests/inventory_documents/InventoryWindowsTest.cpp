@@ -272,6 +272,44 @@ TEST_P(InventoryWindowsTest, TheAccountListOffersNoHeadingAndFindsWhatIsTyped)
     EXPECT_EQ(cell(0, 2), QStringLiteral("5100"));
 }
 
+// Each window's cell buttons open their own columns' lists; closed unchosen, the line stays as it was.
+TEST_P(InventoryWindowsTest, EachCellButtonOpensItsColumnsPickList)
+{
+    struct Case {
+        int column;
+        const char* list;
+    };
+    db().exec(QStringLiteral("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Name]) VALUES ('P1', 'Bridge')"));
+    const int adjustment = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(adjustment, QStringLiteral("BOLT"), 5, usd(3.20), QStringLiteral("4000"));
+    open<frm_INV_Adjust>();
+    for (const Case& c :
+         {Case{0, "frm_LookupProduct Product"}, Case{2, "AllLookup Lookup - GL Accounts"}, Case{6, "AllLookup Lookup - Project"}}) {
+        MessageScript none;
+        const QString shown = PickListDriver::listShownBy([&] { lines()->pressButton(lines()->index(0, c.column)); });
+        EXPECT_EQ(shown.toStdString(), c.list) << "adjustment column " << c.column;
+    }
+    EXPECT_EQ(cell(0, 0), QStringLiteral("BOLT"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("4000"));
+
+    addItem(QStringLiteral("KIT"), 0, usd(0), QStringLiteral("Assembly"));
+    const int production = addProduction(QDate::currentDate(), QStringLiteral("0") + todayDigits());
+    addProductionLine(production, QStringLiteral("KIT"), 2, usd(4.00), usd(8.00));
+    {
+        MessageScript quiet;
+        gClosingAllForms = true;
+        form->close();
+        gClosingAllForms = false;
+    }
+    open<frm_INV_Production>();
+    for (const Case& c : {Case{0, "frm_LookupProduct Product"}, Case{5, "frm_LookupProject Project"}}) {
+        MessageScript none;
+        const QString shown = PickListDriver::listShownBy([&] { lines()->pressButton(lines()->index(0, c.column)); });
+        EXPECT_EQ(shown.toStdString(), c.list) << "production column " << c.column;
+    }
+    EXPECT_EQ(cell(0, 0), QStringLiteral("KIT"));
+}
+
 TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
 {
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));

@@ -628,6 +628,24 @@ TEST_P(GLEntryWindowTest, PickListsFillTheLineAndFindTheEntry)
     EXPECT_EQ(textOf(form.get(), QStringLiteral("lblStatus")), QStringLiteral("Record: 2 of 2"));
 }
 
+// The account's and the project's cell buttons open their own lists; closed unchosen, the line stays as it was.
+TEST_P(GLEntryWindowTest, EachCellButtonOpensItsColumnsPickList)
+{
+    db().exec(QStringLiteral("INSERT INTO [PROJ Projects] ([PROJ ID], [PROJ Name]) VALUES ('P1', 'Bridge')"));
+    const int entry = addEntry(QStringLiteral("GL 1"));
+    addLine(entry, QStringLiteral("600000"), 25, 0, QStringLiteral("P1"));
+    open();
+    auto* lines = qobject_cast<RecordsetModel*>(child<QTableView>(form.get(), QStringLiteral("grdDataGrid"))->model());
+    ASSERT_TRUE(lines);
+    for (const auto& [column, list] : {std::pair{0, "frm_LookupCOA GL Accounts"}, std::pair{3, "frm_LookupProject Project"}}) {
+        MessageScript none;
+        const QString shown = PickListDriver::listShownBy([&] { lines->pressButton(lines->index(0, column)); });
+        UiDriver::processDeferredDeletes();
+        EXPECT_EQ(shown.toStdString(), list) << "column " << column;
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D25.00 C0.00 PP1")});
+}
+
 TEST_P(GLEntryWindowTest, DeletingALineAsksAndTheTotalsFollowTheStoredLines)
 {
     const int e = addEntry(QStringLiteral("GL 1"));

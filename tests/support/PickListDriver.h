@@ -33,4 +33,19 @@ inline void findAndSelect(PickList& list, const QString& startsWith)
     UiDriver::click(&list, QStringLiteral("CmdSelect"));
 }
 
+// The list that `open` shows modally, as "<class> <title>" (empty: none); it is closed unchosen.
+inline QString listShownBy(const std::function<void()>& open)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* list = QApplication::activeModalWidget())
+            shown = QString::fromLatin1(list->metaObject()->className()) + QLatin1Char(' ') + list->windowTitle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+    });
+    open();
+    return shown;
+}
+
 } // namespace PickListDriver
