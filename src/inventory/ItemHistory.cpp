@@ -146,7 +146,7 @@ QList<Row> rowsOf(Database& db, const QString& itemId, const Filter& filter)
         r.date = DbValue::toDate(q.value(0));
         r.type = q.value(1).toString();
         r.qty = q.value(2).toDouble();
-        r.cost = Money::fromUnits(q.value(3).toLongLong());
+        r.cost = Money::fromStored(q.value(3));
         r.docNumber = q.value(4).toString();
         r.memo = q.value(5).toString();
         r.itemId = q.value(6).toString();

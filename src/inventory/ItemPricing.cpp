@@ -52,7 +52,7 @@ Defaults readDefaults(Database& db, const QString& itemId)
         if (!DbValue::toFlag(q.value(0)))
             continue;
         if (++d.defaults == 1)
-            d.first = DefaultBreak{q.value(1).isNull() ? QString() : q.value(1).toString(), Money::fromVariant(q.value(2))};
+            d.first = DefaultBreak{q.value(1).isNull() ? QString() : q.value(1).toString(), Money::fromStored(q.value(2))};
     }
     return d;
 }

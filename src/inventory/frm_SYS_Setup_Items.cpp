@@ -360,8 +360,8 @@ void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
         if (q.next()) {
             txtPrice_[0]->setText(q.value(0).toString());
             txtPrice_[1]->setText(q.value(1).isNull() ? QString() : QString::number(q.value(1).toDouble(), 'g', 15));
-            txtPrice_[2]->setText(q.value(2).isNull() ? QString() : priceText(Money::fromVariant(q.value(2))));
-            txtPrice_[3]->setText(q.value(3).isNull() ? QString() : priceText(Money::fromVariant(q.value(3))));
+            txtPrice_[2]->setText(q.value(2).isNull() ? QString() : priceText(Money::fromStored(q.value(2))));
+            txtPrice_[3]->setText(q.value(3).isNull() ? QString() : priceText(Money::fromStored(q.value(3))));
             return;
         }
     } catch (const DbError& e) {
