@@ -125,11 +125,22 @@ SqliteStatements::Result SqliteStatements::run(const QString& key, const std::fu
     if (!s) {
         out.prepared = true;
         const QString text = textOf();
+        const void* tail = nullptr;
         const int rc = sqlite3_prepare16_v3(connection_, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
-                                            SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+                                            SQLITE_PREPARE_PERSISTENT, &s, &tail);
         if (rc != SQLITE_OK) {
             out.error = errorOf(connection_, "Unable to execute statement", QSqlError::StatementError, rc);
             sqlite3_finalize(s);
+            return out;
+        }
+        // SQLite compiles the first statement of a text only; the driver refuses a second one rather
+        // than leave it unrun, and so does this.
+        const qsizetype used = (static_cast<const QChar*>(tail) - reinterpret_cast<const QChar*>(text.utf16()));
+        if (!QStringView(text).mid(used).trimmed().isEmpty()) {
+            sqlite3_finalize(s);
+            out.error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute multiple statements at a time"),
+                                  QCoreApplication::translate("QSQLiteResult", "Only one sql statement can be executed at a time"),
+                                  QSqlError::StatementError, QString::number(SQLITE_MISUSE));
             return out;
         }
         statements_.insert(key, s);

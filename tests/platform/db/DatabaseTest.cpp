@@ -148,6 +148,10 @@ TEST_P(DatabaseTest, StatementsPastTheDriverBindAndReadAsTheDriverDoes)
     const QString missing = QStringLiteral("SELECT [Nothing] FROM [No Such Table] WHERE 1 = ?");
     EXPECT_EQ(failureOf([&] { db().scalar(missing, {1}); }), failureOf([&] { db().query(missing, {1}); }));
     EXPECT_EQ(failureOf([&] { db().scalar(missing, {1}); }).first, DbError::Kind::Syntax);
+    // A second statement in one text is refused, not left unrun.
+    const QString two = QStringLiteral("UPDATE [Bind Probe] SET [Probe Way] = ? WHERE 1 = 0; DELETE FROM [Bind Probe]");
+    EXPECT_THROW(db().exec(two, {QStringLiteral("y")}), DbError);
+    EXPECT_THROW(db().query(two, {QStringLiteral("y")}), DbError);
     // The connection goes on.
     EXPECT_EQ(db().exec(QStringLiteral("UPDATE [Bind Probe] SET [Probe Way] = ? WHERE [Probe Way] = 'exec'"), {QStringLiteral("x")}), 1);
 }
