@@ -460,7 +460,10 @@ int main(int argc, char** argv)
             });
         });
         reg(be + "/PostBatched", [db, be](benchmark::State& s) {
+            restartPeak();
+            gSizes[be + "/PostStartMB"] = peakMegabytes();
             timed(s, be + "/PostBatched", gEntries, [db] { inTransactions(*db, gEntries, gBatch, [db](int i) { postEntry(*db, i); }); });
+            gSizes[be + "/PostPeakMB"] = peakMegabytes();
         });
         reg(be + "/RawBatched", [db, be](benchmark::State& s) {
             timed(s, be + "/RawBatched", gEntries, [db] {
@@ -525,15 +528,16 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %14s %14s %7s %16s %16s %7s\n", "backend", "post entry/s", "raw entry/s", "ratio", "batched post/s",
-                "batched raw/s", "ratio");
+    std::printf("\n%-12s %14s %14s %7s %16s %16s %7s %10s\n", "backend", "post entry/s", "raw entry/s", "ratio", "batched post/s",
+                "batched raw/s", "ratio", "batch MB");
     for (auto& b : dbs) {
         const std::string be = b->backendName();
         const double post = gSeconds[be + "/Post"], raw = gSeconds[be + "/Raw"];
         const double bpost = gSeconds[be + "/PostBatched"], braw = gSeconds[be + "/RawBatched"];
         if (post > 0 && raw > 0 && bpost > 0 && braw > 0)
-            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
-                        gEntries / bpost, gEntries / braw, braw / bpost);
+            std::printf("%-12s %14.0f %14.0f %7.2f %16.0f %16.0f %7.2f %4lld>%-4lld\n", be.c_str(), gSingle / post, gSingle / raw, raw / post,
+                        gEntries / bpost, gEntries / braw, braw / bpost, (long long)gSizes[be + "/PostStartMB"],
+                        (long long)gSizes[be + "/PostPeakMB"]);
         const double same = gSeconds[be + "/SameRows"], bsame = gSeconds[be + "/SameRowsBatched"];
         if (post > 0 && same > 0 && bpost > 0 && bsame > 0)
             std::printf("%-12s %14s %14.0f %7.2f %16s %16.0f %7.2f   (floor of the same rows, one statement an entry)\n", "", "",
@@ -558,6 +562,7 @@ int main(int argc, char** argv)
                 " tables floor: the same rows by one CREATE TABLE AS over the plain join, /floor: the detail tables against it;\n"
                 " page rows: the page's rows read raw, /rows: the rendering (detail + HTML less the tables) against them;\n"
                 " page MB: resident size before the detail and its peak while built and rendered)\n");
-    std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
+    std::printf("(%d entries one per transaction, %d batched %d per transaction; %d ledger lines; %d accounts;\n"
+                " batch MB: resident size before the batched posting and its peak during it)\n", gSingle, gEntries, gBatch, gLedgerLines, kAccounts);
     return 0;
 }
