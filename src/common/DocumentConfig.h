@@ -111,8 +111,9 @@ struct DocumentConfig {
         QString reset{};    // set into the box after the message (empty: the box is left as it is)
     };
     QList<Required> required;
-    // On: one message names every empty required box (the first box's message, then the others'
-    // captions: "There is an empty data in Ship Via, Payment Terms and Date"); off: the first one alone.
+    // On: when several required boxes are empty, one message names them all by their captions after the
+    // words the first box's message starts with ("There is an empty data in Ship Via, Payment Terms and
+    // Date"), and the first takes the focus; one empty box gets its own message. Off: the first one alone.
     bool namesEveryEmptyBox = false;
     // Whether a required box is required now (a payment's boxes only while money is paid); empty: always.
     std::function<bool(DocumentForm&, const QString& control)> requiredNow;

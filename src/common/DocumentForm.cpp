@@ -1184,13 +1184,30 @@ void DocumentForm::startNew()
 
 namespace {
 
-// A caption as a message names it: without blanks around it or its closing colon.
+// A caption as a message names it: without blanks around it or doubled inside it, nor its closing colons.
 QString plainCaption(const QString& caption)
 {
-    QString name = caption.trimmed();
-    if (name.endsWith(QLatin1Char(':')))
+    QString name = caption.simplified();
+    while (name.endsWith(QLatin1Char(':')))
         name.chop(1);
     return name.trimmed();
+}
+
+// The words of a box's message before it names the box ("There is an empty data either in Customer ID":
+// "There is an empty data in "), to name several boxes after; empty when the message names none. "Either"
+// is left out: every box named is empty.
+QString startOfNaming(const QString& message)
+{
+    static const QString in = QStringLiteral(" in ");
+    QString start = message.simplified();
+    const qsizetype at = start.indexOf(in);
+    if (at < 0)
+        return {};
+    start.truncate(at + in.size());
+    static const QString eitherIn = QStringLiteral(" either in ");
+    if (start.endsWith(eitherIn))
+        start = start.chopped(eitherIn.size()) + in;
+    return start;
 }
 
 } // namespace
@@ -1203,6 +1220,7 @@ QString DocumentForm::namingEmptyBoxes(const QString& start, const QStringList& 
     QStringList names;
     for (const QString& caption : captions)
         names << plainCaption(caption);
+    names.removeDuplicates();
     if (names.size() > 1)
         names.last() = names.takeAt(names.size() - 2) + QStringLiteral(" and ") + names.last();
     return start + names.join(QStringLiteral(", "));
@@ -1224,19 +1242,19 @@ bool DocumentForm::CheckEmptyFields()
                 break;
         }
     if (!empty.isEmpty()) {
-        // One message: the first box's message, with the other empty boxes' captions after it.
+        // One box: its own message. More: one message naming them all by their captions after the words
+        // the first message that names a box starts with.
         QString message = empty.first()->message;
         if (empty.size() > 1) {
-            // The first message less its caption is the start: "There is an empty data in ".
-            const QString first = plainCaption(message);
-            const QString caption = plainCaption(captionOf(empty.first()->control));
+            QString start;
             QStringList captions;
-            for (const DocumentConfig::Required* r : empty)
-                captions << plainCaption(captionOf(r->control));
-            if (first.endsWith(caption))
-                message = namingEmptyBoxes(first.chopped(caption.size()), captions);
-            else
-                message = namingEmptyBoxes(first + QStringLiteral(", "), captions.mid(1));
+            for (const DocumentConfig::Required* r : empty) {
+                if (start.isEmpty())
+                    start = startOfNaming(r->message);
+                captions << captionOf(r->control);
+            }
+            message = start.isEmpty() ? namingEmptyBoxes(plainCaption(message) + QStringLiteral(", "), captions.mid(1))
+                                      : namingEmptyBoxes(start, captions);
         }
         // A list with nothing to choose from cannot be filled here: say where its entries come from.
         QStringList notes;
@@ -1253,6 +1271,8 @@ bool DocumentForm::CheckEmptyFields()
         for (const DocumentConfig::Required* r : empty)
             if (!r->reset.isEmpty())
                 setText(r->control, r->reset);
+        if (QWidget* first = control(empty.first()->control))
+            first->setFocus();
         return false;
     }
     // Only a document that is new gets zero totals; a document held after a failed Update keeps its own.

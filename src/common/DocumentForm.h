@@ -101,11 +101,11 @@ public:
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // The required boxes (config required) that are empty now, named in one "Empty Data" message (every
-    // one of them with config namesEveryEmptyBox); false when there was one.
+    // one of them with config namesEveryEmptyBox), the first of them given the focus; false when there was one.
     bool CheckEmptyFields();
     // A message naming empty boxes by their captions after `start`: "start A, B and C" (in a list, a
-    // caption's closing colon is dropped; one box's caption is given as it stands). For a window's own
-    // checks, such as those before a posting.
+    // caption is named once, without its closing colon or doubled blanks; one box's caption is given as it
+    // stands). For a window's own checks, such as those before a posting.
     static QString namingEmptyBoxes(const QString& start, const QStringList& captions);
     // The caption a box is shown with (its field's label), else its name.
     QString captionOf(const QString& control) const;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 
 using UiDriver::click;
@@ -95,25 +96,58 @@ TEST_P(InventoryWindowsTest, AdjustmentOpensEmptyOnANewDocumentWithItsDefaults)
     EXPECT_EQ(text("cmdAdd"), QStringLiteral("&Save"));
 }
 
-TEST_P(InventoryWindowsTest, SaveNamesTheFirstMissingHeaderField)
+// Several empty header boxes are named in one message, each by its caption, the first of them given the
+// focus; one empty box gets its own message; an empty type becomes the window's default; nothing is stored.
+TEST_P(InventoryWindowsTest, SaveNamesEveryMissingHeaderFieldInOneMessage)
 {
-    open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
-    setText("txtFields(2)", QString());
-    setText("txtFields(0)", QString());
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is an empty data  in Document ID"), QStringLiteral("Empty Data"));
-        click(button("cmdAdd"));
+    struct Case {
+        const char* name;
+        bool production;
+        QStringList emptied;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"adjustment, three boxes", false, {"txtFields(2)", "txtFields(0)", "txtFields(5)"},
+         QStringLiteral("There is an empty data in Document ID, Date and Reason")},
+        {"adjustment, every box", false, {"txtFields(0)", "txtFields(5)", "cbfields(6)", "txtFields(2)"},
+         QStringLiteral("There is an empty data in Document ID, Date, Reason and Adjustment Type")},
+        {"adjustment, the date", false, {"txtFields(0)"}, QStringLiteral("There is an empty data  in Data")},
+        {"adjustment, the reason", false, {"txtFields(5)"}, QStringLiteral("There is an empty data  in Reason")},
+        {"adjustment, the type", false, {"cbfields(6)"}, QStringLiteral("There is an empty data in Adjustment Type:")},
+        {"production, two boxes", true, {"txtFields(5)", "txtFields(0)"}, QStringLiteral("There is an empty data in Date and Description")},
+        {"production, the document ID", true, {"txtFields(2)"}, QStringLiteral("There is an empty data  in Document ID")},
+        {"production, the type", true, {"cbfields(6)"}, QStringLiteral("There is an empty data in Production Type:")},
+    };
+    const QStringList order{"txtFields(2)", "txtFields(0)", "txtFields(5)", "cbfields(6)"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.production)
+            open<frm_INV_Production>(QStringLiteral("Inventory Production"));
+        else
+            open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+        ASSERT_TRUE(UiDriver::showActive(form.get()));
+        setText("txtFields(5)", QStringLiteral("Stock count"));
+        for (const QString& box : c.emptied)
+            ASSERT_TRUE(UiDriver::setText(form.get(), box, QString()));
+        {
+            MessageScript script;
+            script.expect(c.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(button("cmdAdd"));
+        }
+        EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+        const auto first = std::find_if(order.begin(), order.end(), [&](const QString& box) { return c.emptied.contains(box); });
+        EXPECT_TRUE(form->control(*first)->hasFocus()) << first->toStdString();
+        if (c.emptied.contains(QStringLiteral("cbfields(6)"))) {
+            EXPECT_EQ(text("cbfields(6)"), c.production ? QStringLiteral("System") : QStringLiteral("Decrease"));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment]")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Production]")), 0);
+        MessageScript quiet;
+        gClosingAllForms = true;
+        form->close();
+        gClosingAllForms = false;
+        form.reset();
     }
-    setText("txtFields(2)", QStringLiteral("77"));
-    setText("txtFields(0)", today());
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is an empty data  in Reason"), QStringLiteral("Empty Data"));
-        click(button("cmdAdd"));
-    }
-    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment]")), 0);
 }
 
 TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)

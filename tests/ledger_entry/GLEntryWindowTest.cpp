@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -573,6 +574,63 @@ TEST_P(GLEntryWindowTest, ClosingWithChangesAsksToSaveThem)
         form.reset();
         EXPECT_EQ(headerValue(e, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
     }
+}
+
+// Several empty boxes are named in one message by their captions, the first of them given the focus; one
+// empty box gets its own message; an empty type becomes "System"; nothing is stored or posted.
+TEST_P(GLEntryWindowTest, SaveAndPostNameEveryEmptyBoxInOneMessage)
+{
+    addEntry(QStringLiteral("GL 1"));
+    open();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    click(buttonOf("cmdAdd"));
+    ASSERT_TRUE(form->isAdding());
+    struct Case {
+        const char* name;
+        QStringList emptied;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"three boxes", {"txtFields(5)", "txtFields(3)", "txtFields(0)"}, QStringLiteral("There is an empty data in Date, Reference and Description")},
+        {"with the type", {"cbfields(6)", "txtFields(3)", "txtFields(5)"},
+         QStringLiteral("There is an empty data in Reference, Description and GL Type")},
+        {"the reference", {"txtFields(3)"}, QStringLiteral("There is an empty data in Reference:")},
+        {"the type", {"cbfields(6)"}, QStringLiteral("There is an empty data in GL Type:")},
+    };
+    const QStringList order{"txtFields(0)", "txtFields(3)", "txtFields(5)", "cbfields(6)"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString day = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+        for (const auto& [box, filled] : {std::pair{"txtFields(0)", day}, std::pair{"txtFields(3)", QStringLiteral("Lease")},
+                                          std::pair{"txtFields(5)", QStringLiteral("Rent")}, std::pair{"cbfields(6)", QStringLiteral("Assembly")}})
+            ASSERT_TRUE(UiDriver::setText(form.get(), QString::fromLatin1(box), c.emptied.contains(QString::fromLatin1(box)) ? QString() : filled));
+        {
+            MessageScript script;
+            script.expect(c.message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(buttonOf("cmdAdd"));
+        }
+        EXPECT_TRUE(form->isAdding());
+        const auto first = std::find_if(order.begin(), order.end(), [&](const QString& box) { return c.emptied.contains(box); });
+        EXPECT_TRUE(form->control(*first)->hasFocus()) << first->toStdString();
+        EXPECT_EQ(textOf(form.get(), QStringLiteral("cbfields(6)")),
+                  c.emptied.contains(QStringLiteral("cbfields(6)")) ? QStringLiteral("System") : QStringLiteral("Assembly"));
+        EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    }
+
+    // Post of a stored entry whose boxes were emptied: the same message, and the entry stays as stored.
+    click(buttonOf("cmdCancel"));
+    ASSERT_FALSE(form->isAdding());
+    const int entry = shownEntry();
+    ASSERT_TRUE(UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QString()));
+    ASSERT_TRUE(UiDriver::setText(form.get(), QStringLiteral("txtFields(5)"), QString()));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Reference and Description"), QStringLiteral("Empty Data"));
+        click(buttonOf("cmdPost"));
+    }
+    EXPECT_TRUE(form->control(QStringLiteral("txtFields(3)"))->hasFocus());
+    EXPECT_FALSE(posted(entry));
+    EXPECT_EQ(headerValue(entry, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
 }
 
 // A new entry closed with Yes is saved with the checks of its Save button.

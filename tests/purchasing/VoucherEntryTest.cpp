@@ -381,7 +381,7 @@ TEST_P(VoucherEntryTest, ClosingWhileAddingAsksAndSavesOnlyWhatPassesItsChecks)
     MessageScript script;
     // Yes: the checks run first; the empty boxes, all named, keep the window open with the new voucher.
     script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::Yes);
-    script.expect(QStringLiteral("There is an empty data either in Vendor ID, Ship Via, Payment Terms and Payment Method"),
+    script.expect(QStringLiteral("There is an empty data in Vendor ID, Ship Via, Payment Terms and Payment Method"),
                   QStringLiteral("Empty Data"));
     EXPECT_FALSE(form->close());
     script.verify();

@@ -374,24 +374,31 @@ TEST_P(CreditReturnGuardsTest, ReturnLinesThatSumToZeroZeroTheStoredTotals)
         EXPECT_EQ(headerMoney(doc, QString::fromLatin1(column)), Money()) << column;
 }
 
-TEST_P(CreditReturnGuardsTest, RequiredBoxesAreTestedInTheirOrder)
+// Each required box empty alone gets its own message; emptied all at once, they are named in one message in
+// the order they are tested, by the captions the window shows, and the first takes the focus.
+TEST_P(CreditReturnGuardsTest, RequiredBoxesAreNamedInTheirOrder)
 {
     struct Kind {
         bool credit;
         QStringList boxes;
         QStringList messages;
+        QString all;
     };
     const QString e = QStringLiteral("There is an empty data in ");
+    const QString customer = QStringLiteral("There is an empty data either in Customer ID");
     const Kind kinds[] = {
         {true,
-         {"txtFields(14)", "cbPurchase(2)", "cbPurchase(6)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)", "txtFields(6)"},
-         {e + "Purchase Order ", e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recuring ", e + "Date: ",
-          e + "Due Date"}},
+         {"txtFieldsCust(0)", "txtFields(14)", "cbPurchase(2)", "cbPurchase(6)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)",
+          "txtFields(6)"},
+         {customer, e + "Purchase Order ", e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recuring ", e + "Date: ",
+          e + "Due Date"},
+         e + "Customer ID, Purchase Order, Ship Via, Salesperson, Sales Tax, Payment Terms, Recuring, Date and Due Date"},
         {false,
-         {"cbPurchase(2)", "cbPurchase(244)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)", "txtFields(6)", "txtFields(20)",
-          "txtFields(14)"},
-         {e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recurring ", e + "Date: ", e + "Due Date: ",
-          e + "Ship Date: ", e + "Purchase Order "}},
+         {"txtFieldsCust(0)", "cbPurchase(2)", "cbPurchase(244)", "cbPurchase(3)", "cbPurchase(5)", "cbPurchase(15)", "txtFields(7)", "txtFields(6)",
+          "txtFields(20)", "txtFields(14)"},
+         {customer, e + "Ship Via", e + "Salesperson", e + "Sales Tax", e + "Payment Terms", e + "Recurring ", e + "Date: ", e + "Due Date: ",
+          e + "Ship Date: ", e + "Purchase Order "},
+         e + "Customer ID, Ship Via, Salesperson, Sales Tax, Payment Terms, Recurring, Date, Due Date, Ship Date and Purchase Order"},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.credit ? "credit memo" : "return");
@@ -402,24 +409,29 @@ TEST_P(CreditReturnGuardsTest, RequiredBoxesAreTestedInTheirOrder)
             open<frm_AR_Credit_Entry>();
         else
             open<frm_AR_Return_Entry>();
-        script.expect(QStringLiteral("There is an empty data either in Customer ID"), QStringLiteral("Empty Data"), Icon::Information, Buttons::Ok);
-        click(button(QStringLiteral("cmdAdd")));
-        script.verify();
+        ASSERT_TRUE(UiDriver::showActive(form.get()));
         click(button(QStringLiteral("cmdLookupAdd")));
         if (!k.credit)
             setText(QStringLiteral("txtFields(20)"), dateText(QDate::currentDate()));
-        // Emptied all at once, each message names the first empty box left.
         QStringList kept;
         for (const QString& b : k.boxes)
-            kept << text(b);
-        for (const QString& b : k.boxes)
-            setText(b, QString());
+            kept << (text(b).isEmpty() ? QStringLiteral("x") : text(b));
         for (qsizetype i = 0; i < k.boxes.size(); ++i) {
+            SCOPED_TRACE(k.boxes[i].toStdString());
+            setText(k.boxes[i], QString());
             script.expect(k.messages[i], QStringLiteral("Empty Data"), Icon::Information, Buttons::Ok);
             click(button(QStringLiteral("cmdAdd")));
             script.verify();
-            setText(k.boxes[i], kept[i].isEmpty() ? QStringLiteral("x") : kept[i]);
+            setText(k.boxes[i], kept[i]);
         }
+        // Emptied from the last to the first: the message keeps the window's order.
+        for (qsizetype i = k.boxes.size() - 1; i >= 0; --i)
+            setText(k.boxes[i], QString());
+        script.expect(k.all, QStringLiteral("Empty Data"), Icon::Information, Buttons::Ok);
+        click(button(QStringLiteral("cmdAdd")));
+        script.verify();
+        EXPECT_TRUE(form->control(k.boxes.first())->hasFocus());
+        EXPECT_EQ(form->state(), DocumentForm::State::Adding);
         EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
         form->close();
         form.reset();

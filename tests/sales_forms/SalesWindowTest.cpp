@@ -346,18 +346,28 @@ TEST_P(SalesWindowTest, RefusalsSayWhy)
     script.expect(QStringLiteral("First save record!"), QString());
     click(button("cmdPrint"));
 
-    script.expect(QStringLiteral("There is an empty data either in Customer ID"), QStringLiteral("Empty Data"), Messages::Icon::Information,
-                  Messages::Buttons::Ok);
+    // Every empty box is named in one message, by the captions the window shows; the first takes the focus.
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    script.expect(QStringLiteral("There is an empty data in Customer ID, Ship To ID, Ship Via, Salesperson, Sales Tax, Payment Terms and Ship Date"),
+                  QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdAdd"));
     EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_TRUE(form->control(QStringLiteral("txtFieldsCust(0)"))->hasFocus());
 
     click(button("cmdLookupAdd"));
     setText("txtFieldsShip(0)", QString());
+    script.expect(QStringLiteral("There is an empty data in Ship To ID and Ship Date"), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    EXPECT_TRUE(form->control(QStringLiteral("txtFieldsShip(0)"))->hasFocus());
+    // One empty box: its own message.
+    setText("txtFields(20)", shipDate());
     script.expect(QStringLiteral("There is an empty data either in Shipping ID"), QStringLiteral("Empty Data"));
     click(button("cmdAdd"));
     setText("txtFieldsShip(0)", QStringLiteral("C1"));
+    setText("txtFields(20)", QString());
     script.expect(QStringLiteral("There is an empty data in Ship Date:  "), QStringLiteral("Empty Data"));
     click(button("cmdAdd"));
+    EXPECT_TRUE(form->control(QStringLiteral("txtFields(20)"))->hasFocus());
     setText("txtFields(4)", QString());
     setText("txtFields(20)", shipDate());
     script.expect(QStringLiteral("There is an empty data in Date:  "), QStringLiteral("Empty Data"));

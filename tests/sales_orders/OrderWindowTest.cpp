@@ -87,6 +87,13 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     EXPECT_EQ(text("cbPurchase(244)"), QStringLiteral("E1 : Ann"));
     EXPECT_EQ(text("cbPurchase(3)"), QStringLiteral("T1 : Metro"));
     EXPECT_EQ(text("txtFields(29)"), QStringLiteral("8.25"));
+    // The date emptied as well: one message names both.
+    const QString date = text("txtFields(6)");
+    setText("txtFields(6)", QString());
+    script.expect(QStringLiteral("There is an empty data in Date and Ship Date"), QStringLiteral("Empty Data"));
+    click(button("cmdAdd"));
+    script.verify();
+    setText("txtFields(6)", date);
     script.expect(QStringLiteral("There is an empty data in Ship Date: "), QStringLiteral("Empty Data"));
     click(button("cmdAdd"));
     script.verify();
@@ -320,8 +327,9 @@ TEST_P(OrderWindowTest, CreateInvoiceAsksOnlyForWhatTheInvoiceNeeds)
     ASSERT_TRUE(UiDriver::typeInto(form.get(), QStringLiteral("txtFields(14)"), QStringLiteral("PO-9")));
     createInvoiceSays(QStringLiteral("Are you sure you want to create an invoice from this order?"));
 
+    // Both of the payment's boxes empty: one message names them.
     typePaid(QStringLiteral("10"));
-    createInvoiceSays(empty + QStringLiteral("Payment methods "));
+    createInvoiceSays(empty + QStringLiteral("Payment methods and Bank Account"));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(16)"), QStringLiteral("Check")));
     createInvoiceSays(empty + QStringLiteral("Bank Account"));
     setText("txtFields(35)", QStringLiteral("110000"));
@@ -330,6 +338,12 @@ TEST_P(OrderWindowTest, CreateInvoiceAsksOnlyForWhatTheInvoiceNeeds)
     typePaid(QStringLiteral("0"));
     setText("txtFields(35)", QString());
     createInvoiceSays(QStringLiteral("Are you sure you want to create an invoice from this order?"));
+
+    // With another box, the purchase order is named by its caption.
+    setText("txtFields(14)", QString());
+    typePaid(QStringLiteral("10"));
+    createInvoiceSays(empty + QStringLiteral("Purchase Order and Bank Account"));
+    EXPECT_TRUE(form->control(QStringLiteral("txtFields(14)"))->hasFocus());
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
 }
 
