@@ -1242,8 +1242,8 @@ bool DocumentForm::CheckEmptyFields()
                 break;
         }
     if (!empty.isEmpty()) {
-        // One box: its own message. More: one message naming them all by their captions after the words
-        // the first message that names a box starts with.
+        // One box: its own message. More: one message naming them all by their captions, after the words
+        // of the first message that names its box (when none does, the first box's message alone).
         QString message = empty.first()->message;
         if (empty.size() > 1) {
             QString start;
@@ -1253,8 +1253,8 @@ bool DocumentForm::CheckEmptyFields()
                     start = startOfNaming(r->message);
                 captions << captionOf(r->control);
             }
-            message = start.isEmpty() ? namingEmptyBoxes(plainCaption(message) + QStringLiteral(", "), captions.mid(1))
-                                      : namingEmptyBoxes(start, captions);
+            if (!start.isEmpty())
+                message = namingEmptyBoxes(start, captions);
         }
         // A list with nothing to choose from cannot be filled here: say where its entries come from.
         QStringList notes;
