@@ -112,8 +112,8 @@ struct DocumentConfig {
     };
     QList<Required> required;
     // On: when several required boxes are empty, one message names them all by their captions after the
-    // words the first box's message starts with ("There is an empty data in Ship Via, Payment Terms and
-    // Date"), and the first takes the focus; one empty box gets its own message. Off: the first one alone.
+    // words of the first message that names its box ("There is an empty data in Ship Via, Payment Terms
+    // and Date"), and the first takes the focus; one empty box gets its own message. Off: the first alone.
     bool namesEveryEmptyBox = false;
     // Whether a required box is required now (a payment's boxes only while money is paid); empty: always.
     std::function<bool(DocumentForm&, const QString& control)> requiredNow;
