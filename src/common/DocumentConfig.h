@@ -110,11 +110,10 @@ struct DocumentConfig {
         QString message;
         QString reset{};    // set into the box after the message (empty: the box is left as it is)
     };
+    // When several are empty, one message names them all by their captions after the words of the first
+    // message that names its box ("There is an empty data in Ship Via, Payment Terms and Date"), and the
+    // first takes the focus; one empty box gets its own message.
     QList<Required> required;
-    // On: when several required boxes are empty, one message names them all by their captions after the
-    // words of the first message that names its box ("There is an empty data in Ship Via, Payment Terms
-    // and Date"), and the first takes the focus; one empty box gets its own message. Off: the first alone.
-    bool namesEveryEmptyBox = false;
     // Whether a required box is required now (a payment's boxes only while money is paid); empty: always.
     std::function<bool(DocumentForm&, const QString& control)> requiredNow;
     // Money boxes a new document's first save sets to zero (never an existing document's).

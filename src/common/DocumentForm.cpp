@@ -1236,11 +1236,8 @@ bool DocumentForm::CheckEmptyFields()
 {
     QList<const DocumentConfig::Required*> empty;
     for (const DocumentConfig::Required& r : config_.required)
-        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control))) {
+        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control)))
             empty << &r;
-            if (!config_.namesEveryEmptyBox)
-                break;
-        }
     if (!empty.isEmpty()) {
         // One box: its own message. More: one message naming them all by their captions, after the words
         // of the first message that names its box (when none does, the first box's message alone).

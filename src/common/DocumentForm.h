@@ -100,8 +100,8 @@ public:
     void cmdFind_Click(const QString& buttonName);
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    // The required boxes (config required) that are empty now, named in one "Empty Data" message (every
-    // one of them with config namesEveryEmptyBox), the first of them given the focus; false when there was one.
+    // The required boxes (config required) that are empty now, all named in one "Empty Data" message, the
+    // first of them given the focus; false when there was one.
     bool CheckEmptyFields();
     // A message naming empty boxes by their captions after `start`: "start A, B and C" (in a list, a
     // caption is named once, without its closing colon or doubled blanks; one box's caption is given as it

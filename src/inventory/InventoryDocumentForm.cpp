@@ -96,7 +96,6 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
                   {kDate, empty + QStringLiteral("Data"), {}},
                   {kMemo, empty + kind.memoName, {}},
                   {kType, QStringLiteral("There is an empty data in ") + kind.typeLabel, kind.defaultType}};
-    c.namesEveryEmptyBox = true;
 
     c.lineColumns = kind.lineColumns;
     c.keyColumn = 0;

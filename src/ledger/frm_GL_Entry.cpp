@@ -130,7 +130,6 @@ DocumentConfig frm_GL_Entry::makeConfig()
             if (def.control == box)
                 c.required << DocumentConfig::Required{box, empty + def.label, {}};
     c.required << DocumentConfig::Required{kType, empty + QStringLiteral("GL Type:"), GL_Entry_Module::kTypeSystem};
-    c.namesEveryEmptyBox = true;
 
     // The account is typed or picked; either way it must be an account of the chart that takes postings.
     auto account = lineColumn(QStringLiteral("Account No"), QStringLiteral("GL TRANSD Account"), false);

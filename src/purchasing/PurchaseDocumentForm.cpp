@@ -468,7 +468,6 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
             return control != tf(PurchaseBox::BankAccount) || w.money(tf(PurchaseBox::AmountPaid)) > Money();
         };
     }
-    c.namesEveryEmptyBox = true;
     c.zeroOnFirstSave = {tf(PurchaseBox::Subtotal), tf(PurchaseBox::Discount), tf(PurchaseBox::MiscCharges), tf(PurchaseBox::Shipping),
                          tf(PurchaseBox::Total)};
 

@@ -123,7 +123,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     f.add(QStringLiteral("chkTaxFreight"), QStringLiteral("Tax Freight?"), QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
     f.add(tf(SalesBox::Total), quote ? QStringLiteral("  Total: ") : QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
-    c.namesEveryEmptyBox = true;
     const QString empty = QStringLiteral("There is an empty data in ");
     c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                   {ship(0), QStringLiteral("There is an empty data either in Shipping ID")}};

@@ -123,7 +123,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     f.add(tf(SalesBox::Total), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
     // Required before a save or a post, in this order; the bank account only when money is paid.
-    c.namesEveryEmptyBox = true;
     const QString empty = QStringLiteral("There is an empty data in ");
     if (kind.memo) {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
