@@ -26,9 +26,10 @@
 // SQLite's own interface (SqliteStatements); the periods are read once a transaction
 // (Database::transactionMemo); the totals are one keyed statement an account. 0.59 of the floor became
 // 0.83-0.86. On PostgreSQL the periods read once a transaction save 2 of an entry's 5 round trips, and an
-// entry's savepoint release goes with the next entry's start (1 more): what is left is 2 round trips
-// (the savepoint, the one statement of header, lines, balances and totals with its tests and locks,
-// about 0.12 ms of the server's time with its plan cached) against the second floor's one.
+// entry's savepoint (with the release of the entry before) goes with its one statement of header, lines,
+// balances and totals in one round trip (libpq's pipeline, ServerPipeline): one round trip an entry, as
+// the second floor's. What is left beyond it is the savepoint's own work on the server and the
+// statement's tests and locks (about 0.12 ms of the server's time, its plan cached).
 //
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
 // --page keeps the rendered page in FILE (to compare two builds' pages).

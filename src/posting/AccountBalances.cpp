@@ -206,11 +206,11 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
 
     QSet<QString> balanced, totalled;
     if (!queries.isEmpty()) {
-        QSqlQuery& q = db.execCached(QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL "))),
-                                     params);
-        while (q.next()) {
-            const int kind = q.value(0).toInt();
-            const QString text = q.value(1).toString();
+        const QList<QSqlRecord> answered =
+            db.rowsOfWrite(QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL "))), params);
+        for (const QSqlRecord& r : answered) {
+            const int kind = r.value(0).toInt();
+            const QString text = r.value(1).toString();
             if (kind == 0 && alongside)
                 alongside->result = text;
             else if (kind == 1)
@@ -218,7 +218,6 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
             else if (kind == 2)
                 totalled.insert(text);
         }
-        q.finish();
     }
 
     // The first account, in order, that add() would have stopped at.

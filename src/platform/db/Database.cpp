@@ -4,6 +4,7 @@
 #include "platform/db/CompanyFile.h"
 #include "platform/db/Money.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerPipeline.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/SqliteFunctions.h"
 
@@ -228,6 +229,33 @@ void Database::ensureConnected()
 {
     if (lost_ && depth_ == 0)
         reconnect();
+    sendUnsentLevels();
+}
+
+QStringList Database::unsentLevels() const
+{
+    QStringList commands;
+    if (unsentRelease_ > 0)
+        commands << QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(unsentRelease_);
+    if (unsentStart_ > 0)
+        commands << QStringLiteral("SAVEPOINT torvik_sp%1").arg(unsentStart_);
+    return commands;
+}
+
+void Database::sendUnsentLevels()
+{
+    // Only a level's start must reach the server before the next statement; a release alone waits on.
+    if (unsentStart_ == 0)
+        return;
+    const QStringList commands = unsentLevels();
+    unsentRelease_ = unsentStart_ = 0;
+    for (const QString& sql : commands) {
+        QSqlQuery q(db_);
+        ++requests_;
+        const StatementWatch::Scope watched(waitTarget_);
+        if (!q.exec(sql))
+            fail(q.lastError(), sql);
+    }
 }
 
 void Database::reconnect()
@@ -238,8 +266,9 @@ void Database::reconnect()
     }
     // The prepared statements and work tables went with the old session.
     memos_.clear();
-    unsentRelease_ = 0;
+    unsentRelease_ = unsentStart_ = 0;
     statements_.clear();
+    serverStatements_.clear();
     catalog_.clear();
     db_.close();
     openSession();
@@ -515,6 +544,36 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
     return q;
 }
 
+QList<QSqlRecord> Database::rowsOfWrite(const QString& sql, const QVariantList& params)
+{
+    if (unsentStart_ == 0 || !ServerPipeline::available(db_))
+        return rows(sql, params);
+    // The level's start (and the release before it) and the statement in one round trip.
+    QString prepare;
+    auto it = serverStatements_.constFind(sql);
+    if (it == serverStatements_.cend()) {
+        prepare = Dialect::numberedPlaceholders(translatedText(sql));
+        it = serverStatements_.insert(sql, QStringLiteral("torvik_stmt_%1").arg(serverStatements_.size() + 1));
+    }
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params)
+        values.append(toDb(p));
+    const QStringList commands = unsentLevels();
+    unsentRelease_ = unsentStart_ = 0;
+    forgetMemosIfWritten(sql);
+    ++requests_;
+    const StatementWatch::Scope watched(waitTarget_);
+    ServerPipeline::Answer a = ServerPipeline::run(db_, commands, *it, prepare, values);
+    if (!a.ok()) {
+        // A statement prepared in a pipeline that failed may not be there: prepared again next time.
+        if (!prepare.isEmpty())
+            serverStatements_.remove(sql);
+        fail(a.error, sql);
+    }
+    return a.rows;
+}
+
 QSqlRecord Database::recordOf(const QString& sql, const QVariantList& params)
 {
     return readingAgainIfLost(sql, [&] {
@@ -542,6 +601,7 @@ bool Database::relationExists(const QString& name)
 void Database::createTempTable(const QString& name, const QString& columns, TempTableLayout layout)
 {
     dropTempTable(name);
+    sendUnsentLevels();
     QSqlQuery q(db_);
     ++requests_;
     const QString create = dialect_.createTempTable(name, columns, layout);
@@ -636,12 +696,12 @@ void Database::beginLevel(bool immediate)
             if (!q.exec(sql))
                 fail(q.lastError(), sql);
         });
-    } else if (unsentRelease_ == depth_) {
-        // The level before at this depth is released with this one's start, in one round trip. The
-        // driver answers with the first statement's outcome: were the savepoint refused after the
-        // release, the transaction would be left failed, and the level's first statement says so.
-        unsentRelease_ = 0;
-        savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1; SAVEPOINT torvik_sp%1").arg(depth_));
+    } else if (backend() == Backend::PostgreSQL) {
+        // On a server a level's start is sent with the next statement: before it (ensureConnected()), or
+        // in one round trip with it (rowsOfWrite()), after the release of the level before at this
+        // depth when that is unsent too. A level that runs nothing costs nothing.
+        sendUnsentLevels();
+        unsentStart_ = depth_;
     } else {
         savepointStatement(QStringLiteral("SAVEPOINT torvik_sp%1").arg(depth_));
     }
@@ -659,18 +719,21 @@ void Database::commitLevel()
         if (!q.exec(QStringLiteral("COMMIT")))
             fail(q.lastError(), QStringLiteral("COMMIT"));
     } else if (backend() == Backend::PostgreSQL) {
-        // On a server the release waits for the next statement of the transaction's own that needs it:
-        // the next level's start (a batch posting opens one per entry), which sends both at once. Till
-        // then the enclosing level's statements run inside the released savepoint, which changes
-        // nothing: the enclosing level's commit or rollback ends it with them, and a release of an
-        // enclosing savepoint releases it too.
-        unsentRelease_ = depth_ - 1;
+        // On a server the release waits for the next level's start at this depth (a batch posting opens
+        // one per entry), which goes with it. Till then the enclosing level's statements run inside the
+        // released savepoint, which changes nothing: the enclosing level's commit or rollback ends it
+        // with them, and a release of an enclosing savepoint releases it too. A level whose start was
+        // never sent ran nothing: there is nothing to release.
+        if (unsentStart_ == depth_ - 1)
+            unsentStart_ = 0;
+        else
+            unsentRelease_ = depth_ - 1;
     } else {
         savepointStatement(QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(depth_ - 1));
     }
     --depth_;
     if (depth_ == 0) {
-        unsentRelease_ = 0;
+        unsentRelease_ = unsentStart_ = 0;
         memos_.clear();
         runAfterTransaction();
     }
@@ -712,8 +775,13 @@ void Database::rollbackLevel()
         return;
     --depth_;
     memos_.clear();
+    if (depth_ > 0 && unsentStart_ == depth_) {
+        // The level's start was never sent: it ran nothing, so there is nothing to take back.
+        unsentStart_ = 0;
+        return;
+    }
     // Rolling back to a savepoint takes the released ones after it with it.
-    unsentRelease_ = 0;
+    unsentRelease_ = unsentStart_ = 0;
     QSqlQuery q(db_);
     if (depth_ == 0) {
         ++requests_;
@@ -733,6 +801,28 @@ void Database::rollbackLevel()
 }
 
 namespace DbValue {
+
+bool bindsAsNull(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
 
 QString text(const QVariant& v)
 {

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 #include <any>
 #include <functional>
@@ -62,6 +63,9 @@ public:
     // Runs a statement through the statement cache and leaves its result for the caller to read; the
     // caller must finish() the query before running the same statement again.
     QSqlQuery& execCached(const QString& sql, const QVariantList& params = {});
+    // All rows of a statement that writes and answers whole numbers and texts (a posting's one statement),
+    // through the statement cache. On a server a level's start not yet sent goes with it, in one round trip.
+    QList<QSqlRecord> rowsOfWrite(const QString& sql, const QVariantList& params = {});
     // The first row of a query as a record (empty when there is none), through the statement cache.
     QSqlRecord recordOf(const QString& sql, const QVariantList& params = {});
     // Runs "INSERT ... RETURNING <col>" and answers the returned value.
@@ -161,6 +165,12 @@ private:
     // On a server: the number of a savepoint released by its level's commit but not yet told the
     // server (0: none); it is always the savepoint the next level at depth_ would open.
     int unsentRelease_ = 0;
+    // On a server: the number of a level's savepoint not yet sent (0: none), sent with the next statement.
+    int unsentStart_ = 0;
+    QStringList unsentLevels() const;
+    void sendUnsentLevels();
+    // The program's statements prepared on the server for rowsOfWrite(), by their names there.
+    QHash<QString, QString> serverStatements_;
     bool lost_ = false;
     // What a statement that waits long on this connection waits on: shown, and on a server its path tried.
     StatementWatch::Target waitTarget_;
@@ -182,6 +192,9 @@ QVariant dateOrNull(const QDate& d);
 QDate toDate(const QVariant& v);
 QDateTime toDateTime(const QVariant& v);
 bool toFlag(const QVariant& v);
+// Whether a value binds as NULL, as the drivers take it: besides an empty variant, a null text or
+// bytes, an invalid date, time or timestamp, a null id.
+bool bindsAsNull(const QVariant& v);
 // The characters of a text as both databases count them against a declared length: code points, so
 // that an emoji (two UTF-16 units) is one.
 qsizetype characterCount(QStringView text);

@@ -110,6 +110,30 @@ QString Dialect::translate(const QString& sql) const
     return rewriteIdentifiers(sql);
 }
 
+QString Dialect::numberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + sql.size() / 8);
+    QChar quote;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            // A doubled quote inside closes and opens again: the text stays whole either way.
+            if (ch == quote)
+                quote = QChar();
+            out += ch;
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += ch;
+        } else if (ch == u'?') {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 QString Dialect::adaptDdl(const QString& ddl) const
 {
     static const QRegularExpression identity(QStringLiteral("INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT"),

@@ -24,6 +24,9 @@ public:
     Backend backend() const { return backend_; }
 
     QString translate(const QString& sql) const;
+    // A translated statement with its "?" marks numbered $1, $2, ... in order, as a server's prepared
+    // statement takes them; a "?" inside a quoted text or name stays.
+    static QString numberedPlaceholders(const QString& sql);
     // DDL of the schema script: identity columns, and (SQLite) column lengths enforced by CHECKs.
     QString adaptDdl(const QString& ddl) const;
     // The column definitions and constraints between the outermost parentheses of a CREATE TABLE, split at

@@ -1,11 +1,12 @@
 #include "platform/db/SqliteStatements.h"
 
+#include "platform/db/Database.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -17,30 +18,6 @@ QSqlError errorOf(sqlite3* connection, const char* what, QSqlError::ErrorType ty
                      QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(connection))), type, QString::number(code));
 }
 
-// What the driver binds as NULL: besides an empty variant, a null text or bytes and an invalid date,
-// time or timestamp.
-bool bindsNull(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDateTime:
-        return !static_cast<const QDateTime*>(v.constData())->isValid();
-    case QMetaType::QDate:
-        return !static_cast<const QDate*>(v.constData())->isValid();
-    case QMetaType::QTime:
-        return !static_cast<const QTime*>(v.constData())->isValid();
-    case QMetaType::QUuid:
-        return static_cast<const QUuid*>(v.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
 int bindText(sqlite3_stmt* s, int i, const QString& text)
 {
     return sqlite3_bind_text16(s, i, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
@@ -50,7 +27,7 @@ int bindText(sqlite3_stmt* s, int i, const QString& text)
 // they are, a timestamp or time as its ISO text, anything else as its text.
 int bindValue(sqlite3_stmt* s, int i, const QVariant& v)
 {
-    if (bindsNull(v))
+    if (DbValue::bindsAsNull(v))
         return sqlite3_bind_null(s, i);
     switch (v.typeId()) {
     case QMetaType::QByteArray: {

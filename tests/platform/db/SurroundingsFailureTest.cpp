@@ -1,5 +1,6 @@
 #include "SampleTables.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Money.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
 #include "support/TcpRelay.h"
@@ -140,6 +141,50 @@ TEST_P(SurroundingsFailureTest, ATransactionCutMidwayKeepsNothingAndTheNextOneCo
     }
     EXPECT_EQ(samples(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample]")).toString(), QStringLiteral("whole"));
+}
+
+// A level's statement that goes with the level's start in one round trip (rowsOfWrite): its rows, a
+// refusal that takes back the level alone, and a cut session, after which the next transaction works.
+TEST_P(SurroundingsFailureTest, AStatementSentWithItsLevelsStartAnswersFailsAndConnectsAgainLikeAnyOther)
+{
+    const QString add = QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount]) VALUES (?, ?) "
+                                       "RETURNING [Sample ID], [Sample Name]");
+    const auto level = [&](const QString& name) {
+        Transaction l(db());
+        const QList<QSqlRecord> rows = db().rowsOfWrite(add, {name, QVariant::fromValue(Money::fromCents(5))});
+        l.commit();
+        return rows;
+    };
+    {
+        Transaction t(db());
+        const QList<QSqlRecord> first = level(QStringLiteral("a"));
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_GT(first[0].value(0).toInt(), 0);
+        EXPECT_EQ(first[0].value(1).toString(), QStringLiteral("a"));
+        EXPECT_EQ(failureOf([&] { level(QStringLiteral("a")); }).kind(), DbError::Kind::UniqueViolation);
+        EXPECT_EQ(level(QStringLiteral("b")).size(), 1) << "the refused level alone was taken back";
+        t.commit();
+    }
+    EXPECT_EQ(samples(), 2);
+    if (GetParam() != Backend::PostgreSQL)
+        return;
+    {
+        Transaction t(db());
+        level(QStringLiteral("c"));
+        cutServerSession(db());
+        const DbError e = failureOf([&] { level(QStringLiteral("d")); });
+        EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.what();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The connection to the server"))) << e.text().toStdString();
+    }
+    {
+        Transaction t(db()); // connects again
+        EXPECT_EQ(level(QStringLiteral("e")).size(), 1);
+        t.commit();
+    }
+    QStringList names;
+    for (const QSqlRecord& r : db().rows(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample] ORDER BY [Sample Name]")))
+        names << r.value(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e")}));
 }
 
 TEST_P(SurroundingsFailureTest, AServerThatCannotBeReachedIsSaidSoWithoutTheDriversWords)

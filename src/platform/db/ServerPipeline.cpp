@@ -1,0 +1,150 @@
+#include "platform/db/ServerPipeline.h"
+
+#include "platform/db/Database.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ServerPipeline {
+
+namespace {
+
+PGconn* connectionOf(QSqlDatabase& db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // libpq's PGconn is a typedef of struct pg_conn, and the driver's type is named by either.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+struct ResultFree {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// A failure worded as the driver words one: its text, the server's message and the SQLSTATE code.
+QSqlError errorOf(PGconn* conn, const PGresult* r)
+{
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const char* message = r ? PQresultErrorMessage(r) : nullptr;
+    if (!message || !*message)
+        message = PQerrorMessage(conn);
+    return QSqlError(QStringLiteral("QPSQL: Unable to create query"), QString::fromUtf8(message), QSqlError::StatementError,
+                     state ? QString::fromLatin1(state) : QString());
+}
+
+QList<QSqlRecord> rowsOf(const PGresult* r)
+{
+    QList<QSqlRecord> rows;
+    const int columns = PQnfields(r);
+    QSqlRecord shape;
+    for (int c = 0; c < columns; ++c) {
+        const Oid type = PQftype(r, c);
+        const bool whole = type == 20 || type == 21 || type == 23; // int8, int2, int4
+        shape.append(QSqlField(QString::fromUtf8(PQfname(r, c)), whole ? QMetaType::fromType<qlonglong>() : QMetaType::fromType<QString>()));
+    }
+    for (int i = 0; i < PQntuples(r); ++i) {
+        QSqlRecord row = shape;
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(r, i, c))
+                continue;
+            const QByteArray text(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            if (row.field(c).metaType() == QMetaType::fromType<qlonglong>())
+                row.setValue(c, text.toLongLong());
+            else
+                row.setValue(c, QString::fromUtf8(text));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// A value as text, as the server reads a parameter of unknown type; no value for NULL.
+std::optional<QByteArray> textOf(const QVariant& v)
+{
+    if (DbValue::bindsAsNull(v))
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return QByteArray(v.toBool() ? "true" : "false");
+    case QMetaType::Double:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+bool available(QSqlDatabase& db)
+{
+    return connectionOf(db) != nullptr;
+}
+
+Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, const QString& prepareText, const QVariantList& params)
+{
+    Answer out;
+    PGconn* conn = connectionOf(db);
+    if (!conn || PQstatus(conn) != CONNECTION_OK || !PQenterPipelineMode(conn)) {
+        out.error = errorOf(conn, nullptr);
+        return out;
+    }
+    // Sent, then read in order: one answer per statement, the failure of the first that fails.
+    int sent = 0;
+    bool sending = true;
+    for (const QString& c : commands)
+        sending = sending && PQsendQueryParams(conn, c.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) && ++sent;
+    const QByteArray statement = name.toUtf8();
+    if (!prepareText.isEmpty())
+        sending = sending && PQsendPrepare(conn, statement.constData(), prepareText.toUtf8().constData(), 0, nullptr) && ++sent;
+    std::vector<std::optional<QByteArray>> texts;
+    texts.reserve(size_t(params.size()));
+    std::vector<const char*> values;
+    values.reserve(size_t(params.size()));
+    for (const QVariant& p : params) {
+        texts.push_back(textOf(p));
+        values.push_back(texts.back() ? texts.back()->constData() : nullptr);
+    }
+    sending = sending && PQsendQueryPrepared(conn, statement.constData(), int(values.size()), values.data(), nullptr, nullptr, 0) && ++sent;
+    sending = PQpipelineSync(conn) && sending;
+
+    for (int i = 0; i < sent; ++i) {
+        const Result r(PQgetResult(conn));
+        if (!r) {
+            if (!out.error.isValid())
+                out.error = errorOf(conn, nullptr);
+            break;
+        }
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status == PGRES_TUPLES_OK && i == sent - 1)
+            out.rows = rowsOf(r.get());
+        else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !out.error.isValid())
+            out.error = errorOf(conn, status == PGRES_PIPELINE_ABORTED ? nullptr : r.get());
+        // Each statement's answer ends with an empty one.
+        while (PGresult* rest = PQgetResult(conn))
+            PQclear(rest);
+    }
+    if (!sending && !out.error.isValid())
+        out.error = errorOf(conn, nullptr);
+    // The sync point's answer, then the connection is the driver's again. A lost connection stays in
+    // pipeline mode: the driver's next statement fails on it, and the connection is opened again.
+    for (int tries = 0; tries < 8 && PQpipelineStatus(conn) != PQ_PIPELINE_OFF; ++tries) {
+        if (PQexitPipelineMode(conn))
+            break;
+        const Result r(PQgetResult(conn));
+        if (!r && PQstatus(conn) != CONNECTION_OK)
+            break;
+    }
+    return out;
+}
+
+} // namespace ServerPipeline

@@ -1,0 +1,30 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+// Statements sent to a PostgreSQL server together and answered one by one (libpq's pipeline), on the
+// connection Qt's driver opened: a level's savepoint commands and the statement that follows them go in
+// one round trip. The driver sends several statements in one request only as one text, and answers with
+// the first one's outcome alone.
+namespace ServerPipeline {
+
+struct Answer {
+    QSqlError error;        // the first statement's failure, as the driver words one; none on success
+    QList<QSqlRecord> rows; // the statement's rows: whole numbers as such, anything else as its text
+    bool ok() const { return !error.isValid(); }
+};
+
+// Whether the connection can take a pipeline (the driver's handle is libpq's).
+bool available(QSqlDatabase& db);
+
+// Runs each of `commands` (without parameters or rows), then the statement prepared on the server as
+// `name` with `params` (values as the driver takes them, Database::toDb); prepares it first from
+// `prepareText` when that is not empty. A failure stops the rest, and the connection is left as it was
+// before (out of pipeline mode) unless it was lost.
+Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, const QString& prepareText, const QVariantList& params);
+
+} // namespace ServerPipeline
