@@ -5,7 +5,7 @@
 #include "support/UiDriver.h"
 
 #include "companydata/ListPlaces.h"
-#include "frame/MenuTree.h"
+#include "support/MenuPaths.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReadOnlyLook.h"
 #include "platform/ui/WindowPlacement.h"
@@ -92,16 +92,7 @@ TEST_F(WindowLookTest, EveryTopLevelMenuHasItsOwnAccessKey)
 // An empty list names the window where its entries are made by its place in the menus: that place is there.
 TEST_F(WindowLookTest, EveryPlaceAnEmptyListNamesIsAMenuEntry)
 {
-    QStringList paths;
-    QStringList path;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        if (n.kind == MenuTree::Node::Separator)
-            continue;
-        path.resize(n.depth);
-        path << QString::fromLatin1(n.caption).remove(QLatin1Char('&'));
-        if (n.kind == MenuTree::Node::Item)
-            paths << path.join(QStringLiteral(" > "));
-    }
+    const QStringList paths = menuItemPaths().values();
     for (const ListPlaces::Place& place : ListPlaces::all())
         EXPECT_TRUE(paths.contains(place.menuPath)) << place.menuPath.toStdString();
 }

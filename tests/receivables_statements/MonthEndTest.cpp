@@ -2,7 +2,7 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
-#include "frame/MenuTree.h"
+#include "support/MenuPaths.h"
 #include "platform/db/Money.h"
 #include "platform/ui/Forms.h"
 #include "receivables/CustomerStatements.h"
@@ -29,16 +29,7 @@ const QString kNotLocked =
 // The captions from the menu bar down to the item, as a user follows them.
 QString menuPathOf(const char* item)
 {
-    QStringList path;
-    for (const MenuTree::Node& n : MenuTree::nodes()) {
-        if (n.kind == MenuTree::Node::Separator)
-            continue;
-        path.resize(n.depth);
-        path << QString::fromLatin1(n.caption).remove(QLatin1Char('&'));
-        if (qstrcmp(n.name, item) == 0)
-            return path.join(QStringLiteral(" > "));
-    }
-    return {};
+    return menuItemPaths().value(QString::fromLatin1(item));
 }
 
 // Documents and payment records on both sides with what is left on them; the close marks those with
