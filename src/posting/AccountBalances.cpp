@@ -84,12 +84,11 @@ QVariantList totalsBounds()
     return QVariantList(8, QVariant::fromValue(Money::max()));
 }
 
-// The rows of totalsUpsert() for the changes with a debit or a credit among the first `count`.
-QString totalsRows(const std::vector<Change>& changes, size_t count, int period, QVariantList& params)
+// The rows of totalsUpsert() for the changes with a debit or a credit.
+QString totalsRows(const std::vector<Change>& changes, int period, QVariantList& params)
 {
     QStringList rows;
-    for (size_t i = 0; i < count; ++i) {
-        const Change& c = changes[i];
+    for (const Change& c : changes) {
         if (c.debit.isZero() && c.credit.isZero())
             continue;
         rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
@@ -183,7 +182,7 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
         if (!early[i])
             totalledChanges.push_back(changes[i]);
     QVariantList totalParams;
-    const QString totalRowsText = totalsRows(totalledChanges, totalledChanges.size(), period, totalParams);
+    const QString totalRowsText = totalsRows(totalledChanges, period, totalParams);
     const qsizetype totalRows = totalParams.size() / 4;
     if (totalRows > 0) {
         // Only accounts whose balance was added: as add() does, an account the chart has not (even one

@@ -284,6 +284,35 @@ TEST_P(GLPostingTest, ClosedPeriodAndMissingCompanyAreRefused)
     EXPECT_EQ(headerAmount(entry), Money::fromWhole(12345));
 }
 
+// A batch reads the periods once a transaction; a period this connection closes meanwhile is closed
+// for the batch's next entry, and a level rolled back reads them again.
+TEST_P(GLPostingTest, APeriodClosedInTheBatchsOwnTransactionRefusesItsNextEntry)
+{
+    QList<QDate> monthly;
+    for (int m = 1; m <= 12; ++m)
+        monthly << QDate(2024, m, 1);
+    setPeriods(monthly, QDate(2024, 12, 31));
+    const auto post = [&](const char* number) {
+        return invoice().post(db(), LedgerSources::Invoice.header(QString::fromLatin1(number)), QDate(2024, 3, 15));
+    };
+    {
+        Transaction batch(db(), Transaction::Mode::Immediate);
+        ASSERT_TRUE(post("1"));
+        setPeriods(monthly, QDate(2024, 12, 31), {3});
+        const GLPosting::Outcome refused = post("2");
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(refused.message, LedgerMessages::kClosedPeriod);
+        {
+            Transaction level(db());
+            setPeriods(monthly, QDate(2024, 12, 31));
+        } // rolled back: March is closed again
+        EXPECT_FALSE(post("3"));
+        batch.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
+    EXPECT_EQ(amount(QStringLiteral("120000")), usd(107));
+}
+
 TEST_P(GLPostingTest, AFailureMidPostingRollsEverythingBack)
 {
     // The last line's project is longer than the column: the header and every balance are already

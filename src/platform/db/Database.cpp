@@ -361,6 +361,15 @@ QVariant Database::fromDb(const QVariant& v, ColumnInfo::Kind kind)
     }
 }
 
+QVariantList Database::toDbAll(const QVariantList& params) const
+{
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& p : params)
+        values.append(toDb(p));
+    return values;
+}
+
 void Database::bindAll(QSqlQuery& q, const QVariantList& params) const
 {
     for (int i = 0; i < params.size(); ++i)
@@ -403,10 +412,7 @@ QString Database::translatedText(const QString& sql)
 SqliteStatements::Result Database::runNative(const QString& sql, const QVariantList& params, bool readFirst)
 {
     forgetMemosIfWritten(sql);
-    QVariantList values;
-    values.reserve(params.size());
-    for (const QVariant& p : params)
-        values.append(toDb(p));
+    const QVariantList values = toDbAll(params);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
     SqliteStatements::Result r = native_->run(sql, [&] { return translatedText(sql); }, values, readFirst);
@@ -555,10 +561,7 @@ QList<QSqlRecord> Database::rowsOfWrite(const QString& sql, const QVariantList& 
         prepare = Dialect::numberedPlaceholders(translatedText(sql));
         it = serverStatements_.insert(sql, QStringLiteral("torvik_stmt_%1").arg(serverStatements_.size() + 1));
     }
-    QVariantList values;
-    values.reserve(params.size());
-    for (const QVariant& p : params)
-        values.append(toDb(p));
+    const QVariantList values = toDbAll(params);
     const QStringList commands = unsentLevels();
     unsentRelease_ = unsentStart_ = 0;
     forgetMemosIfWritten(sql);

@@ -135,6 +135,7 @@ private:
     // On SQLite: a statement run through SQLite's own interface (SqliteStatements); throws its failure.
     SqliteStatements::Result runNative(const QString& sql, const QVariantList& params, bool readFirst);
     void bindAll(QSqlQuery& q, const QVariantList& params) const;
+    QVariantList toDbAll(const QVariantList& params) const;
     void run(QSqlQuery& q, const QString& sql);
     void loadColumns(const QString& table, QList<ColumnInfo>& out);
     void savepointStatement(const QString& sql);

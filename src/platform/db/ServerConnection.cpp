@@ -8,8 +8,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <libpq-fe.h>
+
 #ifdef Q_OS_UNIX
-#include <dlfcn.h>
 #include <sys/socket.h>
 #endif
 
@@ -22,39 +23,6 @@ int timeoutOverrideMs()
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("TORVIK_PG_TIMEOUT_MS", &ok);
     return ok && ms > 0 ? ms : 0;
-}
-
-// A function of libpq, looked up in the libpq that Qt's driver has loaded: the program itself does not
-// link libpq. Null where it cannot be found.
-using ConnFn = int (*)(const void*);
-ConnFn libpq(const char* function)
-{
-#ifdef Q_OS_UNIX
-    for (const char* name : {"libpq.so.5", "libpq.so"}) {
-        if (void* lib = dlopen(name, RTLD_LAZY | RTLD_NOLOAD))
-            return reinterpret_cast<ConnFn>(dlsym(lib, function));
-    }
-#else
-    (void)function;
-#endif
-    return nullptr;
-}
-
-ConnFn pqStatus()
-{
-    static const ConnFn fn = libpq("PQstatus");
-    return fn;
-}
-
-const void* pgConnOf(QSqlDatabase& db)
-{
-    if (!db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // libpq's PGconn is a typedef of struct pg_conn, and the driver's type is named by either.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<void* const*>(handle.constData());
 }
 
 QAtomicInt probeCounter;
@@ -125,8 +93,6 @@ private:
     qint64 backendPid_;
 };
 
-constexpr int kConnectionBad = 1; // ConnStatusType CONNECTION_BAD
-
 } // namespace
 
 QString connectOptions()
@@ -151,20 +117,29 @@ int lockTimeoutMs()
     return overrideMs ? overrideMs : 30000;
 }
 
+pg_conn* connectionOf(QSqlDatabase& db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    // libpq's PGconn is a typedef of struct pg_conn, and the driver's type is named by either.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<pg_conn* const*>(handle.constData());
+}
+
 bool isBroken(QSqlDatabase& db)
 {
-    const ConnFn status = pqStatus();
-    const void* conn = pgConnOf(db);
-    return status && conn && status(conn) == kConnectionBad;
+    PGconn* conn = connectionOf(db);
+    return conn && PQstatus(conn) == CONNECTION_BAD;
 }
 
 std::shared_ptr<const StatementWatch::PathProbe> probeOf(QSqlDatabase& db, qint64 backendPid)
 {
-    static const ConnFn socketOf = libpq("PQsocket");
-    const void* conn = pgConnOf(db);
-    if (!socketOf || !conn)
+    PGconn* conn = connectionOf(db);
+    if (!conn)
         return nullptr;
-    return std::make_shared<Probe>(db, socketOf(conn), backendPid);
+    return std::make_shared<Probe>(db, PQsocket(conn), backendPid);
 }
 
 QString waitText(const QString& where)

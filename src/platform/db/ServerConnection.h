@@ -5,6 +5,7 @@
 #include <memory>
 
 class QSqlDatabase;
+struct pg_conn;
 
 // How the program talks to a PostgreSQL server so that a lost server or a dead network path ends in a
 // message within about half a minute instead of a window that waits for ever.
@@ -16,6 +17,8 @@ namespace ServerConnection {
 QString connectOptions();
 // How long a statement waits for a row that another workstation holds before it gives up.
 int lockTimeoutMs();
+// libpq's connection under the driver's, or null when the driver is not Qt's PostgreSQL one.
+pg_conn* connectionOf(QSqlDatabase& db);
 // Whether libpq knows the connection to be broken (QPSQL does not always say so in its error).
 bool isBroken(QSqlDatabase& db);
 // What a statement that waits long on a server connection is shown to wait for.

@@ -1,8 +1,8 @@
 #include "platform/db/ServerPipeline.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ServerConnection.h"
 
-#include <QSqlDriver>
 #include <QSqlField>
 
 #include <libpq-fe.h>
@@ -14,17 +14,6 @@
 namespace ServerPipeline {
 
 namespace {
-
-PGconn* connectionOf(QSqlDatabase& db)
-{
-    if (!db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // libpq's PGconn is a typedef of struct pg_conn, and the driver's type is named by either.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
 
 struct ResultFree {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -87,13 +76,13 @@ std::optional<QByteArray> textOf(const QVariant& v)
 
 bool available(QSqlDatabase& db)
 {
-    return connectionOf(db) != nullptr;
+    return ServerConnection::connectionOf(db) != nullptr;
 }
 
 Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, const QString& prepareText, const QVariantList& params)
 {
     Answer out;
-    PGconn* conn = connectionOf(db);
+    PGconn* conn = ServerConnection::connectionOf(db);
     if (!conn || PQstatus(conn) != CONNECTION_OK || !PQenterPipelineMode(conn)) {
         out.error = errorOf(conn, nullptr);
         return out;
