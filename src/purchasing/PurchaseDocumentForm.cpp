@@ -648,7 +648,9 @@ bool PurchaseDocumentForm::CheckLineAccount()
     const QString account = typed.trimmed();
     QString why;
     try {
-        why = AccountBalances::refusal(database(), account);
+        // An item line left without an account posts to its item's (or vendor's) account.
+        if (!account.isEmpty() || !traitsOf(kind_.type).itemLines)
+            why = AccountBalances::refusal(database(), account);
     } catch (const DbError& e) {
         why = e.text();
     }

@@ -41,8 +41,8 @@ public:
     // The grid's pick lists and the line total.
     void LookupProduct(int row);
     void LookupAccount(int row);
-    // A line's account as it is being stored, typed or picked: one the chart lacks (or a heading) is refused with
-    // a message and the line keeps what it had; false then.
+    // A line's account as it is being stored, typed or picked: one the chart lacks (or a heading), or none on
+    // an expense line, is refused with a message and the line keeps what it had; false then.
     bool CheckLineAccount();
     void LookupProject(int row);
     void PickDateReceived(int row);

@@ -103,7 +103,8 @@ TEST_P(PurchaseTypingTest, AVouchersTypedLinesAreKeptAndTheirAccountsCheckedAgai
 
 // A receiving's and a return's line account is typed or picked and checked against the chart as a bill's
 // is: one the chart lacks, or a heading, is refused with a message and the line keeps its account; blanks
-// around a typed one are dropped. An order's line account takes no typing; its pick is checked the same.
+// around a typed one are dropped, and an emptied one is kept empty (the line posts to its item's account).
+// An order's line account takes no typing; its pick is checked the same.
 TEST_P(PurchaseTypingTest, ItemLineAccountsTypedOrPickedAreCheckedAgainstTheChart)
 {
     CompanyRows::addAccount(db(), QStringLiteral("1000"), QStringLiteral("Assets"), QStringLiteral("Report Title"));
@@ -140,6 +141,7 @@ TEST_P(PurchaseTypingTest, ItemLineAccountsTypedOrPickedAreCheckedAgainstTheChar
             const QList<Typed> cases = {
                 {QStringLiteral("9999"), QStringLiteral("Account \"9999\" is not in the chart of accounts."), QStringLiteral("1300")},
                 {QStringLiteral("1000"), heading, QStringLiteral("1300")},
+                {QStringLiteral(" "), QString(), QString()},
                 {QStringLiteral("5100 "), QString(), QStringLiteral("5100")},
             };
             for (const Typed& c : cases) {
