@@ -569,8 +569,9 @@ QList<QSqlRecord> Database::rowsOfWrite(const QString& sql, const QVariantList& 
     const StatementWatch::Scope watched(waitTarget_);
     ServerPipeline::Answer a = ServerPipeline::run(db_, commands, *it, prepare, values);
     if (!a.ok()) {
-        // A statement prepared in a pipeline that failed may not be there: prepared again next time.
-        if (!prepare.isEmpty())
+        // A statement whose preparing failed (or was never reached) is prepared again next time; one
+        // prepared before the failure stays on the server, whatever became of the transaction.
+        if (!prepare.isEmpty() && !a.prepared)
             serverStatements_.remove(sql);
         fail(a.error, sql);
     }

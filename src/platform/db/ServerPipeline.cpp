@@ -93,8 +93,11 @@ Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, c
     for (const QString& c : commands)
         sending = sending && PQsendQueryParams(conn, c.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) && ++sent;
     const QByteArray statement = name.toUtf8();
-    if (!prepareText.isEmpty())
+    int prepareAnswer = -1;
+    if (!prepareText.isEmpty()) {
+        prepareAnswer = sent;
         sending = sending && PQsendPrepare(conn, statement.constData(), prepareText.toUtf8().constData(), 0, nullptr) && ++sent;
+    }
     std::vector<std::optional<QByteArray>> texts;
     texts.reserve(size_t(params.size()));
     std::vector<const char*> values;
@@ -114,6 +117,8 @@ Answer run(QSqlDatabase& db, const QStringList& commands, const QString& name, c
             break;
         }
         const ExecStatusType status = PQresultStatus(r.get());
+        if (i == prepareAnswer && status == PGRES_COMMAND_OK)
+            out.prepared = true;
         if (status == PGRES_TUPLES_OK && i == sent - 1)
             out.rows = rowsOf(r.get());
         else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !out.error.isValid())

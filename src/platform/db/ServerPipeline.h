@@ -15,6 +15,7 @@ namespace ServerPipeline {
 struct Answer {
     QSqlError error;        // the first statement's failure, as the driver words one; none on success
     QList<QSqlRecord> rows; // the statement's rows: whole numbers as such, anything else as its text
+    bool prepared = false;  // prepared in this round trip: it stays on the server though the statement failed
     bool ok() const { return !error.isValid(); }
 };
 

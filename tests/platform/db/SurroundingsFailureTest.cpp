@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -206,15 +207,37 @@ TEST_P(SurroundingsFailureTest, ARowAnotherWorkstationHoldsEndsTheWaitInWords)
     Transaction held(*other, Transaction::Mode::Immediate);
     other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
     shortenTheWait(100);
-    const DbError e = failureOf([&] {
+    // The row is met by a plain statement, and by one sent with its level's start (on a server, a
+    // statement prepared in that same round trip): both end in words, and both run once it is let go.
+    const auto plain = [&](qint64 amount) {
         Transaction t(db(), Transaction::Mode::Immediate);
-        db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+        db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = ?"), {QVariant::fromValue(amount)});
         t.commit();
-    });
-    EXPECT_EQ(e.kind(), DbError::Kind::CompanyBusy) << e.text().toStdString() << " / " << e.detail().toStdString();
-    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company is busy"))) << e.text().toStdString();
+    };
+    const auto inLevel = [&](qint64 amount) {
+        Transaction t(db(), Transaction::Mode::Immediate);
+        Transaction level(db());
+        const QList<QSqlRecord> rows = db().rowsOfWrite(
+            QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = ? RETURNING [Sample ID]"), {QVariant::fromValue(amount)});
+        level.commit();
+        t.commit();
+        EXPECT_EQ(rows.size(), 1);
+    };
+    const QList<std::pair<const char*, std::function<void(qint64)>>> ways = {{"plain", plain}, {"in a level", inLevel}};
+    for (const auto& [way, write] : ways) {
+        SCOPED_TRACE(way);
+        const DbError e = failureOf([&] { write(2); });
+        EXPECT_EQ(e.kind(), DbError::Kind::CompanyBusy) << e.text().toStdString() << " / " << e.detail().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company is busy"))) << e.text().toStdString();
+    }
     held.commit();
-    db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 3"));
+    qint64 amount = 3;
+    for (const auto& [way, write] : ways) {
+        SCOPED_TRACE(way);
+        write(amount);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Amount] FROM [Torvik Sample]")).toLongLong(), amount);
+        ++amount;
+    }
 }
 
 TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasStored)
