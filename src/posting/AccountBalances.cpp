@@ -4,6 +4,7 @@
 #include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -58,45 +59,6 @@ Added addBalance(Database& db, const QString& account, int period, Money debit, 
     return Added::Done;
 }
 
-// The totals of several accounts in one statement, each kept in range: the room for the amounts added,
-// as bounds() gives it, from the amounts themselves. "%1" stands for the rows, (account, period, debit,
-// credit) each, "%2" for a condition on them (tv.column1 is the account); the values end with
-// totalsBounds(). Answers the accounts it added to.
-QString totalsUpsert()
-{
-    return QStringLiteral(
-        "INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
-        "SELECT tv.column1, tv.column2, tv.column3, tv.column4 FROM (VALUES %1) AS tv WHERE %2 "
-        "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
-        "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
-        "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount] "
-        "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN "
-        "CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] END "
-        "AND CASE WHEN excluded.[GL ACT Debit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Debit Amount] ELSE CAST(? AS BIGINT) END "
-        "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN "
-        "CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN -CAST(? AS BIGINT) ELSE -CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] END "
-        "AND CASE WHEN excluded.[GL ACT Credit Amount] >= 0 THEN CAST(? AS BIGINT) - excluded.[GL ACT Credit Amount] ELSE CAST(? AS BIGINT) END "
-        "RETURNING [GL ACT Account]");
-}
-
-QVariantList totalsBounds()
-{
-    return QVariantList(8, QVariant::fromValue(Money::max()));
-}
-
-// The rows of totalsUpsert() for the changes with a debit or a credit.
-QString totalsRows(const std::vector<Change>& changes, int period, QVariantList& params)
-{
-    QStringList rows;
-    for (const Change& c : changes) {
-        if (c.debit.isZero() && c.credit.isZero())
-            continue;
-        rows << QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
-        params << c.account << period << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
-    }
-    return rows.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 Added add(Database& db, const QString& account, int period, Money debit, Money credit)
@@ -121,93 +83,150 @@ Added add(Database& db, const QString& account, int period, Money debit, Money c
 
 namespace {
 
+// The lowest and highest value a sum may start from so that adding `amount` keeps it within the range
+// of an amount, as roomFor() gives them, worked out on the server (the range written into the text).
+QString lowestBefore(const QString& amount)
+{
+    return QStringLiteral("-%1 - LEAST(%2, 0)").arg(QString::number(Money::max().units()), amount);
+}
+
+QString highestBefore(const QString& amount)
+{
+    return QStringLiteral("%1 - GREATEST(%2, 0)").arg(QString::number(Money::max().units()), amount);
+}
+
+// What the text of the statement of addAllOnServer() depends on.
+struct Shape {
+    int period = 0;
+    qsizetype balanceRows = 0; // the changes sent
+    qsizetype totalRows = 0;   // those of them with a debit or a credit
+    bool anyEarly = false;     // some change refused before anything was sent
+};
+
+// The statement of addAllOnServer(): the caller's statements, the balances, the totals and what is
+// answered. The values, in text order: the caller's, (account, debit, credit) of each change sent, the
+// caller's after the balances.
+QString statementOf(const Shape& shape, const Alongside* alongside)
+{
+    QStringList ctes, queries;
+    if (alongside) {
+        ctes << alongside->ctes;
+        queries << alongside->query;
+    }
+
+    // The balances: each row adds its net amount when the account takes postings and both sums stay
+    // in range.
+    const QString col = FiscalPeriods::amountColumn(shape.period);
+    if (shape.balanceRows > 0) {
+        QStringList rows(shape.balanceRows, QStringLiteral("(?, CAST(? AS BIGINT), CAST(? AS BIGINT))"));
+        // Two workstations posting to the same accounts must lock the rows in one order, or each can
+        // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
+        // the rows are first locked in account order (the sort under the lock), by the one-time filter
+        // that runs before the update's join. The lock is the update's own (no key changes): a stronger
+        // one would make the update keep both in a multixact.
+        ctes << QStringLiteral("bv (account, debit, credit, net, low, high) AS (SELECT column1, column2, column3, column2 - column3, %2, %3 "
+                               "FROM (VALUES %1) AS bvv)")
+                    .arg(rows.join(QStringLiteral(", ")), lowestBefore(QStringLiteral("column2 - column3")),
+                         highestBefore(QStringLiteral("column2 - column3")))
+             << QStringLiteral("locked AS (SELECT c.[GL COA Account No] FROM bv JOIN [GL Chart Of Accounts] AS c "
+                               "ON c.[GL COA Account No] = bv.account ORDER BY c.[GL COA Account No] FOR NO KEY UPDATE OF c)")
+             << QStringLiteral("b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
+                               "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
+                               "AND (SELECT COUNT(*) FROM locked) >= 0 AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
+                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high "
+                               "RETURNING [GL COA Account No] AS account, bv.debit, bv.credit)")
+                    .arg(col);
+    }
+
+    // The totals of the accounts with a debit or a credit, each kept in range. Only accounts whose
+    // balance was added: as add() does, an account the chart has not (even one too long for a total's
+    // row) is refused by its balance, not failed by its total. The balance rows are locked before.
+    if (shape.totalRows > 0) {
+        const QString debit = QStringLiteral("excluded.[GL ACT Debit Amount]"), credit = QStringLiteral("excluded.[GL ACT Credit Amount]");
+        ctes << QStringLiteral(
+                    "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
+                    "SELECT account, %1, debit, credit FROM b WHERE debit <> 0 OR credit <> 0 "
+                    "ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
+                    "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + %2, "
+                    "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + %3 "
+                    "WHERE COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) BETWEEN %4 AND %5 "
+                    "AND COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) BETWEEN %6 AND %7 RETURNING [GL ACT Account])")
+                    .arg(QString::number(shape.period), debit, credit, lowestBefore(debit), highestBefore(debit), lowestBefore(credit),
+                         highestBefore(credit));
+    }
+
+    // Holds when every balance and total was added.
+    QString allAdded = shape.anyEarly ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
+    if (shape.balanceRows > 0)
+        allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM b) = %1").arg(shape.balanceRows);
+    if (shape.totalRows > 0)
+        allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM t) = %1").arg(shape.totalRows);
+    if (alongside && !alongside->afterCtes.isEmpty())
+        ctes << alongside->afterCtes.arg(allAdded);
+    // A posting that went through answers nothing of the balances; one that did not answers a row of
+    // kind 3, with the accounts whose balance was added (1) and those whose totals were (2).
+    if (shape.balanceRows > 0)
+        queries << QStringLiteral("SELECT 1, account FROM b WHERE NOT (%1)").arg(allAdded)
+                << QStringLiteral("SELECT 3, CAST(NULL AS VARCHAR) WHERE NOT (%1)").arg(allAdded);
+    if (shape.totalRows > 0)
+        queries << QStringLiteral("SELECT 2, [GL ACT Account] FROM t WHERE NOT (%1)").arg(allAdded);
+    if (queries.isEmpty())
+        return {};
+    return QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL ")));
+}
+
+// statementOf(), built once per shape of the caller's statements (a batch posting sends one shape
+// again and again).
+QString cachedStatementOf(const Shape& shape, const Alongside* alongside)
+{
+    if (alongside && alongside->shape.isEmpty())
+        return statementOf(shape, alongside);
+    thread_local QHash<QString, QString> built;
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                            .arg(alongside ? alongside->shape : QString())
+                            .arg(shape.period)
+                            .arg(shape.balanceRows)
+                            .arg(shape.totalRows)
+                            .arg(shape.anyEarly ? 1 : 0);
+    auto it = built.constFind(key);
+    if (it == built.cend())
+        it = built.insert(key, statementOf(shape, alongside));
+    return *it;
+}
+
 // On a server: the balance and total changes of an entry (and the caller's statements) in one statement,
 // as each statement is a round trip. Answers the first change that add() would refuse.
 std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& changes, int period, Alongside* alongside)
 {
     // What add() refuses before it sends anything: no account, an amount out of range.
+    Shape shape;
+    shape.period = period;
     std::vector<std::optional<Added>> early(changes.size());
-    std::vector<Money> nets(changes.size());
+    QVariantList params;
+    if (alongside)
+        params += alongside->params;
     for (size_t i = 0; i < changes.size(); ++i) {
         const Change& c = changes[i];
-        const std::optional<Money> net = c.debit.minus(c.credit);
         if (c.account.isEmpty())
             early[i] = Added::NotPostable;
-        else if (!c.debit.inRange() || !c.credit.inRange() || !net)
+        else if (!c.debit.inRange() || !c.credit.inRange() || !c.debit.minus(c.credit))
             early[i] = Added::OutOfRange;
-        else
-            nets[i] = *net;
-    }
-
-    QStringList ctes, queries;
-    QVariantList params;
-    if (alongside) {
-        ctes << alongside->ctes;
-        params += alongside->params;
-        queries << alongside->query;
-    }
-
-    // The balances: each row adds its net amount when the account takes postings and both sums stay
-    // in range (the bounds travel with the row).
-    const QString col = FiscalPeriods::amountColumn(period);
-    QStringList rows;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (early[i])
+        if (early[i]) {
+            shape.anyEarly = true;
             continue;
-        rows << QStringLiteral("(?, CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT))");
-        params << changes[i].account << QVariant::fromValue(nets[i]) << bounds(nets[i]);
+        }
+        params << c.account << QVariant::fromValue(c.debit) << QVariant::fromValue(c.credit);
+        ++shape.balanceRows;
+        if (!(c.debit.isZero() && c.credit.isZero()))
+            ++shape.totalRows;
     }
-    const qsizetype balanceRows = rows.size();
-    if (!rows.isEmpty()) {
-        // Two workstations posting to the same accounts must lock the rows in one order, or each can
-        // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
-        // the rows are first locked in account order by the one-time filter, which runs before the join.
-        ctes << QStringLiteral("bv (account, net, low, high) AS (VALUES %1)").arg(rows.join(QStringLiteral(", ")))
-             << QStringLiteral("locked AS (SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
-                               "WHERE [GL COA Account No] IN (SELECT account FROM bv) ORDER BY [GL COA Account No] FOR UPDATE)")
-             << QStringLiteral("b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
-                               "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
-                               "AND (SELECT COUNT(*) FROM locked) >= 0 "
-                               "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high "
-                               "AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high RETURNING [GL COA Account No])")
-                    .arg(col);
-        // Read after the caller's rows: the balance rows are locked before the totals, in account order.
-        queries << QStringLiteral("SELECT 1, [GL COA Account No] FROM b");
-    }
-
-    // The totals of the accounts with a debit or a credit, each kept in range.
-    std::vector<Change> totalledChanges;
-    for (size_t i = 0; i < changes.size(); ++i)
-        if (!early[i])
-            totalledChanges.push_back(changes[i]);
-    QVariantList totalParams;
-    const QString totalRowsText = totalsRows(totalledChanges, period, totalParams);
-    const qsizetype totalRows = totalParams.size() / 4;
-    if (totalRows > 0) {
-        // Only accounts whose balance was added: as add() does, an account the chart has not (even one
-        // too long for a total's row) is refused by its balance, not failed by its total.
-        ctes << QStringLiteral("t AS (%1)").arg(totalsUpsert().arg(totalRowsText, QStringLiteral("tv.column1 IN (SELECT [GL COA Account No] FROM b)")));
-        params += totalParams + totalsBounds();
-        queries << QStringLiteral("SELECT 2, [GL ACT Account] FROM t");
-    }
-
-    if (alongside && !alongside->afterCtes.isEmpty()) {
-        const bool anyEarly = std::any_of(early.cbegin(), early.cend(), [](const std::optional<Added>& e) { return e.has_value(); });
-        QString allAdded = anyEarly ? QStringLiteral("1 = 0") : QStringLiteral("1 = 1");
-        if (balanceRows > 0)
-            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM b) = %1").arg(balanceRows);
-        if (totalRows > 0)
-            allAdded += QStringLiteral(" AND (SELECT COUNT(*) FROM t) = %1").arg(totalRows);
-        ctes << alongside->afterCtes.arg(allAdded);
+    if (alongside && !alongside->afterCtes.isEmpty())
         params += alongside->afterParams;
-    }
 
+    bool someNotAdded = shape.anyEarly;
     QSet<QString> balanced, totalled;
-    if (!queries.isEmpty()) {
-        const QList<QSqlRecord> answered =
-            db.rowsOfWrite(QStringLiteral("WITH %1 %2").arg(ctes.join(QStringLiteral(", ")), queries.join(QStringLiteral(" UNION ALL "))), params);
-        for (const QSqlRecord& r : answered) {
+    if (const QString statement = cachedStatementOf(shape, alongside); !statement.isEmpty()) {
+        for (const QSqlRecord& r : db.rowsOfWrite(statement, params)) {
             const int kind = r.value(0).toInt();
             const QString text = r.value(1).toString();
             if (kind == 0 && alongside)
@@ -216,8 +235,12 @@ std::optional<Refused> addAllOnServer(Database& db, const std::vector<Change>& c
                 balanced.insert(text);
             else if (kind == 2)
                 totalled.insert(text);
+            else if (kind == 3)
+                someNotAdded = true;
         }
     }
+    if (!someNotAdded)
+        return std::nullopt;
 
     // The first account, in order, that add() would have stopped at.
     for (size_t i = 0; i < changes.size(); ++i) {

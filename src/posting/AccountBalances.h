@@ -45,11 +45,13 @@ struct Refused {
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period);
 
 // Statements of the caller that a server runs in the same round trip as the balances: common table
-// expressions named apart from the balances' own (bv, locked, b, tv, t), written before the balances
+// expressions named apart from the balances' own (bv, bvv, locked, b, t), written before the balances
 // (`ctes`) and after them (`afterCtes`, whose "%1" becomes a condition that holds when every balance and
 // total was added), their values in text order, and a query over them of two columns, 0 and a text,
-// whose first row comes back as `result`.
+// whose first row comes back as `result`. A caller whose texts depend on a few things alone names
+// them in `shape` (one name for each set of texts): the statement is then built once for each.
 struct Alongside {
+    QString shape;
     QString ctes;
     QVariantList params;
     QString afterCtes;

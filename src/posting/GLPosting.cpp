@@ -120,32 +120,38 @@ void insertLines(Database& db, int entryNo, const QList<GLPosting::Line>& lines)
 }
 
 // On a server: the new header and its lines as statements that run with the balance changes, in one
-// round trip. The lines follow the header's number and keep their order.
+// round trip. The lines follow the header's number and keep their order. The texts depend on the
+// number of lines alone.
 AccountBalances::Alongside headerAndLines(const GLPosting::Header& header, const QDate& postingDate, Money amount,
                                           const QList<GLPosting::Line>& lines)
 {
     AccountBalances::Alongside a;
-    QStringList values;
-    QVariantList lineParams;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const GLPosting::Line& l = lines[i];
-        values << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS VARCHAR))");
-        lineParams << int(i) << l.account << QVariant::fromValue(l.debit) << QVariant::fromValue(l.credit) << projectValue(l.project);
-    }
+    a.shape = QStringLiteral("entry of %1 lines").arg(lines.size());
     a.ctes = QStringLiteral("h AS (%1)").arg(kInsertHeader);
     a.params = headerValues(header, postingDate, amount);
     a.query = QStringLiteral("SELECT 0, CAST([GL TRANS Number] AS VARCHAR) FROM h");
     // An entry whose sums cancel out per account has no line: a list of no values is no SQL.
     if (lines.isEmpty())
         return a;
-    // Written only when every balance was added, as the lines come after the balances otherwise: an
-    // account the chart has not gives its refusal, not a failure of a line.
-    a.afterCtes = QStringLiteral("l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
-                                 "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project]) "
-                                 "SELECT h.[GL TRANS Number], lv.account, lv.debit, lv.credit, lv.project FROM h CROSS JOIN "
-                                 "(VALUES %1) AS lv (ord, account, debit, credit, project) WHERE %2 ORDER BY lv.ord)")
-                      .arg(values.join(QStringLiteral(", ")), QStringLiteral("%1"));
-    a.afterParams = lineParams;
+    thread_local QHash<qsizetype, QString> lineTexts;
+    auto text = lineTexts.constFind(lines.size());
+    if (text == lineTexts.cend()) {
+        QStringList values;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            values << QStringLiteral("(%1, CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS VARCHAR))").arg(i);
+        // Written only when every balance was added, as the lines come after the balances otherwise: an
+        // account the chart has not gives its refusal, not a failure of a line.
+        text = lineTexts.insert(lines.size(),
+                                QStringLiteral("l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                               "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount], [GL TRANSD Project]) "
+                                               "SELECT h.[GL TRANS Number], lv.account, lv.debit, lv.credit, lv.project FROM h CROSS JOIN "
+                                               "(VALUES %1) AS lv (ord, account, debit, credit, project) WHERE %2 ORDER BY lv.ord)")
+                                    .arg(values.join(QStringLiteral(", ")), QStringLiteral("%1")));
+    }
+    a.afterCtes = *text;
+    a.afterParams.reserve(lines.size() * 4);
+    for (const GLPosting::Line& l : lines)
+        a.afterParams << l.account << QVariant::fromValue(l.debit) << QVariant::fromValue(l.credit) << projectValue(l.project);
     return a;
 }
 

@@ -261,6 +261,55 @@ TEST_P(GLPostingTest, AmountsAndTotalsBeyondTheRangeAreRefusedNeverWrapped)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A balance, a period amount and a total may come to either end of the range of an amount, and not one
+// unit past it.
+TEST_P(GLPostingTest, SumsReachTheEndsOfTheRangeAndGoNoFurther)
+{
+    const Money nearTop = *Money::max().minus(Money::fromUnits(5));
+    const QString march = FiscalPeriods::amountColumn(3);
+    const auto setBalance = [&](const QString& account, Money to) {
+        db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ?, [%1] = ? WHERE [GL COA Account No] = ?").arg(march),
+                  {QVariant::fromValue(to), QVariant::fromValue(to), account});
+    };
+    setBalance(QStringLiteral("600000"), nearTop);
+    setBalance(QStringLiteral("110000"), -nearTop);
+    db().exec(QStringLiteral("INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], "
+                             "[GL ACT Credit Amount]) VALUES ('120000', 3, ?, 0)"),
+              {QVariant::fromValue(nearTop)});
+    const struct {
+        const char* name;
+        QString debit, credit;
+        qint64 units;
+        QString refusal; // empty: it posts
+    } cases[] = {
+        {"a balance up to the top", QStringLiteral("600000"), QStringLiteral("210000"), 5, {}},
+        {"a balance past the top", QStringLiteral("600000"), QStringLiteral("210000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("600000"))},
+        {"a balance down to the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 5, {}},
+        {"a balance past the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("110000"))},
+        {"a total up to the top", QStringLiteral("120000"), QStringLiteral("210000"), 5, {}},
+        {"a total past the top", QStringLiteral("120000"), QStringLiteral("210000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLPosting p;
+        p.debit(c.debit, Money::fromUnits(c.units));
+        p.credit(c.credit, Money::fromUnits(c.units));
+        const QStringList before = balanceSnapshot();
+        const GLPosting::Outcome out = p.post(db(), LedgerSources::Invoice.header(QString::fromLatin1(c.name)), QDate(2024, 3, 15));
+        EXPECT_EQ(bool(out), c.refusal.isEmpty());
+        EXPECT_EQ(out.message, c.refusal);
+        if (!out) {
+            EXPECT_EQ(balanceSnapshot(), before);
+        }
+    }
+    EXPECT_EQ(amount(QStringLiteral("600000")), Money::max());
+    EXPECT_EQ(amount(QStringLiteral("600000"), 3), Money::max());
+    EXPECT_EQ(amount(QStringLiteral("110000")), -Money::max());
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL ACT Debit Amount] FROM [GL Account Totals] "
+                                                            "WHERE [GL ACT Account] = '120000' AND [GL ACT Period] = 3"))),
+              Money::max());
+}
+
 TEST_P(GLPostingTest, ClosedPeriodAndMissingCompanyAreRefused)
 {
     QList<QDate> monthly;
