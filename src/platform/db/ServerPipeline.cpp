@@ -67,6 +67,11 @@ std::optional<QByteArray> textOf(const QVariant& v)
         return QByteArray(v.toBool() ? "true" : "false");
     case QMetaType::Double:
         return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong()); // no text in between: a posting sends dozens
+    case QMetaType::QString:
+        return v.toString().toUtf8();
     default:
         return v.toString().toUtf8();
     }
