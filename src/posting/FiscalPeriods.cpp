@@ -58,14 +58,19 @@ namespace {
 
 const QString kHoldKey = QStringLiteral("hashtext('SYS Company'), hashtext('fiscal periods')");
 
+const QString& holdSql()
+{
+    static const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1)").arg(kHoldKey);
+    return sql;
+}
+
 } // namespace
 
 void FiscalPeriods::hold(Database& db)
 {
     if (db.backend() != Backend::PostgreSQL)
         return;
-    static const QString sql = QStringLiteral("SELECT pg_advisory_xact_lock_shared(%1)").arg(kHoldKey);
-    db.execCached(sql).finish();
+    db.execCached(holdSql()).finish();
 }
 
 void FiscalPeriods::holdForChange(Database& db)
@@ -83,12 +88,9 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
     // company row itself or a level rolls back and may have taken the hold with it.
     if (const FiscalPeriods* kept = db.transactionMemo<FiscalPeriods>())
         return *kept;
-    // Held before the read: the read then sees a change committed while the hold waited.
-    hold(db);
     // Every posting asks. The SQLite driver describes each column of a result anew on every run, which
     // costs more than reading the values, so there the layout comes as one text of the values in their
-    // stored form, separated by '|'. The server's dates are read typed (their text depends on its
-    // date style).
+    // stored form, separated by '|'. The server's dates are read typed.
     static const QString packedSql = [] {
         QStringList parts;
         for (const QString& c : layoutColumns())
@@ -113,7 +115,15 @@ std::optional<FiscalPeriods> FiscalPeriods::load(Database& db)
         for (int i = 0; packed && i < kLayoutValues; ++i)
             values[size_t(i)] = texts[i];
     }
-    if (!packed) {
+    if (db.backend() == Backend::PostgreSQL) {
+        // Held before the read, in the same round trip: the read then sees a change committed while the
+        // hold waited.
+        const QList<QSqlRecord> rows = db.rowsAfter(holdSql(), typedSql);
+        if (rows.isEmpty())
+            return std::nullopt;
+        for (int i = 0; i < kLayoutValues; ++i)
+            values[size_t(i)] = rows.first().value(i);
+    } else if (!packed) {
         QSqlQuery& q = db.execCached(typedSql);
         if (!q.next()) {
             q.finish();

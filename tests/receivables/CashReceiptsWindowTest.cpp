@@ -661,7 +661,7 @@ TEST_P(CashReceiptsWindowTest, ACutConnectionLosesNothingOfTheReceiptOrItsList)
         GTEST_SKIP() << "cuts a server connection";
     const struct {
         const char* name;
-        bool midway; // at the posting's first write, else before the action
+        bool midway; // at the posting's second write, once its first has reached the server; else before the action
         std::function<void()> act;
         QStringList said; // besides the lost connection's words
         bool lost;
@@ -681,7 +681,7 @@ TEST_P(CashReceiptsWindowTest, ACutConnectionLosesNothingOfTheReceiptOrItsList)
         };
         if (c.midway)
             FaultSeam::arm(Receipt_Module::kFaultPoint, [&cut](Database&, int writeNo) {
-                if (writeNo == 1)
+                if (writeNo == 2)
                     cut();
             });
         else

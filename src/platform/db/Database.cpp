@@ -227,7 +227,8 @@ void Database::fail(const QSqlError& error, const QString& sql)
 
 void Database::ensureConnected()
 {
-    if (lost_ && depth_ == 0)
+    // Nothing of a transaction whose start is unsent has reached the server: it begins on a new session.
+    if (lost_ && (depth_ == 0 || unsentBegin_))
         reconnect();
     sendUnsentLevels();
 }
@@ -235,6 +236,8 @@ void Database::ensureConnected()
 QStringList Database::unsentLevels() const
 {
     QStringList commands;
+    if (unsentBegin_)
+        commands << QStringLiteral("BEGIN");
     if (unsentRelease_ > 0)
         commands << QStringLiteral("RELEASE SAVEPOINT torvik_sp%1").arg(unsentRelease_);
     if (unsentStart_ > 0)
@@ -242,8 +245,31 @@ QStringList Database::unsentLevels() const
     return commands;
 }
 
+void Database::beginOnServer()
+{
+    unsentBegin_ = false;
+    const auto begin = [&] {
+        QSqlQuery q(db_);
+        ++requests_;
+        const StatementWatch::Scope watched(waitTarget_);
+        if (!q.exec(QStringLiteral("BEGIN")))
+            fail(q.lastError(), QStringLiteral("BEGIN"));
+    };
+    // A transaction's start writes nothing: on a connection found lost it is simply tried again.
+    try {
+        begin();
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::ConnectionLost)
+            throw;
+        reconnect();
+        begin();
+    }
+}
+
 void Database::sendUnsentLevels()
 {
+    if (unsentBegin_)
+        beginOnServer();
     // Only a level's start must reach the server before the next statement; a release alone waits on.
     if (unsentStart_ == 0)
         return;
@@ -552,30 +578,61 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
 
 QList<QSqlRecord> Database::rowsOfWrite(const QString& sql, const QVariantList& params)
 {
-    if (unsentStart_ == 0 || !ServerPipeline::available(db_))
+    if ((unsentStart_ == 0 && !unsentBegin_) || !ServerPipeline::available(db_))
         return rows(sql, params);
     // The level's start (and the release before it) and the statement in one round trip.
+    return inOneTrip({}, sql, params);
+}
+
+QList<QSqlRecord> Database::rowsAfter(const QString& first, const QString& sql)
+{
+    if (!ServerPipeline::available(db_)) {
+        execCached(first).finish();
+        return rows(sql);
+    }
+    return inOneTrip({first}, sql, {});
+}
+
+QList<QSqlRecord> Database::inOneTrip(const QStringList& before, const QString& sql, const QVariantList& params, bool again)
+{
+    if (lost_ && (depth_ == 0 || unsentBegin_))
+        reconnect();
+    const bool begins = unsentBegin_;
     QString prepare;
     auto it = serverStatements_.constFind(sql);
     if (it == serverStatements_.cend()) {
         prepare = Dialect::numberedPlaceholders(translatedText(sql));
         it = serverStatements_.insert(sql, QStringLiteral("torvik_stmt_%1").arg(serverStatements_.size() + 1));
     }
+    const QString name = *it;
     const QVariantList values = toDbAll(params);
-    const QStringList commands = unsentLevels();
+    const QStringList commands = unsentLevels() + before;
+    unsentBegin_ = false;
     unsentRelease_ = unsentStart_ = 0;
     forgetMemosIfWritten(sql);
     ++requests_;
-    const StatementWatch::Scope watched(waitTarget_);
-    ServerPipeline::Answer a = ServerPipeline::run(db_, commands, *it, prepare, values);
-    if (!a.ok()) {
-        // A statement whose preparing failed (or was never reached) is prepared again next time; one
-        // prepared before the failure stays on the server, whatever became of the transaction.
-        if (!prepare.isEmpty() && !a.prepared)
-            serverStatements_.remove(sql);
-        fail(a.error, sql);
+    ServerPipeline::Answer a;
+    {
+        const StatementWatch::Scope watched(waitTarget_);
+        a = ServerPipeline::run(db_, commands, name, prepare, values);
     }
-    return a.rows;
+    if (a.ok())
+        return a.rows;
+    // A statement whose preparing failed (or was never reached) is prepared again next time; one
+    // prepared before the failure stays on the server, whatever became of the transaction.
+    if (!prepare.isEmpty() && !a.prepared)
+        serverStatements_.remove(sql);
+    try {
+        fail(a.error, sql);
+    } catch (const DbError& e) {
+        // The transaction began with this request, so nothing of it outlived the lost session: it
+        // begins again on a new one, once.
+        if (!begins || again || e.kind() != DbError::Kind::ConnectionLost)
+            throw;
+    }
+    reconnect();
+    unsentBegin_ = true;
+    return inOneTrip(before, sql, params, true);
 }
 
 QSqlRecord Database::recordOf(const QString& sql, const QVariantList& params)
@@ -689,9 +746,13 @@ void Database::loadColumns(const QString& table, QList<ColumnInfo>& out)
 
 void Database::beginLevel(bool immediate)
 {
-    if (depth_ == 0) {
-        const QString sql = backend() == Backend::SQLite && immediate ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                      : QStringLiteral("BEGIN");
+    if (depth_ == 0 && backend() == Backend::PostgreSQL) {
+        // On a server the start goes with the transaction's first statement when that can share its
+        // round trip (rowsOfWrite(), rowsAfter()), else just before it. A transaction that runs
+        // nothing costs nothing.
+        unsentBegin_ = true;
+    } else if (depth_ == 0) {
+        const QString sql = immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
         // A transaction's start writes nothing: on a connection found lost it is simply tried again.
         readingAgainIfLost(QStringLiteral("SELECT"), [&] {
             QSqlQuery q(db_);
@@ -716,7 +777,9 @@ void Database::commitLevel()
 {
     if (depth_ <= 0)
         return;
-    if (depth_ == 1) {
+    if (depth_ == 1 && unsentBegin_) {
+        unsentBegin_ = false; // it ran nothing: there is nothing to commit
+    } else if (depth_ == 1) {
         QSqlQuery q(db_);
         ++requests_;
         const StatementWatch::Scope watched(waitTarget_);
@@ -782,6 +845,12 @@ void Database::rollbackLevel()
     if (depth_ > 0 && unsentStart_ == depth_) {
         // The level's start was never sent: it ran nothing, so there is nothing to take back.
         unsentStart_ = 0;
+        return;
+    }
+    if (depth_ == 0 && unsentBegin_) {
+        unsentBegin_ = false;
+        unsentRelease_ = unsentStart_ = 0;
+        runAfterTransaction();
         return;
     }
     // Rolling back to a savepoint takes the released ones after it with it.

@@ -66,6 +66,10 @@ public:
     // All rows of a statement that writes and answers whole numbers and texts (a posting's one statement),
     // through the statement cache. On a server a level's start not yet sent goes with it, in one round trip.
     QList<QSqlRecord> rowsOfWrite(const QString& sql, const QVariantList& params = {});
+    // All rows of a query of whole numbers and texts run after `first` (a statement of no values whose
+    // answer is not wanted, a lock say), through the statement cache. On a server the two go in one
+    // round trip, with a transaction's start not yet sent; each reads what was committed before it ran.
+    QList<QSqlRecord> rowsAfter(const QString& first, const QString& sql);
     // The first row of a query as a record (empty when there is none), through the statement cache.
     QSqlRecord recordOf(const QString& sql, const QVariantList& params = {});
     // Runs "INSERT ... RETURNING <col>" and answers the returned value.
@@ -168,8 +172,13 @@ private:
     int unsentRelease_ = 0;
     // On a server: the number of a level's savepoint not yet sent (0: none), sent with the next statement.
     int unsentStart_ = 0;
+    // On a server: the transaction's BEGIN not yet sent, sent with its first statement; only ever with
+    // depth_ 1 (a nested level sends it first).
+    bool unsentBegin_ = false;
     QStringList unsentLevels() const;
     void sendUnsentLevels();
+    void beginOnServer();
+    QList<QSqlRecord> inOneTrip(const QStringList& before, const QString& sql, const QVariantList& params, bool again = false);
     // The program's statements prepared on the server for rowsOfWrite(), by their names there.
     QHash<QString, QString> serverStatements_;
     bool lost_ = false;

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/ServerConnection.h"
 
+#include <QDate>
 #include <QSqlField>
 
 #include <libpq-fe.h>
@@ -39,7 +40,10 @@ QList<QSqlRecord> rowsOf(const PGresult* r)
     for (int c = 0; c < columns; ++c) {
         const Oid type = PQftype(r, c);
         const bool whole = type == 20 || type == 21 || type == 23; // int8, int2, int4
-        shape.append(QSqlField(QString::fromUtf8(PQfname(r, c)), whole ? QMetaType::fromType<qlonglong>() : QMetaType::fromType<QString>()));
+        const QMetaType kind = whole          ? QMetaType::fromType<qlonglong>()
+                               : type == 1082 ? QMetaType::fromType<QDate>() // date
+                                              : QMetaType::fromType<QString>();
+        shape.append(QSqlField(QString::fromUtf8(PQfname(r, c)), kind));
     }
     for (int i = 0; i < PQntuples(r); ++i) {
         QSqlRecord row = shape;
@@ -47,8 +51,11 @@ QList<QSqlRecord> rowsOf(const PGresult* r)
             if (PQgetisnull(r, i, c))
                 continue;
             const QByteArray text(PQgetvalue(r, i, c), PQgetlength(r, i, c));
-            if (row.field(c).metaType() == QMetaType::fromType<qlonglong>())
+            const QMetaType kind = row.field(c).metaType();
+            if (kind == QMetaType::fromType<qlonglong>())
                 row.setValue(c, text.toLongLong());
+            else if (kind == QMetaType::fromType<QDate>())
+                row.setValue(c, QDate::fromString(QString::fromLatin1(text), Qt::ISODate)); // the driver sets the ISO date style
             else
                 row.setValue(c, QString::fromUtf8(text));
         }

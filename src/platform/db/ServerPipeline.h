@@ -14,7 +14,7 @@ namespace ServerPipeline {
 
 struct Answer {
     QSqlError error;        // the first statement's failure, as the driver words one; none on success
-    QList<QSqlRecord> rows; // the statement's rows: whole numbers as such, anything else as its text
+    QList<QSqlRecord> rows; // the statement's rows: whole numbers and dates as such, anything else as its text
     bool prepared = false;  // prepared in this round trip: it stays on the server though the statement failed
     bool ok() const { return !error.isValid(); }
 };
@@ -22,7 +22,7 @@ struct Answer {
 // Whether the connection can take a pipeline (the driver's handle is libpq's).
 bool available(QSqlDatabase& db);
 
-// Runs each of `commands` (without parameters or rows), then the statement prepared on the server as
+// Runs each of `commands` (without parameters; their rows are not read), then the statement prepared on the server as
 // `name` with `params` (values as the driver takes them, Database::toDb); prepares it first from
 // `prepareText` when that is not empty. A failure stops the rest, and the connection is left as it was
 // before (out of pipeline mode) unless it was lost.

@@ -144,6 +144,42 @@ TEST_P(SurroundingsFailureTest, ATransactionCutMidwayKeepsNothingAndTheNextOneCo
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample]")).toString(), QStringLiteral("whole"));
 }
 
+// On a server a transaction's start goes with its first statement. A session cut before that statement
+// (the transaction's start included) took nothing of the transaction with it: the transaction begins again on a new session, whichever
+// way its first statement is sent, and commits whole.
+TEST_P(SurroundingsFailureTest, ATransactionWhoseFirstStatementMeetsACutSessionBeginsAgainOnANewOne)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    const QString add = QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount]) VALUES (?, 0) RETURNING [Sample ID]");
+    const struct {
+        const char* way;
+        QString name; // short: a sample's name is
+        std::function<void(const QString&)> first;
+    } ways[] = {
+        {"a plain write", QStringLiteral("plain"), [&](const QString& name) { insertSample(db(), name); }},
+        {"a write answered in one round trip", QStringLiteral("answered"), [&](const QString& name) { EXPECT_EQ(db().rowsOfWrite(add, {name}).size(), 1); }},
+        {"a read after a lock", QStringLiteral("locked"), [&](const QString& name) {
+             EXPECT_EQ(db().rowsAfter(QStringLiteral("SELECT pg_advisory_xact_lock_shared(1)"), QStringLiteral("SELECT 1")).size(), 1);
+             insertSample(db(), name);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const QVariant session = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        cutServerSession(db());
+        {
+            Transaction t(db());
+            w.first(w.name);
+            insertSample(db(), w.name + QStringLiteral(" too"));
+            t.commit();
+        }
+        EXPECT_NE(db().scalar(QStringLiteral("SELECT pg_backend_pid()")), session);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Name] LIKE ?"), {w.name + QStringLiteral("%")}).toInt(), 2);
+    }
+    EXPECT_FALSE(db().isLost());
+}
+
 // A level's statement that goes with the level's start in one round trip (rowsOfWrite): its rows, a
 // refusal that takes back the level alone, and a cut session, after which the next transaction works.
 TEST_P(SurroundingsFailureTest, AStatementSentWithItsLevelsStartAnswersFailsAndConnectsAgainLikeAnyOther)
