@@ -1,7 +1,8 @@
 // The posting core against raw prepared inserts of the same rows, and the trial balance detail over a
 // large ledger, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL. A chart of 500 accounts.
 //   - Post: --single entries of 4 lines through GLPosting, each in the posting's own transaction (header, lines,
-//     balances); on PostgreSQL 4 round trips an entry (begin, the period layout, one statement, commit).
+//     balances); on PostgreSQL 3 round trips an entry (the transaction's start with the periods' hold and
+//     read, one statement, commit), as the second floor's (begin, its statement, commit).
 //   - Raw: the floor, one transaction per entry. On SQLite the rows a posting writes (header, 4 lines, the
 //     accounts' balances and period totals) by statements prepared once with SQLite's C API; on PostgreSQL
 //     the header and 4 lines by prepared inserts through the program's database layer.
@@ -28,8 +29,18 @@
 // 0.83-0.86. On PostgreSQL the periods read once a transaction save 2 of an entry's 5 round trips, and an
 // entry's savepoint (with the release of the entry before) goes with its one statement of header, lines,
 // balances and totals in one round trip (libpq's pipeline, ServerPipeline): one round trip an entry, as
-// the second floor's. What is left beyond it is the savepoint's own work on the server and the
-// statement's tests and locks (about 0.12 ms of the server's time, its plan cached).
+// the second floor's.
+// Beyond the second floor on PostgreSQL (the server's CPU time and perf of its process, 30,000 entries
+// batched): the server spent 0.40 ms an entry against the floor's 0.25, the statement's execution 0.26 ms
+// against 0.18. Multixacts took 7% of it: a row locked and then updated in one savepoint keeps that
+// savepoint's lock on its new version, so the next entry's savepoint makes a multixact to lock it again
+// (the chart rows' lock, the totals' upsert); the chart rows' lock in account order 0.035 ms;
+// the savepoint 0.03 ms; the rest the plan's size (its range tests and answers), the 68 values bound and the
+// 9 rows answered. What took part of it away: each row's room is worked out on the server from its amounts
+// (36 values), only a refused posting answers its accounts, and the
+// statement's text is built once per shape (the client's CPU 0.09 ms an entry to 0.065). The lock in
+// account order and the savepoint stay: without the one two workstations can wait on each other in a
+// circle, without the other a failed entry could not be taken back alone.
 //
 //   build/bin/bench_ledger [--entries=N] [--single=N] [--lines=N] [--batch=N] [--page=FILE] [benchmark flags]
 // --page keeps the rendered page in FILE (to compare two builds' pages).

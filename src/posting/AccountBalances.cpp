@@ -122,8 +122,7 @@ QString statementOf(const Shape& shape, const Alongside* alongside)
         // Two workstations posting to the same accounts must lock the rows in one order, or each can
         // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
         // the rows are first locked in account order (the sort under the lock), by the one-time filter
-        // that runs before the update's join. The lock is the update's own (no key changes): a stronger
-        // one would make the update keep both in a multixact.
+        // that runs before the update's join. The lock is the one the update takes (no key changes).
         ctes << QStringLiteral("bv (account, debit, credit, net, low, high) AS (SELECT column1, column2, column3, column2 - column3, %2, %3 "
                                "FROM (VALUES %1) AS bvv)")
                     .arg(rows.join(QStringLiteral(", ")), lowestBefore(QStringLiteral("column2 - column3")),
