@@ -112,9 +112,9 @@ protected:
                 whenShown<SQLLogin>([this, database](SQLLogin* d) { fillNew(d, database); });
         };
     }
-    // Open Company through its dialog: connects, chooses `database` when listed (with Open) and tells
-    // whether it was listed.
-    bool openThroughTheDialog(const QString& database, bool* opened = nullptr)
+    // Open Company through its dialog: connects, chooses `database` when listed (with Open, after
+    // `beforeOpen`) and tells whether it was listed.
+    bool openThroughTheDialog(const QString& database, bool* opened = nullptr, const std::function<void()>& beforeOpen = {})
     {
         bool listed = false;
         whenShown<frmOpen>([&](frmOpen* d) {
@@ -125,6 +125,8 @@ protected:
             if (!listed)
                 return;
             d->cbCommands->setCurrentItem(found.front());
+            if (beforeOpen)
+                beforeOpen();
             QTest::mouseClick(d->Command2[0], Qt::LeftButton);
         });
         const bool done = CompanyCommands::OpenCompany(nullptr);
@@ -143,6 +145,15 @@ protected:
         EXPECT_FALSE(hooks.menus.has_value());
         EXPECT_EQ(hooks.company, "(unchanged)");
         EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+    }
+    // From here on the dialogs log in through a relay to the test server, which the test can cut.
+    std::unique_ptr<TcpRelay> loginThroughARelay()
+    {
+        const QString server = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG")).value(ConnKeys::DataSource);
+        auto relay = std::make_unique<TcpRelay>(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(),
+                                                server.section(QLatin1Char(':'), 1).toInt());
+        login.server = QStringLiteral("127.0.0.1:%1").arg(relay->port());
+        return relay;
     }
     QString newName()
     {
@@ -492,8 +503,6 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "a server's network path";
     const QString name = company_->name();
-    const QString host = login.server.section(QLatin1Char(':'), 0, 0);
-    const int port = login.server.section(QLatin1Char(':'), 1).toInt();
     qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
     struct Case {
         const char* what;
@@ -506,17 +515,16 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
                           {"stopped answering while the list is read", 2, TcpRelay::Failure::Hang}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TcpRelay relay(host.toLatin1().constData(), port);
-        login.server = QStringLiteral("127.0.0.1:%1").arg(relay.port());
+        const auto relay = loginThroughARelay();
         MessageRecorder messages;
         bool saidAndEmpty = false, listedAgain = false;
         whenShown<frmOpen>([&](frmOpen* d) {
             fillOpen(d);
-            relay.failAfter(c.carried, c.how);
+            relay->failAfter(c.carried, c.how);
             QTest::mouseClick(d->Command1, Qt::LeftButton);
             saidAndEmpty = messages.shown.size() == 1 && d->cbCommands->count() == 0 && d->Command1->isEnabled()
                 && !d->Command2[0]->isEnabled();
-            relay.resume();
+            relay->resume();
             QTest::mouseClick(d->Command1, Qt::LeftButton);
             const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);
             listedAgain = found.size() == 1;
@@ -542,8 +550,6 @@ TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyB
 {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "a server's network path";
-    const QString host = login.server.section(QLatin1Char(':'), 0, 0);
-    const int port = login.server.section(QLatin1Char(':'), 1).toInt();
     qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
     const Server& server = company_->server();
     const QString other = newName();
@@ -553,34 +559,23 @@ TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyB
     enum class Change { Cut, Hang, Removed };
     for (const Change change : {Change::Cut, Change::Hang, Change::Removed}) {
         SCOPED_TRACE(int(change));
-        TcpRelay relay(host.toLatin1().constData(), port);
-        login.server = QStringLiteral("127.0.0.1:%1").arg(relay.port());
+        const auto relay = loginThroughARelay();
         MessageRecorder messages;
-        bool listed = false;
-        whenShown<frmOpen>([&](frmOpen* d) {
-            fillOpen(d);
-            QTest::mouseClick(d->Command1, Qt::LeftButton);
-            const auto found = d->cbCommands->findItems(other, Qt::MatchExactly);
-            listed = found.size() == 1;
-            if (!listed)
-                return;
-            d->cbCommands->setCurrentItem(found.front());
+        const bool listed = openThroughTheDialog(other, nullptr, [&] {
             if (change == Change::Cut)
-                relay.cut();
+                relay->cut();
             else if (change == Change::Hang)
-                relay.hang();
+                relay->hang();
             else
                 server.dropDatabase(other);
-            QTest::mouseClick(d->Command2[0], Qt::LeftButton);
         });
-        EXPECT_FALSE(CompanyCommands::OpenCompany(nullptr));
         EXPECT_TRUE(listed);
         expectRefusedKeepingTheCompany(messages, messages.shown.empty() ? QString() : messages.shown[0].text, before);
         if (change == Change::Removed)
             EXPECT_EQ(messages.shown[0].text, QStringLiteral("Database \"%1\" does not exist.").arg(other));
         else if (!messages.shown.empty())
             expectOwnWords(messages.shown[0].text);
-        relay.resume();
+        relay->resume();
         if (change != Change::Removed) {
             bool opened = false;
             EXPECT_TRUE(openThroughTheDialog(other, &opened));
