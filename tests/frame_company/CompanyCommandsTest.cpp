@@ -9,6 +9,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
+#include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
 #include <QApplication>
@@ -111,9 +112,9 @@ protected:
                 whenShown<SQLLogin>([this, database](SQLLogin* d) { fillNew(d, database); });
         };
     }
-    // Open Company through its dialog: connects, chooses `database` when listed (with Open) and tells
-    // whether it was listed.
-    bool openThroughTheDialog(const QString& database, bool* opened = nullptr)
+    // Open Company through its dialog: connects, chooses `database` when listed (with Open, after
+    // `beforeOpen`) and tells whether it was listed.
+    bool openThroughTheDialog(const QString& database, bool* opened = nullptr, const std::function<void()>& beforeOpen = {})
     {
         bool listed = false;
         whenShown<frmOpen>([&](frmOpen* d) {
@@ -124,6 +125,8 @@ protected:
             if (!listed)
                 return;
             d->cbCommands->setCurrentItem(found.front());
+            if (beforeOpen)
+                beforeOpen();
             QTest::mouseClick(d->Command2[0], Qt::LeftButton);
         });
         const bool done = CompanyCommands::OpenCompany(nullptr);
@@ -142,6 +145,15 @@ protected:
         EXPECT_FALSE(hooks.menus.has_value());
         EXPECT_EQ(hooks.company, "(unchanged)");
         EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+    }
+    // From here on the dialogs log in through a relay to the test server, which the test can cut.
+    std::unique_ptr<TcpRelay> loginThroughARelay()
+    {
+        const QString server = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG")).value(ConnKeys::DataSource);
+        auto relay = std::make_unique<TcpRelay>(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(),
+                                                server.section(QLatin1Char(':'), 1).toInt());
+        login.server = QStringLiteral("127.0.0.1:%1").arg(relay->port());
+        return relay;
     }
     QString newName()
     {
@@ -421,7 +433,18 @@ TEST_P(CompanyCommandsTest, ServerDatabaseWithoutACompanyIsNotListedAndRefused)
         b->execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([X] INTEGER)"));
     }
 
+    // A company that takes no connections now cannot be chosen, and does not keep the others from the list.
+    const QString closed = newName();
+    server.createDatabase(closed);
+    {
+        auto c = Database::open(server.connectionFor(closed));
+        c->execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([X] INTEGER)"));
+    }
+    Database::open(server.connectionFor(QStringLiteral("postgres")))
+        ->execRaw(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(closed));
+
     const QStringList listed = server.databases();
+    EXPECT_FALSE(listed.contains(closed));
     EXPECT_FALSE(listed.contains(empty));
     EXPECT_FALSE(listed.contains(building));
     EXPECT_TRUE(listed.contains(company_->name()));
@@ -461,6 +484,109 @@ TEST_P(CompanyCommandsTest, RefusedLoginKeepsTheDialogOpen)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Login failed"))) << messages.shown[0].text.toStdString();
     EXPECT_FALSE(messages.shown[0].text.contains(wrong));
+}
+
+// What a bookkeeper is told of a server that failed is the program's own words, never the driver's.
+void expectOwnWords(const QString& text)
+{
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The server ")) || text.startsWith(QStringLiteral("The connection to the server ")))
+        << text.toStdString();
+    for (const char* driver : {"QPSQL", "could not", "timeout expired", "Connection refused", "server closed"})
+        EXPECT_FALSE(text.contains(QLatin1String(driver), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+// A server lost at the login, or while the list is read (after the login and the server's list of
+// databases, before the companies among them are told): no list passes for the server's, it is said
+// once, and Connect lists the companies once the server is back.
+TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndConnectListsAgain)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's network path";
+    const QString name = company_->name();
+    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    struct Case {
+        const char* what;
+        int carried;
+        TcpRelay::Failure how;
+    };
+    const Case cases[] = {{"gone at the login", 0, TcpRelay::Failure::Cut},
+                          {"stopped answering at the login", 0, TcpRelay::Failure::Hang},
+                          {"gone while the list is read", 2, TcpRelay::Failure::Cut},
+                          {"stopped answering while the list is read", 2, TcpRelay::Failure::Hang}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto relay = loginThroughARelay();
+        MessageRecorder messages;
+        bool saidAndEmpty = false, listedAgain = false;
+        whenShown<frmOpen>([&](frmOpen* d) {
+            fillOpen(d);
+            relay->failAfter(c.carried, c.how);
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+            saidAndEmpty = messages.shown.size() == 1 && d->cbCommands->count() == 0 && d->Command1->isEnabled()
+                && !d->Command2[0]->isEnabled();
+            relay->resume();
+            QTest::mouseClick(d->Command1, Qt::LeftButton);
+            const auto found = d->cbCommands->findItems(name, Qt::MatchExactly);
+            listedAgain = found.size() == 1;
+            if (listedAgain)
+                d->cbCommands->setCurrentItem(found.front());
+            QTest::mouseClick(d->Command2[0], Qt::LeftButton);
+        });
+        EXPECT_TRUE(CompanyCommands::OpenCompany(nullptr));
+        EXPECT_TRUE(saidAndEmpty);
+        EXPECT_TRUE(listedAgain);
+        ASSERT_EQ(messages.shown.size(), 2u);
+        expectOwnWords(messages.shown[0].text);
+        EXPECT_EQ(messages.shown[1].text, setupMessage());
+        expectNoSecret(messages);
+        CompanyDb::close();
+    }
+    qunsetenv("TORVIK_PG_TIMEOUT_MS");
+}
+
+// Between the list and Open the server is lost, or the company is removed at another workstation: Open
+// says so once and keeps the company open before; the next Open works once the server is back.
+TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyBeforeStays)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's network path";
+    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    const Server& server = company_->server();
+    const QString other = newName();
+    CompanyCreator().create(server, other);
+    CompanyDb::open(company_->connectionString());
+    const QString before = gConnectionString;
+    enum class Change { Cut, Hang, Removed };
+    for (const Change change : {Change::Cut, Change::Hang, Change::Removed}) {
+        SCOPED_TRACE(int(change));
+        const auto relay = loginThroughARelay();
+        MessageRecorder messages;
+        const bool listed = openThroughTheDialog(other, nullptr, [&] {
+            if (change == Change::Cut)
+                relay->cut();
+            else if (change == Change::Hang)
+                relay->hang();
+            else
+                server.dropDatabase(other);
+        });
+        EXPECT_TRUE(listed);
+        expectRefusedKeepingTheCompany(messages, messages.shown.empty() ? QString() : messages.shown[0].text, before);
+        if (change == Change::Removed)
+            EXPECT_EQ(messages.shown[0].text, QStringLiteral("Database \"%1\" does not exist.").arg(other));
+        else if (!messages.shown.empty())
+            expectOwnWords(messages.shown[0].text);
+        relay->resume();
+        if (change != Change::Removed) {
+            bool opened = false;
+            EXPECT_TRUE(openThroughTheDialog(other, &opened));
+            EXPECT_TRUE(opened);
+            CompanyDb::open(company_->connectionString());
+            hooks = StubHooks();
+        } else {
+            EXPECT_FALSE(openThroughTheDialog(other));
+        }
+    }
+    qunsetenv("TORVIK_PG_TIMEOUT_MS");
 }
 
 TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)

@@ -36,6 +36,13 @@ void TcpRelay::run()
 {
     char buffer[65536];
     while (!stopping_) {
+        if (cut_) {
+            for (const auto& [client, server] : pairs_) {
+                ::close(client);
+                ::close(server);
+            }
+            pairs_.clear();
+        }
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         // While hung nothing is read, so nothing is carried and the peers' data waits in the sockets.
         if (!hung_)
@@ -47,6 +54,16 @@ void TcpRelay::run()
             continue;
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(listener_, nullptr, nullptr);
+            if (carriedLeft_ == 0) {
+                carriedLeft_ = -1;
+                (failure_ == Failure::Cut ? cut_ : hung_) = true;
+            } else if (carriedLeft_ > 0) {
+                --carriedLeft_;
+            }
+            if (cut_) {
+                ::close(client);
+                continue;
+            }
             const int server = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a{};
             a.sin_family = AF_INET;

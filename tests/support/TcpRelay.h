@@ -5,9 +5,12 @@
 
 // A TCP relay on the loopback to a server, for tests of a network path that stops answering: hang()
 // stops carrying bytes (both ways, for the connections it carries and the ones it takes from then on)
-// while every socket stays open, as a path that died somewhere between does; resume() carries them again.
+// while every socket stays open, as a path that died somewhere between does; cut() closes every connection
+// it carries and refuses new ones, as a server that went down does; resume() carries them again.
 class TcpRelay {
 public:
+    enum class Failure { Hang, Cut };
+
     TcpRelay(const char* host, int port);
     ~TcpRelay();
     TcpRelay(const TcpRelay&) = delete;
@@ -15,7 +18,20 @@ public:
 
     int port() const { return port_; }
     void hang() { hung_ = true; }
-    void resume() { hung_ = false; }
+    void cut() { cut_ = true; }
+    // The next `carried` connections it takes are carried; the one after them meets the failure, and
+    // so does everything from then on (a server lost midway through a routine's connections).
+    void failAfter(int carried, Failure how)
+    {
+        failure_ = how;
+        carriedLeft_ = carried;
+    }
+    void resume()
+    {
+        carriedLeft_ = -1;
+        hung_ = false;
+        cut_ = false;
+    }
 
 private:
     void run();
@@ -25,6 +41,9 @@ private:
     int targetPort_;
     unsigned targetAddress_;
     std::atomic<bool> hung_{false};
+    std::atomic<bool> cut_{false};
+    std::atomic<int> carriedLeft_{-1};
+    std::atomic<Failure> failure_{Failure::Hang};
     std::atomic<bool> stopping_{false};
     std::vector<std::pair<int, int>> pairs_;
     std::thread thread_;

@@ -170,7 +170,10 @@ void Database::openSession()
         const QString catalog = db_.databaseName();
         if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Database \"%1\" does not exist.").arg(catalog));
-        if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("role")))
+        // A login sent without the password the server asks for is refused as a wrong one is, though
+        // libpq says so before the server does.
+        if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("role"))
+            || text.contains(QLatin1String("no password supplied")))
             throw DbError(DbError::Kind::LoginFailed, QStringLiteral("Login failed for user \"%1\".").arg(db_.userName()));
         const DbError failure = DbError::fromSql(e, QStringLiteral("Cannot connect to server"));
         // A server that cannot be reached is a lost connection: said in the program's words, whatever

@@ -202,8 +202,12 @@ QStringList Server::databases() const
         try {
             if (Database::open(connectionFor(name))->relationExists(QStringLiteral("SYS Company")))
                 names << name;
-        } catch (const DbError&) {
-            // dropped meanwhile (its connection cut), or closed to this login: not one to choose
+        } catch (const DbError& e) {
+            // Dropped meanwhile (its connection cut), or closed to this login: not one to choose. But a
+            // server lost midway leaves no list to show: a fresh connection tells the two apart, and
+            // throws for a lost server, rather than every company after it going missing unsaid.
+            if (e.kind() == DbError::Kind::ConnectionLost)
+                exists(name);
         }
     }
     return names;

@@ -21,6 +21,7 @@ public:
 
     // The companies to choose from, sorted: the store's company files; the server's databases that hold
     // a company (neither system databases, nor other programs' databases, nor companies being built).
+    // Throws DbError ConnectionLost when the server is lost while the list is read.
     QStringList databases() const;
     bool exists(const QString& database) const;
     // Throws InvalidName (naming the rule broken) for a name that is not a valid database name and

@@ -404,17 +404,29 @@ TEST_P(DatabaseTest, ServerRefusesBadNamesAndMissingDatabases)
     }
 }
 
+// A server that refuses the login says so, whatever was wrong with it; never that it cannot be reached.
 TEST_P(DatabaseTest, RefusedLoginIsLoginFailedAndHidesThePassword)
 {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "the embedded store has no login";
     ConnectionString cs = company_->connectionString();
-    try {
-        Server::login(cs.value(ConnKeys::DataSource), cs.value(ConnKeys::UserId), QStringLiteral("wrong-Pa55"));
-        ADD_FAILURE() << "a wrong password was accepted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::LoginFailed);
-        EXPECT_FALSE(e.text().contains(QStringLiteral("wrong-Pa55")));
+    const QString user = cs.value(ConnKeys::UserId);
+    const struct {
+        const char* what;
+        QString user, password;
+    } cases[] = {{"wrong password", user, QStringLiteral("wrong-Pa55")},
+                 {"no such user", QStringLiteral("torvik_nobody"), QStringLiteral("wrong-Pa55")},
+                 {"no password", user, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Server::login(cs.value(ConnKeys::DataSource), c.user, c.password);
+            ADD_FAILURE() << "the login was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::LoginFailed) << e.text().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("Login failed for user \"%1\".").arg(c.user));
+            EXPECT_FALSE(e.text().contains(QStringLiteral("wrong-Pa55")));
+        }
     }
 }
 
