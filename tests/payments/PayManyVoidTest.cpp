@@ -15,13 +15,6 @@ namespace {
 // tells when it fails or finds checks another workstation dealt with meanwhile.
 class PayManyVoidTest : public PayManyRunTest {
 protected:
-    static QStringList texts(const Notices& notices)
-    {
-        QStringList out;
-        for (const Notice& n : notices.list)
-            out << n.text;
-        return out;
-    }
     int paymentOf(const QString& vendor)
     {
         return db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Vendor No] = ?"), {vendor}).toInt();
