@@ -586,7 +586,7 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         posting.reset();
     }
     NoticeBox::show(out.notices);
-    if (out.result == PayManyRun::Result::Voided) {
+    if (out.result == PayManyRun::Result::Voided && !out.listStale) {
         if (!out.nextCheckNo.isEmpty())
             box(8)->setText(out.nextCheckNo);
         vendors_->reload();

@@ -54,13 +54,6 @@ protected:
         };
         return h;
     }
-    static QStringList texts(const Notices& notices)
-    {
-        QStringList out;
-        for (const Notice& n : notices.list)
-            out << n.text;
-        return out;
-    }
 };
 
 TEST_P(CheckRunCutOffTest, ARunKilledAtItsQuestionIsNamedAgainAndItsDocumentsArePaidOnce)

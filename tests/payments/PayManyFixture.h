@@ -83,6 +83,14 @@ protected:
         return out;
     }
 
+    static QStringList texts(const Notices& notices)
+    {
+        QStringList out;
+        for (const Notice& n : notices.list)
+            out << n.text;
+        return out;
+    }
+
     int checksShown = 0;
 };
 

@@ -349,7 +349,8 @@ TEST_P(PayManyRunTest, AVoidedRunLeavesACheckPostedMeanwhileByAnotherWorkstation
     EXPECT_EQ(document(c), QStringLiteral("0.00/300.00"));
     ASSERT_EQ(out.notices.size(), 2);
     EXPECT_TRUE(out.notices[0].text.startsWith(QStringLiteral("Check 1002 was posted meanwhile"))) << out.notices[0].text.toStdString();
-    EXPECT_EQ(out.notices[1].text, QStringLiteral("Your Checks have been Voided"));
+    EXPECT_EQ(out.notices[1].text, QStringLiteral("These checks were voided: V200 (check 1001), V300 (check 1003)."));
+    EXPECT_TRUE(out.listStale) << "the list still offers the documents the check posted meanwhile paid";
 }
 
 // The question waited so long that another workstation found the run cut off and answered it: the

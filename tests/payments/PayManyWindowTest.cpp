@@ -5,6 +5,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
 #include "posting/LedgerMessages.h"
+#include "posting/PurchasePayments.h"
 #include "posting/VendorCheck.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -387,6 +388,74 @@ TEST_P(PayManyWindowTest, WhileARunWaitsForItsAnswerAtAnotherDeskTheWindowSaysSo
     EXPECT_EQ(PayManyRun::Run(*desk, inputs(), h).result, PayManyRun::Result::Posted);
     // Only V300, whom the other desk's run does not pay, was offered.
     EXPECT_EQ(listed, 1);
+}
+
+// The void of a run the database refuses is told in the program's words with what stays in the run; the
+// list leaves the run's documents out, and the next Post asks about the run again and voids it.
+TEST_P(PayManyWindowTest, AVoidTheDatabaseRefusesIsToldInWordsAndTheNextPostAsksAgain)
+{
+    addDocuments();
+    open();
+    frm_AP_Pay_Many_Vendors::setReportRunner(
+        [this](const QString&) { failUpdatesOf(db(), QStringLiteral("AP Payment Header"), UpdateFailure::Refused); });
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Answer::No);
+        script.expect(QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details."),
+                      QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("These checks were printed but could not be voided: V200 (check 1001), V100 (check 1002), V300 (check 1003). "
+                                     "They stay in the check run, and Pay Many Vendors names them and asks about them again when it is next "
+                                     "opened or Post is pressed; each can also be posted or voided in Cash Payments by its vendor and check number."),
+                      QStringLiteral("Error"));
+        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    frm_AP_Pay_Many_Vendors::setReportRunner({});
+    dropFailingUpdates(db(), QStringLiteral("AP Payment Header"));
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 0", "V100 1002 148.00 0 0", "V300 1003 75.00 0 0"}));
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
+
+    const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
+    ASSERT_EQ(cut.size(), 1);
+    {
+        MessageScript script;
+        script.expect(PayManyRun::CutOffQuestion(cut[0]), QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::No);
+        script.expect(QStringLiteral("Your Checks have been Voided"), QString());
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 0 1", "V300 1003 75.00 0 1"}));
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
+}
+
+// A check of the run posted at another workstation while the question waited: No voids the others and
+// says which, and the list no longer offers the documents that check paid.
+TEST_P(PayManyWindowTest, AVoidThatLeavesACheckPostedElsewhereNamesWhatItVoidedAndListsWhatIsLeft)
+{
+    addDocuments();
+    open();
+    std::unique_ptr<Database> desk = company_->openSecondConnection();
+    frm_AP_Pay_Many_Vendors::setReportRunner([&](const QString&) {
+        const int id = db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Vendor No] = 'V100'")).toInt();
+        EXPECT_TRUE(Purchasing_Module::PostPayments(*desk, QStringLiteral("V100"), QStringLiteral("1002"), QStringLiteral("1010"),
+                                                    Purchasing_Module::ApplicationsOf(*desk, id)));
+    });
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Answer::No);
+        script.expect(QStringLiteral("Check 1002 was posted meanwhile and is not voided here; void it in Cash Payments."), QStringLiteral("Error"));
+        script.expect(QStringLiteral("These checks were voided: V200 (check 1001), V300 (check 1003)."), QString());
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    frm_AP_Pay_Many_Vendors::setReportRunner({});
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 1", "V100 1002 148.00 1 0", "V300 1003 75.00 0 1"}));
+    ASSERT_EQ(vendorGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::VendorId), QStringLiteral("V200"));
+    EXPECT_EQ(cell(vendorGrid(), 1, PayManyVendorModel::VendorId), QStringLiteral("V300"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);

@@ -69,24 +69,10 @@ protected:
     // refused by the database for a reason of its own. dropFailingUpdates() ends it.
     void failUpdatesOf(const QString& table, bool diskFull)
     {
-        const QString t = db().dialect().quoteIdentifier(table);
-        if (GetParam() == Backend::PostgreSQL) {
-            db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION torvik_fail_updates() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN %1; END'")
-                          .arg(diskFull ? QStringLiteral("RAISE EXCEPTION ''could not extend file'' USING ERRCODE = ''53100''")
-                                        : QStringLiteral("RAISE EXCEPTION ''refused by a rule of the database''")));
-            db().exec(QStringLiteral("CREATE TRIGGER torvik_fail_updates BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION torvik_fail_updates()")
-                          .arg(t));
-        } else {
-            db().exec(QStringLiteral("CREATE TRIGGER torvik_fail_updates BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                          .arg(t, diskFull ? QStringLiteral("database or disk is full") : QStringLiteral("refused by a rule of the database")));
-        }
-        failingTable_ = t;
+        ::failUpdatesOf(db(), table, diskFull ? UpdateFailure::DiskFull : UpdateFailure::Refused);
+        failingTable_ = table;
     }
-    void dropFailingUpdates()
-    {
-        db().exec(QStringLiteral("DROP TRIGGER torvik_fail_updates") +
-                  (GetParam() == Backend::PostgreSQL ? QStringLiteral(" ON ") + failingTable_ : QString()));
-    }
+    void dropFailingUpdates() { ::dropFailingUpdates(db(), failingTable_); }
     qlonglong count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
     Money moneyOf(const QString& sql, const QVariantList& params = {})
     {

@@ -104,3 +104,10 @@ protected:
 // Ends the server session of a connection from another one, as a server restart or a cut network ends
 // it: the connection finds out at its next statement. PostgreSQL only.
 void cutServerSession(Database& db);
+
+// From now on every change of a row of `table` fails in the database: as a full disk fails it, refused by
+// the database for a reason of its own, or (PostgreSQL only) with the connection's server session ended
+// under it. dropFailingUpdates() ends it.
+enum class UpdateFailure { Refused, DiskFull, SessionEnded };
+void failUpdatesOf(Database& db, const QString& table, UpdateFailure how);
+void dropFailingUpdates(Database& db, const QString& table);

@@ -279,14 +279,19 @@ void addOnce(Notices& to, const Notices& more)
 
 // A failure logged and told in its own words, once. With the server gone the log cannot be written
 // either, which is no news to tell.
-void tellFailure(const QString& procName, const DbError& e, Notices& notices)
+// inWords, when given, is said of a failure that is not of the surroundings instead of the database's
+// own text, which the log keeps.
+void tellFailure(const QString& procName, const DbError& e, Notices& notices, const QString& inWords = {})
 {
     Notices logged;
     Utility_Module::LogError(kLabel, procName, e, true, logged);
     if (!e.isEnvironmental())
         addOnce(notices, logged);
-    addOnce(notices, Notices{{Notice{e.text(), kError, Notice::Severity::Critical}}});
+    const QString told = e.isEnvironmental() || inWords.isEmpty() ? e.text() : inWords;
+    addOnce(notices, Notices{{Notice{told, kError, Notice::Severity::Critical}}});
 }
+
+const QString kVoidRefused = QStringLiteral("The company's database refused to void the checks; nothing was voided. The error log has the details.");
 
 bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, const Hooks& hooks, Notices& notices)
 {
@@ -330,22 +335,25 @@ void forgetRun(Database& db, int runId)
     db.exec(QStringLiteral("DELETE FROM [AP Check Run] WHERE [AP CR Run] = ?"), {runId});
 }
 
-void voidRun(Database& db, const Inputs& in, int runId, const QList<Check>& checks, Outcome& out)
+void voidRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out)
 {
-    Notices notices;
+    QList<Check> voided, postedElsewhere, voidedElsewhere;
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        for (const Check& c : checks) {
+        for (Check& c : checks) {
             // A check posted meanwhile (from Cash Payments on another workstation) keeps its posting and its
             // applications: it is voided there, with a reversing entry.
             if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? "
                                        "AND COALESCE([AP PAY Posted YN], 0) = 0 AND COALESCE([AP PAY Void], 0) = 0"),
                         {c.paymentId})
                 != 1) {
-                notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(c.checkNo),
-                            kError, Notice::Severity::Warning);
+                const bool isVoid = DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"),
+                                                              {c.paymentId}));
+                c.posted = !isVoid;
+                (isVoid ? voidedElsewhere : postedElsewhere) << c;
                 continue;
             }
+            voided << c;
             // The void checks paid nothing: no application claims a document for them.
             db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {c.paymentId});
         }
@@ -353,14 +361,36 @@ void voidRun(Database& db, const Inputs& in, int runId, const QList<Check>& chec
         forgetRun(db, runId);
         tx.commit();
     } catch (const DbError& e) {
-        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
+        // Nothing of the void was kept; what was read inside it was rolled back with it.
+        for (Check& c : checks)
+            c.posted = false;
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices, kVoidRefused);
         out.notices.add(keptInRunText(QStringLiteral("voided"), checks), kError, Notice::Severity::Warning);
         out.result = Result::Refused;
         return;
     }
-    out.notices.add(notices);
+    // One message for many checks: a run of hundreds would otherwise be a box for each.
+    if (postedElsewhere.size() == 1)
+        out.notices.add(QStringLiteral("Check %1 was posted meanwhile and is not voided here; void it in Cash Payments.").arg(postedElsewhere.first().checkNo),
+                        kError, Notice::Severity::Warning);
+    else if (!postedElsewhere.isEmpty())
+        out.notices.add(QStringLiteral("These checks were posted meanwhile and are not voided here: %1. Void them in Cash Payments.")
+                            .arg(checkList(postedElsewhere)),
+                        kError, Notice::Severity::Warning);
+    if (!voidedElsewhere.isEmpty())
+        out.notices.add(QStringLiteral("These checks were voided at another workstation meanwhile: %1.").arg(checkList(voidedElsewhere)),
+                        QStringLiteral("Information"), Notice::Severity::Information);
+    // The documents of a check posted meanwhile are paid: the list that still offers them is out of date.
+    out.listStale = !postedElsewhere.isEmpty();
+    if (voided.isEmpty()) {
+        out.result = Result::Refused;
+        return;
+    }
     out.result = Result::Voided;
-    out.notices.add(QStringLiteral("Your Checks have been Voided"));
+    if (voided.size() == checks.size())
+        out.notices.add(QStringLiteral("Your Checks have been Voided"));
+    else
+        out.notices.add(QStringLiteral("These checks were voided: %1.").arg(checkList(voided)), QString(), Notice::Severity::Information);
 }
 
 enum class CheckPosting { Posted, Refused, Failed };
@@ -448,7 +478,7 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
             return;
         }
     } catch (const DbError& e) {
-        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
+        tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices, printed ? QString() : kVoidRefused);
         out.notices.add(keptInRunText(printed ? QStringLiteral("posted") : QStringLiteral("voided"), out.checks), kError, Notice::Severity::Warning);
         return;
     }

@@ -25,7 +25,9 @@ class Database;
 // - Posted: each payment posts in a transaction of its own, its documents and the vendor's figures
 //   with it; a payment whose posting is refused stays unposted and is named in the outcome, and one
 //   whose posting failed keeps the whole run waiting, to be asked about again with what posted named.
-//   Voided: the payments are marked void, their applications dropped, the documents untouched.
+//   Voided: the payments are marked void, their applications dropped, the documents untouched; a check
+//   posted or voided at another workstation meanwhile is left as it is and named. The result is Voided
+//   when at least one check was voided here (the notices name them when not all were), else Refused.
 // - Either way the bank's next check number goes past the highest number the run printed.
 // - From the writing of its payments until its answer has been carried out, a run keeps its checks in
 //   [AP Check Run] and the workstation at its question holds it (DocumentLeases). The documents of a
@@ -104,7 +106,9 @@ struct Outcome {
     QList<Check> checks;
     QString nextCheckNo; // the bank's next check number after the run
     bool written = false;   // payments were written: the list is to be built afresh
-    bool listStale = false; // refused because documents of the list were paid or taken by another run meanwhile
+    // Documents of the list were paid or taken by another run meanwhile: refused for it, or a void that left
+    // a check posted meanwhile.
+    bool listStale = false;
 };
 
 inline const QString kLabel = QStringLiteral("Pay Many");
