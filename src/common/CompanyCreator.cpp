@@ -105,10 +105,24 @@ void CompanyCreator::createOnServer(const Server& server, const QString& databas
         renamed = true;
         CompanyDb::open(server.connectionFor(database));
     } catch (...) {
+        bool dropped = true;
         try {
             server.dropDatabase(renamed ? database : building);
         } catch (const DbError&) {
-            // the first failure is the one to report
+            dropped = false; // the first failure is the one to report
+        }
+        // A company made whole and given its name stays when it can be neither opened nor taken away
+        // again (the server was lost between the two): said so, rather than that nothing was saved.
+        if (renamed && !dropped) {
+            try {
+                throw;
+            } catch (const DbError& e) {
+                if (!e.isEnvironmental())
+                    throw;
+                throw DbError(e.kind(), QStringLiteral("The company \"%1\" was made on the server, but the server could not be reached "
+                                                       "to open it. It is kept: open it from Open Company once the server can be reached.")
+                                            .arg(database));
+            }
         }
         throw;
     }

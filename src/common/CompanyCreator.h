@@ -10,7 +10,9 @@ class Server;
 // Makes a new company database: creates it, runs the schema script on it, seeds the recurrence types
 // and the payroll defaults, and opens it as the company (CompanyDb). All or nothing: on any failure the
 // new database is removed again (an embedded company is built in a hidden file of the store folder and
-// takes its name only once complete) and the DbError is passed on; nothing else has changed then.
+// takes its name only once complete) and the DbError is passed on; nothing else has changed then. One
+// exception: a company on a server that was complete and named when the server was lost, so that it
+// could be neither opened nor removed, stays, and the error says so.
 class CompanyCreator {
 public:
     // Reached once a new company is complete and before it takes its name (write 1).

@@ -5,6 +5,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
+#include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
 #include <QCoreApplication>
@@ -286,6 +287,39 @@ TEST_P(CompanyCreatorTest, BuildCutOffLeavesNothingBehind)
         EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
     }
     expectNothingLeft(name);
+}
+
+// The server lost once the new company is whole and named, before it is opened: it can be neither opened
+// nor taken away again, so it stays, and the message says so rather than that nothing was saved.
+TEST_P(CompanyCreatorTest, ACompanyMadeWholeWhenTheServerIsLostStaysAndIsSaidToStay)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's connections";
+    const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
+    const QString address = pg.value(ConnKeys::DataSource);
+    TcpRelay relay(address.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), address.section(QLatin1Char(':'), 1).toInt());
+    const Server through = Server::login(QStringLiteral("127.0.0.1:%1").arg(relay.port()), pg.value(ConnKeys::UserId),
+                                         pg.value(ConnKeys::Password));
+    // The connections a whole making takes: its last one opens the new company.
+    const int before = relay.taken();
+    CompanyCreator().create(through, newName());
+    const int making = relay.taken() - before;
+
+    const QString name = newName();
+    relay.failAfter(making - 1, TcpRelay::Failure::Cut);
+    try {
+        CompanyCreator().create(through, name);
+        FAIL() << "the opening must fail";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost);
+        EXPECT_EQ(e.text(), QStringLiteral("The company \"%1\" was made on the server, but the server could not be reached to open it. "
+                                           "It is kept: open it from Open Company once the server can be reached.")
+                                .arg(name));
+    }
+    relay.resume();
+    EXPECT_TRUE(company_->server().databases().contains(name));
+    auto kept = Database::open(company_->server().connectionFor(name));
+    EXPECT_EQ(kept->scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
 }
 
 TEST_P(CompanyCreatorTest, ExistingNameIsRefusedAndKeepsTheCompany)

@@ -54,6 +54,7 @@ void TcpRelay::run()
             continue;
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(listener_, nullptr, nullptr);
+            ++taken_;
             if (carriedLeft_ == 0) {
                 carriedLeft_ = -1;
                 (failure_ == Failure::Cut ? cut_ : hung_) = true;

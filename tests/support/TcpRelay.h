@@ -26,6 +26,8 @@ public:
         failure_ = how;
         carriedLeft_ = carried;
     }
+    // The connections it has taken so far, carried or not.
+    int taken() const { return taken_; }
     void resume()
     {
         carriedLeft_ = -1;
@@ -43,6 +45,7 @@ private:
     std::atomic<bool> hung_{false};
     std::atomic<bool> cut_{false};
     std::atomic<int> carriedLeft_{-1};
+    std::atomic<int> taken_{0};
     std::atomic<Failure> failure_{Failure::Hang};
     std::atomic<bool> stopping_{false};
     std::vector<std::pair<int, int>> pairs_;
