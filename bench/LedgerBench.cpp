@@ -15,7 +15,9 @@
 //     read raw from the template's data source (the baseline of the rendering); then the work table and
 //     the page through its template to HTML, with the resident size before and its peak during it.
 //   - SameRows / SameRowsBatched (PostgreSQL): a second floor, the rows a posting writes (header, lines,
-//     balances, period totals) in one statement an entry, one round trip, without tests, locks or savepoints.
+//     balances, period totals) in one statement an entry, one round trip, without tests, locks or savepoints;
+//     SameRowsGuardedBatched: that floor with what a posting must keep besides its tests (the chart rows
+//     locked in account order, a savepoint an entry sent with its statement).
 // Prints entries/s of each and the ratios Post/Raw (the goal: at least 0.8 of the floor batched), and each
 // detail time beside its goal scaled to the run's lines.
 //
@@ -141,7 +143,9 @@ void rawEntry(Database& db, int i, const QString& prefix)
 // The floor of the same rows on a server: what a posting writes (the header, 4 lines, the 4 accounts'
 // balance and period amount, their period totals) in one statement per entry, one round trip, without
 // the posting's tests, locks or savepoints.
-void sameRowsEntry(Database& db, const FiscalPeriods& periods, int i, const QString& prefix)
+// With `guarded`, as the posting must write them: the chart rows locked in account order first, and the
+// entry in a savepoint of its own (sent with the statement, as the posting's is).
+void sameRowsEntry(Database& db, const FiscalPeriods& periods, int i, const QString& prefix, bool guarded = false)
 {
     const int period = periods.place(dateOf(i)).period;
     const QString col = FiscalPeriods::amountColumn(period);
@@ -152,24 +156,37 @@ void sameRowsEntry(Database& db, const FiscalPeriods& periods, int i, const QStr
         "v (ord, account, debit, credit) AS (VALUES (1, CAST(? AS VARCHAR), CAST(? AS BIGINT), CAST(? AS BIGINT)), (2, ?, ?, ?), (3, ?, ?, ?), (4, ?, ?, ?)), "
         "l AS (INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], [GL TRANSD Debit Amount], "
         "[GL TRANSD Credit Amount], [GL TRANSD Project]) SELECT h.[GL TRANS Number], v.account, v.debit, v.credit, '' FROM h CROSS JOIN v ORDER BY v.ord), "
+        "%3"
         "b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + v.debit - v.credit, "
-        "[%1] = COALESCE([%1], 0) + v.debit - v.credit FROM v WHERE [GL COA Account No] = v.account), "
+        "[%1] = COALESCE([%1], 0) + v.debit - v.credit FROM v WHERE [GL COA Account No] = v.account%4), "
         "t AS (INSERT INTO [GL Account Totals] ([GL ACT Account], [GL ACT Period], [GL ACT Debit Amount], [GL ACT Credit Amount]) "
         "SELECT v.account, %2, v.debit, v.credit FROM v ON CONFLICT ([GL ACT Account], [GL ACT Period]) DO UPDATE SET "
         "[GL ACT Debit Amount] = COALESCE([GL Account Totals].[GL ACT Debit Amount], 0) + excluded.[GL ACT Debit Amount], "
         "[GL ACT Credit Amount] = COALESCE([GL Account Totals].[GL ACT Credit Amount], 0) + excluded.[GL ACT Credit Amount]) "
         "SELECT [GL TRANS Number] FROM h")
                               .arg(col)
-                              .arg(period);
+                              .arg(period)
+                              .arg(guarded ? QStringLiteral("locked AS (SELECT c.[GL COA Account No] FROM v JOIN [GL Chart Of Accounts] AS c "
+                                                            "ON c.[GL COA Account No] = v.account ORDER BY c.[GL COA Account No] "
+                                                            "FOR NO KEY UPDATE OF c), ")
+                                           : QString(),
+                                   guarded ? QStringLiteral(" AND (SELECT COUNT(*) FROM locked) >= 0") : QString());
     const Money a = amountOf(i), b = amountOf(i + 17);
     const QString doc = prefix + QString::number(i);
     const auto m = [](Money x) { return QVariant::fromValue(x); };
-    QSqlQuery& q = db.execCached(sql, {doc, dateOf(i), m(a + b), doc,
-                                       accountNo(i % kAccounts), m(a), m(Money()),
-                                       accountNo((i + 7) % kAccounts), m(b), m(Money()),
-                                       accountNo((i + 13) % kAccounts), m(Money()), m(a + b - Money::fromCents(5)),
-                                       accountNo((i + 29) % kAccounts), m(Money()), m(Money::fromCents(5))});
-    q.finish();
+    const QVariantList values{doc, dateOf(i), m(a + b), doc,
+                              accountNo(i % kAccounts), m(a), m(Money()),
+                              accountNo((i + 7) % kAccounts), m(b), m(Money()),
+                              accountNo((i + 13) % kAccounts), m(Money()), m(a + b - Money::fromCents(5)),
+                              accountNo((i + 29) % kAccounts), m(Money()), m(Money::fromCents(5))};
+    if (!guarded) {
+        db.execCached(sql, values).finish();
+        return;
+    }
+    // The accounts in account order, as the posting sends them.
+    Transaction entry(db);
+    db.rowsOfWrite(sql, values);
+    entry.commit();
 }
 
 // The floor on SQLite: the rows a posting writes (the header, 4 lines, the 4 accounts' balance and period
@@ -498,6 +515,12 @@ int main(int argc, char** argv)
                     inTransactions(*db, gEntries, gBatch, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEB ")); });
                 });
             });
+            reg(be + "/SameRowsGuardedBatched", [db, be](benchmark::State& s) {
+                const FiscalPeriods periods = *FiscalPeriods::load(*db);
+                timed(s, be + "/SameRowsGuardedBatched", gEntries, [db, &periods] {
+                    inTransactions(*db, gEntries, gBatch, [db, &periods](int i) { sameRowsEntry(*db, periods, i, QStringLiteral("SAMEG "), true); });
+                });
+            });
         }
         reg(be + "/PrepareTrialBalanceDetail", [db, be](benchmark::State& s) {
             fillLedger(*db); // before the measured loop
@@ -554,6 +577,9 @@ int main(int argc, char** argv)
         if (post > 0 && same > 0 && bpost > 0 && bsame > 0)
             std::printf("%-12s %14s %14.0f %7.2f %16s %16.0f %7.2f   (floor of the same rows, one statement an entry)\n", "", "",
                         gSingle / same, same / post, "", gEntries / bsame, bsame / bpost);
+        if (const double guarded = gSeconds[be + "/SameRowsGuardedBatched"]; bpost > 0 && guarded > 0)
+            std::printf("%-12s %14s %14s %7s %16s %16.0f %7.2f   (the same, its rows locked in order and in a savepoint an entry)\n", "", "", "", "",
+                        "", gEntries / guarded, guarded / bpost);
     }
     // The detail's goals at a million lines, scaled to the lines of this run (a ratio above 1 misses it).
     const double scale = double(gLedgerLines) / 1e6;
