@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
+#include <atomic>
 
 namespace {
 
@@ -360,6 +362,41 @@ TEST_P(GLPostingTest, APeriodClosedInTheBatchsOwnTransactionRefusesItsNextEntry)
     }
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
     EXPECT_EQ(amount(QStringLiteral("120000")), usd(107));
+}
+
+// A posting that meets a close in flight at another workstation waits for it, and then reads the
+// periods as the close left them: refused, with nothing written.
+TEST_P(GLPostingTest, APostingThatWaitsForACloseInFlightReadsThePeriodsItLeft)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "on SQLite the close holds the whole company";
+    QList<QDate> monthly;
+    for (int m = 1; m <= 12; ++m)
+        monthly << QDate(2024, m, 1);
+    setPeriods(monthly, QDate(2024, 12, 31));
+    const auto watcher = company_->openSecondConnection();
+    const auto closer = company_->openSecondConnection();
+    std::optional<Transaction> closing(std::in_place, *closer);
+    FiscalPeriods::holdForChange(*closer);
+    closer->exec(QStringLiteral("UPDATE [SYS Company] SET [SYS COM P3 Closed] = 1"));
+
+    GLPosting::Outcome out;
+    std::atomic<bool> ended{false};
+    std::thread poster([&] {
+        out = invoice().post(db(), LedgerSources::Invoice.header(QStringLiteral("1")), QDate(2024, 3, 15));
+        ended = true;
+    });
+    while (!ended && watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                    "AND wait_event_type = 'Lock'")).toInt() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(ended) << "the posting waits for the close";
+    closing->commit();
+    closing.reset();
+    poster.join();
+    EXPECT_FALSE(out);
+    EXPECT_EQ(out.message, LedgerMessages::kClosedPeriod);
+    EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
+    EXPECT_EQ(amount(QStringLiteral("600000")), Money());
 }
 
 TEST_P(GLPostingTest, AFailureMidPostingRollsEverythingBack)

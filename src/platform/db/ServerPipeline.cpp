@@ -77,8 +77,6 @@ std::optional<QByteArray> textOf(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
         return QByteArray::number(v.toLongLong()); // no text in between: a posting sends dozens
-    case QMetaType::QString:
-        return v.toString().toUtf8();
     default:
         return v.toString().toUtf8();
     }
