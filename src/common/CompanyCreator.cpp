@@ -117,7 +117,7 @@ void CompanyCreator::createOnServer(const Server& server, const QString& databas
             try {
                 throw;
             } catch (const DbError& e) {
-                if (!e.isEnvironmental())
+                if (e.kind() != DbError::Kind::ConnectionLost)
                     throw;
                 throw DbError(e.kind(), QStringLiteral("The company \"%1\" was made on the server, but the server could not be reached "
                                                        "to open it. It is kept: open it from Open Company once the server can be reached.")

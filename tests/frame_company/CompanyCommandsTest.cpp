@@ -9,6 +9,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
+#include "support/EnvironmentValue.h"
 #include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
@@ -503,7 +504,7 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "a server's network path";
     const QString name = company_->name();
-    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "1000");
     struct Case {
         const char* what;
         int carried;
@@ -541,7 +542,6 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
         expectNoSecret(messages);
         CompanyDb::close();
     }
-    qunsetenv("TORVIK_PG_TIMEOUT_MS");
 }
 
 // Between the list and Open the server is lost, or the company is removed at another workstation: Open
@@ -550,7 +550,7 @@ TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyB
 {
     if (GetParam() != Backend::PostgreSQL)
         GTEST_SKIP() << "a server's network path";
-    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "1000");
     const Server& server = company_->server();
     const QString other = newName();
     CompanyCreator().create(server, other);
@@ -571,10 +571,12 @@ TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyB
         });
         EXPECT_TRUE(listed);
         expectRefusedKeepingTheCompany(messages, messages.shown.empty() ? QString() : messages.shown[0].text, before);
-        if (change == Change::Removed)
+        if (change == Change::Removed) {
+            ASSERT_FALSE(messages.shown.empty());
             EXPECT_EQ(messages.shown[0].text, QStringLiteral("Database \"%1\" does not exist.").arg(other));
-        else if (!messages.shown.empty())
+        } else if (!messages.shown.empty()) {
             expectOwnWords(messages.shown[0].text);
+        }
         relay->resume();
         if (change != Change::Removed) {
             bool opened = false;
@@ -586,7 +588,6 @@ TEST_P(CompanyCommandsTest, WhatChangedBetweenTheListAndOpenIsSaidAndTheCompanyB
             EXPECT_FALSE(openThroughTheDialog(other));
         }
     }
-    qunsetenv("TORVIK_PG_TIMEOUT_MS");
 }
 
 TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)

@@ -7,6 +7,7 @@
 #include "reports/frmReportViewer.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ProgressRun.h"
+#include "support/EnvironmentValue.h"
 #include "support/UiDriver.h"
 #include "support/TestCompany.h"
 
@@ -61,28 +62,6 @@ const char* const kTemplate =
     "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
 
 } // namespace
-
-// Outside the anonymous namespace: the fixture holds it, and the tests deriving from the fixture have
-// external linkage.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 class ReportRunTest : public CompanyTest {
 protected:

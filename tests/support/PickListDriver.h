@@ -37,7 +37,9 @@ inline void findAndSelect(PickList& list, const QString& startsWith)
 inline QString listShownBy(const std::function<void()>& open)
 {
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    // The timer goes with the guard, so a list that never showed leaves nothing to fire in a later test.
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&shown] {
         if (QWidget* list = QApplication::activeModalWidget())
             shown = QString::fromLatin1(list->metaObject()->className()) + QLatin1Char(' ') + list->windowTitle();
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -58,3 +58,21 @@ TEST(Dialect, ANulInAFindTextIsDropped)
     const QString typed = QStringLiteral("Al") + QChar(0) + QStringLiteral("pha%");
     EXPECT_EQ(Dialect::likeStartsWith(typed), QStringLiteral("Alpha\\%%"));
 }
+
+// A statement prepared on the server numbers its placeholders; a question mark inside a literal or a
+// quoted name is text and stays, also where a doubled quote stands within it.
+TEST(Dialect, PlaceholdersAreNumberedOutsideQuotesOnly)
+{
+    struct Case {
+        const char* text;
+        const char* numbered;
+    };
+    const Case cases[] = {
+        {"SELECT 1", "SELECT 1"},
+        {"UPDATE t SET a = ?, b = ? WHERE c = ?", "UPDATE t SET a = $1, b = $2 WHERE c = $3"},
+        {"SELECT '?', \"a?\" FROM t WHERE x = ? AND y = ?", "SELECT '?', \"a?\" FROM t WHERE x = $1 AND y = $2"},
+        {"SELECT 'it''s ?' || ? FROM \"q\"\"?\" WHERE z=?", "SELECT 'it''s ?' || $1 FROM \"q\"\"?\" WHERE z=$2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Dialect::numberedPlaceholders(QString::fromLatin1(c.text)), QString::fromLatin1(c.numbered)) << c.text;
+}

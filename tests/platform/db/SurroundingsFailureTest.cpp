@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
+#include "support/EnvironmentValue.h"
 #include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
@@ -342,7 +343,7 @@ TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEnds
         GTEST_SKIP() << "a server's network path";
     insertSample(db(), QStringLiteral("kept"));
     // Short bounds, so the test does not wait the program's own.
-    qputenv("TORVIK_PG_TIMEOUT_MS", "1000");
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "1000");
     const QString source = db().location();
     TcpRelay relay(source.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), source.section(QLatin1Char(':'), 1).toInt());
     ConnectionString cs = db().connectionString();
@@ -358,7 +359,6 @@ TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEnds
     relay.resume();
     EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
     desk.reset();
-    qunsetenv("TORVIK_PG_TIMEOUT_MS");
 }
 
 TORVIK_ON_EVERY_BACKEND(SurroundingsFailureTest);
