@@ -664,8 +664,7 @@ bool Database::relationExists(const QString& name)
 
 void Database::createTempTable(const QString& name, const QString& columns, TempTableLayout layout)
 {
-    dropTempTable(name);
-    sendUnsentLevels();
+    dropTempTable(name); // sends a level's start still unsent, as any statement does
     QSqlQuery q(db_);
     ++requests_;
     const QString create = dialect_.createTempTable(name, columns, layout);
@@ -830,12 +829,8 @@ void Database::runAfterTransaction()
 
 void Database::savepointStatement(const QString& sql)
 {
-    // A posting inside a caller's transaction opens and releases one per entry: in process the prepared
-    // statement is kept, as preparing it again costs more than running it.
-    if (backend() != Backend::SQLite) {
-        exec(sql);
-        return;
-    }
+    // A posting inside a caller's transaction opens and releases one per entry: the prepared statement
+    // is kept, as preparing it again costs more than running it.
     runNative(sql, {}, false);
 }
 
