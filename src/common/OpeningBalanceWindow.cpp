@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 OpeningBalanceWindow::OpeningBalanceWindow(OpeningBalanceConfig config, QWidget* parent)
-    : QWidget(parent), config_(std::move(config))
+    : QWidget(parent), config_(std::move(config)), rows_(CompanyDb::db(), config_.rows)
 {
     setObjectName(config_.objectName);
     setWindowTitle(config_.caption);
@@ -38,10 +38,9 @@ OpeningBalanceWindow::OpeningBalanceWindow(OpeningBalanceConfig config, QWidget*
     for (int c : std::as_const(config_.hiddenColumns))
         grdDataGrid->setColumnHidden(c, true);
     GridColumns::fitToContents(grdDataGrid);
-    connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { fillCurrentRow(); });
+    connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { rows_.fillNewRow(); });
     connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int column) {
-        if (config_.afterEdit && rs_ && rs_->hasCurrent())
-            config_.afterEdit(*rs_, column);
+        edited(column);
         saveCurrentRow();
         wrote();
     });
@@ -69,18 +68,14 @@ OpeningBalanceWindow::~OpeningBalanceWindow()
 void OpeningBalanceWindow::OpenForm(Recordset* rsParty)
 {
     // The values are copied: the caller's recordset may move on while this window is open.
-    party_.clear();
+    QVariantMap party;
     if (rsParty && rsParty->hasCurrent())
-        for (const QString& field : std::as_const(config_.partyFields))
-            party_.insert(field, rsParty->value(field));
-    lblfields->setText(rsParty && rsParty->hasCurrent() && config_.partyFields.size() > 1
-                           ? rsParty->text(config_.partyFields.at(1))
+        for (const QString& field : std::as_const(config_.rows.partyFields))
+            party.insert(field, rsParty->value(field));
+    rows_.setParty(party);
+    lblfields->setText(rsParty && rsParty->hasCurrent() && config_.rows.partyFields.size() > 1
+                           ? rsParty->text(config_.rows.partyFields.at(1))
                            : QString());
-}
-
-QString OpeningBalanceWindow::partyId() const
-{
-    return config_.partyFields.isEmpty() ? QString() : party_.value(config_.partyFields.first()).toString();
 }
 
 void OpeningBalanceWindow::showEvent(QShowEvent* event)
@@ -92,90 +87,68 @@ void OpeningBalanceWindow::showEvent(QShowEvent* event)
     }
 }
 
-QString OpeningBalanceWindow::GetNextNumber() const
-{
-    Database& db = CompanyDb::db();
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                           .arg(db.dialect().quoteIdentifier(config_.keyField),
-                                                db.dialect().quoteIdentifier(config_.table)));
-    return highest.isNull() ? QStringLiteral("0") : QString::number(highest.toLongLong() + 1);
-}
-
 void OpeningBalanceWindow::load()
 {
     BusyCursor busy;
+    model_->setRecordset(nullptr);
     try {
-        const qlonglong next = GetNextNumber().toLongLong();
-        mark_ = next > 0 ? next - 1 : 0;
-        openList();
-        if (rs_->recordCount() == 0) {
-            createRow();
-            wrote();
-        }
+        rows_.open(this);
     } catch (const DbError& e) {
         busy.restore();
         Messages::show(e.text());
     }
-}
-
-void OpeningBalanceWindow::openList()
-{
-    Database& db = CompanyDb::db();
-    auto* rs = new Recordset(db, this);
-    Recordset::Options o;
-    o.source = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? ORDER BY %4")
-                   .arg(db.dialect().quoteIdentifier(config_.table), db.dialect().quoteIdentifier(config_.typeField),
-                        db.dialect().quoteIdentifier(config_.partyField), config_.orderBy);
-    o.params = {config_.typeValue, partyId()};
-    o.updateTable = config_.table;
-    rs->open(o);
-    model_->setRecordset(rs);
-    if (rs_) {
-        rs_->close();
-        delete rs_;
-    }
-    rs_ = rs;
-}
-
-void OpeningBalanceWindow::createRow()
-{
-    rs_->addNew();
-    fillCurrentRow();
-    rs_->update();
-}
-
-void OpeningBalanceWindow::fillCurrentRow()
-{
-    const QString reference = GetNextNumber() + Clock::today().toString(QStringLiteral("MMddyy"));
-    rs_->setValue(config_.typeField, config_.typeValue);
-    rs_->setValue(config_.partyField, partyId());
-    if (config_.fillNewRow)
-        config_.fillNewRow(*rs_, party_, reference);
+    // A list opened before a failure (its totals' update, say) is still shown.
+    model_->setRecordset(rows_.list());
 }
 
 void OpeningBalanceWindow::saveCurrentRow()
 {
-    if (rs_ && rs_->editMode() != Recordset::EditMode::None)
+    Recordset* rs = rows_.list();
+    if (rs && rs->editMode() != Recordset::EditMode::None)
         model_->updateCurrentRow();
+}
+
+void OpeningBalanceWindow::edited(int column)
+{
+    if (column >= 0 && column < config_.columns.size())
+        rows_.edited(config_.columns.at(column).field);
+}
+
+void OpeningBalanceWindow::wrote()
+{
+    try {
+        rows_.wrote();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
 }
 
 void OpeningBalanceWindow::makeCurrent(int row)
 {
     const QModelIndex cell = model_->index(row, config_.dateColumn >= 0 ? config_.dateColumn : 0);
     grdDataGrid->setCurrentIndex(cell);
-    if (rs_->currentRow() != row)
-        rs_->setAbsolutePosition(row + 1);
+    Recordset* rs = rows_.list();
+    if (rs->currentRow() != row)
+        rs->setAbsolutePosition(row + 1);
+}
+
+int OpeningBalanceWindow::buttonColumnOf(const QString& field) const
+{
+    for (int c = 0; c < config_.columns.size(); ++c)
+        if (config_.columns.at(c).field == field && config_.columns.at(c).hasButton)
+            return c;
+    return -1;
 }
 
 void OpeningBalanceWindow::grdDataGrid_ButtonClick(int column)
 {
-    if (!rs_ || !rs_->hasCurrent())
+    Recordset* rs = rows_.list();
+    if (!rs || !rs->hasCurrent())
         return;
     if (column == config_.dateColumn) {
         // The calendar writes the pick into the grid's current row; the edit handler saves it.
         Menu_Calendar::PickFor(config_.calendarCode);
-        if (config_.afterEdit && rs_ && rs_->hasCurrent())
-            config_.afterEdit(*rs_, column);
+        edited(column);
     } else if (config_.pick) {
         config_.pick(this, column);
     }
@@ -183,43 +156,25 @@ void OpeningBalanceWindow::grdDataGrid_ButtonClick(int column)
     wrote();
 }
 
-void OpeningBalanceWindow::wrote()
-{
-    if (!config_.afterWrite)
-        return;
-    try {
-        config_.afterWrite(CompanyDb::db(), partyId());
-    } catch (const DbError& e) {
-        Messages::show(e.text());
-    }
-}
-
 bool OpeningBalanceWindow::checkRows()
 {
     saveCurrentRow();
-    const int amount = rs_->fieldIndex(config_.amountField);
-    for (int row = 0; row < rs_->recordCount(); ++row) {
-        const QVariant value = rs_->valueAt(row, amount);
-        if (value.isNull() || Money::fromVariant(value).isZero())
-            continue;
-        for (const OpeningBalanceConfig::Check& check : std::as_const(config_.closeChecks)) {
-            const QVariant v = rs_->valueAt(row, rs_->fieldIndex(check.field));
-            if (!v.isNull() && !v.toString().trimmed().isEmpty())
-                continue;
-            makeCurrent(row);
-            Messages::show(check.message, {}, Messages::Icon::Warning);
-            if (check.pickColumn >= 0)
-                grdDataGrid_ButtonClick(check.pickColumn);
-            return false;
-        }
-    }
-    return true;
+    const std::optional<OpeningRows::Missing> missing = rows_.firstIncomplete();
+    if (!missing)
+        return true;
+    makeCurrent(missing->row);
+    Messages::show(missing->required.message, {}, Messages::Icon::Warning);
+    // The value asked for is picked at once where its cell has a button.
+    const int column = buttonColumnOf(missing->required.field);
+    if (column >= 0)
+        grdDataGrid_ButtonClick(column);
+    return false;
 }
 
 bool OpeningBalanceWindow::readyToClose()
 {
     try {
-        return !rs_ || checkRows();
+        return !rows_.list() || checkRows();
     } catch (const DbError& e) {
         Messages::show(e.text());
         return false;
@@ -229,22 +184,6 @@ bool OpeningBalanceWindow::readyToClose()
 void OpeningBalanceWindow::cmdClose_Click()
 {
     close();
-}
-
-void OpeningBalanceWindow::cleanUp()
-{
-    if (cleaned_ || !rs_ || rs_->recordCount() == 0)
-        return;
-    cleaned_ = true;
-    // Only this party's opening rows of no amount created since the window opened: rows of other
-    // workstations that also lie above the mark are left alone.
-    Database& db = CompanyDb::db();
-    const QString amount = db.dialect().quoteIdentifier(config_.amountField);
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 > ? AND %3 = ? AND %4 = ? AND (%5 = 0 OR %5 IS NULL)")
-                .arg(db.dialect().quoteIdentifier(config_.table), db.dialect().quoteIdentifier(config_.keyField),
-                     db.dialect().quoteIdentifier(config_.typeField), db.dialect().quoteIdentifier(config_.partyField), amount),
-            {mark_, config_.typeValue, partyId()});
-    wrote();
 }
 
 void OpeningBalanceWindow::closeEvent(QCloseEvent* event)
@@ -257,7 +196,7 @@ void OpeningBalanceWindow::closeEvent(QCloseEvent* event)
     }
     try {
         saveCurrentRow();
-        cleanUp();
+        rows_.removeEmptyRows();
     } catch (const DbError& e) {
         Messages::show(e.text());
     }

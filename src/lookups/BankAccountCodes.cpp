@@ -1,6 +1,7 @@
 #include "lookups/BankAccountCodes.h"
 
 #include "platform/db/CompanyDb.h"
+#include "posting/PaymentPosting.h"
 
 namespace BankAccountCodes {
 
@@ -12,13 +13,12 @@ constexpr auto box = &HandBackRoute::box;
 constexpr auto boxAndLabel = &HandBackRoute::boxAndLabel;
 
 // The opening-balance payments take the account into the Bank column of their grid's current row, but
-// only a cash account; another is refused and the cell emptied.
+// only one the payment windows would take too; another is refused and the cell emptied.
 HandBackRoute openingBalanceBank(int code, const QString& form)
 {
     HandBackRoute r{code, form, {T::cell(QStringLiteral("grdDataGrid"), 1)}, {}, {}, {}};
-    r.accept = [](const PickRow& row) { return isCashAccount(row.text(0)); };
-    r.refusal = {QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"), Messages::Icon::Warning,
-                 Messages::Buttons::Ok};
+    r.refusalOf = [](const PickRow& row) { return PaymentPosting::CashAccountRefusal(CompanyDb::db(), row.text(0)); };
+    r.refusal = {{}, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok};
     return r;
 }
 
@@ -93,16 +93,6 @@ const HandBackTable& table()
 {
     static const HandBackTable t(routes());
     return t;
-}
-
-bool isCashAccount(const QString& bankAccountId)
-{
-    if (bankAccountId.isEmpty())
-        return false;
-    const QVariant n = CompanyDb::db().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? AND [GL COA Asset Type] = 'Cash'"),
-        {bankAccountId});
-    return n.toLongLong() > 0;
 }
 
 } // namespace BankAccountCodes

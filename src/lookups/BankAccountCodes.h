@@ -22,7 +22,4 @@ AccountList listFor(int code);
 
 const HandBackTable& table();
 
-// A bank account the opening-balance payments accept: its ledger account is a cash account of the chart.
-bool isCashAccount(const QString& bankAccountId);
-
 } // namespace BankAccountCodes

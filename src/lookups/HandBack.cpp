@@ -93,15 +93,17 @@ bool HandBackTable::apply(int code, const PickRow& row, QWidget* opener, Records
         return false;
 
     bool accepted = true;
-    if (route->accept) {
+    if (route->refusalOf) {
+        QString why;
         try {
-            accepted = route->accept(row);
+            why = route->refusalOf(row);
         } catch (const DbError& e) {
             Messages::show(e.text());
             return false;
         }
+        accepted = why.isEmpty();
         if (!accepted)
-            Messages::show(route->refusal.text, route->refusal.title, route->refusal.icon, route->refusal.buttons);
+            Messages::show(why, route->refusal.title, route->refusal.icon, route->refusal.buttons);
     }
 
     bool wrote = false;

@@ -40,8 +40,9 @@ struct HandBackRoute {
     QString form;       // the opener's form name; empty: whichever form opened the list
     QList<HandBackTarget> targets;
     QString recordsetKey; // when set: the opener's recordset moves to the row whose field of this name matches
-    // A test of the chosen row before writing. A refused row shows `refusal` and writes empty text instead.
-    std::function<bool(const PickRow&)> accept;
+    // A test of the chosen row before writing: why it is refused, empty when it is taken. A refused row
+    // shows that text (with `refusal`'s title and icon) and writes empty text instead.
+    std::function<QString(const PickRow&)> refusalOf;
     Messages::Message refusal;
 
     // The common routes: the chosen row's first column into one text box of the form, or also its

@@ -204,4 +204,22 @@ GLPosting StageLines(const Side& side, const Accounts& acc, const QList<Applicat
     return entry;
 }
 
+QString CashAccountRefusal(Database& db, const QString& bankAccount)
+{
+    const QString bank = bankAccount.trimmed();
+    if (bank.isEmpty() || bank == QLatin1String("None"))
+        return QStringLiteral("Not a valid Bank Account!");
+    // Both in one read. An account of the chart that is no cash account is said to be so first, whether
+    // or not it has a bank card: that is what the bookkeeper chose wrongly.
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
+                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1), "
+                                                    "(SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1)"),
+                                     {bank, bank});
+    if (r.isNull(0))
+        return QStringLiteral("Not a valid Cash Account!");
+    if (r.isNull(1))
+        return QStringLiteral("Not a valid Bank Account!");
+    return {};
+}
+
 } // namespace PaymentPosting

@@ -107,4 +107,9 @@ void ReplaceApplications(Database& db, const Side& side, int paymentId, const QL
 // check, the void).
 GLPosting StageLines(const Side& side, const Accounts& accounts, const QList<Application>& apps, Money unapplied, bool reverse);
 
+// The one rule for the account a payment is drawn on or a receipt kept in: a cash account of the chart
+// that has a bank card. Empty when it may, else why not ("Not a valid Cash Account!", then "Not a valid
+// Bank Account!").
+QString CashAccountRefusal(Database& db, const QString& bankAccount);
+
 } // namespace PaymentPosting

@@ -290,24 +290,6 @@ QList<Application> ApplicationsOf(Database& db, int paymentId)
     return PaymentPosting::ReadApplications(db, payments(), paymentId);
 }
 
-QString CashAccountRefusal(Database& db, const QString& bankAccount)
-{
-    const QString bank = bankAccount.trimmed();
-    if (bank.isEmpty() || bank == QLatin1String("None"))
-        return QStringLiteral("Not a valid Bank Account!");
-    // Both in one read. An account of the chart that is no cash account is said to be so first, whether
-    // or not it has a bank card: that is what the bookkeeper chose wrongly.
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
-                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1), "
-                                                    "(SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1)"),
-                                     {bank, bank});
-    if (r.isNull(0))
-        return QStringLiteral("Not a valid Cash Account!");
-    if (r.isNull(1))
-        return QStringLiteral("Not a valid Bank Account!");
-    return {};
-}
-
 PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
 {
     PayFromAccount out;
@@ -317,7 +299,7 @@ PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
         out.refusal = QStringLiteral("Not a valid GL Account!");
         return out;
     }
-    out.refusal = CashAccountRefusal(db, bankAccount);
+    out.refusal = PaymentPosting::CashAccountRefusal(db, bankAccount);
     out.balance = Money::fromStored(r.value(0));
     return out;
 }
@@ -391,7 +373,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
             throw Refused(QStringLiteral("A credit memo is not posted as a payment."));
         if (p.amount <= Money())
             throw Refused(QStringLiteral("Nothing to pay!"));
-        if (const QString why = CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+        if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
             throw Refused(why);
         const QDate date = postingDate(db, company, p, notices);
 

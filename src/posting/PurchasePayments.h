@@ -66,12 +66,8 @@ int SavePayment(Database& db, VendorPayment& payment);
 // The stored applications of a payment.
 QList<Application> ApplicationsOf(Database& db, int paymentId);
 
-// The one rule for the account a vendor payment is drawn on: a cash account of the chart that has a bank
-// card. Empty when it may pay, else why not ("Not a valid Cash Account!", then "Not a valid Bank
-// Account!").
-QString CashAccountRefusal(Database& db, const QString& bankAccount);
 // The same rule as a window tests a bank box when it is left, before anything is paid: first whether
-// the ledger has the account at all ("Not a valid GL Account!"), then CashAccountRefusal. With the
+// the ledger has the account at all ("Not a valid GL Account!"), then PaymentPosting::CashAccountRefusal. With the
 // account's balance when it may pay.
 struct PayFromAccount {
     QString refusal;
@@ -111,7 +107,7 @@ struct PaymentOutcome {
 // discount; the vendor's payments rise by the amount and its balance owed falls by amount plus
 // discounts; the payment is marked posted ("Posted"). Refused: applications above a document's balance
 // due, or adding up to more than the amount, a closed period, a missing account or vendor, a bank
-// account that is no cash account (CashAccountRefusal).
+// account that is no cash account (PaymentPosting::CashAccountRefusal).
 // `company`: the company's settings when the caller has read them already (a check run reads them once
 // for all its checks); read here when not given.
 // `takeCheckNumber`: a check the program prints; the bank's next check number moves past it in the same

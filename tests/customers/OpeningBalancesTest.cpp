@@ -3,6 +3,7 @@
 // created for its own customer.
 #include "CustomersFixture.h"
 
+#include "customers/engine/CustomerOpeningBalances.h"
 #include "customers/frm_AR_Customer.h"
 #include "customers/frm_Customer_Beginning_Balances.h"
 #include "platform/ui/Menu_Calendar.h"
@@ -208,6 +209,34 @@ TEST_P(OpeningBalancesTest, TheCloseBoxKeepsAReceiptWithAnAmountUntilItIsComplet
     w->close();
     UiDriver::processDeferredDeletes();
     EXPECT_EQ(column("SELECT [AR PAY ID] FROM [AR Payment Header]"), QStringList{QString::number(older)});
+}
+
+// The rows' rules hold without a window: a list that starts its own row, derived columns, the first
+// incomplete row with an amount, and the removal of the empty rows it started, others' kept.
+TEST_P(OpeningBalancesTest, TheCustomersOpeningRowsKeepTheirRulesWithoutAWindow)
+{
+    QObject owner;
+    OpeningRows rows(db(), CustomerOpeningBalances::invoiceRows());
+    rows.setParty(
+        {{QStringLiteral("AR CUST Customer ID"), QStringLiteral("ACME")}, {QStringLiteral("AR CUST Name"), QStringLiteral("Acme Ltd")}});
+    Recordset* rs = rows.open(&owner);
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value("AR SALE Bill To").toString(), "Acme Ltd");
+
+    rs->addNew();
+    rows.fillNewRow();
+    rs->setValue("AR SALE Total", Money::fromCents(5413).toVariant());
+    rows.edited(QStringLiteral("AR SALE Total"));
+    rs->update();
+    EXPECT_EQ(Money::fromStored(rs->value("AR SALE Balance Due")).toNumberString(), "54.13");
+
+    const std::optional<OpeningRows::Missing> missing = rows.firstIncomplete();
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->row, 1);
+    EXPECT_EQ(missing->required.message, "Enter a transaction date!");
+
+    rows.removeEmptyRows();
+    EXPECT_EQ(column("SELECT [AR SALE Customer ID] || '|' || [AR SALE Total] FROM [AR Sales]"), QStringList{"ACME|541300"});
 }
 
 TORVIK_ON_EVERY_BACKEND(OpeningBalancesTest);

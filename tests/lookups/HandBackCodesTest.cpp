@@ -81,22 +81,28 @@ TEST_P(BankAccountCodesTest, ListsFollowTheCode)
     EXPECT_TRUE(BankAccountCodes::listFor(42).str.contains(QStringLiteral("Report Title")));
 }
 
-// The opening-balance payments take only a bank account whose ledger account is a cash account.
+// The opening-balance payments take only an account the payment windows take too: a cash account of
+// the chart with a bank card.
 TEST_P(BankAccountCodesTest, OpeningBalanceBankTakesCashAccountsOnly)
 {
     addAccount(QStringLiteral("1010"), QStringLiteral("Operating"), QStringLiteral("Cash"));
     addAccount(QStringLiteral("1020"), QStringLiteral("Cash"), QStringLiteral("Cash"));
+    addAccount(QStringLiteral("1030"), QStringLiteral("Petty"), QStringLiteral("Cash"));
     addAccount(QStringLiteral("1090"), QStringLiteral("Cash"), QStringLiteral("Other Assets"));
+    db().exec("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Operating'), "
+              "('1020', 'Cash'), ('1090', 'Cash'), ('1999', 'Savings')");
     struct Case {
         QString id;
         QString name;
-        bool accepted;
+        QString refusal; // empty: taken
     };
+    const QString notCash = QStringLiteral("Not a valid Cash Account!");
     const QList<Case> cases{
-        {QStringLiteral("1010"), QStringLiteral("Operating"), true},
-        {QStringLiteral("1020"), QStringLiteral("Cash"), true},    // a cash account named "Cash" is one
-        {QStringLiteral("1090"), QStringLiteral("Cash"), false},   // the name does not make it one
-        {QStringLiteral("1999"), QStringLiteral("Savings"), false}, // no ledger account at all
+        {QStringLiteral("1010"), QStringLiteral("Operating"), {}},
+        {QStringLiteral("1020"), QStringLiteral("Cash"), {}},         // a cash account named "Cash" is one
+        {QStringLiteral("1090"), QStringLiteral("Cash"), notCash},    // the name does not make it one
+        {QStringLiteral("1999"), QStringLiteral("Savings"), notCash}, // no ledger account at all
+        {QStringLiteral("1030"), QStringLiteral("Petty"), QStringLiteral("Not a valid Bank Account!")}, // no bank card
     };
     for (int code : {43, 44}) {
         const QString form = code == 43 ? QStringLiteral("frm_Customer_Beginning_Balances_Payment")
@@ -104,12 +110,12 @@ TEST_P(BankAccountCodesTest, OpeningBalanceBankTakesCashAccountsOnly)
         for (const Case& c : cases) {
             SCOPED_TRACE(QStringLiteral("%1 code %2").arg(c.id).arg(code).toStdString());
             MessageScript script;
-            if (!c.accepted)
-                script.expect(QStringLiteral("Not a valid Cash Account!"), QStringLiteral("Error"), Messages::Icon::Warning,
-                              Messages::Buttons::Ok);
+            if (!c.refusal.isEmpty())
+                script.expect(c.refusal, QStringLiteral("Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
             StandInOpener opener(form);
-            EXPECT_EQ(BankAccountCodes::table().apply(code, accountRow(c.id, c.name), &opener), c.accepted);
-            EXPECT_EQ(opener.written(), (Writes{{"grdDataGrid[1,1]", c.accepted ? c.id : QString()}}));
+            const bool taken = c.refusal.isEmpty();
+            EXPECT_EQ(BankAccountCodes::table().apply(code, accountRow(c.id, c.name), &opener), taken);
+            EXPECT_EQ(opener.written(), (Writes{{"grdDataGrid[1,1]", taken ? c.id : QString()}}));
         }
     }
 }

@@ -136,7 +136,7 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
         script.expect(QString::fromLatin1(message), QStringLiteral("Error"));
         typeInto(form_, QStringLiteral("txtFields(1)"), QString::fromLatin1(account), Typing::Replace);
         leave(form_, QStringLiteral("txtFields(1)"));
-        EXPECT_EQ(Purchasing_Module::CashAccountRefusal(db(), QString::fromLatin1(account)).isEmpty(), false);
+        EXPECT_EQ(PaymentPosting::CashAccountRefusal(db(), QString::fromLatin1(account)).isEmpty(), false);
     }
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
 }

@@ -44,4 +44,56 @@ void receiptAmountSet(Recordset& row)
     row.setValue(QStringLiteral("AR PAY UnApplied Amount"), row.value(QStringLiteral("AR PAY Amount")));
 }
 
+QStringList customerFields()
+{
+    QStringList f{QStringLiteral("AR CUST Customer ID"), QStringLiteral("AR CUST Name")};
+    for (const char* part : {"Address 1", "Address 2", "City", "State", "Postal", "Country"})
+        f << QStringLiteral("AR CUST ") + QLatin1String(part);
+    return f;
+}
+
+OpeningRowsRules invoiceRows()
+{
+    OpeningRowsRules r;
+    r.table = QStringLiteral("AR Sales");
+    r.keyField = QStringLiteral("AR SALE Document #");
+    r.typeField = QStringLiteral("AR SALE Document Type");
+    r.typeValue = QStringLiteral("Beginning Balance");
+    r.partyField = QStringLiteral("AR SALE Customer ID");
+    r.orderBy = QStringLiteral("[AR SALE Ext Document #]");
+    r.amountField = QStringLiteral("AR SALE Total");
+    r.partyFields = customerFields();
+    r.fillNew = fillNewInvoice;
+    r.edited = [](Recordset& row, const QString& field) {
+        if (field == QLatin1String("AR SALE Date"))
+            invoiceDated(row);
+        else if (field == QLatin1String("AR SALE Total"))
+            invoiceAmountSet(row);
+    };
+    r.required = {{QStringLiteral("AR SALE Date"), QStringLiteral("Enter a transaction date!")}};
+    return r;
+}
+
+OpeningRowsRules receiptRows()
+{
+    OpeningRowsRules r;
+    r.table = QStringLiteral("AR Payment Header");
+    r.keyField = QStringLiteral("AR PAY ID");
+    r.typeField = QStringLiteral("AR PAY Type");
+    r.typeValue = QStringLiteral("Beg Balance Receipt");
+    r.partyField = QStringLiteral("AR PAY Customer No");
+    r.orderBy = QStringLiteral("[AR PAY ID]");
+    r.amountField = QStringLiteral("AR PAY Amount");
+    r.partyFields = customerFields().mid(0, 2);
+    r.fillNew = [](Recordset& row, const QVariantMap&, const QString& reference) { fillNewReceipt(row, reference); };
+    r.edited = [](Recordset& row, const QString& field) {
+        if (field == QLatin1String("AR PAY Amount"))
+            receiptAmountSet(row);
+    };
+    r.required = {{QStringLiteral("AR PAY Bank Account"), QStringLiteral("Enter a bank account!")},
+                  {QStringLiteral("AR PAY Transaction Date"), QStringLiteral("Enter a transaction date!")},
+                  {QStringLiteral("AR PAY Check No"), QStringLiteral("Enter Check No!")}};
+    return r;
+}
+
 } // namespace CustomerOpeningBalances

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Recordset.h"
+#include "posting/OpeningRows.h"
 
 #include <QVariantMap>
 
@@ -7,6 +8,13 @@
 // them when the books began here, stored as posted rows of the sales and receipts tables. Each routine
 // fills the current row of the window's recordset; the window saves it.
 namespace CustomerOpeningBalances {
+
+// The customer's columns an opening invoice copies: ID, name and address.
+QStringList customerFields();
+
+// The rules of the customer's opening invoices and of its opening receipts.
+OpeningRowsRules invoiceRows();
+OpeningRowsRules receiptRows();
 
 // A new opening invoice: posted, of no amount yet, billed and shipped to the customer's name and address
 // (`customer` holds the customer's columns by name).

@@ -139,7 +139,7 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
         return QStringLiteral("Not a valid Bank Account!");
     if (p.checkNo.trimmed().isEmpty())
         return QStringLiteral("Please enter chech number!");
-    if (const QString why = Purchasing_Module::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+    if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
         return why;
     if (p.amount <= Money())
         return QStringLiteral("Nothing to pay!");

@@ -558,7 +558,7 @@ Notice Refusal(Database& db, const Inputs& in)
         return refused(QStringLiteral("Bank account is not valid!"));
     if (!checkNumber(in.firstCheckNo))
         return refused(QStringLiteral("Please enter a valid check number!"));
-    if (const QString why = Purchasing_Module::CashAccountRefusal(db, in.bankAccount); !why.isEmpty())
+    if (const QString why = PaymentPosting::CashAccountRefusal(db, in.bankAccount); !why.isEmpty())
         return refused(why);
     Notices ignored;
     if (const QString why = Purchasing_Module::PaymentPeriodRefusal(db, in.checkDate, ignored); !why.isEmpty())

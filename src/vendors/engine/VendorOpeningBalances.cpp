@@ -67,4 +67,50 @@ void keepStatistics(Database& db, const QString& vendorId)
     VendorStatistics::recalculate(db, vendorId, Clock::today());
 }
 
+OpeningRowsRules invoiceRows()
+{
+    OpeningRowsRules r;
+    r.table = QStringLiteral("AP Purchase");
+    r.keyField = QStringLiteral("AP PO Document No");
+    r.typeField = QStringLiteral("AP PO Document Type");
+    r.typeValue = QStringLiteral("Beginning Balance");
+    r.partyField = QStringLiteral("AP PO Vendor ID");
+    r.orderBy = QStringLiteral("[AP PO Ext Document No]");
+    r.amountField = QStringLiteral("AP PO Total Amount");
+    r.partyFields = vendorFields();
+    r.fillNew = fillNewInvoice;
+    r.edited = [](Recordset& row, const QString& field) {
+        if (field == QLatin1String("AP PO Date"))
+            invoiceDated(row);
+        else if (field == QLatin1String("AP PO Total Amount"))
+            invoiceAmountSet(row);
+    };
+    r.afterWrite = keepStatistics;
+    r.required = {{QStringLiteral("AP PO Date"), QStringLiteral("Enter a transaction date!")}};
+    return r;
+}
+
+OpeningRowsRules paymentRows()
+{
+    OpeningRowsRules r;
+    r.table = QStringLiteral("AP Payment Header");
+    r.keyField = QStringLiteral("AP PAY ID");
+    r.typeField = QStringLiteral("AP PAY Type");
+    r.typeValue = QStringLiteral("Beg Balance Receipt");
+    r.partyField = QStringLiteral("AP PAY Vendor No");
+    r.orderBy = QStringLiteral("[AP PAY ID]");
+    r.amountField = QStringLiteral("AP PAY Amount");
+    r.partyFields = vendorFields().mid(0, 2);
+    r.fillNew = [](Recordset& row, const QVariantMap&, const QString& reference) { fillNewPayment(row, reference); };
+    r.edited = [](Recordset& row, const QString& field) {
+        if (field == QLatin1String("AP PAY Amount"))
+            paymentAmountSet(row);
+    };
+    r.afterWrite = keepStatistics;
+    r.required = {{QStringLiteral("AP PAY Bank Account"), QStringLiteral("Enter a bank account!")},
+                  {QStringLiteral("AP PAY Transaction Date"), QStringLiteral("Enter a transaction date!")},
+                  {QStringLiteral("AP PAY Check No"), QStringLiteral("Enter Check No!")}};
+    return r;
+}
+
 } // namespace VendorOpeningBalances

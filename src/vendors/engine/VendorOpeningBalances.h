@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Recordset.h"
+#include "posting/OpeningRows.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -14,6 +15,10 @@ namespace VendorOpeningBalances {
 
 // The vendor's columns an opening invoice copies: ID, name, remit name and both addresses.
 QStringList vendorFields();
+
+// The rules of the vendor's opening invoices and of its opening payments.
+OpeningRowsRules invoiceRows();
+OpeningRowsRules paymentRows();
 
 // A new opening invoice: posted, of no amount yet, with the vendor's name and addresses (`vendor`
 // holds vendorFields() by name).
