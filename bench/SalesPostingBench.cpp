@@ -17,7 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 #include <QCoreApplication>
 #include <QSqlRecord>

@@ -2,12 +2,11 @@
 
 #include "common/ErrorLogMessages.h"
 #include "common/NoticeBox.h"
-#include "posting/LedgerMessages.h"
-#include "posting/PostingCore.h"
-#include "posting/Sales_Module.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Messages.h"
+#include "posting/LedgerMessages.h"
+#include "posting/PostingCore.h"
+#include "posting/Validation_Module.h"
 
 namespace {
 
@@ -16,12 +15,6 @@ bool shownLedger(const GLPosting::Outcome& out)
     if (!out)
         Messages::show(out.message, QStringLiteral("Error"), Messages::Icon::Critical);
     return out.ok;
-}
-
-bool shownSales(const Sales_Module::Outcome& outcome)
-{
-    NoticeBox::show(outcome.notices);
-    return outcome.ok;
 }
 
 } // namespace
@@ -84,32 +77,3 @@ bool GetPeriod(const QVariant& postDate, short& period, short& closed)
 }
 
 } // namespace Validation_Module
-
-namespace Sales_Module {
-
-bool PostInvoice(int documentNumber, bool quiet)
-{
-    return shownSales(PostInvoice(CompanyDb::db(), documentNumber, quiet));
-}
-
-bool PostSalesMemo(int documentNumber, bool quiet)
-{
-    return shownSales(PostSalesMemo(CompanyDb::db(), documentNumber, quiet));
-}
-
-bool PostCreditMemo(int documentNumber, bool quiet)
-{
-    return shownSales(PostCreditMemo(CompanyDb::db(), documentNumber, quiet));
-}
-
-bool PostReturn(int documentNumber, bool quiet)
-{
-    return shownSales(PostReturn(CompanyDb::db(), documentNumber, quiet));
-}
-
-bool CheckSalesGLAccounts(bool checkCOGS)
-{
-    return shownSales(CheckSalesGLAccounts(CompanyDb::db(), checkCOGS));
-}
-
-} // namespace Sales_Module

@@ -39,14 +39,3 @@ bool GetPeriod(const QVariant& postDate, short& period, short& closed);
 bool GetPeriod(Database& db, const QVariant& postDate, short& period, short& closed);
 
 } // namespace Validation_Module
-
-namespace Sales_Module {
-
-// The postings of Sales_Module on the open company, their notices shown.
-bool PostInvoice(int documentNumber, bool quiet);
-bool PostSalesMemo(int documentNumber, bool quiet);
-bool PostCreditMemo(int documentNumber, bool quiet);
-bool PostReturn(int documentNumber, bool quiet);
-bool CheckSalesGLAccounts(bool checkCOGS);
-
-} // namespace Sales_Module

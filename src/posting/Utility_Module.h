@@ -36,4 +36,8 @@ double GetBreakQty(Database& db, const QVariant& item, const QVariant& unit);
 // GetBreakQty of each (item, unit) pair, in one read.
 QList<double> GetBreakQtys(Database& db, const QList<std::pair<QString, QString>>& itemUnits);
 
+// A document window's money: "$###,###,###.00", thousands grouped, two decimals half away from zero, no
+// digit before the point under one ($.50, $.00); negative amounts "-$.50". Sales and purchase alike.
+QString DocumentMoney(Money amount);
+
 } // namespace Utility_Module

@@ -1,6 +1,9 @@
 #include "purchasing/PurchaseDocumentForm.h"
 
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
 #include "common/Primary_FunctionForms.h"
+#include "companydata/SessionValues.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupFind.h"
@@ -13,22 +16,18 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
-#include "companydata/SessionValues.h"
 #include "posting/AccountBalances.h"
+#include "posting/PurchasePostingWithCheck.h"
 #include "posting/Purchasing_Module.h"
-#include "posting/Sales_Entry_Module.h"
 #include "posting/Utility_Module.h"
+#include "posting/VendorCheck.h"
 #include "purchasing/PurchaseBoxes.h"
 #include "purchasing/PurchaseLookups.h"
 #include "purchasing/engine/PurchaseNumbers.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
-#include "posting/PurchasePostingWithCheck.h"
-#include "posting/VendorCheck.h"
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,7 +282,7 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.linesOrderBy = QStringLiteral("[AP POD ID]");
     c.lockedMessage = kind.type == Type::Receiving ? QStringLiteral("This receiving is posted and cannot be changed.")
                                                    : QStringLiteral("This document has been posted and can no longer change.");
-    c.moneyText = [](Money m) { return Sales_Entry_Module::SalesMoney(m); };
+    c.moneyText = [](Money m) { return Utility_Module::DocumentMoney(m); };
     // A new document is never dropped without a word: closing asks, and Yes saves it through its checks.
     c.askBeforeDroppingNew = tr.posts && kind.type != Type::Receiving;
     // A deleted order no longer awaits its goods: what it still awaited comes off the items' quantity on order.

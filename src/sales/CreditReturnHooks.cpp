@@ -1,13 +1,13 @@
 #include "sales/CreditReturnHooks.h"
 #include "platform/ui/ControlNames.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "sales/CreditReturnTotals.h"
-#include "sales/SalesDocumentForm.h"
-#include "posting/SalesPosting.h"
-#include "common/NoticeBox.h"
 #include "sales/SalesBoxes.h"
+#include "sales/SalesDocumentForm.h"
+#include "sales/engine/SalesPosting.h"
 
 #include <QCheckBox>
 

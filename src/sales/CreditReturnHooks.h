@@ -1,6 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
-#include "posting/SalesPosting.h"
+#include "sales/engine/SalesPosting.h"
 
 #include <QStringList>
 #include <functional>

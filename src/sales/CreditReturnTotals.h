@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/Sales_Entry_Module.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 // The totals of the credit memo and return windows. Both store every amount to the cent and make the
 // total of those cent amounts, so the entry their posting writes balances to the cent.

@@ -7,10 +7,10 @@
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
+#include "sales/SalesBoxes.h"
 #include "sales/SalesLookups.h"
 #include "sales/engine/DocumentCustomer.h"
-#include "posting/Sales_Entry_Module.h"
-#include "sales/SalesBoxes.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "platform/db/Clock.h"
 #include "sales/CustomerHeader.h"
 
-#include "posting/Utility_Module.h"
+#include "common/PostingShown.h"
 #include "lookups/frm_AR_CustomerID.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
@@ -13,11 +13,12 @@
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesBoxes.h"
+#include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
+#include "sales/SalesBoxes.h"
 #include "sales/SalesLookups.h"
-#include "posting/Sales_Entry_Module.h"
-#include "common/PostingShown.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

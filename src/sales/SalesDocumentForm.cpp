@@ -3,6 +3,9 @@
 #include "platform/db/Clock.h"
 #include "sales/CustomerHeader.h"
 
+#include "common/NoticeBox.h"
+#include "companydata/CompanySettings.h"
+#include "companydata/Primary_Function.h"
 #include "lookups/frm_AR_CustomerID.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
@@ -13,14 +16,11 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "sales/SalesBoxes.h"
-#include "companydata/CompanySettings.h"
-#include "companydata/Primary_Function.h"
 #include "reports/RunReport.h"
+#include "sales/SalesBoxes.h"
 #include "sales/SalesLookups.h"
-#include "posting/SalesPosting.h"
-#include "posting/Sales_Entry_Module.h"
-#include "common/NoticeBox.h"
+#include "sales/engine/SalesPosting.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QCheckBox>
 #include <QComboBox>

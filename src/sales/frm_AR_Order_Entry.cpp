@@ -1,18 +1,19 @@
 #include "sales/frm_AR_Order_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "posting/Utility_Module.h"
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
-#include "posting/SalesPosting.h"
-#include "posting/Sales_Entry_Module.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
-#include "sales/SalesOrders.h"
+#include "posting/Utility_Module.h"
 #include "sales/SalesBoxes.h"
+#include "sales/SalesOrders.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/SalesPosting.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

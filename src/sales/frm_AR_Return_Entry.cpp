@@ -2,8 +2,8 @@
 #include "platform/ui/ControlNames.h"
 
 #include "sales/CreditReturnHooks.h"
-#include "posting/SalesPosting.h"
 #include "sales/SalesBoxes.h"
+#include "sales/engine/SalesPosting.h"
 
 #include <QCheckBox>
 

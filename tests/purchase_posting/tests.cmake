@@ -3,4 +3,4 @@ torvik_test(test_purchase_posting
   SOURCES ${dir}/PurchasePostingExamples.cpp ${dir}/GoldenPurchasePostingTest.cpp ${dir}/PurchasePostingRulesTest.cpp
     ${dir}/PurchasePostingSafetyTest.cpp ${dir}/PurchaseBatchTest.cpp
     ${dir}/PurchaseBatchWindowTest.cpp ${dir}/OnOrderTest.cpp
-  LINKS torvik_posting torvik_purchasing)
+  LINKS torvik_posting torvik_sales_engine torvik_purchasing)

@@ -6,7 +6,7 @@
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "posting/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 #include <QDate>
 #include <QSqlRecord>

@@ -3,12 +3,13 @@
 #include "companydata/DocumentLeases.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
-#include "sales/frm_AR_Sales_Entry.h"
-#include "support/ShippedReports.h"
 #include "receivables/BatchPosting.h"
 #include "receivables/frm_AR_Batch_Posting.h"
-#include "posting/Sales_Module.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/Sales_Module.h"
+#include "sales/frm_AR_Sales_Entry.h"
 #include "sales/frm_AR_Sales_Memo_Entry.h"
+#include "support/ShippedReports.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>

@@ -6,9 +6,9 @@
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "posting/SalesPostingBuild.h"
 #include "receivables/engine/CashReceipts.h"
 #include "receivables/engine/Receipt_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 #include <QDate>
 #include <QSqlRecord>

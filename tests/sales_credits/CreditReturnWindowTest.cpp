@@ -4,7 +4,7 @@
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/RecordsetModel.h"
-#include "posting/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingBuild.h"
 #include "sales/frm_AR_Credit_Entry.h"
 #include "sales/frm_AR_Return_Entry.h"
 #include "support/CompanyRows.h"

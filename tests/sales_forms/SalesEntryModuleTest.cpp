@@ -1,7 +1,7 @@
 #include "SalesFixture.h"
 #include "companydata/DocumentRepository.h"
 #include "platform/db/DbError.h"
-#include "posting/Sales_Entry_Module.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "sales/SalesLookups.h"
-#include "posting/SalesPosting.h"
+#include "sales/engine/SalesPosting.h"
 #include "support/TestCompany.h"
 
 #include <QDate>

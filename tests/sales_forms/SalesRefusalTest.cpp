@@ -2,7 +2,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
-#include "posting/SalesPostingWrite.h"
+#include "sales/engine/SalesPostingWrite.h"
 #include "sales/frm_AR_Sales_Entry.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"

@@ -1,6 +1,7 @@
 #include "SalesPostingFixture.h"
-#include "posting/Sales_Module.h"
 #include "common/PostingShown.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/Sales_Module.h"
 
 // The worked examples of the sales postings, line by line.
 using GoldenPostingTest = SalesPostingTest;

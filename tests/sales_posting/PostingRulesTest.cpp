@@ -1,8 +1,9 @@
 #include "SalesPostingFixture.h"
-#include "posting/Utility_Module.h"
-#include "inventory/engine/Inventory_Module.h"
-#include "posting/Sales_Module.h"
 #include "common/PostingShown.h"
+#include "inventory/engine/Inventory_Module.h"
+#include "posting/Utility_Module.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/Sales_Module.h"
 
 using namespace SalesPosting;
 

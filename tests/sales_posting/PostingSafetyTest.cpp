@@ -1,11 +1,12 @@
 #include "SalesPostingFixture.h"
+#include "common/PostingShown.h"
 #include "customers/engine/Customer_Module.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "posting/Sales_Module.h"
+#include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
-#include "common/PostingShown.h"
+#include "sales/SalesPostingShown.h"
+#include "sales/engine/Sales_Module.h"
 
 #include <functional>
 #include <thread>

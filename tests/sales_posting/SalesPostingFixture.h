@@ -1,10 +1,10 @@
 #pragma once
 #include "companydata/CompanySettings.h"
-#include "posting/FiscalPeriods.h"
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
-#include "posting/SalesPostingBuild.h"
-#include "posting/SalesPostingWrite.h"
+#include "posting/FiscalPeriods.h"
+#include "sales/engine/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingWrite.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/TestCompany.h"

@@ -1,5 +1,5 @@
 #include "SalesPostingFixture.h"
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 // The early-payment discount of a document's terms on a payment date.
 class TermsDiscountTest : public SalesPostingTest {

@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "posting/SalesPosting.h"
-#include "posting/SalesPostingDocument.h"
-#include "posting/Sales_Entry_Module.h"
+#include "sales/engine/SalesPosting.h"
+#include "sales/engine/SalesPostingDocument.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

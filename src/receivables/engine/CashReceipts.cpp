@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 #include <QSqlQuery>
 #include <algorithm>

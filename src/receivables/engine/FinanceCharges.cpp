@@ -2,16 +2,16 @@
 
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/LedgerSources.h"
-#include "posting/PostingCore.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "posting/SalesPostingBuild.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerSources.h"
+#include "posting/PostingCore.h"
+#include "posting/Validation_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 #include <QDateTime>
 #include <QHash>

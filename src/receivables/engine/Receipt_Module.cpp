@@ -2,17 +2,17 @@
 
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
-#include "posting/GLPosting.h"
-#include "posting/PaymentPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
-#include "posting/SalesPostingBuild.h"
-#include "posting/SalesPostingDocument.h"
+#include "posting/GLPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/PaymentPosting.h"
+#include "posting/Validation_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingDocument.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

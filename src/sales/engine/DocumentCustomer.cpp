@@ -2,7 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/RowHold.h"
-#include "posting/SalesPostingWrite.h"
+#include "sales/engine/SalesPostingWrite.h"
 
 namespace Sales_Module {
 

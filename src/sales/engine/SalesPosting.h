@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "posting/SalesPostingWrite.h"
+#include "sales/engine/SalesPostingWrite.h"
 
-#include "posting/AccountBalances.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
-#include "posting/SalesPostingDocument.h"
+#include "posting/AccountBalances.h"
+#include "posting/LedgerMessages.h"
+#include "sales/engine/SalesPostingDocument.h"
 
 #include <QHash>
 #include <QMap>
@@ -36,11 +36,13 @@ bool claimDocument(Database& db, const Plan& plan)
     if (plan.nextRecur) {
         return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1, [AR SALE Next Recur] = ? "
                                       "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
-                       {*plan.nextRecur, plan.documentNumber}) == 1;
+                       {*plan.nextRecur, plan.documentNumber})
+               == 1;
     }
     return db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Posted YN] = 1 "
                                   "WHERE [AR SALE Document #] = ? AND COALESCE([AR SALE Posted YN], 0) = 0"),
-                   {plan.documentNumber}) == 1;
+                   {plan.documentNumber})
+           == 1;
 }
 
 enum class CustomerWrite { Done, NoCustomer, OutOfRange };
@@ -63,10 +65,12 @@ std::optional<std::pair<QString, QVariantList>> customerUpdate(const CustomerCha
         }
         const QString balance = QStringLiteral("COALESCE([AR CUST Financial Period 1], 0) + ?");
         sets << QStringLiteral("[AR CUST Highest Balance] = CASE WHEN ? = 1 AND %1 > COALESCE([AR CUST Highest Balance], 0) THEN %1 "
-                               "ELSE COALESCE([AR CUST Highest Balance], 0) END").arg(balance)
+                               "ELSE COALESCE([AR CUST Highest Balance], 0) END")
+                    .arg(balance)
              << QStringLiteral("[AR CUST Invoices YTD] = COALESCE([AR CUST Invoices YTD], 0) + ?")
              << QStringLiteral("[AR CUST Invoices Lifetime] = COALESCE([AR CUST Invoices Lifetime], 0) + ?");
-        return QStringLiteral("UPDATE [AR Customer] SET %1 WHERE %2 AND %3").arg(sets.join(QStringLiteral(", ")), kCustomerKey, inRange.join(QStringLiteral(" AND ")));
+        return QStringLiteral("UPDATE [AR Customer] SET %1 WHERE %2 AND %3")
+            .arg(sets.join(QStringLiteral(", ")), kCustomerKey, inRange.join(QStringLiteral(" AND ")));
     }();
     const Money change[] = {c.payments, c.payments, c.sales, c.sales, c.balance};
     QVariantList params, bounds;
@@ -87,8 +91,9 @@ CustomerWrite customerWritten(Database& db, const CustomerChange& c, int touched
 {
     if (touched == 1)
         return CustomerWrite::Done;
-    return db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + kCustomerKey, {c.customerId}).isValid() ? CustomerWrite::OutOfRange
-                                                                                                                  : CustomerWrite::NoCustomer;
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AR Customer] WHERE ") + kCustomerKey, {c.customerId}).isValid()
+               ? CustomerWrite::OutOfRange
+               : CustomerWrite::NoCustomer;
 }
 
 const QString kPaymentHeader = QStringLiteral(
@@ -102,7 +107,8 @@ const QString kPaymentApplication = QStringLiteral(
 
 QVariantList paymentValues(const PaymentRecord& p)
 {
-    return {p.type, p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount), QVariant::fromValue(p.unapplied), p.bankAccount};
+    return {p.type,       p.checkNo, p.customerId, dateOrNull(p.date), QVariant::fromValue(p.amount), QVariant::fromValue(p.unapplied),
+            p.bankAccount};
 }
 
 // On a server: the payment and its application as statements of a WITH (p and pa), with their values.
@@ -130,7 +136,8 @@ void writePayment(Database& db, const Plan& plan, const PaymentRecord& p, WriteC
     if (!p.applied)
         return;
     writes.next();
-    db.exec(kPaymentApplication + QStringLiteral("VALUES (?, ?, 0, 0, ?, 0)"), {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
+    db.exec(kPaymentApplication + QStringLiteral("VALUES (?, ?, 0, 0, ?, 0)"),
+            {id.toInt(), plan.documentNumber, QVariant::fromValue(*p.applied)});
 }
 
 // The customer's figures, and on a server the payment with them in one statement. Answers whether the
@@ -173,7 +180,8 @@ void writeLineCosts(Database& db, const QList<LineCost>& costs, WriteCounter& wr
         }
         return;
     }
-    const QString costType = sample.metaType() == QMetaType::fromType<double>() ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("BIGINT");
+    const QString costType = sample.metaType() == QMetaType::fromType<double>() ? QStringLiteral("DOUBLE PRECISION")
+                                                                                : QStringLiteral("BIGINT");
     QStringList lineRows, itemRows;
     QVariantList params;
     QMap<QString, double> stock;
@@ -187,10 +195,11 @@ void writeLineCosts(Database& db, const QList<LineCost>& costs, WriteCounter& wr
         params << it.key() << it.value();
     }
     writes.next();
-    db.exec(QStringLiteral("WITH c AS (UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = v.unit_cost FROM (VALUES %1) AS v (line_id, unit_cost) "
-                           "WHERE [AR SALED ID] = v.line_id RETURNING 1) "
-                           "UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + s.stock_change "
-                           "FROM (VALUES %2) AS s (item_id, stock_change) WHERE [INV ITEM Id] = s.item_id")
+    db.exec(QStringLiteral(
+                "WITH c AS (UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = v.unit_cost FROM (VALUES %1) AS v (line_id, unit_cost) "
+                "WHERE [AR SALED ID] = v.line_id RETURNING 1) "
+                "UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + s.stock_change "
+                "FROM (VALUES %2) AS s (item_id, stock_change) WHERE [INV ITEM Id] = s.item_id")
                 .arg(lineRows.join(QStringLiteral(", ")), itemRows.join(QStringLiteral(", "))),
             params);
 }
@@ -223,8 +232,7 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
         paymentWritten = withPayment;
         switch (customer) {
         case CustomerWrite::Done: break;
-        case CustomerWrite::NoCustomer:
-            return refused(customerNotListed(plan.customer->customerId));
+        case CustomerWrite::NoCustomer: return refused(customerNotListed(plan.customer->customerId));
         case CustomerWrite::OutOfRange: return refused(LedgerMessages::kAmountOutOfRange);
         }
     }

@@ -1,6 +1,6 @@
-#include "posting/SalesPosting.h"
+#include "sales/engine/SalesPosting.h"
 
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 namespace SalesPosting {
 namespace {
@@ -21,11 +21,26 @@ Installed& installed()
 
 } // namespace
 
-void setInvoicePoster(Poster poster) { installed().invoice = std::move(poster); }
-void setSalesMemoPoster(Poster poster) { installed().memo = std::move(poster); }
-void setCreditMemoPoster(Poster poster) { installed().creditMemo = std::move(poster); }
-void setReturnPoster(Poster poster) { installed().salesReturn = std::move(poster); }
-void setAccountCheck(AccountCheck check) { installed().accounts = std::move(check); }
+void setInvoicePoster(Poster poster)
+{
+    installed().invoice = std::move(poster);
+}
+void setSalesMemoPoster(Poster poster)
+{
+    installed().memo = std::move(poster);
+}
+void setCreditMemoPoster(Poster poster)
+{
+    installed().creditMemo = std::move(poster);
+}
+void setReturnPoster(Poster poster)
+{
+    installed().salesReturn = std::move(poster);
+}
+void setAccountCheck(AccountCheck check)
+{
+    installed().accounts = std::move(check);
+}
 
 Outcome PostInvoice(Database& db, int documentNumber, bool quiet)
 {

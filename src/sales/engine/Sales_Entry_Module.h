@@ -13,8 +13,7 @@ class Database;
 // the recurrence of a posted document.
 namespace Sales_Entry_Module {
 
-// "$###,###,###.00": thousands grouped, two decimals half away from zero, no digit before the point
-// under one ($.50, $.00); negative amounts "-$.50".
+// A sales window's money: Utility_Module::DocumentMoney.
 QString SalesMoney(Money amount);
 
 // A line's total: quantity times the unit price as shown (to the cent), less the line discount,
@@ -39,8 +38,8 @@ struct TotalsInput {
     LineSums lines;
     double discountPercent = 0;
     double taxPercent = 0;
-    Money freight;          // the Freight box
-    Money storedFreight;    // the record's freight (what Tax Freight adds to the taxable subtotal)
+    Money freight;       // the Freight box
+    Money storedFreight; // the record's freight (what Tax Freight adds to the taxable subtotal)
     bool taxFreight = false;
     Money amountPaid;       // the Amount Paid box
     Money storedAmountPaid; // the record's amount paid
@@ -68,8 +67,8 @@ std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& custome
 QString CreditLimitQuestion(const CreditCheck& check);
 
 // The payment-at-entry and line checks before a posting: the message to show, empty when the posting may go on.
-QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
-                            Money balanceDue, const QString& checkNumber);
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount, Money balanceDue,
+                            const QString& checkNumber);
 QString ValidateMemoPost(Money amountPaid, const QString& bankAccount, Money balanceDue, const QString& checkNumber);
 
 } // namespace Sales_Entry_Module

@@ -1,18 +1,18 @@
-#include "posting/Sales_Module.h"
+#include "sales/engine/Sales_Module.h"
 
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
-#include "posting/EarlyPaymentDiscount.h"
-#include "posting/Utility_Module.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/LedgerMessages.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "posting/SalesPostingBuild.h"
-#include "posting/SalesPostingWrite.h"
+#include "posting/EarlyPaymentDiscount.h"
+#include "posting/FiscalPeriods.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
+#include "posting/Validation_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingWrite.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -37,7 +37,8 @@ const RequiredAccount kReturnAcct{&CompanySettings::salesReturnAcct,
                                   QStringLiteral("Field   [SYS Com Sales Return Acct]   in   the   table   [SYS Company]   is   empty."),
                                   QStringLiteral("Please,   set   [GL Sales Return]   in   Sales Setup")};
 const RequiredAccount kDiscountAcct{&CompanySettings::salesDiscountAcct,
-                                    QStringLiteral("Field   [SYS Com Sales Discount Acct]   in   the   table   [SYS Company]   is   empty."),
+                                    QStringLiteral(
+                                        "Field   [SYS Com Sales Discount Acct]   in   the   table   [SYS Company]   is   empty."),
                                     QStringLiteral("Please,   set   [GL Sales Discount]   in   Sales Setup")};
 const RequiredAccount kFreightAcct{&CompanySettings::salesFreightAcct,
                                    QStringLiteral("Field   [SYS Com Sales Freight Acct]   in   the   table   [SYS Company]   is   empty."),
@@ -66,8 +67,8 @@ void tellMissingAccount(Outcome& out, const QString& message)
 struct Routine {
     Kind kind;
     QString procName;
-    QString title;          // of its refusals
-    QStringList types;      // the document types it posts
+    QString title;     // of its refusals
+    QStringList types; // the document types it posts
     QString typeName;
     const RequiredAccount* required;
 };
@@ -75,14 +76,30 @@ struct Routine {
 const Routine& routineOf(Kind kind)
 {
     static const Routine routines[] = {
-        {Kind::Invoice, QStringLiteral("PostInvoice"), QStringLiteral("Post Invoice Error"),
-         {QStringLiteral("Invoice"), QStringLiteral("Service Invoice")}, QStringLiteral("Invoice"), nullptr},
-        {Kind::SalesMemo, QStringLiteral("PostSalesMemo"), QStringLiteral("Post Invoice Error"),
-         {QStringLiteral("Sales Memo")}, QStringLiteral("Sales Memo"), nullptr},
-        {Kind::CreditMemo, QStringLiteral("PostCreditMemo"), QStringLiteral("Post Invoice Error"),
-         {QStringLiteral("Credit Memo")}, QStringLiteral("Credit Memo"), &kARAcct},
-        {Kind::Return, QStringLiteral("PostReturn"), QStringLiteral("Post Return Error"),
-         {QStringLiteral("Return")}, QStringLiteral("Return"), &kReturnAcct},
+        {Kind::Invoice,
+         QStringLiteral("PostInvoice"),
+         QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Invoice"), QStringLiteral("Service Invoice")},
+         QStringLiteral("Invoice"),
+         nullptr},
+        {Kind::SalesMemo,
+         QStringLiteral("PostSalesMemo"),
+         QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Sales Memo")},
+         QStringLiteral("Sales Memo"),
+         nullptr},
+        {Kind::CreditMemo,
+         QStringLiteral("PostCreditMemo"),
+         QStringLiteral("Post Invoice Error"),
+         {QStringLiteral("Credit Memo")},
+         QStringLiteral("Credit Memo"),
+         &kARAcct},
+        {Kind::Return,
+         QStringLiteral("PostReturn"),
+         QStringLiteral("Post Return Error"),
+         {QStringLiteral("Return")},
+         QStringLiteral("Return"),
+         &kReturnAcct},
     };
     return routines[int(kind)];
 }
@@ -139,7 +156,8 @@ std::optional<Stop> precheck(const Routine& r, const SalesPosting::Inputs* in, i
         return Stop{notFound(documentNumber), {}};
     const SalesPosting::Document& doc = in->doc;
     if (!r.types.contains(doc.type))
-        return Stop{QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc.extNumber, doc.type, r.typeName), {}};
+        return Stop{
+            QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc.extNumber, doc.type, r.typeName), {}};
     if (doc.posted)
         return Stop{QStringLiteral("Duplicate Posting is not allowed"), {}};
     if (r.required) {
@@ -148,8 +166,9 @@ std::optional<Stop> precheck(const Routine& r, const SalesPosting::Inputs* in, i
             return Stop{{}, why};
         }
     }
-    const Validation_Module::PeriodOutcome period =
-        Validation_Module::PeriodOf(periods, in->postingDate.isValid() ? QVariant(in->postingDate) : QVariant());
+    const Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(periods, in->postingDate.isValid()
+                                                                                             ? QVariant(in->postingDate)
+                                                                                             : QVariant());
     out.notices.add(period.notices);
     if (!period.ok)
         return Stop{{}, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc.extNumber)};
@@ -173,8 +192,8 @@ Outcome post(Database& db, Kind kind, int documentNumber, bool quiet)
             FiscalPeriods::hold(db);
             const std::optional<CompanySettings> companyRow = CompanySettings::read(db);
             const CompanySettings company = companyRow.value_or(CompanySettings());
-            const std::optional<FiscalPeriods> periods =
-                companyRow ? std::optional<FiscalPeriods>(FiscalPeriods::of(*companyRow)) : std::nullopt;
+            const std::optional<FiscalPeriods> periods = companyRow ? std::optional<FiscalPeriods>(FiscalPeriods::of(*companyRow))
+                                                                    : std::nullopt;
             const std::optional<SalesPosting::Inputs> in = SalesPosting::readPosting(db, kind, documentNumber, company);
             stop = precheck(r, in ? &*in : nullptr, documentNumber, company, periods, out);
             if (!stop) {

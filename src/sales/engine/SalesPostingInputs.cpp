@@ -1,6 +1,6 @@
-#include "posting/Utility_Module.h"
 #include "platform/db/Database.h"
-#include "posting/SalesPostingBuild.h"
+#include "posting/Utility_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 
@@ -15,8 +15,7 @@ QString resolveTaxGroup(Database& db, const QString& group)
         return group;
     if (db.scalar(QStringLiteral("SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = ?"), {group}).isValid())
         return group;
-    const QVariant byName =
-        db.scalar(QStringLiteral("SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {group});
+    const QVariant byName = db.scalar(QStringLiteral("SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = ?"), {group});
     return byName.isValid() ? byName.toString() : group;
 }
 
@@ -62,18 +61,22 @@ QString branch(const QString& head, int at, int width, const QString& values, co
 const QString& sql()
 {
     static const QString text = [] {
-        const QString ctes = QStringLiteral(
-            "WITH d AS (SELECT %1 FROM [AR Sales] WHERE [AR SALE Document #] = ?), "
-            "ln AS (SELECT %2, (SELECT b.[INV Break Qty] FROM [INV Items Break] b WHERE LOWER(b.[INV BREAK ID]) = LOWER(TRIM(l.[AR SALED Item ID])) "
-            "AND LOWER(b.[INV BREAK Unit]) = LOWER(TRIM(l.[AR SALED Units])) LIMIT 1) AS brk FROM [AR Sales Detail] l WHERE l.[AR SALED Document #] = ?), "
-            "k AS (SELECT DISTINCT TRIM([AR SALED Item ID]) AS id FROM ln WHERE ? = 1 AND TRIM([AR SALED Item ID]) <> ''), "
-            // Held in the order of the folded IDs, as ItemRows holds them.
-            "it AS (SELECT %3 FROM [INV Items] WHERE LOWER([INV ITEM Id]) IN (SELECT LOWER(id) FROM k) ORDER BY LOWER([INV ITEM Id]) FOR UPDATE), "
-            // A document names its tax group by code; the company default may hold the code or the group's name.
-            "g AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = x.grp) THEN x.grp "
-            "ELSE COALESCE((SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = x.grp LIMIT 1), x.grp) END AS grp "
-            "FROM (SELECT COALESCE(NULLIF(TRIM([AR SALE Tax Group]), ''), CAST(? AS VARCHAR)) AS grp FROM d) x WHERE x.grp <> '') ")
-                                 .arg(kDocumentColumns, kLineColumns, kItemColumns);
+        const QString ctes =
+            QStringLiteral(
+                "WITH d AS (SELECT %1 FROM [AR Sales] WHERE [AR SALE Document #] = ?), "
+                "ln AS (SELECT %2, (SELECT b.[INV Break Qty] FROM [INV Items Break] b WHERE LOWER(b.[INV BREAK ID]) = LOWER(TRIM(l.[AR "
+                "SALED Item ID])) "
+                "AND LOWER(b.[INV BREAK Unit]) = LOWER(TRIM(l.[AR SALED Units])) LIMIT 1) AS brk FROM [AR Sales Detail] l WHERE l.[AR "
+                "SALED Document #] = ?), "
+                "k AS (SELECT DISTINCT TRIM([AR SALED Item ID]) AS id FROM ln WHERE ? = 1 AND TRIM([AR SALED Item ID]) <> ''), "
+                // Held in the order of the folded IDs, as ItemRows holds them.
+                "it AS (SELECT %3 FROM [INV Items] WHERE LOWER([INV ITEM Id]) IN (SELECT LOWER(id) FROM k) ORDER BY LOWER([INV ITEM Id]) "
+                "FOR UPDATE), "
+                // A document names its tax group by code; the company default may hold the code or the group's name.
+                "g AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = x.grp) THEN x.grp "
+                "ELSE COALESCE((SELECT [SYS TAXGRP ID] FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = x.grp LIMIT 1), x.grp) END AS grp "
+                "FROM (SELECT COALESCE(NULLIF(TRIM([AR SALE Tax Group]), ''), CAST(? AS VARCHAR)) AS grp FROM d) x WHERE x.grp <> '') ")
+                .arg(kDocumentColumns, kLineColumns, kItemColumns);
         const QStringList rows{
             QStringLiteral("SELECT -1, CAST(0 AS BIGINT), %1, %2, [INV Break Qty], CAST(NULL AS VARCHAR), %3, [AR CUST Customer ID], "
                            "[AR CUST Sales Account], [SYS TAXGRP ID], [SYS TAXGRPD Tax ID], [SYS TAX Percent], [SYS TAX Account] "
@@ -82,12 +85,15 @@ const QString& sql()
                 .arg(kDocumentColumns, kLineColumns, kItemColumns),
             branch(QStringLiteral("0, 0"), kDoc, 20, QStringLiteral("d.*"), QStringLiteral("d")),
             branch(QStringLiteral("1, ln.[AR SALED ID]"), kLine, 9, QStringLiteral("ln.*"), QStringLiteral("ln")),
-            branch(QStringLiteral("2, 0"), kItem, 7, QStringLiteral("k.id, it.*"), QStringLiteral("k JOIN it ON LOWER(it.[INV ITEM Id]) = LOWER(k.id)")),
+            branch(QStringLiteral("2, 0"), kItem, 7, QStringLiteral("k.id, it.*"),
+                   QStringLiteral("k JOIN it ON LOWER(it.[INV ITEM Id]) = LOWER(k.id)")),
             branch(QStringLiteral("3, 0"), kCustomer, 2, QStringLiteral("c.*"),
-                   QStringLiteral("(SELECT [AR CUST Customer ID], [AR CUST Sales Account] FROM [AR Customer] WHERE ? = 1 "
-                                  "AND LOWER([AR CUST Customer ID]) = LOWER((SELECT COALESCE(TRIM([AR SALE Customer ID]), '') FROM d)) LIMIT 1) c")),
+                   QStringLiteral(
+                       "(SELECT [AR CUST Customer ID], [AR CUST Sales Account] FROM [AR Customer] WHERE ? = 1 "
+                       "AND LOWER([AR CUST Customer ID]) = LOWER((SELECT COALESCE(TRIM([AR SALE Customer ID]), '') FROM d)) LIMIT 1) c")),
             branch(QStringLiteral("4, 0"), kGroup, 1, QStringLiteral("g.grp"), QStringLiteral("g")),
-            branch(QStringLiteral("5, td.[SYS TAXGRPD ID]"), kTax, 3, QStringLiteral("td.[SYS TAXGRPD Tax ID], t.[SYS TAX Percent], t.[SYS TAX Account]"),
+            branch(QStringLiteral("5, td.[SYS TAXGRPD ID]"), kTax, 3,
+                   QStringLiteral("td.[SYS TAXGRPD Tax ID], t.[SYS TAX Percent], t.[SYS TAX Account]"),
                    QStringLiteral("[SYS Tax Group Detail] td LEFT JOIN [SYS Tax] t ON t.[SYS TAX ID] = td.[SYS TAXGRPD Tax ID] "
                                   "WHERE td.[SYS TAXGRPD Group ID] = (SELECT grp FROM g)"))};
         return ctes + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2");
@@ -97,8 +103,8 @@ const QString& sql()
 
 std::optional<Inputs> read(Database& db, Kind kind, int documentNumber, const CompanySettings& company)
 {
-    const QList<QSqlRecord> rows =
-        db.rows(sql(), {documentNumber, documentNumber, movesStock(kind) ? 1 : 0, company.salesSalesTax(), needsCustomer(kind) ? 1 : 0});
+    const QList<QSqlRecord> rows = db.rows(sql(), {documentNumber, documentNumber, movesStock(kind) ? 1 : 0, company.salesSalesTax(),
+                                                   needsCustomer(kind) ? 1 : 0});
     Inputs in;
     in.kind = kind;
     in.company = company;
@@ -123,7 +129,8 @@ std::optional<Inputs> read(Database& db, Kind kind, int documentNumber, const Co
         case Customer: customer = textValue(r.value(kCustomer + 1)); break;
         case Group: in.taxGroup = r.value(kGroup).toString(); break;
         case TaxRow:
-            in.taxes << Tax{r.value(kTax).toString(), r.isNull(kTax + 1) ? 0.0 : r.value(kTax + 1).toDouble(), textValue(r.value(kTax + 2))};
+            in.taxes << Tax{r.value(kTax).toString(), r.isNull(kTax + 1) ? 0.0 : r.value(kTax + 1).toDouble(),
+                            textValue(r.value(kTax + 2))};
             break;
         default: break;
         }

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/db/Money.h"
 #include "posting/DocumentPosting.h"
 #include "posting/GLPosting.h"
-#include "platform/db/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +23,7 @@ struct CustomerChange {
     Money payments;
     Money sales;
     int invoices = 0;
-    Money balance;         // added to [AR CUST Financial Period 1]
+    Money balance;             // added to [AR CUST Financial Period 1]
     bool raiseHighest = false; // the highest balance follows the new balance when it is above it
 };
 

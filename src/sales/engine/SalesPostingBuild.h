@@ -1,7 +1,7 @@
 #pragma once
 #include "companydata/CompanySettings.h"
-#include "posting/SalesPostingDocument.h"
-#include "posting/SalesPostingPlan.h"
+#include "sales/engine/SalesPostingDocument.h"
+#include "sales/engine/SalesPostingPlan.h"
 
 #include <QHash>
 #include <variant>
@@ -27,11 +27,11 @@ struct Inputs {
     CompanySettings company;
     QDate postingDate;
     QList<DocumentLine> lines;
-    QList<double> breakQty;                     // per line: stock units in one unit of the line
-    QHash<QString, std::optional<Item>> items;  // by item id, for every line's item
+    QList<double> breakQty;                      // per line: stock units in one unit of the line
+    QHash<QString, std::optional<Item>> items;   // by item id, for every line's item
     std::optional<QString> customerSalesAccount; // no value: the customer is not in [AR Customer]
-    QString taxGroup;                           // the group the tax lines come from
-    QList<Tax> taxes;                           // the group's taxes, in their stored order
+    QString taxGroup;                            // the group the tax lines come from
+    QList<Tax> taxes;                            // the group's taxes, in their stored order
 
     const Item* item(const DocumentLine& line) const;
 };

@@ -1,7 +1,7 @@
-#include "posting/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingBuild.h"
 
-#include "posting/LedgerSources.h"
 #include "platform/db/Clock.h"
+#include "posting/LedgerSources.h"
 
 namespace SalesPosting {
 
@@ -45,8 +45,7 @@ GLPosting::Header headerOf(const Inputs& in)
     const Document& d = in.doc;
     const LedgerSources::Source& src = sourceOf(in.kind);
     const QString description = d.description.isNull() ? QString() : d.description.toString();
-    GLPosting::Header h = src.header(d.extNumber, d.billTo,
-                                     description.trimmed().isEmpty() ? src.documentNo(d.extNumber) : description);
+    GLPosting::Header h = src.header(d.extNumber, d.billTo, description.trimmed().isEmpty() ? src.documentNo(d.extNumber) : description);
     if (in.kind == Kind::Invoice && d.type == QLatin1String("Service Invoice"))
         h.type = LedgerSources::kServiceInvoiceType;
     h.systemGenerated = in.kind != Kind::Return;

@@ -1,7 +1,7 @@
-#include "posting/SalesPostingDocument.h"
+#include "sales/engine/SalesPostingDocument.h"
 
-#include "posting/ItemRows.h"
 #include "platform/db/Database.h"
+#include "posting/ItemRows.h"
 
 #include <QSqlRecord>
 
@@ -13,12 +13,10 @@ const QString kDocumentColumns = QStringLiteral(
     "[AR SALE Check Number], [AR SALE Check Acct ID], [AR SALE Recur Type], [AR SALE Payment Terms], "
     "[AR SALE Subtotal], [AR SALE Discount Amount], [AR SALE Taxable Subtotal], [AR SALE Sales Tax], "
     "[AR SALE Freight], [AR SALE Total], [AR SALE Amount Paid]");
-const QString kLineColumns = QStringLiteral(
-    "[AR SALED ID], [AR SALED Item ID], [AR SALED Units], [AR SALED Row Type], "
-    "[AR SALED Posting Account], [AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost]");
-const QString kItemColumns = QStringLiteral(
-    "[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
-    "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]");
+const QString kLineColumns = QStringLiteral("[AR SALED ID], [AR SALED Item ID], [AR SALED Units], [AR SALED Row Type], "
+                                            "[AR SALED Posting Account], [AR SALED Qty], [AR SALED Item Total], [AR SALED Item Cost]");
+const QString kItemColumns = QStringLiteral("[INV ITEM Id], [INV ITEM Average Cost], [INV ITEM Standard Cost], [INV ITEM Sales Account], "
+                                            "[INV ITEM Inventory Account], [INV ITEM Cost Of Sales Account]");
 
 std::optional<Document> readDocument(Database& db, int documentNumber)
 {
@@ -60,7 +58,8 @@ Document documentFrom(const QSqlRecord& r, int at)
 
 QList<DocumentLine> readLines(Database& db, int documentNumber)
 {
-    static const QString sql = QStringLiteral("SELECT %1 FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]").arg(kLineColumns);
+    static const QString sql = QStringLiteral("SELECT %1 FROM [AR Sales Detail] WHERE [AR SALED Document #] = ? ORDER BY [AR SALED ID]")
+                                   .arg(kLineColumns);
     QList<DocumentLine> out;
     const QList<QSqlRecord> rows = db.rows(sql, {documentNumber});
     for (const QSqlRecord& r : rows)
@@ -104,7 +103,8 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
 std::optional<QString> readCustomerSalesAccount(Database& db, const QString& customerId)
 {
     const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT [AR CUST Customer ID], [AR CUST Sales Account] FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
+        QStringLiteral(
+            "SELECT [AR CUST Customer ID], [AR CUST Sales Account] FROM [AR Customer] WHERE LOWER([AR CUST Customer ID]) = LOWER(?)"),
         {customerId});
     if (r.isEmpty())
         return std::nullopt;

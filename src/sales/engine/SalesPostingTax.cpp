@@ -1,6 +1,6 @@
-#include "posting/Utility_Module.h"
 #include "posting/LedgerMessages.h"
-#include "posting/SalesPostingBuild.h"
+#include "posting/Utility_Module.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 namespace SalesPosting {
 

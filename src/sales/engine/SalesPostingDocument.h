@@ -1,10 +1,10 @@
 #pragma once
-#include "posting/DocumentPosting.h"
 #include "platform/db/Money.h"
+#include "posting/DocumentPosting.h"
 
 #include <QDate>
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>

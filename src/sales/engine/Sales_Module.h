@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 
 #include <QVariant>
 

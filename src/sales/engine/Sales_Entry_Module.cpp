@@ -1,7 +1,9 @@
-#include "posting/Sales_Entry_Module.h"
+#include "sales/engine/Sales_Entry_Module.h"
+
+#include "posting/Utility_Module.h"
 
 #include "platform/db/Database.h"
-#include "posting/SalesPostingBuild.h"
+#include "sales/engine/SalesPostingBuild.h"
 
 #include <QSqlRecord>
 
@@ -9,13 +11,7 @@ namespace Sales_Entry_Module {
 
 QString SalesMoney(Money amount)
 {
-    QString n = amount.roundedHalfUp(2).toNumberString(2);
-    const bool negative = n.startsWith(QLatin1Char('-'));
-    if (negative)
-        n.remove(0, 1);
-    if (n.startsWith(QLatin1String("0.")))
-        n.remove(0, 1);
-    return (negative ? QStringLiteral("-$") : QStringLiteral("$")) + n;
+    return Utility_Module::DocumentMoney(amount);
 }
 
 Money LineTotal(double qty, Money unitPrice, double discountPercent)
@@ -30,12 +26,11 @@ namespace {
 LineSums sumDetailLines(Database& db, const QString& table, const QString& prefix, const QVariant& documentNumber)
 {
     LineSums s;
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT COUNT(*) AS [n], SUM([%2 Item Total]) AS [total], "
-                       "SUM(CASE WHEN [%2 Tax] = 1 THEN [%2 Item Total] ELSE 0 END) AS [taxable] "
-                       "FROM [%1] WHERE [%2 Document #] = ?")
-            .arg(table, prefix),
-        {documentNumber});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT COUNT(*) AS [n], SUM([%2 Item Total]) AS [total], "
+                                                    "SUM(CASE WHEN [%2 Tax] = 1 THEN [%2 Item Total] ELSE 0 END) AS [taxable] "
+                                                    "FROM [%1] WHERE [%2 Document #] = ?")
+                                         .arg(table, prefix),
+                                     {documentNumber});
     if (r.isEmpty())
         return s;
     s.lines = r.value(0).toInt();
@@ -139,18 +134,19 @@ std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& custome
 
 QString CreditLimitQuestion(const CreditCheck& c)
 {
-    return QStringLiteral("New balance will exceed customers credit limit!\r") + QStringLiteral("Credit Limit            : ") +
-           SalesMoney(c.limit) + QStringLiteral("\rPrevious Balance : ") + SalesMoney(c.newBalance - c.request) +
-           QStringLiteral("\rNew Request       : ") + SalesMoney(c.request) + QStringLiteral("\rCurrent Balance   : ") +
-           SalesMoney(c.newBalance) + QStringLiteral("\r\rWould you like to Continue?");
+    return QStringLiteral("New balance will exceed customers credit limit!\r") + QStringLiteral("Credit Limit            : ")
+           + SalesMoney(c.limit) + QStringLiteral("\rPrevious Balance : ") + SalesMoney(c.newBalance - c.request)
+           + QStringLiteral("\rNew Request       : ") + SalesMoney(c.request) + QStringLiteral("\rCurrent Balance   : ")
+           + SalesMoney(c.newBalance) + QStringLiteral("\r\rWould you like to Continue?");
 }
 
-QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
-                            Money balanceDue, const QString& checkNumber)
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount, Money balanceDue,
+                            const QString& checkNumber)
 {
     if (amountPaid > Money() && bankAccount.isEmpty())
         return QStringLiteral("Please enter a bank account!");
-    const qlonglong items = db.scalar(QStringLiteral("SELECT COUNT([AR SALED Item Id]) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+    const qlonglong items = db.scalar(QStringLiteral(
+                                          "SELECT COUNT([AR SALED Item Id]) FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
                                       {documentNumber})
                                 .toLongLong();
     if (items <= 0)

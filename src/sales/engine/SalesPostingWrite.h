@@ -1,5 +1,5 @@
 #pragma once
-#include "posting/SalesPostingPlan.h"
+#include "sales/engine/SalesPostingPlan.h"
 
 #include <QString>
 #include <functional>
