@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
-#include "posting/Purchasing_Module.h"
+#include "purchasing/engine/Purchasing_Module.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include "payments/frm_AP_Cash_Payments.h"
 
+#include "common/NoticeBox.h"
 #include "common/PaymentGridModel.h"
 #include "common/Primary_FunctionForms.h"
 #include "lookups/frm_LookupBankAccount.h"
@@ -13,9 +14,8 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 #include "reports/RunReport.h"
-#include "common/NoticeBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

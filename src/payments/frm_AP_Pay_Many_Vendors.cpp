@@ -1,6 +1,8 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 
+#include "common/NoticeBox.h"
 #include "common/Primary_FunctionForms.h"
+#include "companydata/DocumentLeases.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "payments/PayManyGrids.h"
 #include "payments/engine/PayManySelection.h"
@@ -13,11 +15,9 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
-#include "posting/PurchasePayments.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/VendorCheck.h"
 #include "reports/RunReport.h"
-#include "common/NoticeBox.h"
-#include "companydata/DocumentLeases.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -617,7 +617,7 @@ void frm_AP_Pay_Many_Vendors::cmdClose1_Click()
 void frm_AP_Pay_Many_Vendors::closeEvent(QCloseEvent* event)
 {
     // The register of used check numbers follows the checks this window wrote.
-    guarded([] { Purchasing_Module::BuildPaymentNumbers(CompanyDb::db()); });
+    guarded([] { PaymentPosting::BuildPaymentNumbers(CompanyDb::db()); });
     event->accept();
     QWidget::closeEvent(event);
 }

@@ -1,10 +1,10 @@
 #include "purchasing/frm_AP_Batch_Posting.h"
 
+#include "common/NoticeBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
-#include "posting/PurchaseBatch.h"
+#include "purchasing/engine/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
-#include "common/NoticeBox.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "purchasing/frm_ProperInvoiceNumber.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextLimit.h"
-#include "posting/Purchasing_Module.h"
-#include "posting/VendorInvoiceRename.h"
-#include "common/NoticeBox.h"
+#include "purchasing/engine/Purchasing_Module.h"
+#include "purchasing/engine/VendorInvoiceRename.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

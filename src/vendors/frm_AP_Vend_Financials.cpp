@@ -1,6 +1,6 @@
 #include "vendors/frm_AP_Vend_Financials.h"
 
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "companydata/Primary_Function.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "platform/ui/Forms.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/ShippedReports.h"

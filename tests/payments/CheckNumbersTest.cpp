@@ -21,9 +21,9 @@ protected:
 
 TEST_P(CheckNumbersTest, TheRegisterHoldsEveryPaymentRowAndTheNextNumberIsTheHighestNumberPlusOne)
 {
-    Purchasing_Module::BuildPaymentNumbers(db());
+    PaymentPosting::BuildPaymentNumbers(db());
     EXPECT_TRUE(registerRows().isEmpty());
-    EXPECT_EQ(Purchasing_Module::NextCheckNumber(db(), QStringLiteral("1010")), QString());
+    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1010")), QString());
 
     addPayment(QStringLiteral("999"), 10);
     addPayment(QStringLiteral("1000"), 10, {{"AP PAY Void", 1}});
@@ -31,12 +31,12 @@ TEST_P(CheckNumbersTest, TheRegisterHoldsEveryPaymentRowAndTheNextNumberIsTheHig
     addPayment(QStringLiteral("5000"), 10, {{"AP PAY Bank Account", "1020"}});
     addPayment(QStringLiteral("1500"), 10, {{"AP PAY Type", "Payroll"}, {"AP PAY Bank Account", "1020"}});
     addPayment(QString(), 10, {{"AP PAY Type", "Charge"}, {"AP PAY Check No", QVariant()}, {"AP PAY Bank Account", QVariant()}});
-    Purchasing_Module::BuildPaymentNumbers(db());
-    Purchasing_Module::BuildPaymentNumbers(db());
+    PaymentPosting::BuildPaymentNumbers(db());
+    PaymentPosting::BuildPaymentNumbers(db());
     EXPECT_EQ(registerRows(), QStringList({"@", "1000@1010", "999@1010", "RMA 12@1010", "1500@1020", "5000@1020"}));
     // 1000 is above 999 though text sorts it below, and "RMA 12" is no check number.
-    EXPECT_EQ(Purchasing_Module::NextCheckNumber(db(), QStringLiteral("1010")), QStringLiteral("1001"));
-    EXPECT_EQ(Purchasing_Module::NextCheckNumber(db(), QStringLiteral("1020")), QStringLiteral("5001"));
+    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1010")), QStringLiteral("1001"));
+    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1020")), QStringLiteral("5001"));
 }
 
 TEST_P(CheckNumbersTest, AReissuedCopyIsANewOpenCheckUnderTheNextNumber)

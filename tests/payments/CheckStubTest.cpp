@@ -1,7 +1,7 @@
 #include "payments/PaymentsFixture.h"
 
 #include "companydata/Primary_Function.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 
 using Purchasing_Module::Application;
 

@@ -1,6 +1,6 @@
-#include "payments/engine/CashPayments.h"
 #include "payments/PaymentsFixture.h"
-#include "posting/PurchasePostingWithCheck.h"
+#include "payments/engine/CashPayments.h"
+#include "purchasing/engine/PurchasePostingWithCheck.h"
 #include "support/MessageScript.h"
 
 #include <memory>

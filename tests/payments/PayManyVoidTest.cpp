@@ -1,7 +1,7 @@
 #include "payments/PayManyFixture.h"
 
 #include "platform/db/Transaction.h"
-#include "posting/PurchasePayments.h"
+#include "purchasing/engine/PurchasePayments.h"
 
 #include <memory>
 #include <optional>

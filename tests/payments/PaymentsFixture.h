@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/PurchasePayments.h"
 #include "purchase_posting/PurchasePostingFixture.h"
+#include "purchasing/engine/PurchasePayments.h"
 
 #include "platform/ui/Messages.h"
 

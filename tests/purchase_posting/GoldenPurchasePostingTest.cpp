@@ -1,5 +1,5 @@
 #include "PurchasePostingFixture.h"
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
+#include "purchasing/engine/PurchaseBatch.h"
 #include "PurchasePostingFixture.h"
 #include "companydata/DocumentLeases.h"
 #include "posting/LedgerMessages.h"
-#include "posting/PurchaseBatch.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "posting/PurchasePosting.h"
-#include "posting/Purchasing_Module.h"
+#include "purchasing/engine/PurchasePosting.h"
+#include "purchasing/engine/Purchasing_Module.h"
 #include "sales_posting/SalesPostingFixture.h"
 
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
 #include "PurchasePostingFixture.h"
-#include "posting/LedgerMessages.h"
-#include "posting/VendorInvoiceRename.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+#include "purchasing/engine/VendorInvoiceRename.h"
 #include "vendors/engine/Vendor_Module.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
 #include "PurchasingFixture.h"
+#include "platform/db/Clock.h"
 #include "platform/ui/RecordsetModel.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
-#include "platform/db/Clock.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 // bank pick's cash-account rule, and the vendor's figures following every change.
 #include "VendorsFixture.h"
 
-#include "support/PickListDriver.h"
 #include "platform/db/Clock.h"
-#include "posting/VendorStatistics.h"
+#include "support/PickListDriver.h"
 #include "vendors/engine/VendorOpeningBalances.h"
+#include "vendors/engine/VendorStatistics.h"
 #include "vendors/frm_AP_Vendor.h"
 #include "vendors/frm_Vendor_Beginning_Balances.h"
 

@@ -5,7 +5,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <thread>
 

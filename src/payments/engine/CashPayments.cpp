@@ -3,7 +3,7 @@
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
 #include <algorithm>

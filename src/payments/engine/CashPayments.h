@@ -1,7 +1,7 @@
 #pragma once
-#include "companydata/PaymentWorkTable.h"
 #include "companydata/Notices.h"
-#include "posting/PurchasePayments.h"
+#include "companydata/PaymentWorkTable.h"
+#include "purchasing/engine/PurchasePayments.h"
 
 #include <QDate>
 #include <QList>

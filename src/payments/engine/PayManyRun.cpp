@@ -8,9 +8,9 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/VendorCheck.h"
 
 #include <QHash>
 #include <QSet>

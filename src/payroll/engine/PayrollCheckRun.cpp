@@ -2,8 +2,6 @@
 
 #include "companydata/DocumentLeases.h"
 #include "companydata/Primary_Function.h"
-#include "posting/PurchasePayments.h"
-#include "posting/Validation_Module.h"
 #include "payroll/engine/PaycheckValues.h"
 #include "payroll/engine/PayrollLedgerEntry.h"
 #include "payroll/engine/YearToDate.h"
@@ -13,6 +11,8 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
+#include "posting/PaymentPosting.h"
+#include "posting/Validation_Module.h"
 
 #include <QHash>
 #include <QSet>
@@ -514,7 +514,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         // The register of used check numbers takes the run's checks; it is a snapshot, so a rebuild that
         // fails leaves the run as it is.
         try {
-            Purchasing_Module::BuildPaymentNumbers(db);
+            PaymentPosting::BuildPaymentNumbers(db);
         } catch (const DbError&) {
         }
         return ended(Result::Posted, {{PostedText(in.kind), {}, Notice::Severity::Information}});

@@ -8,8 +8,8 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
 #include "posting/ItemRows.h"
-#include "posting/PurchasePosting.h"
 #include "posting/Utility_Module.h"
+#include "purchasing/engine/PurchasePosting.h"
 #include "purchasing/engine/ReceivingFromOrder.h"
 
 #include <QMap>

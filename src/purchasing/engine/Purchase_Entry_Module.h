@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
-#include "posting/Purchasing_Module.h"
+#include "purchasing/engine/Purchasing_Module.h"
 
 #include <QString>
 #include <QVariant>

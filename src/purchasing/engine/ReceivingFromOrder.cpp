@@ -4,8 +4,8 @@
 #include "platform/db/Money.h"
 #include "posting/DocumentPosting.h"
 #include "posting/ItemRows.h"
-#include "posting/PurchasePosting.h"
 #include "posting/Utility_Module.h"
+#include "purchasing/engine/PurchasePosting.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 
 #include <QSqlRecord>

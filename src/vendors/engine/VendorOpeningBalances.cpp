@@ -2,7 +2,7 @@
 
 #include "platform/db/Clock.h"
 #include "platform/db/Money.h"
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorStatistics.h"
 
 namespace VendorOpeningBalances {
 

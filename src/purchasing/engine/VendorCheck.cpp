@@ -1,7 +1,7 @@
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/VendorCheck.h"
 
-#include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
+#include "purchasing/engine/PurchasePayments.h"
 
 #include "companydata/ErrorLog.h"
 #include "companydata/Primary_Function.h"
@@ -9,10 +9,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
-#include <algorithm>
-#include <optional>
 #include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
+#include <optional>
 
 namespace VendorCheck {
 
@@ -39,9 +39,10 @@ void AppendCheckWork(Database& db, const QList<StubLine>& lines)
         tx.emplace(db);
     for (qsizetype first = 0; first < lines.size(); first += kPerStatement) {
         const qsizetype n = std::min(kPerStatement, lines.size() - first);
-        QString sql = QStringLiteral("INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
-                                     "[Order], [Visible], [Reference #], [Invoice Amt], [Invoice #], [Invoice Date], [Amount Paid], [Discount], [Net Amt]) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QString sql = QStringLiteral(
+            "INSERT INTO [Print Check Work] ([Workstation], [Vendor ID], [Check Number], [Total Amount], [Transaction Date], "
+            "[Order], [Visible], [Reference #], [Invoice Amt], [Invoice #], [Invoice Date], [Amount Paid], [Discount], [Net Amt]) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         QVariantList params;
         for (qsizetype i = first; i < first + n; ++i) {
             if (i > first)
@@ -151,13 +152,15 @@ bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumbe
 void BuildCheckReport(Database& db)
 {
     db.dropTempTable(kReportTable);
-    db.exec(QStringLiteral("CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice] "
-                              "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
-                   .arg(workstation())); // the workstation name is the program's own uuid
+    db.exec(QStringLiteral(
+                "CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice] "
+                "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
+                .arg(workstation())); // the workstation name is the program's own uuid
     // Each line carries its own check's amount; a check run's table holds many checks, so the words of
     // every amount go in with one statement (a part of the amounts each), not one pass over the table each.
     constexpr qsizetype kPerStatement = 200;
-    const QList<QSqlRecord> amounts = db.rows(QStringLiteral("SELECT DISTINCT [Total Amount] FROM [rptReceivingEntryCheck] WHERE [Total Amount] IS NOT NULL"));
+    const QList<QSqlRecord> amounts = db.rows(
+        QStringLiteral("SELECT DISTINCT [Total Amount] FROM [rptReceivingEntryCheck] WHERE [Total Amount] IS NOT NULL"));
     for (qsizetype first = 0; first < amounts.size(); first += kPerStatement) {
         const qsizetype n = std::min(kPerStatement, amounts.size() - first);
         QStringList rows;
@@ -167,7 +170,8 @@ void BuildCheckReport(Database& db)
             rows << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS VARCHAR(255)))");
             params << amount.toVariant() << Primary_Function::AmountInWords(amount);
         }
-        db.exec(QStringLiteral("UPDATE [rptReceivingEntryCheck] SET [TextPrice] = v.column2 FROM (VALUES %1) AS v WHERE [Total Amount] = v.column1")
+        db.exec(QStringLiteral(
+                    "UPDATE [rptReceivingEntryCheck] SET [TextPrice] = v.column2 FROM (VALUES %1) AS v WHERE [Total Amount] = v.column1")
                     .arg(rows.join(QStringLiteral(", "))),
                 params);
     }
@@ -175,7 +179,8 @@ void BuildCheckReport(Database& db)
 
 bool CheckNumberUsed(Database& db, const QString& checkNumber)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNumber}).toLongLong() > 0;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNumber}).toLongLong()
+           > 0;
 }
 
 void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& checkNumber)
@@ -212,11 +217,13 @@ int AddSpoiledCheck(Database& db, const Spoiled& c)
 {
     const bool payment = c.paymentMethod == QLatin1String("Cash") || c.paymentMethod == QLatin1String("Company Check");
     return db
-        .insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], "
-                                        "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], [AP PAY Status], [AP PAY Posted YN], "
-                                        "[AP PAY Void], [AP PAY Cleared]) VALUES (?, ?, ?, ?, ?, 0, ?, 'Posted', 1, 1, 0) RETURNING [AP PAY ID]"),
-                         {payment ? QStringLiteral("Payment") : QStringLiteral("Charge"), c.checkNumber, c.vendorId, c.date, c.amount.toVariant(),
-                          c.bankAccount})
+        .insertReturning(
+            QStringLiteral(
+                "INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], "
+                "[AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Bank Account], [AP PAY Status], [AP PAY Posted YN], "
+                "[AP PAY Void], [AP PAY Cleared]) VALUES (?, ?, ?, ?, ?, 0, ?, 'Posted', 1, 1, 0) RETURNING [AP PAY ID]"),
+            {payment ? QStringLiteral("Payment") : QStringLiteral("Charge"), c.checkNumber, c.vendorId, c.date, c.amount.toVariant(),
+             c.bankAccount})
         .toInt();
 }
 

@@ -1,12 +1,12 @@
-#include "posting/VendorStatistics.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include "companydata/StatisticsPeriod.h"
-#include "posting/AccountBalances.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
+#include "posting/LedgerMessages.h"
 
 #include <QSqlRecord>
 #include <limits>
@@ -18,9 +18,8 @@ namespace {
 
 const QString kVendorById = QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)");
 // The total of the four aging columns as the row holds them (an UPDATE reads the values before it).
-const QString kAgingSum = QStringLiteral(
-    "COALESCE([AP VEN Financial Period 1], 0) + COALESCE([AP VEN Financial Period 2], 0) + "
-    "COALESCE([AP VEN Financial Period 3], 0) + COALESCE([AP VEN Financial Period 4], 0)");
+const QString kAgingSum = QStringLiteral("COALESCE([AP VEN Financial Period 1], 0) + COALESCE([AP VEN Financial Period 2], 0) + "
+                                         "COALESCE([AP VEN Financial Period 3], 0) + COALESCE([AP VEN Financial Period 4], 0)");
 
 PeriodFigures figuresOf(Database& db, const QString& vendorId, const StatisticsPeriod& period)
 {
@@ -28,11 +27,11 @@ PeriodFigures figuresOf(Database& db, const QString& vendorId, const StatisticsP
     {
         QVariantList params{vendorId};
         const QString where = QStringLiteral(" FROM [AP Purchase] WHERE LOWER([AP PO Vendor ID]) = LOWER(?) AND [AP PO Posted YN] = 1")
-            + period.condition(QStringLiteral("[AP PO Date]"), params);
-        const QSqlRecord purchases = db.recordOf(
-            QStringLiteral("SELECT SUM([AP PO Total Amount]), COUNT(*)") + where
-                + QStringLiteral(" AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')"),
-            params);
+                              + period.condition(QStringLiteral("[AP PO Date]"), params);
+        const QSqlRecord purchases = db.recordOf(QStringLiteral("SELECT SUM([AP PO Total Amount]), COUNT(*)") + where
+                                                     + QStringLiteral(
+                                                         " AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')"),
+                                                 params);
         const QSqlRecord returns = db.recordOf(
             QStringLiteral("SELECT SUM([AP PO Total Amount]), "
                            "SUM(CASE WHEN [AP PO Document Type] = 'RMA' AND [AP PO Amount Paid] > 0 THEN [AP PO Amount Paid] ELSE 0 END)")
@@ -142,8 +141,9 @@ std::optional<Figures> stored(Database& db, const QString& vendorId)
     for (const Columns* c : {&kYtd, &kLastYear, &kLifetime})
         for (const char* name : {c->purchases, c->payments, c->purchaseCount, c->paymentCount})
             columns << QStringLiteral("[%1]").arg(QLatin1String(name));
-    const QSqlRecord r = db.recordOf(
-        QStringLiteral("SELECT %1 FROM [AP Vendor] WHERE ").arg(columns.join(QStringLiteral(", "))) + kVendorById, {vendorId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AP Vendor] WHERE ").arg(columns.join(QStringLiteral(", ")))
+                                         + kVendorById,
+                                     {vendorId});
     if (r.isEmpty())
         return std::nullopt;
     Figures f;
@@ -161,12 +161,15 @@ bool recalculate(Database& db, const QString& vendorId, const QDate& today)
 {
     Transaction t(db);
     // Held first, so that a posting on another connection waits instead of being overwritten.
-    if (db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Purchase YTD] = [AP VEN Purchase YTD] WHERE ") + kVendorById, {vendorId}) == 0)
+    if (db.exec(QStringLiteral("UPDATE [AP Vendor] SET [AP VEN Purchase YTD] = [AP VEN Purchase YTD] WHERE ") + kVendorById, {vendorId})
+        == 0)
         return false;
     const Figures f = compute(db, vendorId, today);
     QStringList sets;
     QVariantList params;
-    const std::pair<const Columns*, const PeriodFigures*> periods[] = {{&kYtd, &f.ytd}, {&kLastYear, &f.lastYear}, {&kLifetime, &f.lifetime}};
+    const std::pair<const Columns*, const PeriodFigures*> periods[] = {{&kYtd, &f.ytd},
+                                                                       {&kLastYear, &f.lastYear},
+                                                                       {&kLifetime, &f.lifetime}};
     for (const auto& [c, p] : periods) {
         for (const char* name : {c->purchases, c->payments, c->purchaseCount, c->paymentCount})
             sets << QStringLiteral("[%1] = ?").arg(QLatin1String(name));

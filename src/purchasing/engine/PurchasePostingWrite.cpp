@@ -1,8 +1,8 @@
-#include "posting/PurchasePosting.h"
+#include "purchasing/engine/PurchasePosting.h"
 
-#include "posting/LedgerMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
+#include "posting/LedgerMessages.h"
 
 namespace PurchasePosting {
 
@@ -23,15 +23,23 @@ const QString kInsertApplication = QStringLiteral(
 
 int writeRecord(Database& db, const Plan& plan, const PaymentRecord& p, FaultSeam::Writes& writes)
 {
-    const QVariantList record{p.type, p.checkNo, plan.vendorId, dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount,
-                              p.credit ? 1 : 0, p.payClass ? QVariant(*p.payClass) : QVariant(QMetaType::fromType<int>())};
+    const QVariantList record{p.type,
+                              p.checkNo,
+                              plan.vendorId,
+                              dateOrNull(p.date),
+                              p.amount.toVariant(),
+                              p.unapplied.toVariant(),
+                              p.bankAccount,
+                              p.credit ? 1 : 0,
+                              p.payClass ? QVariant(*p.payClass) : QVariant(QMetaType::fromType<int>())};
     if (p.applied && db.backend() != Backend::SQLite) {
         // On a server the record and its application are one statement: one round trip.
         writes.next();
-        return db.scalar(QStringLiteral("WITH r AS (%1), x AS (%2 SELECT [AP PAY ID], CAST(? AS INTEGER), 0, 0, CAST(? AS BIGINT), "
-                                        "CAST(? AS SMALLINT) FROM r) SELECT [AP PAY ID] FROM r")
-                             .arg(kInsertRecord, kInsertApplication),
-                         record + QVariantList{plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0})
+        return db
+            .scalar(QStringLiteral("WITH r AS (%1), x AS (%2 SELECT [AP PAY ID], CAST(? AS INTEGER), 0, 0, CAST(? AS BIGINT), "
+                                   "CAST(? AS SMALLINT) FROM r) SELECT [AP PAY ID] FROM r")
+                        .arg(kInsertRecord, kInsertApplication),
+                    record + QVariantList{plan.documentNumber, p.applied->toVariant(), p.crossCleared ? 1 : 0})
             .toInt();
     }
     writes.next();
@@ -52,7 +60,8 @@ void writeItems(Database& db, const QList<ItemChange>& items, FaultSeam::Writes&
     QStringList rows;
     QVariantList params;
     for (const ItemChange& c : items) {
-        rows << QStringLiteral("(CAST(? AS VARCHAR(30)), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+        rows << QStringLiteral(
+            "(CAST(? AS VARCHAR(30)), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS BIGINT), CAST(? AS BIGINT))");
         params << c.itemId << c.onHand << c.onOrder << c.lastCost.toVariant() << c.averageCost.toVariant();
     }
     writes.next();
@@ -101,7 +110,8 @@ WriteResult writePlan(Database& db, const Plan& plan)
     writes.next();
     if (db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Posted YN] = 1 "
                                "WHERE [AP PO Document No] = ? AND COALESCE([AP PO Posted YN], 0) = 0"),
-                {plan.documentNumber}) != 1)
+                {plan.documentNumber})
+        != 1)
         return refused(kDuplicatePosting);
     result.ok = true;
     result.entryNo = entry.entryNo;

@@ -1,7 +1,12 @@
-#include "posting/PurchasePayments.h"
+#include "purchasing/engine/PurchasePayments.h"
 
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
+#include "platform/db/Clock.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -9,13 +14,8 @@
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
-#include "posting/VendorCheck.h"
-#include "posting/VendorStatistics.h"
-#include "platform/db/Clock.h"
-#include "platform/db/CompanyDb.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
+#include "purchasing/engine/VendorCheck.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -47,14 +47,9 @@ const PaymentPosting::Side& payments()
         PaymentPosting::StagingOrder::CashAccountFirst,
         false,
         {
-            QStringLiteral("AP Purchase"),
-            QStringLiteral("AP PO Document No"),
-            QStringLiteral("AP PO Ext Document No"),
-            QStringLiteral("AP PO Amount Paid"),
-            QStringLiteral("AP PO Balance Due"),
-            QStringLiteral("AP PO Posted YN"),
-            QStringLiteral("AP PO Vendor ID"),
-            QStringLiteral(" AND [AP PO Document Type] IN ") + kPayableTypes,
+            QStringLiteral("AP Purchase"), QStringLiteral("AP PO Document No"), QStringLiteral("AP PO Ext Document No"),
+            QStringLiteral("AP PO Amount Paid"), QStringLiteral("AP PO Balance Due"), QStringLiteral("AP PO Posted YN"),
+            QStringLiteral("AP PO Vendor ID"), QStringLiteral(" AND [AP PO Document Type] IN ") + kPayableTypes,
             QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted."),
             QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
                            "Choose the vendor again to list its documents afresh. Nothing was posted."),
@@ -73,7 +68,9 @@ const QString kPaymentColumns = QStringLiteral(
 // A refusal by a rule, raised anywhere inside a routine's transaction.
 struct Refused : std::runtime_error {
     explicit Refused(const QString& text, const QString& title = QStringLiteral("Error"))
-        : std::runtime_error(text.toStdString()), message(text), heading(title) {}
+        : std::runtime_error(text.toStdString()), message(text), heading(title)
+    {
+    }
     QString message;
     QString heading;
 };
@@ -120,7 +117,8 @@ Found foundOf(const QList<QSqlRecord>& rows, const QString& vendorId, const QStr
 {
     Found f;
     if (rows.isEmpty())
-        f.refusal = QStringLiteral("There is no payment to vendor %1 with check number %2 on bank account %3.").arg(vendorId, checkNo, bankAccount);
+        f.refusal = QStringLiteral("There is no payment to vendor %1 with check number %2 on bank account %3.")
+                        .arg(vendorId, checkNo, bankAccount);
     else if (rows.size() > 1)
         f.refusal = QStringLiteral("More than one payment to vendor %1 carries check number %2 on bank account %3; "
                                    "nothing was done with either.")
@@ -137,7 +135,8 @@ VendorPayment holdPayment(Database& db, const QString& vendorId, const QString& 
     QString read = QStringLiteral("SELECT ") + kPaymentColumns + kPaymentKey;
     if (db.backend() == Backend::SQLite) {
         // Touching the rows takes the write lock; the values stay as they are.
-        db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = [AP PAY Posted YN] WHERE [AP PAY ID] IN (SELECT [AP PAY ID]")
+        db.exec(QStringLiteral(
+                    "UPDATE [AP Payment Header] SET [AP PAY Posted YN] = [AP PAY Posted YN] WHERE [AP PAY ID] IN (SELECT [AP PAY ID]")
                     + kPaymentKey + QLatin1Char(')'),
                 key);
     } else {
@@ -167,7 +166,8 @@ QString requiredAccount(const QString& account, const QString& what)
 
 std::optional<QString> vendorName(Database& db, const QString& vendorId)
 {
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP VEN Name] FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP VEN Name] FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"),
+                                     {vendorId});
     if (r.isEmpty())
         return std::nullopt;
     return text(r.value(0));
@@ -201,8 +201,7 @@ PaymentOutcome refusal(Notices notices, const QString& message, const QString& t
 
 // Runs a routine's body; a refusal or failure has rolled its transaction back (the Transaction of the
 // body ends with it) and is logged once that has happened, on the routine's own connection.
-template <class Body>
-PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, Body&& body)
+template <class Body> PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, Body&& body)
 {
     const ErrorLog::Connection logOn(db);
     try {
@@ -227,8 +226,9 @@ PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, 
 
 bool checkNumberSpent(Database& db, const QString& bankAccount, const QString& checkNo)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ? AND [AP PAY Check No] = ?"),
-                     {bankAccount, checkNo})
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ? AND [AP PAY Check No] = ?"),
+                {bankAccount, checkNo})
         .isValid();
 }
 
@@ -236,7 +236,8 @@ bool checkNumberSpent(Database& db, const QString& bankAccount, const QString& c
 
 std::optional<VendorPayment> ReadPayment(Database& db, int paymentId)
 {
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AP Payment Header] WHERE [AP PAY ID] = ?").arg(kPaymentColumns), {paymentId});
+    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT %1 FROM [AP Payment Header] WHERE [AP PAY ID] = ?").arg(kPaymentColumns),
+                                     {paymentId});
     if (r.isEmpty())
         return std::nullopt;
     return paymentOf(r);
@@ -255,7 +256,8 @@ QList<VendorPayment> PaymentsOf(Database& db, const QString& vendorId, const QSt
 
 Found FindPayment(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
-    return foundOf(db.rows(QStringLiteral("SELECT [AP PAY ID]") + kPaymentKey, {vendorId, checkNo, bankAccount}), vendorId, checkNo, bankAccount);
+    return foundOf(db.rows(QStringLiteral("SELECT [AP PAY ID]") + kPaymentKey, {vendorId, checkNo, bankAccount}), vendorId, checkNo,
+                   bankAccount);
 }
 
 int SavePayment(Database& db, VendorPayment& p)
@@ -273,10 +275,11 @@ int SavePayment(Database& db, VendorPayment& p)
                    .toInt();
         return p.id;
     }
-    const int n = db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Transaction Date] = ?, [AP PAY Amount] = ?, "
-                                         "[AP PAY UnApplied Amount] = ?, [AP PAY Bank Account] = ?, [AP PAY Class] = ?, [AP PAY Notes] = ?, "
-                                         "[AP PAY Recurring YN] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
-                                         "AND COALESCE([AP PAY Void], 0) = 0"),
+    const int n = db.exec(QStringLiteral(
+                              "UPDATE [AP Payment Header] SET [AP PAY Transaction Date] = ?, [AP PAY Amount] = ?, "
+                              "[AP PAY UnApplied Amount] = ?, [AP PAY Bank Account] = ?, [AP PAY Class] = ?, [AP PAY Notes] = ?, "
+                              "[AP PAY Recurring YN] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
+                              "AND COALESCE([AP PAY Void], 0) = 0"),
                           {dateOrNull(p.date), p.amount.toVariant(), p.unapplied.toVariant(), p.bankAccount, p.payClass, p.notes,
                            p.recurring ? 1 : 0, p.id});
     if (n == 0)
@@ -293,7 +296,8 @@ QList<Application> ApplicationsOf(Database& db, int paymentId)
 PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
 {
     PayFromAccount out;
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+    const QSqlRecord r = db.recordOf(QStringLiteral(
+                                         "SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
                                      {bankAccount.trimmed()});
     if (r.isEmpty()) {
         out.refusal = QStringLiteral("Not a valid GL Account!");
@@ -304,46 +308,10 @@ PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
     return out;
 }
 
-void BuildPaymentNumbers(Database& db)
-{
-    Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM [Payment Numbers]"));
-    db.exec(QStringLiteral("INSERT INTO [Payment Numbers] ([Check No], [Bank]) SELECT COALESCE([AP PAY Check No], ''), "
-                           "COALESCE([AP PAY Bank Account], '') FROM [AP Payment Header] ORDER BY [AP PAY ID]"));
-    tx.commit();
-}
-
-void BuildPaymentNumbers()
-{
-    BuildPaymentNumbers(CompanyDb::db());
-}
-
-QString NextCheckNumber(Database& db, const QString& bankAccount)
-{
-    // Text order would put 999 above 1000 and a return's "RMA 12" above both: the numbers are compared
-    // as numbers, and only numbers of digits count.
-    std::optional<qlonglong> highest;
-    auto consider = [&](const QVariant& v) {
-        const QString t = text(v).trimmed();
-        bool ok = false;
-        const qlonglong n = t.toLongLong(&ok);
-        if (ok && !t.isEmpty() && t.front().isDigit() && n >= 0 && (!highest || n > *highest))
-            highest = n;
-    };
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Check No] FROM [Payment Numbers] WHERE [Bank] = ?"), {bankAccount}))
-        consider(r.value(0));
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ?"),
-                                       {bankAccount}))
-        consider(r.value(0));
-    if (!highest || *highest == std::numeric_limits<qlonglong>::max())
-        return {};
-    return QString::number(*highest + 1);
-}
-
 QString PaymentPeriodRefusal(Database& db, const QDate& paymentDate, Notices& notices)
 {
-    return PaymentPosting::PeriodRefusal(db, PaymentPosting::LedgerDate(CompanySettings::readOrEmpty(db), paymentDate), LedgerMessages::kClosedPeriod,
-                                         notices);
+    return PaymentPosting::PeriodRefusal(db, PaymentPosting::LedgerDate(CompanySettings::readOrEmpty(db), paymentDate),
+                                         LedgerMessages::kClosedPeriod, notices);
 }
 
 Money GetAPInvoiceDiscount(Database& db, int documentNo, const QVariant& paymentDate)
@@ -390,10 +358,12 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                               .arg(applied.toCurrencyString(), p.amount.toCurrencyString()));
         const Money discounts = sumDiscounts(apps);
         const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
-        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount"))
+                                                     : QString();
         const std::optional<QString> name = vendorName(db, p.vendorId);
         if (!name)
-            throw Refused(QStringLiteral("The vendor \"%1\" of this payment is not in the vendor list. Nothing was posted.").arg(p.vendorId));
+            throw Refused(
+                QStringLiteral("The vendor \"%1\" of this payment is not in the vendor list. Nothing was posted.").arg(p.vendorId));
 
         // The claim comes first: a second posting of the same payment waits here and then finds it posted.
         if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = 1, [AP PAY Status] = 'Posted', "
@@ -413,7 +383,8 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                                                                      LedgerSources::CashPayment.prefix + p.checkNo);
         header.source = header.description;
         const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
-        return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, false), header, date, p.id, notices);
+        return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, false), header, date, p.id,
+                         notices);
     });
 }
 
@@ -440,7 +411,8 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
         throw Refused(QStringLiteral("The payment's applications come to more than its amount; it cannot be reversed."));
     const Money discounts = sumDiscounts(apps);
     const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
-    const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount")) : QString();
+    const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount"))
+                                                 : QString();
 
     if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1 WHERE [AP PAY ID] = ? "
                                "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
@@ -454,7 +426,8 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
     PaymentPosting::MoveDocuments(db, payments(), p.vendorId, given, -1, refuse);
     VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, -p.amount, -1, p.amount + discounts});
 
-    const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo, vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
+    const GLPosting::Header header = LedgerSources::VoidVendorCheck.header(p.checkNo,
+                                                                           vendorName(db, p.vendorId).value_or(QStringLiteral("Unknown")),
                                                                            LedgerSources::CashPayment.prefix + p.checkNo);
     const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
     return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, true), header, date, p.id, notices);
@@ -465,16 +438,19 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
 PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount)
 {
     Notices notices;
-    return guarded(db, QStringLiteral("PostVoid"), notices, [&]() -> PaymentOutcome { return voidPayment(db, vendorId, checkNo, bankAccount, notices); });
+    return guarded(db, QStringLiteral("PostVoid"), notices,
+                   [&]() -> PaymentOutcome { return voidPayment(db, vendorId, checkNo, bankAccount, notices); });
 }
 
 QString BankNextCheckNumber(Database& db, const QString& bankAccount)
 {
     // The bank's row is held, so that two desks re-issuing at once do not both take one number.
-    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bankAccount});
-    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bankAccount});
+    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"),
+            {bankAccount});
+    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"),
+                                    {bankAccount});
     if (!next.isValid() || next.isNull() || next.toLongLong() <= 0)
-        return NextCheckNumber(db, bankAccount);
+        return PaymentPosting::NextCheckNumber(db, bankAccount);
     // A number written by hand on the bank meanwhile is passed over, never one far above it.
     qlonglong n = next.toLongLong();
     while (checkNumberSpent(db, bankAccount, QString::number(n)))
@@ -496,7 +472,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         if (ask) {
             number = ask().value_or(QString()).trimmed();
         } else {
-            number = NextCheckNumber(db, bank);
+            number = PaymentPosting::NextCheckNumber(db, bank);
         }
         if (number.isEmpty())
             return out;
@@ -528,7 +504,8 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
             marks << QStringLiteral("?");
             values << v;
         }
-        db.exec(QStringLiteral("INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO [SYS Recurred] ([Document Type], [Document Number], [Reference], [Amount]) VALUES (?, ?, ?, ?)"),
                 {QStringLiteral("Cash Payment"), number, source.value(QStringLiteral("AP PAY Vendor No")),
                  Money::fromStored(source.value(QStringLiteral("AP PAY Amount"))).toVariant()});
         out.paymentId = db.insertReturning(QStringLiteral("INSERT INTO [AP Payment Header] (%1) VALUES (%2) RETURNING [AP PAY ID]")
@@ -536,7 +513,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
                                            values)
                             .toInt();
         out.checkNo = number;
-        BuildPaymentNumbers(db);
+        PaymentPosting::BuildPaymentNumbers(db);
         tx.commit();
         out.ok = true;
     } catch (const DbError& e) {
@@ -564,7 +541,8 @@ Reissue VoidAndReissue(Database& db, int paymentId)
         notices.add(copy.notices);
         if (copy) {
             // The void gave the documents back; the copy pays them when it is posted.
-            db.exec(QStringLiteral("UPDATE [AP Payment Invoice Cross Reference] SET [AP CROSS Payment ID] = ? WHERE [AP CROSS Payment ID] = ?"),
+            db.exec(QStringLiteral(
+                        "UPDATE [AP Payment Invoice Cross Reference] SET [AP CROSS Payment ID] = ? WHERE [AP CROSS Payment ID] = ?"),
                     {copy.paymentId, paymentId});
             out.paymentId = copy.paymentId;
             out.checkNo = copy.checkNo;
@@ -625,6 +603,5 @@ Found VoidUnpostedPayment(Database& db, int paymentId)
     }
     return out;
 }
-
 
 } // namespace Purchasing_Module

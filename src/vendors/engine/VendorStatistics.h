@@ -24,11 +24,11 @@ namespace VendorStatistics {
 // What one event changes. Money amounts are signed (a credit memo's purchases are negative); counts
 // likewise (a void lowers the payment count).
 struct Change {
-    Money purchases;        // Purchase YTD (when dated this year) and Lifetime
-    int purchaseCount = 0;  // Purchase Number YTD and Lifetime
-    Money payments;         // Payments YTD and Lifetime
-    int paymentCount = 0;   // Payment Number YTD and Lifetime
-    Money owed;             // Financial Period 1, the open amount owed
+    Money purchases;       // Purchase YTD (when dated this year) and Lifetime
+    int purchaseCount = 0; // Purchase Number YTD and Lifetime
+    Money payments;        // Payments YTD and Lifetime
+    int paymentCount = 0;  // Payment Number YTD and Lifetime
+    Money owed;            // Financial Period 1, the open amount owed
 };
 
 // A figure of the vendor would leave the range the books hold; nothing of the change was written.

@@ -1,4 +1,4 @@
-#include "posting/PurchasePosting.h"
+#include "purchasing/engine/PurchasePosting.h"
 
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"

@@ -1,4 +1,4 @@
-#include "posting/VendorInvoiceRename.h"
+#include "purchasing/engine/VendorInvoiceRename.h"
 
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
@@ -60,14 +60,15 @@ Outcome Rename(Database& db, const Request& request)
             return refuse(kNumberInLedger.arg(newNumber));
 
         const QList<QSqlRecord> entries = db.rows(
-            QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Description] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {oldNumber});
+            QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Description] FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"),
+            {oldNumber});
         if (entries.isEmpty())
             return refuse(kNoRecord);
         if (entries.size() > 1)
             return refuse(kSeveralRecords);
         const QVariant description = entries.first().value(1);
-        const QVariant newDescription =
-            !description.isNull() && description.toString().startsWith(prefix) ? QVariant(newNumber) : description;
+        const QVariant newDescription = !description.isNull() && description.toString().startsWith(prefix) ? QVariant(newNumber)
+                                                                                                           : description;
         writes.next();
         db.exec(QStringLiteral("UPDATE [GL Transaction] SET [GL TRANS Document #] = ?, [GL TRANS Source] = ?, [GL TRANS Description] = ? "
                                "WHERE [GL TRANS Number] = ?"),
@@ -86,14 +87,17 @@ Outcome Rename(Database& db, const Request& request)
             if (records == 0)
                 return refuse(kNoRecord);
             writes.next();
-            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Check No] = ? WHERE [AP PAY Check No] = ? AND LOWER([AP PAY Vendor No]) = LOWER(?)"),
+            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Check No] = ? WHERE [AP PAY Check No] = ? AND LOWER([AP PAY "
+                                   "Vendor No]) = LOWER(?)"),
                     {payPrefix + proper, oldCheck, vendor});
         }
 
         writes.next();
-        db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor Invoice No] = ? WHERE [AP PO Document No] = ?"), {proper, request.documentNo});
+        db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Vendor Invoice No] = ? WHERE [AP PO Document No] = ?"),
+                {proper, request.documentNo});
         writes.next();
-        db.exec(QStringLiteral("INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) VALUES (?, ?, ?, 0, ?)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO [Error Log] ([Form Name], [Module Name], [When], [Error Code], [Error String]) VALUES (?, ?, ?, 0, ?)"),
                 {QStringLiteral("frm_ProperInvoiceNumber"), QStringLiteral("AssignInvoiceNumber"), QDateTime::currentDateTime(),
                  (oldNumber + QStringLiteral(" renamed ") + newNumber).left(255)});
         tx.commit();

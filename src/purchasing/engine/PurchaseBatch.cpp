@@ -1,8 +1,8 @@
-#include "posting/PurchaseBatch.h"
+#include "purchasing/engine/PurchaseBatch.h"
 
-#include "posting/Purchasing_Module.h"
-#include "posting/DocumentPosting.h"
 #include "platform/db/Database.h"
+#include "posting/DocumentPosting.h"
+#include "purchasing/engine/Purchasing_Module.h"
 
 #include <QSqlRecord>
 
@@ -25,14 +25,15 @@ void ensureSource(Database& db)
 // external number are never mixed up.
 std::optional<BatchRun::Document> findDocument(Database& db, const Item& item)
 {
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [AP PO Document No], [AP PO Document Type], [AP PO Vendor ID], [AP PO Posted YN], "
-                                                    "[AP PO Subtotal] FROM [AP Purchase] WHERE [AP PO Document No] = ? "
-                                                    "AND [AP PO Document Type] = ?"),
+    const QSqlRecord r = db.recordOf(QStringLiteral(
+                                         "SELECT [AP PO Document No], [AP PO Document Type], [AP PO Vendor ID], [AP PO Posted YN], "
+                                         "[AP PO Subtotal] FROM [AP Purchase] WHERE [AP PO Document No] = ? "
+                                         "AND [AP PO Document Type] = ?"),
                                      {item.documentNo, item.documentType});
     if (r.isEmpty())
         return std::nullopt;
-    return BatchRun::Document{r.value(0).toInt(), r.value(1).toString(), DocumentPosting::textValue(r.value(2)), DbValue::toFlag(r.value(3)),
-                              Money::fromStored(r.value(4))};
+    return BatchRun::Document{r.value(0).toInt(), r.value(1).toString(), DocumentPosting::textValue(r.value(2)),
+                              DbValue::toFlag(r.value(3)), Money::fromStored(r.value(4))};
 }
 
 const BatchRun::Config& config()
@@ -44,8 +45,9 @@ const BatchRun::Config& config()
         k.tickedView = QStringLiteral("projAPBatch1");
         k.partyColumn = QStringLiteral("Vendor ID");
         k.documentTable = QStringLiteral("AP Purchase");
-        k.source = QStringLiteral("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Document Type], [AP PO Date], "
-                                  "[AP PO Total Amount] FROM [projAPBatch] ORDER BY [AP PO Document No]");
+        k.source = QStringLiteral(
+            "SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Document Type], [AP PO Date], "
+            "[AP PO Total Amount] FROM [projAPBatch] ORDER BY [AP PO Document No]");
         k.prepareSource = &ensureSource;
         k.emptyPartyMessage = QStringLiteral("Vendor ID is empty");
         k.vanishedSeverity = Notice::Severity::Information;

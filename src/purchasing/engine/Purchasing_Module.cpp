@@ -1,18 +1,18 @@
-#include "posting/Purchasing_Module.h"
+#include "purchasing/engine/Purchasing_Module.h"
 
 #include "companydata/CompanySettings.h"
 #include "companydata/ErrorLog.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
-#include "posting/PurchasePosting.h"
-#include "posting/DocumentPosting.h"
-#include "posting/Utility_Module.h"
-#include "posting/Validation_Module.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/DocumentPosting.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Utility_Module.h"
+#include "posting/Validation_Module.h"
+#include "purchasing/engine/PurchasePosting.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -96,13 +96,13 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             return refusal(out, notFound(documentNumber));
         if (doc->type != r.type)
             return refusal(out, QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".")
-                                       .arg(doc->extNumber, doc->type, r.type));
+                                    .arg(doc->extNumber, doc->type, r.type));
         if (doc->posted)
             return refusal(out, QStringLiteral("Duplicate Posting is not allowed"));
 
         const QDate postingDate = PurchasePosting::postingDateOf(company, *doc);
-        Validation_Module::PeriodOutcome period =
-            Validation_Module::PeriodOf(db, postingDate.isValid() ? QVariant(postingDate) : QVariant());
+        Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db,
+                                                                              postingDate.isValid() ? QVariant(postingDate) : QVariant());
         out.notices.add(period.notices);
         if (!period.ok)
             return Attempt{out, QStringLiteral("No fiscal period for the posting date of document %1.").arg(doc->extNumber)};
@@ -117,10 +117,9 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
 
         const std::optional<PurchasePosting::Vendor> vendor = PurchasePosting::readVendor(db, doc->vendorId);
         if (!vendor)
-            return refusal(out, doc->vendorId.isEmpty()
-                                       ? QStringLiteral("Document %1 has no vendor.").arg(doc->extNumber)
-                                       : QStringLiteral("The vendor \"%1\" of document %2 is not in the vendor list.")
-                                             .arg(doc->vendorId, doc->extNumber));
+            return refusal(out, doc->vendorId.isEmpty() ? QStringLiteral("Document %1 has no vendor.").arg(doc->extNumber)
+                                                        : QStringLiteral("The vendor \"%1\" of document %2 is not in the vendor list.")
+                                                              .arg(doc->vendorId, doc->extNumber));
 
         const GLPosting::Header header = LedgerSources::Voucher.header(doc->extNumber);
         // Another voucher of the same number posting at this moment (another vendor's, say) finishes
@@ -130,11 +129,10 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
         if (kind == Kind::Voucher
             && db.scalar(QStringLiteral("SELECT 1 FROM [GL Transaction] WHERE [GL TRANS Document #] = ?"), {header.documentNo}).isValid())
             return refusal(out, QStringLiteral("The ledger already holds an entry \"%1\": a voucher of this number was "
-                                                  "posted before. Give the voucher another number to post it.")
-                                       .arg(header.documentNo));
+                                               "posted before. Give the voucher another number to post it.")
+                                    .arg(header.documentNo));
 
-        const auto built = PurchasePosting::buildPlan(
-            PurchasePosting::readInputs(db, kind, *doc, company, postingDate, vendor));
+        const auto built = PurchasePosting::buildPlan(PurchasePosting::readInputs(db, kind, *doc, company, postingDate, vendor));
         if (const QString* why = std::get_if<QString>(&built))
             return refusal(out, *why);
         const PurchasePosting::Plan& plan = std::get<PurchasePosting::Plan>(built);
@@ -193,7 +191,8 @@ struct RequiredAccount {
 
 QString missingMessage(const RequiredAccount& a)
 {
-    return QStringLiteral("Field   [%1]   in   the   table   [SYS Company]   is   empty.\n\nPlease,   set   [GL Purchase %2]   in   Purchase Setup")
+    return QStringLiteral(
+               "Field   [%1]   in   the   table   [SYS Company]   is   empty.\n\nPlease,   set   [GL Purchase %2]   in   Purchase Setup")
         .arg(a.column, a.word);
 }
 
@@ -222,7 +221,8 @@ NumberLengths LongestNumbers(Kind kind)
                          kCheckNumberLength - int(PurchasePosting::kCreditPrefix.size())),
                 0};
     case Kind::RMA:
-        return {kLedgerNumberLength - int(LedgerSources::RMA.prefix.size()), kCheckNumberLength - int(PurchasePosting::kRefundPrefix.size())};
+        return {kLedgerNumberLength - int(LedgerSources::RMA.prefix.size()),
+                kCheckNumberLength - int(PurchasePosting::kRefundPrefix.size())};
     }
     return {};
 }
@@ -288,7 +288,8 @@ AccountCheck CheckPurchaseGLAccounts(Database& db, bool payablesOnly, bool skipI
                                            QStringLiteral("Inventory")};
     static const RequiredAccount freight{&CompanySettings::purchaseFreightAcct, QStringLiteral("SYS Com Purchase Freight Acct"),
                                          QStringLiteral("Freight")};
-    static const RequiredAccount misc{&CompanySettings::purchaseMiscAcct, QStringLiteral("SYS Com Purchase Misc Acct"), QStringLiteral("Misc")};
+    static const RequiredAccount misc{&CompanySettings::purchaseMiscAcct, QStringLiteral("SYS Com Purchase Misc Acct"),
+                                      QStringLiteral("Misc")};
 
     QList<const RequiredAccount*> tested{&ap, &discount};
     if (!payablesOnly) {

@@ -1,10 +1,10 @@
-#include "posting/PurchasePosting.h"
+#include "purchasing/engine/PurchasePosting.h"
 
-#include "posting/ItemRows.h"
-#include "posting/DocumentPosting.h"
-#include "posting/Utility_Module.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
+#include "posting/DocumentPosting.h"
+#include "posting/ItemRows.h"
+#include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -29,8 +29,9 @@ bool movesStock(Kind kind)
 QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& itemIds)
 {
     return ItemRows::readHeldAs<Item>(db, itemIds,
-                                      QStringLiteral("[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
-                                                     "[INV ITEM Last Cost], [INV ITEM Average Cost]"),
+                                      QStringLiteral(
+                                          "[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
+                                          "[INV ITEM Last Cost], [INV ITEM Average Cost]"),
                                       [](const QSqlRecord& r) {
                                           Item it;
                                           it.id = r.value(1).toString();
@@ -103,11 +104,13 @@ QHash<QString, double> receivedOn(Database& db, const QString& order, int leavin
 {
     QHash<QString, double> received;
     for (const Quantity& q :
-         inStockUnits(db, db.rows(QStringLiteral("SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
-                                                 "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
-                                                 "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
-                                                 "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
-                                  {order, leavingOut})))
+         inStockUnits(db,
+                      db.rows(QStringLiteral(
+                                  "SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
+                                  "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                                  "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
+                                  "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
+                              {order, leavingOut})))
         received[q.item] += q.qty;
     return received;
 }
@@ -123,9 +126,10 @@ QHash<QString, double> awaiting(const QHash<QString, double>& ordered, const QHa
 QHash<QString, double> orderedOn(Database& db, int order)
 {
     QHash<QString, double> ordered;
-    for (const Quantity& q : inStockUnits(db, db.rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] "
-                                                                     "WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
-                                                      {order})))
+    for (const Quantity& q :
+         inStockUnits(db, db.rows(QStringLiteral("SELECT [AP POD Item ID], [AP POD Units], [AP POD Qty] FROM [AP Purchase Detail] "
+                                                 "WHERE [AP POD Document No] = ? ORDER BY [AP POD ID]"),
+                                  {order})))
         if (!q.item.isEmpty())
             ordered[q.item] += q.qty;
     return ordered;
@@ -133,7 +137,8 @@ QHash<QString, double> orderedOn(Database& db, int order)
 
 bool isOrder(Database& db, int order)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"), {order}).isValid();
+    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Purchase] WHERE [AP PO Document No] = ? AND [AP PO Document Type] = 'PO'"), {order})
+        .isValid();
 }
 
 // What each order of the receiving's lines still awaits of their items. Read once the items are held, so
@@ -228,8 +233,9 @@ std::optional<Vendor> readVendor(Database& db, const QString& vendorId)
 {
     if (vendorId.isEmpty())
         return std::nullopt;
-    const QSqlRecord r = readHeldRow(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN ID]"), QStringLiteral("[AP VEN ID], [AP VEN Default GL]"),
-                                     QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+    const QSqlRecord r = readHeldRow(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN ID]"),
+                                     QStringLiteral("[AP VEN ID], [AP VEN Default GL]"), QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"),
+                                     {vendorId});
     if (r.isEmpty())
         return std::nullopt;
     return Vendor{r.value(0).toString(), textValue(r.value(1))};

@@ -1,4 +1,4 @@
-#include "posting/PurchasePostingWithCheck.h"
+#include "purchasing/engine/PurchasePostingWithCheck.h"
 
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
@@ -8,9 +8,9 @@
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
 #include "posting/PostingCore.h"
-#include "posting/PurchasePayments.h"
 #include "posting/Utility_Module.h"
-#include "posting/VendorCheck.h"
+#include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -23,14 +23,20 @@ const QString kLabel = QStringLiteral("Purchase Transactions");
 const QString kProc = QStringLiteral("cmdPost_Click");
 
 // The vendor's running figures a posting adds to.
-const QStringList kVendorFigures{
-    QStringLiteral("AP VEN Purchase YTD"),        QStringLiteral("AP VEN Payments YTD"),
-    QStringLiteral("AP VEN Purchase Number YTD"), QStringLiteral("AP VEN Payment Number YTD"),
-    QStringLiteral("AP VEN Purchase Last Year"),  QStringLiteral("AP VEN Payments Last Year"),
-    QStringLiteral("AP VEN Purchase Number Last Year"), QStringLiteral("AP VEN Payment Number Last Year"),
-    QStringLiteral("AP VEN Purchase Lifetime"),   QStringLiteral("AP VEN Payments Lifetime"),
-    QStringLiteral("AP VEN Purchase Number Lifetime"), QStringLiteral("AP VEN Payment Number Lifetime"),
-    QStringLiteral("AP VEN Financial Period 1"),   QStringLiteral("AP VEN Financial Total")};
+const QStringList kVendorFigures{QStringLiteral("AP VEN Purchase YTD"),
+                                 QStringLiteral("AP VEN Payments YTD"),
+                                 QStringLiteral("AP VEN Purchase Number YTD"),
+                                 QStringLiteral("AP VEN Payment Number YTD"),
+                                 QStringLiteral("AP VEN Purchase Last Year"),
+                                 QStringLiteral("AP VEN Payments Last Year"),
+                                 QStringLiteral("AP VEN Purchase Number Last Year"),
+                                 QStringLiteral("AP VEN Payment Number Last Year"),
+                                 QStringLiteral("AP VEN Purchase Lifetime"),
+                                 QStringLiteral("AP VEN Payments Lifetime"),
+                                 QStringLiteral("AP VEN Purchase Number Lifetime"),
+                                 QStringLiteral("AP VEN Payment Number Lifetime"),
+                                 QStringLiteral("AP VEN Financial Period 1"),
+                                 QStringLiteral("AP VEN Financial Total")};
 const QString kItemFigures = QStringLiteral(
     "i.[INV ITEM Id], i.[INV ITEM Qty On Hand], i.[INV ITEM Qty On Order], i.[INV ITEM Last Cost], i.[INV ITEM Average Cost]");
 
@@ -63,9 +69,11 @@ struct Written {
 QSqlRecord holdDocument(Database& db, int documentNo)
 {
     // Held first, so the read sees the row as it stands.
-    RowHold::hold(db, QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Posted YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
-    return db.recordOf(QStringLiteral("SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] "
-                                      "WHERE [AP PO Document No] = ?"),
+    RowHold::hold(db, QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Posted YN]"), QStringLiteral("[AP PO Document No] = ?"),
+                  {documentNo});
+    return db.recordOf(QStringLiteral(
+                           "SELECT [AP PO Vendor ID], [AP PO Posted YN], [AP PO Amount Paid], [AP PO Balance Due] FROM [AP Purchase] "
+                           "WHERE [AP PO Document No] = ?"),
                        {documentNo});
 }
 
@@ -74,9 +82,10 @@ QSqlRecord holdVendor(Database& db, const QString& vendorId)
 {
     if (vendorId.isEmpty())
         return {};
-    RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN Financial Period 1]"), QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"),
-                  {vendorId});
-    return db.recordOf(QStringLiteral("SELECT [AP VEN ID], %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?) ORDER BY [AP VEN ID] LIMIT 1")
+    RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN Financial Period 1]"),
+                  QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)"), {vendorId});
+    return db.recordOf(QStringLiteral(
+                           "SELECT [AP VEN ID], %1 FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?) ORDER BY [AP VEN ID] LIMIT 1")
                            .arg(bracketed(kVendorFigures)),
                        {vendorId});
 }
@@ -84,9 +93,9 @@ QSqlRecord holdVendor(Database& db, const QString& vendorId)
 QStringList itemIdsOf(Database& db, int documentNo)
 {
     QStringList ids;
-    for (const QSqlRecord& r :
-         db.rows(QStringLiteral("SELECT DISTINCT [AP POD Item ID] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? AND [AP POD Item ID] IS NOT NULL"),
-                 {documentNo}))
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT DISTINCT [AP POD Item ID] FROM [AP Purchase Detail] WHERE [AP POD Document "
+                                                      "No] = ? AND [AP POD Item ID] IS NOT NULL"),
+                                       {documentNo}))
         ids << r.value(0).toString();
     return ids;
 }
@@ -112,7 +121,8 @@ QSqlRecord documentColumns(Database& db, int documentNo, const QVariantMap& colu
 {
     if (columns.isEmpty())
         return {};
-    return db.recordOf(QStringLiteral("SELECT %1 FROM [AP Purchase] WHERE [AP PO Document No] = ?").arg(bracketed(columns.keys())), {documentNo});
+    return db.recordOf(QStringLiteral("SELECT %1 FROM [AP Purchase] WHERE [AP PO Document No] = ?").arg(bracketed(columns.keys())),
+                       {documentNo});
 }
 
 void writeDocumentColumns(Database& db, int documentNo, const QVariantMap& values)
@@ -144,11 +154,15 @@ void undoLedger(Database& db, int entryNo)
     for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
                                                       "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
                                        {entryNo})) {
-        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromStored(d.value(1)), -Money::fromStored(d.value(2))))
-            throw DbError(DbError::Kind::Other, QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
+        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromStored(d.value(1)),
+                                                  -Money::fromStored(d.value(2))))
+            throw DbError(DbError::Kind::Other,
+                          QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
     }
     // A totals row of these accounts that holds nothing now goes, so the entry leaves no empty row behind.
-    for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT DISTINCT [GL TRANSD Account] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo}))
+    for (const QSqlRecord& d :
+         db.rows(QStringLiteral("SELECT DISTINCT [GL TRANSD Account] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"),
+                 {entryNo}))
         db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ? AND COALESCE([GL ACT Debit Amount], 0) = 0 "
                                "AND COALESCE([GL ACT Credit Amount], 0) = 0"),
                 {d.value(0)});
@@ -217,15 +231,17 @@ bool paidMeanwhile(Database& db, const Written& w, int documentNo, const QSqlRec
     QString notOwn;
     for (qsizetype i = 0; i < own.size(); ++i)
         notOwn += QStringLiteral(" AND x.[AP CROSS Payment ID] <> ?");
-    return db.scalar(QStringLiteral("SELECT 1 FROM [AP Payment Invoice Cross Reference] x JOIN [AP Payment Header] p ON p.[AP PAY ID] = x.[AP CROSS Payment ID] "
-                                    "WHERE x.[AP CROSS Payed ID] = ? AND COALESCE(p.[AP PAY Void], 0) = 0")
-                         + notOwn + QStringLiteral(" LIMIT 1"),
-                     QVariantList{documentNo} + own)
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM [AP Payment Invoice Cross Reference] x JOIN [AP Payment Header] p ON p.[AP PAY ID] = x.[AP "
+                               "CROSS Payment ID] "
+                               "WHERE x.[AP CROSS Payed ID] = ? AND COALESCE(p.[AP PAY Void], 0) = 0")
+                    + notOwn + QStringLiteral(" LIMIT 1"),
+                QVariantList{documentNo} + own)
         .isValid();
 }
 
 struct Undone {
-    bool undone = false;   // the posting is taken back
+    bool undone = false; // the posting is taken back
     int spoiledId = 0;
 };
 
@@ -261,7 +277,8 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
     // The spoiled check's stub goes with it: nothing is left to print.
     VendorCheck::FillCheckWork(db, {});
     Undone out;
-    out.spoiledId = VendorCheck::AddSpoiledCheck(db, {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
+    out.spoiledId = VendorCheck::AddSpoiledCheck(db,
+                                                 {in.paymentMethod, in.checkNumber, in.vendorId, in.date, in.amountPaid, in.bankAccount});
     tx.commit();
     out.undone = true;
     return out;
@@ -333,8 +350,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     line.invoiceDate = in.date;
     line.amountPaid = in.amountPaid;
     line.netAmount = in.amountPaid;
-    if (VendorCheck::PrintedCorrectly(db, [&] { VendorCheck::FillCheckWork(db, {line}); }, hooks.showCheck, hooks.printedCorrectly, kLabel, kProc,
-                                      out.notices))
+    if (VendorCheck::PrintedCorrectly(
+            db, [&] { VendorCheck::FillCheckWork(db, {line}); }, hooks.showCheck, hooks.printedCorrectly, kLabel, kProc, out.notices))
         return posted();
 
     try {
@@ -346,8 +363,8 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         }
     } catch (const DbError& e) {
         ErrorLog::record(kLabel, kProc, e, true);
-        out.notices.add(QStringLiteral("The posting could not be undone: the document stays as it is stored. ") + e.text(), QStringLiteral("Error"),
-                        Notice::Severity::Critical);
+        out.notices.add(QStringLiteral("The posting could not be undone: the document stays as it is stored. ") + e.text(),
+                        QStringLiteral("Error"), Notice::Severity::Critical);
         out.result = Result::Posted;
         return out;
     }
@@ -355,14 +372,17 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     // Another payment applies to the document now: taking the posting back would leave it paid by that
     // payment and unposted. The document stays posted and only the spoiled check is voided, as a void is.
     out.result = Result::Posted;
-    const std::optional<Purchasing_Module::VendorPayment> check =
-        w.outcome.paymentId ? Purchasing_Module::ReadPayment(db, *w.outcome.paymentId) : std::nullopt;
-    const Purchasing_Module::PaymentOutcome voided =
-        check ? Purchasing_Module::PostVoid(db, check->vendorId, check->checkNo, check->bankAccount) : Purchasing_Module::PaymentOutcome();
+    const std::optional<Purchasing_Module::VendorPayment> check = w.outcome.paymentId
+                                                                      ? Purchasing_Module::ReadPayment(db, *w.outcome.paymentId)
+                                                                      : std::nullopt;
+    const Purchasing_Module::PaymentOutcome voided = check ? Purchasing_Module::PostVoid(db, check->vendorId, check->checkNo,
+                                                                                         check->bankAccount)
+                                                           : Purchasing_Module::PaymentOutcome();
     out.notices.add(voided.notices);
     if (!voided) {
-        out.notices.add(QStringLiteral("Another payment was applied to this document while its check was printing, so the document stays posted. "
-                                       "Check %1 could not be voided: void it in Cash Payments.")
+        out.notices.add(QStringLiteral(
+                            "Another payment was applied to this document while its check was printing, so the document stays posted. "
+                            "Check %1 could not be voided: void it in Cash Payments.")
                             .arg(in.checkNumber),
                         QStringLiteral("Warning"), Notice::Severity::Warning);
         return out;

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
-#include "posting/Purchasing_Module.h"
+#include "platform/db/Money.h"
+#include "purchasing/engine/Purchasing_Module.h"
 
 #include <QDate>
 #include <QString>
@@ -28,9 +28,9 @@ namespace PurchasePostingWithCheck {
 struct Inputs {
     Purchasing_Module::Kind kind = Purchasing_Module::Kind::Receiving;
     int documentNo = 0;
-    bool announce = true;      // "Transaction Posted." after a posting (the credit memo and RMA windows say nothing)
-    QVariantMap postedValues;  // further columns of the document written with the posting
-    bool printCheck = false;   // an amount paid by computer check
+    bool announce = true;     // "Transaction Posted." after a posting (the credit memo and RMA windows say nothing)
+    QVariantMap postedValues; // further columns of the document written with the posting
+    bool printCheck = false;  // an amount paid by computer check
     QString checkNumber;
     QString bankAccount;
     QString vendorId;

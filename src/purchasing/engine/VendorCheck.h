@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -22,11 +22,11 @@ inline const QString kReport = QStringLiteral("receiving_entry.htm");
 struct StubLine {
     QString vendorId;
     QString checkNumber;
-    Money totalAmount;     // the check's amount
+    Money totalAmount; // the check's amount
     QDate transactionDate;
     int order = 1;
     bool visible = true;
-    QString reference;     // the document's own number
+    QString reference; // the document's own number
     Money invoiceAmount;
     QString invoiceNumber; // the vendor's invoice number
     QDate invoiceDate;

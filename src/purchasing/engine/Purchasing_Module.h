@@ -40,12 +40,12 @@ std::optional<Kind> kindOfType(const QString& documentType);
 
 struct Outcome {
     bool posted = false;
-    Notices notices;            // to show, in order; may hold notices after a posting too (a date past the fiscal year)
-    int entryNo = 0;            // the ledger entry ([GL TRANS Number]) when posted
-    QString ledgerDocumentNo;   // its Document #: "REC 1001", "VOU 77", "POCM 5", "RMA 12"
+    Notices notices;              // to show, in order; may hold notices after a posting too (a date past the fiscal year)
+    int entryNo = 0;              // the ledger entry ([GL TRANS Number]) when posted
+    QString ledgerDocumentNo;     // its Document #: "REC 1001", "VOU 77", "POCM 5", "RMA 12"
     std::optional<int> paymentId; // the [AP PAY ID] of the payment (receiving, voucher) or refund (RMA) it recorded
     std::optional<int> creditId;  // the [AP PAY ID] of the open credit it recorded (credit memo, RMA)
-    bool databaseError = false; // failed on a database error (logged), not refused by a rule
+    bool databaseError = false;   // failed on a database error (logged), not refused by a rule
     explicit operator bool() const { return posted; }
 };
 

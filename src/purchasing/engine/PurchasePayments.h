@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 #include "posting/PaymentPosting.h"
 
 #include <QDate>
@@ -75,13 +75,6 @@ struct PayFromAccount {
 };
 PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount);
 
-// Rebuilds the register of used check numbers, [Payment Numbers], from every payment row.
-void BuildPaymentNumbers(Database& db);
-void BuildPaymentNumbers();
-// The bank's next check number: the highest check number of digits used on it (in the register or in
-// the payment rows themselves) plus one; empty when the bank has none.
-QString NextCheckNumber(Database& db, const QString& bankAccount);
-
 // The early-payment discount the document earns when paid on `paymentDate` (a date or its text; today
 // when empty or no date): its total times the terms' rate when paid within the terms' days of its date,
 // rounded half up to cents. 0 without a document, date, terms, rate or days.
@@ -126,7 +119,7 @@ inline PaymentOutcome VoidVendorCheck(Database& db, const QString& vendorId, con
 struct Reissue {
     bool ok = false;
     bool voided = false; // VoidAndReissue: the printed payment is void (also when no copy could be made)
-    int paymentId = 0; // the new payment
+    int paymentId = 0;   // the new payment
     QString checkNo;
     Notices notices;
     explicit operator bool() const { return ok; }

@@ -1,10 +1,10 @@
 #pragma once
 #include "companydata/CompanySettings.h"
+#include "platform/db/Money.h"
 #include "posting/DocumentPosting.h"
 #include "posting/GLPosting.h"
-#include "posting/Purchasing_Module.h"
-#include "posting/VendorStatistics.h"
-#include "platform/db/Money.h"
+#include "purchasing/engine/Purchasing_Module.h"
+#include "vendors/engine/VendorStatistics.h"
 
 #include <QDate>
 #include <QHash>
@@ -32,7 +32,7 @@ struct Document {
     bool posted = false;
     QDate date;
     QString vendorId;
-    QString vendorName;   // as stored: the ledger's reference
+    QString vendorName; // as stored: the ledger's reference
     QString vendorInvoiceNo;
     QVariant description; // as stored: the ledger keeps its blanks
     QString paymentMethod;
