@@ -112,7 +112,7 @@ void frm_Bank_Transaction::build()
     outer->addLayout(kinds);
 
     auto* grid = new QGridLayout;
-    auto addBox = [&](int index, const QString& caption, int row, int col, bool readOnly = false) {
+    auto addBox = [&](Box index, const QString& caption, int row, int col, bool readOnly = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtFields(%1)").arg(index));
         e->setReadOnly(readOnly);
@@ -124,27 +124,27 @@ void frm_Bank_Transaction::build()
         grid->addWidget(e, row, col + 1);
         return e;
     };
-    addBox(0, QStringLiteral("Transaction ID:"), 0, 0)->setVisible(false);
-    lblLabels_[0]->setVisible(false);
-    addBox(1, QStringLiteral("Document #:"), 1, 0);
-    addBox(3, QStringLiteral("Transaction Date:"), 2, 0);
+    addBox(TransactionId, QStringLiteral("Transaction ID:"), 0, 0)->setVisible(false);
+    lblLabels_[TransactionId]->setVisible(false);
+    addBox(DocumentNumber, QStringLiteral("Document #:"), 1, 0);
+    addBox(Date, QStringLiteral("Transaction Date:"), 2, 0);
     cmdDate_ = BankWidgets::button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
     grid->addWidget(cmdDate_, 2, 2);
-    addBox(5, QStringLiteral("Reference:"), 3, 0);
-    addBox(2, QStringLiteral("Amount:"), 4, 0);
-    addBox(4, QStringLiteral("Deposit To:"), 5, 0);
+    addBox(Reference, QStringLiteral("Reference:"), 3, 0);
+    addBox(Amount, QStringLiteral("Amount:"), 4, 0);
+    addBox(BankAccount, QStringLiteral("Deposit To:"), 5, 0);
     cmdLookupDepo_ = BankWidgets::button(this, QStringLiteral("cmdLookupDepo"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdLookupDepo_, 5, 2);
-    addBox(7, QString(), 5, 2, true);
-    grid->removeWidget(txtFields_[7]);
-    grid->addWidget(txtFields_[7], 5, 3);
-    addBox(12, QStringLiteral("Receipt Account:"), 6, 0);
+    addBox(BankAccountName, QString(), 5, 2, true);
+    grid->removeWidget(txtFields_[BankAccountName]);
+    grid->addWidget(txtFields_[BankAccountName], 5, 3);
+    addBox(GLAccount, QStringLiteral("Receipt Account:"), 6, 0);
     cmdlookupReceipt_ = BankWidgets::button(this, QStringLiteral("cmdlookupReceipt"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     grid->addWidget(cmdlookupReceipt_, 6, 2);
-    addBox(6, QString(), 6, 2, true);
-    grid->removeWidget(txtFields_[6]);
-    grid->addWidget(txtFields_[6], 6, 3);
-    for (int i : {6, 7}) {
+    addBox(GLAccountName, QString(), 6, 2, true);
+    grid->removeWidget(txtFields_[GLAccountName]);
+    grid->addWidget(txtFields_[GLAccountName], 6, 3);
+    for (Box i : {GLAccountName, BankAccountName}) {
         txtFields_[i]->setFocusPolicy(Qt::NoFocus);
         txtFields_[i]->setMinimumWidth(260);
     }
@@ -157,8 +157,8 @@ void frm_Bank_Transaction::build()
     chkPosted_->setEnabled(false);
     grid->addWidget(chkPosted_, 7, 3);
 
-    lblLabels_[14] = label(this, 14, QStringLiteral("Notes:"));
-    grid->addWidget(lblLabels_[14], 8, 0, Qt::AlignTop);
+    lblLabels_[NotesBox] = label(this, NotesBox, QStringLiteral("Notes:"));
+    grid->addWidget(lblLabels_[NotesBox], 8, 0, Qt::AlignTop);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("txtFields(14)"));
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -230,8 +230,10 @@ void frm_Bank_Transaction::build()
     connect(cmdLookupDepo_, &QPushButton::clicked, this, [this] { cmdLookupDepo_Click(); });
     connect(cmdlookupReceipt_, &QPushButton::clicked, this, [this] { cmdlookupReceipt_Click(); });
     connect(cmdDate_, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
-    connect(txtFields_[4], &QLineEdit::textChanged, this, [this](const QString& t) { txtFields_[7]->setText(Get_NameGL(t)); });
-    connect(txtFields_[12], &QLineEdit::textChanged, this, [this](const QString& t) { txtFields_[6]->setText(Get_NameGL(t)); });
+    connect(txtFields_[BankAccount], &QLineEdit::textChanged, this,
+            [this](const QString& t) { txtFields_[BankAccountName]->setText(Get_NameGL(t)); });
+    connect(txtFields_[GLAccount], &QLineEdit::textChanged, this,
+            [this](const QString& t) { txtFields_[GLAccountName]->setText(Get_NameGL(t)); });
     connect(cbfields_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!adding_)
             SetTypeLayout(t);
@@ -246,9 +248,9 @@ QSize frm_Bank_Transaction::sizeHint() const
     return QWidget::sizeHint().expandedTo(QSize(780, 660));
 }
 
-QLineEdit* frm_Bank_Transaction::box(int index) const
+QLineEdit* frm_Bank_Transaction::box(Box which) const
 {
-    auto it = txtFields_.find(index);
+    auto it = txtFields_.find(which);
     return it == txtFields_.end() ? nullptr : it->second;
 }
 
@@ -284,13 +286,13 @@ void frm_Bank_Transaction::load()
         });
         rs_->open(o);
 
-        binder_.bind(box(0), F::ID);
-        binder_.bind(box(1), F::ExtNo);
-        binder_.bind(box(2), F::Amount, DisplayFormat::currency());
-        binder_.bind(box(3), F::Date, DisplayFormat::shortDate());
-        binder_.bind(box(4), F::Bank1);
-        binder_.bind(box(5), F::Reference);
-        binder_.bind(box(12), F::Bank2);
+        binder_.bind(box(TransactionId), F::ID);
+        binder_.bind(box(DocumentNumber), F::ExtNo);
+        binder_.bind(box(Amount), F::Amount, DisplayFormat::currency());
+        binder_.bind(box(Date), F::Date, DisplayFormat::shortDate());
+        binder_.bind(box(BankAccount), F::Bank1);
+        binder_.bind(box(Reference), F::Reference);
+        binder_.bind(box(GLAccount), F::Bank2);
         binder_.bind(notes_, F::Notes);
         binder_.bind(chkBegBalance_, F::BegBalance);
         binder_.bind(chkPosted_, F::Posted);
@@ -324,10 +326,10 @@ bool frm_Bank_Transaction::currentPosted() const
 void frm_Bank_Transaction::resetCaptions()
 {
     captionsReset_ = true;
-    lblLabels_[5]->setText(QStringLiteral("Reference"));
-    lblLabels_[4]->setText(QStringLiteral("Bank Account"));
-    lblLabels_[2]->setText(QStringLiteral("Amount"));
-    lblLabels_[12]->setText(QStringLiteral("GL Account"));
+    lblLabels_[Reference]->setText(QStringLiteral("Reference"));
+    lblLabels_[BankAccount]->setText(QStringLiteral("Bank Account"));
+    lblLabels_[Amount]->setText(QStringLiteral("Amount"));
+    lblLabels_[GLAccount]->setText(QStringLiteral("GL Account"));
 }
 
 void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
@@ -350,13 +352,13 @@ void frm_Bank_Transaction::applyKind(BankTypes::Kind kind)
     case K::None: break;
     }
     if (slip) {
-        lblLabels_[4]->setText(QStringLiteral("Deposit To"));
-        lblLabels_[12]->setText(QStringLiteral("Receipt Acct"));
+        lblLabels_[BankAccount]->setText(QStringLiteral("Deposit To"));
+        lblLabels_[GLAccount]->setText(QStringLiteral("Receipt Acct"));
         // A saved slip shows the receipts it took; only an open slip offers receipts to tick.
         if (currentPosted()) {
             LoadSlipReceipts();
-        } else if (!box(12)->text().isEmpty()) {
-            LoadReceipts(box(12)->text());
+        } else if (!box(GLAccount)->text().isEmpty()) {
+            LoadReceipts(box(GLAccount)->text());
         }
     } else {
         slip_.clear();
@@ -440,7 +442,7 @@ void frm_Bank_Transaction::grdDataGrid_ButtonClick(int row)
 void frm_Bank_Transaction::SumSlipAmount()
 {
     if (const std::optional<Money> total = slip_.total())
-        box(2)->setText(total->toCurrencyString());
+        box(Amount)->setText(total->toCurrencyString());
 }
 
 void frm_Bank_Transaction::SetTypeLayout(const QString& type)
@@ -513,18 +515,18 @@ bool frm_Bank_Transaction::ValidateHeader()
         Messages::show(QStringLiteral("There is an empty data in ") + what, kEmptyTitle, Messages::Icon::Information);
         return false;
     };
-    if (box(1)->text().isEmpty())
+    if (box(DocumentNumber)->text().isEmpty())
         return empty(QStringLiteral("Document #"));
-    if (box(5)->text().isEmpty())
+    if (box(Reference)->text().isEmpty())
         return empty(QStringLiteral("Reference"));
-    if (box(3)->text().isEmpty())
-        return empty(lblLabels_[3]->text());
-    if (box(4)->text().isEmpty())
-        return empty(lblLabels_[4]->text());
-    if (box(12)->text().isEmpty())
-        return empty(lblLabels_[12]->text());
+    if (box(Date)->text().isEmpty())
+        return empty(lblLabels_[Date]->text());
+    if (box(BankAccount)->text().isEmpty())
+        return empty(lblLabels_[BankAccount]->text());
+    if (box(GLAccount)->text().isEmpty())
+        return empty(lblLabels_[GLAccount]->text());
     if (kind_ == BankTypes::Kind::DepositSlip) {
-        if (const std::optional<QString> why = DepositSlipReceipts::refusedAccounts(box(4)->text(), box(12)->text())) {
+        if (const std::optional<QString> why = DepositSlipReceipts::refusedAccounts(box(BankAccount)->text(), box(GLAccount)->text())) {
             Messages::show(*why, QStringLiteral("Error"), Messages::Icon::Warning);
             return false;
         }
@@ -553,12 +555,12 @@ void frm_Bank_Transaction::cmdAdd_Click()
             lblStatus_->setText(QStringLiteral("Add record"));
             cmdPost_->setEnabled(false);
             const QDate today = Clock::today();
-            box(1)->setText(number);
+            box(DocumentNumber)->setText(number);
             notes_->setPlainText(createdByMark());
-            box(2)->setText(QStringLiteral("$0.00"));
+            box(Amount)->setText(QStringLiteral("$0.00"));
             rs_->setValue(F::Posted, 0);
             rs_->setValue(F::BegBalance, 0);
-            box(3)->setText(today.toString(QStringLiteral("MM/dd/yyyy")));
+            box(Date)->setText(today.toString(QStringLiteral("MM/dd/yyyy")));
             storeKind();
             SetButtons(false);
             cmdAdd_->setText(kSave);
@@ -784,13 +786,13 @@ void frm_Bank_Transaction::cmdLookupBT_Click()
 void frm_Bank_Transaction::cmdLookupDepo_Click()
 {
     frm_LookupCOA::lookup(this, 17);
-    box(4)->setFocus();
+    box(BankAccount)->setFocus();
 }
 
 void frm_Bank_Transaction::cmdlookupReceipt_Click()
 {
     frm_LookupCOA::lookup(this, 19);
-    box(12)->setFocus();
+    box(GLAccount)->setFocus();
     if (kind_ == BankTypes::Kind::DepositSlip)
         applyKind(kind_); // a slip lists the receipts of the account just chosen
 }
@@ -798,7 +800,7 @@ void frm_Bank_Transaction::cmdlookupReceipt_Click()
 void frm_Bank_Transaction::cmdDate_Click()
 {
     Menu_Calendar::PickFor(1651);
-    box(3)->setFocus();
+    box(Date)->setFocus();
 }
 
 void frm_Bank_Transaction::storeNew()
@@ -864,8 +866,8 @@ void frm_Bank_Transaction::showStored()
             rs_->requery();
             if (!(here.isValid() && rs_->moveToBookmark(here)) && rs_->recordCount() > 0)
                 rs_->moveFirst();
-        } else if (kind_ == BankTypes::Kind::DepositSlip && !currentPosted() && !box(12)->text().isEmpty()) {
-            LoadReceipts(box(12)->text());
+        } else if (kind_ == BankTypes::Kind::DepositSlip && !currentPosted() && !box(GLAccount)->text().isEmpty()) {
+            LoadReceipts(box(GLAccount)->text());
         }
     } catch (const DbError& e) {
         showError(e.text());

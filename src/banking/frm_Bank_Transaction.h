@@ -81,10 +81,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What each txtFields(i) box holds; the index is the box's control name, so it never changes.
+    enum Box : int {
+        TransactionId = 0,
+        DocumentNumber = 1,
+        Amount = 2,
+        Date = 3,
+        BankAccount = 4, // the bank's account ("Deposit To" on a deposit)
+        Reference = 5,
+        GLAccountName = 6,
+        BankAccountName = 7,
+        GLAccount = 12, // the other side's account ("Receipt Acct" on a deposit)
+        NotesBox = 14,
+    };
+
     void navigate(NavigationKeys::Move m);
     void build();
     void load();
-    QLineEdit* box(int index) const;
+    QLineEdit* box(Box which) const;
     void SetTypeLayout(const QString& type);
     void applyKind(BankTypes::Kind kind);
     void resetCaptions();
