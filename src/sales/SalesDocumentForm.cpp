@@ -363,10 +363,7 @@ void SalesDocumentForm::CalcTotals()
     setMoney(tf(SalesBox::Freight), t.freight);
     setMoney(tf(SalesBox::Total), t.total);
     setMoney(tf(SalesBox::AmountPaid), t.amountPaid);
-    if (kind_.memo)
-        h->setValue(QStringLiteral("AR SALE Balance Due"), t.balanceDue.toVariant()); // unrounded; its box is left
-    else
-        setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
+    setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
 }
 
 // ---------------------------------------------------------------- lines
