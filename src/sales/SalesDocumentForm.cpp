@@ -488,8 +488,18 @@ void SalesDocumentForm::afterUpdate()
 
 void SalesDocumentForm::computeLineTotal(int row)
 {
-    if (!kind_.memo)
+    if (!kind_.memo) {
         CalcLineTotal(row);
+        return;
+    }
+    // A memo line's amount is typed: it is kept to the cent, as the totals and the ledger take it.
+    DocumentLinesModel& lines = document()->linesModel();
+    if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
+        return;
+    const QModelIndex cell = lines.index(row, 2);
+    const QVariant typed = cell.data(RecordsetModel::ValueRole);
+    if (!typed.isNull() && Money::fromVariant(typed).roundedHalfUp(2) != Money::fromVariant(typed))
+        lines.setData(cell, Money::fromVariant(typed).roundedHalfUp(2).toVariant(), Qt::EditRole);
 }
 
 void SalesDocumentForm::printShown()

@@ -731,7 +731,9 @@ TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     RecordsetModel* m = lines();
     ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, 0), QStringLiteral("400000")));
-    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15")));
+    // A typed amount is kept to the cent: 15.004 is 15.00.
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    EXPECT_EQ(Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)), usd(15));
     click(button("cmdCalculation"));
     EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$1.24"));
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$16.24"));
@@ -740,6 +742,10 @@ TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(16.24));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(16.24));
     EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Sales Tax")), usd(1.24));
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar(QStringLiteral("SELECT [AR SALED Item Total] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+                              {doc})),
+              usd(15));
 }
 
 TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)
