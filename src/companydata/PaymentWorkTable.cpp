@@ -14,7 +14,7 @@ const QString kWorkColumns = QStringLiteral(
     "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Document #] INTEGER, [Reference] VARCHAR(50), [Date] DATE, "
     "[Original Amount] BIGINT DEFAULT 0, [Amount Paid] BIGINT DEFAULT 0, [Balance Due] BIGINT DEFAULT 0, "
     "[Discount] BIGINT DEFAULT 0, [Write Off] BIGINT DEFAULT 0, [Applied Amount] BIGINT DEFAULT 0, "
-    "[Balance] BIGINT DEFAULT 0");
+    "[Balance] BIGINT DEFAULT 0, [Terms Discount] BIGINT DEFAULT 0");
 
 using DbValue::dateOrNull;
 
@@ -31,8 +31,10 @@ void ensureTable(Database& db, const Table& t)
 
 void storeAmounts(Database& db, const Table& t, const PaymentWorkRow& w)
 {
-    db.exec(QStringLiteral("UPDATE [%1] SET [Discount] = ?, [Write Off] = ?, [Applied Amount] = ?, [Balance] = ? WHERE [Row ID] = ?").arg(t.name),
-            {money(w.discount), money(w.writeOff), money(w.applied), money(w.balance), w.rowId});
+    db.exec(QStringLiteral("UPDATE [%1] SET [Discount] = ?, [Write Off] = ?, [Applied Amount] = ?, [Balance] = ?, [Terms Discount] = ? "
+                           "WHERE [Row ID] = ?")
+                .arg(t.name),
+            {money(w.discount), money(w.writeOff), money(w.applied), money(w.balance), money(w.termsDiscount), w.rowId});
 }
 
 QString refusalOf(const PaymentWorkRow& w)
@@ -77,12 +79,14 @@ namespace {
 // A row written as it is, with its own [Row ID] when `keepId`.
 void insertRow(Database& db, const Table& t, const PaymentWorkRow& w, bool keepId)
 {
-    QVariantList values{w.documentNo, w.reference, dateOrNull(w.date), money(w.originalAmount), money(w.amountPaid),
-                        money(w.balanceDue), money(w.discount), money(w.writeOff), money(w.applied), money(w.balance)};
+    QVariantList values{w.documentNo,        w.reference,         dateOrNull(w.date),    money(w.originalAmount),
+                        money(w.amountPaid), money(w.balanceDue), money(w.discount),     money(w.writeOff),
+                        money(w.applied),    money(w.balance),    money(w.termsDiscount)};
     if (keepId)
         values.prepend(w.rowId);
-    db.exec(QStringLiteral("INSERT INTO [%1] (%2[Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
-                           "[Discount], [Write Off], [Applied Amount], [Balance]) VALUES (%3?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    db.exec(QStringLiteral(
+                "INSERT INTO [%1] (%2[Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
+                "[Discount], [Write Off], [Applied Amount], [Balance], [Terms Discount]) VALUES (%3?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(t.name, keepId ? QStringLiteral("[Row ID], ") : QString(), keepId ? QStringLiteral("?, ") : QString()),
             values);
 }
@@ -110,7 +114,7 @@ QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)
     QList<PaymentWorkRow> out;
     const QList<QSqlRecord> rows = db.rows(
         QStringLiteral("SELECT [Row ID], [Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
-                       "[Discount], [Write Off], [Applied Amount], [Balance] FROM [%1] ORDER BY %2")
+                       "[Discount], [Write Off], [Applied Amount], [Balance], [Terms Discount] FROM [%1] ORDER BY %2")
             .arg(t.name, orderBy(order)));
     for (const QSqlRecord& r : rows) {
         PaymentWorkRow w;
@@ -125,9 +129,29 @@ QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order)
         w.writeOff = Money::fromStored(r.value(8));
         w.applied = Money::fromStored(r.value(9));
         w.balance = Money::fromStored(r.value(10));
+        w.termsDiscount = Money::fromStored(r.value(11));
         out << w;
     }
     return out;
+}
+
+Money DiscountFor(const PaymentWorkRow& w, Money applied)
+{
+    const Money full = w.termsDiscount;
+    if (full <= Money())
+        return w.discount;
+    if (applied <= Money())
+        return full;
+    const Money rest = w.balanceDue - w.writeOff - applied; // what is left for the discount to settle
+    if (rest <= full)
+        return std::max(Money(), rest);
+    // The part settled is to the balance net of the discount as the part's discount is to the whole:
+    // full x applied / (balance due - full), half up to the cent.
+    const __int128 num = __int128(full.units()) * applied.units();
+    const __int128 den = __int128((w.balanceDue - full).units()) * 100;
+    if (den <= 0)
+        return full;
+    return std::min(full, Money::fromCents(qint64((2 * num + den) / (2 * den))));
 }
 
 Money AutoApply(Database& db, const Table& t, Money amount, Order order)
@@ -135,9 +159,11 @@ Money AutoApply(Database& db, const Table& t, Money amount, Order order)
     Money left = amount;
     Money applied;
     for (PaymentWorkRow w : Rows(db, t, order)) {
-        const Money open = std::max(Money(), w.balanceDue - w.discount - w.writeOff);
+        const Money full = w.termsDiscount > Money() ? w.termsDiscount : w.discount;
+        const Money open = std::max(Money(), w.balanceDue - full - w.writeOff);
         w.applied = std::max(Money(), std::min(open, left));
-        w.balance = open - w.applied;
+        w.discount = DiscountFor(w, w.applied);
+        w.balance = std::max(Money(), w.balanceDue - w.writeOff - w.discount) - w.applied;
         left -= w.applied;
         applied += w.applied;
         storeAmounts(db, t, w);
@@ -152,9 +178,15 @@ QString EditRow(Database& db, const Table& t, int rowId, Column column, Money va
     if (it == rows.end())
         return QStringLiteral("The document is no longer in the list.");
     switch (column) {
-    case Column::Discount: it->discount = value; break;
+    case Column::Discount:
+        it->discount = value;
+        it->termsDiscount = Money();
+        break;
     case Column::WriteOff: it->writeOff = value; break;
-    case Column::Applied: it->applied = value; break;
+    case Column::Applied:
+        it->applied = value;
+        it->discount = DiscountFor(*it, value);
+        break;
     }
     it->balance = it->balanceDue - it->taken();
     if (QString why = refusalOf(*it); !why.isEmpty())

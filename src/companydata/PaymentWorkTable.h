@@ -21,6 +21,9 @@ struct PaymentWorkRow {
     Money writeOff;
     Money applied;
     Money balance;          // balance due less discount, write-off and applied amount
+    // The early-payment discount the terms grant for paying the whole balance in time; 0 when the terms
+    // grant none or the discount was typed (it then stays as typed).
+    Money termsDiscount;
 
     Money taken() const { return discount + writeOff + applied; }
 };
@@ -48,15 +51,22 @@ void Add(Database& db, const Table& t, const PaymentWorkRow& row);
 void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows);
 QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order = Order::ByReference);
 
+// The discount of a row with a terms discount when `applied` is paid on it: the whole terms discount
+// when the payment settles the rest of the balance, else the terms' share of the part it settles (paying
+// 98.00 under 2% settles 100.00 and earns 2.00), to the cent; nothing applied takes nothing, and the row
+// shows what paying in full would earn. A row without a terms discount keeps its own.
+Money DiscountFor(const PaymentWorkRow& row, Money applied);
+
 // Distributes an amount over the listed documents in the given order, each row afresh (amounts typed
 // earlier never add to more than the amount); answers what it applied (never more than the amount or
-// the documents' open amounts).
+// the documents' open amounts). A document paid in part earns its terms' share of the discount.
 Money AutoApply(Database& db, const Table& t, Money amount, Order order);
 
 // A grid edit: one amount of one row. Refused (the row unchanged, the reason answered) when the amount is
 // negative, when the row's discount, write-off and applied amount together exceed its balance due, or
 // when the applied amounts of the list together exceed the payment amount. Otherwise stored with the
-// Balance recomputed, and the answer is empty.
+// Balance recomputed, and the answer is empty. A typed applied amount brings the terms' discount for
+// it (DiscountFor); a typed discount stands, the terms no longer govern the row.
 QString EditRow(Database& db, const Table& t, int rowId, Column column, Money value, Money paymentAmount);
 // The same checks over the whole list, before a posting.
 QString CheckRows(const Table& t, const QList<PaymentWorkRow>& rows, Money paymentAmount);

@@ -98,6 +98,7 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
     struct Amounts {
         Money paid;
         Money due;
+        bool raised = false; // the balance due rose: the document is open again
     };
     QHash<int, Amounts> held;
     const bool sqlite = db.backend() == Backend::SQLite;
@@ -117,7 +118,7 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
                                                    + (sqlite ? QString() : QStringLiteral(" ORDER BY [%1] FOR UPDATE").arg(t.key)),
                                                params);
         for (const QSqlRecord& r : rows)
-            held.insert(r.value(0).toInt(), Amounts{Money::fromStored(r.value(1)), Money::fromStored(r.value(2))});
+            held.insert(r.value(0).toInt(), Amounts{Money::fromStored(r.value(1)), Money::fromStored(r.value(2)), false});
     });
 
     for (const Application& a : apps) {
@@ -132,18 +133,20 @@ void MoveDocuments(Database& db, const Side& side, const QString& partyId, const
             refused(LedgerMessages::kAmountOutOfRange, false);
         if ((sign > 0 || t.dueTestedOnReversal) && *due < Money())
             refused(t.notOpen.arg(reference, by.toCurrencyString()), true);
-        *d = Amounts{*paid, *due};
+        *d = Amounts{*paid, *due, d->raised || by < Money()};
     }
 
     inPartsOf(documents.size(), kRowsPerStatement, [&](qsizetype first, qsizetype n) {
         QVariantList params;
         for (qsizetype i = first; i < first + n; ++i) {
             const Amounts& d = held[documents[i]];
-            params << documents[i] << d.paid.toVariant() << d.due.toVariant();
+            params << documents[i] << d.paid.toVariant() << d.due.toVariant() << (d.raised ? 1 : 0);
         }
-        db.exec(QStringLiteral("UPDATE [%1] SET [%2] = v.column2, [%3] = v.column3 FROM (VALUES %4) AS v WHERE [%5] = v.column1")
-                    .arg(t.table, t.paid, t.due, valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))")),
-                         t.key),
+        db.exec(QStringLiteral("UPDATE [%1] SET [%2] = v.column2, [%3] = v.column3, [%6] = CASE WHEN v.column4 = 1 THEN 0 ELSE [%6] END "
+                               "FROM (VALUES %4) AS v WHERE [%5] = v.column1")
+                    .arg(t.table, t.paid, t.due,
+                         valueMarks(n, QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS INTEGER))")),
+                         t.key, t.cleared),
                 params);
     });
 }

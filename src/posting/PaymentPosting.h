@@ -58,6 +58,7 @@ struct Documents {
     QString notOpen;   // "%1" (the document) no longer has "%2" (the amount) open
     bool goneIsNotOpen;       // a document gone when paying is said to be no longer open
     bool dueTestedOnReversal; // a reversal too is refused when it leaves a balance due below 0
+    QString cleared;          // its cleared mark column (set by the month close once nothing is left due)
 };
 
 // The date a payment is posted on: today's when the company posts by today's date, else its own.
@@ -85,7 +86,8 @@ using Refuse = std::function<void(const QString& text, bool documentChanged)>;
 // its balance due by the opposite, in the applications' order (a document listed twice moves twice).
 // The documents' rows are held first (on a server in the order of their numbers, as every posting
 // takes them), all read in one statement and written in one. Refused unless each is the party's posted
-// document and keeps a balance due of at least 0 when paying.
+// document and keeps a balance due of at least 0 when paying. A document whose balance due rises (a
+// reversal) is open again: its cleared mark goes, so that statements and the close list it once more.
 void MoveDocuments(Database& db, const Side& side, const QString& partyId, const QList<Application>& apps, int sign,
                    const Refuse& refuse);
 

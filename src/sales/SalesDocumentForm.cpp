@@ -363,10 +363,7 @@ void SalesDocumentForm::CalcTotals()
     setMoney(tf(SalesBox::Freight), t.freight);
     setMoney(tf(SalesBox::Total), t.total);
     setMoney(tf(SalesBox::AmountPaid), t.amountPaid);
-    if (kind_.memo)
-        h->setValue(QStringLiteral("AR SALE Balance Due"), t.balanceDue.toVariant()); // unrounded; its box is left
-    else
-        setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
+    setMoney(tf(SalesBox::BalanceDue), t.balanceDue);
 }
 
 // ---------------------------------------------------------------- lines
@@ -491,8 +488,18 @@ void SalesDocumentForm::afterUpdate()
 
 void SalesDocumentForm::computeLineTotal(int row)
 {
-    if (!kind_.memo)
+    if (!kind_.memo) {
         CalcLineTotal(row);
+        return;
+    }
+    // A memo line's amount is typed: it is kept to the cent, as the totals and the ledger take it.
+    DocumentLinesModel& lines = document()->linesModel();
+    if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
+        return;
+    const QModelIndex cell = lines.index(row, 2);
+    const QVariant typed = cell.data(RecordsetModel::ValueRole);
+    if (!typed.isNull() && Money::fromVariant(typed).roundedHalfUp(2) != Money::fromVariant(typed))
+        lines.setData(cell, Money::fromVariant(typed).roundedHalfUp(2).toVariant(), Qt::EditRole);
 }
 
 void SalesDocumentForm::printShown()

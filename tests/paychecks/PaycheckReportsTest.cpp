@@ -1,6 +1,7 @@
 #include "PaychecksFixture.h"
 
 #include "payroll/FutaSutaReport.h"
+#include "payroll/engine/PayrollVoid.h"
 #include "support/ShippedReports.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,31 @@ TEST_P(PaycheckReportsTest, TheChecksAndThePayrollReportsShowTheRun)
     FutaSutaReport::Run(db(), [&](const QString& t) { futa = expand(t); });
     for (const char* text : {"123-45-E1", "$1,000.10", "$12.00"})
         EXPECT_TRUE(futa.contains(QString::fromLatin1(text))) << text;
+}
+
+// A voided check stays on both registers, marked, and out of their totals: what is left is the one live
+// check, as the ledger and the FUTA/SUTA report count it.
+TEST_P(PaycheckReportsTest, TheRegistersListAVoidedCheckAndLeaveItOutOfTheirTotals)
+{
+    {
+        MessageScript s;
+        s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+        s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+        ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), answering(true)), PayrollCheckRun::Result::Posted);
+    }
+    ASSERT_TRUE(
+        PayrollVoid::VoidPayrollCheck(db(), {QStringLiteral("1010"), QStringLiteral("E2"), QStringLiteral("1001"), QDate(2026, 5, 15)}));
+    for (const char* name : {"Payroll_Register_by_Check.htm", "Payroll_Register_by_Date.htm"}) {
+        const QString page = expand(QString::fromLatin1(name));
+        // The void's own row: its name, its gross and net, and the mark.
+        for (const char* text : {"Bo Berg", "$500.00", "$430.87", ">Void<"})
+            EXPECT_TRUE(page.contains(QString::fromLatin1(text))) << name << " " << text;
+        // The totals are the live check's alone: gross 1,000.10, FIT 100.00, net 791.85, not the sums with the void.
+        for (const char* text : {"$1,500.10", "$150.00", "$1,222.72"})
+            EXPECT_FALSE(page.contains(QString::fromLatin1(text))) << name << " " << text;
+        EXPECT_EQ(page.count(QStringLiteral(">$791.85<")), 2) << name << ": the live check's row and the total";
+        EXPECT_EQ(page.count(QStringLiteral(">$1,000.10<")), 2) << name;
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(PaycheckReportsTest);

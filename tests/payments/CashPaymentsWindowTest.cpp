@@ -338,6 +338,28 @@ TEST_P(CashPaymentsWindowTest, ApplyKeepsWhatTheRowsLeaveOfTheCheckOrSavesNothin
     EXPECT_EQ(Purchasing_Module::ReadPayment(db(), fresh.id)->unapplied, usd(100));
 }
 
+// V-1 owes 200.00 under "2% 10 Net 30": a check that pays it only in part takes the terms' 2% of the
+// part it settles (100.00 settles 102.04), not the whole 4.00; one that pays its 196.00 net takes all 4.00.
+TEST_P(CashPaymentsWindowTest, APartPaymentTakesTheTermsShareOfTheDiscount)
+{
+    const int id = addPayment(QStringLiteral("1001"), 400);
+    const auto payment = Purchasing_Module::ReadPayment(db(), id);
+    ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), payment, QDate(2024, 6, 14)), 3);
+    const auto appsOf = [&] {
+        QStringList out;
+        for (const Purchasing_Module::Application& a : CashPayments::Applications(CashPayments::Rows(db())))
+            out << QStringLiteral("%1:%2:%3").arg(a.reference, a.applied.toPlainString(2), a.discount.toPlainString(2));
+        return out;
+    };
+    CashPayments::AutoApply(db(), usd(496));
+    EXPECT_EQ(appsOf(), QStringList({"V-1:196.00:4.00", "V-2:300.00:0.00"}));
+    CashPayments::AutoApply(db(), usd(400));
+    EXPECT_EQ(appsOf(), QStringList({"V-1:100.00:2.04", "V-2:300.00:0.00"}));
+    ASSERT_TRUE(Purchasing_Module::PostPayments(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010"),
+                                                CashPayments::Applications(CashPayments::Rows(db()))));
+    EXPECT_EQ(document(v1), QStringLiteral("102.04/97.96"));
+}
+
 // The list is this workstation's own, and a document is paid by its key: another vendor's document
 // of the same number is neither listed nor touched.
 TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "posting/LedgerMessages.h"
+#include "receivables/engine/MonthEnd.h"
 
 #include <thread>
 
@@ -112,6 +113,34 @@ TEST_P(PaymentPostingTest, PostingAndVoidingACheckMoveTheBooksTheDocumentsAndThe
         << "a void check is not voided twice";
     EXPECT_FALSE(pay(QStringLiteral("1001"), {})) << "a void check is not posted again";
     EXPECT_EQ(paymentWorld(), world);
+}
+
+// A check that paid one voucher in full and another in part, the month close, then the check is voided:
+// the paid voucher owes again and loses its cleared mark, as does the check; the next close leaves them.
+TEST_P(PaymentPostingTest, AVoidedCheckAfterTheCloseOpensItsDocumentsAgain)
+{
+    const int a = addOpenDocument(QStringLiteral("V-1"), 612);
+    const int b = addOpenDocument(QStringLiteral("V-2"), 500);
+    const int settled = addOpenDocument(QStringLiteral("V-3"), 40, QDate(2024, 6, 1),
+                                        {{"AP PO Amount Paid", money(40)}, {"AP PO Balance Due", money(0)}});
+    const int id = addPayment(QStringLiteral("1001"), 912);
+    ASSERT_TRUE(pay(QStringLiteral("1001"), {{a, "V-1", usd(600), usd(12)}, {b, "V-2", usd(312), Money()}}));
+    const auto marks = [&] {
+        QStringList out;
+        for (int doc : {a, b, settled})
+            out << db().scalar(QStringLiteral("SELECT [AP PO Cleared YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {doc})
+                       .toString();
+        out << db().scalar(QStringLiteral("SELECT [AP PAY Cleared] FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {id}).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    ASSERT_TRUE(MonthEnd::MonthEndPurchases(db()).ok());
+    EXPECT_EQ(marks(), QStringLiteral("1 0 1 1"));
+
+    ASSERT_TRUE(Purchasing_Module::PostVoid(db(), QStringLiteral("V100"), QStringLiteral("1001"), QStringLiteral("1010")));
+    EXPECT_EQ(document(a), QStringLiteral("0.00/612.00"));
+    EXPECT_EQ(marks(), QStringLiteral("0 0 1 0")) << "a document the void left alone keeps its mark";
+    ASSERT_TRUE(MonthEnd::MonthEndPurchases(db()).ok());
+    EXPECT_EQ(marks(), QStringLiteral("0 0 1 0"));
 }
 
 TEST_P(PaymentPostingTest, APaymentWithoutApplicationsPaysNoDocumentAndStillReachesTheBooks)

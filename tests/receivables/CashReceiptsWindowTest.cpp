@@ -338,6 +338,48 @@ TEST_P(CashReceiptsWindowTest, TheQuestionSaysWhenAReturnedCheckIsBookedOnAnothe
     EXPECT_EQ(customer("C100").balance, before.balance + usd(60));
 }
 
+// INV-1 owes 600.00 under "2% 10 Net 30", paid in time: a receipt that pays it only in part earns the
+// terms' 2% of the part it settles (100.00 settles 102.04), one that pays the 588.00 net pays it in full
+// with the whole 12.00, and the posting takes what the list shows.
+TEST_P(CashReceiptsWindowTest, APartPaymentEarnsTheTermsShareOfTheDiscount)
+{
+    const struct {
+        const char* amount;
+        const char* discount;
+        const char* balance;
+        Money discountTaken;
+        Money due;
+    } cases[] = {
+        {"100", "$2.04", "$497.96", usd(2, 4), usd(497, 96)},
+        {"300", "$6.12", "$293.88", usd(6, 12), usd(293, 88)},
+        {"587.99", "$12.00", "$0.01", usd(12), usd(0, 1)},
+        {"588", "$12.00", "$0.00", usd(12), Money()},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        if (!first)
+            startAfresh();
+        first = false;
+        open();
+        chooseCustomer(QStringLiteral("C100"));
+        newReceipt(QStringLiteral("5101"), QString::fromLatin1(c.amount));
+        autoApply();
+        EXPECT_EQ(cell(QStringLiteral("INV-1"), 4), QString::fromLatin1(c.discount));
+        EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QString::fromLatin1(c.balance));
+        click(form_, QStringLiteral("cmdApply")); // Save
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdPost"));
+        }
+        const Money paid = Money::fromDouble(QString::fromLatin1(c.amount).toDouble());
+        EXPECT_EQ(entryLines(QStringLiteral("CASH REC 5101-C100")),
+                  (std::map<QString, Money>{{"1010", paid}, {"1200", -(paid + c.discountTaken)}, {"4400", c.discountTaken}}));
+        EXPECT_EQ(doc(inv1), (Doc{paid + c.discountTaken, c.due}));
+    }
+}
+
 TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
 {
     open();
@@ -352,13 +394,16 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
     } cases[] = {
         {"negative", "INV-1", 6, "-5", QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
         {"above the open amount", "INV-1", 6, "700",
-         QStringLiteral("The discount, write-off and applied amount of document INV-1 come to $712.00, more than its balance due of $600.00.")},
+         QStringLiteral(
+             "The discount, write-off and applied amount of document INV-1 come to $700.00, more than its balance due of $600.00.")},
         {"above the receipt", "INV-2", 6, "400",
          QStringLiteral("The applied amounts come to $500.00, more than the receipt amount of $450.00.")},
         {"not a number", "INV-2", 5, "abc", QStringLiteral("Please enter a number")},
     };
+    // 100.00 typed on INV-1 earns the terms' share of its 12.00 discount: 2.04.
     ASSERT_TRUE(edit(QStringLiteral("INV-1"), 6, QStringLiteral("100")));
-    EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QStringLiteral("$488.00"));
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 4), QStringLiteral("$2.04"));
+    EXPECT_EQ(cell(QStringLiteral("INV-1"), 7), QStringLiteral("$497.96"));
     EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$100.00"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

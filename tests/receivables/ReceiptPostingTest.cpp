@@ -483,12 +483,17 @@ TEST_P(ReceiptPostingTest, GridEditsAreCheckedAndTheBalanceFollows)
         Money value;
         QString refusal;
     } cases[] = {
-        {"negative applied", row1, Column::Applied, -usd(1), QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
-        {"negative write-off", row1, Column::WriteOff, -usd(5), QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
-        {"above the open amount", row1, Column::Applied, usd(589),
-         QStringLiteral("The discount, write-off and applied amount of document INV-1 come to $601.00, more than its balance due of $600.00.")},
+        {"negative applied", row1, Column::Applied, -usd(1),
+         QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
+        {"negative write-off", row1, Column::WriteOff, -usd(5),
+         QStringLiteral("The discount, write-off and applied amount of a document cannot be negative.")},
+        // 589.00 settles INV-1 with what is left of its discount; 601.00 is more than it owes.
+        {"above the open amount", row1, Column::Applied, usd(601),
+         QStringLiteral(
+             "The discount, write-off and applied amount of document INV-1 come to $601.00, more than its balance due of $600.00.")},
         {"discount above the balance", row2, Column::Discount, usd(401),
-         QStringLiteral("The discount, write-off and applied amount of document INV-2 come to $401.00, more than its balance due of $400.00.")},
+         QStringLiteral(
+             "The discount, write-off and applied amount of document INV-2 come to $401.00, more than its balance due of $400.00.")},
         {"above the receipt amount", row2, Column::Applied, usd(400),
          QStringLiteral("The applied amounts come to $700.00, more than the receipt amount of $500.00.")},
     };

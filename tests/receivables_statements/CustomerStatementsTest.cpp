@@ -1,6 +1,7 @@
 #include "PeriodWorkFixture.h"
 
 #include "receivables/CustomerStatements.h"
+#include "receivables/engine/MonthEnd.h"
 
 #include <vector>
 
@@ -322,5 +323,68 @@ TEST_P(StatementWorkRowsTest, ABookWithPartPaidUnappliedAndCreditDocumentsWrites
 }
 
 TORVIK_ON_EVERY_BACKEND(StatementWorkRowsTest);
+
+// A check that paid an invoice in full, then the month close, then the check comes back: the invoice is
+// open again and back on the statement, at what the books say is owed; the close after that leaves
+// both the invoice and the returned check open.
+class BouncedCheckStatementTest : public PeriodWorkTest {
+protected:
+    void SetUp() override
+    {
+        PeriodWorkTest::SetUp();
+        addAccount("1010", "Cash");
+        addCustomer(QStringLiteral("C1"), {true, false, usd(232, 74)});
+        paid = addDocument(
+            {.ext = "INV-1", .customer = QStringLiteral("C1"), .date = {2024, 6, 1}, .due = {2024, 7, 1}, .total = usd(54, 13)});
+        open = addDocument(
+            {.ext = "INV-2", .customer = QStringLiteral("C1"), .date = {2024, 6, 10}, .due = {2024, 7, 10}, .total = usd(178, 61)});
+    }
+    int cleared(const QString& sql, int id) { return count(sql, {id}); }
+    int documentCleared(int doc)
+    {
+        return cleared(QStringLiteral("SELECT [AR SALE Cleared] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), doc);
+    }
+    int paymentCleared(int id)
+    {
+        return cleared(QStringLiteral("SELECT [AR PAY Cleared] FROM [AR Payment Header] WHERE [AR PAY ID] = ?"), id);
+    }
+    Money statementTotal()
+    {
+        CustomerStatements::EnsureTables(db());
+        CustomerStatements::ClearStatements(db());
+        CustomerStatements::BuildStatement(db(), QStringLiteral("C1"), kToday);
+        const QList<CustomerStatements::Line> lines = CustomerStatements::Lines(db(), QStringLiteral("C1"));
+        return lines.isEmpty() ? Money() : lines.last().balance;
+    }
+    int paid = 0, open = 0;
+};
+
+TEST_P(BouncedCheckStatementTest, AReturnedCheckAfterTheCloseBringsItsInvoiceBackOnTheStatement)
+{
+    ASSERT_TRUE(postReceipt(db(), QStringLiteral("C1"), QStringLiteral("3001"), usd(54, 13)));
+    const int check = count(QStringLiteral("SELECT [AR PAY ID] FROM [AR Payment Header] WHERE [AR PAY Check No] = '3001'"));
+    ASSERT_TRUE(MonthEnd::MonthEndSales(db()).ok());
+    ASSERT_EQ(documentCleared(paid), 1);
+    ASSERT_EQ(paymentCleared(check), 1);
+    EXPECT_EQ(statementTotal(), usd(178, 61));
+
+    const Receipt_Module::Outcome nsf = Receipt_Module::PostNSF(db(), check);
+    ASSERT_TRUE(nsf) << nsf.message.toStdString();
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {paid}), usd(54, 13));
+    EXPECT_EQ(documentCleared(paid), 0);
+    EXPECT_EQ(paymentCleared(check), 0);
+    EXPECT_EQ(documentCleared(open), 0);
+    const Money owed = moneyOf(QStringLiteral("SELECT SUM([AR SALE Balance Due]) FROM [AR Sales] WHERE [AR SALE Posted YN] = 1"));
+    EXPECT_EQ(owed, usd(232, 74));
+    EXPECT_EQ(statementTotal(), owed);
+
+    // The next close finds the invoice owing and the returned check settling nothing.
+    ASSERT_TRUE(MonthEnd::MonthEndSales(db()).ok());
+    EXPECT_EQ(documentCleared(paid), 0);
+    EXPECT_EQ(paymentCleared(check), 0);
+    EXPECT_EQ(statementTotal(), usd(232, 74));
+}
+
+TORVIK_ON_EVERY_BACKEND(BouncedCheckStatementTest);
 
 } // namespace

@@ -56,13 +56,14 @@ TEST(SalesTotals, InvoiceAndMemoOnATableOfCases)
         // 7.25% of 10.10 is 0.73225, of 10.70 is 0.77575: half a cent rounds up, below half down.
         {"invoice tax below half a cent", false, 10.10, 10.10, 0, 7.25, 0, false, 0, 0, 10.10, 0.73, 10.83, 10.83},
         {"invoice tax at half a cent", false, 0.10, 0.10, 0, 5, 0, false, 0, 0, 0.10, 0.01, 0.11, 0.11},
-        {"invoice discount at half a cent", false, 0.10, 0, 5, 0, 0, false, 0, 0.01, 0, 0, 0.10, 0.10},
+        // 5% of 0.10 is half a cent, shown as a cent: the total is what is shown, 0.10 less 0.01.
+        {"invoice discount at half a cent", false, 0.10, 0, 5, 0, 0, false, 0, 0.01, 0, 0, 0.09, 0.09},
         // 1.5% of 0.33 is 0.00495: the tax is currency, 0.0050, so a cent and a total of 0.335.
         {"invoice tax 1.5% of 0.33", false, 0.33, 0.33, 0, 1.5, 0, false, 0, 0, 0.33, 0.01, 0.34, 0.34},
-        // 0.0502% of 10.00 is 0.00502: shown as a cent, and the total takes it unrounded (9.99498).
-        {"invoice discount enters the total unrounded", false, 10, 0, 0.0502, 0, 0, false, 0, 0.01, 0, 0, 9.99, 9.99},
-        // The memo taxes every line after the discount, and keeps its balance unrounded.
-        {"memo example", true, 150, 0, 10, 8.25, 20, true, 100, 15, 155, 12.79, 167.79, 67.7875},
+        // 0.0502% of 10.00 is 0.00502: shown as a cent, and the total takes it as shown.
+        {"invoice discount enters the total as shown", false, 10, 0, 0.0502, 0, 0, false, 0, 0.01, 0, 0, 9.99, 9.99},
+        // The memo taxes every line after the discount; its balance is to the cent, as shown.
+        {"memo example", true, 150, 0, 10, 8.25, 20, true, 100, 15, 155, 12.79, 167.79, 67.79},
         {"memo no discount", true, 50, 0, 0, 6, 0, false, 0, 0, 50, 3, 53, 53},
     };
     for (const Case& c : cases) {

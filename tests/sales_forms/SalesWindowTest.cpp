@@ -81,6 +81,19 @@ protected:
         ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QString::number(qty)));
     }
 
+    // The memo window opened on an empty table and a new memo saved: its document number.
+    int newSalesMemo(MessageScript& script)
+    {
+        script.expect(QStringLiteral("Sales Memo is empty. Creating new Sales Memo."), QStringLiteral("Information"));
+        open<frm_AR_Sales_Memo_Entry>();
+        click(button("cmdLookupAdd"));
+        setText("txtFields(20)", shipDate());
+        form->combo(QStringLiteral("cbPurchase(16)"))->setEditText(QStringLiteral("Check"));
+        click(button("cmdAdd"));
+        script.verify();
+        return shownDocument();
+    }
+
     std::unique_ptr<SalesDocumentForm> form;
 };
 
@@ -675,18 +688,11 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)
 {
     MessageScript script;
-    script.expect(QStringLiteral("Sales Memo is empty. Creating new Sales Memo."), QStringLiteral("Information"));
-    open<frm_AR_Sales_Memo_Entry>();
+    const int doc = newSalesMemo(script);
     EXPECT_EQ(text("txtFields(3)"), QStringLiteral("Sales Memo"));
     EXPECT_EQ(button("cmdPostInvoice")->text(), QStringLiteral("Post"));
     EXPECT_EQ(form->button(QStringLiteral("cmdPrint")), nullptr);
-    click(button("cmdLookupAdd"));
-    setText("txtFields(20)", shipDate());
-    form->combo(QStringLiteral("cbPurchase(16)"))->setEditText(QStringLiteral("Check"));
-    click(button("cmdAdd"));
-    script.verify();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
-    const int doc = shownDocument();
 
     // A memo line is an account with a typed amount; every line is taxed. Its other cells take no keys
     // before the account, and say so.
@@ -714,6 +720,32 @@ TEST_P(SalesWindowTest, SalesMemoRoundTrip)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AR SALED Posting Account] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"), {doc}).toString(),
               QStringLiteral("400000"));
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([GL TRANSD Debit Amount]) FROM [GL Transaction Detail]"))), usd(108.25));
+}
+
+// 15.00 taxed at 8.25% is 1.2375: the memo shows 1.24 and 16.24, and stores its balance due as shown,
+// to the cent, so that what it leaves open is what the ledger takes.
+TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
+{
+    MessageScript script;
+    const int doc = newSalesMemo(script);
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    RecordsetModel* m = lines();
+    ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, 0), QStringLiteral("400000")));
+    // A typed amount is kept to the cent: 15.004 is 15.00.
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    EXPECT_EQ(Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)), usd(15));
+    click(button("cmdCalculation"));
+    EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$1.24"));
+    EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$16.24"));
+    EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$16.24"));
+    click(button("cmdUpdate"));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Total")), usd(16.24));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Balance Due")), usd(16.24));
+    EXPECT_EQ(headerMoney(doc, QStringLiteral("AR SALE Sales Tax")), usd(1.24));
+    EXPECT_EQ(Money::fromVariant(
+                  db().scalar(QStringLiteral("SELECT [AR SALED Item Total] FROM [AR Sales Detail] WHERE [AR SALED Document #] = ?"),
+                              {doc})),
+              usd(15));
 }
 
 TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)

@@ -72,6 +72,7 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
                 w.applied = std::min(x->applied, due - w.discount);
             } else if (w.amountPaid <= Money()) {
                 w.discount = std::min(Purchasing_Module::GetAPInvoiceDiscount(db, w.documentNo, paymentDate.isValid() ? QVariant(paymentDate) : QVariant()), due);
+                w.termsDiscount = w.discount;
             }
             w.balance = due - w.discount - w.applied;
         } else {

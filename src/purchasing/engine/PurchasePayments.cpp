@@ -55,6 +55,7 @@ const PaymentPosting::Side& payments()
                            "Choose the vendor again to list its documents afresh. Nothing was posted."),
             false,
             false, // a void may give back any amount
+            QStringLiteral("AP PO Cleared YN"),
         },
     };
     return side;
@@ -414,8 +415,10 @@ PaymentOutcome voidPayment(Database& db, const QString& vendorId, const QString&
     const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount"))
                                                  : QString();
 
-    if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1 WHERE [AP PAY ID] = ? "
-                               "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
+    // A void check settles nothing: its cleared mark goes with it.
+    if (db.exec(QStringLiteral(
+                    "UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Posted YN] = 1, [AP PAY Cleared] = 0 WHERE [AP PAY ID] = ? "
+                    "AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Void], 0) = 0"),
                 {p.id})
         != 1)
         throw Refused(QStringLiteral("Check %1 is void already.").arg(p.checkNo), QStringLiteral("Information"));

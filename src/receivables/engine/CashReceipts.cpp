@@ -174,6 +174,7 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
             w.balanceDue = due;
             if (w.amountPaid <= Money())
                 w.discount = std::min(Sales_Module::GetARInvoiceDiscount(db, w.documentNo, dateOrNull(paymentDate)), due);
+            w.termsDiscount = w.discount;
             w.balance = due - w.discount;
         } else {
             const QSqlRecord x = db.recordOf(

@@ -16,17 +16,22 @@ struct Statement {
 };
 
 // Money columns hold ten-thousandths: "below one cent" is bound as a Money value. Only posted rows are
-// settled: a document or receipt still being entered (a saved header at $0.00) is left open.
+// settled: a document or receipt still being entered (a saved header at $0.00) is left open. A returned
+// (NSF) or void check settles nothing: its reversal took its mark, and the close does not give it back.
 const Statement kSales[] = {
     {"UPDATE [AR Sales] SET [AR SALE Cleared] = 1 WHERE [AR SALE Cleared] = 0 AND [AR SALE Posted YN] = 1 AND [AR SALE Balance Due] < ?",
      "clearing the settled sales documents"},
-    {"UPDATE [AR Payment Header] SET [AR PAY Cleared] = 1 WHERE [AR PAY Cleared] = 0 AND [AR PAY Posted YN] = 1 AND [AR PAY UnApplied Amount] < ?",
+    {"UPDATE [AR Payment Header] SET [AR PAY Cleared] = 1 WHERE [AR PAY Cleared] = 0 AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], "
+     "0) = 0 "
+     "AND [AR PAY UnApplied Amount] < ?",
      "clearing the applied customer payments"},
 };
 const Statement kPurchases[] = {
     {"UPDATE [AP Purchase] SET [AP PO Cleared YN] = 1 WHERE [AP PO Cleared YN] = 0 AND [AP PO Posted YN] = 1 AND [AP PO Balance Due] < ?",
      "clearing the settled purchase documents"},
-    {"UPDATE [AP Payment Header] SET [AP PAY Cleared] = 1 WHERE [AP PAY Cleared] = 0 AND [AP PAY Posted YN] = 1 AND [AP PAY UnApplied Amount] < ?",
+    {"UPDATE [AP Payment Header] SET [AP PAY Cleared] = 1 WHERE [AP PAY Cleared] = 0 AND [AP PAY Posted YN] = 1 AND COALESCE([AP PAY "
+     "Void], 0) = 0 "
+     "AND [AP PAY UnApplied Amount] < ?",
      "clearing the applied vendor payments"},
 };
 

@@ -6,7 +6,8 @@
 class Database;
 
 // The month close: posted documents and payment records that are fully settled (less than one cent left)
-// are marked cleared, on the sales side and on the purchase side. It closes no fiscal period and touches no
+// are marked cleared, on the sales side and on the purchase side (a returned or void check is no settled
+// payment). It closes no fiscal period and touches no
 // ledger data; rows already cleared, or whose amount left is empty, stay as they are.
 namespace MonthEnd {
 

@@ -52,6 +52,7 @@ const PaymentPosting::Side& receipts()
             QStringLiteral("Document %1 no longer has %2 open for this receipt: it was changed or paid meanwhile. Nothing was posted."),
             true,
             true,
+            QStringLiteral("AR SALE Cleared"),
         },
     };
     return side;
@@ -376,9 +377,11 @@ Outcome PostNSF(Database& db, int paymentId, const QDate& agreedDate)
         const QDate date = dating.date;
         Notices said = dating.notices;
         writes.next();
-        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1 WHERE [AR PAY ID] = ? "
+        // The returned check settles nothing: its cleared mark goes with it.
+        if (db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY NSF] = 1, [AR PAY Cleared] = 0 WHERE [AR PAY ID] = ? "
                                    "AND [AR PAY Posted YN] = 1 AND COALESCE([AR PAY NSF], 0) = 0"),
-                    {paymentId}) != 1)
+                    {paymentId})
+            != 1)
             return refusal(QStringLiteral("This receipt is marked NSF already."), QStringLiteral("Information"));
         const QList<Application> apps = PaymentPosting::ReadApplications(db, receipts(), paymentId);
         const Money unapplied = r.amount - sumApplied(apps);

@@ -154,26 +154,19 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
         t.zeroSubtotal = true;
         return t;
     }
-    const auto away = Money::Rounding::HalfAwayFromZero;
-    const Money discount = t.subtotal.timesPercent(in.discountPercent);
+    // The document discount comes off the taxable part as shown; the total is the sum of the amounts
+    // shown, each to the cent.
+    t.discount = t.subtotal.timesPercent(in.discountPercent).roundedHalfUp(2);
     Money taxable = in.taxableLines;
     if (in.taxFreight)
         taxable += in.storedFreight;
-    taxable -= discount;
-    const Money beforeTax = t.subtotal - discount + t.freight;
-    t.discount = discount.roundedHalfUp(2);
-    t.taxable = taxable.roundedHalfUp(2);
-    if (kind == OrderKind::Order) {
-        // The order keeps its tax to four places.
-        const Money tax = taxable.timesPercent(in.taxPercent);
-        t.salesTax = tax.roundedHalfUp(2);
-        t.total = (beforeTax + tax).roundedHalfUp(2);
-        t.balanceDue = (beforeTax + tax - t.amountPaid).roundedHalfUp(2);
-    } else {
-        // The quote carries the unrounded product into its total.
-        t.salesTax = taxable.timesPercent(in.taxPercent, 2, away);
-        t.total = beforeTax.plusPercentOf(taxable, in.taxPercent, 2, away);
-    }
+    t.taxable = (taxable - t.discount).roundedHalfUp(2);
+    // The order takes its tax to four places first, the quote rounds the product straight to the cent.
+    t.salesTax = kind == OrderKind::Order ? t.taxable.timesPercent(in.taxPercent).roundedHalfUp(2)
+                                          : t.taxable.timesPercent(in.taxPercent, 2, Money::Rounding::HalfAwayFromZero);
+    t.total = t.subtotal - t.discount + t.freight + t.salesTax;
+    if (kind == OrderKind::Order)
+        t.balanceDue = t.total - t.amountPaid;
     return t;
 }
 

@@ -38,9 +38,9 @@ struct OrderTotals {
     bool zeroSubtotal = false; // order: nothing computed, the boxes show zero and the record stays
     Money subtotal, discount, taxable, salesTax, freight, total, balanceDue, amountPaid;
 };
-// The document discount comes off the taxable part. The quote keeps its sales tax unrounded into the
-// total; the order rounds it to currency precision (four decimals) first. Every amount is then kept to
-// the cent, as the window shows it.
+// The document discount comes off the taxable part. The order takes its sales tax to currency precision
+// (four decimals) before the cent, the quote straight to the cent. Every amount is kept to the cent, as
+// the window shows it, and the total is the sum of the amounts shown.
 OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in);
 
 

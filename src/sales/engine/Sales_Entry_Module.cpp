@@ -70,19 +70,18 @@ Totals InvoiceTotals(const TotalsInput& in)
     }
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    const auto away = Money::Rounding::HalfAwayFromZero;
     Money taxable = in.lines.taxable;
     if (in.taxFreight)
         taxable += in.storedFreight;
-    // The tax is currency (four places, half to even); the discount enters the total unrounded.
+    // The tax is currency (four places, half to even) before it is shown to the cent.
     const Money tax = in.taxPercent == 0 ? Money() : taxable.timesPercent(in.taxPercent, 4, Money::Rounding::HalfEven);
-    const Money beforeDiscount = t.freight + tax + t.subtotal;
-    // Every amount is stored as the window shows it: to the cent.
-    t.discount = t.subtotal.timesPercent(in.discountPercent, 2, away);
+    // Every amount is stored as the window shows it, to the cent, and the total is the sum of the
+    // amounts shown: the document balances, and its ledger entry, to the cent.
+    t.discount = t.subtotal.timesPercent(in.discountPercent, 2, Money::Rounding::HalfAwayFromZero);
     t.taxable = taxable.roundedHalfUp(2);
     t.salesTax = tax.roundedHalfUp(2);
-    t.total = beforeDiscount.plusPercentOf(t.subtotal, -in.discountPercent, 2, away);
-    t.balanceDue = (beforeDiscount - t.amountPaid).plusPercentOf(t.subtotal, -in.discountPercent, 2, away);
+    t.total = t.freight + t.salesTax + t.subtotal - t.discount;
+    t.balanceDue = t.total - t.amountPaid;
     return t;
 }
 
@@ -92,19 +91,17 @@ Totals MemoTotals(const TotalsInput& in)
     t.subtotal = in.lines.subtotal.roundedHalfUp(2);
     t.freight = in.freight.roundedHalfUp(2);
     t.amountPaid = in.amountPaid.roundedHalfUp(2);
-    const Money discount = t.subtotal.timesPercent(in.discountPercent);
-    Money taxable = in.lines.subtotal;
+    t.discount = t.subtotal.timesPercent(in.discountPercent).roundedHalfUp(2);
+    // Every line is taxed, after the discount as shown.
+    Money taxable = t.subtotal;
     if (in.taxFreight)
         taxable += in.storedFreight;
-    taxable -= discount;
-    const Money tax = taxable.timesPercent(in.taxPercent);
-    const Money total = t.freight + (tax + (t.subtotal - discount));
-    t.discount = discount.roundedHalfUp(2);
-    t.taxable = taxable.roundedHalfUp(2);
-    t.salesTax = tax.roundedHalfUp(2);
-    t.total = total.roundedHalfUp(2);
-    // The memo's balance keeps the unrounded total.
-    t.balanceDue = total - in.storedAmountPaid;
+    t.taxable = (taxable - t.discount).roundedHalfUp(2);
+    t.salesTax = t.taxable.timesPercent(in.taxPercent).roundedHalfUp(2);
+    // The total is the sum of the amounts shown, the balance that total less the Amount Paid box (which
+    // is stored with it): to the cent, as the ledger takes them.
+    t.total = t.freight + t.salesTax + t.subtotal - t.discount;
+    t.balanceDue = t.total - t.amountPaid;
     return t;
 }
 

@@ -48,11 +48,12 @@ struct Totals {
     bool zeroSubtotal = false; // invoice: nothing to compute, the record is left as it is
     Money subtotal, discount, taxable, salesTax, freight, total, balanceDue, amountPaid;
 };
-// Invoice: only taxable lines are taxed, the discount does not lower the taxable subtotal, amounts are
-// stored to the cent, the balance due is the total less the Amount Paid box.
+// Every kind stores each amount to the cent, as its window shows it, and its total is the sum of the
+// amounts shown (subtotal less discount, plus tax and freight); the balance due is the total less the
+// Amount Paid box.
+// Invoice: only taxable lines are taxed, the discount does not lower the taxable subtotal.
 Totals InvoiceTotals(const TotalsInput& in);
-// Sales memo: every line is taxed, after the discount; the balance due is the unrounded total less the
-// stored amount paid.
+// Sales memo: every line is taxed, after the discount.
 Totals MemoTotals(const TotalsInput& in);
 
 // The date of the next copy of a recurring document, or none ("Never" and unknown types).
