@@ -90,8 +90,8 @@ TEST(DocumentTotals, EveryKindStoresEachAmountToTheCentAndATotalOfTheAmountsShow
         {"sales memo", [](const Typed& c) { return fromSales(Sales_Entry_Module::MemoTotals(salesInput(c))); }},
         {"credit memo", [](const Typed& c) { return fromSales(CreditReturnTotals::CreditMemoTotals(salesInput(c))); }},
         {"return", [](const Typed& c) { return fromSales(CreditReturnTotals::ReturnTotals(salesInput(c))); }},
-        // The purchase kinds share one computation; a receiving and a voucher pay from their boxes, the
-        // others carry what the record holds.
+        // The purchase kinds share one computation; a receiving, voucher or RMA pays from its boxes, the
+        // others carry the amount paid the record holds.
         {"purchase order", purchaseAmounts},
         {"receiving", purchaseAmounts},
         {"voucher", purchaseAmounts},
