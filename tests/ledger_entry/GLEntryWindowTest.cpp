@@ -1,17 +1,19 @@
 #include "JournalFixture.h"
 #include "companydata/SessionValues.h"
-#include "platform/ui/MenuDispatch.h"
-#include "platform/ui/FormState.h"
 #include "ledger/GL_Module.h"
 #include "ledger/JournalMenuEntries.h"
-#include "posting/LedgerMessages.h"
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/Clock.h"
+#include "platform/db/CompanyDb.h"
 #include "platform/ui/DocumentModel.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MenuDispatch.h"
+#include "posting/LedgerMessages.h"
 #include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/TcpRelay.h"
 #include "support/UiDriver.h"
 
 #include "lookups/PickList.h"
@@ -235,6 +237,57 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
         EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
         form.reset();
     }
+}
+
+// The entry waited while the network cut the server's session (or the server restarted): Post connects
+// again and posts it. With the server still out of reach it says so in the program's words, posts
+// nothing and the window goes on; Post then posts once the server is back.
+TEST_P(GLEntryWindowTest, PostAfterTheIdleSessionWasCutConnectsAgainOrSaysSo)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    const QString server = company_->connectionString().value(ConnKeys::DataSource);
+    TcpRelay relay(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), server.section(QLatin1Char(':'), 1).toInt());
+    ConnectionString throughRelay = company_->connectionString();
+    throughRelay.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:%1").arg(relay.port()));
+    CompanyDb::open(throughRelay);
+    const std::unique_ptr<Database> direct = company_->openSecondConnection();
+    const auto postedNow = [&](int e) {
+        return DbValue::toFlag(
+            direct->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e}));
+    };
+    for (const bool serverBack : {true, false}) {
+        SCOPED_TRACE(serverBack ? "the server back at once" : "the server still out of reach");
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+        const int e = addEntry(QStringLiteral("GL CUT"));
+        addLine(e, QStringLiteral("600000"), 250, 0);
+        addLine(e, QStringLiteral("210000"), 0, 250);
+        open();
+        ASSERT_EQ(shownEntry(), e);
+        messages.clear();
+        const QVariant session = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        relay.cut();
+        while (direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {session}).toInt() > 0)
+            std::this_thread::yield();
+        if (serverBack)
+            relay.resume();
+        click(buttonOf("cmdPost"));
+        if (!serverBack) {
+            ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(messages.first().text.startsWith(QStringLiteral("The server 127.0.0.1:%1 cannot be reached.").arg(relay.port())))
+                << messages.first().text.toStdString();
+            EXPECT_EQ(messages.first().title, QStringLiteral("Error"));
+            EXPECT_FALSE(postedNow(e));
+            EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+            relay.resume();
+            messages.clear();
+            click(buttonOf("cmdPost"));
+        }
+        EXPECT_EQ(messageTexts(), QStringList{GL_Entry_Module::kPosted});
+        EXPECT_TRUE(postedNow(e));
+        form.reset();
+    }
+    CompanyDb::open(company_->connectionString());
 }
 
 TEST_P(GLEntryWindowTest, AnEntryPostedElsewhereCannotBeChangedFromAStaleWindow)

@@ -2,8 +2,6 @@
 
 #include "companydata/DocumentLeases.h"
 #include "companydata/Primary_Function.h"
-#include "posting/PurchasePayments.h"
-#include "posting/Validation_Module.h"
 #include "payroll/engine/PaycheckValues.h"
 #include "payroll/engine/PayrollLedgerEntry.h"
 #include "payroll/engine/YearToDate.h"
@@ -11,8 +9,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
+#include "posting/PurchasePayments.h"
+#include "posting/Validation_Module.h"
 
 #include <QHash>
 #include <QSet>
@@ -194,6 +195,8 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [&db, &w] {
             if (!DocumentLeases::mayRenewNow(db))
                 return;
+            // Nobody asked for the renewal: a wait of it puts up no notice.
+            const StatementWatch::Unshown background;
             try {
                 DocumentLeases::take(db, kWaitingTable, w.waitKey, w.waitOwner);
             } catch (const DbError&) {
