@@ -2,6 +2,7 @@
 #include "WaitNotice.h"
 #include "frame/Main_Access.h"
 #include "platform/db/LocalTimeZone.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <unistd.h>
@@ -19,7 +20,7 @@ int main(int argc, char* argv[])
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     }
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Torvik"));
     QApplication::setApplicationName(QStringLiteral("Torvik"));
 

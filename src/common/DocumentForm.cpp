@@ -1,38 +1,35 @@
 #include "common/DocumentForm.h"
 
-#include "companydata/DocumentLeases.h"
-#include "companydata/ListPlaces.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
+#include "companydata/DocumentLeases.h"
+#include "companydata/ListPlaces.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
-#include "posting/NumberRetry.h"
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
+#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_FunctionForms.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
+#include "posting/NumberRetry.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <utility>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QFocusEvent>
-#include <QMap>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,12 +37,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,8 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     holdTimer_ = new QTimer(this);
     holdTimer_->setInterval(DocumentLeases::kRenewSeconds * 1000);
     connect(holdTimer_, &QTimer::timeout, this, [this] {
+        // Nobody asked for the renewal: a wait of it puts up no notice.
+        const StatementWatch::Unshown background;
         if (!ready() || DocumentLeases::mayRenewNow(database()))
             holdShown();
     });
@@ -1853,9 +1857,9 @@ void DocumentForm::cmdPost_Click()
 {
     if (!ready() || adding_ || !doc_->hasCurrent() || postingBusy_)
         return;
-    postingBusy_ = true;
+    // Let go however the posting ends, so that a failure shown on the way leaves Post usable.
+    const QScopedValueRollback<bool> busy(postingBusy_, true);
     postShown();
-    postingBusy_ = false;
 }
 
 bool DocumentForm::postDocument(const std::function<bool(Database&, const QVariant&)>& poster)
@@ -1882,7 +1886,7 @@ bool DocumentForm::postDocument(const std::function<bool(Database&, const QVaria
         }
     } catch (const DbError& e) {
         busy.restore();
-        Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
+        Messages::show(e.postingText(), QStringLiteral("Error"), Messages::Icon::Critical);
         postFailureShown_ = e.isEnvironmental();
         posted = false;
     }

@@ -120,6 +120,22 @@ bool checkSetup()
     return true;
 }
 
+// After a New Company that failed: the company open before it (its connection string, empty when none
+// was) is open still, opened again when the new company's opening had closed it. False when none is.
+bool keepCompanyBefore(const QString& before)
+{
+    if (before.isEmpty())
+        return false;
+    if (CompanyDb::isOpen() && gConnectionString == before)
+        return true;
+    try {
+        CompanyDb::open(ConnectionString::parse(before));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void CompanyCommands::setScriptPath(const QString& path)
@@ -186,6 +202,7 @@ bool CompanyCommands::NewCompany(QWidget* parent)
             database = dialog.DBName;
         }
 
+        const QString before = CompanyDb::isOpen() ? gConnectionString : QString();
         BusyPointer busy;
         try {
             const Server server = Server::login(serverName, login, password);
@@ -195,12 +212,15 @@ bool CompanyCommands::NewCompany(QWidget* parent)
             enableMenus(true);
             busy.restore();
         } catch (const DbError& e) {
+            // Nothing of the new company is left, and the company open before stays open (its windows
+            // were closed). The dialog has gone with what was typed in it.
+            if (!keepCompanyBefore(before)) {
+                if (CompanyDb::isOpen())
+                    CompanyDb::close();
+                showNoCompany();
+            }
             busy.restore();
-            // Nothing of the new company is left; the one open before was closed with its windows.
-            if (CompanyDb::isOpen())
-                CompanyDb::close();
-            showNoCompany();
-            Messages::show(e.text(), {}, Messages::Icon::None, Messages::Buttons::Ok, owner);
+            Messages::show(e.textWithoutTypedKept(), {}, Messages::Icon::None, Messages::Buttons::Ok, owner);
             if (retriesAfter(e.kind()))
                 continue;
             return false;

@@ -230,7 +230,14 @@ bool frm_GL_Entry::DataValidate()
 {
     if (!ready())
         return false;
-    const GL_Entry_Module::Check check = GL_Entry_Module::DataValidate(database(), text(kDate), text(kDescription), text(kDebitTotal));
+    GL_Entry_Module::Check check;
+    try {
+        check = GL_Entry_Module::DataValidate(database(), text(kDate), text(kDescription), text(kDebitTotal));
+    } catch (const DbError& e) {
+        // The period could not be read (the server lost, say): nothing is posted, and the entry stays.
+        Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), e, false);
+        return false;
+    }
     NoticeBox::show(check.notices);
     if (check)
         return true;

@@ -95,6 +95,8 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
     runHoldRenewal_ = new QTimer(this);
     runHoldRenewal_->setInterval(DocumentLeases::kRenewSeconds * 1000);
     connect(runHoldRenewal_, &QTimer::timeout, this, [this] {
+        // Nobody asked for the renewal: a wait of it puts up no notice.
+        const StatementWatch::Unshown background;
         if (renewRunHold_ && DocumentLeases::mayRenewNow(CompanyDb::db()))
             renewRunHold_();
     });

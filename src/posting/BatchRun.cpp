@@ -145,11 +145,12 @@ bool contains(const QList<Item>& items, int rowId)
 
 // A failure of the surroundings is said in its own words, once; the log (which may meet the same
 // failure) is written silently.
-void stopsTheRun(const Config& c, const DbError& e, Notices& said)
+// partway: documents of the run may have posted before the failure, and stay posted.
+void stopsTheRun(const Config& c, const DbError& e, Notices& said, bool partway)
 {
     Notices logged;
     Utility_Module::LogError(c.label, QStringLiteral("cmdClick"), e, true, logged);
-    said.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
+    said.add(e.postingText(partway), QStringLiteral("Error"), Notice::Severity::Critical);
 }
 
 } // namespace
@@ -229,7 +230,7 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
     } catch (const DbError& e) {
         // A document that cannot be checked is not posted, nor are the others.
         if (e.isEnvironmental())
-            stopsTheRun(config, e, result.notices);
+            stopsTheRun(config, e, result.notices, false);
         else
             Utility_Module::LogError(config.label, config.checkProcedure, e, true, result.notices);
         result.outcome = RunResult::Outcome::StoppedInCheck;
@@ -262,7 +263,7 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
         } catch (const DbError& e) {
             if (e.isEnvironmental()) {
                 // The rest would meet the same failure: they are left unposted, and named.
-                stopsTheRun(config, e, result.notices);
+                stopsTheRun(config, e, result.notices, true);
                 item.status = QString::fromLatin1(kStopped);
                 stopped = true;
             } else {

@@ -162,7 +162,7 @@ GLPosting::Outcome failed(const DbError& e, int entryNo)
                                      entryNo);
     out.databaseError = true;
     if (e.isEnvironmental()) {
-        out.environmentalText = e.text();
+        out.environmentalText = e.postingText();
         out.environmentalKind = e.kind();
     }
     return out;

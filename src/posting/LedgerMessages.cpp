@@ -39,10 +39,7 @@ QString postingFailed(const QString& providerText)
 
 QString postingFailed(const DbError& error)
 {
-    if (!error.isEnvironmental())
-        return postingFailed(error.text());
-    QString text = error.text();
-    return text.replace(QLatin1String("Nothing was saved;"), QLatin1String("Nothing was posted;"));
+    return error.isEnvironmental() ? error.postingText() : postingFailed(error.text());
 }
 
 } // namespace LedgerMessages

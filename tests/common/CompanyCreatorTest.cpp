@@ -289,6 +289,33 @@ TEST_P(CompanyCreatorTest, BuildCutOffLeavesNothingBehind)
     expectNothingLeft(name);
 }
 
+// A build killed midway leaves its database under a building name: the next build removes it, and
+// only it: not a build in progress at another workstation (held, or connected to), not a database whose
+// name merely starts the same way.
+TEST_P(CompanyCreatorTest, WhatABuildKilledMidwayLeftGoesAtTheNextBuild)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's databases";
+    const Server& server = company_->server();
+    const QString left = Server::buildingName();
+    const QString held = Server::buildingName();
+    const QString connected = Server::buildingName();
+    const QString lookalike = QStringLiteral(".building of \"someone\"; else");
+    for (const QString& name : {left, held, connected, lookalike})
+        server.createDatabase(name);
+    {
+        const std::unique_ptr<Database> hold = server.holdBuilding(held);
+        const std::unique_ptr<Database> inside = Database::open(server.connectionFor(connected));
+        CompanyCreator().create(server, newName());
+        CompanyDb::open(company_->connectionString());
+    }
+    EXPECT_FALSE(server.exists(left));
+    for (const QString& name : {held, connected, lookalike}) {
+        EXPECT_TRUE(server.exists(name)) << name.toStdString();
+        server.dropDatabase(name);
+    }
+}
+
 // The server lost once the new company is whole and named, before it is opened: it can be neither opened
 // nor taken away again, so it stays, and the message says so rather than that nothing was saved.
 TEST_P(CompanyCreatorTest, ACompanyMadeWholeWhenTheServerIsLostStaysAndIsSaidToStay)

@@ -1,12 +1,13 @@
-#include "companydata/OpeningNotices.h"
+#include "frame/CompanyCommands.h"
 #include "common/CompanyCreator.h"
 #include "common/MessageRecorder.h"
-#include "frame/CompanyCommands.h"
+#include "companydata/OpeningNotices.h"
 #include "frame/FrameHooks.h"
 #include "frame/SQLLogin.h"
 #include "frame/frmOpen.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/FaultSeam.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/SqlScript.h"
 #include "support/EnvironmentValue.h"
@@ -146,6 +147,17 @@ protected:
         EXPECT_FALSE(hooks.menus.has_value());
         EXPECT_EQ(hooks.company, "(unchanged)");
         EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+    }
+    // A New Company that failed: the company open before is open still, its menus and status as they were.
+    void expectTheCompanyBeforeOpen(const QString& before)
+    {
+        EXPECT_TRUE(CompanyDb::isOpen());
+        EXPECT_EQ(gConnectionString, before);
+        EXPECT_FALSE(hooks.menus.has_value());
+        EXPECT_EQ(hooks.company, "(unchanged)");
+        if (CompanyDb::isOpen()) {
+            EXPECT_EQ(CompanyDb::db().scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
+        }
     }
     // From here on the dialogs log in through a relay to the test server, which the test can cut.
     std::unique_ptr<TcpRelay> loginThroughARelay()
@@ -684,6 +696,7 @@ TEST_P(CompanyCommandsTest, RefusedNamesRestartWithTheWarning)
         {QStringLiteral("O'Hara"), QStringLiteral("is not a valid database name")},
         {QStringLiteral("x\"; DROP DATABASE y; --"), QStringLiteral("is not a valid database name")},
     };
+    const QString before = gConnectionString;
     for (const Case& c : cases) {
         MessageRecorder messages;
         messages.answers = {Messages::Answer::Yes, Messages::Answer::Ok, Messages::Answer::No};
@@ -692,13 +705,9 @@ TEST_P(CompanyCommandsTest, RefusedNamesRestartWithTheWarning)
         ASSERT_EQ(messages.shown.size(), 3u) << c.name.toStdString();
         EXPECT_TRUE(messages.shown[1].text.contains(c.message)) << messages.shown[1].text.toStdString();
         EXPECT_TRUE(messages.shown[2].text.startsWith(QStringLiteral("Warning:")));
-        EXPECT_EQ(hooks.menus, false);
-        EXPECT_EQ(hooks.company, "No Connection");
+        expectTheCompanyBeforeOpen(before);
         expectNoSecret(messages);
     }
-    // The company that was there keeps its data.
-    auto other = company_->openSecondConnection();
-    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM [RECUR_TYPE]")).toInt(), 4);
 }
 
 TEST_P(CompanyCommandsTest, FailedScriptLeavesNoCompanyBehind)
@@ -718,15 +727,14 @@ TEST_P(CompanyCommandsTest, FailedScriptLeavesNoCompanyBehind)
     MessageRecorder messages;
     messages.answers = {Messages::Answer::Yes, Messages::Answer::Ok, Messages::Answer::No};
     const QString name = newName();
+    const QString before = gConnectionString;
     fillNewOnEveryWarning(messages, name);
     EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_FALSE(messages.shown[1].text.isEmpty());
     EXPECT_TRUE(messages.shown[2].text.startsWith(QStringLiteral("Warning:"))) << "a failing statement restarts";
     EXPECT_FALSE(company_->server().exists(name));
-    EXPECT_FALSE(CompanyDb::isOpen());
-    EXPECT_EQ(hooks.menus, false);
-    EXPECT_EQ(hooks.company, "No Connection");
+    expectTheCompanyBeforeOpen(before);
 
     // A missing script ends the command without the warning again.
     CompanyCommands::setScriptPath(dir.filePath(QStringLiteral("gone.sql")));
@@ -735,6 +743,59 @@ TEST_P(CompanyCommandsTest, FailedScriptLeavesNoCompanyBehind)
     EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
     ASSERT_EQ(again.shown.size(), 2u);
     EXPECT_FALSE(company_->server().exists(name));
+    expectTheCompanyBeforeOpen(before);
+}
+
+// The server lost while the new company is built, with another company open: nothing of the new one
+// stays, the company open before stays open with its menus and status, and the message does not claim
+// that what was typed is still there (the dialog has gone). What the cut build left on the server goes
+// at the next build.
+TEST_P(CompanyCommandsTest, ANewCompanyCutOffByTheServerKeepsTheCompanyOpenBefore)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's connection";
+    const QString before = gConnectionString;
+    const Server& server = company_->server();
+    const auto relay = loginThroughARelay();
+    // Cut once the build is complete and before it takes its name: neither the rename nor the drop of the
+    // building database gets through.
+    QString building;
+    FaultSeam::arm(CompanyCreator::kFaultPoint, [&relay, &building](Database& db, int) {
+        building = db.databaseName();
+        relay->cut();
+    });
+    const QString name = newName();
+    {
+        MessageRecorder messages;
+        fillNewOnEveryWarning(messages, name);
+        EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_TRUE(messages.shown[1].text.startsWith(
+            QStringLiteral("The server 127.0.0.1:%1 cannot be reached. Nothing was saved. ").arg(relay->port())))
+            << messages.shown[1].text.toStdString();
+        EXPECT_FALSE(messages.shown[1].text.contains(QStringLiteral("typed"))) << messages.shown[1].text.toStdString();
+    }
+    FaultSeam::disarm();
+    expectTheCompanyBeforeOpen(before);
+    relay->resume();
+    EXPECT_FALSE(server.exists(name));
+    ASSERT_TRUE(server.exists(building)) << "the cut build's database is left";
+    // The cut build's sessions end at the server a moment after their connections went.
+    {
+        auto db = Database::open(server.connectionFor(QStringLiteral("postgres")));
+        while (
+            db->scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ?) + (SELECT COUNT(*) FROM pg_locks "
+                                      "WHERE locktype = 'advisory' AND objid = hashtext(?)::oid)"),
+                       {building, building})
+                .toInt()
+            > 0)
+            std::this_thread::yield();
+    }
+
+    MessageRecorder messages;
+    fillNewOnEveryWarning(messages, newName());
+    EXPECT_TRUE(CompanyCommands::NewCompany(nullptr));
+    EXPECT_FALSE(server.exists(building)) << "removed by the next build";
 }
 
 } // namespace

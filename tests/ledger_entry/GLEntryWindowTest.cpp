@@ -1,17 +1,22 @@
 #include "JournalFixture.h"
+#include "companydata/DocumentLeases.h"
 #include "companydata/SessionValues.h"
-#include "platform/ui/MenuDispatch.h"
-#include "platform/ui/FormState.h"
 #include "ledger/GL_Module.h"
 #include "ledger/JournalMenuEntries.h"
-#include "posting/LedgerMessages.h"
 #include "ledger/frm_GL_Entry.h"
 #include "platform/db/Clock.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/ui/DocumentModel.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MenuDispatch.h"
+#include "posting/LedgerMessages.h"
+#include "support/EnvironmentValue.h"
 #include "support/GridTyping.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/TcpRelay.h"
 #include "support/UiDriver.h"
 
 #include "lookups/PickList.h"
@@ -235,6 +240,141 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
         EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
         form.reset();
     }
+}
+
+// The entry waited while the network cut the server's session (or the server restarted): Post connects
+// again and posts it. With the server still out of reach it says so in the program's words, posts
+// nothing and the window goes on; Post then posts once the server is back.
+TEST_P(GLEntryWindowTest, PostAfterTheIdleSessionWasCutConnectsAgainOrSaysSo)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session";
+    const QString server = company_->connectionString().value(ConnKeys::DataSource);
+    TcpRelay relay(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(), server.section(QLatin1Char(':'), 1).toInt());
+    ConnectionString throughRelay = company_->connectionString();
+    throughRelay.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:%1").arg(relay.port()));
+    CompanyDb::open(throughRelay);
+    const std::unique_ptr<Database> direct = company_->openSecondConnection();
+    const auto postedNow = [&](int e) {
+        return DbValue::toFlag(
+            direct->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e}));
+    };
+    for (const bool serverBack : {true, false}) {
+        SCOPED_TRACE(serverBack ? "the server back at once" : "the server still out of reach");
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+        const int e = addEntry(QStringLiteral("GL CUT"));
+        addLine(e, QStringLiteral("600000"), 250, 0);
+        addLine(e, QStringLiteral("210000"), 0, 250);
+        open();
+        ASSERT_EQ(shownEntry(), e);
+        messages.clear();
+        const QVariant session = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        relay.cut();
+        while (direct->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {session}).toInt() > 0)
+            std::this_thread::yield();
+        if (serverBack)
+            relay.resume();
+        click(buttonOf("cmdPost"));
+        if (!serverBack) {
+            ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(messages.first().text.startsWith(QStringLiteral("The server 127.0.0.1:%1 cannot be reached.").arg(relay.port())))
+                << messages.first().text.toStdString();
+            EXPECT_EQ(messages.first().title, QStringLiteral("Error"));
+            EXPECT_FALSE(postedNow(e));
+            EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+            relay.resume();
+            messages.clear();
+            click(buttonOf("cmdPost"));
+        }
+        EXPECT_EQ(messageTexts(), QStringList{GL_Entry_Module::kPosted});
+        EXPECT_TRUE(postedNow(e));
+        form.reset();
+    }
+    CompanyDb::open(company_->connectionString());
+}
+
+// A Post refused by a server lost midway or by a company busy elsewhere: the window has saved what it
+// showed before posting, so the message says that nothing was posted, not that nothing was saved.
+TEST_P(GLEntryWindowTest, APostRefusedByTheSurroundingsSaysNothingWasPosted)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's session and its lock bound";
+    // A short bound on waiting for a row held elsewhere, for the connection opened from here on.
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "300");
+    CompanyDb::open(company_->connectionString());
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    std::optional<Transaction> held;
+    const struct {
+        const char* name;
+        QString begins;
+        std::function<void(int)> before; // given the entry
+    } cases[] = {
+        {"the server lost midway", QStringLiteral("The connection to the server"),
+         [&](int) {
+             const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+             FaultSeam::arm(GL_Entry_Module::kFaultPoint, [&other, pid](Database& company, int) {
+                 other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+                 company.scalar(QStringLiteral("SELECT 1"));
+             });
+         }},
+        {"the entry held at another workstation", QStringLiteral("The company is busy"),
+         [&](int e) {
+             held.emplace(*other);
+             other->exec(QStringLiteral(
+                             "UPDATE [GL Transaction] SET [GL TRANS Description] = [GL TRANS Description] WHERE [GL TRANS Number] = ?"),
+                         {e});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [GL Transaction]"));
+        const int e = addEntry(QStringLiteral("GL REFUSED"));
+        addLine(e, QStringLiteral("600000"), 250, 0);
+        addLine(e, QStringLiteral("210000"), 0, 250);
+        open();
+        ASSERT_EQ(shownEntry(), e);
+        c.before(e);
+        messages.clear();
+        click(buttonOf("cmdPost"));
+        FaultSeam::disarm();
+        held.reset();
+        ASSERT_FALSE(messages.isEmpty());
+        const QString said = messages.last().text;
+        EXPECT_TRUE(said.startsWith(c.begins)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Nothing was posted;"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Nothing was saved"))) << said.toStdString();
+        EXPECT_FALSE(DbValue::toFlag(
+            other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+        form.reset();
+    }
+}
+
+// The window renews its hold on the entry by a timer while the user does other work: a renewal that
+// waits (the hold's row held at another workstation) puts up no wait notice nobody asked for.
+TEST_P(GLEntryWindowTest, TheHoldsRenewalWaitsWithoutANotice)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's lock bound";
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "300");
+    CompanyDb::open(company_->connectionString());
+    const int e = addEntry(QStringLiteral("GL HELD"));
+    open();
+    ASSERT_EQ(shownEntry(), e);
+    QTimer* renewal = nullptr;
+    for (QTimer* t : form->findChildren<QTimer*>())
+        if (t->interval() == DocumentLeases::kRenewSeconds * 1000)
+            renewal = t;
+    ASSERT_NE(renewal, nullptr);
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    Transaction held(*other);
+    ASSERT_GT(other->exec(QStringLiteral("UPDATE [SYS Document Lease] SET [SYS DL Renewed] = [SYS DL Renewed]")), 0);
+    std::atomic<int> shown{0};
+    StatementWatch::observe({[&shown](const QString&) { ++shown; }, [] {}}, std::chrono::milliseconds(50));
+    messages.clear();
+    QMetaObject::invokeMethod(renewal, "timeout");
+    StatementWatch::observe({}, std::chrono::milliseconds(50));
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(GLEntryWindowTest, AnEntryPostedElsewhereCannotBeChangedFromAStaleWindow)

@@ -1,5 +1,6 @@
-// The main() of every test program: a QApplication on the offscreen platform, then GoogleTest.
+// The main() of every test program: the program's application object on the offscreen platform, then GoogleTest.
 #include "platform/db/LocalTimeZone.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvik"));
     QApplication::setOrganizationName(QStringLiteral("Torvik-tests"));
     ::testing::InitGoogleTest(&argc, argv);

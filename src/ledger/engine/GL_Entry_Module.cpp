@@ -147,7 +147,7 @@ PostOutcome PostEntry(Database& db, int entryNo, const QDate& postingDate, const
     } catch (const DbError& e) {
         out.notices.add(ErrorLog::record(QStringLiteral("GL Entry"), QStringLiteral("cmdPost_Click"), e, true));
         // A failure of the surroundings (the server gone, a full disk) is told as it is, not as a failed posting.
-        out.message = e.isEnvironmental() ? e.text() : kPostError;
+        out.message = e.isEnvironmental() ? e.postingText() : kPostError;
         out.title = QStringLiteral("Error");
         out.databaseError = true;
         return out;

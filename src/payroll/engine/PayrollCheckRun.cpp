@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
 #include "posting/PaymentPosting.h"
@@ -194,6 +195,8 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [&db, &w] {
             if (!DocumentLeases::mayRenewNow(db))
                 return;
+            // Nobody asked for the renewal: a wait of it puts up no notice.
+            const StatementWatch::Unshown background;
             try {
                 DocumentLeases::take(db, kWaitingTable, w.waitKey, w.waitOwner);
             } catch (const DbError&) {

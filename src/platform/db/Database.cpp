@@ -17,6 +17,8 @@
 #include <QSqlField>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -159,6 +161,10 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
 
 void Database::openSession()
 {
+    // A server waited for in vain a moment ago, in the same wait, is not tried again: the try would wait
+    // its whole bound for the same answer, and the wait's notice would promise what it cannot keep.
+    if (StatementWatch::unreachableInThisWait(location()))
+        throw DbError(DbError::Kind::ConnectionLost, ServerConnection::unreachableText(location()));
     bool opened = false;
     {
         const StatementWatch::Scope watched(waitTarget_);
@@ -178,9 +184,13 @@ void Database::openSession()
         const DbError failure = DbError::fromSql(e, QStringLiteral("Cannot connect to server"));
         // A server that cannot be reached is a lost connection: said in the program's words, whatever
         // libpq's words for it were.
-        if (failure.isEnvironmental() || failure.kind() == DbError::Kind::Other)
+        if (failure.isEnvironmental() || failure.kind() == DbError::Kind::Other) {
+            // Only a try that waited out its bound would wait again; a refusal comes at once.
+            if (text.contains(QLatin1String("timeout expired")))
+                StatementWatch::noteUnreachable(location());
             throw DbError::withDetail(DbError::Kind::ConnectionLost, ServerConnection::unreachableText(location()),
                                       e.text().trimmed(), failure.nativeCode());
+        }
         throw failure;
     }
     startSession();
@@ -300,6 +310,8 @@ void Database::reconnect()
     serverStatements_.clear();
     catalog_.clear();
     db_.close();
+    // The probe knew the old session's socket, whose number a new one may take.
+    waitTarget_.probe.reset();
     openSession();
     for (auto it = tempTables_.cbegin(); it != tempTables_.cend(); ++it) {
         QSqlQuery q(db_);
@@ -309,6 +321,15 @@ void Database::reconnect()
     }
 }
 
+namespace {
+
+bool isReadStatement(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 template <typename F>
 auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read())
 {
@@ -316,8 +337,7 @@ auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read
     try {
         return read();
     } catch (const DbError& e) {
-        const bool isRead = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-        if (e.kind() != DbError::Kind::ConnectionLost || depth_ != 0 || !isRead)
+        if (e.kind() != DbError::Kind::ConnectionLost || depth_ != 0 || !isReadStatement(sql))
             throw;
         reconnect();
         return read();
@@ -601,6 +621,9 @@ QList<QSqlRecord> Database::inOneTrip(const QStringList& before, const QString& 
     if (lost_ && (depth_ == 0 || unsentBegin_))
         reconnect();
     const bool begins = unsentBegin_;
+    // Reads outside a transaction wrote nothing either: on a session found lost they run again, as
+    // plain reads do.
+    const bool readsAlone = depth_ == 0 && isReadStatement(sql) && std::all_of(before.cbegin(), before.cend(), isReadStatement);
     QString prepare;
     auto it = serverStatements_.constFind(sql);
     if (it == serverStatements_.cend()) {
@@ -630,11 +653,11 @@ QList<QSqlRecord> Database::inOneTrip(const QStringList& before, const QString& 
     } catch (const DbError& e) {
         // The transaction began with this request, so nothing of it outlived the lost session: it
         // begins again on a new one, once.
-        if (!begins || again || e.kind() != DbError::Kind::ConnectionLost)
+        if ((!begins && !readsAlone) || again || e.kind() != DbError::Kind::ConnectionLost)
             throw;
     }
     reconnect();
-    unsentBegin_ = true;
+    unsentBegin_ = begins;
     return inOneTrip(before, sql, params, true);
 }
 

@@ -138,6 +138,23 @@ DbError DbError::fromStatement(const QSqlError& error, const QString& statement)
     return withDetail(plain.kind(), plain.text(), plain.detail(), plain.nativeCode(), shown);
 }
 
+QString DbError::postingText(bool inRun) const
+{
+    QString said = text_;
+    if (isEnvironmental())
+        said.replace(QLatin1String("Nothing was saved;"),
+                     inRun ? QLatin1String("Nothing more was posted;") : QLatin1String("Nothing was posted;"));
+    return said;
+}
+
+QString DbError::textWithoutTypedKept() const
+{
+    QString said = text_;
+    said.replace(QLatin1String("; what you typed is still here."), QLatin1String("."));
+    said.replace(QLatin1String(" What you typed is still here."), QString());
+    return said;
+}
+
 DbError DbError::located(const QString& where) const
 {
     if (!isEnvironmental())

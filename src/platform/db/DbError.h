@@ -35,6 +35,12 @@ public:
     static bool isEnvironmental(Kind kind);
     static const char* kindName(Kind kind);
 
+    // text() as a posting that met the failure says it: what the window stored before the posting (and,
+    // in a run, what the run posted before it) stays, so a failure of the surroundings says that nothing
+    // (more) was posted rather than that nothing was saved.
+    QString postingText(bool inRun = false) const;
+    // text() where what was typed is gone (its dialog has closed): without the words that say it is still there.
+    QString textWithoutTypedKept() const;
     // A failure of the surroundings in the program's words, naming where it happened (the server, the
     // company file) when that is known.
     static QString environmentalText(Kind kind, const QString& where = {});

@@ -30,6 +30,17 @@ bool isBuilding(const QString& name)
     return name.startsWith(kBuildingPrefix);
 }
 
+// A name buildingName() gives, exactly.
+bool isBuildingName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.building [0-9a-f]{32}$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The holds of builds are the server's advisory locks of this class, one per building name, on the
+// maintenance database.
+constexpr int kBuildHoldClass = 0x546f7276;
+
 // A name the server's statements may carry: a valid one, or a company's while it is being built.
 void checkServerName(const QString& database)
 {
@@ -142,6 +153,45 @@ QString Server::invalidNameReason(const QString& name)
 QString Server::buildingName()
 {
     return kBuildingPrefix + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+std::unique_ptr<Database> Server::holdBuilding(const QString& building) const
+{
+    if (isLocal())
+        return nullptr;
+    auto db = Database::open(maintenanceConnection());
+    db->scalar(QStringLiteral("SELECT pg_advisory_lock(?, hashtext(?))"), {kBuildHoldClass, building});
+    return db;
+}
+
+void Server::removeLeftBuilds() const
+{
+    if (isLocal())
+        return;
+    try {
+        auto db = Database::open(maintenanceConnection());
+        const QList<QSqlRecord> left = db->rows(QStringLiteral(
+                                                    "SELECT d.datname FROM pg_database d WHERE starts_with(d.datname, ?) "
+                                                    "AND NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.datname = d.datname)"),
+                                                {kBuildingPrefix});
+        for (const QSqlRecord& r : left) {
+            const QString name = r.value(0).toString();
+            if (!isBuildingName(name))
+                continue;
+            if (!db->scalar(QStringLiteral("SELECT pg_try_advisory_lock(?, hashtext(?))"), {kBuildHoldClass, name}).toBool())
+                continue; // a build in progress
+            try {
+                // Without FORCE: a database someone is connected to is refused, and stays.
+                db->execRaw(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(name)));
+            } catch (const DbError& e) {
+                if (e.kind() == DbError::Kind::ConnectionLost)
+                    return;
+            }
+            db->scalar(QStringLiteral("SELECT pg_advisory_unlock(?, hashtext(?))"), {kBuildHoldClass, name});
+        }
+    } catch (const DbError&) {
+        // The build that follows meets the same failure and says it.
+    }
 }
 
 void Server::checkNewName(const QString& database) const

@@ -3,6 +3,9 @@
 #include "platform/db/Dialect.h"
 
 #include <QStringList>
+#include <memory>
+
+class Database;
 
 // A database server the user logs in to. The server "(local)" (or an empty name) is the embedded store:
 // a folder of SQLite company files. Any other name is a PostgreSQL server at host[:port].
@@ -49,6 +52,12 @@ public:
     // The name a company is built under on a server until it is complete: one that databases() never
     // lists and no company can have, so that an interrupted build is never taken for a company.
     static QString buildingName();
+    // On a server: holds a building name at this workstation for as long as the answer lives (a build in
+    // progress), so that removeLeftBuilds() at any workstation leaves it alone. Null on the embedded store.
+    std::unique_ptr<Database> holdBuilding(const QString& building) const;
+    // Removes what builds killed midway left on a server: databases of a building name that no build holds
+    // and nobody is connected to. What cannot be removed now is left for the next time; never throws.
+    void removeLeftBuilds() const;
     // The store folder: $TORVIK_STORE_DIR, or the per-user data folder's "companies".
     static QString storeFolder();
     QString companyFile(const QString& database) const;

@@ -25,6 +25,26 @@ int timeoutOverrideMs()
     return ok && ms > 0 ? ms : 0;
 }
 
+// How long a statement waits before its path is tried, and again between tries.
+std::chrono::milliseconds probeAfter()
+{
+    const int overrideMs = timeoutOverrideMs();
+    return std::chrono::milliseconds(overrideMs ? overrideMs : 10000);
+}
+
+// How long the probe's connection may take (libpq counts whole seconds, two at least).
+int probeConnectSeconds()
+{
+    return qMax(2, int(probeAfter().count() / 1000));
+}
+
+// How long a connection to the server may take before it is given up.
+int connectSeconds()
+{
+    const int overrideMs = timeoutOverrideMs();
+    return overrideMs ? qMax(2, overrideMs / 1000) : 10;
+}
+
 QAtomicInt probeCounter;
 
 class Probe : public StatementWatch::PathProbe {
@@ -35,11 +55,7 @@ public:
     {
     }
 
-    std::chrono::milliseconds after() const override
-    {
-        const int overrideMs = timeoutOverrideMs();
-        return std::chrono::milliseconds(overrideMs ? overrideMs : 10000);
-    }
+    std::chrono::milliseconds after() const override { return probeAfter(); }
 
     bool pathIsDead() const override
     {
@@ -53,7 +69,7 @@ public:
             db.setDatabaseName(database_);
             db.setUserName(user_);
             db.setPassword(password_);
-            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(2, int(after().count() / 1000))));
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(probeConnectSeconds()));
             if (!db.open()) {
                 // No connection through the same path: the waiting one has none either. A server that
                 // refuses for another reason (too many connections) says nothing of the path.
@@ -99,13 +115,12 @@ QString connectOptions()
 {
     const int overrideMs = timeoutOverrideMs();
     const int userTimeoutMs = overrideMs ? overrideMs : 20000;
-    const int connectSeconds = overrideMs ? qMax(2, overrideMs / 1000) : 10;
     const int idleSeconds = overrideMs ? qMax(1, overrideMs / 4000) : 10;
     // No JIT compilation: the program's queries are short, and compiling a plan costs more than
     // running it (a trial balance of a large book took twice as long).
     return QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;keepalives_count=3;"
                           "tcp_user_timeout=%4;options=-cjit=off")
-        .arg(connectSeconds)
+        .arg(connectSeconds())
         .arg(idleSeconds)
         .arg(qMax(1, idleSeconds / 2))
         .arg(userTimeoutMs);
@@ -144,8 +159,11 @@ std::shared_ptr<const StatementWatch::PathProbe> probeOf(QSqlDatabase& db, qint6
 
 QString waitText(const QString& where)
 {
-    const int overrideMs = timeoutOverrideMs();
-    const int longestSeconds = (overrideMs ? overrideMs * 2 : qMax(lockTimeoutMs(), 20000) + 10000) / 1000;
+    // The longest wait: a statement that waits for a row held elsewhere until the lock's bound, or on a
+    // dead path until the probe has tried the path and cut it; then one try to connect again (the wait's
+    // statements after a try that waited in vain fail at once).
+    const int deadPathMs = int(probeAfter().count()) + probeConnectSeconds() * 1000;
+    const int longestSeconds = (qMax(lockTimeoutMs(), deadPathMs) + connectSeconds() * 1000) / 1000;
     return QStringLiteral("Waiting for the server %1. Another workstation may be holding what this work needs, or the "
                           "network may have stopped answering. The wait ends by itself within %2 seconds.")
         .arg(where)

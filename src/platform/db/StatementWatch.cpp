@@ -11,6 +11,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Statements sent within this of the last one's answer belong to the same wait: the work that sent
+// them goes on, and nobody has been told anything in between.
+constexpr std::chrono::milliseconds kBackToBack{300};
+
 struct Watch {
     ~Watch();
     std::mutex lock;
@@ -20,10 +24,20 @@ struct Watch {
     std::thread::id watched;
     std::thread thread;
     bool stopping = false;
-    // The statement in flight, if any: what it waits on and when it was sent.
+    // The statement in flight, if any: what it waits on, when it was sent, and whether it may be shown.
     const Target* target = nullptr;
     Clock::time_point since;
-    quint64 statement = 0; // counts statements, so that a new one is told from the one shown
+    bool targetShown = true;
+    quint64 statement = 0; // counts statements, so that a new one is told from the one tried
+    // The last statement that returned: when, and how long it took.
+    Clock::time_point lastEnded;
+    Clock::duration lastTook{};
+    // Touched by the main thread alone: the Unshown scopes open, the waits counted (a statement sent
+    // after a pause begins a new one), and the wait in which a connection could not be made (0: none).
+    int unshown = 0;
+    quint64 wait = 0;
+    quint64 unreachableWait = 0;
+    QString unreachable;
 };
 
 Watch& watch()
@@ -35,7 +49,6 @@ Watch& watch()
 void run()
 {
     Watch& w = watch();
-    quint64 shown = 0;
     bool showing = false;
     Clock::time_point lastTry;
     std::unique_lock<std::mutex> held(w.lock);
@@ -48,7 +61,11 @@ void run()
         w.wake.wait_for(held, std::chrono::milliseconds(100));
         if (w.stopping)
             break;
-        if (showing && (!w.target || w.statement != shown)) {
+        const Clock::time_point now = Clock::now();
+        // A wait shown lasts over the statements that follow it back to back (the path tried afresh, the
+        // work going on after a failure), so that it is one wait counted from its start; it ends once one
+        // of them answers at once or none follows.
+        if (showing && !w.target && (w.lastTook < w.after || now - w.lastEnded >= kBackToBack)) {
             showing = false;
             if (const auto ended = w.observer.ended)
                 outside(ended);
@@ -56,10 +73,8 @@ void run()
         }
         if (!w.target)
             continue;
-        const Clock::time_point now = Clock::now();
-        if (!showing && now - w.since >= w.after) {
+        if (!showing && w.targetShown && now - w.since >= w.after) {
             showing = true;
-            shown = w.statement;
             if (const auto began = w.observer.began)
                 outside([&began, text = w.target->text] { began(text); });
             continue;
@@ -130,8 +145,12 @@ Scope::Scope(const Target& target)
     std::lock_guard<std::mutex> g(w.lock);
     if (w.target) // a statement inside one (opening a connection again) is the same wait
         return;
+    const Clock::time_point now = Clock::now();
+    if (now - w.lastEnded >= kBackToBack)
+        ++w.wait;
     w.target = &target;
-    w.since = Clock::now();
+    w.since = now;
+    w.targetShown = w.unshown == 0;
     ++w.statement;
     marked_ = true;
 }
@@ -143,6 +162,48 @@ Scope::~Scope()
     Watch& w = watch();
     std::lock_guard<std::mutex> g(w.lock);
     w.target = nullptr;
+    w.lastEnded = Clock::now();
+    w.lastTook = w.lastEnded - w.since;
+}
+
+Unshown::Unshown()
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    ++w.unshown;
+}
+
+Unshown::~Unshown()
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    --w.unshown;
+}
+
+void noteUnreachable(const QString& server)
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    if (std::this_thread::get_id() != w.watched)
+        return;
+    w.unreachableWait = w.wait;
+    w.unreachable = server;
+}
+
+void newWait()
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    if (std::this_thread::get_id() == w.watched)
+        w.lastEnded = Clock::time_point();
+}
+
+bool unreachableInThisWait(const QString& server)
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    return std::this_thread::get_id() == w.watched && w.unreachableWait != 0 && w.unreachableWait == w.wait && w.unreachable == server
+           && Clock::now() - w.lastEnded < kBackToBack;
 }
 
 } // namespace StatementWatch

@@ -40,7 +40,9 @@ struct Observer {
 // functions tells nothing (waits are still ended when their path is dead).
 void observe(Observer observer, std::chrono::milliseconds after);
 
-// Marks one statement in flight.
+// Marks one statement in flight. Statements the main thread sends back to back (each within a moment of
+// the last) are one wait: its notice stays up from the first that waited long to the last of them, and
+// ends when one of them answers at once or none follows.
 class Scope {
 public:
     explicit Scope(const Target& target);
@@ -51,5 +53,22 @@ public:
 private:
     bool marked_ = false;
 };
+
+// While it lives, the main thread's statements are background work nobody asked for just now (a hold
+// renewed by a timer): a long wait of theirs is not shown (a dead path is still ended).
+class Unshown {
+public:
+    Unshown();
+    ~Unshown();
+    Unshown(const Unshown&) = delete;
+    Unshown& operator=(const Unshown&) = delete;
+};
+
+// A connection to a server (host and port) that the main thread waited for in vain: noted, so that the
+// statements of the same wait fail at once instead of waiting for it again. The next wait tries afresh.
+void noteUnreachable(const QString& server);
+bool unreachableInThisWait(const QString& server);
+// The user was told something or acted: the statements from here on are a new wait.
+void newWait();
 
 } // namespace StatementWatch

@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/db/StatementWatch.h"
+
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -184,6 +186,8 @@ public:
 
 Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
 {
+    // What the program does once the user has read it is work of its own, not more of a wait before it.
+    StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
     Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
@@ -248,6 +252,7 @@ private:
 
 Answer askModeless(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* asking)
 {
+    StatementWatch::newWait();
     Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
     if (const Handler h = handler())
         return h(m);

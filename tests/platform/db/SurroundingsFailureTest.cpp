@@ -337,6 +337,10 @@ TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItRetu
     EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within")));
 }
 
+// A read on a path that stopped answering: the probe ends it, the read tries a new connection, which
+// waits in vain too, and it fails as a lost connection. The statement that follows in the same wait fails
+// at once, without waiting for the server again; the whole is one wait, shown once from its start, and
+// the notice's promise holds for it. The next wait connects again.
 TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEndsAsALostConnection)
 {
     if (GetParam() != Backend::PostgreSQL)
@@ -351,10 +355,41 @@ TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEnds
     std::unique_ptr<Database> desk = Database::open(cs);
     EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
 
+    std::mutex m;
+    std::condition_variable changed;
+    QStringList told;
+    int ended = 0;
+    const StatementWatch::Observer observer{[&](const QString& text) {
+                                                std::lock_guard<std::mutex> g(m);
+                                                told << text;
+                                            },
+                                            [&] {
+                                                std::lock_guard<std::mutex> g(m);
+                                                ++ended;
+                                                changed.notify_all();
+                                            }};
+    StatementWatch::observe(observer, std::chrono::milliseconds(50));
     relay.hang();
     const DbError e = failureOf([&] { desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")); });
     EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
     EXPECT_TRUE(desk->isLost());
+    const int tried = relay.taken();
+    const DbError again = failureOf([&] { desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")); });
+    EXPECT_EQ(again.kind(), DbError::Kind::ConnectionLost);
+    EXPECT_TRUE(again.text().startsWith(QStringLiteral("The server 127.0.0.1:%1 cannot be reached.").arg(relay.port())))
+        << again.text().toStdString();
+    EXPECT_EQ(relay.taken(), tried) << "the server is not waited for again in the same wait";
+    {
+        std::unique_lock<std::mutex> g(m);
+        changed.wait(g, [&] { return ended > 0; });
+    }
+    StatementWatch::observe({}, std::chrono::milliseconds(50));
+    EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ended, 1);
+    // The promise covers the probe's try of the path and one try to connect again.
+    if (!told.isEmpty()) {
+        EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within 5 seconds."))) << told.first().toStdString();
+    }
 
     relay.resume();
     EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
