@@ -244,12 +244,12 @@ void PaymentWindow::refillList()
         Messages::show(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"), Messages::Icon::Information);
         TotalDue_->clear();
         TotalApplied_->clear();
-        cmdCheckNo_->setEnabled(false);
         forgetPayment();
         model_->reload();
-        return;
     }
-    cmdCheckNo_->setEnabled(true);
+    // A party that owes nothing keeps its box and its check lookup: its payments, posted ones included,
+    // are still opened by their number (to record a returned or voided check).
+    cmdCheckNo_->setEnabled(!party.isEmpty());
 }
 
 void PaymentWindow::ShowGridTotals()

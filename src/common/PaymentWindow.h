@@ -83,10 +83,11 @@ protected:
     // Fills the work table for the party; answers the rows.
     virtual int fillList(Database& db, const QString& party, const QDate& paymentDate) = 0;
     virtual bool showsPosted() const = 0;
-    // Nothing to list: the payment on screen goes, its boxes are emptied and the buttons follow.
+    // Nothing to list: the payment on screen goes, its boxes but the party's are emptied and the buttons
+    // follow.
     virtual void forgetPayment() = 0;
     // Refills the list for the party shown; with nothing to list and no posted payment on screen, says so
-    // and forgets the payment. DbError on failure.
+    // and forgets the payment, keeping the party. DbError on failure.
     void refillList();
     // Apply while its button reads Apply: the check's amount distributed over the list, oldest first
     // (after the payment is validated and the user agrees), and the button turns to Save. Answers false

@@ -9,6 +9,8 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The column whose pick list is the production's own.
@@ -48,6 +50,14 @@ InventoryDocumentForm::Kind productionKind()
     return k;
 }
 
+// The amount into the line's cell, unless the cell holds it already.
+void putProductionCost(DocumentLinesModel& lines, const QModelIndex& cell, Money value)
+{
+    const QVariant now = cell.data(RecordsetModel::ValueRole);
+    if (now.isNull() || Money::fromVariant(now) != value)
+        lines.setData(cell, value.toVariant(), Qt::EditRole);
+}
+
 } // namespace
 
 frm_INV_Production::frm_INV_Production(QWidget* parent) : InventoryDocumentForm(productionKind(), parent)
@@ -81,8 +91,18 @@ void frm_INV_Production::CalcLineTotal(int row)
     if (row < 0 || row >= lines.rowCount() || lines.isNewRow(row))
         return;
     const double qty = lines.index(row, 2).data(RecordsetModel::ValueRole).toDouble();
-    const Money total = Money::fromVariant(lines.index(row, 3).data(RecordsetModel::ValueRole)).times(qty);
-    const QModelIndex cell = lines.index(row, 4);
-    if (total.inRange() && (Money::fromVariant(cell.data(RecordsetModel::ValueRole)) != total || cell.data(RecordsetModel::ValueRole).isNull()))
-        lines.setData(cell, total.toVariant(), Qt::EditRole);
+    // An assembly with a bill of materials is posted at what its components go out at: shown so before.
+    std::optional<Inventory_Module::BuildCost> built;
+    try {
+        built = Inventory_Module::BuildCostOf(database(), lines.index(row, 0).data(RecordsetModel::ValueRole).toString(), qty);
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    } catch (const std::overflow_error&) {
+        // Too large to show; the posting refuses it with its own message.
+    }
+    if (built)
+        putProductionCost(lines, lines.index(row, 3), built->unit);
+    const Money total = built ? built->extended : Money::fromVariant(lines.index(row, 3).data(RecordsetModel::ValueRole)).times(qty);
+    if (total.inRange())
+        putProductionCost(lines, lines.index(row, 4), total);
 }

@@ -9,7 +9,8 @@ public:
     explicit frm_INV_Production(QWidget* parent = nullptr);
 
     void LookupProject(int row);
-    // "Ext. Cost" = "Prod. Cost" x "Prod Qty." of one line.
+    // "Ext. Cost" = "Prod. Cost" x "Prod Qty." of one line; for an assembly with a bill of materials
+    // both are what the posting takes: its components at their costs now.
     void CalcLineTotal(int row);
 
 protected:

@@ -282,7 +282,7 @@ void frm_AP_Cash_Payments::forgetPayment()
 {
     lblcashReceiptsTrue_->clear();
     payment_.reset();
-    clearBoxes(false);
+    clearBoxes(true);
     setButtons();
 }
 

@@ -1059,6 +1059,8 @@ void PurchaseDocumentForm::cmdConvert_Click()
         return;
     }
     gNewDocNumber = copy.number;
+    Messages::show(QStringLiteral("Receiving %1 was created from this P.O. It is in Receiving Entry now.").arg(copy.number),
+                   QStringLiteral("Convert To Receiving"), Messages::Icon::Information, Messages::Buttons::Ok);
     // The receiving is committed before the order's delete is asked, in a transaction of its own.
     if (deleteAfter)
         cmdDelete_Click();
@@ -1195,8 +1197,8 @@ void PurchaseDocumentForm::cmdPost()
     PurchasePostingWithCheck::Inputs in;
     in.kind = tr.postingKind;
     in.documentNo = currentKey().toInt();
-    // Of these windows only the receiving's and the voucher's say that the document posted.
-    in.announce = kind_.type == Type::Receiving || kind_.type == Type::Voucher;
+    // Every purchase document says that it posted: the credit memo and the RMA as the receiving and the voucher.
+    in.announce = true;
     if (kind_.type == Type::CreditMemo)
         in.postedValues.insert(QStringLiteral("AP PO Computer Check"), 1);
     in.printCheck = paid > Money() && check(QStringLiteral("ChkCompCheck"))->isChecked();

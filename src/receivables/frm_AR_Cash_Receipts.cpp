@@ -320,7 +320,7 @@ int frm_AR_Cash_Receipts::fillList(Database& db, const QString& customer, const 
 void frm_AR_Cash_Receipts::forgetPayment()
 {
     receipt_.reset();
-    clearBoxes(false);
+    clearBoxes(true);
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(false);
     cmdUndo_->setEnabled(false);

@@ -122,7 +122,8 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                QStringLiteral("Tax Freight"), K::Check, gt, 1, 2);
     f.add(tf(SalesBox::Total), QStringLiteral("Total: "), QStringLiteral("Total"), K::Money, gt, 2, 2).readOnly = true;
 
-    // Required before a save or a post, in this order; the bank account only when money is paid.
+    // Required before a save or a post, in this order; the payment's bank account and method only when
+    // money is paid with the document, on the invoice and the sales memo alike.
     const QString empty = QStringLiteral("There is an empty data in ");
     if (kind.memo) {
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
@@ -141,6 +142,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         c.required = {{cust(0), QStringLiteral("There is an empty data either in Customer ID")},
                       {ship(0), QStringLiteral("There is an empty data either in Shipping ID")},
                       {tf(SalesBox::BankAccount), empty + QStringLiteral("Bank Account")},
+                      {cb(SalesList::PaymentMethod), empty + QStringLiteral("Payment methods ")},
                       {tf(SalesBox::PurchaseOrder), empty + QStringLiteral("Purchase Order ")},
                       {cb(SalesList::ShipVia), empty + QStringLiteral(" Ship Via")},
                       {cb(kind.salesperson), empty + QStringLiteral("Salesperson")},
@@ -150,7 +152,10 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")},
                       {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}};
     }
-    c.requiredNow = [](DocumentForm& w, const QString& control) { return control != tf(SalesBox::BankAccount) || w.money(tf(SalesBox::AmountPaid)) > Money(); };
+    c.requiredNow = [](DocumentForm& w, const QString& control) {
+        return (control != tf(SalesBox::BankAccount) && control != cb(SalesList::PaymentMethod))
+               || w.money(tf(SalesBox::AmountPaid)) > Money();
+    };
     c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount),   tf(SalesBox::SalesTax),  tf(SalesBox::Freight),
                          tf(SalesBox::Total),    tf(SalesBox::BalanceDue), tf(SalesBox::AmountPaid)};
 

@@ -41,12 +41,21 @@ void frm_AR_Quote_Entry::cmdCreateOrder_Click()
                        Messages::Icon::Question, Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return;
+    const QString number = text(ControlNames::tf(SalesBox::OrderDocument));
+    bool created = false;
     try {
-        Sales_Module::CreateOrderFromQuote(database(), currentKey().toInt());
+        created = Sales_Module::CreateOrderFromQuote(database(), currentKey().toInt());
     } catch (const DbError& e) {
         Messages::show(e.text(), QStringLiteral("Error Creation"), Messages::Icon::Critical, Messages::Buttons::Ok);
         return;
     }
+    // Said what was made and where it is now; a quote another workstation converted meanwhile is said so.
+    if (created)
+        Messages::show(QStringLiteral("Sales Order %1 was created from this Sales Quote. It is in Order Entry now.").arg(number),
+                       QStringLiteral("Create Order"), Messages::Icon::Information, Messages::Buttons::Ok);
+    else
+        Messages::show(QStringLiteral("Can't Create... It is already created"), QStringLiteral("Error Creation"),
+                       Messages::Icon::Information, Messages::Buttons::Ok);
     // The order has left the quotes: the window stands on the first quote left, or starts a new one.
     if (!showType(QStringLiteral("Quote")))
         cmdAdd_Click();

@@ -467,6 +467,35 @@ TEST_P(InventoryWindowsTest, ProductionBuildsFromTheAssemblyList)
     EXPECT_EQ(h.value(2).toInt(), 1);
 }
 
+// An assembly never bought has no cost of its own: its line shows what its components go out at, the
+// cost the posting takes, from the pick on.
+TEST_P(InventoryWindowsTest, ProductionShowsTheCostItWillPost)
+{
+    addItem(QStringLiteral("NUT"), 20, usd(1.25));
+    addItem(QStringLiteral("KIT"), 0, usd(0), QStringLiteral("Assembly"));
+    addContent(QStringLiteral("KIT"), QStringLiteral("BOLT"), 2);
+    addContent(QStringLiteral("KIT"), QStringLiteral("NUT"), 3);
+    open<frm_INV_Production>(QStringLiteral("Inventory Production"));
+    setText("txtFields(5)", QStringLiteral("Three kits"));
+    click(button("cmdAdd"));
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    pickItem(QStringLiteral("KIT"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("$7.75")) << "two bolts at $2.00 and three nuts at $1.25";
+    ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QStringLiteral("3")));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("$7.75"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("$23.25"));
+    EXPECT_EQ(text("txtFields(8)"), QStringLiteral("$23.25"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    EXPECT_EQ(stock(QStringLiteral("KIT")).average, usd(7.75));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("$7.75"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("$23.25"));
+}
+
 TEST_P(InventoryWindowsTest, FinderListsTheCallersKind)
 {
     addAdjustment(QStringLiteral("Increase"), false, QDate::currentDate(), QStringLiteral("A1"));

@@ -105,6 +105,17 @@ protected:
         click(form_, QStringLiteral("cmdPost"));
     }
 
+    // Void, answered Yes, of the posted check on screen.
+    void voidPosted()
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::None,
+                      Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted. The Payment is voided"), QStringLiteral("Congratulation"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdVoid"));
+    }
+
     QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
     // The grid as "reference applied balance" lines, in its order.
     QStringList gridRows()
@@ -189,14 +200,7 @@ TEST_P(CashPaymentsWindowTest, ACheckPayingThreeDocumentsIsAppliedPostedPrintedA
     EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))
         << "a posted payment lists what it paid";
 
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Are you sure you want to void this payment?"), QStringLiteral("Confirmation"), Messages::Icon::None,
-                      Messages::Buttons::YesNo, Messages::Answer::Yes);
-        script.expect(QStringLiteral("Transaction Posted. The Payment is voided"), QStringLiteral("Congratulation"), Messages::Icon::Information,
-                      Messages::Buttons::Ok);
-        click(form_, QStringLiteral("cmdVoid"));
-    }
+    voidPosted();
     EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdVoid")));
     // The void check still lists what it had paid; the documents' Amount Paid and Balance are what they
@@ -439,6 +443,29 @@ TEST_P(CashPaymentsWindowTest, ACheckRefusedBecauseAnotherDeskPaidItsDocumentsSa
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QString::number(saved));
     EXPECT_TRUE(enabled(QStringLiteral("cmdVoid")));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
+}
+
+// A vendor who owes nothing is kept when chosen from the lookup: its posted check is opened by its number
+// and voided.
+TEST_P(CashPaymentsWindowTest, APostedCheckOfAVendorOwedNothingIsOpenedByItsNumberAndVoided)
+{
+    addPayment(QStringLiteral("7001"), 596);
+    ASSERT_TRUE(pay(QStringLiteral("7001"), {{v1, {}, usd(196), usd(4)}, {v2, {}, usd(300), {}}, {v3, {}, usd(100), {}}}));
+    open();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        chooseVendor(QStringLiteral("V100"));
+    }
+    EXPECT_TRUE(enabled(QStringLiteral("cmdCheckNo")));
+    enterCheckNo(QStringLiteral("7001"));
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(9)")));
+    EXPECT_EQ(grid()->model()->rowCount(), 3) << "the check lists what it paid";
+    ASSERT_TRUE(enabled(QStringLiteral("cmdVoid")));
+    voidPosted();
+    EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
+    EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
 }
 
 TORVIK_ON_EVERY_BACKEND(CashPaymentsWindowTest);

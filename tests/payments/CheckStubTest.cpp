@@ -2,6 +2,7 @@
 
 #include "companydata/Primary_Function.h"
 #include "purchasing/engine/VendorCheck.h"
+#include "support/ShippedReports.h"
 
 using Purchasing_Module::Application;
 
@@ -105,6 +106,34 @@ TEST_P(CheckStubTest, TheReportTableHoldsEveryCheckOfARunWithItsAmountInWords)
         EXPECT_EQ(r.value(1).toString(), Primary_Function::AmountInWords(Money::fromVariant(r.value(0))));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptReceivingEntryCheck] WHERE [Check Number] = '3003'")).toInt(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptReceivingEntryCheck]")).toInt(), 13 + 14);
+}
+
+// A check run prints a page a check, and the viewer lists each check by its number, in the order of the
+// numbers (999 before 1000); a link goes to its check's number on the page. Numbers not written in
+// plain digits are listed as they are written.
+TEST_P(CheckStubTest, TheChecksOfARunArePagesOfTheirOwnListedByTheirNumbers)
+{
+    addVendor(QStringLiteral("V200"));
+    const QList<QStringList> runs{{QStringLiteral("1000"), QStringLiteral("999")}, {QStringLiteral("M-5"), QStringLiteral("1001")}};
+    const QList<QStringList> listed{{QStringLiteral("999"), QStringLiteral("1000")}, {QStringLiteral("1001"), QStringLiteral("M-5")}};
+    for (int i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].join(QLatin1Char(' ')).toStdString());
+        VendorCheck::ClearCheckWork(db());
+        checkPaying(runs[i][0], 2);
+        checkPaying(runs[i][1], 1, QStringLiteral("V200"));
+        ASSERT_TRUE(print(runs[i][0], false));
+        ASSERT_TRUE(print(runs[i][1], false, QStringLiteral("V200")));
+        VendorCheck::BuildCheckReportTable(db());
+        QStringList navigation;
+        const QString page = ShippedReports::expand(db(), VendorCheck::kReport, {{}, {}, false, &navigation});
+        EXPECT_EQ(navigation, listed[i]);
+        EXPECT_EQ(page.count(QStringLiteral("page-break-after: always")), 2) << "a page a check";
+        for (const QString& number : listed[i])
+            EXPECT_TRUE(page.contains(QStringLiteral("<a name=\"%1\">%1</a>").arg(number))) << number.toStdString();
+        // The first check's page is V100's, the second V200's.
+        const qsizetype second = page.indexOf(QStringLiteral("page-break-after"), page.indexOf(QStringLiteral("page-break-after")) + 1);
+        EXPECT_EQ(page.left(second).contains(QStringLiteral("Vendor V200")), listed[i][0] == runs[i][1]);
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(CheckStubTest);

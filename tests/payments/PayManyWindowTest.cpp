@@ -31,7 +31,11 @@ protected:
     void SetUp() override
     {
         PayManyTest::SetUp();
-        frm_AP_Pay_Many_Vendors::setReportRunner([this](const QString& file) { pages << ShippedReports::expand(db(), file); });
+        frm_AP_Pay_Many_Vendors::setReportRunner([this](const QString& file) {
+            QStringList listed;
+            pages << ShippedReports::expand(db(), file, {{}, {}, false, &listed});
+            navigation << listed;
+        });
     }
     void addDocuments()
     {
@@ -84,6 +88,7 @@ protected:
 
     QPointer<frm_AP_Pay_Many_Vendors> form_;
     QStringList pages;
+    QList<QStringList> navigation; // the viewer's list of each page
     int a = 0, b = 0, c = 0;
 };
 
@@ -153,10 +158,12 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
         script.expect(QStringLiteral("Transaction Posted!"), QString());
         click(form_, QStringLiteral("cmdPost"));
     }
-    // One page of checks, both checks on it.
+    // One report of checks, both checks in it, a page each, listed by their numbers.
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Acme Tools")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Vendor V100")));
+    EXPECT_EQ(pages[0].count(QStringLiteral("page-break-after: always")), 2);
+    EXPECT_EQ(navigation.value(0), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
     EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0"}));
     EXPECT_EQ(document(c), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1003"));

@@ -84,8 +84,9 @@ TEST_P(CreditRmaEntryTest, ACreditMemoPostsAsAnOpenCreditAndTakesTheVendorsNumbe
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$80.00"));
 
     {
-        // The credit memo window says nothing when it posted.
+        // The credit memo says that it posted, as every other purchase document does.
         MessageScript script;
+        script.expect(QStringLiteral("Transaction Posted."), QString());
         click(button("cmdPost"));
         script.verify();
     }
@@ -154,6 +155,7 @@ TEST_P(CreditRmaEntryTest, AnRmaWithAPartialRefundByCheckPostsAndBothRecordsTake
     MessageScript script;
     script.expect(QStringLiteral("Make sure a check is in the printer and press OK."), QStringLiteral("Printing Check"), Messages::Answer::Ok);
     script.expect(QStringLiteral("Did the check print correctly?"), QStringLiteral("Confirmation"), Messages::Answer::Yes);
+    script.expect(QStringLiteral("Transaction Posted."), QString());
     click(button("cmdPost"));
     script.verify();
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
@@ -177,7 +179,7 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
     db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = 5 WHERE [INV ITEM Id] = 'A'"));
     product = item(QStringLiteral("A"), usd(10));
     openEmpty<frm_AP_RMA_Entry>(QStringLiteral("RMA Entry"));
-    MessageScript script; // the save and the post ask nothing
+    MessageScript script; // the save and the post ask nothing, and the post says it posted
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(2)"), QStringLiteral("UPS")));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(5)"), QStringLiteral("Net 10")));
     ASSERT_TRUE(UiDriver::selectCombo(form.get(), QStringLiteral("cbPurchase(3)"), QStringLiteral("Company Check")));
@@ -194,7 +196,9 @@ TEST_P(CreditRmaEntryTest, AnRmaTakenAsCreditAsksForNoCheck)
     ASSERT_EQ(text("txtFields(34)"), QString());
     ASSERT_EQ(text("txtFields(31)"), QString());
 
-    click(button("cmdPost")); // a return posts without a word
+    script.expect(QStringLiteral("Transaction Posted."), QString());
+    click(button("cmdPost"));
+    script.verify();
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
     EXPECT_EQ(checkNumbers(), QStringList{QStringLiteral("RMA VR-9")});
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [AP PAY UnApplied Amount] FROM [AP Payment Header]"))), usd(20));

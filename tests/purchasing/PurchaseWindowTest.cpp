@@ -121,10 +121,12 @@ TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)
     ShippedReports::expectShows(page, {QStringLiteral("Supplies Co Remit"), QStringLiteral("$532.08"), QStringLiteral("Item B")});
 
     // No to the delete: the order stays beside its receiving.
+    const QString number = text("txtFields(12)") + QStringLiteral("-1");
     script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                   Messages::Answer::No);
+    script.expect(QStringLiteral("Receiving %1 was created from this P.O. It is in Receiving Entry now.").arg(number),
+                  QStringLiteral("Convert To Receiving"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdConvert"));
-    const QString number = text("txtFields(12)") + QStringLiteral("-1");
     EXPECT_EQ(gNewDocNumber, number);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving' AND [AP PO Ext Document No] = ?"), {number}), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 5);
@@ -141,6 +143,8 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
     MessageScript script;
     script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                   Messages::Answer::Yes);
+    script.expect(QStringLiteral("Receiving 500-1 was created from this P.O. It is in Receiving Entry now."),
+                  QStringLiteral("Convert To Receiving"));
     script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::No);
     click(button("cmdConvert"));
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 1);
@@ -148,6 +152,8 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
 
     script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                   Messages::Answer::Yes);
+    script.expect(QStringLiteral("Receiving 500-2 was created from this P.O. It is in Receiving Entry now."),
+                  QStringLiteral("Convert To Receiving"));
     script.expect(QStringLiteral("Are you sure that you want delete current ?"), QString(), Messages::Answer::Yes);
     click(button("cmdConvert"));
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 0);

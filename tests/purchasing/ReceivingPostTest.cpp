@@ -94,6 +94,8 @@ TEST_P(ReceivingPostTest, AnOrderReceivedInPartIsReceivedAgainWithWhatItStillAwa
     ASSERT_TRUE(form->moveToKey(order));
     script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                   Messages::Answer::No);
+    script.expect(QStringLiteral("Receiving 300-2 was created from this P.O. It is in Receiving Entry now."),
+                  QStringLiteral("Convert To Receiving"));
     click(button("cmdConvert"));
     script.verify();
     ASSERT_EQ(gNewDocNumber, QStringLiteral("300-2"));

@@ -60,6 +60,16 @@ protected:
         leave(form_, QStringLiteral("txtFields(4)"));
     }
 
+    // NSF, answered Yes, of the posted receipt on screen.
+    void markNSF()
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Mark this payment NSF?"), QStringLiteral("NSF"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                      Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction marked NSF."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdNSF"));
+    }
+
     QTableView* grid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
     int rowOf(const QString& reference)
     {
@@ -255,13 +265,7 @@ TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 5), QStringLiteral("$88.00"));
     EXPECT_EQ(cell(QStringLiteral("INV-2"), 3), QStringLiteral("$100.00")) << "paid before this receipt";
 
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("Mark this payment NSF?"), QStringLiteral("NSF"), Messages::Icon::Question,
-                      Messages::Buttons::YesNo, Messages::Answer::Yes);
-        script.expect(QStringLiteral("Transaction marked NSF."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
-        click(form_, QStringLiteral("cmdNSF"));
-    }
+    markNSF();
     EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
     EXPECT_FALSE(enabled(QStringLiteral("cmdNSF")));
     // Its documents show what they have paid now that the receipt gave its amounts back.
@@ -755,6 +759,50 @@ TEST_P(CashReceiptsWindowTest, ACutConnectionLosesNothingOfTheReceiptOrItsList)
         EXPECT_FALSE(CashReceipts::Read(db(), form_->receipt()->id)->posted);
         postTheExample();
     }
+}
+
+// A customer who owes nothing is kept when chosen: its posted receipt is opened by its number, from the
+// box or the check lookup, and returned NSF.
+TEST_P(CashReceiptsWindowTest, APostedReceiptOfACustomerOwingNothingIsOpenedByItsNumberAndReturnedNSF)
+{
+    Receipt paid = receiptOf("C200", "8000", usd(300));
+    CashReceipts::Save(db(), paid);
+    CashReceipts::RebuildTable(db(), paid.customerId, paid, paid.date);
+    for (const ReceiptWorkRow& w : CashReceipts::Rows(db()))
+        ASSERT_EQ(CashReceipts::EditRow(db(), w.rowId, CashReceipts::Column::Applied, usd(300), paid.amount), QString());
+    ASSERT_TRUE(Receipt_Module::PostReceipt(db(), paid.id));
+    ASSERT_EQ(doc(inv3), (Doc{usd(300), Money()}));
+
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "check lookup" : "typed");
+        open();
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("No Transaction on this company."), QStringLiteral("Information"), Messages::Icon::Information,
+                          Messages::Buttons::Ok);
+            chooseCustomer(QStringLiteral("C200"));
+        }
+        ASSERT_TRUE(enabled(QStringLiteral("cmdCheckNo")));
+        if (picked) {
+            PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("8000")); });
+            click(form_, QStringLiteral("cmdCheckNo"));
+        } else {
+            typeInto(form_, QStringLiteral("txtFields(5)"), QStringLiteral("8000"), Typing::Replace);
+            leave(form_, QStringLiteral("txtFields(5)"));
+        }
+        ASSERT_TRUE(form_->receipt().has_value());
+        EXPECT_EQ(form_->receipt()->id, paid.id);
+        EXPECT_TRUE(shown(QStringLiteral("lblPosted")));
+        EXPECT_EQ(cell(QStringLiteral("INV-3"), 6), QStringLiteral("$300.00")) << "the receipt lists what it paid";
+        EXPECT_TRUE(enabled(QStringLiteral("cmdNSF")));
+        if (!picked) {
+            form_->close();
+            processDeferredDeletes();
+        }
+    }
+    markNSF();
+    EXPECT_TRUE(shown(QStringLiteral("lblNSF")));
+    EXPECT_EQ(doc(inv3), (Doc{Money(), usd(300)}));
 }
 
 TORVIK_ON_EVERY_BACKEND(CashReceiptsWindowTest);

@@ -748,6 +748,47 @@ TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
               usd(15));
 }
 
+// The payment method belongs to a payment: with nothing paid the invoice and the sales memo alike are
+// saved without one, and with money paid both ask for it.
+TEST_P(SalesWindowTest, OnlyAPaidInvoiceOrMemoNeedsAPaymentMethod)
+{
+    struct Case {
+        const char* window;
+        QString emptyNotice;
+        std::function<void()> open;
+    };
+    const QList<Case> cases{{"invoice", QStringLiteral("Sales Entry is empty. Creating new Sales Entry."),
+                             [this] { open<frm_AR_Sales_Entry>(); }},
+                            {"sales memo", QStringLiteral("Sales Memo is empty. Creating new Sales Memo."),
+                             [this] { open<frm_AR_Sales_Memo_Entry>(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        {
+            MessageScript script;
+            script.expect(c.emptyNotice, QStringLiteral("Information"));
+            c.open();
+        }
+        fillNewInvoice();
+        form->combo(QStringLiteral("cbPurchase(16)"))->setEditText(QString());
+        {
+            MessageScript quiet;
+            click(button("cmdAdd"));
+        }
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Payment Method")).toString(), QString());
+
+        setText("txtFields(36)", QStringLiteral("50"));
+        setText("txtFields(35)", QStringLiteral("1010"));
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("There is an empty data in Payment methods "), QStringLiteral("Empty Data"));
+            EXPECT_FALSE(form->CheckEmptyFields());
+        }
+        UiDriver::closeWindow(form);
+        db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
+    }
+}
+
 TEST_P(SalesWindowTest, SizeButtonSwitchesBetweenTheSmallAndTheLargeWindow)
 {
     addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));

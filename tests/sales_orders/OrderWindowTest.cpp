@@ -117,6 +117,8 @@ TEST_P(OrderWindowTest, QuoteToOrderToInvoicesAndBackorder)
     // Create Order: the quote becomes the order in place; the quote window, left without quotes, adds one.
     script.expect(QStringLiteral("Are you sure you want to create an Order from this Sales Quote?"), QStringLiteral("Create Order"),
                   Messages::Answer::Yes);
+    script.expect(QStringLiteral("Sales Order %1 was created from this Sales Quote. It is in Order Entry now.").arg(number),
+                  QStringLiteral("Create Order"), Messages::Icon::Information, Messages::Buttons::Ok);
     click(button("cmdCreateOrder"));
     script.verify();
     EXPECT_EQ(form->state(), DocumentForm::State::Adding);

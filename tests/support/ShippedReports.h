@@ -6,6 +6,7 @@
 #include "reports/clsReport.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
@@ -16,6 +17,7 @@ struct Run {
     std::optional<QDate> today; // the report's today; the clock's when not given
     QString docNumber;          // the document a document template prints
     bool noPrompts = false;     // a template that asks for a value fails the test
+    QStringList* navigation = nullptr; // when given: the viewer's list, the text of each link in order
 };
 
 // The page of the shipped template Reports/<file>. A template that is not shipped or does not expand
@@ -41,6 +43,12 @@ inline QString expand(Database& db, const QString& file, const Run& run = {})
         });
     report.Parse();
     EXPECT_FALSE(report.parseFailed()) << file.toStdString();
+    if (run.navigation) {
+        run.navigation->clear();
+        static const QRegularExpression link(QStringLiteral("<a href=\"main\\.htm#[^\"]*\" target=\"main\">([^<]*)</a>"));
+        for (const QRegularExpressionMatch& m : link.globalMatch(report.leftHtml()))
+            *run.navigation << m.captured(1);
+    }
     return report.mainHtml();
 }
 

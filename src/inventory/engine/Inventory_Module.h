@@ -51,6 +51,17 @@ PostingOutcome PostAdjustment(int documentNo);
 PostingOutcome PostProduction2(Database& db, int documentNo);
 PostingOutcome PostProduction2(int documentNo);
 
+// What a production line of n of the assembly is posted at: with a bill of materials, what its
+// components go out at now (at their average costs, the bill flattened afresh), the unit cost one
+// assembly's share (one assembly's worth while n is 0); nothing without one, the line's own cost standing.
+// A component not in the item list adds nothing (the posting refuses it). std::overflow_error when an
+// amount does not fit.
+struct BuildCost {
+    Money unit;
+    Money extended;
+};
+std::optional<BuildCost> BuildCostOf(Database& db, const QString& assemblyId, double n);
+
 // The postings' fault point, reached before each write with its number.
 inline const QString kPostingFaultPoint = QStringLiteral("inventory posting");
 

@@ -11,6 +11,7 @@
 #include "posting/DocumentPosting.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
+#include "posting/StockCosting.h"
 #include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
@@ -41,6 +42,12 @@ QString notFound(int documentNo)
 QString missingItem(const QString& id)
 {
     return QStringLiteral("The item \"%1\" of this production is not in the item list.").arg(id.trimmed());
+}
+
+// A build's unit cost from what its components went out at: one assembly's share when any are built.
+Money unitOfBuild(Money extended, double n, Money otherwise)
+{
+    return n > 0 ? InventoryCosting::dividedBy(extended, n) : otherwise;
 }
 
 // The ledger entry that moves the stock's value between inventory accounts, dated `date`; nothing
@@ -113,8 +120,7 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
         Money extended = line.isNull(3) ? cost.times(n) : Money::fromStored(line.value(3));
         if (!used.isEmpty()) {
             extended = components;
-            if (n > 0)
-                cost = InventoryCosting::dividedBy(extended, n);
+            cost = unitOfBuild(extended, n, cost);
         }
         const Money average = InventoryCosting::averageAfterBuild(assembly->onHand, assembly->average, n, extended, cost);
         Money last = assembly->last;
@@ -143,6 +149,27 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
 }
 
 } // namespace
+
+std::optional<BuildCost> BuildCostOf(Database& db, const QString& assemblyId, double n)
+{
+    const QList<KitRow> kit = assemblyId.trimmed().isEmpty() ? QList<KitRow>() : FlattenAssembly(db, assemblyId);
+    if (kit.isEmpty())
+        return std::nullopt;
+    // Nothing built yet: what one assembly takes.
+    const double built = n > 0 ? n : 1.0;
+    Money components;
+    for (const KitRow& k : kit) {
+        if (!k.listed)
+            continue;
+        const Money average = Money::fromStored(
+            db.scalar(QStringLiteral("SELECT [INV ITEM Average Cost] FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+                      {k.component}));
+        components = StockCosting::checkedSum(components, average.times(built * k.quantity));
+    }
+    if (n > 0)
+        return BuildCost{unitOfBuild(components, n, {}), components};
+    return BuildCost{components, Money()};
+}
 
 PostingOutcome PostProduction2(Database& db, int documentNo)
 {

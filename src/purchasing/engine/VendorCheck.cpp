@@ -152,10 +152,23 @@ bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumbe
 void BuildCheckReport(Database& db)
 {
     db.dropTempTable(kReportTable);
-    db.exec(QStringLiteral(
-                "CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice] "
-                "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
-                .arg(workstation())); // the workstation name is the program's own uuid
+    // The check a line prints on, by which the viewer lists the checks: its number, held as a number when
+    // every check of the run has one in plain digits (so that 999 comes before 1000), else as written.
+    bool plainNumbers = true;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT DISTINCT [Check Number] FROM [Print Check Work] WHERE [Workstation] = ?"), {workstation()})) {
+        const QString written = r.value(0).toString();
+        bool ok = false;
+        const qlonglong number = written.toLongLong(&ok);
+        plainNumbers = plainNumbers && ok && number >= 0 && QString::number(number) == written;
+    }
+    const QString checkGroup = plainNumbers ? QStringLiteral("CAST(w.[Check Number] AS BIGINT)")
+                                            : QStringLiteral("COALESCE(w.[Check Number], '')");
+    db.exec(
+        QStringLiteral(
+            "CREATE TEMP TABLE [rptReceivingEntryCheck] AS SELECT w.*, v.*, CAST('' AS VARCHAR(255)) AS [TextPrice], %2 AS [Check Group] "
+            "FROM [Print Check Work] w JOIN [AP Vendor] v ON LOWER(v.[AP VEN ID]) = LOWER(w.[Vendor ID]) WHERE w.[Workstation] = '%1'")
+            .arg(workstation(), checkGroup)); // the workstation name is the program's own uuid
     // Each line carries its own check's amount; a check run's table holds many checks, so the words of
     // every amount go in with one statement (a part of the amounts each), not one pass over the table each.
     constexpr qsizetype kPerStatement = 200;

@@ -57,7 +57,9 @@ bool PrintCheck(Database& db, const QString& vendorId, const QString& checkNumbe
                 bool emptyFirst);
 
 // (Re)makes the report table, private to this connection: every stub line of this workstation whose
-// payee is in [AP Vendor], with the payee's columns and TextPrice, the line's check amount in words.
+// payee is in [AP Vendor], with the payee's columns, TextPrice, the line's check amount in words, and
+// [Check Group], the check's number (a number when every check number of the run is plain digits), by
+// which the report makes a page a check and the viewer lists them.
 void BuildCheckReport(Database& db);
 inline void BuildCheckReportTable(Database& db)
 {
