@@ -480,6 +480,37 @@ TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
     EXPECT_EQ(form->document()->lines().recordCount(), 1);
 }
 
+// Another workstation changes an invoice this window shows: Post (and Update, and Refresh) says so in
+// words, drops what was typed here and shows the invoice as stored; the next save goes through.
+TEST_P(SalesWindowTest, AnInvoiceChangedAtAnotherWorkstationIsSaidAndShownAsStored)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("K1"));
+    addLine(doc, QStringLiteral("WIDGET"), 50, false);
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    auto other = company_->openSecondConnection();
+    const char* buttons[] = {"cmdPostInvoice", "cmdRefresh"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        setText("txtFields(32)", QStringLiteral("Typed here"));
+        other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Description] = ? WHERE [AR SALE Document #] = ?"),
+                    {QStringLiteral("Changed at ") + QLatin1String(name), doc});
+        script.expect(DocumentForm::kChangedElsewhere, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        click(button(name));
+        QCoreApplication::processEvents();
+        script.verify();
+        EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(text("txtFields(32)"), QStringLiteral("Changed at ") + QLatin1String(name));
+        EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Changed at ") + QLatin1String(name));
+    }
+    // Read as stored, the invoice saves again.
+    setText("txtFields(32)", QStringLiteral("Saved here"));
+    click(button("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Saved here"));
+}
+
 // A document date typed in sets the due date from the terms, as the calendar button does: on a new
 // invoice and on stored invoices and sales memos. Passing through the box, or leaving half a date in it,
 // changes nothing.
