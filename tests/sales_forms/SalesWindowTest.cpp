@@ -16,25 +16,25 @@
 #include "support/UiDriver.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QTimer>
-#include <QMdiSubWindow>
-#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QHeaderView>
 #include <QSqlRecord>
 #include <QTableView>
-#include <gtest/gtest.h>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using UiDriver::click;
 using UiDriver::textOf;
@@ -509,6 +509,56 @@ TEST_P(SalesWindowTest, AnInvoiceChangedAtAnotherWorkstationIsSaidAndShownAsStor
     click(button("cmdUpdate"));
     script.verify();
     EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Saved here"));
+}
+
+// Two desks post $100 invoices to a customer with a $150 limit at once: the other desk's posting lands
+// while this one's confirmation waits. The posting tests the limit again on the balance it finds and
+// refuses in words; the next Post asks the question with the balance as it is now.
+TEST_P(SalesWindowTest, ACreditLimitPassedByAnotherDesksPostingMeanwhileIsRefusedAndAskedNextTime)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("L1"));
+    addLine(doc, QStringLiteral("WIDGET"), 100, false);
+    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
+                             "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
+                             "[AR SALE PO ID] = 'L1', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?"),
+              {QVariant::fromValue(usd(100)), QVariant::fromValue(usd(100)), QVariant::fromValue(usd(100)), QDate::currentDate(),
+               QDate::currentDate()});
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = 0"),
+              {QVariant::fromValue(usd(150))});
+    {
+        MessageScript script;
+        open<frm_AR_Sales_Entry>();
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    auto other = company_->openSecondConnection();
+    const QString confirm = QStringLiteral("Are you sure you want to Post this Invoice?");
+    QStringList shown;
+    bool postedThere = false;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        // The other desk's $100 invoice posts to the customer while this desk is asked.
+        if (m.text == confirm && !std::exchange(postedThere, true))
+            other->exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1] + ?"),
+                        {QVariant::fromValue(usd(100))});
+        return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+    });
+    click(button("cmdPostInvoice"));
+    const QStringList first = std::exchange(shown, {});
+    click(button("cmdPostInvoice"));
+    Messages::setHandler(previous);
+
+    EXPECT_EQ(first,
+              (QStringList{confirm,
+                           QStringLiteral("The customer's balance was changed at another workstation since the credit limit was tested: "
+                                          "with this document it comes to $200.00, over the credit limit of $150.00. Post again to be "
+                                          "asked with the balance as it is now."),
+                           QStringLiteral("Transaction NOT Posted.")}));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("New balance will exceed customers credit limit!"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Previous Balance : $100.00"))) << shown[0].toStdString();
+    EXPECT_EQ(shown.mid(1), (QStringList{confirm, QStringLiteral("Transaction Posted.")}));
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
 }
 
 // A document date typed in sets the due date from the terms, as the calendar button does: on a new
