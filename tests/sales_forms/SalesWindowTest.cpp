@@ -81,6 +81,20 @@ protected:
         ASSERT_TRUE(lines()->setData(lines()->index(0, 2), QString::number(qty)));
     }
 
+    // A stored invoice of one untaxed widget line of `total`, its totals stored and every field Post asks for filled.
+    int addReadyInvoice(const QString& number, int total)
+    {
+        const int doc = addDocument(QStringLiteral("Invoice"), number);
+        addLine(doc, QStringLiteral("WIDGET"), total, false);
+        const QVariant amount = QVariant::fromValue(usd(total));
+        db().exec(QStringLiteral(
+                      "UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
+                      "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
+                      "[AR SALE PO ID] = ?, [AR SALE Due Date] = ?, [AR SALE Ship Date] = ? WHERE [AR SALE Document #] = ?"),
+                  {amount, amount, amount, number, QDate::currentDate(), QDate::currentDate(), doc});
+        return doc;
+    }
+
     std::unique_ptr<SalesDocumentForm> form;
 };
 
@@ -448,13 +462,7 @@ TEST_P(SalesWindowTest, PostedInvoiceCannotChangeThroughTheRepository)
 
 TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
 {
-    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("H1"));
-    addLine(doc, QStringLiteral("WIDGET"), 50, false);
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
-                             "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
-                             "[AR SALE PO ID] = 'H1', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?"),
-              {QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)),
-               QDate::currentDate(), QDate::currentDate()});
+    const int doc = addReadyInvoice(QStringLiteral("H1"), 50);
     MessageScript script;
     open<frm_AR_Sales_Entry>();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
@@ -516,13 +524,7 @@ TEST_P(SalesWindowTest, AnInvoiceChangedAtAnotherWorkstationIsSaidAndShownAsStor
 // refuses in words; the next Post asks the question with the balance as it is now.
 TEST_P(SalesWindowTest, ACreditLimitPassedByAnotherDesksPostingMeanwhileIsRefusedAndAskedNextTime)
 {
-    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("L1"));
-    addLine(doc, QStringLiteral("WIDGET"), 100, false);
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
-                             "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
-                             "[AR SALE PO ID] = 'L1', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?"),
-              {QVariant::fromValue(usd(100)), QVariant::fromValue(usd(100)), QVariant::fromValue(usd(100)), QDate::currentDate(),
-               QDate::currentDate()});
+    const int doc = addReadyInvoice(QStringLiteral("L1"), 100);
     db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = 0"),
               {QVariant::fromValue(usd(150))});
     {
