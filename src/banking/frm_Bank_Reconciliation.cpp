@@ -270,6 +270,7 @@ void frm_Bank_Reconciliation::build()
     }
     for (int i : {4, 5})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { dateLeft(i); });
+    connect(box(1), &QLineEdit::editingFinished, this, [this] { bankLeft(); });
     resize(1100, 700);
 }
 
@@ -425,6 +426,18 @@ void frm_Bank_Reconciliation::dateLeft(int index)
     RefreshWorksheet();
 }
 
+void frm_Bank_Reconciliation::bankLeft()
+{
+    if (showing_ || !box(1)->isModified())
+        return;
+    box(1)->setModified(false);
+    if (box(1)->text().trimmed() == ws_.header().bank.trimmed())
+        return;
+    LoadWorksheet();
+    // What was printed was of the other bank.
+    setPostEnabled(false);
+}
+
 void frm_Bank_Reconciliation::cmdBankAcct_Click()
 {
     for (const auto& [i, b] : txtFields_)
@@ -432,6 +445,7 @@ void frm_Bank_Reconciliation::cmdBankAcct_Click()
     frm_LookupBankAccount::lookup(this, 41);
     box(1)->setFocus();
     LoadWorksheet();
+    setPostEnabled(false);
 }
 
 void frm_Bank_Reconciliation::cmdbankAcctEarned_Click()
@@ -496,11 +510,14 @@ void frm_Bank_Reconciliation::cmdPrint_Click()
         reportRunner()(kReport);
     else
         Reports::RunReport(kReport, false);
+    printed_ = ws_;
     setPostEnabled(true);
 }
 
 void frm_Bank_Reconciliation::setPostEnabled(bool enabled)
 {
+    if (!enabled)
+        printed_ = BankRecWorksheet();
     cmdPost_->setEnabled(enabled);
     lblPostHint_->setVisible(!enabled);
 }
@@ -509,7 +526,11 @@ void frm_Bank_Reconciliation::cmdPost_Click()
 {
     readHeader();
     CalcRecTotals();
-    if (const std::optional<Notice> why = BankRec_Module::Refusal(ws_)) {
+    if (std::optional<Notice> why = BankRec_Module::Refusal(ws_)) {
+        // A list read again since it was printed (the window came back to the front) may have lost an
+        // item another workstation voided: the refusal says so.
+        if (const QStringList changed = printed_.loaded() ? ws_.ChangesSince(printed_) : QStringList(); !changed.isEmpty())
+            why->text += QStringLiteral("\r\r") + BankRec_Module::ItemsChangedText(changed);
         NoticeBox::show(*why);
         return;
     }

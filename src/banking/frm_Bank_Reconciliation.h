@@ -75,8 +75,12 @@ private:
     void showList();
     void amountLeft(int index);
     void dateLeft(int index);
+    // A bank account typed over the one shown: its own list and figures, as the bank's pick does.
+    void bankLeft();
 
     BankRecWorksheet ws_;
+    // The worksheet as it was printed: what Post was enabled for.
+    BankRecWorksheet printed_;
     QHash<QString, QString> chart_;
     bool debitShown_ = false;
     bool showing_ = false; // the boxes are being filled, not typed into

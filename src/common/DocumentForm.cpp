@@ -1090,6 +1090,22 @@ void DocumentForm::showAsStored()
     readAgain(false);
 }
 
+void DocumentForm::showChangedAsStored(const QString& title, Messages::Icon icon)
+{
+    Messages::show(kChangedElsewhere, title, icon, Messages::Buttons::Ok);
+    // What was typed would meet the other workstation's change again at every save: it is dropped.
+    adding_ = false;
+    editing_ = false;
+    cmdAdd->setText(QStringLiteral("&Add"));
+    SetButtons(true);
+    try {
+        doc_->cancel();
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    readAgain(false);
+}
+
 bool DocumentForm::showPostedElsewhere()
 {
     if (adding_ || !postedElsewhere())
@@ -1366,6 +1382,12 @@ bool DocumentForm::storeShowing(const QString& title, Messages::Icon icon)
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::ReadOnly && postedElsewhereLater(title, icon))
             return false;
+        if (e.kind() == DbError::Kind::Conflict) {
+            // Read again once the edit that met the change has ended (a grid cell may still be closing).
+            QMetaObject::invokeMethod(
+                this, [this, title, icon] { showChangedAsStored(title, icon); }, Qt::QueuedConnection);
+            return false;
+        }
         if (!keepLineFailure(e.text()))
             Messages::show(e.text(), title, icon, Messages::Buttons::Ok);
         return false;
@@ -1518,6 +1540,7 @@ void DocumentForm::readAgain(bool storeFirst)
     BusyCursor busy;
     binding_ = true;
     bool postedMeanwhile = false;
+    bool changedMeanwhile = false;
     try {
         if (storeFirst)
             doc_->saveAndRebind();
@@ -1526,13 +1549,18 @@ void DocumentForm::readAgain(bool storeFirst)
     } catch (const DbError& e) {
         busy.restore();
         postedMeanwhile = e.kind() == DbError::Kind::ReadOnly && postedElsewhere();
-        if (!postedMeanwhile)
+        changedMeanwhile = e.kind() == DbError::Kind::Conflict;
+        if (!postedMeanwhile && !changedMeanwhile)
             Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
     binding_ = false;
     if (postedMeanwhile) {
         Messages::show(postedElsewhereMessage(), QStringLiteral("Error"), Messages::Icon::Critical);
         showAsStored();
+        return;
+    }
+    if (changedMeanwhile) {
+        showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical);
         return;
     }
     onMoved();
@@ -1806,7 +1834,10 @@ void DocumentForm::SaveAndRebind()
     try {
         doc_->saveAndRebind();
     } catch (const DbError& e) {
-        if (!keepLineFailure(e.text()))
+        if (e.kind() == DbError::Kind::Conflict)
+            QMetaObject::invokeMethod(
+                this, [this] { showChangedAsStored(QStringLiteral("Error"), Messages::Icon::Critical); }, Qt::QueuedConnection);
+        else if (!keepLineFailure(e.text()))
             Messages::show(e.text(), QStringLiteral("Error"), Messages::Icon::Critical);
     }
     if (line >= 0 && line < doc_->lines().recordCount())

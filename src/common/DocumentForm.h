@@ -37,6 +37,11 @@ public:
     // took the next one (DocumentConfig::renumberedNotice).
     static inline const QString kRenumberedNotice =
         QStringLiteral("The number %1 was taken by another document meanwhile. This document is saved as %2.");
+    // Said when a save meets a document another workstation changed since this window read it; the
+    // window then shows it as stored.
+    static inline const QString kChangedElsewhere = QStringLiteral(
+        "Another workstation changed this document after this window read it, so what you typed on it here was not saved. "
+        "The window now shows the document as it is stored.");
 
     explicit DocumentForm(DocumentConfig config, QWidget* parent = nullptr);
     ~DocumentForm() override;
@@ -233,6 +238,9 @@ private:
     QString postedElsewhereMessage() const;
     // Reads the document posted elsewhere again and shows it as stored, ending an edit held on it.
     void showAsStored();
+    // A store refused because another workstation changed the document: says so, drops what was typed
+    // and shows the document as stored.
+    void showChangedAsStored(const QString& title, Messages::Icon icon);
     // Reads the documents again (storing what was typed first, when asked) and stays on this one.
     void readAgain(bool storeFirst);
 

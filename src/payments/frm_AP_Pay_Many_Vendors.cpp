@@ -313,14 +313,16 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     CalcManyTotals();
 }
 
-bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns()
+bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns(bool* leftForLater)
 {
     Database& db = CompanyDb::db();
     bool settled = false;
+    if (leftForLater)
+        *leftForLater = false;
     for (const PayManyRun::WaitingRun& run : PayManyRun::CutOffRuns(db)) {
         PayManyRun::Hooks hooks;
         hooks.keepHeld = [this](std::function<void()> renew) { keepRunHeld(std::move(renew)); };
-        hooks.askAgain = [this](const PayManyRun::WaitingRun& asked) {
+        hooks.askAgain = [this, leftForLater](const PayManyRun::WaitingRun& asked) {
             switch (Messages::show(PayManyRun::CutOffQuestion(asked), QStringLiteral("Confirmation"), Messages::Icon::Question,
                                    Messages::Buttons::YesNoCancel, this)) {
             case Messages::Answer::Yes:
@@ -328,6 +330,8 @@ bool frm_AP_Pay_Many_Vendors::resumeCutOffRuns()
             case Messages::Answer::No:
                 return PayManyRun::Answer::Void;
             default:
+                if (leftForLater)
+                    *leftForLater = true;
                 return PayManyRun::Answer::Later;
             }
         };
@@ -538,11 +542,15 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         QMetaObject::invokeMethod(grdDataGrid_, "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
-    // A run cut off since the list was made is settled first; what it settled changes the list.
-    if (resumeCutOffRuns()) {
+    // A run cut off since the list was made is settled first; what it settled changes the list. Cancel
+    // on its question cancels the Post.
+    bool leftForLater = false;
+    if (resumeCutOffRuns(&leftForLater)) {
         rebuildAfterRun({});
         return;
     }
+    if (leftForLater)
+        return;
     const QScopedValueRollback<bool> busy(busy_, true);
 
     PayManyRun::Hooks hooks;

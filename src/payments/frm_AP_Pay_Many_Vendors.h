@@ -70,8 +70,9 @@ private:
     PayManyRun::Inputs inputs() const;
     void guarded(const std::function<void()>& handler);
     // Asks about each check run cut off (its checks neither posted nor voided) and carries out the
-    // answer; whether any was posted or voided.
-    bool resumeCutOffRuns();
+    // answer; whether any was posted or voided. `leftForLater`, when given, is told whether any was left
+    // for later (Cancel).
+    bool resumeCutOffRuns(bool* leftForLater = nullptr);
     // After a run that wrote checks: the bank's next number and the list as stored now.
     void rebuildAfterRun(const QString& nextCheckNo);
     // PayManyRun::Hooks::keepHeld: the run's hold renewed from this window's event loop while its

@@ -407,6 +407,7 @@ QString SalesDocumentForm::companyReturnAccount()
 bool SalesDocumentForm::CheckCreditLimit(Money request)
 {
     std::optional<SE::CreditCheck> check;
+    creditAccepted_.reset();
     try {
         check = SE::CheckCreditLimit(database(), text(cust(0)), request);
     } catch (const DbError&) {
@@ -414,9 +415,12 @@ bool SalesDocumentForm::CheckCreditLimit(Money request)
     }
     if (!check)
         return true;
-    return Messages::show(SE::CreditLimitQuestion(*check), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
-                          Messages::Buttons::YesNo)
-        == Messages::Answer::Yes;
+    if (Messages::show(SE::CreditLimitQuestion(*check), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
+                       Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return false;
+    creditAccepted_ = check;
+    return true;
 }
 
 bool SalesDocumentForm::ValidatePost()
@@ -471,8 +475,15 @@ void SalesDocumentForm::postShown()
     }
     // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
     const bool memo = kind_.memo;
+    const QString customer = text(cust(0));
+    const Money request = money(tf(SalesBox::BalanceDue));
     SalesPosting::Outcome outcome;
     const bool ok = postDocument([&](Database& db, const QVariant& key) {
+        // The limit is tested again on the balance as the posting finds it.
+        if (const QString why = SE::CreditLimitRefusal(db, customer, request, creditAccepted_); !why.isEmpty()) {
+            outcome.notices.add(why, QStringLiteral("Corvane Accounting"), Notice::Severity::Warning);
+            return false;
+        }
         outcome = memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
         return bool(outcome);
     });

@@ -1,7 +1,9 @@
 #pragma once
+#include "sales/engine/Sales_Entry_Module.h"
 #include "sales/CustomerDocumentForm.h"
 
 #include <functional>
+#include <optional>
 
 // What the sales document windows over [AR Sales] share on top of the document template: the customer
 // header (customer pick, FillCustomer, ship-to and bank account picks, the salesperson and tax group code
@@ -37,7 +39,8 @@ public:
     void FillCustomer();
     void GetTaxRate();
     void CalcTotals();
-    // True when the customer's credit limit allows the request (asking the user when it does not).
+    // True when the customer's credit limit allows the request (asking the user when it does not); what
+    // was accepted is kept for the test the posting makes again (creditAccepted_).
     bool CheckCreditLimit(Money request);
     bool ValidatePost();
 
@@ -61,4 +64,6 @@ private:
     void print();
 
     Kind kind_;
+    // The credit-limit figures the user last said Yes to; none when the balance was within the limit.
+    std::optional<Sales_Entry_Module::CreditCheck> creditAccepted_;
 };

@@ -1,5 +1,6 @@
 #include "BankRecFixture.h"
 
+#include "banking/BankRec_Module.h"
 #include "banking/engine/Bank_Module.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "platform/ui/Forms.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using UiDriver::child;
 
@@ -63,6 +65,32 @@ protected:
         ADD_FAILURE() << "no row " << docNo.toStdString();
     }
 
+    // March of the month company reconciled to a difference of zero: W1 and check 1001 cleared on the
+    // debit side, D1 and receipt 5001 on the credit side, the statement 9,607.50 with 12.50 interest and
+    // 25.00 charges.
+    static void reconcileMarch(QWidget* form)
+    {
+        type(form, 5, "03/01/2024");
+        type(form, 4, "03/31/2024");
+        EXPECT_EQ(figure(form, 0), "$9,410.00");
+        EXPECT_EQ(figure(form, 2), "$375.00");
+        EXPECT_EQ(figure(form, 3), "$270.00");
+        EXPECT_EQ(figure(form, 11), "$105.00");
+
+        tick(form, "W1");
+        tick(form, "1001");
+        EXPECT_EQ(figure(form, 13), "$70.00");
+        ASSERT_TRUE(UiDriver::click(form, "optType(0)"));
+        tick(form, "D1");
+        tick(form, "5001");
+        tick(form, "D0");
+        tick(form, "D0"); // twice: open again
+        EXPECT_EQ(figure(form, 12), "$350.00");
+        type(form, 3, "9607.50");
+        type(form, 6, "12.50");
+        type(form, 8, "25");
+    }
+
     QStringList reports_;
 };
 
@@ -79,25 +107,7 @@ TEST_P(BankReconciliationWindowTest, AMonthIsReconciledTickedPrintedAndPosted)
     EXPECT_TRUE(form->debitSideShown());
     EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
 
-    type(form, 5, "03/01/2024");
-    type(form, 4, "03/31/2024");
-    EXPECT_EQ(figure(form, 0), "$9,410.00");
-    EXPECT_EQ(figure(form, 2), "$375.00");
-    EXPECT_EQ(figure(form, 3), "$270.00");
-    EXPECT_EQ(figure(form, 11), "$105.00");
-
-    tick(form, "W1");
-    tick(form, "1001");
-    EXPECT_EQ(figure(form, 13), "$70.00");
-    ASSERT_TRUE(UiDriver::click(form, "optType(0)"));
-    tick(form, "D1");
-    tick(form, "5001");
-    tick(form, "D0");
-    tick(form, "D0"); // twice: open again
-    EXPECT_EQ(figure(form, 12), "$350.00");
-    type(form, 3, "9607.50");
-    type(form, 6, "12.50");
-    type(form, 8, "25");
+    reconcileMarch(form);
     EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "$9,607.50");
     EXPECT_EQ(UiDriver::textOf(form, "txtFields(8)"), "$25.00");
     EXPECT_EQ(figure(form, 4), "$9,502.50");
@@ -261,6 +271,62 @@ TEST_P(BankReconciliationWindowTest, TheWindowShowsWhatAnotherWorkstationPostedS
     const int w1 = rowOf(form->worksheet().debits(), "W1");
     ASSERT_GE(w1, 0);
     EXPECT_TRUE(form->worksheet().debits()[w1].cleared);
+}
+
+// A check of the printed, balanced list voided at another workstation: the list read again as the window
+// comes back leaves it out, and Post's refusal says what changed.
+TEST_P(BankReconciliationWindowTest, APostRefusedAfterAnotherDeskVoidedACheckOfTheListSaysSo)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    reconcileMarch(form);
+    ASSERT_EQ(figure(form, 9), "$0.00");
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    {
+        // The void as it is stored: the check void, its amount back in the bank's ledger balance.
+        const std::unique_ptr<Database> other = company_->openSecondConnection();
+        other->exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ?"), {m.p1});
+        other->exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = [GL COA Account Balance] + ? "
+                                   "WHERE [GL COA Account No] = '1010'"),
+                    {QVariant::fromValue(Money::fromWhole(40))});
+    }
+    {
+        MessageScript quiet;
+        form->showStored();
+    }
+    EXPECT_EQ(rowOf(form->worksheet().debits(), "1001"), -1);
+    MessageScript script;
+    script.expect(QStringLiteral("Cannot post with difference not equal to zero!\r\r")
+                      + BankRec_Module::ItemsChangedText(
+                          {QStringLiteral("Payment 1001 of 03/12/2024 ($40.00) is no longer open (voided, deleted or changed)")}),
+                  QStringLiteral("Error"));
+    ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    script.verify();
+    EXPECT_EQ(count("GL Transaction"), 0);
+}
+
+// Another bank typed over the one shown brings that bank's list and figures, and Post waits for them to be printed.
+TEST_P(BankReconciliationWindowTest, AnotherBankTypedInShowsItsOwnListAndFigures)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    type(form, 5, "03/01/2024");
+    type(form, 4, "03/31/2024");
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    ASSERT_TRUE(child<QPushButton>(form, "cmdPost")->isEnabled());
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("No open debit transactions for this bank!"), QString());
+        type(form, 1, "1020");
+    }
+    EXPECT_EQ(form->worksheet().header().bank, "1020");
+    EXPECT_EQ(UiDriver::textOf(form, "lblLabels(27)"), "Savings");
+    EXPECT_NE(rowOf(form->worksheet().credits(), "X1"), -1);
+    EXPECT_EQ(rowOf(form->worksheet().credits(), "D1"), -1);
+    EXPECT_TRUE(form->worksheet().debits().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK REC Bank Acct] FROM [Bank Reconciliation Summary]")).toString(), "1020");
 }
 
 TORVIK_ON_EVERY_BACKEND(BankReconciliationWindowTest);

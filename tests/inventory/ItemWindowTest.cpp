@@ -290,6 +290,34 @@ TEST_P(ItemWindowTest, ShowsStockPostedElsewhereWhenComingBackAndAfterItsSaves)
     closeWindow(w, false);
 }
 
+// An item another workstation changed while it was being edited here: Yes to the reload shows that item
+// as stored, not the first item of the list.
+TEST_P(ItemWindowTest, TheReloadAfterAnotherWorkstationsChangeStaysOnTheItemShown)
+{
+    for (const QString& id : {QStringLiteral("A"), QStringLiteral("M"), QStringLiteral("W")}) {
+        addItem(id, QStringLiteral("Item ") + id);
+        addBreak(id, QStringLiteral("Each"), 1, 1, 1, true);
+    }
+    frm_SYS_Setup_Items* w = open();
+    {
+        MessageScript script;
+        w->cmdNext_Click();
+    }
+    ASSERT_EQ(w->boxText(0).trimmed(), QStringLiteral("M"));
+    UiDriver::typeInto(w, QStringLiteral("txtFields(1)"), QStringLiteral("Typed here"), UiDriver::Typing::Replace);
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    other->exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Description] = 'Changed there' WHERE [INV ITEM Id] = 'M'"));
+    {
+        MessageScript script;
+        script.expect(Recordset::kUpdateConflict + QStringLiteral("\n\n") + RecordForm::kChangedElsewhere, QStringLiteral("Warning"),
+                      Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::click(w, QStringLiteral("cmdUpdate"));
+    }
+    EXPECT_EQ(w->boxText(0).trimmed(), QStringLiteral("M"));
+    EXPECT_EQ(w->boxText(1), QStringLiteral("Changed there"));
+    closeWindow(w, true);
+}
+
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);
 
 // A save writes what the user changed and keeps the rest: a category the list no longer holds, a costing

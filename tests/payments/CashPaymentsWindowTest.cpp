@@ -2,6 +2,8 @@
 
 #include "common/PaymentGridModel.h"
 #include "companydata/Primary_Function.h"
+#include "payments/engine/PayManyRun.h"
+#include "payments/engine/PayManySelection.h"
 #include "payments/frm_AP_Cash_Payments.h"
 #include "platform/ui/Forms.h"
 #include "purchasing/engine/VendorCheck.h"
@@ -466,6 +468,60 @@ TEST_P(CashPaymentsWindowTest, APostedCheckOfAVendorOwedNothingIsOpenedByItsNumb
     voidPosted();
     EXPECT_TRUE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_EQ(document(v2), QStringLiteral("0.00/300.00"));
+}
+
+// A check run at another desk waits at its print question with checks that pay V100's vouchers: a check
+// in Cash Payments over the same vouchers is refused with words, not posted beside the run's. The run
+// answered Yes then posts its checks; one refused by its posting is named as the one that did not post.
+TEST_P(CashPaymentsWindowTest, AVoucherAWaitingCheckRunPaysIsRefusedAndTheRunSaysWhichOfItsChecksPosted)
+{
+    addVendor(QStringLiteral("V200"), {{"AP VEN Name", "Acme Tools"}});
+    const int w1 = addOpenDocument(QStringLiteral("W-1"), 50, QDate(2024, 6, 2), {{"AP PO Vendor ID", "V200"}});
+    std::unique_ptr<Database> desk = company_->openSecondConnection();
+    PayMany::BuildPayManyTables(*desk, {}, QDate(2024, 6, 14));
+    PayManyRun::Inputs in;
+    in.bankAccount = QStringLiteral("1010");
+    in.checkDate = QDate(2024, 6, 14);
+    in.firstCheckNo = QStringLiteral("1001");
+    PayManyRun::Hooks h;
+    h.printerReady = [] { return true; };
+    QStringList shown;
+    int saved = 0;
+    h.printedCorrectly = [&] {
+        open();
+        chooseVendor(QStringLiteral("V100"));
+        newCheck(QStringLiteral("7001"), QStringLiteral("596"));
+        applyAndSave();
+        saved = textOf(form_, QStringLiteral("txtFields(2)")).toInt();
+        shown = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); });
+        // Meanwhile W-1 is settled some other way: the run's check for it is refused at its posting.
+        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = [AP PO Total Amount], [AP PO Balance Due] = 0 "
+                                 "WHERE [AP PO Document No] = ?"),
+                  {w1});
+        return true;
+    };
+    const PayManyRun::Outcome out = PayManyRun::Run(*desk, in, h);
+
+    // Acme Tools (V200) has check 1001 for W-1, V100 check 1002 for V-1, V-2 and V-3.
+    EXPECT_EQ(shown, (QStringList{kPrint,
+                                  CashPayments::WaitingRunText({QStringLiteral("V-1 (check 1002)"), QStringLiteral("V-2 (check 1002)"),
+                                                                QStringLiteral("V-3 (check 1002)")}),
+                                  QStringLiteral("Transaction NOT Posted.")}));
+    EXPECT_EQ(paymentState(saved).left(3), QStringLiteral("0 0"));
+    QStringList said;
+    for (const Notice& n : out.notices.list)
+        said << n.text;
+    const QString all = said.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Check 1001 to V200 was not posted: Document W-1 no longer has $50.00 open")))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Nothing was posted"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("These checks were printed but not posted: V200 (check 1001)."))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("These checks were posted: V100 (check 1002)."))) << all.toStdString();
+    // V100's vouchers are paid once, by the run's check.
+    EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));
+    const QStringList paidBy = applications(
+        db().scalar(QStringLiteral("SELECT [AP PAY ID] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1002'")).toInt());
+    EXPECT_EQ(paidBy.size(), 3);
 }
 
 TORVIK_ON_EVERY_BACKEND(CashPaymentsWindowTest);

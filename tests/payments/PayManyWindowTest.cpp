@@ -24,6 +24,10 @@ namespace {
 const QString kPayManyPrinter = QStringLiteral("Make sure checks are in the printer and press OK.");
 const QString kPayManyPrinted = QStringLiteral("Did the checks print correctly?");
 
+// What a program killed at the question of its run leaves: the run of 1001 (V200), 1002 (V100) and 1003
+// (V300) written at another workstation, neither posted nor voided.
+struct KilledAtTheQuestion {};
+
 // The run company of the window: V100 owes A (100.00, 2.00 off on 14 June) and B (50.00), V200 owes C
 // (300.00) and D (20.00), V300 owes E (75.00); bank 1010 pays, its next check number 1001.
 class PayManyWindowTest : public PayManyTest {
@@ -60,6 +64,19 @@ protected:
         form_->resize(1280, 800);
         showActive(form_);
         return form_;
+    }
+    // The run killed at its question at another workstation; its question, or nothing when no run was cut off.
+    QString runCutOffElsewhere()
+    {
+        {
+            std::unique_ptr<Database> desk = company_->openSecondConnection();
+            PayMany::BuildPayManyTables(*desk, {}, june(14));
+            PayManyRun::Hooks h = hooks();
+            h.printedCorrectly = []() -> bool { throw KilledAtTheQuestion{}; };
+            EXPECT_THROW(PayManyRun::Run(*desk, inputs(), h), KilledAtTheQuestion);
+        }
+        const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
+        return cut.size() == 1 ? PayManyRun::CutOffQuestion(cut[0]) : QString();
     }
     QTableView* vendorGrid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
     QTableView* documentGrid() { return child<QTableView>(form_, QStringLiteral("DataGridDetaila")); }
@@ -294,23 +311,11 @@ TEST_P(PayManyWindowTest, ADatabaseFailureInACommandIsReportedAndTheWindowGoesOn
     EXPECT_EQ(documentGrid()->model()->rowCount(), 2);
 }
 
-// What a program killed at the question of its run leaves: the run of 1001 (V200), 1002 (V100) and 1003
-// (V300) written at another workstation, neither posted nor voided.
-struct KilledAtTheQuestion {};
-
 TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettlesIt)
 {
     addDocuments();
-    {
-        std::unique_ptr<Database> desk = company_->openSecondConnection();
-        PayMany::BuildPayManyTables(*desk, {}, june(14));
-        PayManyRun::Hooks h = hooks();
-        h.printedCorrectly = []() -> bool { throw KilledAtTheQuestion{}; };
-        EXPECT_THROW(PayManyRun::Run(*desk, inputs(), h), KilledAtTheQuestion);
-    }
-    const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
-    ASSERT_EQ(cut.size(), 1);
-    const QString question = PayManyRun::CutOffQuestion(cut[0]);
+    const QString question = runCutOffElsewhere();
+    ASSERT_FALSE(question.isEmpty());
     // Left for later: none of the run's documents is offered.
     {
         MessageScript script;
@@ -331,6 +336,29 @@ TEST_P(PayManyWindowTest, ARunCutOffIsNamedWhenTheWindowOpensAndItsAnswerSettles
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
     EXPECT_TRUE(PayManyRun::CutOffRuns(db()).isEmpty());
+}
+
+// Cancel on the question of a run cut off while the list was shown cancels the Post: nothing is printed
+// or refused, and the question comes again on the next Post.
+TEST_P(PayManyWindowTest, CancelOnTheQuestionOfARunCutOffCancelsThePost)
+{
+    addDocuments();
+    {
+        MessageScript script;
+        open();
+    }
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
+    const QString question = runCutOffElsewhere();
+    ASSERT_FALSE(question.isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                      Messages::Answer::Cancel);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 0 0", "V100 1002 148.00 0 0", "V300 1003 75.00 0 0"}));
+    EXPECT_EQ(PayManyRun::CutOffRuns(db()).size(), 1);
+    EXPECT_TRUE(pages.isEmpty());
 }
 
 TEST_P(PayManyWindowTest, ARunBrokenInItsPostingShowsWhatPostedAndIsAskedAboutAgain)

@@ -16,25 +16,25 @@
 #include "support/UiDriver.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QTimer>
-#include <QMdiSubWindow>
-#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QHeaderView>
 #include <QSqlRecord>
 #include <QTableView>
-#include <gtest/gtest.h>
+#include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 using UiDriver::click;
 using UiDriver::textOf;
@@ -92,6 +92,20 @@ protected:
         click(button("cmdAdd"));
         script.verify();
         return shownDocument();
+    }
+
+    // A stored invoice of one untaxed widget line of `total`, its totals stored and every field Post asks for filled.
+    int addReadyInvoice(const QString& number, int total)
+    {
+        const int doc = addDocument(QStringLiteral("Invoice"), number);
+        addLine(doc, QStringLiteral("WIDGET"), total, false);
+        const QVariant amount = QVariant::fromValue(usd(total));
+        db().exec(QStringLiteral(
+                      "UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
+                      "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
+                      "[AR SALE PO ID] = ?, [AR SALE Due Date] = ?, [AR SALE Ship Date] = ? WHERE [AR SALE Document #] = ?"),
+                  {amount, amount, amount, number, QDate::currentDate(), QDate::currentDate(), doc});
+        return doc;
     }
 
     std::unique_ptr<SalesDocumentForm> form;
@@ -461,13 +475,7 @@ TEST_P(SalesWindowTest, PostedInvoiceCannotChangeThroughTheRepository)
 
 TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
 {
-    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("H1"));
-    addLine(doc, QStringLiteral("WIDGET"), 50, false);
-    db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = ?, [AR SALE Total] = ?, [AR SALE Balance Due] = ?, "
-                             "[AR SALE Shipping Method] = 'UPS', [AR SALE Payment Terms] = 'Net 10', [AR SALE Check Acct ID] = '110000', "
-                             "[AR SALE PO ID] = 'H1', [AR SALE Due Date] = ?, [AR SALE Ship Date] = ?"),
-              {QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)), QVariant::fromValue(usd(50)),
-               QDate::currentDate(), QDate::currentDate()});
+    const int doc = addReadyInvoice(QStringLiteral("H1"), 50);
     MessageScript script;
     open<frm_AR_Sales_Entry>();
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
@@ -491,6 +499,81 @@ TEST_P(SalesWindowTest, FailedUpdateThenSaveKeepsTheStoredTotals)
     EXPECT_TRUE(headerValue(doc, QStringLiteral("AR SALE Description")).toString().isEmpty());
     EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$50.00"));
     EXPECT_EQ(form->document()->lines().recordCount(), 1);
+}
+
+// Another workstation changes an invoice this window shows: Post (and Update, and Refresh) says so in
+// words, drops what was typed here and shows the invoice as stored; the next save goes through.
+TEST_P(SalesWindowTest, AnInvoiceChangedAtAnotherWorkstationIsSaidAndShownAsStored)
+{
+    const int doc = addDocument(QStringLiteral("Invoice"), QStringLiteral("K1"));
+    addLine(doc, QStringLiteral("WIDGET"), 50, false);
+    MessageScript script;
+    open<frm_AR_Sales_Entry>();
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    auto other = company_->openSecondConnection();
+    const char* buttons[] = {"cmdPostInvoice", "cmdRefresh"};
+    for (const char* name : buttons) {
+        SCOPED_TRACE(name);
+        setText("txtFields(32)", QStringLiteral("Typed here"));
+        other->exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Description] = ? WHERE [AR SALE Document #] = ?"),
+                    {QStringLiteral("Changed at ") + QLatin1String(name), doc});
+        script.expect(DocumentForm::kChangedElsewhere, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        click(button(name));
+        QCoreApplication::processEvents();
+        script.verify();
+        EXPECT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(text("txtFields(32)"), QStringLiteral("Changed at ") + QLatin1String(name));
+        EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Changed at ") + QLatin1String(name));
+    }
+    // Read as stored, the invoice saves again.
+    setText("txtFields(32)", QStringLiteral("Saved here"));
+    click(button("cmdUpdate"));
+    script.verify();
+    EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Description")).toString(), QStringLiteral("Saved here"));
+}
+
+// Two desks post $100 invoices to a customer with a $150 limit at once: the other desk's posting lands
+// while this one's confirmation waits. The posting tests the limit again on the balance it finds and
+// refuses in words; the next Post asks the question with the balance as it is now.
+TEST_P(SalesWindowTest, ACreditLimitPassedByAnotherDesksPostingMeanwhileIsRefusedAndAskedNextTime)
+{
+    const int doc = addReadyInvoice(QStringLiteral("L1"), 100);
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = 0"),
+              {QVariant::fromValue(usd(150))});
+    {
+        MessageScript script;
+        open<frm_AR_Sales_Entry>();
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    auto other = company_->openSecondConnection();
+    const QString confirm = QStringLiteral("Are you sure you want to Post this Invoice?");
+    QStringList shown;
+    bool postedThere = false;
+    const Messages::Handler previous = Messages::setHandler([&](const Messages::Message& m) {
+        shown << m.text;
+        // The other desk's $100 invoice posts to the customer while this desk is asked.
+        if (m.text == confirm && !std::exchange(postedThere, true))
+            other->exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Financial Period 1] = [AR CUST Financial Period 1] + ?"),
+                        {QVariant::fromValue(usd(100))});
+        return m.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+    });
+    click(button("cmdPostInvoice"));
+    const QStringList first = std::exchange(shown, {});
+    click(button("cmdPostInvoice"));
+    Messages::setHandler(previous);
+
+    EXPECT_EQ(first,
+              (QStringList{confirm,
+                           QStringLiteral("The customer's balance was changed at another workstation since the credit limit was tested: "
+                                          "with this document it comes to $200.00, over the credit limit of $150.00. Post again to be "
+                                          "asked with the balance as it is now."),
+                           QStringLiteral("Transaction NOT Posted.")}));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("New balance will exceed customers credit limit!"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Previous Balance : $100.00"))) << shown[0].toStdString();
+    EXPECT_EQ(shown.mid(1), (QStringList{confirm, QStringLiteral("Transaction Posted.")}));
+    EXPECT_EQ(posts, 1);
+    EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
 }
 
 // A document date typed in sets the due date from the terms, as the calendar button does: on a new

@@ -1,5 +1,6 @@
 #include "banking/engine/BankRecWorksheet.h"
 
+#include <QMap>
 #include <QSet>
 
 #include "companydata/CompanySettings.h"
@@ -157,15 +158,32 @@ void BankRecWorksheet::CalcRecTotals()
 
 bool BankRecWorksheet::SameItems(const BankRecWorksheet& other) const
 {
-    const auto key = [](const BankRecWorksheet& w) {
-        QList<std::tuple<int, int, qint64>> out;
+    return ChangesSince(other).isEmpty();
+}
+
+QStringList BankRecWorksheet::ChangesSince(const BankRecWorksheet& before) const
+{
+    using Key = std::tuple<int, int, qint64>;
+    const auto items = [](const BankRecWorksheet& w) {
+        QMap<Key, BankItems::Item> out;
         for (const QList<Row>* rows : {&w.credits_, &w.debits_})
             for (const Row& r : *rows)
-                out.append({static_cast<int>(r.item.source), r.item.sourceId, r.item.amount.units()});
-        std::sort(out.begin(), out.end());
+                out.insert({static_cast<int>(r.item.source), r.item.sourceId, r.item.amount.units()}, r.item);
         return out;
     };
-    return key(*this) == key(other);
+    const auto named = [](const BankItems::Item& i) {
+        return QStringLiteral("%1 %2 of %3 (%4)")
+            .arg(i.type, i.docNo.trimmed(), i.date.toString(QStringLiteral("MM/dd/yyyy")), i.amount.toCurrencyString());
+    };
+    const QMap<Key, BankItems::Item> was = items(before), now = items(*this);
+    QStringList out;
+    for (auto it = was.cbegin(); it != was.cend(); ++it)
+        if (!now.contains(it.key()))
+            out << QStringLiteral("%1 is no longer open (voided, deleted or changed)").arg(named(it.value()));
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!was.contains(it.key()))
+            out << QStringLiteral("%1 is new").arg(named(it.value()));
+    return out;
 }
 
 bool BankRecWorksheet::ToggleCleared(bool debitSide, int row)

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Database;
@@ -75,6 +76,9 @@ public:
     bool Balanced() const { return !totals_.outOfRange && totals_.difference && totals_.difference->isZero(); }
     // Whether `other` lists exactly the open items this one does (their rows and amounts).
     bool SameItems(const BankRecWorksheet& other) const;
+    // In words, the items `before` listed that this one no longer lists (voided or deleted meanwhile, or
+    // changed in amount) and those it lists that `before` did not; empty when they list the same.
+    QStringList ChangesSince(const BankRecWorksheet& before) const;
     // The rows marked cleared, credits first.
     QList<BankItems::Item> ClearedItems() const;
 

@@ -174,6 +174,13 @@ Outcome post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
 
 } // namespace
 
+QString ItemsChangedText(const QStringList& changes)
+{
+    return QStringLiteral("Another workstation changed this bank's items since the reconciliation was printed: %1. The list and its "
+                          "figures show them as they are stored now; reconcile and print again before posting.")
+        .arg(changes.join(QStringLiteral("; ")));
+}
+
 std::optional<Notice> Refusal(const BankRecWorksheet& worksheet)
 {
     if (worksheet.totals().outOfRange)

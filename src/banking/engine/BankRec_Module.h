@@ -3,6 +3,7 @@
 #include "platform/db/Clock.h"
 
 #include <QDate>
+#include <QStringList>
 #include <optional>
 
 class BankRecWorksheet;
@@ -31,6 +32,9 @@ Outcome Post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
 // Why the worksheet's figures may not be posted as they stand (a figure too large for the books, or a
 // difference that is not zero), or nothing. Post refuses with it before reading anything.
 std::optional<Notice> Refusal(const BankRecWorksheet& worksheet);
+// What is said of a worksheet whose items another workstation changed since it was printed
+// (BankRecWorksheet::ChangesSince).
+QString ItemsChangedText(const QStringList& changes);
 
 // The posting's fault point, reached inside the transaction after each write (1 the detail rows and
 // marks, 2 the interest entry, 3 the service-charge entry).

@@ -3,6 +3,8 @@
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowHold.h"
+#include "platform/db/Transaction.h"
 #include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
@@ -18,6 +20,32 @@ const QString kPayableDocuments = QStringLiteral(
     "SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due] "
     "FROM [AP Purchase] WHERE [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
     "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')");
+
+// The applied documents that the open check of a check run awaiting its answer pays (other than this
+// payment, which may be such a check itself): "document (check n)".
+QStringList inWaitingRuns(Database& db, int paymentId, const QList<Purchasing_Module::Application>& applications)
+{
+    if (applications.isEmpty())
+        return {};
+    QVariantList params{paymentId};
+    QStringList marks;
+    for (const Purchasing_Module::Application& a : applications) {
+        params << a.documentNo;
+        marks << QStringLiteral("?");
+    }
+    QStringList out;
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT p.[AP PO Ext Document No], w.[AP PAY Check No] FROM [AP Check Run] r "
+                                "JOIN [AP Payment Header] w ON w.[AP PAY ID] = r.[AP CR Payment ID] "
+                                "JOIN [AP Payment Invoice Cross Reference] x ON x.[AP CROSS Payment ID] = w.[AP PAY ID] "
+                                "JOIN [AP Purchase] p ON p.[AP PO Document No] = x.[AP CROSS Payed ID] "
+                                "WHERE COALESCE(w.[AP PAY Posted YN], 0) = 0 AND COALESCE(w.[AP PAY Void], 0) = 0 AND w.[AP PAY ID] <> ? "
+                                "AND x.[AP CROSS Payed ID] IN (%1) ORDER BY p.[AP PO Ext Document No]")
+                     .arg(marks.join(QStringLiteral(", "))),
+                 params))
+        out << QStringLiteral("%1 (check %2)").arg(DbValue::text(r.value(0)), DbValue::text(r.value(1)));
+    return out;
+}
 
 } // namespace
 
@@ -134,6 +162,13 @@ QString PaidMeanwhileText(const QString& checkNo, const QStringList& paid)
         .arg(checkNo, paid.join(QStringLiteral(", ")));
 }
 
+QString WaitingRunText(const QStringList& held)
+{
+    return QStringLiteral("This payment pays %1, which a Pay Many Vendors check run pays too: the run waits for the answer whether its "
+                          "checks printed correctly. Once that run is answered, choose the vendor again to list what is still open.")
+        .arg(held.join(QStringLiteral(", ")));
+}
+
 QString HeaderRefusal(Database& db, const VendorPayment& p)
 {
     if (p.bankAccount.trimmed().isEmpty())
@@ -182,8 +217,20 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
             return notPosted();
         }
         const QList<Purchasing_Module::Application> applications = Applications(rows);
+        // Tested and posted under the hold a check run takes while it claims its documents, so that the
+        // run and this payment never pay one document both.
+        Transaction tx(db, Transaction::Mode::Immediate);
+        RowHold::holdName(db, QStringLiteral("pay many"), QStringLiteral("check run"));
+        if (const QStringList held = inWaitingRuns(db, payment.id, applications); !held.isEmpty()) {
+            out.notices.add(WaitingRunText(held), QStringLiteral("Error"), Notice::Severity::Warning);
+            return notPosted();
+        }
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(db, payment.vendorId, payment.checkNo, payment.bankAccount,
                                                                                          applications, nullptr, computerCheck);
+        if (posted)
+            tx.commit();
+        else
+            tx.rollback();
         out.notices.add(posted.notices);
         if (!posted) {
             // Refused because another desk paid a document: the saved check waits for the bookkeeper.

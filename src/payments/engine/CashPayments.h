@@ -38,6 +38,10 @@ QStringList PaidMeanwhile(Database& db, const QList<Purchasing_Module::Applicati
 // What a bookkeeper is told of a saved, unposted check whose documents were paid meanwhile (`paid`).
 QString PaidMeanwhileText(const QString& checkNo, const QStringList& paid);
 
+// What a bookkeeper is told of a payment refused because a check run awaiting its answer pays some of its
+// documents (`held`, "document (check n)").
+QString WaitingRunText(const QStringList& held);
+
 // The checks of the payment header before Apply and Post, in order; empty when it passes.
 QString HeaderRefusal(Database& db, const VendorPayment& p);
 

@@ -395,6 +395,26 @@ void voidRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
 
 enum class CheckPosting { Posted, Refused, Failed };
 
+// The posting's refusal of one check of the run, said of that check: what the posting calls nothing
+// posted is this check not posted.
+Notices refusalOf(const Check& c, const Notices& refusal)
+{
+    Notices out;
+    const QString nothing = QStringLiteral("Nothing was posted.");
+    for (Notice n : refusal.list) {
+        if (n.severity == Notice::Severity::Information) {
+            out.add(n);
+            continue;
+        }
+        QString why = n.text.trimmed();
+        if (why.endsWith(nothing))
+            why = why.chopped(nothing.size()).trimmed();
+        n.text = QStringLiteral("Check %1 to %2 was not posted: %3").arg(c.checkNo, c.vendorId, why);
+        out.add(n);
+    }
+    return out;
+}
+
 // One check's posting and the bank's number, in a transaction of their own.
 CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& company, const Check& c, int n, Notices& notices)
 {
@@ -402,9 +422,14 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
         Transaction tx(db, Transaction::Mode::Immediate);
         const Purchasing_Module::PaymentOutcome posted = Purchasing_Module::PostPayments(
             db, c.vendorId, c.checkNo, in.bankAccount, Purchasing_Module::ApplicationsOf(db, c.paymentId), &company);
+        if (!posted && !posted.databaseError) {
+            // A refusal is of this check alone: the run's other checks post.
+            addOnce(notices, refusalOf(c, posted.notices));
+            return CheckPosting::Refused;
+        }
         addOnce(notices, posted.notices);
         if (!posted)
-            return posted.databaseError ? CheckPosting::Failed : CheckPosting::Refused;
+            return CheckPosting::Failed;
         FaultSeam::reach(db, kFaultPoint, n);
         VendorCheck::TakeCheckNumber(db, in.bankAccount, c.checkNo);
         tx.commit();

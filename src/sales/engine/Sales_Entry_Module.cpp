@@ -3,6 +3,7 @@
 #include "posting/Utility_Module.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowHold.h"
 #include "sales/engine/SalesPostingBuild.h"
 
 #include <QSqlRecord>
@@ -137,8 +138,20 @@ QString CreditLimitQuestion(const CreditCheck& c)
            + SalesMoney(c.newBalance) + QStringLiteral("\r\rWould you like to Continue?");
 }
 
-QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount, Money balanceDue,
-                            const QString& checkNumber)
+QString CreditLimitRefusal(Database& db, const QString& customerId, Money request, const std::optional<CreditCheck>& accepted)
+{
+    RowHold::hold(db, QStringLiteral("AR Customer"), QStringLiteral("[AR CUST Financial Period 1]"),
+                  QStringLiteral("LOWER([AR CUST Customer ID]) = LOWER(?)"), {customerId});
+    const std::optional<CreditCheck> now = CheckCreditLimit(db, customerId, request);
+    if (!now || (accepted && now->limit == accepted->limit && now->newBalance <= accepted->newBalance))
+        return {};
+    return QStringLiteral("The customer's balance was changed at another workstation since the credit limit was tested: with this "
+                          "document it comes to %1, over the credit limit of %2. Post again to be asked with the balance as it is now.")
+        .arg(SalesMoney(now->newBalance), SalesMoney(now->limit));
+}
+
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
+                            Money balanceDue, const QString& checkNumber)
 {
     if (amountPaid > Money() && bankAccount.isEmpty())
         return QStringLiteral("Please enter a bank account!");

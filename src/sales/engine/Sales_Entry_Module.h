@@ -66,6 +66,13 @@ struct CreditCheck {
 };
 std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request);
 QString CreditLimitQuestion(const CreditCheck& check);
+// The limit tested again inside the posting's transaction, on the balance as stored now, the customer's
+// row held until the posting ends (as the posting's own update holds it), so that two workstations
+// posting to one customer at once are tested one after the other. `accepted` is what the question showed
+// and the user accepted (none when the balance was within the limit then). A refusal, in words, when the
+// new balance now exceeds the limit beyond what was accepted (another workstation posted meanwhile); the
+// question is not asked here, as no question waits inside a transaction: Post asks it again.
+QString CreditLimitRefusal(Database& db, const QString& customerId, Money request, const std::optional<CreditCheck>& accepted);
 
 // The payment-at-entry and line checks before a posting: the message to show, empty when the posting may go on.
 QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount, Money balanceDue,
