@@ -1,11 +1,14 @@
 #include "sales/CustomerDocumentForm.h"
 
+#include "common/PostingShown.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
 #include "sales/CustomerDefaults.h"
 #include "sales/CustomerHeader.h"
-#include "sales/SalesLookups.h"
 #include "sales/SalesBoxes.h"
+#include "sales/SalesLookups.h"
 
 #include <QCheckBox>
 
@@ -120,4 +123,30 @@ void CustomerDocumentForm::LookupAccount(int)
 void CustomerDocumentForm::LookupProject(int row)
 {
     CustomerHeader::pickProject(*this, row, header_.projectCode);
+}
+
+bool CustomerDocumentForm::askCreditLimit(Money request, Sales_Entry_Module::RequestShown shown, const QString& module,
+                                          const QString& stopped, const QString& stoppedTitle,
+                                          std::optional<Sales_Entry_Module::CreditCheck>* accepted)
+{
+    if (accepted)
+        accepted->reset();
+    std::optional<Sales_Entry_Module::CreditCheck> check;
+    try {
+        check = Sales_Entry_Module::CheckCreditLimit(database(), text(QStringLiteral("txtFieldsCust(0)")), request);
+    } catch (const DbError& e) {
+        // Only a missing limit counts as none: a limit that cannot be read lets nothing through.
+        Utility_Module::LogError(module, QStringLiteral("CheckCreditLimit"), e, true);
+        Messages::show(stopped, stoppedTitle, Messages::Icon::Critical, Messages::Buttons::Ok);
+        return false;
+    }
+    if (!check)
+        return true;
+    if (Messages::show(Sales_Entry_Module::CreditLimitQuestion(*check, shown), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
+                       Messages::Buttons::YesNo)
+        != Messages::Answer::Yes)
+        return false;
+    if (accepted)
+        *accepted = check;
+    return true;
 }

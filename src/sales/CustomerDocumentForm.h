@@ -1,9 +1,11 @@
 #pragma once
 #include "common/DocumentForm.h"
 #include "sales/SalesBoxes.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 // What the order and sales document windows share on top of the document template: the customer pick,
@@ -57,6 +59,12 @@ protected:
     // The shipping tax caption and the header's buttons and lists; the tax reload shows the percent again
     // when asked.
     void wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes);
+    // The credit-limit question for the customer shown, when `request` takes its balance over its limit.
+    // False stops: the user said No, or the limit could not be read (logged under `module`, and said
+    // with `stopped`). On true, `accepted` holds the figures the user said Yes to, or none when the
+    // limit was not passed.
+    bool askCreditLimit(Money request, Sales_Entry_Module::RequestShown shown, const QString& module, const QString& stopped,
+                        const QString& stoppedTitle, std::optional<Sales_Entry_Module::CreditCheck>* accepted = nullptr);
 
 private:
     // The configuration with a cell button on each of the header's pick columns.

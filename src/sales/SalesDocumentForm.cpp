@@ -406,21 +406,9 @@ QString SalesDocumentForm::companyReturnAccount()
 
 bool SalesDocumentForm::CheckCreditLimit(Money request)
 {
-    std::optional<SE::CreditCheck> check;
-    creditAccepted_.reset();
-    try {
-        check = SE::CheckCreditLimit(database(), text(cust(0)), request);
-    } catch (const DbError&) {
-        return true;
-    }
-    if (!check)
-        return true;
-    if (Messages::show(SE::CreditLimitQuestion(*check), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
-                       Messages::Buttons::YesNo)
-        != Messages::Answer::Yes)
-        return false;
-    creditAccepted_ = check;
-    return true;
+    return askCreditLimit(request, SE::RequestShown::Formatted, windowTitle(),
+                          QStringLiteral("The customer's credit limit could not be read. The document was not posted."),
+                          QStringLiteral("Error"), &creditAccepted_);
 }
 
 bool SalesDocumentForm::ValidatePost()

@@ -31,19 +31,6 @@ using ControlNames::tf;
 const QString kCreation = QStringLiteral("Error Invoice Creation");
 const QString kAppTitle = QStringLiteral("Corvane Accounting");
 
-// An amount as a plain number: no currency sign or separators, no trailing zero decimals ("150", "44.1").
-QString plainNumber(Money amount)
-{
-    QString n = amount.roundedHalfUp(2).toPlainString(2);
-    if (n.contains(QLatin1Char('.'))) {
-        while (n.endsWith(QLatin1Char('0')))
-            n.chop(1);
-        if (n.endsWith(QLatin1Char('.')))
-            n.chop(1);
-    }
-    return n;
-}
-
 } // namespace
 
 frm_AR_Order_Entry::frm_AR_Order_Entry(QWidget* parent) : OrderDocumentForm(OrderKind::Order, parent)
@@ -131,24 +118,8 @@ void frm_AR_Order_Entry::optOrderType_Click(int index)
 
 bool frm_AR_Order_Entry::CheckCreditLimit(Money request)
 {
-    std::optional<SE::CreditCheck> check;
-    try {
-        check = SE::CheckCreditLimit(database(), text(QStringLiteral("txtFieldsCust(0)")), request);
-    } catch (const DbError& e) {
-        // Only a missing limit or balance counts as none; anything else stops the invoice.
-        Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("CheckCreditLimit"), e, true);
-        Messages::show(QStringLiteral("The customer's credit limit could not be read. The invoice was not created."), kCreation,
-                       Messages::Icon::Critical, Messages::Buttons::Ok);
-        return false;
-    }
-    if (!check)
-        return true;
-    const QString question = QStringLiteral("New balance will exceed customers credit limit!\rCredit Limit            : ") +
-                             SE::SalesMoney(check->limit) + QStringLiteral("\rPrevious Balance : ") +
-                             SE::SalesMoney(check->newBalance - check->request) + QStringLiteral("\rNew Request       : ") +
-                             plainNumber(check->request) + QStringLiteral("\rCurrent Balance   : ") +
-                             SE::SalesMoney(check->newBalance) + QStringLiteral("\r\rWould you like to Continue?");
-    return Messages::show(question, kAppTitle, Messages::Icon::None, Messages::Buttons::YesNo) == Messages::Answer::Yes;
+    return askCreditLimit(request, SE::RequestShown::Plain, QStringLiteral("Order Transactions"),
+                          QStringLiteral("The customer's credit limit could not be read. The invoice was not created."), kCreation);
 }
 
 bool frm_AR_Order_Entry::ValidatePost()

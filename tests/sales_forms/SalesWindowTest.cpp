@@ -576,6 +576,27 @@ TEST_P(SalesWindowTest, ACreditLimitPassedByAnotherDesksPostingMeanwhileIsRefuse
     EXPECT_TRUE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
 }
 
+// A credit limit that cannot be read stops the Post, as it stops the order's invoice: the test is never
+// skipped and nothing is posted.
+TEST_P(SalesWindowTest, AnUnreadableCreditLimitStopsThePost)
+{
+    const int doc = addReadyInvoice(QStringLiteral("L2"), 100);
+    {
+        MessageScript script;
+        open<frm_AR_Sales_Entry>();
+    }
+    ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+    db().exec(QStringLiteral("ALTER TABLE [AR Customer] RENAME COLUMN [AR CUST Credit Limit] TO [AR CUST Limit Gone]"));
+    db().forgetCatalog();
+    MessageScript script;
+    script.expect(QStringLiteral("The customer's credit limit could not be read. The document was not posted."), QStringLiteral("Error"),
+                  Messages::Icon::Critical, Messages::Buttons::Ok);
+    click(button("cmdPostInvoice"));
+    script.verify();
+    EXPECT_EQ(posts, 0);
+    EXPECT_FALSE(DbValue::toFlag(headerValue(doc, QStringLiteral("AR SALE Posted YN"))));
+}
+
 // A document date typed in sets the due date from the terms, as the calendar button does: on a new
 // invoice and on stored invoices and sales memos. Passing through the box, or leaving half a date in it,
 // changes nothing.

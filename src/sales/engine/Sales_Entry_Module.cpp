@@ -130,12 +130,30 @@ std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& custome
     return c;
 }
 
-QString CreditLimitQuestion(const CreditCheck& c)
+namespace {
+
+// An amount as a plain number: no currency sign or separators, no trailing zero decimals ("150", "44.1").
+QString plainNumber(Money amount)
 {
+    QString n = amount.roundedHalfUp(2).toPlainString(2);
+    if (n.contains(QLatin1Char('.'))) {
+        while (n.endsWith(QLatin1Char('0')))
+            n.chop(1);
+        if (n.endsWith(QLatin1Char('.')))
+            n.chop(1);
+    }
+    return n;
+}
+
+} // namespace
+
+QString CreditLimitQuestion(const CreditCheck& c, RequestShown shown)
+{
+    const QString request = shown == RequestShown::Plain ? plainNumber(c.request) : SalesMoney(c.request);
     return QStringLiteral("New balance will exceed customers credit limit!\r") + QStringLiteral("Credit Limit            : ")
            + SalesMoney(c.limit) + QStringLiteral("\rPrevious Balance : ") + SalesMoney(c.newBalance - c.request)
-           + QStringLiteral("\rNew Request       : ") + SalesMoney(c.request) + QStringLiteral("\rCurrent Balance   : ")
-           + SalesMoney(c.newBalance) + QStringLiteral("\r\rWould you like to Continue?");
+           + QStringLiteral("\rNew Request       : ") + request + QStringLiteral("\rCurrent Balance   : ") + SalesMoney(c.newBalance)
+           + QStringLiteral("\r\rWould you like to Continue?");
 }
 
 QString CreditLimitRefusal(Database& db, const QString& customerId, Money request, const std::optional<CreditCheck>& accepted)

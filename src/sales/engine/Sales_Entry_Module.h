@@ -65,7 +65,10 @@ struct CreditCheck {
     Money limit, previousBalance, request, newBalance;
 };
 std::optional<CreditCheck> CheckCreditLimit(Database& db, const QString& customerId, Money request);
-QString CreditLimitQuestion(const CreditCheck& check);
+// How the question writes the amount requested: as the other amounts, or as a plain number ("44.13",
+// "150"), as the order window's invoice creation asks.
+enum class RequestShown { Formatted, Plain };
+QString CreditLimitQuestion(const CreditCheck& check, RequestShown shown = RequestShown::Formatted);
 // The limit tested again inside the posting's transaction, on the balance as stored now, the customer's
 // row held until the posting ends (as the posting's own update holds it), so that two workstations
 // posting to one customer at once are tested one after the other. `accepted` is what the question showed
