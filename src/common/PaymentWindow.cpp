@@ -50,24 +50,24 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     auto* right = new QGridLayout;
     int leftRow = 0, rightRow = 0;
 
-    auto addBox = [&](QGridLayout* grid, int& row, int index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
+    auto addBox = [&](QGridLayout* grid, int& row, Box index, const QString& caption, bool readOnly, QPushButton* button = nullptr) {
         return PaymentWindowKit::addBox(this, grid, row, txtFields_, index, caption, readOnly, button);
     };
 
     cmdCashCustomer_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCashCustomer"), layout.partyTip);
     cmdCheckNo_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdCheckNo"), QStringLiteral("Open check lookup form"));
     cmdbankAccount_ = PaymentWindowKit::pictureButton(this, QStringLiteral("cmdbankAccount"), layout.bankTip);
-    addBox(left, leftRow, 0, layout.partyCaption, layout.partyReadOnly, cmdCashCustomer_);
+    addBox(left, leftRow, Party, layout.partyCaption, layout.partyReadOnly, cmdCashCustomer_);
     addUnderParty(left, leftRow);
-    addBox(left, leftRow, 5, QStringLiteral("Check No:"), false, cmdCheckNo_);
-    addBox(left, leftRow, 1, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
-    addBox(left, leftRow, 2, QStringLiteral("Payment ID:"), true);
-    addBox(left, leftRow, 3, QStringLiteral("Transaction Date:"), false);
-    addBox(left, leftRow, 4, QStringLiteral("Amount:"), false);
-    addBox(right, rightRow, 6, QStringLiteral("Payment Type:"), true);
-    addBox(right, rightRow, 11, QStringLiteral("Status:"), true);
-    addBox(right, rightRow, 12, QStringLiteral("UnApplied Amount:"), true);
-    addBox(right, rightRow, 14, QStringLiteral("Notes:"), false);
+    addBox(left, leftRow, CheckNo, QStringLiteral("Check No:"), false, cmdCheckNo_);
+    addBox(left, leftRow, BankAccount, QStringLiteral("Bank Account:"), true, cmdbankAccount_);
+    addBox(left, leftRow, PaymentId, QStringLiteral("Payment ID:"), true);
+    addBox(left, leftRow, TransactionDate, QStringLiteral("Transaction Date:"), false);
+    addBox(left, leftRow, Amount, QStringLiteral("Amount:"), false);
+    addBox(right, rightRow, PaymentType, QStringLiteral("Payment Type:"), true);
+    addBox(right, rightRow, Status, QStringLiteral("Status:"), true);
+    addBox(right, rightRow, Unapplied, QStringLiteral("UnApplied Amount:"), true);
+    addBox(right, rightRow, Notes, QStringLiteral("Notes:"), false);
     addFlags(right, rightRow);
     right->setRowStretch(rightRow, 1);
     left->setRowStretch(leftRow, 1);
@@ -97,10 +97,10 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     onClicked(cmdCheckNo_, [this] { cmdCheckNo_Click(); });
     onClicked(cmdbankAccount_, [this] { cmdbankAccount_Click(); });
     onClicked(cmdClose_, [this] { cmdClose_Click(); });
-    box(5)->installEventFilter(this);
-    box(4)->installEventFilter(this);
-    connect(box(5), &QLineEdit::returnPressed, this, [this] { CheckNoLeft(); });
-    connect(box(5), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
+    box(CheckNo)->installEventFilter(this);
+    box(Amount)->installEventFilter(this);
+    connect(box(CheckNo), &QLineEdit::returnPressed, this, [this] { CheckNoLeft(); });
+    connect(box(CheckNo), &QLineEdit::textEdited, this, [this] { handledCheckNo_.clear(); });
 
     runGuarded([this] {
         Database& db = CompanyDb::db();
@@ -118,7 +118,7 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
 
     for (QPushButton* b : {cmdApply_, cmdPost_, cmdUndo_, cmdCheckNo_})
         b->setEnabled(false);
-    box(4)->setEnabled(false);
+    box(Amount)->setEnabled(false);
     model_->setEditable(false);
 }
 
@@ -130,9 +130,9 @@ void PaymentWindow::onClicked(QPushButton* button, std::function<void()> handler
 bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        if (watched == box(4))
-            Primary_Function::FormatCurrencyBox(box(4));
-        else if (watched == box(5))
+        if (watched == box(Amount))
+            Primary_Function::FormatCurrencyBox(box(Amount));
+        else if (watched == box(CheckNo))
             CheckNoLeft();
     }
     return QWidget::eventFilter(watched, event);
@@ -191,9 +191,9 @@ void PaymentWindow::handleCheckNo()
 {
     if (handlingCheck_)
         return;
-    const QString checkNo = box(5)->text().trimmed();
-    const QString party = box(0)->text().trimmed();
-    if (checkNo.isEmpty() || (layout_.quietWithoutParty && box(0)->text().isEmpty()))
+    const QString checkNo = box(CheckNo)->text().trimmed();
+    const QString party = box(Party)->text().trimmed();
+    if (checkNo.isEmpty() || (layout_.quietWithoutParty && box(Party)->text().isEmpty()))
         return;
     // Leaving the box of the payment already on screen changes nothing; nor does leaving it again with
     // the number just answered or refused.
@@ -220,8 +220,8 @@ void PaymentWindow::handleCheckNo()
         // The payment opened but its list did not: the list left from before would be applied to it.
         // Drop both, keep what was typed, and leaving the box again tries the number again.
         forgetPayment();
-        box(0)->setText(party);
-        box(5)->setText(checkNo);
+        box(Party)->setText(party);
+        box(CheckNo)->setText(checkNo);
         model_->clear();
         ShowGridTotals();
         handledCheckNo_.clear();
@@ -233,8 +233,8 @@ void PaymentWindow::refillList()
 {
     BusyCursor busy;
     Database& db = CompanyDb::db();
-    const QString party = box(0)->text().trimmed();
-    const QDate paymentDate = DisplayText::parseDate(box(3)->text().trimmed());
+    const QString party = box(Party)->text().trimmed();
+    const QDate paymentDate = DisplayText::parseDate(box(TransactionDate)->text().trimmed());
     const bool posted = showsPosted();
     const int count = party.isEmpty() ? 0 : fillList(db, party, paymentDate);
     if (party.isEmpty())
@@ -261,7 +261,7 @@ bool PaymentWindow::autoApplyTurn()
 {
     if (cmdApply_->text() != kApplyCaption)
         return false;
-    Primary_Function::FormatCurrencyBox(box(4));
+    Primary_Function::FormatCurrencyBox(box(Amount));
     if (!DataValidate())
         return true;
     if (Messages::show(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
@@ -274,9 +274,9 @@ bool PaymentWindow::autoApplyTurn()
     }
     ShowGridTotals();
     // What the distribution could not place stays unapplied, and Save stores it so.
-    box(12)->setText((boxAmount() - PaymentWork::TotalsOf(model_->rows()).applied).toCurrencyString());
+    box(Unapplied)->setText((boxAmount() - PaymentWork::TotalsOf(model_->rows()).applied).toCurrencyString());
     cmdApply_->setText(kSaveCaption);
-    box(4)->setEnabled(false);
+    box(Amount)->setEnabled(false);
     return true;
 }
 
@@ -297,7 +297,7 @@ void PaymentWindow::resetApply()
 
 Money PaymentWindow::boxAmount() const
 {
-    return Money::parse(box(4)->text()).value_or(Money());
+    return Money::parse(box(Amount)->text()).value_or(Money());
 }
 
 void PaymentWindow::clearBoxes(bool keepParty)

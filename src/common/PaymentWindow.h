@@ -18,8 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// What the cash receipts and cash payments windows have in common: their header boxes by index
-// (`txtFields(0)` the party, `txtFields(4)` the amount, `txtFields(5)` the check number), the documents
+// What the cash receipts and cash payments windows have in common: their header boxes (Box), the documents
 // grid and the bottom row of totals and buttons, the amount formatted and the check number handled when
 // the user leaves its box, the list refilled for the party, Apply's automatic distribution, Esc to close,
 // and the connection's list of documents emptied when the window closes (an unsaved new payment goes
@@ -28,6 +27,22 @@ class QTableView;
 class PaymentWindow : public QWidget {
     Q_OBJECT
 public:
+    // What each txtFields(i) box holds, on both windows; the index is the box's control name, so it never
+    // changes.
+    enum Box : int {
+        Party = 0, // the customer's or the vendor's ID
+        BankAccount = 1,
+        PaymentId = 2,
+        TransactionDate = 3,
+        Amount = 4,
+        CheckNo = 5,
+        PaymentType = 6,
+        PayClass = 7, // the vendor payment's class, "1" for a check the program prints (hidden)
+        Status = 11,
+        Unapplied = 12,
+        Notes = 14,
+    };
+
     struct Layout {
         QString partyCaption;  // "Vendor ID:"
         bool partyReadOnly = false;
@@ -38,7 +53,7 @@ public:
         QString undoCaption;
         // The header table whose column sizes limit the boxes: lower-case column name, box.
         QString headerTable;
-        std::vector<std::pair<QString, int>> boxColumns;
+        std::vector<std::pair<QString, Box>> boxColumns;
         // Leaving Check No with no party: the message's title and icon; `quietWithoutParty` leaves an
         // empty party box without a word (a party of blanks is still told).
         QString noPartyTitle;
@@ -104,7 +119,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QLineEdit* box(int index) const { return txtFields_.at(index); }
+    QLineEdit* box(Box which) const { return txtFields_.at(which); }
     QCheckBox* check(int index) const { return chkFields_.at(index); }
     Money boxAmount() const;
     // Empties every box (but the party's, `txtFields(0)`, when kept) and unticks every check box.

@@ -58,7 +58,9 @@ frm_AP_Cash_Payments::frm_AP_Cash_Payments(QWidget* parent) : PaymentWindow(Cash
     layout.undoName = QStringLiteral("cmdVoid");
     layout.undoCaption = QStringLiteral("&Void");
     layout.headerTable = QStringLiteral("AP Payment Header");
-    layout.boxColumns = {{QStringLiteral("ap pay check no"), 5}, {QStringLiteral("ap pay vendor no"), 0}, {QStringLiteral("ap pay notes"), 14}};
+    layout.boxColumns = {{QStringLiteral("ap pay check no"), CheckNo},
+                         {QStringLiteral("ap pay vendor no"), Party},
+                         {QStringLiteral("ap pay notes"), Notes}};
     layout.noPartyIcon = Messages::Icon::Information;
     layout.quietWithoutParty = true;
     layout.applyOrder = PaymentWork::Order::ByDate;
@@ -100,7 +102,7 @@ void frm_AP_Cash_Payments::addFlags(QGridLayout* right, int& rightRow)
     auto* payClass = new QLineEdit(this);
     payClass->setObjectName(QStringLiteral("txtFields(7)"));
     payClass->setVisible(false);
-    txtFields_[7] = payClass;
+    txtFields_[PayClass] = payClass;
 
     auto* computer = new QCheckBox(QStringLiteral("Computer Check"), this);
     computer->setObjectName(QStringLiteral("chkFields(1)"));
@@ -131,14 +133,14 @@ void frm_AP_Cash_Payments::runGuarded(const std::function<void()>& handler)
 
 void frm_AP_Cash_Payments::setEditing(bool amountBox, bool grid)
 {
-    box(4)->setEnabled(amountBox);
-    box(14)->setEnabled(amountBox || grid);
+    box(Amount)->setEnabled(amountBox);
+    box(Notes)->setEnabled(amountBox || grid);
     model_->setEditable(grid);
 }
 
 void frm_AP_Cash_Payments::setComputerCheck(bool on)
 {
-    box(7)->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
+    box(PayClass)->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
     check(1)->setText(on ? QStringLiteral("Computer Check") : QStringLiteral("Manual Check"));
     if (payment_ && !payment_->posted)
         payment_->payClass = on ? 1 : 0;
@@ -149,16 +151,16 @@ void frm_AP_Cash_Payments::showPayment()
     if (!payment_)
         return;
     const CashPayments::VendorPayment& p = *payment_;
-    box(0)->setText(p.vendorId);
-    box(5)->setText(p.checkNo);
-    box(1)->setText(p.bankAccount);
-    box(2)->setText(p.id ? QString::number(p.id) : QString());
-    box(3)->setText(p.date.isValid() ? p.date.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-    box(4)->setText(p.amount.toCurrencyString());
-    box(6)->setText(p.type);
-    box(11)->setText(p.status);
-    box(12)->setText(p.unapplied.toCurrencyString());
-    box(14)->setText(p.notes);
+    box(Party)->setText(p.vendorId);
+    box(CheckNo)->setText(p.checkNo);
+    box(BankAccount)->setText(p.bankAccount);
+    box(PaymentId)->setText(p.id ? QString::number(p.id) : QString());
+    box(TransactionDate)->setText(p.date.isValid() ? p.date.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+    box(Amount)->setText(p.amount.toCurrencyString());
+    box(PaymentType)->setText(p.type);
+    box(Status)->setText(p.status);
+    box(Unapplied)->setText(p.unapplied.toCurrencyString());
+    box(Notes)->setText(p.notes);
     check(0)->setChecked(p.isVoid);
     check(13)->setChecked(p.credit);
     check(8)->setChecked(p.recurring);
@@ -175,11 +177,11 @@ void frm_AP_Cash_Payments::readBoxes()
 {
     if (!payment_)
         return;
-    payment_->bankAccount = box(1)->text().trimmed();
-    payment_->date = DisplayText::parseDate(box(3)->text().trimmed());
+    payment_->bankAccount = box(BankAccount)->text().trimmed();
+    payment_->date = DisplayText::parseDate(box(TransactionDate)->text().trimmed());
     if (!payment_->posted)
         payment_->amount = boxAmount();
-    payment_->notes = box(14)->text();
+    payment_->notes = box(Notes)->text();
     payment_->recurring = check(8)->isChecked();
     payment_->payClass = check(1)->isChecked() ? 1 : 0;
 }
@@ -209,19 +211,19 @@ void frm_AP_Cash_Payments::setButtons()
 
 void frm_AP_Cash_Payments::cmdCashCustomer_Click()
 {
-    const QString previous = box(0)->text();
+    const QString previous = box(Party)->text();
     frm_LookupVendorID::lookup(this, nullptr);
     VendorChosen(previous);
 }
 
 void frm_AP_Cash_Payments::VendorChosen(const QString& previous)
 {
-    const QString now = box(0)->text();
+    const QString now = box(Party)->text();
     if (now.trimmed().isEmpty() || now == previous)
         return;
     BusyCursor busy;
     payment_.reset();
-    box(5)->clear();
+    box(CheckNo)->clear();
     forgetHandledCheckNo();
     clearBoxes(true);
     setButtons();
@@ -261,10 +263,10 @@ void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& ve
             TotalApplied_->setText(kZero);
             setButtons();
         } else if (payment_) {
-            box(5)->setText(payment_->checkNo);
+            box(CheckNo)->setText(payment_->checkNo);
         }
     } else if (payment_) {
-        box(5)->setText(payment_->checkNo);
+        box(CheckNo)->setText(payment_->checkNo);
     }
 }
 
@@ -308,8 +310,8 @@ void frm_AP_Cash_Payments::cmdApply_Click()
         Messages::show(why, kError, Messages::Icon::Warning);
         return;
     }
-    box(2)->setText(QString::number(payment_->id));
-    box(12)->setText(payment_->unapplied.toCurrencyString());
+    box(PaymentId)->setText(QString::number(payment_->id));
+    box(Unapplied)->setText(payment_->unapplied.toCurrencyString());
     resetApply();
     cmdApply_->setEnabled(false);
     cmdPost_->setEnabled(true);
@@ -324,7 +326,7 @@ void frm_AP_Cash_Payments::cmdPost_Click()
         return;
     Database& db = CompanyDb::db();
     Purchasing_Module::SavePayment(db, *payment_);
-    box(2)->setText(QString::number(payment_->id));
+    box(PaymentId)->setText(QString::number(payment_->id));
 
     CashPayments::Hooks hooks;
     hooks.printCheck = [] { return yes(QStringLiteral("Are you sure you want computer to print a check?"), QStringLiteral("Confirmation")); };

@@ -130,7 +130,7 @@ void frm_AP_Pay_Many_Vendors::build()
 {
     auto* outer = new QVBoxLayout(this);
 
-    auto labelled = [this](QGridLayout* layout, int row, int column, int index, const QString& caption) {
+    auto labelled = [this](QGridLayout* layout, int row, int column, Box index, const QString& caption) {
         auto* label = new QLabel(caption, this);
         label->setObjectName(QStringLiteral("lblLabels(%1)").arg(index));
         auto* edit = new QLineEdit(this);
@@ -154,18 +154,18 @@ void frm_AP_Pay_Many_Vendors::build()
     // The dates, the printing order and the commands.
     auto* top = new QHBoxLayout;
     auto* dates = new QGridLayout;
-    labelled(dates, 0, 0, 4, QStringLiteral("Check Date:"));
+    labelled(dates, 0, 0, CheckDate, QStringLiteral("Check Date:"));
     cmdDate_[1] = picture(QStringLiteral("cmdDate(1)"), QStringLiteral("..."), QStringLiteral("Pick the check date"));
     dates->addWidget(cmdDate_[1], 1, 1);
     dates->setColumnMinimumWidth(2, 16);
-    labelled(dates, 0, 3, 14, QStringLiteral("Due Date:"));
+    labelled(dates, 0, 3, DueBy, QStringLiteral("Due Date:"));
     cmdDate_[2] = picture(QStringLiteral("cmdDate(2)"), QStringLiteral("..."), QStringLiteral("List the documents due by a date"));
     dates->addWidget(cmdDate_[2], 1, 4);
     cmdDate_[0] = picture(QStringLiteral("cmdDate(0)"), QStringLiteral("All"), QStringLiteral("List every open document"));
     dates->addWidget(cmdDate_[0], 1, 5);
-    box(4)->setMaximumWidth(120);
-    box(14)->setMaximumWidth(120);
-    box(14)->setPlaceholderText(QStringLiteral("all"));
+    box(CheckDate)->setMaximumWidth(120);
+    box(DueBy)->setMaximumWidth(120);
+    box(DueBy)->setPlaceholderText(QStringLiteral("all"));
     top->addLayout(dates);
     top->addSpacing(16);
 
@@ -193,20 +193,21 @@ void frm_AP_Pay_Many_Vendors::build()
     auto* body = new QHBoxLayout;
     auto* figures = new QGridLayout;
     int row = 0;
-    labelled(figures, row, 0, 1, QStringLiteral("Bank Account"));
+    labelled(figures, row, 0, BankAccount, QStringLiteral("Bank Account"));
     cmdbankAccount_ = picture(QStringLiteral("cmdbankAccount"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     figures->addWidget(cmdbankAccount_, row + 1, 1);
     row += 2;
-    const std::pair<int, const char*> boxes[] = {{5, "Beg Balance:"},       {6, "Check Total:"},  {7, "End Balance:"},
-                                                 {8, "Computer Check #:"}, {0, "Applied Amout"}, {2, "Unapplied Amount"}};
+    const std::pair<Box, const char*> boxes[] = {{BegBalance, "Beg Balance:"}, {CheckTotal, "Check Total:"},
+                                                 {EndBalance, "End Balance:"}, {FirstCheckNo, "Computer Check #:"},
+                                                 {Applied, "Applied Amout"},   {Unapplied, "Unapplied Amount"}};
     for (const auto& [index, caption] : boxes) {
         QLineEdit* e = labelled(figures, row, 0, index, QString::fromLatin1(caption));
-        e->setReadOnly(index != 8);
-        if (index != 8)
+        e->setReadOnly(index != FirstCheckNo);
+        if (index != FirstCheckNo)
             e->setFocusPolicy(Qt::ClickFocus);
         e->setAlignment(Qt::AlignRight);
         row += 2;
-        if (index == 8)
+        if (index == FirstCheckNo)
             figures->setRowMinimumHeight(row++, 16); // the current vendor's figures stand apart
     }
     figures->setRowStretch(row, 1);
@@ -247,14 +248,14 @@ void frm_AP_Pay_Many_Vendors::build()
     for (int i = 0; i < 3; ++i)
         connect(cmdDate_[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { cmdDate_Click(i); }); });
     connect(cmdbankAccount_, &QPushButton::clicked, this, [this] { guarded([this] { cmdbankAccount_Click(); }); });
-    connect(box(1), &QLineEdit::editingFinished, this, [this] {
-        if (box(1)->isModified()) {
-            box(1)->setModified(false);
+    connect(box(BankAccount), &QLineEdit::editingFinished, this, [this] {
+        if (box(BankAccount)->isModified()) {
+            box(BankAccount)->setModified(false);
             guarded([this] { ValidateCashAccount(); });
         }
     });
-    connect(box(4), &QLineEdit::editingFinished, this, [this] { guarded([this] { checkDateLeft(); }); });
-    connect(box(14), &QLineEdit::editingFinished, this, [this] { guarded([this] { dueDateLeft(); }); });
+    connect(box(CheckDate), &QLineEdit::editingFinished, this, [this] { guarded([this] { checkDateLeft(); }); });
+    connect(box(DueBy), &QLineEdit::editingFinished, this, [this] { guarded([this] { dueDateLeft(); }); });
     connect(cmdPost_, &QPushButton::clicked, this, [this] { guarded([this] { cmdPost_Click(); }); });
     connect(cmdClose1_, &QPushButton::clicked, this, [this] { cmdClose1_Click(); });
     connect(grdDataGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
@@ -296,9 +297,9 @@ void frm_AP_Pay_Many_Vendors::Form_Load()
     Database& db = CompanyDb::db();
     vendors_->setDatabase(&db);
     documents_->setDatabase(&db);
-    box(4)->setText(Clock::today().toString(kDateFormat));
+    box(CheckDate)->setText(Clock::today().toString(kDateFormat));
     // An empty due date lists every open document, and says so.
-    box(14)->clear();
+    box(DueBy)->clear();
     optSortOrder_->setChecked(true);
     // A run cut off at its question or in its posting is settled before its documents could be paid again.
     guarded([this] { resumeCutOffRuns(); });
@@ -357,11 +358,11 @@ void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
         return;
     }
     const QString account = cash.value(0).toString();
-    box(1)->setText(account);
-    box(5)->setText(plainAmount(Money::fromStored(cash.value(1))));
+    box(BankAccount)->setText(account);
+    box(BegBalance)->setText(plainAmount(Money::fromStored(cash.value(1))));
     const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {account});
     if (next.isValid())
-        box(8)->setText(next.isNull() ? QString() : next.toString());
+        box(FirstCheckNo)->setText(next.isNull() ? QString() : next.toString());
 }
 
 void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
@@ -369,7 +370,7 @@ void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
     const QVariant balance = CompanyDb::db().scalar(
         QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
     if (balance.isValid())
-        box(5)->setText(plainAmount(Money::fromStored(balance)));
+        box(BegBalance)->setText(plainAmount(Money::fromStored(balance)));
 }
 
 void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()
@@ -380,7 +381,7 @@ void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()
 
 void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
 {
-    const QString account = box(1)->text().trimmed();
+    const QString account = box(BankAccount)->text().trimmed();
     if (account.isEmpty())
         return;
     Database& db = CompanyDb::db();
@@ -390,18 +391,18 @@ void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
         Messages::show(from.refusal, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
         return;
     }
-    box(5)->setText(plainAmount(from.balance));
+    box(BegBalance)->setText(plainAmount(from.balance));
     CalcManyTotals();
     const QString next = Primary_Function::GetNextCheckNo(db, account);
     if (next != QLatin1String("Error"))
-        box(8)->setText(next);
+        box(FirstCheckNo)->setText(next);
 }
 
 void frm_AP_Pay_Many_Vendors::BuildPayManyTables()
 {
     Database& db = CompanyDb::db();
-    listedDueBy_ = DisplayText::parseDate(box(14)->text().trimmed());
-    listedCheckDate_ = DisplayText::parseDate(box(4)->text().trimmed());
+    listedDueBy_ = DisplayText::parseDate(box(DueBy)->text().trimmed());
+    listedCheckDate_ = DisplayText::parseDate(box(CheckDate)->text().trimmed());
     PayMany::BuildPayManyTables(db, listedDueBy_, listedCheckDate_);
     vendors_->reload();
     showVendor(-1);
@@ -412,7 +413,7 @@ void frm_AP_Pay_Many_Vendors::rebuild()
     {
         const QScopedValueRollback<bool> busy(busy_, true);
         BusyCursor wait;
-        const QString bank = box(1)->text().trimmed();
+        const QString bank = box(BankAccount)->text().trimmed();
         // A bank chosen for this run stays chosen; its balance is read afresh.
         if (bank.isEmpty())
             LoadFirstCashAcct();
@@ -440,13 +441,13 @@ void frm_AP_Pay_Many_Vendors::rebuildKeepingChoices()
 void frm_AP_Pay_Many_Vendors::cmdDate_Click(int index)
 {
     if (index == 0) {
-        box(14)->clear();
+        box(DueBy)->clear();
         rebuild();
         return;
     }
-    const QString before = box(index == 1 ? 4 : 14)->text();
+    const QString before = box(index == 1 ? CheckDate : DueBy)->text();
     Menu_Calendar::PickFor(index == 1 ? 1619 : 1620);
-    if (box(index == 1 ? 4 : 14)->text() == before)
+    if (box(index == 1 ? CheckDate : DueBy)->text() == before)
         return;
     if (index == 1)
         checkDateLeft();
@@ -471,13 +472,13 @@ std::optional<QDate> frm_AP_Pay_Many_Vendors::dateLeft(QLineEdit* box, const QDa
 void frm_AP_Pay_Many_Vendors::checkDateLeft()
 {
     // The discounts earned depend on the day the checks are dated.
-    if (const std::optional<QDate> date = dateLeft(box(4), listedCheckDate_, false); date && *date != listedCheckDate_)
+    if (const std::optional<QDate> date = dateLeft(box(CheckDate), listedCheckDate_, false); date && *date != listedCheckDate_)
         rebuildKeepingChoices();
 }
 
 void frm_AP_Pay_Many_Vendors::dueDateLeft()
 {
-    if (const std::optional<QDate> date = dateLeft(box(14), listedDueBy_, true); date && *date != listedDueBy_)
+    if (const std::optional<QDate> date = dateLeft(box(DueBy), listedDueBy_, true); date && *date != listedDueBy_)
         rebuild();
 }
 
@@ -492,8 +493,8 @@ void frm_AP_Pay_Many_Vendors::showVendor(int row)
     if (row < 0 || row >= list.size()) {
         documents_->showVendor(QString());
         lblDocuments_->setText(QStringLiteral("Click a vendor to see its documents."));
-        box(0)->clear();
-        box(2)->clear();
+        box(Applied)->clear();
+        box(Unapplied)->clear();
         return;
     }
     documents_->showVendor(list[row].vendorId);
@@ -507,16 +508,16 @@ void frm_AP_Pay_Many_Vendors::CalcVendorTotals()
     if (vendor.isEmpty())
         return;
     const PayMany::VendorTotals t = PayMany::CalcVendorTotals(CompanyDb::db(), vendor);
-    box(0)->setText(plainAmount(t.applied));
-    box(2)->setText(plainAmount(t.unapplied));
+    box(Applied)->setText(plainAmount(t.applied));
+    box(Unapplied)->setText(plainAmount(t.unapplied));
 }
 
 void frm_AP_Pay_Many_Vendors::CalcManyTotals()
 {
     // With nobody left to pay (after a run, say) the run's total is nothing, not the last run's.
     const Money total = vendors_->rowCount() == 0 ? Money() : PayMany::CheckTotal(CompanyDb::db());
-    box(6)->setText(plainAmount(total));
-    box(7)->setText(plainAmount(boxAmount(box(5)) - total));
+    box(CheckTotal)->setText(plainAmount(total));
+    box(EndBalance)->setText(plainAmount(boxAmount(box(BegBalance)) - total));
     if (vendors_->rowCount() == 0)
         Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
                        Messages::Buttons::Ok, this);
@@ -525,9 +526,9 @@ void frm_AP_Pay_Many_Vendors::CalcManyTotals()
 PayManyRun::Inputs frm_AP_Pay_Many_Vendors::inputs() const
 {
     PayManyRun::Inputs in;
-    in.bankAccount = box(1)->text().trimmed();
-    in.checkDate = DisplayText::parseDate(box(4)->text().trimmed());
-    in.firstCheckNo = box(8)->text();
+    in.bankAccount = box(BankAccount)->text().trimmed();
+    in.checkDate = DisplayText::parseDate(box(CheckDate)->text().trimmed());
+    in.firstCheckNo = box(FirstCheckNo)->text();
     in.order = optZip_->isChecked() ? PayManyRun::Order::ZipCode : PayManyRun::Order::VendorName;
     return in;
 }
@@ -598,24 +599,24 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
     NoticeBox::show(out.notices);
     if (out.result == PayManyRun::Result::Voided && !out.listStale) {
         if (!out.nextCheckNo.isEmpty())
-            box(8)->setText(out.nextCheckNo);
+            box(FirstCheckNo)->setText(out.nextCheckNo);
         vendors_->reload();
     } else if (out.written || out.listStale) {
         // The list and the number show what is stored now: what posted is paid, what waits is left out.
         rebuildAfterRun(out.nextCheckNo);
     } else if (!out.nextCheckNo.isEmpty()) {
-        box(8)->setText(out.nextCheckNo);
+        box(FirstCheckNo)->setText(out.nextCheckNo);
     }
 }
 
 void frm_AP_Pay_Many_Vendors::rebuildAfterRun(const QString& nextCheckNo)
 {
     QString next = nextCheckNo;
-    const QString bank = box(1)->text().trimmed();
+    const QString bank = box(BankAccount)->text().trimmed();
     if (next.isEmpty() && !bank.isEmpty())
         next = Primary_Function::GetNextCheckNo(CompanyDb::db(), bank);
     if (!next.isEmpty() && next != QLatin1String("Error"))
-        box(8)->setText(next);
+        box(FirstCheckNo)->setText(next);
     rebuild();
 }
 

@@ -57,7 +57,19 @@ protected:
 
 private:
     void build();
-    QLineEdit* box(int index) const { return txtFields_.at(index); }
+    // What each txtFields(i) box holds; the index is the box's control name, so it never changes.
+    enum Box : int {
+        Applied = 0, // the current vendor's applied amount
+        BankAccount = 1,
+        Unapplied = 2, // the current vendor's unapplied amount
+        CheckDate = 4,
+        BegBalance = 5,
+        CheckTotal = 6,
+        EndBalance = 7,
+        FirstCheckNo = 8, // the computer check number the run starts at
+        DueBy = 14,
+    };
+    QLineEdit* box(Box which) const { return txtFields_.at(which); }
     void rebuild();
     // After the check date changed: the discounts follow it, the vendors chosen and payments typed stay.
     void rebuildKeepingChoices();

@@ -88,7 +88,7 @@ frm_AR_Cash_Receipts::frm_AR_Cash_Receipts(QWidget* parent) : PaymentWindow(Cash
     layout.undoName = QStringLiteral("cmdNSF");
     layout.undoCaption = QStringLiteral("&NSF");
     layout.headerTable = QStringLiteral("AR Payment Header");
-    layout.boxColumns = {{QStringLiteral("ar pay check no"), 5}, {QStringLiteral("ar pay notes"), 14}};
+    layout.boxColumns = {{QStringLiteral("ar pay check no"), CheckNo}, {QStringLiteral("ar pay notes"), Notes}};
     layout.noPartyTitle = kError;
     layout.applyOrder = PaymentWork::Order::ByDocumentNo;
     layout.pickCheckNo = [](QWidget* w) { return frm_Lookup_Check::lookup(w); };
@@ -156,7 +156,7 @@ void frm_AR_Cash_Receipts::runGuarded(const std::function<void()>& handler)
 
 void frm_AR_Cash_Receipts::setEditing(bool amountBox, bool grid)
 {
-    box(4)->setEnabled(amountBox);
+    box(Amount)->setEnabled(amountBox);
     model_->setEditable(grid);
 }
 
@@ -165,16 +165,16 @@ void frm_AR_Cash_Receipts::showReceipt()
     if (!receipt_)
         return;
     const Receipt& r = *receipt_;
-    box(0)->setText(r.customerId);
-    box(5)->setText(r.checkNo);
-    box(1)->setText(r.bankAccount);
-    box(2)->setText(r.id ? QString::number(r.id) : QString());
-    box(3)->setText(dateText(r.date));
-    box(4)->setText(r.amount.toCurrencyString());
-    box(6)->setText(r.type);
-    box(11)->setText(r.status);
-    box(12)->setText(r.unapplied.toCurrencyString());
-    box(14)->setText(r.notes);
+    box(Party)->setText(r.customerId);
+    box(CheckNo)->setText(r.checkNo);
+    box(BankAccount)->setText(r.bankAccount);
+    box(PaymentId)->setText(r.id ? QString::number(r.id) : QString());
+    box(TransactionDate)->setText(dateText(r.date));
+    box(Amount)->setText(r.amount.toCurrencyString());
+    box(PaymentType)->setText(r.type);
+    box(Status)->setText(r.status);
+    box(Unapplied)->setText(r.unapplied.toCurrencyString());
+    box(Notes)->setText(r.notes);
     check(7)->setChecked(r.cleared);
     check(8)->setChecked(r.deposited);
     check(9)->setChecked(r.posted);
@@ -184,18 +184,18 @@ void frm_AR_Cash_Receipts::showReceipt()
 
 void frm_AR_Cash_Receipts::showUnappliedOfList()
 {
-    box(12)->setText((boxAmount() - CashReceipts::TotalsOf(model_->rows()).applied).toCurrencyString());
+    box(Unapplied)->setText((boxAmount() - CashReceipts::TotalsOf(model_->rows()).applied).toCurrencyString());
 }
 
 void frm_AR_Cash_Receipts::readBoxes()
 {
     if (!receipt_)
         return;
-    receipt_->bankAccount = box(1)->text().trimmed();
-    receipt_->date = DisplayText::parseDate(box(3)->text().trimmed());
+    receipt_->bankAccount = box(BankAccount)->text().trimmed();
+    receipt_->date = DisplayText::parseDate(box(TransactionDate)->text().trimmed());
     if (!receipt_->posted && receipt_->id == 0)
         receipt_->amount = boxAmount();
-    receipt_->notes = box(14)->text();
+    receipt_->notes = box(Notes)->text();
 }
 
 void frm_AR_Cash_Receipts::reopen(int paymentId)
@@ -221,29 +221,29 @@ void frm_AR_Cash_Receipts::listAsStored()
 
 void frm_AR_Cash_Receipts::cmdCashCustomer_Click()
 {
-    const QString previous = box(0)->text();
+    const QString previous = box(Party)->text();
     frm_LookupCustomer::lookup(this);
     CustomerChosen(previous);
 }
 
 void frm_AR_Cash_Receipts::CustomerChosen(const QString& previous)
 {
-    const QString now = box(0)->text();
+    const QString now = box(Party)->text();
     if (now.trimmed().isEmpty() || now == previous)
         return;
     BusyCursor busy;
     // The customer is taken only with its list: when the list cannot be made, the window stays with the
     // previous customer and receipt, and choosing the customer again tries again.
     const std::optional<Receipt> shown = receipt_;
-    const QString checkNo = box(5)->text();
+    const QString checkNo = box(CheckNo)->text();
     receipt_.reset();
-    box(5)->clear();
+    box(CheckNo)->clear();
     try {
         RebuildTable();
     } catch (...) {
         receipt_ = shown;
-        box(5)->setText(checkNo);
-        box(0)->setText(previous);
+        box(CheckNo)->setText(checkNo);
+        box(Party)->setText(previous);
         lblPosted_->setVisible(shown && shown->posted);
         lblNSF_->setVisible(shown && shown->nsf);
         throw;
@@ -331,7 +331,7 @@ bool frm_AR_Cash_Receipts::DataValidate()
 {
     QString why;
     try {
-        why = CashReceipts::EntryRefusal(CompanyDb::db(), box(1)->text().trimmed(), box(5)->text().trimmed(), boxAmount());
+        why = CashReceipts::EntryRefusal(CompanyDb::db(), box(BankAccount)->text().trimmed(), box(CheckNo)->text().trimmed(), boxAmount());
     } catch (const DbError& e) {
         Messages::show(e.text());
         return false;
@@ -354,8 +354,8 @@ void frm_AR_Cash_Receipts::cmdApply_Click()
         Database& db = CompanyDb::db();
         readBoxes();
         CashReceipts::SaveApplied(db, *receipt_);
-        box(2)->setText(QString::number(receipt_->id));
-        box(12)->setText(receipt_->unapplied.toCurrencyString());
+        box(PaymentId)->setText(QString::number(receipt_->id));
+        box(Unapplied)->setText(receipt_->unapplied.toCurrencyString());
         resetApply();
         cmdPost_->setEnabled(true);
         cmdUndo_->setEnabled(true);
@@ -385,7 +385,7 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
                 return;
             }
             CashReceipts::SaveApplied(db, *receipt_);
-            box(2)->setText(QString::number(receipt_->id));
+            box(PaymentId)->setText(QString::number(receipt_->id));
         } catch (const DbError& e) {
             Messages::show(e.text());
             Messages::show(notPosted, {}, Messages::Icon::Warning);
