@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +47,7 @@ std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
 std::map<std::string, quint64> gRequests;
 std::map<std::string, long> gPeakMb, gStartMb;
+std::map<std::string, double> gOneMicros;
 const QDate kToday(2024, 6, 30);
 
 void fillBook(Database& db, int customers)
@@ -87,6 +89,29 @@ int statements(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work]")).toInt();
 }
 
+// One customer's statement, as the window builds it for the customer shown: the lines emptied, then
+// that customer's built, after the print run of every customer. 200 statements spread over the book's
+// customers, after one that prepares the connection's statements; answers the microseconds a
+// statement, the mean of the fastest of three rounds.
+double oneStatement(Database& db, int customers)
+{
+    const int count = 200;
+    auto build = [&db, customers](int i) {
+        CustomerStatements::ClearStatements(db);
+        CustomerStatements::BuildStatement(db, QStringLiteral("C%1").arg(1 + qint64(i) * customers / count), kToday);
+    };
+    build(count - 1);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            build(i);
+        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / count;
+        best = round == 0 ? micros : std::min(best, micros);
+    }
+    return best;
+}
+
 template <typename F>
 void timeOnce(benchmark::State& state, const std::string& key, F&& f)
 {
@@ -117,7 +142,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     BenchDatabase::keepFolder(folder);
-    const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
+    // A book of one customer too, beside which one customer's statement in the larger books is measured.
+    std::vector<int> sizes{1, std::max(1, gCustomers / 10), gCustomers};
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     std::vector<std::unique_ptr<BenchDatabase>> keep;
     std::vector<std::string> keys;
     for (const int customers : sizes) {
@@ -137,6 +164,14 @@ int main(int argc, char** argv)
                 gRequests[key] = db->requestsSent() - before;
             })
                 ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/OneCustomer").c_str(),
+                                         [db, key, customers](benchmark::State& s) {
+                                             for (auto _ : s)
+                                                 gOneMicros[key] = oneStatement(*db, customers);
+                                         })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(), [db, key](benchmark::State& s) {
                 timeOnce(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
             })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -156,20 +191,23 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %9s %8s %11s %9s %8s %6s %8s %6s %8s %12s %9s\n", "backend", "customers", "lines", "statements", "requests",
-                "raw", "ratio", "floor", "ratio", "MB", "us/document", "charges");
+    std::printf("\n%-12s %9s %8s %11s %9s %8s %6s %8s %6s %8s %12s %9s %8s\n", "backend", "customers", "lines", "statements", "requests",
+                "raw", "ratio", "floor", "ratio", "MB", "us/document", "charges", "one");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
         const double t = gSeconds[key];
-        std::printf("%-12s %9d %8d %10.2fs %9llu %7.2fs %6.2f %7.2fs %6.2f %4ld-%3ld %12.1f %8.2fs\n", key.substr(0, slash).c_str(), customers,
-                    gLines[key], t, static_cast<unsigned long long>(gRequests[key]), gSeconds[key + "/raw"],
+        std::printf("%-12s %9d %8d %10.2fs %9llu %7.2fs %6.2f %7.2fs %6.2f %4ld-%3ld %12.1f %8.2fs %6.0fus\n", key.substr(0, slash).c_str(),
+                    customers, gLines[key], t, static_cast<unsigned long long>(gRequests[key]), gSeconds[key + "/raw"],
                     t / std::max(1e-9, gSeconds[key + "/raw"]), gSeconds[key + "/floor"], t / std::max(1e-9, gSeconds[key + "/floor"]),
-                    gStartMb[key], gPeakMb[key], t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
+                    gStartMb[key], gPeakMb[key], t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"], gOneMicros[key]);
     }
-    std::printf("(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same lines and columns as the "
-                "program, %d lines at the larger size; MB: the process's resident size before and its peak during the statements; charges: the "
-                "finance charges' assessment; goal: at most 2x the floor, flat time per document)\n",
-                gDocuments, gLines[keys.back() + "/floor"]);
+    std::printf(
+        "(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same lines and columns as the "
+        "program, %d lines at the larger size; MB: the process's resident size before and its peak during the statements; charges: the "
+        "finance charges' assessment; one: one customer's statement after the print run, emptied and built, the mean of 200 over the "
+        "book's customers (the fastest of 3 rounds); goal: at most 2x the floor, flat time per document, one customer's statement as "
+        "fast in a large book as in a book of one)\n",
+        gDocuments, gLines[keys.back() + "/floor"]);
     return 0;
 }
