@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     std::printf("\n%-12s %-12s %8s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s %7s\n", "side", "backend", "parties", "fill", "rows", "build",
-                "raw", "ratio", "floor", "ratio", "MB", "us/document", "build + summary");
+                "raw", "ratio", "floor", "ratio", "MB", "us/document", "build + summary", "differ");
     for (const std::string& key : keys) {
         const auto first = key.find('/'), second = key.find('/', first + 1);
         const int parties = std::stoi(key.substr(second + 1));
