@@ -30,8 +30,8 @@ function(torvik_area name)
 endfunction()
 
 # The header check: `cmake --build build --target header_check` (CI runs it, .ci/run). It compiles each of
-# the 400-odd headers under src/ with the Qt headers it includes and no precompiled header, about as much
-# compiler time as the rest of the build, so the default build (run-program, run-tests) leaves it out.
+# the 400-odd headers under src/ with the Qt headers it includes and no precompiled header, a third or
+# more of a clean build's compiler time, so the default build (run-program, run-tests) leaves it out.
 add_custom_target(header_check)
 
 # Compiles each header of the current folder alone, in a file of its own that includes only it, without the
