@@ -6,26 +6,11 @@
 // --side=payables runs one alone; both by default). Times the work-table build alone and the build with
 // the summary template's expansion against two floors in the same run, each one INSERT ... SELECT: raw,
 // the documents and applied amounts as three columns (party, number, amount) of 300,000 rows; and the
-// floor proper, which writes exactly what the program writes: the 410,000 rows (the discounts and
-// unapplied rests too) with all twelve columns, numbered, each amount in its aging column. Raw leaves out
-// most of what the report must hold, so the goal (at most 2x) is the floor's. Each runs --runs times (3)
-// and the fastest run is printed, with the process's resident size before and its peak during the builds.
-//
-// Where the time beyond the floor went (a profile of the 10,000 customers on SQLite: all of it in SQLite's
-// statement engine; timed part by part in the sqlite3 shell on the kept book): beside the party list, the
-// folding of letter case and the test that a stored date is a date, which the floor leaves out, every
-// document and unapplied payment computed its age in days from two julianday() calls and was written to
-// one more temporary table for it. The aging column is now tested on the date itself against four bound
-// dates (the day, and the day less each limit): 2.26 s against 2.58 s in alternating runs in the shell.
-//
-// The aged payables came within the goal as they were, at the receivables' ratios. A profile of the
-// 10,000 vendors on SQLite, the build beside its floor: all in SQLite's statement engine again; of the
-// samples beyond the floor's, about a seventh in lookups of the party list by folded ID, a fifth in the
-// documents' copies in temporary b-trees (the query planner keeps the documents twice, since two parts of
-// the statement read them), a fifth in SQLite's functions (the folding of case, the test of a date), the
-// rest in the statement's own steps. One cost is the payables' alone: SQLite reads the vouchers through
-// the index on document type and number, which fetches the rows in the order of their numbers as text;
-// kept out of the index, the build took 2.05-2.18 s against 2.34-2.52 s in alternating runs in the shell.
+// floor proper (agingFloor), the fastest plain statement that writes the program's 410,000 rows with all
+// twelve columns, in the program's own cheaper forms without its tests; the rows of the two that differ
+// are counted (0: the same). Raw leaves out most of what the report must hold, so the goal (at most 2x)
+// is the floor's. Each runs --runs times (3) and the fastest run is printed, with the process's resident
+// size before and its peak during the builds. bench/README.md has the figures and their history.
 //
 // TORVIK_BENCH_KEEP=1 leaves the databases in place for study (their names are printed; drop them when done).
 //
@@ -57,6 +42,7 @@ const QDate kToday(2024, 6, 30);
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gRows;
 std::map<std::string, long> gPeakMb, gStartMb;
+std::map<std::string, int> gDiffering;
 
 // A side as this benchmark runs it: its tables, its build, its summary template and its books' name.
 struct AgingSide {
@@ -64,17 +50,20 @@ struct AgingSide {
     AgedBalances::Outcome (*build)(Database&, const QDate&);
     const char* summary;
     const char* book;
+    const QString& workTable;
 };
 
 const AgingSide& receivables()
 {
-    static const AgingSide side{receivablesSide(), Sales_Module::BuildAgedReceivables, "Aged_Receivable_Summary.htm", "torvik_bench_aging"};
+    static const AgingSide side{receivablesSide(), Sales_Module::BuildAgedReceivables, "Aged_Receivable_Summary.htm", "torvik_bench_aging",
+                                Sales_Module::kAgedReceivablesWork};
     return side;
 }
 
 const AgingSide& payables()
 {
-    static const AgingSide side{payablesSide(), Purchasing_Module::BuildAgedPayables, "Aged_Payable_Summary.htm", "torvik_bench_payables"};
+    static const AgingSide side{payablesSide(), Purchasing_Module::BuildAgedPayables, "Aged_Payable_Summary.htm", "torvik_bench_payables",
+                                Purchasing_Module::kAgedPayablesWork};
     return side;
 }
 
@@ -184,6 +173,13 @@ int main(int argc, char** argv)
                 reg(key + "/Floor", [db, side, key](benchmark::State& s) {
                     timeFastest(s, gSeconds, key + "/Floor",
                                 [db, side, key] { gRows[key + "/Floor"] = agingFloor(*db, side->tables, kToday); });
+                    // The program's rows are the last build's.
+                    gDiffering[key] = rowsDiffering(*db, side->workTable, QStringLiteral("bench floor aged rows"),
+                                                    QStringLiteral(
+                                                        "[%1], [Order], [Transaction Type], [Transaction ID], [Transaction "
+                                                        "Description], [Applied To], [Transaction Date], [Period 1], [Period 2], "
+                                                        "[Period 3], [Period 4], [Balance]")
+                                                        .arg(side->tables.partyColumn));
                 });
                 keep.push_back(std::move(b));
                 keys.push_back(key);
@@ -192,21 +188,22 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %-12s %8s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s\n", "side", "backend", "parties", "fill", "rows", "build",
-                "raw", "ratio", "floor", "ratio", "MB", "us/document", "build + summary");
+    std::printf("\n%-12s %-12s %8s %6s %8s %8s %8s %6s %8s %6s %8s %12s %16s %7s\n", "side", "backend", "parties", "fill", "rows", "build",
+                "raw", "ratio", "floor", "ratio", "MB", "us/document", "build + summary", "differ");
     for (const std::string& key : keys) {
         const auto first = key.find('/'), second = key.find('/', first + 1);
         const int parties = std::stoi(key.substr(second + 1));
         const double t = gSeconds[key + "/Build"];
-        std::printf("%-12s %-12s %8d %5.1fs %8d %6.0fms %6.0fms %6.2f %6.0fms %6.2f %4ld-%3ld %12.1f %14.0fms\n",
+        std::printf("%-12s %-12s %8d %5.1fs %8d %6.0fms %6.0fms %6.2f %6.0fms %6.2f %4ld-%3ld %12.1f %14.0fms %7d\n",
                     key.substr(0, first).c_str(), key.substr(first + 1, second - first - 1).c_str(), parties, gSeconds[key + "/Fill"],
                     gRows[key], t * 1000, gSeconds[key + "/Raw"] * 1000, t / std::max(1e-9, gSeconds[key + "/Raw"]),
                     gSeconds[key + "/Floor"] * 1000, t / std::max(1e-9, gSeconds[key + "/Floor"]), gStartMb[key], gPeakMb[key],
-                    t * 1e6 / (double(parties) * gDocuments), gSeconds[key + "/Report"] * 1000);
+                    t * 1e6 / (double(parties) * gDocuments), gSeconds[key + "/Report"] * 1000, gDiffering[key]);
     }
     std::printf(
         "(%d documents per customer or vendor; raw: the documents and applied amounts, 3 columns; floor: the same rows and columns as "
-        "the program, %d rows at the larger size; MB: the process's resident size before and its peak during the builds; goal: at most "
+        "the program, %d rows at the larger size; differ: the rows of the program's table or the floor's that the other lacks, 0 when "
+        "they are the same; MB: the process's resident size before and its peak during the builds; goal: at most "
         "2x the floor, linear in documents)\n",
         gDocuments, gRows[keys.back() + "/Floor"]);
     return 0;

@@ -73,12 +73,21 @@ inline void floorMemory(Database& db)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
 }
 
-// The customer statements' floor that writes exactly what the program writes: the same lines (every
+// The rows of one table that the other lacks, both ways, compared on the columns given (every column a
+// program writes, its order numbers too): 0 when a floor wrote exactly the program's rows.
+inline int rowsDiffering(Database& db, const QString& table, const QString& other, const QString& columns)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM [%2] EXCEPT SELECT %1 FROM [%3]) q");
+    return db.scalar(sql.arg(columns, table, other)).toInt() + db.scalar(sql.arg(columns, other, table)).toInt();
+}
+
+// The customer statements' floor: the fastest plain statement that writes the program's lines (every
 // document, each applied amount, discount and write-off of a cent or more, each unapplied receipt) with
-// all the columns of the statement work table, numbered in customer and date order with the running
-// balance and the customer's aging by due date on `today`, into a table of the same columns and index,
-// by one INSERT ... SELECT straight over the tables: no selection, no folding of letter case, no test of
-// a document's state. Answers the lines.
+// all the columns of the statement work table into a table of the same columns and index. It takes the
+// program's own cheaper forms, without its tests: the customers numbered once, so that one sort of whole
+// numbers orders every line; the aging summed a customer at a time and joined to its lines; the aging
+// columns tested on the due date against bound dates. Left out: the selection, the folding of letter
+// case, the tests of a document's or receipt's state and of what a customer has open. Answers the lines.
 inline int statementsFloor(Database& db, const QDate& today)
 {
     Transaction t(db);
@@ -92,40 +101,55 @@ inline int statementsFloor(Database& db, const QDate& today)
     db.exec(QStringLiteral("CREATE INDEX [bench floor statement customer] ON [bench floor statement lines] ([Customer ID])"));
     const int lines = db.exec(
         QStringLiteral(
+            "WITH w AS (SELECT ROW_NUMBER() OVER (ORDER BY [AR CUST Customer ID]) AS k, [AR CUST Customer ID] AS c FROM [AR Customer]), "
+            "docs AS (SELECT w.k, w.c, s.[AR SALE Document #] AS doc, CASE WHEN s.[AR SALE Date] IS NULL THEN 0 ELSE 1 END AS dated, "
+            "s.[AR SALE Date] AS dt, s.[AR SALE Due Date] AS due, s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS ref, "
+            "s.[AR SALE Description] AS note, s.[AR SALE Total] AS amount FROM [AR Sales] s JOIN w ON s.[AR SALE Customer ID] = w.c), "
+            "taken AS (SELECT d.k, d.c, d.dated, d.dt AS ddt, d.doc, x.[AR CROSS ID] AS xid, p.[AR PAY Transaction Date] AS dt, "
+            "p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, 'Applied to ' || d.ref AS note, d.due, "
+            "x.[AR CROSS Applied Amount] AS applied, x.[AR CROSS Discount Taken] AS discount, x.[AR CROSS Write Off Amount] AS written_off "
+            "FROM docs d JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = d.doc "
+            "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID]), "
+            "unapplied AS (SELECT w.k, w.c, CASE WHEN p.[AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END AS dated, "
+            "p.[AR PAY Transaction Date] AS dt, p.[AR PAY ID] AS pid, p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, "
+            "p.[AR PAY UnApplied Amount] AS amount FROM [AR Payment Header] p JOIN w ON p.[AR PAY Customer No] = w.c "
+            "WHERE p.[AR PAY UnApplied Amount] > 0), "
+            "lines AS (SELECT k, c, 0 AS part, dated, dt AS sdt, doc AS skey, 0 AS xid, 0 AS step, dt, kind, ref AS id, note, amount "
+            "FROM docs "
+            "UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 1, dt, kind, chk, note, -applied FROM taken WHERE applied >= 100 "
+            "UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 2, dt, 'Discount', chk, note, -discount FROM taken WHERE discount >= 100 "
+            "UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 3, dt, 'Write Off', chk, note, -written_off FROM taken "
+            "WHERE written_off >= 100 "
+            "UNION ALL SELECT k, c, 1, dated, dt, pid, 0, 0, dt, kind, chk, 'Unapplied', -amount FROM unapplied), "
+            "owed AS (SELECT k, 0 AS part, due, amount FROM docs "
+            "UNION ALL SELECT k, 0, due, -(CASE WHEN applied >= 100 THEN applied ELSE 0 END "
+            "+ CASE WHEN discount >= 100 THEN discount ELSE 0 END + CASE WHEN written_off >= 100 THEN written_off ELSE 0 END) FROM taken "
+            "UNION ALL SELECT k, 1, NULL, -amount FROM unapplied), "
+            "aging AS (SELECT k, SUM(CASE WHEN part = 1 OR due >= ? THEN amount ELSE 0 END) AS a0, "
+            "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a30, "
+            "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a60, "
+            "SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a90, "
+            "SUM(CASE WHEN part = 0 AND due < ? THEN amount ELSE 0 END) AS over90, SUM(amount) AS total FROM owed GROUP BY k) "
             "INSERT INTO [bench floor statement lines] ([Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
             "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) "
-            "SELECT c, ROW_NUMBER() OVER w - 1, dt, kind, id, note, amount, SUM(amount) OVER (w ROWS UNBOUNDED PRECEDING), "
-            "SUM(CASE WHEN due IS NULL OR due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
-            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
-            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
-            "SUM(CASE WHEN due < ? AND due >= ? THEN amount ELSE 0 END) OVER (PARTITION BY c), "
-            "SUM(CASE WHEN due < ? THEN amount ELSE 0 END) OVER (PARTITION BY c), SUM(amount) OVER (PARTITION BY c) FROM ("
-            "SELECT s.[AR SALE Customer ID] AS c, 0 AS part, s.[AR SALE Date] AS sdt, s.[AR SALE Document #] AS skey, 0 AS xid, 0 AS step, "
-            "s.[AR SALE Date] AS dt, s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS id, s.[AR SALE Description] AS note, "
-            "s.[AR SALE Total] AS amount, s.[AR SALE Due Date] AS due FROM [AR Sales] s "
-            "UNION ALL SELECT s.[AR SALE Customer ID], 0, s.[AR SALE Date], s.[AR SALE Document #], x.[AR CROSS ID], k.k, "
-            "p.[AR PAY Transaction Date], CASE k.k WHEN 1 THEN p.[AR PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, "
-            "p.[AR PAY Check No], 'Applied to ' || s.[AR SALE Ext Document #], -(CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
-            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END), s.[AR SALE Due Date] "
-            "FROM [AR Sales] s JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = s.[AR SALE Document #] "
-            "JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
-            "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[AR CROSS Applied Amount] "
-            "WHEN 2 THEN x.[AR CROSS Discount Taken] ELSE x.[AR CROSS Write Off Amount] END >= 100 "
-            "UNION ALL SELECT p.[AR PAY Customer No], 1, p.[AR PAY Transaction Date], p.[AR PAY ID], 0, 0, p.[AR PAY Transaction Date], "
-            "p.[AR PAY Type], p.[AR PAY Check No], 'Unapplied', -p.[AR PAY UnApplied Amount], NULL FROM [AR Payment Header] p "
-            "WHERE p.[AR PAY UnApplied Amount] > 0) u WINDOW w AS (PARTITION BY c ORDER BY part, sdt, skey, xid, step)"),
+            "SELECT l.c, ROW_NUMBER() OVER v - 1, l.dt, l.kind, l.id, l.note, l.amount, SUM(l.amount) OVER (v ROWS UNBOUNDED PRECEDING), "
+            "a.a0, a.a30, a.a60, a.a90, a.over90, a.total FROM lines l LEFT JOIN aging a ON a.k = l.k "
+            "WINDOW v AS (PARTITION BY l.k ORDER BY l.part, l.dated, l.sdt, l.skey, l.xid, l.step) "
+            "ORDER BY l.k, l.part, l.dated, l.sdt, l.skey, l.xid, l.step"),
         {today, today, today.addDays(-30), today.addDays(-30), today.addDays(-60), today.addDays(-60), today.addDays(-90),
          today.addDays(-90)});
     t.commit();
     return lines;
 }
 
-// The aged receivables' or payables' floor that writes exactly what the program writes: the same rows
+// The aged receivables' or payables' floor: the fastest plain statement that writes the program's rows
 // (every document, each applied amount, discount and write-off of a cent or more, each unapplied payment)
-// with all the columns of the side's aging work table, numbered across parties in party and date order, each
-// amount in the column of its age on `today` (by document date, limits 30, 60 and 90 days), by one
-// INSERT ... SELECT straight over the tables: no party list, no folding of letter case, no test of a
-// stored date. Answers the rows.
+// with all the columns of the side's aging work table, numbered across parties in party and date order,
+// each amount in the column of its age on `today` (by document date, limits 30, 60 and 90 days). It
+// takes the program's own cheaper forms, without its tests: the parties numbered once, so that one sort
+// of whole numbers orders every row; the aging column tested on the date against bound dates. Left out:
+// the folding of letter case, the test that a stored date is a date, the tests of a document's or
+// payment's state. Answers the rows.
 inline int agingFloor(Database& db, const BenchSide& side, const QDate& today)
 {
     Transaction t(db);
@@ -135,35 +159,39 @@ inline int agingFloor(Database& db, const BenchSide& side, const QDate& today)
                                       "[Transaction Description] TEXT, [Applied To] TEXT, [Transaction Date] DATE, [Period 1] BIGINT, "
                                       "[Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT")
                            .arg(side.partyColumn));
-    const QString age = db.dialect().daysBetween(QStringLiteral("aged"), QStringLiteral("?"));
+    const QString bucket = QStringLiteral("CASE WHEN %1 >= ? THEN 1 WHEN %1 >= ? THEN 2 WHEN %1 >= ? THEN 3 ELSE 4 END");
     const int rows = db.exec(
-        sideSql(side,
-                QStringLiteral(
-                    "INSERT INTO [bench floor aged rows] ([%2], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
-                    "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
-                    "SELECT c, ROW_NUMBER() OVER (ORDER BY c, part, sdt, skey, xid, step) - 1, kind, id, note, applied_to, dt, "
-                    "CASE WHEN b = 1 THEN amount END, CASE WHEN b = 2 THEN amount END, CASE WHEN b = 3 THEN amount END, "
-                    "CASE WHEN b = 4 THEN amount END, amount FROM (SELECT u.*, CASE WHEN %1 <= 30 THEN 1 WHEN %1 <= 60 THEN 2 "
-                    "WHEN %1 <= 90 THEN 3 ELSE 4 END AS b FROM ("
-                    "SELECT s.{docParty} AS c, 0 AS part, s.[{doc} Date] AS sdt, s.{docKey} AS skey, 0 AS xid, 0 AS step, "
-                    "s.[{doc} Document Type] AS kind, s.{docExt} AS id, s.[{doc} Description] AS note, NULL AS applied_to, "
-                    "s.[{doc} Date] AS dt, s.[{doc} Date] AS aged, s.{docTotal} AS amount FROM {documents} s "
-                    "UNION ALL SELECT s.{docParty}, 0, s.[{doc} Date], s.{docKey}, x.[{side} CROSS ID], k.k, "
-                    "CASE k.k WHEN 1 THEN p.[{side} PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, p.[{side} PAY Check No], "
-                    "'Applied to ' || s.{docExt}, s.{docExt}, p.[{side} PAY Transaction Date], s.[{doc} Date], "
-                    "-(CASE k.k WHEN 1 THEN x.[{side} CROSS Applied Amount] WHEN 2 THEN x.[{side} CROSS Discount Taken] ELSE x.[{side} "
-                    "CROSS Write Off Amount] END) "
-                    "FROM {documents} s JOIN [{side} Payment Invoice Cross Reference] x ON x.[{side} CROSS Payed ID] = s.{docKey} "
-                    "JOIN [{side} Payment Header] p ON p.[{side} PAY ID] = x.[{side} CROSS Payment ID] "
-                    "CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) k WHERE CASE k.k WHEN 1 THEN x.[{side} CROSS Applied "
-                    "Amount] "
-                    "WHEN 2 THEN x.[{side} CROSS Discount Taken] ELSE x.[{side} CROSS Write Off Amount] END >= 100 "
-                    "UNION ALL SELECT p.{payParty}, 1, p.[{side} PAY Transaction Date], p.[{side} PAY ID], 0, 0, p.[{side} PAY Type], "
-                    "p.[{side} PAY Check No], 'Unapplied', NULL, p.[{side} PAY Transaction Date], p.[{side} PAY Transaction Date], "
-                    "-p.[{side} PAY UnApplied Amount] "
-                    "FROM [{side} Payment Header] p WHERE p.[{side} PAY UnApplied Amount] > 0) u) a"))
-            .arg(age, side.partyColumn),
-        {today, today, today});
+        sideSql(
+            side,
+            QStringLiteral(
+                "WITH p AS (SELECT {partyId} AS party, ROW_NUMBER() OVER (ORDER BY {partyId}) AS pn FROM {parties}), "
+                "d AS (SELECT p.party, p.pn, s.{docKey} AS docKey, s.[{doc} Document Type] AS docType, s.{docExt} AS docExt, "
+                "s.[{doc} Description] AS docDescription, s.{docTotal} AS docTotal, s.[{doc} Date] AS docDate, "
+                "CASE WHEN s.[{doc} Date] IS NULL THEN 0 ELSE 1 END AS dated, %1 AS bucket FROM {documents} s "
+                "JOIN p ON s.{docParty} = p.party), "
+                "k AS (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3), "
+                "r AS (SELECT party, pn, 0 AS sec, dated, docDate AS sDate, docKey AS sKey, 0 AS sub, 0 AS an, 0 AS kn, docType AS tType, "
+                "docExt AS tId, docDescription AS tDescription, NULL AS appliedTo, docDate AS tDate, bucket, docTotal AS balance FROM d "
+                "UNION ALL SELECT d.party, d.pn, 0, d.dated, d.docDate, d.docKey, 1, x.[{side} CROSS ID], k.k, "
+                "CASE k.k WHEN 1 THEN y.[{side} PAY Type] WHEN 2 THEN 'Discount' ELSE 'Write Off' END, y.[{side} PAY Check No], "
+                "'Applied to ' || d.docExt, d.docExt, y.[{side} PAY Transaction Date], d.bucket, -(CASE k.k WHEN 1 THEN "
+                "x.[{side} CROSS Applied Amount] WHEN 2 THEN x.[{side} CROSS Discount Taken] ELSE x.[{side} CROSS Write Off Amount] END) "
+                "FROM d JOIN [{side} Payment Invoice Cross Reference] x ON x.[{side} CROSS Payed ID] = d.docKey "
+                "JOIN [{side} Payment Header] y ON y.[{side} PAY ID] = x.[{side} CROSS Payment ID] CROSS JOIN k "
+                "WHERE CASE k.k WHEN 1 THEN x.[{side} CROSS Applied Amount] WHEN 2 THEN x.[{side} CROSS Discount Taken] "
+                "ELSE x.[{side} CROSS Write Off Amount] END >= 100 "
+                "UNION ALL SELECT p.party, p.pn, 1, CASE WHEN y.[{side} PAY Transaction Date] IS NULL THEN 0 ELSE 1 END, "
+                "y.[{side} PAY Transaction Date], y.[{side} PAY ID], 0, 0, 0, y.[{side} PAY Type], y.[{side} PAY Check No], 'Unapplied', "
+                "NULL, y.[{side} PAY Transaction Date], %2, -y.[{side} PAY UnApplied Amount] FROM [{side} Payment Header] y "
+                "JOIN p ON y.{payParty} = p.party WHERE y.[{side} PAY UnApplied Amount] > 0) "
+                "INSERT INTO [bench floor aged rows] ([%3], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
+                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
+                "SELECT party, ROW_NUMBER() OVER (ORDER BY pn, sec, dated, sDate, sKey, sub, an, kn) - 1, tType, tId, tDescription, "
+                "appliedTo, tDate, CASE WHEN bucket = 1 THEN balance END, CASE WHEN bucket = 2 THEN balance END, "
+                "CASE WHEN bucket = 3 THEN balance END, CASE WHEN bucket = 4 THEN balance END, balance FROM r"))
+            .arg(bucket.arg(sideSql(side, QStringLiteral("s.[{doc} Date]"))),
+                 bucket.arg(sideSql(side, QStringLiteral("y.[{side} PAY Transaction Date]"))), side.partyColumn),
+        {today.addDays(-30), today.addDays(-60), today.addDays(-90), today.addDays(-30), today.addDays(-60), today.addDays(-90)});
     t.commit();
     return rows;
 }

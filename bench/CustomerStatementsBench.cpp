@@ -1,26 +1,19 @@
 // Customer statements over a large book, on SQLite and (when TORVIK_TEST_PG names a server) PostgreSQL, at
-// two sizes so that the growth shows: --customers customers (10,000) and a tenth of them, each with
+// three sizes so that the growth shows: --customers customers (10,000), a tenth of them and one, each with
 // --documents posted invoices (10), every second one part paid with a discount by the customer's receipt,
 // whose rest stays unapplied. Times the statements of every customer (BuildSelection + BuildSelected)
 // against two floors in the same run, each one INSERT ... SELECT: raw, the documents and applied amounts
-// as three columns (customer, number, amount) of 150,000 rows; and the floor proper, which writes exactly
-// what the program writes: the 210,000 lines (the discounts and unapplied rests too) with all fourteen
-// columns, the order, running balance and aging among them, into a table of the same columns and index.
-// Raw leaves out most of what the statement must hold, so the goal (at most 2x) is the floor's. The
-// monthly finance charges' assessment of the same customers (FinanceCharges::BuildTable) is timed beside
-// them, and the process's resident peak during the statements is printed.
+// as three columns (customer, number, amount) of 150,000 rows; and the floor proper (statementsFloor), the
+// fastest plain statement that writes the program's 210,000 lines with all fourteen columns, in the
+// program's own cheaper forms without its tests; the lines of the two that differ are counted (0: the
+// same). Raw leaves out most of what the statement must hold, so the goal (at most 2x) is the floor's.
+// Each runs --runs times (3) and the fastest is printed. The monthly finance charges' assessment of the
+// same customers (FinanceCharges::BuildTable) is timed beside them, the process's resident peak during the
+// statements is printed, and one customer's statement after the print run (emptied and built, as the
+// window builds the customer shown) in every book: it should cost the same in a large book as in a book
+// of one. bench/README.md has the figures and their history.
 //
-// Where the time beyond the floor went (a profile of the 10,000 customers on SQLite: the time is all in
-// SQLite's statement engine, none in the program; timed part by part in the sqlite3 shell on the kept
-// book): the documents and receipts were numbered by windows of their own before the lines were, and
-// the aging was six windows over every line of the customer, which sorted all the lines a second time;
-// together about 0.6 of the 2.0 s. The lines are now sorted once by their own keys (undated first, date,
-// document or receipt number) for the one window that numbers them and runs the balance, and the aging
-// is summed a customer at a time and joined to each line: 1.35-1.45 s against 2.0-2.25 s in alternating
-// runs in the shell. On PostgreSQL the documents' hash and the lines' sort spilled to files at the
-// server's default work_mem (4 MB); the statements' transaction now sets 64 MB, as the aging's does.
-//
-//   build/bin/bench_customer_statements [--customers=N] [--documents=N] [benchmark flags]
+//   build/bin/bench_customer_statements [--customers=N] [--documents=N] [--runs=N] [benchmark flags]
 #include "BenchDatabase.h"
 #include "BenchRuns.h"
 #include "ResidentSize.h"
@@ -33,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -42,10 +36,13 @@ namespace {
 
 int gCustomers = 10000;
 int gDocuments = 10;
+int gRuns = 3;
 std::map<std::string, double> gSeconds;
 std::map<std::string, int> gLines;
 std::map<std::string, quint64> gRequests;
 std::map<std::string, long> gPeakMb, gStartMb;
+std::map<std::string, double> gOneMicros;
+std::map<std::string, int> gDiffering;
 const QDate kToday(2024, 6, 30);
 
 void fillBook(Database& db, int customers)
@@ -87,13 +84,38 @@ int statements(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Print Statement Work]")).toInt();
 }
 
-template <typename F>
-void timeOnce(benchmark::State& state, const std::string& key, F&& f)
+// One customer's statement, as the window builds it for the customer shown: the lines emptied, then
+// that customer's built, after the print run of every customer. 200 statements spread over the book's
+// customers, after one that prepares the connection's statements; answers the microseconds a
+// statement, the mean of the fastest of three rounds.
+double oneStatement(Database& db, int customers)
+{
+    const int count = 200;
+    auto build = [&db, customers](int i) {
+        CustomerStatements::ClearStatements(db);
+        CustomerStatements::BuildStatement(db, QStringLiteral("C%1").arg(1 + qint64(i) * customers / count), kToday);
+    };
+    build(count - 1);
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            build(i);
+        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / count;
+        best = round == 0 ? micros : std::min(best, micros);
+    }
+    return best;
+}
+
+// Runs f once per iteration (--runs) and keeps the fastest run's seconds and its lines under key.
+template <typename F> void timeRuns(benchmark::State& state, const std::string& key, F&& f)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         gLines[key] = f();
-        gSeconds[key] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!gSeconds.contains(key) || s < gSeconds[key])
+            gSeconds[key] = s;
     }
 }
 
@@ -108,6 +130,8 @@ int main(int argc, char** argv)
             gCustomers = a.mid(12).toInt();
         else if (a.startsWith("--documents="))
             gDocuments = a.mid(12).toInt();
+        else if (a.startsWith("--runs="))
+            gRuns = std::max(1, a.mid(7).toInt());
     }
     benchmark::Initialize(&argc, argv);
     Messages::setHandler([](const Messages::Message& m) {
@@ -117,7 +141,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     BenchDatabase::keepFolder(folder);
-    const int sizes[] = {std::max(1, gCustomers / 10), gCustomers};
+    // A book of one customer too, beside which one customer's statement in the larger books is measured.
+    std::vector<int> sizes{1, std::max(1, gCustomers / 10), gCustomers};
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     std::vector<std::unique_ptr<BenchDatabase>> keep;
     std::vector<std::string> keys;
     for (const int customers : sizes) {
@@ -128,48 +154,92 @@ int main(int argc, char** argv)
             fillBook(b->db(), customers);
             const std::string key = b->backendName() + "/" + std::to_string(customers);
             Database* db = b->get();
-            benchmark::RegisterBenchmark((key + "/Statements").c_str(), [db, key](benchmark::State& s) {
-                const quint64 before = db->requestsSent();
-                restartPeak();
-                gStartMb[key] = peakMegabytes();
-                timeOnce(s, key, [db] { return statements(*db); });
-                gPeakMb[key] = peakMegabytes();
-                gRequests[key] = db->requestsSent() - before;
-            })
-                ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(), [db, key](benchmark::State& s) {
-                timeOnce(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
-            })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-            benchmark::RegisterBenchmark((key + "/Raw").c_str(),
+            // The requests are the last run's, made once the work tables are.
+            benchmark::RegisterBenchmark((key + "/Statements").c_str(),
                                          [db, key](benchmark::State& s) {
-                                             timeOnce(s, key + "/raw", [db] { return documentsRaw(*db, receivablesSide()); });
+                                             restartPeak();
+                                             gStartMb[key] = peakMegabytes();
+                                             timeRuns(s, key, [db, key] {
+                                                 const quint64 before = db->requestsSent();
+                                                 const int lines = statements(*db);
+                                                 gRequests[key] = db->requestsSent() - before;
+                                                 return lines;
+                                             });
+                                             gPeakMb[key] = peakMegabytes();
                                          })
-                ->Iterations(1)
+                ->Iterations(gRuns)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark((key + "/Floor").c_str(), [db, key](benchmark::State& s) {
-                timeOnce(s, key + "/floor", [db] { return statementsFloor(*db, kToday); });
-            })->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/FinanceCharges").c_str(),
+                                         [db, key](benchmark::State& s) {
+                                             timeRuns(s, key + "/fc", [db] { return FinanceCharges::BuildTable(*db, kToday); });
+                                         })
+                ->Iterations(gRuns)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Raw").c_str(),
+                                         [db, key](benchmark::State& s) {
+                                             timeRuns(s, key + "/raw", [db] { return documentsRaw(*db, receivablesSide()); });
+                                         })
+                ->Iterations(gRuns)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((key + "/Floor").c_str(),
+                                         [db, key](benchmark::State& s) {
+                                             timeRuns(s, key + "/floor", [db] { return statementsFloor(*db, kToday); });
+                                             // The program's lines are the last statements run's.
+                                             gDiffering[key] = rowsDiffering(
+                                                 *db, QStringLiteral("Print Statement Work"), QStringLiteral("bench floor statement lines"),
+                                                 QStringLiteral(
+                                                     "[Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
+                                                     "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], "
+                                                     "[31-60 Days], [61-90 Days], [Over 90 Days], [Total]"));
+                                         })
+                ->Iterations(gRuns)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             keep.push_back(std::move(b));
             keys.push_back(key);
         }
     }
+    // One customer's statement in every book after everything else, so that no book is measured first;
+    // the floors' tables go first, as the program has none of them.
+    for (size_t i = 0; i < keep.size(); ++i) {
+        Database* db = keep[i]->get();
+        db->dropTempTable(QStringLiteral("bench raw lines"));
+        db->dropTempTable(QStringLiteral("bench floor statement lines"));
+        const std::string key = keys[i];
+        const int customers = std::stoi(key.substr(key.find('/') + 1));
+        benchmark::RegisterBenchmark((key + "/OneCustomer").c_str(),
+                                     [db, key, customers](benchmark::State& s) {
+                                         for (auto _ : s)
+                                             gOneMicros[key] = oneStatement(*db, customers);
+                                     })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-12s %9s %8s %11s %9s %8s %6s %8s %6s %8s %12s %9s\n", "backend", "customers", "lines", "statements", "requests",
-                "raw", "ratio", "floor", "ratio", "MB", "us/document", "charges");
+    std::printf("\n%-12s %9s %8s %11s %9s %8s %6s %8s %6s %8s %12s %9s %8s %7s\n", "backend", "customers", "lines", "statements",
+                "requests", "raw", "ratio", "floor", "ratio", "MB", "us/document", "charges", "one", "differ");
     for (const std::string& key : keys) {
         const auto slash = key.find('/');
         const int customers = std::stoi(key.substr(slash + 1));
         const double t = gSeconds[key];
-        std::printf("%-12s %9d %8d %10.2fs %9llu %7.2fs %6.2f %7.2fs %6.2f %4ld-%3ld %12.1f %8.2fs\n", key.substr(0, slash).c_str(), customers,
-                    gLines[key], t, static_cast<unsigned long long>(gRequests[key]), gSeconds[key + "/raw"],
-                    t / std::max(1e-9, gSeconds[key + "/raw"]), gSeconds[key + "/floor"], t / std::max(1e-9, gSeconds[key + "/floor"]),
-                    gStartMb[key], gPeakMb[key], t * 1e6 / (double(customers) * gDocuments), gSeconds[key + "/fc"]);
+        std::printf("%-12s %9d %8d %10.2fs %9llu %7.2fs %6.2f %7.2fs %6.2f %4ld-%3ld %12.1f %8.2fs %6.0fus %7d\n",
+                    key.substr(0, slash).c_str(), customers, gLines[key], t, static_cast<unsigned long long>(gRequests[key]),
+                    gSeconds[key + "/raw"], t / std::max(1e-9, gSeconds[key + "/raw"]), gSeconds[key + "/floor"],
+                    t / std::max(1e-9, gSeconds[key + "/floor"]), gStartMb[key], gPeakMb[key], t * 1e6 / (double(customers) * gDocuments),
+                    gSeconds[key + "/fc"], gOneMicros[key], gDiffering[key]);
     }
-    std::printf("(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same lines and columns as the "
-                "program, %d lines at the larger size; MB: the process's resident size before and its peak during the statements; charges: the "
-                "finance charges' assessment; goal: at most 2x the floor, flat time per document)\n",
-                gDocuments, gLines[keys.back() + "/floor"]);
+    std::printf(
+        "(%d documents per customer; raw: the documents and applied amounts, 3 columns; floor: the same lines and columns as the "
+        "program, %d lines at the larger size; differ: the lines of the program's table or the floor's that the other lacks, 0 when "
+        "they are the same; MB: the process's resident size before and its peak during the statements; charges: the "
+        "finance charges' assessment; one: one customer's statement after the print run, emptied and built, the mean of 200 over the "
+        "book's customers (the fastest of 3 rounds); goal: at most 2x the floor, flat time per document, one customer's statement as "
+        "fast in a large book as in a book of one)\n",
+        gDocuments, gLines[keys.back() + "/floor"]);
     return 0;
 }

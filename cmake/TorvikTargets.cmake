@@ -26,15 +26,18 @@ function(torvik_area name)
     target_link_libraries(torvik_${name} PUBLIC torvik_qt ${A_LINKS})
     target_precompile_headers(torvik_${name} REUSE_FROM torvik_pch)
   endif()
-  if(TORVIK_HEADER_CHECK)
-    torvik_check_headers(torvik_${name})
-  endif()
+  torvik_check_headers(torvik_${name})
 endfunction()
+
+# The header check: `cmake --build build --target header_check` (CI runs it, .ci/run). It compiles each of
+# the 400-odd headers under src/ with the Qt headers it includes and no precompiled header, a third or
+# more of a clean build's compiler time, so the default build (run-program, run-tests) leaves it out.
+add_custom_target(header_check)
 
 # Compiles each header of the current folder alone, in a file of its own that includes only it, without the
 # precompiled header and outside the unity batches: a header that leans on what another file happened to
 # include first fails here. Uses the include paths and Qt modules of the folder's library, so a header of an
-# ENGINE library is compiled without the widget modules too.
+# ENGINE library is compiled without the widget modules too. Part of header_check only.
 function(torvik_check_headers target)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT headers)
@@ -48,7 +51,8 @@ function(torvik_check_headers target)
     file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n" @ONLY)
     list(APPEND units ${unit})
   endforeach()
-  add_library(${target}_headers OBJECT ${units})
+  add_library(${target}_headers OBJECT EXCLUDE_FROM_ALL ${units})
+  add_dependencies(header_check ${target}_headers)
   target_link_libraries(${target}_headers PRIVATE ${target})
   target_compile_options(${target}_headers PRIVATE ${TORVIK_WARNINGS})
   set_target_properties(${target}_headers PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF

@@ -24,6 +24,9 @@ const QString kLineColumns = QStringLiteral(
 
 using DbValue::text;
 
+// More lines than this are a print run's: emptying them gives the table's pages back on a server.
+constexpr int kManyLines = 1000;
+
 // The smallest amount that gives an applied, discount or write-off line.
 const Money kOneCent = Money::fromCents(1);
 
@@ -151,7 +154,12 @@ int BuildSelection(Database& db)
 void ClearStatements(Database& db)
 {
     EnsureTables(db);
-    db.exec(QStringLiteral("DELETE FROM [Print Statement Work]"));
+    const int lines = db.exec(QStringLiteral("DELETE FROM [Print Statement Work]"));
+    // The server never vacuums a session's own tables: the pages of a print run's lines would stay, and
+    // every later statement of one customer would be emptied and written through all of them. After a
+    // large run the table is given back empty, once (TRUNCATE costs a flush of the server's log).
+    if (lines > kManyLines && db.backend() == Backend::PostgreSQL)
+        db.exec(QStringLiteral("TRUNCATE [Print Statement Work]"));
 }
 
 int BuildStatement(Database& db, const QString& customerId, const QDate& today)

@@ -238,6 +238,37 @@ TEST_P(CustomerStatementsTest, ALongStatementKeepsItsOrderBalanceAndAgingOnEvery
     EXPECT_EQ(agingOf(c), (AgingRow{usd(10 * kInvoices - 9), Money(), Money(), Money(), Money(), usd(10 * kInvoices - 9)}));
 }
 
+// A print run of many lines leaves nothing in the way of the next: emptied, the lines keep none of its
+// pages on a server (which never vacuums a session's own tables, so that every later statement of one
+// customer would be emptied and written through all of them), and a run after it, and one customer's
+// statement, write their own lines again.
+TEST_P(CustomerStatementsTest, EmptyingALargePrintRunKeepsNoneOfItsPages)
+{
+    const QString c = QStringLiteral("C300");
+    db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Statements YN] = 1 WHERE [AR CUST Customer ID] = ?"), {c});
+    constexpr int kInvoices = 1500;
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO [AR Sales] ([AR SALE Document Type], [AR SALE Ext Document #], [AR SALE Customer ID], "
+                             "[AR SALE Date], [AR SALE Due Date], [AR SALE Total], [AR SALE Balance Due], [AR SALE Posted YN], "
+                             "[AR SALE Cleared]) SELECT 'Invoice', 'INV-M' || i, ?, ?, ?, 100000, 100000, 1, 0 FROM n")
+                  .arg(kInvoices),
+              {c, QDate(2024, 6, 1), QDate(2024, 6, 30)});
+    const int lines = 8 + 5 + kInvoices + 1; // C100's, C200's, C300's and its unapplied $9.00
+    CustomerStatements::BuildSelection(db());
+    CustomerStatements::BuildSelected(db(), kToday);
+    ASSERT_EQ(CustomerStatements::Lines(db()).size(), lines);
+    // The next run empties the last one's lines inside its own transaction.
+    CustomerStatements::BuildSelected(db(), kToday);
+    ASSERT_EQ(CustomerStatements::Lines(db()).size(), lines);
+
+    CustomerStatements::ClearStatements(db());
+    EXPECT_TRUE(CustomerStatements::Lines(db()).isEmpty());
+    if (db().backend() == Backend::PostgreSQL) {
+        EXPECT_EQ(count(QStringLiteral("SELECT pg_relation_size('\"print statement work\"')")), 0);
+    }
+    EXPECT_EQ(CustomerStatements::BuildStatement(db(), QStringLiteral("C200"), kToday), 5);
+    EXPECT_EQ(CustomerStatements::Lines(db()).size(), 5);
+}
 
 // Every column of every statement line, as text, for one book: what the print run writes must not move
 // by a cent or a place whichever way the statement is built.
