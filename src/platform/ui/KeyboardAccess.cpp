@@ -129,6 +129,21 @@ bool isLookupLike(const QAbstractButton* b)
     return !b->isCheckable() && (text == QLatin1String("...") || (text.isEmpty() && !b->icon().isNull()));
 }
 
+QRect rectIn(QWidget* scope, const QWidget* w)
+{
+    return QRect(w->mapTo(scope, QPoint(0, 0)), w->size());
+}
+
+// How far a narrow button stands after (or before) a box on its line; -1 when it does not stand there.
+int besideGap(const QRect& box, const QRect& button, bool after)
+{
+    const int reach = std::max(box.height(), 12);
+    if (button.center().y() < box.top() || button.center().y() > box.bottom() || button.width() > 4 * reach)
+        return -1;
+    const int gap = after ? button.left() - box.right() : box.left() - button.right();
+    return gap >= -2 && gap <= reach ? std::max(gap, 0) : -1;
+}
+
 QList<QLabel*> accessLabels(QWidget* scope)
 {
     QList<QLabel*> out;
@@ -319,25 +334,28 @@ QAbstractButton* lookupButtonOf(QWidget* box)
     QWidget* scope = accessScope(box);
     if (!scope || !box->isVisible())
         return nullptr;
-    const QRect boxRect(box->mapTo(scope, QPoint(0, 0)), box->size());
-    const int reach = std::max(boxRect.height(), 12);
+    const QRect boxRect = rectIn(scope, box);
     QAbstractButton* best = nullptr;
     int bestGap = 0;
     for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || !isLookupLike(b) || accessScope(b) != scope)
             continue;
-        const QRect r(b->mapTo(scope, QPoint(0, 0)), b->size());
-        if (r.center().y() < boxRect.top() || r.center().y() > boxRect.bottom() || r.width() > 3 * reach)
-            continue;
-        // Right beside the box, after it or (less often) before it.
-        const int after = r.left() - boxRect.right();
-        const int before = boxRect.left() - r.right();
-        int gap = -1;
-        if (after >= -2 && after <= reach)
-            gap = std::max(after, 0);
-        else if (before >= -2 && before <= reach)
-            gap = std::max(before, 0) + reach; // a button after the box wins
-        if (gap >= 0 && (!best || gap < bestGap)) {
+        const QRect r = rectIn(scope, b);
+        int gap = besideGap(boxRect, r, true);
+        if (gap < 0) {
+            // A button before the box is the box's only when it follows no other box.
+            gap = besideGap(boxRect, r, false);
+            if (gap < 0)
+                continue;
+            bool follows = false;
+            for (QLineEdit* other : scope->findChildren<QLineEdit*>())
+                if (other != box && other->isVisible() && besideGap(rectIn(scope, other), r, true) >= 0)
+                    follows = true;
+            if (follows)
+                continue;
+            gap += 1000; // a button after the box wins
+        }
+        if (!best || gap < bestGap) {
             best = b;
             bestGap = gap;
         }
