@@ -19,6 +19,8 @@
 #include <QTableView>
 #include <QTest>
 
+using UiDriver::focusName;
+
 // A data window: a box with a lookup button, a grid of 2 x 3 cells, boxes after it and a button bar
 // whose access keys A and P are the Accounting and Purchasing menus' too. Esc closes it, asking first.
 class KeysForm : public QWidget {
@@ -140,17 +142,7 @@ protected:
         FrameFixture::TearDown();
     }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QTest::keyClick(focus, k, mods);
-    }
-    static QString focusName()
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QStringLiteral("(none)");
-    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { UiDriver::pressFocused(k, mods); }
     void focusCell(int row, int column)
     {
         form->lines->setFocus(Qt::TabFocusReason);

@@ -32,17 +32,7 @@ protected:
         EXPECT_TRUE(showActive(form_));
         return form_;
     }
-    static QString focusName()
-    {
-        QWidget* f = QApplication::focusWidget();
-        return f ? f->objectName() : QStringLiteral("(none)");
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_TRUE(f);
-        QTest::keyClick(f, k, mods);
-    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { pressFocused(k, mods); }
 
     QPointer<frm_AR_Cash_Receipts> form_;
 };
