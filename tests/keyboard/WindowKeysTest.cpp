@@ -77,17 +77,18 @@ protected:
         main_->setGeometry(20, 20, 1280, 900);
         main_->EnableCompanyMenus(true, true);
         ASSERT_TRUE(UiDriver::showActive(main_.get()));
+        // What a window says as it opens (empty lists) is not the point here; a test that is about a
+        // message scripts it.
+        previous_ = Messages::setHandler(unchanged);
     }
     void TearDown() override
     {
-        {
-            Messages::Handler previous = Messages::setHandler(unchanged);
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            main_->CloseAllForms();
-            Messages::setHandler(previous);
-        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        Messages::setHandler(unchanged);
+        main_->CloseAllForms();
         main_.reset();
+        Messages::setHandler(previous_);
         for (const MenuTree::Node& n : MenuTree::nodes())
             if (n.kind == MenuTree::Node::Item)
                 MenuDispatch::remove(QString::fromLatin1(n.name));
@@ -98,10 +99,8 @@ protected:
     // Chooses a menu item; the form of the child window it made active.
     QWidget* choose(const char* item)
     {
-        Messages::Handler previous = Messages::setHandler(unchanged);
         main_->choose(QString::fromLatin1(item));
         QApplication::processEvents();
-        Messages::setHandler(previous);
         QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
@@ -130,11 +129,11 @@ protected:
 
     QTemporaryDir settings_;
     std::unique_ptr<Main_Menu> main_;
+    Messages::Handler previous_;
 };
 
 TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
 {
-    Messages::Handler previous = Messages::setHandler(unchanged);
     // A window that asks for something modal as it opens is answered with Cancel.
     QTimer modal;
     modal.setInterval(20);
@@ -175,7 +174,6 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
         UiDriver::processDeferredDeletes();
     }
     EXPECT_GE(windows, 40);
-    Messages::setHandler(previous);
 }
 
 TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
@@ -203,6 +201,24 @@ TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
     EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuPayroll");
 }
 
+TEST_P(WindowKeysTest, SetupItemsAltAPressesAddNotTheAccountingMenu)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('BOLT', 'Bolt')"));
+    QWidget* items = choose("mnuInventoryItems");
+    ASSERT_TRUE(items);
+    auto* add = child<QPushButton>(items, "cmdAdd");
+    ASSERT_EQ(add->text(), "&Add");
+    child<QLineEdit>(items, "txtFields(1)")->setFocus();
+    key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(add->text(), "&Cancel");
+    // Cancel and Close while adding: each its own key.
+    EXPECT_EQ(clashesIn(items), QStringList());
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_TRUE(items->isVisible());
+}
+
 TEST_P(WindowKeysTest, CtrlTabLeavesTheGridsThatHeldTheFocus)
 {
     addEntry();
@@ -216,7 +232,6 @@ TEST_P(WindowKeysTest, CtrlTabLeavesTheGridsThatHeldTheFocus)
         {"mnuSalesCashReceipts", "cmdClose"},
         {"mnuPayrollEmploeesSetup", "cmdClose(0)"},
     };
-    Messages::Handler previous = Messages::setHandler(unchanged);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         QWidget* form = choose(c.item);
@@ -239,14 +254,12 @@ TEST_P(WindowKeysTest, CtrlTabLeavesTheGridsThatHeldTheFocus)
         main_->CloseAllForms();
         UiDriver::processDeferredDeletes();
     }
-    Messages::setHandler(previous);
 }
 
 TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped)
 {
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('BOLT', 'Bolt Ltd')"));
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
-    Messages::Handler previous = Messages::setHandler(unchanged);
     QWidget* invoice = choose("mnuSalesSalesEntry");
     ASSERT_TRUE(invoice);
     ASSERT_TRUE(QApplication::focusWidget());
@@ -263,7 +276,6 @@ TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped
     });
     key(Qt::Key_F4);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
-    Messages::setHandler(previous);
     EXPECT_EQ(typedInto, "txtFieldFind");
     EXPECT_EQ(UiDriver::textOf(invoice, "txtFieldsCust(0)"), "ACME");
     EXPECT_NE(focusName(), "txtFieldsCust(0)");
@@ -274,19 +286,30 @@ TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped
 TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
 {
     addEntry();
-    QWidget* entry = choose("mnuAccountingGLEntry");
-    ASSERT_TRUE(entry);
-    auto* memo = child<QLineEdit>(entry, "txtFields(2)");
-    ASSERT_TRUE(memo);
-    memo->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), memo);
-    QWidget* chart = choose("mnuAccountingChartOfAccounts");
-    ASSERT_TRUE(chart);
-    ASSERT_NE(chart, entry);
-    key(Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(entry));
-    EXPECT_EQ(QApplication::focusWidget(), memo) << focusName().toStdString();
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
+    // A ledger entry and a record window (which shows what is stored when it is come back to).
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('BOLT', 'Bolt')"));
+    const std::pair<const char*, const char*> cases[] = {{"mnuAccountingGLEntry", "txtFields(2)"},
+                                                         {"mnuDataAR_Customer", "txtFields(2)"},
+                                                         {"mnuInventoryItems", "txtFields(1)"}};
+    for (const auto& [item, box] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        auto* typing = child<QLineEdit>(form, QString::fromLatin1(box));
+        ASSERT_TRUE(typing);
+        typing->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), typing);
+        QWidget* chart = choose("mnuAccountingChartOfAccounts");
+        ASSERT_TRUE(chart);
+        ASSERT_NE(chart, form);
+        // Closed by its Close button, which takes the focus first.
+        key(Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_FALSE(Forms::subWindowOf(chart) && Forms::subWindowOf(chart)->isVisible());
+        EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
+        EXPECT_EQ(QApplication::focusWidget(), typing) << focusName().toStdString();
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -322,6 +323,9 @@ QList<QAbstractButton*> accessButtons(QWidget* scope)
 
 QKeySequence accessKeyOf(const QAbstractButton* button)
 {
+    // A tool bar's button shows its action's text without the marker: the action's text has it.
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction())
+        return QKeySequence::mnemonic(tool->defaultAction()->text());
     return QKeySequence::mnemonic(button->text());
 }
 
