@@ -168,9 +168,13 @@ TEST_F(KeyboardAccessTest, AltLetterPressesTheWindowsButtonBeforeTheMenuBarsMenu
     EXPECT_EQ(popup->objectName(), "mnuInventory");
     popup->close();
 
+    // From a grid as well.
+    form->lines->setFocus();
+    key(Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(form->posts, 2);
+
     // A hidden or disabled button has no access key: the menu's works then.
     form->add->setEnabled(false);
-    form->lines->setFocus();
     key(Qt::Key_A, Qt::AltModifier);
     popup = QApplication::activePopupWidget();
     ASSERT_TRUE(popup);

@@ -4,6 +4,7 @@
 
 #include "frame/Main_Menu.h"
 #include "frame/MenuTree.h"
+#include "ledger/engine/TemplateCharts.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -217,6 +219,32 @@ TEST_P(WindowKeysTest, SetupItemsAltAPressesAddNotTheAccountingMenu)
     key(Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(add->text(), "&Add");
     EXPECT_TRUE(items->isVisible());
+}
+
+TEST_P(WindowKeysTest, AfterLoadCoaTheChartHasTheFocusAndEscClosesIt)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    QWidget* chart = choose("mnuAccountingChartOfAccounts");
+    ASSERT_TRUE(chart);
+    child<QWidget>(chart, "grdDataGrid")->setFocus();
+    key(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(child<QWidget>(chart, "frCOA")->isVisible());
+    auto* list = child<QListWidget>(chart, "lstBussType");
+    list->setFocus();
+    list->setCurrentItem(list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).value(0));
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
+                      Messages::Answer::Yes);
+        key(Qt::Key_O, Qt::AltModifier);
+    }
+    EXPECT_FALSE(child<QWidget>(chart, "frCOA")->isVisible());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(chart->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+    QPointer<QWidget> alive(chart);
+    key(Qt::Key_Escape);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 TEST_P(WindowKeysTest, CtrlTabLeavesTheGridsThatHeldTheFocus)

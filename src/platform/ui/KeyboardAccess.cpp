@@ -247,7 +247,7 @@ private:
                     endEdit(view, editor, false);
                 return true;
             }
-            return false;
+            // Access keys work from a grid as from a box.
         }
 
         if (auto* box = qobject_cast<QLineEdit*>(focus);
