@@ -311,6 +311,26 @@ TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped
     EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
 }
 
+TEST_P(WindowKeysTest, F4OpensTheAccountListOfTheSetupWindowsBoxes)
+{
+    const std::pair<const char*, const char*> cases[] = {{"mnuDataSYS_Setup_GL", "txtfields(1)"},
+                                                         {"mnuDataSYS_Setup_Sales", "txtFields(1)"},
+                                                         {"mnuDataSYS_Setup_Purchases", "txtFields(1)"}};
+    for (const auto& [item, box] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        auto* account = child<QLineEdit>(form, QString::fromLatin1(box));
+        ASSERT_TRUE(account);
+        account->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), account);
+        const QString shown = PickListDriver::listShownBy([] { key(Qt::Key_F4); });
+        EXPECT_FALSE(shown.isEmpty());
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
 TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
 {
     addEntry();
