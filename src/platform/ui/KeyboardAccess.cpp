@@ -20,8 +20,6 @@
 
 namespace {
 
-const char* const kLookupButton = "torvikLookupButton";
-
 constexpr Qt::KeyboardModifiers kCounted = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
 
 bool takesTab(const QWidget* w)
@@ -333,8 +331,6 @@ QAbstractButton* lookupButtonOf(QWidget* box)
 {
     if (!box)
         return nullptr;
-    if (auto* set = qobject_cast<QAbstractButton*>(box->property(kLookupButton).value<QObject*>()))
-        return set;
     QWidget* scope = accessScope(box);
     if (!scope || !box->isVisible())
         return nullptr;
@@ -365,12 +361,6 @@ QAbstractButton* lookupButtonOf(QWidget* box)
         }
     }
     return best;
-}
-
-void setLookupButton(QWidget* box, QAbstractButton* button)
-{
-    if (box)
-        box->setProperty(kLookupButton, QVariant::fromValue<QObject*>(button));
 }
 
 } // namespace KeyboardAccess

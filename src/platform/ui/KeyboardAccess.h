@@ -26,9 +26,8 @@ QWidget* accessScope(QWidget* focus);
 QList<QAbstractButton*> accessButtons(QWidget* scope);
 QKeySequence accessKeyOf(const QAbstractButton* button);
 
-// The lookup button of a box: the one set for it, else the narrow "..." or picture button right beside it
-// on the same line. Null when it has none.
+// The lookup button of a box: the narrow "..." or picture button right beside it on the same line (one
+// before the box only when it follows no other box). Null when it has none.
 QAbstractButton* lookupButtonOf(QWidget* box);
-void setLookupButton(QWidget* box, QAbstractButton* button);
 
 } // namespace KeyboardAccess
