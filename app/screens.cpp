@@ -22,6 +22,7 @@
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Server.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ReadOnlyLook.h"
 #ifdef TORVIK_HAS_REPORTS
@@ -29,6 +30,7 @@
 #include <QWebEngineView>
 #endif
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
@@ -36,6 +38,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -216,6 +219,19 @@ QStringList followUps(const QString& item)
     return buttons.value(item);
 }
 
+// Buttons of one window that share an access key: the key reaches only one of them.
+void reportClashes(QWidget* window, const QString& shot)
+{
+    QWidget* scope = qobject_cast<QMdiSubWindow*>(window) ? static_cast<QMdiSubWindow*>(window)->widget() : window;
+    QHash<QKeySequence, QStringList> owners;
+    for (QAbstractButton* b : KeyboardAccess::accessButtons(scope))
+        owners[KeyboardAccess::accessKeyOf(b)] << b->objectName() + QStringLiteral(" \"") + b->text() + QLatin1Char('"');
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            out() << "  access key clash in " << shot << ": " << it.key().toString() << " " << it.value().join(QStringLiteral(", "))
+                  << Qt::endl;
+}
+
 QList<QPointer<QWidget>> openWindows(Main_Menu& main)
 {
     QList<QPointer<QWidget>> list;
@@ -289,6 +305,7 @@ int main(int argc, char* argv[])
         seenModal.insert(m);
         QTimer::singleShot(120, m, [&, m] {
             shots.save(m, current + QLatin1Char('-') + (m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName()));
+            reportClashes(m, current + QLatin1Char('-') + m->objectName());
             if (auto* d = qobject_cast<QDialog*>(m))
                 acceptPrompts ? d->accept() : d->reject();
             else
@@ -339,6 +356,15 @@ int main(int argc, char* argv[])
                 if (!w || old.contains(w))
                     continue;
                 opened << w;
+                reportClashes(w, shot);
+                // The buttons of a window that is adding a record change: their keys too.
+                QWidget* scope = qobject_cast<QMdiSubWindow*>(w.data()) ? static_cast<QMdiSubWindow*>(w.data())->widget() : w.data();
+                if (auto* add = scope ? scope->findChild<QPushButton*>(QStringLiteral("cmdAdd")) : nullptr;
+                    add && add->isVisible() && add->isEnabled()) {
+                    add->click();
+                    settle(50);
+                    reportClashes(w, shot + QStringLiteral(" (adding)"));
+                }
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(w.data())) {
                     main.mdiArea()->setActiveSubWindow(sub);
                     settle(50);

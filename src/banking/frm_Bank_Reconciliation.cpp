@@ -218,7 +218,7 @@ void frm_Bank_Reconciliation::build()
     lblPostHint_ = new QLabel(QStringLiteral("Print the reconciliation to enable Post."), this);
     lblPostHint_->setObjectName(QStringLiteral("lblPostHint"));
     setPostEnabled(false);
-    auto* cmdExit = BankWidgets::button(this, QStringLiteral("cmdExit"), QStringLiteral("&Close"));
+    auto* cmdExit = BankWidgets::button(this, QStringLiteral("cmdExit"), QStringLiteral("Cl&ose")); // the record bar's Close has C
     for (QPushButton* b : {cmdPrint_, cmdRecalc, cmdPost_, cmdExit})
         buttons->addWidget(b);
     buttons->addWidget(lblPostHint_);

@@ -134,9 +134,9 @@ void frm_SYS_Setup_Banks::buildBankSide()
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = BankWidgets::button(frame, QStringLiteral("cmdAdd_BP"), QStringLiteral("&Add"));
-    QPushButton* update = BankWidgets::button(frame, QStringLiteral("Update_BP"), QStringLiteral("&Update"));
+    QPushButton* update = BankWidgets::button(frame, QStringLiteral("Update_BP"), QStringLiteral("U&pdate"));
     QPushButton* del = BankWidgets::button(frame, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
-    QPushButton* refresh = BankWidgets::button(frame, QStringLiteral("Refresh_BP"), QStringLiteral("&Refresh"));
+    QPushButton* refresh = BankWidgets::button(frame, QStringLiteral("Refresh_BP"), QStringLiteral("R&efresh"));
     for (QPushButton* b : {add, update, del, refresh})
         buttons->addWidget(b);
     buttons->addStretch();

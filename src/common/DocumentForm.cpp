@@ -306,6 +306,8 @@ void DocumentForm::buildWindow()
         auto* scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("pcMajor"));
         scroll->setFrameShape(QFrame::NoFrame);
+        // The boxes inside take the focus, not the area around them.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setWidgetResizable(true);
         auto* body = new QWidget(scroll);
         scroll->setWidget(body);
@@ -628,6 +630,18 @@ void DocumentForm::Form_Load()
     ResizeModule::ResizeForm(this);
     if (config_.documentFrame)
         cmdSmallBig_Click();
+    // Typing goes into the document's first box that takes it (or that its lookup fills: F4 opens it).
+    if (!focusWidget() || !qobject_cast<QLineEdit*>(focusWidget()))
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            auto* box = qobject_cast<QLineEdit*>(w);
+            if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || !(box->focusPolicy() & Qt::TabFocus))
+                continue;
+            const DocumentConfig::Field* def = fieldDefinition(box->objectName());
+            if (!box->isReadOnly() || (def && !def->button.isEmpty())) {
+                box->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
 }
 
 void DocumentForm::OpenDocuments()

@@ -24,8 +24,14 @@ QLineEdit* addBox(QWidget* owner, QGridLayout* grid, int& row, std::map<int, QLi
     boxes[index] = e;
     grid->addWidget(l, row, 0);
     grid->addWidget(e, row, 1);
-    if (button)
+    if (button) {
         grid->addWidget(button, row, 2);
+        // The button is made before its box: Tab reaches the box first, the button after it. (The toolkit
+        // does not always move a widget from the start of the chain in one step: the box comes to the
+        // button first, then the button after the box.)
+        QWidget::setTabOrder(button, e);
+        QWidget::setTabOrder(e, button);
+    }
     ++row;
     return e;
 }

@@ -30,6 +30,9 @@ namespace {
 
 const QString kAdd = QStringLiteral("&Add");
 const QString kCancel = QStringLiteral("&Cancel");
+const QString kClose = QStringLiteral("&Close");
+// While Add reads "&Cancel", Close gives up its C so that each button keeps a key of its own.
+const QString kCloseWhileAdding = QStringLiteral("Cl&ose");
 
 QString indexed(const char* name, int index)
 {
@@ -93,7 +96,7 @@ void RecordForm::buildWindow()
     cmdRefresh = SetupControls::button(picButtons, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     bar->addWidget(cmdRefresh);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    cmdClose = SetupControls::button(picButtons, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    cmdClose = SetupControls::button(picButtons, QStringLiteral("cmdClose"), kClose);
     bar->addWidget(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     outer->addWidget(picButtons);
@@ -300,6 +303,8 @@ void RecordForm::restoreBrowseButtons()
 {
     if (cmdAdd)
         cmdAdd->setText(kAdd);
+    if (cmdClose)
+        cmdClose->setText(kClose);
     if (cmdUpdate)
         cmdUpdate->setEnabled(true);
     if (config_.updateEnablesDeleteRefresh) {
@@ -567,6 +572,7 @@ void RecordForm::cmdAdd_Click()
         return;
     }
     cmdAdd->setText(isAdding_ ? kCancel : kAdd);
+    cmdClose->setText(isAdding_ ? kCloseWhileAdding : kClose);
     cmdUpdate->setEnabled(true);
     if (extendedAdd()) {
         cmdDelete->setVisible(!isAdding_);

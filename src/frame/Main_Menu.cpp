@@ -7,14 +7,15 @@
 #include "frame/MainPlacement.h"
 #include "frame/Main_About.h"
 #include "frame/Main_Browser.h"
-#include "platform/ui/MenuDispatch.h"
 #include "frame/MenuTree.h"
-#include "frame/ToolbarIcons.h"
 #include "frame/Menu_Calculator.h"
-#include "platform/ui/Menu_Calendar.h"
+#include "frame/ToolbarIcons.h"
 #include "frame/frmResolutionInfo.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardAccess.h"
+#include "platform/ui/MenuDispatch.h"
+#include "platform/ui/Menu_Calendar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,8 @@ Main_Menu::Main_Menu(QWidget* parent)
     mdi_->setBackground(palette().dark());
     setCentralWidget(mdi_);
     Forms::setMdiArea(mdi_);
+    // A child window's access keys go before the menu bar's.
+    KeyboardAccess::install();
 
     buildMenus();
     buildToolBar();

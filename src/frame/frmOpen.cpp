@@ -30,12 +30,12 @@ frmOpen::frmOpen(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("User ID:"), Text2);
     form->addRow(QStringLiteral("Password:"), Text3);
 
-    Command1 = new QPushButton(QStringLiteral("Connect"), this);
+    Command1 = new QPushButton(QStringLiteral("&Connect"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
     cbCommands = new QListWidget(this);
     cbCommands->setObjectName(QStringLiteral("cbCommands"));
-    Command2[0] = new QPushButton(QStringLiteral("Open"), this);
+    Command2[0] = new QPushButton(QStringLiteral("&Open"), this);
     Command2[0]->setObjectName(QStringLiteral("Command2(0)"));
     Command2[0]->setEnabled(false);
     Command2[1] = new QPushButton(QStringLiteral("Cancel"), this);

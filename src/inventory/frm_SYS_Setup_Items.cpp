@@ -96,7 +96,7 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
     chkInactive_ = SetupControls::check(this, QStringLiteral("chkFields(0)"), QStringLiteral("Inactive"));
     cmdSetup_ = new QPushButton(QStringLiteral("Setup"), this);
     cmdSetup_->setObjectName(QStringLiteral("cmdSetup"));
-    cmdPricing_ = new QPushButton(QStringLiteral("Pricing"), this);
+    cmdPricing_ = new QPushButton(QStringLiteral("&Pricing"), this);
     cmdPricing_->setObjectName(QStringLiteral("cmdPricing(0)"));
     cmdTrx_ = new QPushButton(QStringLiteral("View Trx"), this);
     cmdTrx_->setObjectName(QStringLiteral("cmdTrx(1)"));

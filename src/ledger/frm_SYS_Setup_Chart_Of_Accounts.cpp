@@ -135,9 +135,9 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
     cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    BalBut = button(QStringLiteral("BalBut"), QStringLiteral("Balances"));
-    HistBut = button(QStringLiteral("HistBut"), QStringLiteral("History"));
-    cmdCOA = button(QStringLiteral("cmdCOA"), QStringLiteral("Load  COA"));
+    BalBut = button(QStringLiteral("BalBut"), QStringLiteral("&Balances"));
+    HistBut = button(QStringLiteral("HistBut"), QStringLiteral("&History"));
+    cmdCOA = button(QStringLiteral("cmdCOA"), QStringLiteral("&Load  COA"));
     cmdCancel->hide();
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -181,9 +181,9 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     lblBussType->setObjectName(QStringLiteral("lblBussType"));
     fl->addWidget(lblBussType);
     auto* cl = new QHBoxLayout;
-    cmdLoadCOA = new QPushButton(QStringLiteral("Load COA"), frCOA);
+    cmdLoadCOA = new QPushButton(QStringLiteral("L&oad COA"), frCOA);
     cmdLoadCOA->setObjectName(QStringLiteral("cmdLoadCOA"));
-    cmdCancelCOA = new QPushButton(QStringLiteral("Back"), frCOA);
+    cmdCancelCOA = new QPushButton(QStringLiteral("Bac&k"), frCOA);
     cmdCancelCOA->setObjectName(QStringLiteral("cmdCancelCOA"));
     cl->addWidget(cmdLoadCOA);
     cl->addWidget(cmdCancelCOA);
@@ -651,6 +651,7 @@ void frm_SYS_Setup_Chart_Of_Accounts::optBussType_Click(int index)
 void frm_SYS_Setup_Chart_Of_Accounts::cmdCancelCOA_Click()
 {
     frCOA->hide();
+    focusAfterChooser();
     if (rows() == 0)
         return;
     cmdAdd->setEnabled(true);
@@ -716,6 +717,15 @@ void frm_SYS_Setup_Chart_Of_Accounts::cmdLoadCOA_Click()
         lockBoxes(false);
         model_->setAllowAddNew(true);
     }
+    focusAfterChooser();
+}
+
+void frm_SYS_Setup_Chart_Of_Accounts::focusAfterChooser()
+{
+    // The chooser had the focus: the chart's list takes it, so the keys (Esc among them) work at once.
+    QWidget* focus = focusWidget();
+    if (!focus || !focus->isVisible() || frCOA->isAncestorOf(focus))
+        grdDataGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void frm_SYS_Setup_Chart_Of_Accounts::closeEvent(QCloseEvent* event)

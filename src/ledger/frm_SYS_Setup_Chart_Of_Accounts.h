@@ -58,6 +58,7 @@ public:
     void optBussType_Click(int index);
     void cmdCancelCOA_Click();
     void cmdLoadCOA_Click();
+    void focusAfterChooser();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -91,7 +91,7 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
             b->setObjectName(QStringLiteral("btGLNumber"));
             b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this, [this] { btGLNumber_Click(); });
-            grid->addWidget(b, r, 2);
+            grid->addWidget(b, r, 2, Qt::AlignLeft);
         }
         ++r;
     }

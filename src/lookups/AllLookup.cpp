@@ -29,7 +29,7 @@ AllLookup::AllLookup(QWidget* parent) : QDialog(parent)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlaceholderText(QStringLiteral("Find"));
-    CmdSelect = new QPushButton(QStringLiteral("Select"), this);
+    CmdSelect = new QPushButton(QStringLiteral("&Select"), this);
     CmdSelect->setObjectName(QStringLiteral("CmdSelect"));
     CmdSelect->setDefault(true);
     grdAllLookup = new QTableView(this);

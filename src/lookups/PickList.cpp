@@ -48,9 +48,9 @@ PickList::PickList(QWidget* parent) : QDialog(parent)
     model_->attach(grid_);
     GridColumns::fitToContents(grid_);
 
-    select_ = new QPushButton(QStringLiteral("Select"), this);
+    select_ = new QPushButton(QStringLiteral("&Select"), this);
     select_->setObjectName(QStringLiteral("CmdSelect"));
-    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_ = new QPushButton(QStringLiteral("&Close"), this);
     close_->setObjectName(QStringLiteral("CmdClose"));
     // Enter in the find box or the grid selects (see eventFilter); no button is pressed by it.
     select_->setAutoDefault(false);
@@ -160,6 +160,9 @@ std::optional<PickRow> PickList::choose()
     load();
     WindowPlacement::FocusReturn back;
     WindowPlacement::keepOver(this, WindowPlacement::caller());
+    // Typing goes into the find box, not into the sort choice that comes first.
+    if (find_->isEnabled())
+        find_->setFocus(Qt::OtherFocusReason);
     exec();
     // A form made by the registry deletes itself when it closes.
     if (alive)

@@ -5,10 +5,12 @@
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageLayout>
@@ -82,9 +84,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("tbrViewer"));
-    cmdPrint = toolbar->addAction(QStringLiteral("Print"));
+    cmdPrint = toolbar->addAction(QStringLiteral("&Print"));
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdSavePdf = toolbar->addAction(QStringLiteral("Save as PDF"));
+    cmdSavePdf = toolbar->addAction(QStringLiteral("&Save as PDF"));
     cmdSavePdf->setObjectName(QStringLiteral("cmdSavePdf"));
 
     WebBrowser1 = new QWebEngineView(this);
@@ -105,9 +107,36 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
     });
     connect(cmdPrint, &QAction::triggered, this, &frmReportViewer::cmdPrint_Click);
     connect(cmdSavePdf, &QAction::triggered, this, &frmReportViewer::cmdSavePdf_Click);
+    // Esc closes the viewer, as it closes the program's other windows; the page would take it for itself
+    // (see eventFilter).
+    qApp->installEventFilter(this);
+    // The page has the keys: Page Down, Page Up and the arrows scroll it.
+    setFocusProxy(WebBrowser1);
 }
 
-frmReportViewer::~frmReportViewer() = default;
+frmReportViewer::~frmReportViewer()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool frmReportViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+        && isAncestorOf(static_cast<QWidget*>(watched))) {
+        if (type == QEvent::KeyPress) {
+            // Inside the main window the child window goes with it.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                sub->close();
+            else
+                close();
+        }
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 frmReportViewer* frmReportViewer::create()
 {
@@ -121,6 +150,7 @@ frmReportViewer* frmReportViewer::create()
         // In front of the window that ran the report, and still so once a question about it is answered.
         area->setActiveSubWindow(sub);
         sub->raise();
+        viewer->WebBrowser1->setFocus(Qt::OtherFocusReason);
         WindowPlacement::cameBackTo(sub);
     } else {
         if (const QScreen* screen = QGuiApplication::primaryScreen())

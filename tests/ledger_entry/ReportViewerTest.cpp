@@ -4,9 +4,12 @@
 #include "reports/frmReportViewer.h"
 #include "support/UiDriver.h"
 
+#include "platform/ui/KeyboardAccess.h"
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,10 +17,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +65,32 @@ TEST(ReportViewerTest, OpensOverMostOfTheMainWindowTitledWithTheReport)
               QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Balance Sheet & Notes.pdf")));
     sub->close();
     UiDriver::processDeferredDeletes();
+}
+
+// Worked from the keyboard: the page has the focus (Page Down scrolls it), Print and Save as PDF have
+// access keys of their own, Esc closes the viewer.
+TEST(ReportViewerTest, ThePageHasTheKeysAndEscClosesTheViewer)
+{
+    const MainWindow main;
+    ASSERT_TRUE(UiDriver::showActive(const_cast<QMainWindow*>(&main.window)));
+    frmReportViewer* viewer = frmReportViewer::create();
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    ASSERT_TRUE(sub);
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == static_cast<QWidget*>(viewer->WebBrowser1) || viewer->WebBrowser1->isAncestorOf(focus))
+        << focus->metaObject()->className();
+
+    QStringList keys;
+    for (QAbstractButton* b : KeyboardAccess::accessButtons(viewer))
+        keys << KeyboardAccess::accessKeyOf(b).toString();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"Alt+P", "Alt+S"}));
+
+    UiDriver::pressFocused(Qt::Key_Escape);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!sub || !sub->isVisible());
 }
 
 TEST(ReportViewerTest, TheProposedPdfNameIsSafeForAFile)

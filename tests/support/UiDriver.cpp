@@ -223,6 +223,23 @@ bool tabOutRefused(QWidget* box, const QString& message)
     return shown == 1 && keyTarget(box)->hasFocus();
 }
 
+bool pressFocused(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) {
+        ADD_FAILURE() << "No control has the focus";
+        return false;
+    }
+    QTest::keyClick(focus, key, modifiers);
+    return true;
+}
+
+QString focusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
 bool showActive(QWidget* window)
 {
     if (!window)

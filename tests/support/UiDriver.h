@@ -41,6 +41,10 @@ bool typeInto(QWidget* root, const QString& objectName, const QString& text, Typ
 // Presses one key (with modifiers) in a control.
 bool press(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 bool press(QWidget* root, const QString& objectName, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses one key in whatever control has the keyboard focus, as a user does (a failure when none has).
+bool pressFocused(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The objectName of the control that has the keyboard focus; "(none)" when none has.
+QString focusName();
 
 // Sets a box's text as the program would (line edit, text edit, combo box, label).
 bool setText(QWidget* root, const QString& objectName, const QString& text);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormState.h"
+#include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -318,6 +319,8 @@ void Forms::adopt(const std::type_info& type, QWidget* form, bool mdiChild)
     }
     registry()[std::type_index(type)] = e;
     form->installEventFilter(CloseWatcher::instance());
+    // After the form's own key preview, so the shared keys come first.
+    KeyboardAccess::install();
     QObject::connect(form, &QObject::destroyed, CloseWatcher::instance(), [form] { forget(form); });
 }
 

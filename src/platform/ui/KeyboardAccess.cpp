@@ -1,0 +1,366 @@
+#include "platform/ui/KeyboardAccess.h"
+
+#include "platform/ui/WindowPlacement.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kCounted = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+
+bool takesTab(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+// Whether a view is editing a cell (its state is for its subclasses only).
+struct ViewPeek : QAbstractItemView {
+    static bool editing(const QAbstractItemView* view) { return (view->*(&ViewPeek::state))() == EditingState; }
+};
+
+// The grid a control belongs to: the grid itself, or the editor of one of its cells.
+QAbstractItemView* gridOf(QWidget* w)
+{
+    for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(c))
+            return c == w || view->viewport()->isAncestorOf(w) ? view : nullptr;
+    return nullptr;
+}
+
+// The cell editor that holds the focus in a grid, or null.
+QWidget* editorIn(QAbstractItemView* view, QWidget* focus)
+{
+    if (!ViewPeek::editing(view))
+        return nullptr;
+    if (focus && focus != view && view->viewport()->isAncestorOf(focus)) {
+        // The editor is the viewport's child; the focus may be inside it (a spin box's line edit).
+        QWidget* editor = focus;
+        while (editor->parentWidget() != view->viewport())
+            editor = editor->parentWidget();
+        return editor;
+    }
+    return view->indexWidget(view->currentIndex());
+}
+
+void endEdit(QAbstractItemView* view, QWidget* editor, bool keep)
+{
+    if (!editor)
+        return;
+    if (keep)
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                    keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache));
+}
+
+// The control Tab (forward) or Shift+Tab would reach from `from`, passing over `from`'s own children and
+// `skip`, within the same window.
+QWidget* nextControl(QWidget* from, bool forward, const QWidget* skip = nullptr)
+{
+    QWidget* scope = KeyboardAccess::accessScope(from);
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (from->isAncestorOf(w) || w == skip || !takesTab(w) || w->window() != from->window())
+            continue;
+        if (scope && scope != w && !scope->isAncestorOf(w))
+            continue;
+        // A control inside a grid is reached through the grid.
+        if (QAbstractItemView* view = gridOf(w); view && view != w)
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// The first and last cells Tab walks through in a table.
+bool atEdge(QTableView* view, bool forward)
+{
+    QAbstractItemModel* model = view->model();
+    const QModelIndex current = view->currentIndex();
+    if (!model || !current.isValid())
+        return true;
+    const QHeaderView* columns = view->horizontalHeader();
+    const QHeaderView* rows = view->verticalHeader();
+    auto edgeOf = [forward](const QHeaderView* header, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int logical = header->logicalIndex(forward ? count - 1 - i : i);
+            if (!header->isSectionHidden(logical))
+                return logical;
+        }
+        return -1;
+    };
+    return current.row() == edgeOf(rows, model->rowCount(view->rootIndex()))
+           && current.column() == edgeOf(columns, model->columnCount(view->rootIndex()));
+}
+
+bool leaveGrid(QAbstractItemView* view, QWidget* focus, bool forward)
+{
+    QWidget* to = nextControl(view, forward);
+    if (!to)
+        return false;
+    endEdit(view, editorIn(view, focus), true);
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool isLookupLike(const QAbstractButton* b)
+{
+    if (!qobject_cast<const QPushButton*>(b) && !qobject_cast<const QToolButton*>(b))
+        return false;
+    const QString text = b->text().trimmed();
+    return !b->isCheckable() && (text == QLatin1String("...") || (text.isEmpty() && !b->icon().isNull()));
+}
+
+QRect rectIn(QWidget* scope, const QWidget* w)
+{
+    return QRect(w->mapTo(scope, QPoint(0, 0)), w->size());
+}
+
+// How far a narrow button stands after (or before) a box on its line; -1 when it does not stand there.
+int besideGap(const QRect& box, const QRect& button, bool after)
+{
+    const int reach = std::max(box.height(), 12);
+    if (button.center().y() < box.top() || button.center().y() > box.bottom() || button.width() > 4 * reach)
+        return -1;
+    const int gap = after ? button.left() - box.right() : box.left() - button.right();
+    return gap >= -2 && gap <= reach ? std::max(gap, 0) : -1;
+}
+
+QList<QLabel*> accessLabels(QWidget* scope)
+{
+    QList<QLabel*> out;
+    for (QLabel* l : scope->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisible() && takesTab(l->buddy()) && !QKeySequence::mnemonic(l->text()).isEmpty())
+            out << l;
+    return out;
+}
+
+// Presses the button of an access key as the toolkit does: the button takes the focus, then is clicked;
+// when several share the key, the key goes from one to the next without pressing any.
+void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QList<QWidget*> targets;
+    for (QAbstractButton* b : buttons)
+        targets << b;
+    for (QLabel* l : labels)
+        targets << l->buddy();
+    if (targets.size() > 1) {
+        const int at = targets.indexOf(focus);
+        targets.at((at + 1) % targets.size())->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (!labels.isEmpty()) {
+        labels.first()->buddy()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QPointer<QAbstractButton> button = buttons.first();
+    if (button->focusPolicy() != Qt::NoFocus && focus != button) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        // A box that refuses to be left (its text is wrong and it said so) keeps the focus: no press.
+        if (!button || (QApplication::focusWidget() == focus && focus && focus->window()->isActiveWindow()))
+            return;
+    }
+    if (button && button->isVisible() && button->isEnabled())
+        button->click();
+}
+
+void pick(QLineEdit* box, QAbstractButton* button)
+{
+    QPointer<QLineEdit> alive(box);
+    QWidget* scope = KeyboardAccess::accessScope(box);
+    const QString before = box->text();
+    button->click();
+    if (!alive || alive->text() == before || !alive->isVisible())
+        return;
+    // The choice is in the box: typing goes on in the next one, unless the window has put the focus
+    // somewhere of its own.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != box && focus != button && scope && scope->isAncestorOf(focus))
+        return;
+    if (QWidget* next = nextControl(box, true, button))
+        WindowPlacement::FocusReturn::giveBack(next);
+}
+
+class Keys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || watched != focus)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool handled = type == QEvent::KeyPress ? act(focus, key, true) : act(focus, key, false);
+        if (handled && type == QEvent::ShortcutOverride)
+            key->accept();
+        return handled;
+    }
+
+private:
+    // Whether the key is one of these; `run` does what it asks.
+    static bool act(QWidget* focus, QKeyEvent* key, bool run)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers() & kCounted;
+        const int k = key->key();
+
+        if (QAbstractItemView* view = gridOf(focus)) {
+            const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
+            const bool forward = k == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+            if (tab && (mods & Qt::ControlModifier) && !(mods & (Qt::AltModifier | Qt::MetaModifier)))
+                return run ? (leaveGrid(view, focus, forward), true) : true;
+            if (tab && !(mods & ~Qt::ShiftModifier) && view->tabKeyNavigation()) {
+                auto* table = qobject_cast<QTableView*>(view);
+                if (!table || !atEdge(table, forward))
+                    return false;
+                return run ? leaveGrid(view, focus, forward) : false;
+            }
+            if (k == Qt::Key_Escape && mods == Qt::NoModifier) {
+                QWidget* editor = editorIn(view, focus);
+                if (!editor)
+                    return false;
+                if (run)
+                    endEdit(view, editor, false);
+                return true;
+            }
+            // Access keys work from a grid as from a box.
+        }
+
+        if (auto* box = qobject_cast<QLineEdit*>(focus);
+            box && !qobject_cast<QComboBox*>(box->parentWidget())
+            && ((k == Qt::Key_F4 && mods == Qt::NoModifier) || (k == Qt::Key_Down && mods == Qt::AltModifier))) {
+            QAbstractButton* button = KeyboardAccess::lookupButtonOf(box);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return false;
+            if (run)
+                pick(box, button);
+            return true;
+        }
+
+        if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) {
+            QWidget* scope = KeyboardAccess::accessScope(focus);
+            if (!scope)
+                return false;
+            const QKeySequence wanted(Qt::AltModifier | Qt::Key(k));
+            QList<QAbstractButton*> buttons;
+            for (QAbstractButton* b : KeyboardAccess::accessButtons(scope))
+                if (KeyboardAccess::accessKeyOf(b) == wanted)
+                    buttons << b;
+            QList<QLabel*> labels;
+            for (QLabel* l : accessLabels(scope))
+                if (QKeySequence::mnemonic(l->text()) == wanted)
+                    labels << l;
+            if (buttons.isEmpty() && labels.isEmpty())
+                return false;
+            if (run)
+                press(buttons, labels);
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace KeyboardAccess {
+
+void install()
+{
+    static QPointer<Keys> keys;
+    if (!qApp)
+        return;
+    if (!keys)
+        keys = new Keys(qApp);
+    // The filter installed last runs first: the shared keys go before a window's own key preview.
+    qApp->installEventFilter(keys);
+}
+
+QWidget* accessScope(QWidget* focus)
+{
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub->widget() ? sub->widget() : sub;
+        if (w->isWindow())
+            return w;
+    }
+    return nullptr;
+}
+
+QList<QAbstractButton*> accessButtons(QWidget* scope)
+{
+    QList<QAbstractButton*> out;
+    if (!scope)
+        return out;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && !accessKeyOf(b).isEmpty() && accessScope(b) == scope)
+            out << b;
+    return out;
+}
+
+QKeySequence accessKeyOf(const QAbstractButton* button)
+{
+    // A tool bar's button shows its action's text without the marker: the action's text has it.
+    if (auto* tool = qobject_cast<const QToolButton*>(button); tool && tool->defaultAction())
+        return QKeySequence::mnemonic(tool->defaultAction()->text());
+    return QKeySequence::mnemonic(button->text());
+}
+
+QAbstractButton* lookupButtonOf(QWidget* box)
+{
+    if (!box)
+        return nullptr;
+    QWidget* scope = accessScope(box);
+    if (!scope || !box->isVisible())
+        return nullptr;
+    const QRect boxRect = rectIn(scope, box);
+    QAbstractButton* best = nullptr;
+    int bestGap = 0;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !isLookupLike(b) || accessScope(b) != scope)
+            continue;
+        const QRect r = rectIn(scope, b);
+        int gap = besideGap(boxRect, r, true);
+        if (gap < 0) {
+            // A button before the box is the box's only when it follows no other box.
+            gap = besideGap(boxRect, r, false);
+            if (gap < 0)
+                continue;
+            bool follows = false;
+            for (QLineEdit* other : scope->findChildren<QLineEdit*>())
+                if (other != box && other->isVisible() && besideGap(rectIn(scope, other), r, true) >= 0)
+                    follows = true;
+            if (follows)
+                continue;
+            gap += 1000; // a button after the box wins
+        }
+        if (!best || gap < bestGap) {
+            best = b;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+} // namespace KeyboardAccess

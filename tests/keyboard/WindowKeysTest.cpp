@@ -1,0 +1,363 @@
+// The program's windows inside the main window, worked from the keyboard alone, as a bookkeeper who
+// does not reach for the mouse meets them: access keys, leaving grids, the focus where typing goes.
+#include "MenuTable.h"
+
+#include "frame/Main_Menu.h"
+#include "frame/MenuTree.h"
+#include "ledger/engine/TemplateCharts.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardAccess.h"
+#include "platform/ui/MenuDispatch.h"
+#include "support/CompanyRows.h"
+#include "support/MessageScript.h"
+#include "support/PickListDriver.h"
+#include "support/TestCompany.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using UiDriver::child;
+using UiDriver::focusName;
+
+namespace {
+
+// Answers every message with the choice that changes nothing.
+Messages::Answer unchanged(const Messages::Message& m)
+{
+    if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
+        fprintf(stderr, "MSG %s | %s\n", qPrintable(m.title), qPrintable(m.text));
+    switch (m.buttons) {
+    case Messages::Buttons::Ok: return Messages::Answer::Ok;
+    case Messages::Buttons::YesNo: return Messages::Answer::No;
+    case Messages::Buttons::AbortRetryIgnore: return Messages::Answer::Abort;
+    default: return Messages::Answer::Cancel;
+    }
+}
+
+// The buttons of a window that share an access key, as "Alt+C: cmdAdd "&Cancel", cmdClose "&Close"".
+QStringList clashesIn(QWidget* window)
+{
+    QHash<QKeySequence, QStringList> owners;
+    for (QAbstractButton* b : KeyboardAccess::accessButtons(window))
+        owners[KeyboardAccess::accessKeyOf(b)] << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+    QStringList out;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            out << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    return out;
+}
+
+} // namespace
+
+class WindowKeysTest : public CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        ASSERT_TRUE(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        CompanyRows::addAccount(db(), "1010", "Checking", "Cash", "Debit");
+        CompanyRows::addAccount(db(), "1200", "Receivables", "Accounts Receivable", "Debit");
+        CompanyRows::addAccount(db(), "4000", "Sales", "Income", "Credit");
+        CompanyRows::setMonthlyPeriods(db(), QDate::currentDate().year());
+        MenuTable::Install();
+        main_ = std::make_unique<Main_Menu>();
+        main_->setGeometry(20, 20, 1280, 900);
+        main_->EnableCompanyMenus(true, true);
+        ASSERT_TRUE(UiDriver::showActive(main_.get()));
+        // What a window says as it opens (empty lists) is not the point here; a test that is about a
+        // message scripts it.
+        previous_ = Messages::setHandler(unchanged);
+    }
+    void TearDown() override
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        Messages::setHandler(unchanged);
+        main_->CloseAllForms();
+        main_.reset();
+        Messages::setHandler(previous_);
+        for (const MenuTree::Node& n : MenuTree::nodes())
+            if (n.kind == MenuTree::Node::Item)
+                MenuDispatch::remove(QString::fromLatin1(n.name));
+        UiDriver::processDeferredDeletes();
+        CompanyTest::TearDown();
+    }
+
+    // Chooses a menu item; the form of the child window it made active.
+    QWidget* choose(const char* item)
+    {
+        main_->choose(QString::fromLatin1(item));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { UiDriver::pressFocused(k, mods); }
+    // One unposted ledger entry, so that GL Entry opens on it rather than adding.
+    void addEntry()
+    {
+        const int number = db().insertReturning(
+                                   QStringLiteral(
+                                       "INSERT INTO [GL Transaction] ([GL TRANS Document #], [GL TRANS Type], [GL TRANS Date], "
+                                       "[GL TRANS Reference], [GL TRANS Description]) VALUES ('GL 1', 'System', ?, 'ann', 'Rent') "
+                                       "RETURNING [GL TRANS Number]"),
+                                   {QDate::currentDate()})
+                               .toInt();
+        db().exec(QStringLiteral("INSERT INTO [GL Transaction Detail] ([GL TRANSD Number], [GL TRANSD Account], "
+                                 "[GL TRANSD Debit Amount], [GL TRANSD Credit Amount]) VALUES (?, '1010', 0, 0)"),
+                  {number});
+    }
+    // Tabs on from the focus until a control of that name has it; false after `most` presses.
+    static bool tabTo(const QString& name, int most = 40)
+    {
+        for (int i = 0; i < most && focusName() != name; ++i)
+            key(Qt::Key_Tab);
+        return focusName() == name;
+    }
+
+    QTemporaryDir settings_;
+    std::unique_ptr<Main_Menu> main_;
+    Messages::Handler previous_;
+};
+
+TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
+{
+    // A window that asks for something modal as it opens is answered with Cancel.
+    QTimer modal;
+    modal.setInterval(20);
+    QObject::connect(&modal, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    modal.start();
+    const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
+    QString topMenu;
+    int windows = 0;
+    for (const MenuTree::Node& n : MenuTree::nodes()) {
+        const QString name = QString::fromLatin1(n.name);
+        if (n.kind == MenuTree::Node::Menu)
+            topMenu = name;
+        if (n.kind != MenuTree::Node::Item || *n.report || topMenu == QLatin1String("mnuReports") || notWindows.contains(name)
+            || !MenuDispatch::available(name) || name.startsWith(QLatin1String("mnuBrowser")))
+            continue;
+        if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
+            fprintf(stderr, "ITEM %s\n", qPrintable(name));
+        main_->choose(name);
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
+            QWidget* form = sub->widget();
+            if (!form || !sub->isVisible())
+                continue;
+            ++windows;
+            EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString();
+            // Adding a record shows other buttons.
+            auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+            if (add && add->isVisible() && add->isEnabled()) {
+                add->click();
+                QApplication::processEvents();
+                EXPECT_EQ(clashesIn(form), QStringList()) << name.toStdString() << " while adding";
+            }
+        }
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_GE(windows, 40);
+}
+
+TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
+{
+    addEntry();
+    QWidget* entry = choose("mnuAccountingGLEntry");
+    ASSERT_TRUE(entry);
+    auto* add = child<QPushButton>(entry, "cmdAdd");
+    child<QPushButton>(entry, "cmdRefresh")->setFocus();
+    {
+        MessageScript none;
+        key(Qt::Key_A, Qt::AltModifier);
+    }
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(add->text(), "&Save");
+    // Cancel while adding; Refresh (the Reports menu's R) once browsing again.
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(add->text(), "&Add");
+    key(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(focusName(), "cmdRefresh");
+    // A letter the window has no button for opens its menu.
+    key(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuPayroll");
+}
+
+TEST_P(WindowKeysTest, SetupItemsAltAPressesAddNotTheAccountingMenu)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('BOLT', 'Bolt')"));
+    QWidget* items = choose("mnuInventoryItems");
+    ASSERT_TRUE(items);
+    auto* add = child<QPushButton>(items, "cmdAdd");
+    ASSERT_EQ(add->text(), "&Add");
+    child<QLineEdit>(items, "txtFields(1)")->setFocus();
+    key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(add->text(), "&Cancel");
+    // Cancel and Close while adding: each its own key.
+    EXPECT_EQ(clashesIn(items), QStringList());
+    key(Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_TRUE(items->isVisible());
+}
+
+TEST_P(WindowKeysTest, AfterLoadCoaTheChartHasTheFocusAndEscClosesIt)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    QWidget* chart = choose("mnuAccountingChartOfAccounts");
+    ASSERT_TRUE(chart);
+    child<QWidget>(chart, "grdDataGrid")->setFocus();
+    key(Qt::Key_L, Qt::AltModifier);
+    ASSERT_TRUE(child<QWidget>(chart, "frCOA")->isVisible());
+    auto* list = child<QListWidget>(chart, "lstBussType");
+    list->setFocus();
+    list->setCurrentItem(list->findItems(QStringLiteral("Retail"), Qt::MatchExactly).value(0));
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Messages::Icon::Question, Messages::Buttons::YesNo,
+                      Messages::Answer::Yes);
+        key(Qt::Key_O, Qt::AltModifier);
+    }
+    EXPECT_FALSE(child<QWidget>(chart, "frCOA")->isVisible());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(chart->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+    QPointer<QWidget> alive(chart);
+    key(Qt::Key_Escape);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_P(WindowKeysTest, CtrlTabLeavesTheGridsThatHeldTheFocus)
+{
+    addEntry();
+    struct Case {
+        const char* item;
+        const char* reached; // a button after the grid that Tab gets to once out of it
+    };
+    const Case cases[] = {
+        {"mnuSalesBatchPosting", "cmdClose"},
+        {"mnuAccountingGLEntry", "cmdUpdate"},
+        {"mnuSalesCashReceipts", "cmdClose"},
+        {"mnuPayrollEmploeesSetup", "cmdClose(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        auto* grid = child<QTableView>(form, QStringLiteral("grdDataGrid"));
+        ASSERT_TRUE(grid);
+        grid->setFocus();
+        if (grid->model() && grid->model()->rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+        ASSERT_EQ(focusName(), "grdDataGrid");
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_NE(focusName(), "grdDataGrid");
+        EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_TRUE(tabTo(QString::fromLatin1(c.reached))) << focusName().toStdString();
+        // And back into the grid, then out before it.
+        grid->setFocus();
+        key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_NE(focusName(), "grdDataGrid");
+        EXPECT_TRUE(form->isAncestorOf(QApplication::focusWidget()));
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, TheInvoiceOpensInTheCustomerIdWhoseF4ListFindsWhatIsTyped)
+{
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('BOLT', 'Bolt Ltd')"));
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
+    QWidget* invoice = choose("mnuSalesSalesEntry");
+    ASSERT_TRUE(invoice);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(focusName(), "txtFieldsCust(0)");
+
+    QString typedInto;
+    PickListDriver::whenOpens([&typedInto](PickList& list) {
+        QWidget* typing = list.focusWidget();
+        ASSERT_TRUE(typing);
+        typedInto = typing->objectName();
+        QTest::keyClicks(typing, "AC");
+        QTest::keyClick(typing, Qt::Key_Return);
+    });
+    key(Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    EXPECT_EQ(typedInto, "txtFieldFind");
+    EXPECT_EQ(UiDriver::textOf(invoice, "txtFieldsCust(0)"), "ACME");
+    EXPECT_NE(focusName(), "txtFieldsCust(0)");
+    EXPECT_NE(focusName(), "cmdLookupAdd");
+    EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_P(WindowKeysTest, F4OpensTheAccountListOfTheSetupWindowsBoxes)
+{
+    const std::pair<const char*, const char*> cases[] = {{"mnuDataSYS_Setup_GL", "txtfields(1)"},
+                                                         {"mnuDataSYS_Setup_Sales", "txtFields(1)"},
+                                                         {"mnuDataSYS_Setup_Purchases", "txtFields(1)"}};
+    for (const auto& [item, box] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        auto* account = child<QLineEdit>(form, QString::fromLatin1(box));
+        ASSERT_TRUE(account);
+        account->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), account);
+        const QString shown = PickListDriver::listShownBy([] { key(Qt::Key_F4); });
+        EXPECT_FALSE(shown.isEmpty());
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
+{
+    addEntry();
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('ACME', 'Acme Inc')"));
+    // A ledger entry and a record window (which shows what is stored when it is come back to).
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('BOLT', 'Bolt')"));
+    const std::pair<const char*, const char*> cases[] = {{"mnuAccountingGLEntry", "txtFields(2)"},
+                                                         {"mnuDataAR_Customer", "txtFields(2)"},
+                                                         {"mnuInventoryItems", "txtFields(1)"}};
+    for (const auto& [item, box] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        auto* typing = child<QLineEdit>(form, QString::fromLatin1(box));
+        ASSERT_TRUE(typing);
+        typing->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), typing);
+        QWidget* chart = choose("mnuAccountingChartOfAccounts");
+        ASSERT_TRUE(chart);
+        ASSERT_NE(chart, form);
+        // Closed by its Close button, which takes the focus first.
+        key(Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_FALSE(Forms::subWindowOf(chart) && Forms::subWindowOf(chart)->isVisible());
+        EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
+        EXPECT_EQ(QApplication::focusWidget(), typing) << focusName().toStdString();
+    }
+}
+
+TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
