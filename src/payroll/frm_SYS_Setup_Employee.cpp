@@ -403,7 +403,13 @@ void frm_SYS_Setup_Employee::setState(State state)
     cmdRefresh->setEnabled(any);
     cmdAdd->setEnabled(!(state == State::NewPending && addedByAdd_));
     // A stored employee's id is not typed over; with none shown an id can be typed to find or create one.
-    fields_[1]->setReadOnly(state == State::Shown || (state == State::NewPending && !addedByAdd_));
+    const bool idLocked = state == State::Shown || (state == State::NewPending && !addedByAdd_);
+    fields_[1]->setReadOnly(idLocked);
+    // A character typed at the locked id is refused there with a beep, never passed on to the window.
+    if (idLocked)
+        KeyFilters::install(fields_[1], QString());
+    else
+        KeyFilters::remove(fields_[1]);
 }
 
 void frm_SYS_Setup_Employee::showMethod()

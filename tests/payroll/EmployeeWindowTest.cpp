@@ -308,6 +308,33 @@ TEST_P(EmployeeWindowTest, TypedWorkStaysWithTheNewEmployeeTheIdBoxCreates)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [COMMPERCENT] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E7'")).toDouble(), 7.5);
 }
 
+// Keys typed at the locked id box stay there: refused, not passed on to the window and its other controls.
+TEST_P(EmployeeWindowTest, KeysTypedAtTheLockedIdStayThere)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    lookupChooses(QStringLiteral("E001"));
+    UiDriver::click(form, QStringLiteral("cmdEmpID"));
+    QLineEdit* id = form->txtFields(1);
+    ASSERT_TRUE(id->isReadOnly());
+    struct KeysPassedOn : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } passedOn;
+    form->installEventFilter(&passedOn);
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("E2 x"));
+    form->removeEventFilter(&passedOn);
+    EXPECT_EQ(passedOn.count, 0);
+    EXPECT_EQ(id->text(), QStringLiteral("E001"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+}
+
 // Add never drops a new employee not saved yet, or changes to the one shown, without asking.
 TEST_P(EmployeeWindowTest, AddAsksBeforeDroppingTypedWork)
 {
