@@ -565,9 +565,14 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
     try {
         BusyCursor busy;
         saveItems();
+        // Typed while no employee was shown, the id and the boxes go into the new employee.
+        const Typed before = typedWithoutEmployee();
+        const QString typedId = state_ == State::None ? fields_[1]->text() : QString();
         addedByAdd_ = true;
         openEmployee(QString(), QString(), QString());
-        fields_[1]->clear();
+        fields_[1]->setText(typedId);
+        putBack(before);
+        typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
         // The new employee's list starts from the catalogue and is stored under the id it is saved with.
         items_->loadCatalogue();
         ShowItemList(tbEmployee->currentIndex() == 0);

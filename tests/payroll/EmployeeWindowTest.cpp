@@ -335,6 +335,22 @@ TEST_P(EmployeeWindowTest, KeysTypedAtTheLockedIdStayThere)
     EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
 }
 
+// Add with nothing shown starts the new employee from what was typed: the id and the boxes.
+TEST_P(EmployeeWindowTest, AddWithNothingShownKeepsWhatWasTyped)
+{
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Finn Ask"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("E10"));
+    UiDriver::click(form, QStringLiteral("cmdAdd")); // leaving the id box for Add asks nothing
+    QTest::qWait(400);
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E10"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Finn Ask"));
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E10'")).toString(),
+              QStringLiteral("Finn Ask"));
+}
+
 // Add never drops a new employee not saved yet, or changes to the one shown, without asking.
 TEST_P(EmployeeWindowTest, AddAsksBeforeDroppingTypedWork)
 {
