@@ -52,6 +52,8 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
+    // What a label shows (a name, an account, a figure) is shown as stored, never read as markup.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
@@ -90,7 +92,10 @@ QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& w
 QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name)
 {
     auto* b = box(parent, name);
-    grid->addWidget(new QLabel(caption, parent), row, column, Qt::AlignRight);
+    auto* label = new QLabel(caption, parent);
+    // The box is known by its caption in what is said of it.
+    label->setBuddy(b);
+    grid->addWidget(label, row, column, Qt::AlignRight);
     grid->addWidget(b, row, column + 1);
     return b;
 }

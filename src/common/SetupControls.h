@@ -22,6 +22,7 @@ QLineEdit* box(QWidget* parent, const QString& name);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip);
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
+// A label whose text is plain text: stored text it shows ("<b>" in a name) is never read as markup.
 QLabel* label(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
 // A small picture button beside a box (an account pick list, a refresh of a list, a date).
@@ -29,7 +30,8 @@ QPushButton* pictureButton(QWidget* parent, const QString& name);
 // A drop-down list whose value is chosen, never typed: every key but Backspace and Tab is refused. It
 // starts with words and nothing chosen; a list made empty is filled later and is given a readable width.
 QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& words = {});
-// A caption and its box on one row of a grid; the box is answered.
+// A caption and its box on one row of a grid (the caption the box's buddy, naming it in messages); the
+// box is answered.
 QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name);
 
 // The account pick buttons beside a window's account boxes: each placed beside its box, and clicked

@@ -1,17 +1,18 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/RecordForm.h"
-#include "platform/ui/Menu_Calendar.h"
 #include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
 #include "platform/ui/NavigationKeys.h"
 
 #include <QApplication>
@@ -58,9 +59,18 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
         const char* caption;
     } top[] = {{26, "First Day Of Fiscal Year"}, {27, "Last Day Of Fiscal Year"}, {5, "Fiscal Year"}, {8, "Fiscal Dist Type"}};
     int row = 0;
+    // Each box is known by its caption in what is said of it; the date boxes refuse a date that cannot be.
+    auto captioned = [this](const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        return label;
+    };
     for (const auto& t : top) {
-        year->addWidget(new QLabel(QString::fromLatin1(t.caption), this), row, 0);
-        year->addWidget(line(t.index), row, 1);
+        QLineEdit* box = line(t.index);
+        year->addWidget(captioned(QString::fromLatin1(t.caption), box), row, 0);
+        year->addWidget(box, row, 1);
+        if (t.index == 26 || t.index == 27)
+            BoxRefusal::watchDateBox(box);
         if (t.index == 26 || t.index == 27) {
             const int button = t.index == 26 ? 0 : 1;
             auto* b = new QPushButton(QStringLiteral("..."), this);
@@ -103,8 +113,10 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
 
     auto* periods = new QGridLayout;
     for (int n = 0; n < 13; ++n) {
-        periods->addWidget(new QLabel(QStringLiteral("Period %1 Date").arg(n + 1), this), n, 0);
-        periods->addWidget(line(30 + n), n, 1);
+        QLineEdit* start = line(30 + n);
+        BoxRefusal::watchDateBox(start);
+        periods->addWidget(captioned(QStringLiteral("Period %1 Date").arg(n + 1), start), n, 0);
+        periods->addWidget(start, n, 1);
         auto* last = new QLineEdit(this);
         last->setObjectName(QStringLiteral("txtPeriodsClosed(%1)").arg(n));
         last->setReadOnly(true);
@@ -307,6 +319,12 @@ void frm_SYS_Setup_Periods::optPeriodSelector_Click(int index)
 
 void frm_SYS_Setup_Periods::cmdAutoSetup_Click()
 {
+    // A day typed that cannot be is said to be so, not taken for a day not typed.
+    for (QLineEdit* box : {txtPeriods_[26], txtPeriods_[27]})
+        if (const QString typed = box->text(); !typed.trimmed().isEmpty() && !DisplayText::parseDate(typed).isValid()) {
+            BoxRefusal::refuse(box, BoxRefusal::notADate(typed, BoxRefusal::captionOf(box)));
+            return;
+        }
     const PeriodAutoSetup::Result r = PeriodAutoSetup::Run(txtPeriods_[26]->text(), txtPeriods_[27]->text(), selectedLayout(),
                                                            cbPeriodSelector->currentText());
     txtPeriods_[26]->setText(r.firstDayText);

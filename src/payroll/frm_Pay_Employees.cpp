@@ -4,28 +4,29 @@
 #include "common/FormUnload.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
+#include "lookups/frm_LookupBankAccount.h"
 #include "payroll/AccountNames.h"
-#include "payroll/engine/PaySelection.h"
-#include "payroll/engine/PayrollRegister.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
+#include "payroll/engine/PaySelection.h"
+#include "payroll/engine/PayrollRegister.h"
 #include "payroll/frm_PayrollItems.h"
 #include "payroll/frm_Payroll_Preview.h"
 #include "payroll/frm_Pyrl_Check_Detail.h"
 #include "payroll/frm_Sales_Commission.h"
-#include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/Clock.h"
-#include "posting/FiscalPeriods.h"
-#include "posting/LedgerMessages.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/ProgressRun.h"
+#include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ProgressRun.h"
+#include "posting/LedgerMessages.h"
 
 #include <exception>
 #include <QApplication>
@@ -84,6 +85,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         txtFieldsDate[i] = SetupControls::labelledBox(this, top, i, 0, QString::fromLatin1(dateCaptions[i]),
                                                       QStringLiteral("txtFieldsDate(%1)").arg(i));
         txtFieldsDate[i]->setMaximumWidth(120);
+        BoxRefusal::watchDateBox(txtFieldsDate[i]);
         cmdDate[i] = SetupControls::pictureButton(this, QStringLiteral("cmdDate(%1)").arg(i));
         top->addWidget(cmdDate[i], i, 2);
         // The calendar writes the picked day into the box of its caller code.
@@ -224,10 +226,24 @@ frm_Pay_Employees::~frm_Pay_Employees()
     model_->setRecordset(nullptr);
 }
 
-int frm_Pay_Employees::checkYear() const
+std::optional<int> frm_Pay_Employees::checkYear() const
 {
-    const QDate d = dateOf(txtFieldsDate[0]);
-    return d.isValid() ? d.year() : Clock::today().year();
+    // The year picks the withholding table: a check date that is none refuses the calculation rather
+    // than taking the clock's year in its place.
+    const QDate d = checkDate();
+    if (d.isValid())
+        return d.year();
+    QLineEdit* box = txtFieldsDate[0];
+    if (box->text().trimmed().isEmpty())
+        Messages::show(NoCheckDateText(), {}, Messages::Icon::Information);
+    else
+        BoxRefusal::refuse(box, BoxRefusal::notADate(box->text(), BoxRefusal::captionOf(box)));
+    return std::nullopt;
+}
+
+QString frm_Pay_Employees::NoCheckDateText()
+{
+    return QStringLiteral("Enter a check date.");
 }
 
 QString frm_Pay_Employees::currentEmployee() const
@@ -375,7 +391,8 @@ QString frm_Pay_Employees::bankAccountText() const
 
 QDate frm_Pay_Employees::checkDate() const
 {
-    return FiscalPeriods::readDate(txtFieldsDate[0]->text()).value_or(QDate());
+    // Read as the box reads it.
+    return DisplayText::parseDate(txtFieldsDate[0]->text());
 }
 
 QString frm_Pay_Employees::checkDateText() const
@@ -503,10 +520,13 @@ void frm_Pay_Employees::guarded(const std::function<void()>& action)
 
 bool frm_Pay_Employees::calcPayroll(bool allEmployees, ProgressRun* progress)
 {
+    const std::optional<int> year = checkYear();
+    if (!year)
+        return false;
     try {
         const std::optional<QString> only = allEmployees ? std::nullopt : std::optional<QString>(currentEmployee());
-        const PayrollRegister::RunResult r =
-            PayrollRegister::CalcPayroll(CompanyDb::db(), only, checkYear(), progress ? progress->callback() : ProgressFn());
+        const PayrollRegister::RunResult r = PayrollRegister::CalcPayroll(CompanyDb::db(), only, *year,
+                                                                          progress ? progress->callback() : ProgressFn());
         if (progress)
             progress->finish();
         PayrollWidgets::tell(r.messages);
@@ -524,7 +544,7 @@ void frm_Pay_Employees::cmdSelect_Click()
 {
     if (!rs_ || !rs_->hasCurrent())
         return;
-    if (ProgressRun::underWay())
+    if (ProgressRun::underWay() || !checkYear())
         return;
     BusyCursor busy;
     PaySelection::mark(CompanyDb::db(), listedEmployees(), true);
@@ -560,6 +580,9 @@ void frm_Pay_Employees::grdDataGrid_ButtonClick()
     if (id.isEmpty())
         return;
     const bool pay = rs_->text(QStringLiteral("PAYSHOWN")) == QLatin1String("No");
+    // A mark is calculated at once: not before the check date can be read.
+    if (pay && !checkYear())
+        return;
     PaySelection::mark(CompanyDb::db(), {id}, pay);
     if (pay)
         calcPayroll(false);
@@ -589,6 +612,9 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
     if (!period)
         return;
     const auto [start, end] = *period;
+    const std::optional<int> year = checkYear();
+    if (!year)
+        return;
     // What the user pays is what the grid shows: a change made elsewhere meanwhile refuses the run.
     const QList<PayrollRegister::Shown> shown = shownMarks();
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
@@ -601,8 +627,8 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
     try {
         // The run is one transaction: stopped, it writes nothing.
         ProgressRun progress(this, QStringLiteral("Creating the payroll..."), ProgressRun::Stopping::Cancellable);
-        const PayrollRegister::RunResult r =
-            PayrollRegister::PostToRegister(CompanyDb::db(), start, end, checkYear(), shown, progress.callback());
+        const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, *year, shown,
+                                                                             progress.callback());
         progress.finish();
         PayrollWidgets::tell(r.messages);
         showSaved();

@@ -51,6 +51,8 @@ public:
     // does not close: the run goes on with it and the company it prints in.
     void setPrinting(bool printing) { printing_ = printing; }
     static QString PrintingText();
+    // Create Payroll and the calculations without a check date.
+    static QString NoCheckDateText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,7 +84,8 @@ public:
     void hoursChanged();
 
 private:
-    int checkYear() const;
+    // The check date's year; none, after the box's refusal, when the check date is none.
+    std::optional<int> checkYear() const;
     QString currentEmployee() const;
     // Calculates the current employee, or every selected one, and shows what the run had to say.
     // Shown in `progress` while it calculates, when given.

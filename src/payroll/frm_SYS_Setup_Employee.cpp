@@ -18,6 +18,7 @@
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,6 +88,19 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frm_SYS_Setup_Employee"));
     setWindowTitle(QStringLiteral("Setup Employee"));
     buildWindow();
+    // What the user changes in the boxes of an employee (not what the window writes itself).
+    const auto typed = [this] { typedSinceShown_ = true; };
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.key() != 1)
+            connect(it.value(), &QLineEdit::textEdited, this, typed);
+    for (QLineEdit* b : {txtAE_[0], txtAE_[1], txtAE_[2], txtAE_[3], txtDT_[0], txtDT_[1], txtDT_[2]})
+        connect(b, &QLineEdit::textEdited, this, typed);
+    for (QComboBox* c : {cbAE_[0], cbAE_[1], cbAE_[2], cbAE_[3], cbDT})
+        connect(c, &QComboBox::activated, this, typed);
+    for (QCheckBox* c : std::as_const(chkAE_))
+        connect(c, &QCheckBox::clicked, this, typed);
+    for (QRadioButton* o : std::as_const(optAE_))
+        connect(o, &QRadioButton::clicked, this, typed);
     BusyCursor busy;
     try {
         items_ = std::make_unique<EmployeeItemList>(CompanyDb::db(), EmployeeItemList::Owner::EmployeeSetup);
@@ -184,6 +199,8 @@ QWidget* frm_SYS_Setup_Employee::buildPersonal()
                                                       QStringLiteral("txtFields(%1)").arg(p.index));
         ++row;
     }
+    // The hire date comes from the calendar beside it, with or without an employee shown.
+    fields_[10]->setReadOnly(true);
     auto* date = SetupControls::pictureButton(frame2, QStringLiteral("cmdDate"));
     g->addWidget(date, row - 1, 2);
     connect(date, &QPushButton::clicked, this, [this] { cmdDate_Click(); });
@@ -320,6 +337,7 @@ void frm_SYS_Setup_Employee::openEmployee(const QString& personalId, const QStri
     open(rsEmp_, QStringLiteral("EMP Employees"), personalId);
     open(rsPay_, QStringLiteral("Pyrl - Employee Data"), payId);
     bindAll();
+    typedSinceShown_ = false;
     showMethod();
     showYearToDate();
 }
@@ -385,7 +403,13 @@ void frm_SYS_Setup_Employee::setState(State state)
     cmdRefresh->setEnabled(any);
     cmdAdd->setEnabled(!(state == State::NewPending && addedByAdd_));
     // A stored employee's id is not typed over; with none shown an id can be typed to find or create one.
-    fields_[1]->setReadOnly(state == State::Shown || (state == State::NewPending && !addedByAdd_));
+    const bool idLocked = state == State::Shown || (state == State::NewPending && !addedByAdd_);
+    fields_[1]->setReadOnly(idLocked);
+    // A character typed at the locked id is refused there with a beep, never passed on to the window.
+    if (idLocked)
+        KeyFilters::install(fields_[1], QString());
+    else
+        KeyFilters::remove(fields_[1]);
 }
 
 void frm_SYS_Setup_Employee::showMethod()
@@ -445,7 +469,10 @@ void frm_SYS_Setup_Employee::FindEmployee()
         } else {
             // A personal row without its pay row gets only the pay row.
             const QString id = EmployeeStore::PersonalId(db, typed).value_or(typed);
+            const Typed before = typedWithoutEmployee();
             openEmployee(id, id, id);
+            putBack(before);
+            typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
             fields_[1]->setText(id);
             items_->loadEmployee(id);
             setState(State::NewPending);
@@ -457,13 +484,54 @@ void frm_SYS_Setup_Employee::FindEmployee()
 
 void frm_SYS_Setup_Employee::idBoxLeft()
 {
-    if (fields_[1]->isReadOnly() || (state_ == State::NewPending && addedByAdd_))
+    if (fields_[1]->isReadOnly() || (state_ == State::NewPending && addedByAdd_) || findWaiting_)
         return;
-    try {
-        FindEmployee();
-    } catch (const DbError& e) {
-        PayrollWidgets::showError(e);
-    }
+    // Found once the typing stops: what is typed on in the next box goes there, not into the question,
+    // and a new employee keeps it.
+    findWaiting_ = true;
+    QTimer::singleShot(0, this, [guard = QPointer<frm_SYS_Setup_Employee>(this)] {
+        Messages::waitForTypingPause();
+        if (!guard)
+            return;
+        guard->findWaiting_ = false;
+        if (!guard->isVisible() || guard->fields_[1]->isReadOnly() || (guard->state_ == State::NewPending && guard->addedByAdd_))
+            return;
+        try {
+            guard->FindEmployee();
+        } catch (const DbError& e) {
+            PayrollWidgets::showError(e);
+        }
+    });
+}
+
+frm_SYS_Setup_Employee::Typed frm_SYS_Setup_Employee::typedWithoutEmployee() const
+{
+    Typed typed;
+    if (state_ != State::None)
+        return typed;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it.key() != 1 && !it.value()->text().isEmpty())
+            typed.boxes << std::make_pair(it.value(), it.value()->text());
+    for (QLineEdit* b : {txtAE_[0], txtAE_[1], txtAE_[2], txtAE_[3], txtDT_[0], txtDT_[1], txtDT_[2]})
+        if (!b->text().isEmpty())
+            typed.boxes << std::make_pair(b, b->text());
+    for (QComboBox* c : {cbAE_[0], cbAE_[1], cbAE_[2], cbAE_[3], cbDT})
+        if (c->currentIndex() >= 0)
+            typed.lists << std::make_pair(c, c->currentIndex());
+    for (QCheckBox* c : std::as_const(chkAE_))
+        if (c->isChecked())
+            typed.checks << c;
+    return typed;
+}
+
+void frm_SYS_Setup_Employee::putBack(const Typed& typed)
+{
+    for (const auto& [box, text] : typed.boxes)
+        box->setText(text);
+    for (const auto& [list, index] : typed.lists)
+        list->setCurrentIndex(index);
+    for (QCheckBox* c : typed.checks)
+        c->setChecked(true);
 }
 
 void frm_SYS_Setup_Employee::cmdEmpID_Click()
@@ -491,12 +559,20 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
         return;
     }
+    // A new employee not saved yet, or changes to the one shown, are saved or dropped as the user answers.
+    if (hasChanges() && !SaveOnClose::mayClose(this, {[] { return true; }, {}, [this] { return save(); }, [] {}}))
+        return;
     try {
         BusyCursor busy;
         saveItems();
+        // Typed while no employee was shown, the id and the boxes go into the new employee.
+        const Typed before = typedWithoutEmployee();
+        const QString typedId = state_ == State::None ? fields_[1]->text() : QString();
         addedByAdd_ = true;
         openEmployee(QString(), QString(), QString());
-        fields_[1]->clear();
+        fields_[1]->setText(typedId);
+        putBack(before);
+        typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
         // The new employee's list starts from the catalogue and is stored under the id it is saved with.
         items_->loadCatalogue();
         ShowItemList(tbEmployee->currentIndex() == 0);
@@ -507,23 +583,33 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
     }
 }
 
+bool frm_SYS_Setup_Employee::hasChanges() const
+{
+    return state_ == State::NewPending || (state_ == State::Shown && typedSinceShown_);
+}
+
 void frm_SYS_Setup_Employee::cmdUpdate_Click()
+{
+    save();
+}
+
+bool frm_SYS_Setup_Employee::save()
 {
     const QString id = fields_[1]->text().trimmed();
     if (id.isEmpty()) {
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
-        return;
+        return false;
     }
     if (!rsEmp_ || !rsPay_)
-        return;
+        return false;
     if (!personal_.validate() || !pay_.validate()) {
         Messages::show(QStringLiteral("Not saved: a box holds a value its column cannot take."), {}, Messages::Icon::None);
-        return;
+        return false;
     }
     Database& db = CompanyDb::db();
     if (state_ == State::NewPending && addedByAdd_ && EmployeeStore::PersonalId(db, id)) {
         Messages::information(QStringLiteral("Employee ID ") + id + QStringLiteral(" is already in use."), kTitleAttention);
-        return;
+        return false;
     }
     // No text column of the personal row is saved empty.
     for (const Personal& p : kPersonal)
@@ -548,12 +634,15 @@ void frm_SYS_Setup_Employee::cmdUpdate_Click()
         rsPay_->applyWritten(payWritten);
         fields_[1]->setText(id);
         addedByAdd_ = false;
+        typedSinceShown_ = false;
         setState(State::Shown);
         showYearToDate();
         // The store renamed the list's rows: the grid reads them again.
         ShowItemList(tbEmployee->currentIndex() == 0);
+        return true;
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
+        return false;
     }
 }
 
@@ -603,8 +692,12 @@ void frm_SYS_Setup_Employee::cmdBeginning_Click()
 
 void frm_SYS_Setup_Employee::cmdDate_Click()
 {
-    if (datePicker())
-        datePicker()(*this);
+    if (!datePicker())
+        return;
+    const QString before = fields_[10]->text();
+    datePicker()(*this);
+    if (fields_[10]->text() != before)
+        typedSinceShown_ = true;
 }
 
 void frm_SYS_Setup_Employee::cbAE_Click(int index)

@@ -3,10 +3,12 @@
 #include "platform/ui/FieldBinder.h"
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class EmployeeItemGrid;
 class EmployeeItemList;
@@ -81,9 +83,23 @@ private:
     void applyPayTypeRule(int index, bool write);
     void setState(State state);
     void idBoxLeft();
+    // A new employee not saved yet, or an edit of the one shown.
+    bool hasChanges() const;
+    // Update's save; false when it was refused or failed (it has said why).
+    bool save();
+    // What was typed in the boxes while no employee was shown: a new employee takes it.
+    struct Typed {
+        QList<std::pair<QLineEdit*, QString>> boxes;
+        QList<std::pair<QComboBox*, int>> lists;
+        QList<QCheckBox*> checks;
+    };
+    Typed typedWithoutEmployee() const;
+    void putBack(const Typed& typed);
 
     State state_ = State::None;
     bool addedByAdd_ = false;
+    bool typedSinceShown_ = false; // the user changed a box since the employee was shown or saved
+    bool findWaiting_ = false;     // leaving the id box: the find waits for the typing to stop
     QPointer<Recordset> rsEmp_;
     QPointer<Recordset> rsPay_;
     QPointer<Recordset> rsItems_;

@@ -564,6 +564,42 @@ TEST_P(ChartForms, EqualPeriodsWithABadCountAreSetToTwelve)
     }
 }
 
+// A fiscal day or a period start that cannot be is refused by its box as every date box refuses it, and
+// AutoSetup says so of a first day typed that cannot be instead of asking for one.
+TEST_P(ChartForms, ThePeriodsDateBoxesRefuseDatesThatCannotBe)
+{
+    Window<frm_SYS_Setup_Periods> w;
+    ASSERT_TRUE(UiDriver::showActive(w.get()));
+    const struct {
+        int box;
+        const char* caption;
+    } boxes[] = {{26, "First Day Of Fiscal Year"}, {27, "Last Day Of Fiscal Year"}, {31, "Period 2 Date"}};
+    for (const auto& b : boxes)
+        for (const QString& typed : {QStringLiteral("13/01/2026"), QStringLiteral("02/30/2026")}) {
+            SCOPED_TRACE((QString::fromLatin1(b.caption) + QLatin1Char(' ') + typed).toStdString());
+            QLineEdit* box = w->txtPeriods(b.box);
+            const QString before = box->text();
+            UiDriver::typeInto(box, typed, UiDriver::Typing::Replace);
+            EXPECT_TRUE(UiDriver::tabOutRefused(
+                box, QStringLiteral("The date [%1] in \"%2\" is not a valid date.").arg(typed, QString::fromLatin1(b.caption))));
+            box->setText(before);
+        }
+    w->txtPeriods(26)->setText(QStringLiteral("02/30/2026"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The date [02/30/2026] in \"First Day Of Fiscal Year\" is not a valid date."), QStringLiteral("Error"),
+                      Icon::Critical, Buttons::Ok);
+        click(w.get(), QStringLiteral("cmdAutoSetup"));
+    }
+    EXPECT_EQ(w->txtPeriods(26)->text(), QStringLiteral("02/30/2026"));
+    w->txtPeriods(26)->clear();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please enter first day of fiscal year!"), QStringLiteral("Error"));
+        click(w.get(), QStringLiteral("cmdAutoSetup"));
+    }
+}
+
 TEST_P(ChartForms, AFailedPeriodSaveIsReportedAndTheEditKept)
 {
     Window<frm_SYS_Setup_Periods> w;

@@ -24,15 +24,18 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDialog>
-#include <QTest>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -627,6 +630,48 @@ TEST_P(GLEntryWindowTest, AnImpossibleDateIsRefusedOnceAndNothingIsStored)
     buttonOf("cmdAdd")->click();
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), before + 1);
     EXPECT_EQ(headerValue(shownEntry(), QStringLiteral("GL TRANS Date")).toDate(), QDate(2026, 1, 13));
+}
+
+// In the main window, the date refused by its real message box: once the box is answered and the main
+// window is active again, the focus is in the date box, not on the calendar button the Tab went to.
+TEST_P(GLEntryWindowTest, AfterTheDateRefusalTheFocusIsBackInTheDateBox)
+{
+    addEntry(QStringLiteral("GL 1"), QStringLiteral("Rent"), QDate::currentDate());
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1200, 800);
+    ASSERT_TRUE(UiDriver::showActive(&main));
+    Forms::setMdiArea(area);
+    form = std::make_unique<frm_GL_Entry>();
+    area->addSubWindow(form.get())->showMaximized();
+    QCoreApplication::processEvents();
+    auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
+    date->setFocus();
+    UiDriver::typeInto(date, QStringLiteral("02/30/2026"), UiDriver::Typing::Replace);
+
+    // The program's own message box, answered with OK as it comes up.
+    const Messages::Handler scripted = Messages::setHandler({});
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(20);
+    QTest::keyClick(date, Qt::Key_Tab);
+    const bool active = QTest::qWaitFor([&] { return main.isActiveWindow(); }, 3000);
+    QTest::qWait(100);
+    answer.stop();
+    Messages::setHandler(scripted);
+    Forms::setMdiArea(nullptr);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("The date [02/30/2026] in \"Date\" is not a valid date.")});
+    EXPECT_EQ(QApplication::focusWidget(), date)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    form.reset();
 }
 
 // A reference too long for the books is refused naming its box as the window labels it.

@@ -101,11 +101,12 @@ protected:
         EXPECT_EQ(texts(QStringLiteral("SELECT [BANK ACCT Name], [BANK ACCT Next Check No] FROM [BANK Accounts]")), QStringList{"Saved meanwhile 1002"});
         EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Register] ORDER BY [ID]")), registerBefore);
         EXPECT_EQ(texts(QStringLiteral("SELECT * FROM [Pyrl - Employee Data] ORDER BY [EMP ID]")), employeesBefore);
-        EXPECT_EQ(texts(QStringLiteral("SELECT [AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], [AP PAY Amount], "
-                                       "[AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Posted YN] "
-                                       "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
-                  (QStringList{"Payroll 1000 E1 2026-05-14 10001000 1010 Open 1 Paid through payroll. 0",
-                               "Payroll 1001 E2 2026-05-14 5000000 1010 Open 1 Paid through payroll. 0"}));
+        EXPECT_EQ(texts(QStringLiteral(
+                      "SELECT [AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], [AP PAY Transaction Date], [AP PAY Amount], "
+                      "[AP PAY Bank Account], [AP PAY Status], [AP PAY Void], [AP PAY Notes], [AP PAY Posted YN] "
+                      "FROM [AP Payment Header] ORDER BY [AP PAY Check No]")),
+                  (QStringList{"Payroll 1000 E1 2026-05-14 10001000 1010 Void 1 Paid through payroll. 0",
+                               "Payroll 1001 E2 2026-05-14 5000000 1010 Void 1 Paid through payroll. 0"}));
         EXPECT_EQ(texts(QStringLiteral("SELECT [AR SALE Ext Document #], [AR SALE Commission Paid] FROM [AR Sales] ORDER BY 1")),
                   (QStringList{"INV-1 0", "INV-2 0"}));
         // The entry and its reversal leave every account where it was.

@@ -119,6 +119,10 @@ TEST_P(PayVoidsTest, AVoidReversesTheCheckAndASecondVoidIsRefused)
 
     voidThroughWindow(form, {}, "Transaction Posted.");
     EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PAY Status] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1001'")).toString(),
+              QStringLiteral("Void"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PAY Status] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1000'")).toString(),
+              QStringLiteral("Posted"));
     EXPECT_EQ(count(QStringLiteral("SELECT [AP PAY Void] FROM [AP Payment Header] WHERE [AP PAY Check No] = '1000'")), 0);
     const QSqlRecord header = db().recordOf(QStringLiteral("SELECT [GL TRANS Number], [GL TRANS Type], [GL TRANS Date], [GL TRANS Reference], "
                                                            "[GL TRANS Amount], [GL TRANS Description], [GL TRANS Source] FROM [GL Transaction] "

@@ -7,6 +7,7 @@
 #include "payroll/engine/BeginningBalances.h"
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 #include "payroll/frm_SYS_Setup_Employee.h"
+#include "platform/ui/SaveOnClose.h"
 
 #include "support/PickListDriver.h"
 
@@ -14,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTest>
 
 class EmployeeWindowTest : public PayrollTest {
 protected:
@@ -90,6 +92,7 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
         UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E100"));
         UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+        EXPECT_TRUE(script.waitForAll());
     }
     EXPECT_TRUE(form->txtFields(1)->isReadOnly());
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo Dahl"));
@@ -116,6 +119,8 @@ TEST_P(EmployeeWindowTest, IdsAreFoundInAnyLetterCaseAndStayReadOnly)
     auto* form = open();
     UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("e001"));
     UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+    // Found once the typing stops.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->txtFields(1)->isReadOnly(); }, 5000));
     EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E001"));
     EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
     EXPECT_TRUE(form->txtFields(1)->isReadOnly());
@@ -272,3 +277,125 @@ TEST_P(EmployeeWindowTest, TheYearToDateBoxesShowTheFiguresAsTheyStand)
 }
 
 TORVIK_ON_EVERY_BACKEND(EmployeeWindowTest);
+
+// Leaving the id box of a new id asks once the typing stops: what was typed in the window before and
+// after leaving it (the name, the commission) goes into the new employee, and the hire date, which the
+// calendar fills, takes no typing with or without an employee.
+TEST_P(EmployeeWindowTest, TypedWorkStaysWithTheNewEmployeeTheIdBoxCreates)
+{
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    EXPECT_TRUE(form->txtFields(10)->isReadOnly());
+    UiDriver::typeInto(form, QStringLiteral("txtAE(1)"), QStringLiteral("7.5"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(2)"), QStringLiteral("5 Elm Rd"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("E7"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+        UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo"));
+        EXPECT_EQ(script.pending(), 1); // not while the name is typed
+        EXPECT_TRUE(script.waitForAll());
+    }
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Cleo"));
+    EXPECT_EQ(form->txtFields(2)->text(), QStringLiteral("5 Elm Rd"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtAE(1)")), QStringLiteral("7.5"));
+    EXPECT_TRUE(form->txtFields(10)->isReadOnly());
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E7'")).toString(),
+              QStringLiteral("Cleo"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [COMMPERCENT] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E7'")).toDouble(), 7.5);
+}
+
+// Keys typed at the locked id box stay there: refused, not passed on to the window and its other controls.
+TEST_P(EmployeeWindowTest, KeysTypedAtTheLockedIdStayThere)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    lookupChooses(QStringLiteral("E001"));
+    UiDriver::click(form, QStringLiteral("cmdEmpID"));
+    QLineEdit* id = form->txtFields(1);
+    ASSERT_TRUE(id->isReadOnly());
+    struct KeysPassedOn : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    } passedOn;
+    form->installEventFilter(&passedOn);
+    id->setFocus();
+    QTest::keyClicks(id, QStringLiteral("E2 x"));
+    form->removeEventFilter(&passedOn);
+    EXPECT_EQ(passedOn.count, 0);
+    EXPECT_EQ(id->text(), QStringLiteral("E001"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+}
+
+// Add with nothing shown starts the new employee from what was typed: the id and the boxes.
+TEST_P(EmployeeWindowTest, AddWithNothingShownKeepsWhatWasTyped)
+{
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral("Finn Ask"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(1)"), QStringLiteral("E10"));
+    UiDriver::click(form, QStringLiteral("cmdAdd")); // leaving the id box for Add asks nothing
+    QTest::qWait(400);
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E10"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Finn Ask"));
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E10'")).toString(),
+              QStringLiteral("Finn Ask"));
+}
+
+// Add never drops a new employee not saved yet, or changes to the one shown, without asking.
+TEST_P(EmployeeWindowTest, AddAsksBeforeDroppingTypedWork)
+{
+    auto* form = open();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E8"));
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+        EXPECT_TRUE(script.waitForAll());
+    }
+    UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Dag Ek"));
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Answer::Cancel);
+        UiDriver::click(form, QStringLiteral("cmdAdd"));
+    }
+    EXPECT_EQ(form->txtFields(1)->text(), QStringLiteral("E8"));
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Dag Ek"));
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Answer::Yes);
+        UiDriver::click(form, QStringLiteral("cmdAdd"));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E8'")).toString(),
+              QStringLiteral("Dag Ek"));
+    EXPECT_EQ(form->txtFields(1)->text(), QString());
+    // A change to a shown employee, dropped on purpose; showing one without changing it asks nothing.
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    lookupChooses(QStringLiteral("E001"));
+    UiDriver::click(form, QStringLiteral("cmdEmpID"));
+    ASSERT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+    UiDriver::typeInto(form, QStringLiteral("txtFields(0)"), QStringLiteral(" Lund"));
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdAdd"));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E001'")).toString(),
+              QStringLiteral("Ann Berg"));
+    EXPECT_EQ(form->txtFields(0)->text(), QString());
+    UiDriver::click(form, QStringLiteral("cmdRefresh"));
+    UiDriver::click(form, QStringLiteral("cmdEmpID"));
+    ASSERT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+    UiDriver::click(form, QStringLiteral("cmdAdd")); // nothing changed: no question
+    EXPECT_EQ(form->txtFields(1)->text(), QString());
+}

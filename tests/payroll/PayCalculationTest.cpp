@@ -269,6 +269,7 @@ TEST(PayCalculationTest, HoursSplitAtTheOvertimeThreshold)
         in.employee = weeklyHourly();
         in.employee.payFrequency = QString::fromLatin1(c.frequency);
         in.employee.hours = c.hours;
+        in.employee.fitYN = false; // no table: the hours are what is looked at
         in.setup = standardSetup();
         in.setup.otAfter = c.otAfter;
         const Outcome o = Calculate(in);
@@ -409,15 +410,16 @@ TEST(PayCalculationTest, ANegativeNetRefusesTheCheck)
     Input in;
     in.employee.id = QStringLiteral("E6");
     in.employee.payFrequency = QStringLiteral("Weekly");
-    in.employee.salary = $("5200"); // 100.00
+    in.employee.salary = $("2600"); // 50.00: below the lowest bracket, so only the extra amount is withheld
     in.employee.fitYN = true;
+    in.employee.fedFilingStatus = QStringLiteral("Single");
     in.employee.fedWithholdAmount = $("150");
     in.setup = standardSetup();
     in.withholding = weeklySingleTable();
     const Outcome o = Calculate(in);
     ASSERT_TRUE(o.refused());
-    EXPECT_EQ(*o.refusal, NegativeNetText(QStringLiteral("E6"), $("-50")));
-    in.employee.fedWithholdAmount = $("100");
+    EXPECT_EQ(*o.refusal, NegativeNetText(QStringLiteral("E6"), $("-100")));
+    in.employee.fedWithholdAmount = $("50");
     EXPECT_EQ(Calculate(in).figures.netPay, Money());
 }
 
@@ -475,19 +477,79 @@ TEST(PayCalculationTest, NoTaxesWithoutAgiAndFitBracketBounds)
     const struct {
         const char* wage;
         const char* fit;
-    } cases[] = {{"592", "74.35"}, {"187", "13.60"}, {"187.10", "13.62"}, {"1317", "255.60"}, {"1600", ""}};
+    } cases[] = {{"592", "74.35"},
+                 {"187", "13.60"},
+                 {"187.10", "13.62"},
+                 {"1317", "255.60"},
+                 {"51", ""},
+                 {"20", ""},
+                 // Above the top bracket's "not over" the top rate goes on: 255.60 + 25 % of 283.00.
+                 {"1600", "326.35"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wage);
         in.employee.hours = 1;
         in.employee.hourlyRate = $(c.wage);
         const Outcome o = Calculate(in);
+        ASSERT_FALSE(o.refused()) << o.refusal->toStdString();
         EXPECT_EQ(o.figures.fit, *c.fit ? $(c.fit) : Money());
     }
-    // A filing status that differs in letter case finds no bracket.
-    in.employee.hourlyRate = $("592");
-    in.employee.fedFilingStatus = QStringLiteral("single");
+    // A top bracket whose "not over" is empty or 0 takes every wage above its "over".
+    for (const std::optional<Money>& open : {std::optional<Money>(), std::optional<Money>(Money())}) {
+        in.withholding = weeklySingleTable();
+        in.withholding.back().notOver = open;
+        in.employee.hourlyRate = $("5000");
+        EXPECT_EQ(Calculate(in).figures.fit, $("1176.35")); // 74.35 + 25 % of 4,408.00
+    }
+}
+
+// Federal income tax is never 0.00 because no bracket matched: a check whose taxable wage the table cannot
+// place is refused, naming the year, the pay period and the filing status.
+TEST(PayCalculationTest, AWageTheTableCannotPlaceRefusesTheCheck)
+{
+    Input in;
+    in.employee = weeklyHourly();
+    in.employee.fedAllowances = 0;
+    in.employee.ficaYN = false;
+    in.employee.hours = 1;
+    in.employee.hourlyRate = $("300");
     in.employee.fedWithholdAmount = $("7");
-    EXPECT_EQ(Calculate(in).figures.fit, $("7"));
+    in.setup = standardSetup();
+    struct Case {
+        const char* name;
+        std::function<void(Input&)> change;
+        QString refusal;
+    };
+    const QString e1 = QStringLiteral("E1");
+    const QList<Case> cases{
+        {"a status that differs in letter case", [](Input& in) { in.employee.fedFilingStatus = QStringLiteral("single"); },
+         NoBracketsText(e1, QStringLiteral("Weekly"), QStringLiteral("single"), 2026)},
+        {"no brackets of the period", [](Input& in) { in.employee.payFrequency = QStringLiteral("Monthly"); },
+         NoBracketsText(e1, QStringLiteral("Monthly"), QStringLiteral("Single"), 2026)},
+        {"only the tax table window's empty row",
+         [](Input& in) {
+             WithholdingRow empty;
+             empty.over = empty.notOver = Money();
+             empty.year = 2026;
+             in.withholding = {allowance("Weekly", "51.92"), empty};
+         },
+         NoBracketsText(e1, QStringLiteral("Weekly"), QStringLiteral("Single"), std::nullopt)},
+        {"a gap between two brackets", [](Input& in) { in.withholding[2].over = $("400"); },
+         NoBracketForWageText(e1, QStringLiteral("Weekly"), QStringLiteral("Single"), 2026, $("300"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input changed = in;
+        changed.withholding = weeklySingleTable();
+        c.change(changed);
+        const Outcome o = Calculate(changed);
+        ASSERT_TRUE(o.refused());
+        EXPECT_EQ(*o.refusal, c.refusal);
+    }
+    // Without federal income tax on the check, the table is not needed.
+    in.employee.fitYN = false;
+    in.employee.payFrequency = QStringLiteral("Monthly");
+    in.withholding = weeklySingleTable();
+    EXPECT_FALSE(Calculate(in).refused());
 }
 
 TEST(PayCalculationTest, WageBasesCountTheUnprintedChecks)
@@ -512,20 +574,52 @@ TEST(PayCalculationTest, WithholdingRowsOfTheChecksYear)
 {
     const std::vector<WithholdingRow> rows{allowance("Weekly", "40", 2024), allowance("Weekly", "50", 2025),
                                            allowance("Weekly", "60", 2027)};
+    // The check's year; else the latest before it; else the earliest after it.
     const struct {
         int year;
         const char* allowance;
-    } cases[] = {{2025, "50"}, {2026, "50"}, {2024, "40"}, {2027, "60"}, {2023, ""}};
+    } cases[] = {{2025, "50"}, {2026, "50"}, {2024, "40"}, {2027, "60"}, {2023, "40"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
         const std::vector<WithholdingRow> got = RowsOfYear(rows, c.year);
-        if (!*c.allowance) {
-            EXPECT_TRUE(got.empty());
-            continue;
-        }
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got.front().oneAllowance, $(c.allowance));
     }
+}
+
+// A company that typed its brackets for one year is taxed from them in any year: the empty row the tax
+// table window adds for the computer's year is no table, and the allowances (dated when their window
+// first opened) are chosen by their own years.
+TEST(PayCalculationTest, BracketsTypedForOneYearTaxEveryYearsChecks)
+{
+    WithholdingRow empty;
+    empty.over = empty.notOver = Money();
+    empty.year = 2026;
+    std::vector<WithholdingRow> rows{empty, allowance("Weekly", "51.92", 2026)};
+    for (WithholdingRow r : weeklySingleTable())
+        if (!IsAllowanceRow(r)) {
+            r.year = 2024;
+            rows.push_back(r);
+        }
+    Input in;
+    in.employee = weeklyHourly();
+    in.setup = standardSetup();
+    for (int year : {2023, 2024, 2026, 2027}) {
+        SCOPED_TRACE(year);
+        in.withholding = RowsOfYear(rows, year);
+        const Outcome o = Calculate(in);
+        ASSERT_FALSE(o.refused()) << o.refusal->toStdString();
+        EXPECT_EQ(o.figures.fit, $("78.52")); // the worked weekly check: X = 608.66 with two allowances
+    }
+    // Once the next year's brackets are typed, that year's checks take them; the year before keeps its own.
+    WithholdingRow next = weeklySingleTable()[3];
+    next.year = 2026;
+    next.cumulative = $("80.00");
+    rows.push_back(next);
+    in.withholding = RowsOfYear(rows, 2026);
+    EXPECT_EQ(Calculate(in).figures.fit, $("84.17"));
+    in.withholding = RowsOfYear(rows, 2025);
+    EXPECT_EQ(Calculate(in).figures.fit, $("78.52"));
 }
 
 TEST(PayCalculationTest, TheManualCheckTakesTypedPayAndTaxes)

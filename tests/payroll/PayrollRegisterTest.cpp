@@ -225,7 +225,9 @@ TEST_P(PayrollRegisterTest, TwoRunsAtOncePayEachEmployeeOnce)
 
 TEST_P(PayrollRegisterTest, ARefusedEmployeeGetsNoCheckAndStaysSelected)
 {
-    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [FITYN] = 1, [FEDWITHHOLDAMT] = ? WHERE [EMP ID] = 'E2'"), {m("5000")});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [FITYN] = 1, [FEDFILINGSTATUS] = 'Single', [FEDWITHHOLDAMT] = ? "
+                             "WHERE [EMP ID] = 'E2'"),
+              {m("5000")});
     addEmployee(QStringLiteral("E3"), QStringLiteral("Cy Odd"));
     db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1, [PAYFREQUENCY] = 'Fortnightly', [SALARY] = ? "
                              "WHERE [EMP ID] = 'E3'"),
@@ -235,7 +237,7 @@ TEST_P(PayrollRegisterTest, ARefusedEmployeeGetsNoCheckAndStaysSelected)
     EXPECT_EQ(r.calculated, 1);
     EXPECT_EQ(r.refused, (QStringList{"E2", "E3"}));
     ASSERT_EQ(r.messages.size(), 2);
-    EXPECT_EQ(r.messages[0].text, PayCalculation::NegativeNetText(QStringLiteral("E2"), $("-3900")));
+    EXPECT_EQ(r.messages[0].text, PayCalculation::NegativeNetText(QStringLiteral("E2"), $("-4101.35")));
     EXPECT_EQ(r.messages[1].text, PayCalculation::UnknownFrequencyText(QStringLiteral("E3"), QStringLiteral("Fortnightly")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1 AND [EMP ID] IN ('E2', 'E3')")), 2);
@@ -721,3 +723,86 @@ TEST_P(PayrollRegisterTest, ClosingThePayScreenTicksPayrollInTheChecklist)
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollRegisterTest);
+
+// A check date that cannot be is refused by its box and by Create Payroll: no check is figured from the
+// clock's year in its place. Brackets typed for one year tax the checks of another, though the tax table
+// window left its empty row for the computer's year.
+TEST_P(PayrollRegisterTest, TheCheckDateMustBeADateAndBracketsOfOneYearTaxEveryYear)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Withholding] SET [Year] = '2024' WHERE [Status] = 'Single'"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [Pyrl - Withholding] ([Over], [NotOver], [Bracket], [Cumulative], [Year]) VALUES (0, 0, 0, 0, '2026')"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    ASSERT_TRUE(UiDriver::showActive(form));
+    auto* date = UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(0)"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    for (const QString& typed : {QStringLiteral("13/01/2026"), QStringLiteral("02/30/2024")}) {
+        SCOPED_TRACE(typed.toStdString());
+        UiDriver::typeInto(date, typed, UiDriver::Typing::Replace);
+        const QString refusal = QStringLiteral("The date [%1] in \"Check Date\" is not a valid date.").arg(typed);
+        EXPECT_TRUE(UiDriver::tabOutRefused(date, refusal));
+        MessageScript script;
+        script.expect(refusal, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    {
+        MessageScript script;
+        script.expect(frm_Pay_Employees::NoCheckDateText(), Messages::programTitle(), Messages::Icon::Information, Messages::Buttons::Ok);
+        date->clear();
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    for (const char* checkDate : {"05/15/2026", "12/30/2023"}) {
+        SCOPED_TRACE(checkDate);
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+        form->showStored();
+        date->setText(QString::fromLatin1(checkDate));
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        expectStandInsTold(script);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    // The worked weekly check: X = 712.50 less two allowances of 51.92, in the 2024 brackets; the 2023
+    // check takes the earliest allowances there are, 2025's.
+    const QList<QSqlRecord> fits = db().rows(QStringLiteral("SELECT [FIT] FROM [Pyrl - Register] WHERE [EMP ID] = 'E1' ORDER BY [ID]"));
+    ASSERT_EQ(fits.size(), 2);
+    EXPECT_EQ(Money::fromStored(fits[0].value(0)), $("78.52"));
+    EXPECT_EQ(Money::fromStored(fits[1].value(0)), $("62.73")); // X = 712.50 - 2 x 99 = 514.50: 0.15 x 327.50 + 13.60
+}
+
+// A calculation refused for an employee leaves no amount of an earlier one beside the mark, and a stored
+// name is shown as it is, not read as markup.
+TEST_P(PayrollRegisterTest, ThePayScreenShowsNoOldAmountBesideARefusalAndNamesAsStored)
+{
+    db().exec(QStringLiteral("UPDATE [EMP Employees] SET [EMP Name] = ? WHERE [EMP ID] = 'E1'"),
+              {QStringLiteral("Zo\"e <script>x</script> O'Neil")});
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->resize(1280, 800);
+    form->show();
+    RecordsetModel* grid = form->gridModel();
+    auto* view = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    int row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("45")));
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    EXPECT_EQ(grid->index(row, 3).data().toString(), QStringLiteral("$579.47"));
+    auto* name = UiDriver::child<QLabel>(form, QStringLiteral("lblName"));
+    EXPECT_EQ(name->text(), QStringLiteral("Zo\"e <script>x</script> O'Neil"));
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [FEDFILINGSTATUS] = 'Head of Household' WHERE [EMP ID] = 'E1'"));
+    {
+        MessageScript script;
+        script.expect(PayCalculation::NoBracketsText(QStringLiteral("E1"), QStringLiteral("Weekly"), QStringLiteral("Head of Household"),
+                                                     2026),
+                      Messages::programTitle(), Messages::Icon::Warning, Messages::Buttons::Ok);
+        view->setCurrentIndex(grid->index(row, 2));
+        ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
+    }
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    EXPECT_EQ(grid->index(row, 3).data().toString(), QString());
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")).isNull());
+}

@@ -68,6 +68,8 @@ public:
         }
         if (f_.agi > Money())
             taxes();
+        if (out_.refusal)
+            return refuse(*out_.refusal);
         f_.fit = round(f_.fit);
         f_.fica = round(f_.fica);
 
@@ -285,8 +287,12 @@ private:
     {
         const Money yearToDate = plus(e_.ytdGross, e_.unprintedGross);
         if (in_.mode == Mode::PayRun) {
-            if (e_.fitYN)
-                f_.fit = federalIncomeTax();
+            if (e_.fitYN) {
+                const std::optional<Money> fit = federalIncomeTax();
+                if (!fit)
+                    return;
+                f_.fit = *fit;
+            }
             if (e_.ficaYN) {
                 const Money ss = upToBase(s_.ficaSS, s_.ssWageBase, yearToDate, f_.gross);
                 const Money medicare = s_.mediWageBase <= Money() ? percentOf(f_.gross, s_.ficaMed)
@@ -306,28 +312,52 @@ private:
         f_.sui = upToBase(s_.suiRate, s_.suiWageBase, yearToDate, f_.gross);
     }
 
-    Money federalIncomeTax()
+    // The percentage method. A wage the employee's brackets do not place (none for the period and status,
+    // or a gap between two of them) is refused: a tax of nothing because no row matched would be paid
+    // out unseen. Above the top bracket the top rate goes on; at or below the lowest one nothing is due.
+    std::optional<Money> federalIncomeTax()
     {
-        if (in_.withholding.empty())
-            return e_.fedWithholdAmount;
         const std::optional<int> code = PeriodsPerYear(e_.payFrequency);
         if (!code)
             return e_.fedWithholdAmount;
         Money allowance;
         for (const WithholdingRow& r : in_.withholding) {
-            if (PeriodsPerYear(r.period) == code && r.oneAllowance > Money()) {
+            if (PeriodsPerYear(r.period) == code && IsAllowanceRow(r)) {
                 allowance = times(r.oneAllowance, e_.fedAllowances);
                 break;
             }
         }
         const Money x = minus(f_.agi, allowance);
+        const WithholdingRow* top = nullptr;
+        const WithholdingRow* lowest = nullptr;
         for (const WithholdingRow& r : in_.withholding) {
-            if (PeriodsPerYear(r.period) != code || r.status != e_.fedFilingStatus || !r.over || !r.notOver)
+            if (PeriodsPerYear(r.period) != code || r.status != e_.fedFilingStatus || !IsBracketRow(r))
                 continue;
-            if (*r.over < x && x <= *r.notOver)
-                return sum({times(minus(x, *r.over), r.bracket), r.cumulative, e_.fedWithholdAmount});
+            if (!isOpenTop(r) && *r.over < x && x <= *r.notOver)
+                return bracketTax(r, x);
+            if (!top || *r.over > *top->over)
+                top = &r;
+            if (!lowest || *r.over < *lowest->over)
+                lowest = &r;
         }
-        return e_.fedWithholdAmount;
+        if (top && x > *top->over && (isOpenTop(*top) || x > *top->notOver))
+            return bracketTax(*top, x);
+        if (lowest && x <= *lowest->over)
+            return e_.fedWithholdAmount;
+        std::optional<int> year;
+        for (const WithholdingRow& r : in_.withholding)
+            if (IsBracketRow(r) && r.year)
+                year = r.year;
+        out_.refusal = top ? NoBracketForWageText(e_.id, e_.payFrequency, e_.fedFilingStatus, year, round(x))
+                           : NoBracketsText(e_.id, e_.payFrequency, e_.fedFilingStatus, year);
+        return std::nullopt;
+    }
+
+    static bool isOpenTop(const WithholdingRow& r) { return !r.notOver || r.notOver->isZero(); }
+
+    Money bracketTax(const WithholdingRow& r, Money x)
+    {
+        return sum({times(minus(x, *r.over), r.bracket), r.cumulative, e_.fedWithholdAmount});
     }
 
     const Input& in_;
@@ -356,17 +386,63 @@ std::optional<int> PeriodsPerYear(const QString& frequency)
     return std::nullopt;
 }
 
+bool IsAllowanceRow(const WithholdingRow& r)
+{
+    return r.oneAllowance > Money();
+}
+
+bool IsBracketRow(const WithholdingRow& r)
+{
+    if (IsAllowanceRow(r) || !r.over)
+        return false;
+    if (!r.notOver || r.notOver->isZero())
+        return r.bracket > 0; // an open top bracket
+    return *r.notOver > *r.over;
+}
+
+namespace {
+
+// The year whose rows of a kind serve a check of `checkYear`: that year when it has any, else the latest
+// year before it, else the earliest one after it. Only rows that can serve count, so the empty row the
+// tax table window starts a table with makes no year of its own. Rows without a year serve only when no
+// row of the kind has one.
+struct YearChoice {
+    bool any = false;
+    std::optional<int> year;
+};
+
+YearChoice yearFor(const std::vector<WithholdingRow>& rows, bool (*serves)(const WithholdingRow&), int checkYear)
+{
+    std::optional<int> before, after;
+    bool undated = false;
+    for (const WithholdingRow& r : rows) {
+        if (!serves(r) || !PeriodsPerYear(r.period))
+            continue;
+        if (!r.year)
+            undated = true;
+        else if (*r.year <= checkYear)
+            before = std::max(before.value_or(*r.year), *r.year);
+        else
+            after = std::min(after.value_or(*r.year), *r.year);
+    }
+    if (before || after)
+        return {true, before ? before : after};
+    return {undated, std::nullopt};
+}
+
+} // namespace
+
 std::vector<WithholdingRow> RowsOfYear(const std::vector<WithholdingRow>& rows, int checkYear)
 {
-    std::optional<int> chosen;
-    for (const WithholdingRow& r : rows) {
-        if (r.year && *r.year <= checkYear && (!chosen || *r.year > *chosen))
-            chosen = r.year;
-    }
+    // Allowances and brackets are typed in two windows, each kind's rows dated on their own.
+    const YearChoice allowances = yearFor(rows, IsAllowanceRow, checkYear);
+    const YearChoice brackets = yearFor(rows, IsBracketRow, checkYear);
     std::vector<WithholdingRow> out;
-    for (const WithholdingRow& r : rows)
-        if (r.year == chosen && chosen)
+    for (const WithholdingRow& r : rows) {
+        const YearChoice& kind = IsAllowanceRow(r) ? allowances : brackets;
+        if (kind.any && r.year == kind.year)
             out.push_back(r);
+    }
     return out;
 }
 
@@ -408,6 +484,32 @@ QString NegativeNetText(const QString& employeeId, Money net)
     return QStringLiteral("The withholdings of employee %1 are larger than the pay (net pay %2). No check was created "
                           "for this employee.")
         .arg(employeeId, net.toCurrencyString());
+}
+
+namespace {
+
+QString yearText(const std::optional<int>& year)
+{
+    return year ? QString::number(*year) : QStringLiteral("any year");
+}
+
+} // namespace
+
+QString NoBracketsText(const QString& employeeId, const QString& frequency, const QString& status, const std::optional<int>& year)
+{
+    return QStringLiteral("Tax Table Maintenance has no federal income tax brackets of %1 for the pay period \"%2\" and the filing "
+                          "status \"%3\" of employee %4, so no federal income tax could be figured. No check was calculated for "
+                          "this employee.")
+        .arg(yearText(year), frequency, status, employeeId);
+}
+
+QString NoBracketForWageText(const QString& employeeId, const QString& frequency, const QString& status, const std::optional<int>& year,
+                             Money wage)
+{
+    return QStringLiteral("The federal income tax brackets of %1 in Tax Table Maintenance for the pay period \"%2\" and the filing "
+                          "status \"%3\" have none for employee %4's taxable wage of %5 (a gap between two brackets). No "
+                          "check was calculated for this employee.")
+        .arg(yearText(year), frequency, status, employeeId, wage.toCurrencyString());
 }
 
 QString EmployerShareText()

@@ -35,7 +35,13 @@ struct WithholdingRow {
     std::optional<int> year;
 };
 
-// The rows of the check's year; when the table has none of that year, those of the latest year before it.
+// An allowance row (one allowance above 0); a bracket row that can place a wage (its bounds in order, or
+// an open top: "not over" empty or 0, with a rate).
+bool IsAllowanceRow(const WithholdingRow& r);
+bool IsBracketRow(const WithholdingRow& r);
+// The rows that serve a check of the year, each kind (allowances, brackets) by its own years: the rows of
+// the check's year; without them, those of the latest year before it; without those, of the earliest
+// year after it. A table typed for one year serves every check; a year's lone empty row serves none.
 std::vector<WithholdingRow> RowsOfYear(const std::vector<WithholdingRow>& rows, int checkYear);
 
 struct Employee {
@@ -106,5 +112,10 @@ QString EmptyOvertimeSettingText();
 QString UnknownFrequencyText(const QString& employeeId, const QString& frequency);
 QString NegativeNetText(const QString& employeeId, Money net);
 QString EmployerShareText();
+// The pay run's refusals of a check whose federal income tax the table cannot figure; the year is that
+// of the brackets in use (none: the table has none that can serve).
+QString NoBracketsText(const QString& employeeId, const QString& frequency, const QString& status, const std::optional<int>& year);
+QString NoBracketForWageText(const QString& employeeId, const QString& frequency, const QString& status, const std::optional<int>& year,
+                             Money wage);
 
 } // namespace PayCalculation

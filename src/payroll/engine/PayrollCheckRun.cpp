@@ -249,10 +249,10 @@ std::optional<QString> undo(Database& db, const Written& w)
         writes.next();
         for (const auto& [employee, lastDate] : w.lastDates)
             db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTDATE] = ? WHERE LOWER([EMP ID]) = LOWER(?)"), {lastDate, employee});
-        // The printed numbers stay spent: each payment becomes the void payment of its number.
+        // The printed numbers stay spent: each payment becomes the void payment of its number, shown as void.
         writes.next();
         for (qsizetype i = 0; i < w.rows.size(); ++i)
-            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Status] = 'Open', [AP PAY Void] = 1, [AP PAY Posted YN] = 0, "
+            db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Status] = 'Void', [AP PAY Void] = 1, [AP PAY Posted YN] = 0, "
                                    "[AP PAY Amount] = ?, [AP PAY Transaction Date] = ? WHERE [AP PAY ID] = ?"),
                     {bind(money(w.rows[i], QStringLiteral("GROSS"))), w.rows[i].value(QStringLiteral("DATE")), w.payments[i]});
         writes.next();

@@ -94,6 +94,8 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
         for (const QString& w : c.outcome.warnings)
             result.messages << Message{w, Message::Icon::Warning};
         if (c.outcome.refused()) {
+            // No amount of an earlier calculation stays shown beside a check that cannot be made.
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = NULL WHERE LOWER([EMP ID]) = LOWER(?)"), {id});
             result.refused << id;
             result.messages << Message{*c.outcome.refusal, Message::Icon::Exclamation};
             continue;

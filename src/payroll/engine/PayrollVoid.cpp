@@ -103,7 +103,9 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
                               .arg(c.employeeId),
                           appTitle, Notice::Severity::None);
 
-        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1 WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Void], 0) = 0"),
+        // Shown as void wherever the payment's status shows, as well as marked.
+        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Void] = 1, [AP PAY Status] = 'Void' WHERE [AP PAY ID] = ? "
+                                   "AND COALESCE([AP PAY Void], 0) = 0"),
                     {payment.value(0)})
             == 0)
             return refuse(kAlreadyVoided, QStringLiteral("Error"));

@@ -1,9 +1,13 @@
 #include "platform/ui/BoxRefusal.h"
 
+#include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,8 +40,15 @@ void focusBack(QWidget* box)
     if (refusalUnderWay || !box || !box->isVisible() || !box->isEnabled())
         return;
     refusalUnderWay = true;
-    box->setFocus(Qt::OtherFocusReason);
+    WindowPlacement::FocusReturn::giveBack(box);
     refusalUnderWay = false;
+}
+
+void refuseLeft(QWidget* box, const QString& message)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (box && !refusalUnderWay && (!modal || modal == box->window()))
+        refuse(box, message);
 }
 
 bool inProgress()
@@ -76,6 +87,15 @@ QString notADate(const QString& typed, const QString& caption)
     if (caption.isEmpty())
         return QStringLiteral("The date [%1] is not a valid date.").arg(typed.trimmed());
     return QStringLiteral("The date [%1] in \"%2\" is not a valid date.").arg(typed.trimmed(), caption);
+}
+
+void watchDateBox(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+        const QString typed = box->text();
+        if (!typed.trimmed().isEmpty() && !DisplayText::parseDate(typed).isValid())
+            refuseLeft(box, notADate(typed, captionOf(box)));
+    });
 }
 
 } // namespace BoxRefusal

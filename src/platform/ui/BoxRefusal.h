@@ -2,6 +2,7 @@
 #include <QString>
 
 class QFocusEvent;
+class QLineEdit;
 class QWidget;
 
 // Refusing what a box holds when it is left: the message once, then the focus back in the box.
@@ -15,8 +16,14 @@ namespace BoxRefusal {
 // Shows the message (title "Error", critical icon, OK) and puts the focus back in the box. Nothing
 // happens while another refusal is under way.
 void refuse(QWidget* box, const QString& message);
-// Puts the focus back in a box whose text was refused elsewhere (a save), checking no box on the way.
+// Puts the focus back in a box whose text was refused elsewhere (a save), checking no box on the way. It
+// stays there once the window is active again after the message box (which gives the focus back to where
+// it went meanwhile, such as the button beside the box).
 void focusBack(QWidget* box);
+// The refusal of a box just left: not while another refusal is under way, nor while a message box or a
+// window other than the box's has the focus (its taking the focus ends the editing too: the user has
+// not left).
+void refuseLeft(QWidget* box, const QString& message);
 // True while a refusal is shown or the focus goes back after it: a box left meanwhile is not checked.
 bool inProgress();
 // Whether a box losing the focus by this event is the user leaving it: not a message box or menu taking
@@ -30,5 +37,10 @@ QString captionOf(const QWidget* box);
 // "The date [13/01/2026] in "Date" is not a valid date.": what a date box says of text that is no date.
 // Without a caption the box is not named.
 QString notADate(const QString& typed, const QString& caption);
+
+// A date box that no binder serves (a date a window only reads, a setting of its own) keeps the rule of
+// the bound ones: left holding text that is no date, it says so once (notADate, named by its label) and
+// keeps the focus. An empty box passes.
+void watchDateBox(QLineEdit* box);
 
 } // namespace BoxRefusal

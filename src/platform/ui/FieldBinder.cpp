@@ -532,11 +532,9 @@ void FieldBinder::finished(QWidget* box)
         return;
     if (b->invalid) {
         emit invalidInput(box, b->field, boxText(*b));
-        // A date box left holding no date says so once and keeps the focus. Not while a message box or
-        // another window has the focus (its taking the focus ends the editing too): the user has not left.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (isDateBox(*b) && !BoxRefusal::inProgress() && (!modal || modal == box->window()))
-            BoxRefusal::refuse(box, notADate(*b));
+        // A date box left holding no date says so once and keeps the focus.
+        if (isDateBox(*b))
+            BoxRefusal::refuseLeft(box, notADate(*b));
         return;
     }
     if (b->type == Type::Line)

@@ -110,25 +110,32 @@ bool& draining()
     return d;
 }
 
+} // namespace
+
+void waitForTypingPause()
+{
+    QEventLoop wait;
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.setInterval(kTypingPauseMs);
+    QObject::connect(&pause, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QTimer longest;
+    longest.setSingleShot(true);
+    QObject::connect(&longest, &QTimer::timeout, &wait, &QEventLoop::quit);
+    TypingWatch typing(pause);
+    pause.start();
+    longest.start(kLongestWaitMs);
+    wait.exec();
+}
+
+namespace {
+
 void showNotices()
 {
     if (draining())
         return;
     draining() = true;
-    {
-        QEventLoop wait;
-        QTimer pause;
-        pause.setSingleShot(true);
-        pause.setInterval(kTypingPauseMs);
-        QObject::connect(&pause, &QTimer::timeout, &wait, &QEventLoop::quit);
-        QTimer longest;
-        longest.setSingleShot(true);
-        QObject::connect(&longest, &QTimer::timeout, &wait, &QEventLoop::quit);
-        TypingWatch typing(pause);
-        pause.start();
-        longest.start(kLongestWaitMs);
-        wait.exec();
-    }
+    waitForTypingPause();
     while (!notices().isEmpty()) {
         const Notice n = notices().takeFirst();
         if (n.aboutSomething && !n.about)

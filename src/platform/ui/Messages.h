@@ -34,6 +34,9 @@ Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons
 // the message box, which then gives the focus back to where the user is. Notices asked for while one
 // waits come in their order; one about a box that is gone by then is dropped.
 void afterTyping(const QString& text, const QString& title, Icon icon, QWidget* about);
+// Runs the event loop until the user stops typing for a moment (at most a few seconds): what a box just
+// left asks comes after what is typed on in the next box, which goes there.
+void waitForTypingPause();
 
 // Shorthands for the common cases.
 inline void information(const QString& text, const QString& title = QStringLiteral("Information"))
