@@ -2,6 +2,8 @@
 
 #include "companydata/DocumentLeases.h"
 #include "companydata/Primary_Function.h"
+#include "posting/PurchasePayments.h"
+#include "posting/Validation_Module.h"
 #include "payroll/engine/PaycheckValues.h"
 #include "payroll/engine/PayrollLedgerEntry.h"
 #include "payroll/engine/YearToDate.h"
@@ -12,8 +14,6 @@
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
-#include "posting/PurchasePayments.h"
-#include "posting/Validation_Module.h"
 
 #include <QHash>
 #include <QSet>
