@@ -89,11 +89,12 @@ void CompanyCreator::createLocal(const Server& server, const QString& database, 
 void CompanyCreator::createOnServer(const Server& server, const QString& database, const QString& script) const
 {
     server.checkNewName(database);
+    // What builds killed midway left goes first; this one is held against the same sweep at other
+    // workstations.
+    server.removeLeftBuilds();
     // Built under a name that the list of companies does not show and no company can have, and given its
     // own name once complete: an interrupted build leaves no empty company behind that opens or takes
     // the name.
-    // What builds killed midway left goes first; this one is held against the same sweep at other workstations.
-    server.removeLeftBuilds();
     const QString building = Server::buildingName();
     const std::unique_ptr<Database> held = server.holdBuilding(building);
     server.createDatabase(building);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace {
 
@@ -300,15 +301,18 @@ TEST_P(CompanyCreatorTest, WhatABuildKilledMidwayLeftGoesAtTheNextBuild)
     const QString left = Server::buildingName();
     const QString held = Server::buildingName();
     const QString connected = Server::buildingName();
-    const QString lookalike = QStringLiteral(".building of \"someone\"; else");
-    for (const QString& name : {left, held, connected, lookalike})
-        server.createDatabase(name);
+    const QString lookalike = QStringLiteral(".building \"%1\"; else").arg(QUuid::createUuid().toString(QUuid::Id128));
+    // Held before they exist, as a build holds its own: the builds of other tests may sweep meanwhile.
+    const std::unique_ptr<Database> hold = server.holdBuilding(held);
+    std::unique_ptr<Database> inside;
     {
-        const std::unique_ptr<Database> hold = server.holdBuilding(held);
-        const std::unique_ptr<Database> inside = Database::open(server.connectionFor(connected));
-        CompanyCreator().create(server, newName());
-        CompanyDb::open(company_->connectionString());
+        const std::unique_ptr<Database> whileMade = server.holdBuilding(connected);
+        for (const QString& name : {left, held, connected, lookalike})
+            server.createDatabase(name);
+        inside = Database::open(server.connectionFor(connected));
     }
+    CompanyCreator().create(server, newName());
+    CompanyDb::open(company_->connectionString());
     EXPECT_FALSE(server.exists(left));
     for (const QString& name : {held, connected, lookalike}) {
         EXPECT_TRUE(server.exists(name)) << name.toStdString();

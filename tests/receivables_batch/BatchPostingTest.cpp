@@ -550,7 +550,9 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
         const int third = invoice(QStringLiteral("INV-3"), 30, 1);
         open();
         ASSERT_EQ(grid()->model()->rowCount(), 3);
-        const QString failure = c.interrupt();
+        // What the run posted before stays posted: the failure's words say that nothing more was.
+        const QString failure = c.interrupt().replace(QStringLiteral("Nothing was saved; what you typed is still here."),
+                                                      QStringLiteral("Nothing more was posted."));
         {
             // The failure once, then what was posted and what was left.
             MessageScript script;

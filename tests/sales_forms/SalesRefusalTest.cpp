@@ -159,7 +159,7 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
 }
 
 // A full disk midway through the posting is said once, in the words that tell what happened and that
-// nothing was kept; nothing is posted and the window shows the invoice as stored.
+// nothing was posted (the invoice itself stays as it was stored); the window shows it as stored.
 TEST_P(SalesRefusalTest, APostOnAFullDiskSaysSoOnceAndPostsNothing)
 {
     openOnOwed();
@@ -168,8 +168,11 @@ TEST_P(SalesRefusalTest, APostOnAFullDiskSaysSoOnceAndPostsNothing)
     FaultSeam::failAt(SalesPosting::kFaultPoint, 1, DbError(DbError::Kind::DiskFull, full));
     {
         MessageScript script;
-        script.expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
-            .expect(full, QStringLiteral("Error"));
+        script
+            .expect(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Answer::Yes)
+            .expect(QStringLiteral("The disk that holds the company is full. Nothing was posted; what you typed is still here. Free some "
+                                   "space on the disk and try again."),
+                    QStringLiteral("Error"));
         click(form->button(QStringLiteral("cmdPostInvoice")));
     }
     FaultSeam::disarm();

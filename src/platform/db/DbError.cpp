@@ -140,11 +140,12 @@ DbError DbError::fromStatement(const QSqlError& error, const QString& statement)
 
 QString DbError::postingText(bool inRun) const
 {
-    QString said = text_;
-    if (isEnvironmental())
-        said.replace(QLatin1String("Nothing was saved;"),
-                     inRun ? QLatin1String("Nothing more was posted;") : QLatin1String("Nothing was posted;"));
-    return said;
+    if (!isEnvironmental())
+        return text_;
+    if (!inRun)
+        return QString(text_).replace(QLatin1String("Nothing was saved;"), QLatin1String("Nothing was posted;"));
+    // A run keeps nothing typed: what it posted stays posted, the rest is left.
+    return textWithoutTypedKept().replace(QLatin1String("Nothing was saved."), QLatin1String("Nothing more was posted."));
 }
 
 QString DbError::textWithoutTypedKept() const

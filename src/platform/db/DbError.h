@@ -37,7 +37,8 @@ public:
 
     // text() as a posting that met the failure says it: what the window stored before the posting (and,
     // in a run, what the run posted before it) stays, so a failure of the surroundings says that nothing
-    // (more) was posted rather than that nothing was saved.
+    // (more) was posted rather than that nothing was saved; a run, which keeps nothing typed, says
+    // nothing of it.
     QString postingText(bool inRun = false) const;
     // text() where what was typed is gone (its dialog has closed): without the words that say it is still there.
     QString textWithoutTypedKept() const;
