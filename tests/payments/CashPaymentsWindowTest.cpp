@@ -316,6 +316,23 @@ TEST_P(CashPaymentsWindowTest, RefusalsLoseNothingAndPostNothing)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A check whose posting meets a full disk says that nothing was posted, not merely that nothing was
+// saved, and posts nothing.
+TEST_P(CashPaymentsWindowTest, ACheckPostedOnAFullDiskSaysNothingWasPosted)
+{
+    open();
+    chooseVendor(QStringLiteral("V100"));
+    newCheck(QStringLiteral("1001"), QStringLiteral("596"));
+    applyAndSave();
+    failUpdatesOf(db(), QStringLiteral("AP Purchase"), UpdateFailure::DiskFull);
+    const QStringList shown = messagesOf([this] { click(form_, QStringLiteral("cmdPost")); });
+    dropFailingUpdates(db(), QStringLiteral("AP Purchase"));
+    const QString all = shown.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("The disk that holds the company is full. Nothing was posted;"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Nothing was saved"))) << all.toStdString();
+    EXPECT_EQ(balances(), QStringLiteral("0.00 0.00 0.00"));
+}
+
 // Apply saves what the listed rows leave unapplied of the check, or nothing when they apply more than it.
 TEST_P(CashPaymentsWindowTest, ApplyKeepsWhatTheRowsLeaveOfTheCheckOrSavesNothing)
 {

@@ -202,7 +202,8 @@ PaymentOutcome refusal(Notices notices, const QString& message, const QString& t
 
 // Runs a routine's body; a refusal or failure has rolled its transaction back (the Transaction of the
 // body ends with it) and is logged once that has happened, on the routine's own connection.
-template <class Body> PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, Body&& body)
+// `posting`: the routine posts, and a failure of the surroundings says that nothing was posted.
+template <class Body> PaymentOutcome guarded(Database& db, const QString& procName, Notices& notices, Body&& body, bool posting = false)
 {
     const ErrorLog::Connection logOn(db);
     try {
@@ -213,7 +214,8 @@ template <class Body> PaymentOutcome guarded(Database& db, const QString& procNa
         return refusal(notices, LedgerMessages::kAmountOutOfRange, QStringLiteral("Error"));
     } catch (const DbError& e) {
         ErrorLog::record(kLabel, procName, e, true);
-        PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : e.text(),
+        const QString told = posting ? e.postingText() : e.text();
+        PaymentOutcome o = refusal(notices, e.kind() == DbError::Kind::UniqueViolation ? LedgerMessages::kDuplicate : told,
                                    e.kind() == DbError::Kind::UniqueViolation ? QString() : QStringLiteral("Error"));
         o.databaseError = true;
         return o;
@@ -330,63 +332,67 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
                             const QList<Application>& applications, const CompanySettings* settings, bool takeCheckNumber)
 {
     Notices notices;
-    return guarded(db, QStringLiteral("PostPayments"), notices, [&]() -> PaymentOutcome {
-        const CompanySettings company = settings ? *settings : CompanySettings::readOrEmpty(db);
-        Transaction tx(db, Transaction::Mode::Immediate);
-        const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
-        if (p.isVoid)
-            throw Refused(QStringLiteral("Check %1 is void; a void check is not posted.").arg(p.checkNo));
-        if (p.posted)
-            throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
-        if (p.type == QLatin1String("Credit Memo"))
-            throw Refused(QStringLiteral("A credit memo is not posted as a payment."));
-        if (p.amount <= Money())
-            throw Refused(QStringLiteral("Nothing to pay!"));
-        if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
-            throw Refused(why);
-        const QDate date = postingDate(db, company, p, notices);
+    return guarded(
+        db, QStringLiteral("PostPayments"), notices,
+        [&]() -> PaymentOutcome {
+            const CompanySettings company = settings ? *settings : CompanySettings::readOrEmpty(db);
+            Transaction tx(db, Transaction::Mode::Immediate);
+            const VendorPayment p = holdPayment(db, vendorId, checkNo, bankAccount);
+            if (p.isVoid)
+                throw Refused(QStringLiteral("Check %1 is void; a void check is not posted.").arg(p.checkNo));
+            if (p.posted)
+                throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
+            if (p.type == QLatin1String("Credit Memo"))
+                throw Refused(QStringLiteral("A credit memo is not posted as a payment."));
+            if (p.amount <= Money())
+                throw Refused(QStringLiteral("Nothing to pay!"));
+            if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+                throw Refused(why);
+            const QDate date = postingDate(db, company, p, notices);
 
-        QList<Application> apps;
-        for (const Application& a : applications) {
-            if (a.applied < Money() || a.discount < Money())
-                throw Refused(QStringLiteral("The applied amount and discount of a document cannot be negative."));
-            if (a.applied > Money() || a.discount > Money())
-                apps << a;
-        }
-        const Money applied = sumApplied(apps);
-        if (applied > p.amount)
-            throw Refused(QStringLiteral("The applied amounts come to %1, more than the payment amount of %2.")
-                              .arg(applied.toCurrencyString(), p.amount.toCurrencyString()));
-        const Money discounts = sumDiscounts(apps);
-        const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
-        const QString discount = discounts > Money() ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount"))
-                                                     : QString();
-        const std::optional<QString> name = vendorName(db, p.vendorId);
-        if (!name)
-            throw Refused(
-                QStringLiteral("The vendor \"%1\" of this payment is not in the vendor list. Nothing was posted.").arg(p.vendorId));
+            QList<Application> apps;
+            for (const Application& a : applications) {
+                if (a.applied < Money() || a.discount < Money())
+                    throw Refused(QStringLiteral("The applied amount and discount of a document cannot be negative."));
+                if (a.applied > Money() || a.discount > Money())
+                    apps << a;
+            }
+            const Money applied = sumApplied(apps);
+            if (applied > p.amount)
+                throw Refused(QStringLiteral("The applied amounts come to %1, more than the payment amount of %2.")
+                                  .arg(applied.toCurrencyString(), p.amount.toCurrencyString()));
+            const Money discounts = sumDiscounts(apps);
+            const QString payables = requiredAccount(company.purchaseAPAcct(), QStringLiteral("payables (AP)"));
+            const QString discount = discounts > Money()
+                                         ? requiredAccount(company.purchaseDiscountAcct(), QStringLiteral("purchase discount"))
+                                         : QString();
+            const std::optional<QString> name = vendorName(db, p.vendorId);
+            if (!name)
+                throw Refused(
+                    QStringLiteral("The vendor \"%1\" of this payment is not in the vendor list. Nothing was posted.").arg(p.vendorId));
 
-        // The claim comes first: a second posting of the same payment waits here and then finds it posted.
-        if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = 1, [AP PAY Status] = 'Posted', "
-                                   "[AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
-                                   "AND COALESCE([AP PAY Void], 0) = 0"),
-                    {(p.amount - applied).toVariant(), p.id})
-            != 1)
-            throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
-        PaymentPosting::MoveDocuments(db, payments(), p.vendorId, apps, +1, refuse);
-        PaymentPosting::ReplaceApplications(db, payments(), p.id, apps);
-        // Payables fall by the whole debit: the amount and the discounts the vendor granted.
-        VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
-        if (takeCheckNumber)
-            VendorCheck::TakeCheckNumber(db, p.bankAccount, p.checkNo);
+            // The claim comes first: a second posting of the same payment waits here and then finds it posted.
+            if (db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Posted YN] = 1, [AP PAY Status] = 'Posted', "
+                                       "[AP PAY UnApplied Amount] = ? WHERE [AP PAY ID] = ? AND COALESCE([AP PAY Posted YN], 0) = 0 "
+                                       "AND COALESCE([AP PAY Void], 0) = 0"),
+                        {(p.amount - applied).toVariant(), p.id})
+                != 1)
+                throw Refused(QStringLiteral("Check %1 is posted already.").arg(p.checkNo));
+            PaymentPosting::MoveDocuments(db, payments(), p.vendorId, apps, +1, refuse);
+            PaymentPosting::ReplaceApplications(db, payments(), p.id, apps);
+            // Payables fall by the whole debit: the amount and the discounts the vendor granted.
+            VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
+            if (takeCheckNumber)
+                VendorCheck::TakeCheckNumber(db, p.bankAccount, p.checkNo);
 
-        GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
-                                                                     LedgerSources::CashPayment.prefix + p.checkNo);
-        header.source = header.description;
-        const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
-        return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, false), header, date, p.id,
-                         notices);
-    });
+            GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
+                                                                         LedgerSources::CashPayment.prefix + p.checkNo);
+            header.source = header.description;
+            const PaymentPosting::Accounts accounts{p.bankAccount, payables, discount, {}};
+            return postEntry(db, tx, PaymentPosting::StageLines(payments(), accounts, apps, p.amount - applied, false), header, date, p.id,
+                             notices);
+        },
+        true);
 }
 
 namespace {

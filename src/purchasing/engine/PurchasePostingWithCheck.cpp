@@ -327,7 +327,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         tx.commit();
     } catch (const DbError& e) {
         ErrorLog::record(kLabel, kProc, e, true);
-        out.notices.add(e.text(), QStringLiteral("Error"), Notice::Severity::Critical);
+        out.notices.add(e.postingText(), QStringLiteral("Error"), Notice::Severity::Critical);
         return notPosted();
     }
     auto posted = [&]() -> Outcome& {
