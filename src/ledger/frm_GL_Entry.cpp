@@ -142,6 +142,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.keyColumn = 0;
     c.keyFirstMessage = QStringLiteral("Please choose the account of this line first.");
     c.keyFirstTitle = QStringLiteral("Error Selection");
+    c.keyFirstWhenLeft = true;
     c.linesSaveQuestion = QStringLiteral("This Request will save the data to the database? Are sure to continue");
     c.linesSaveTitle = QStringLiteral("Save GL Entry");
 

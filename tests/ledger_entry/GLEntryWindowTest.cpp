@@ -822,6 +822,68 @@ TEST_P(GLEntryTypingTest, TheFirstLineOfANewEntryIsTypedAndKept)
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
 }
 
+// Tabbing into the lines of a new entry: a header that could not be saved names its empty box and puts
+// the focus there, with no question; a complete one is offered for saving. A line is told it lacks its
+// account when it is left, not when one of its cells is entered.
+TEST_P(GLEntryTypingTest, TabbingIntoTheLinesAsksOnlyForAHeaderThatCanBeSaved)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        openActive();
+    }
+    // The box the Tab key leaves for the grid.
+    QWidget* before = view()->previousInFocusChain();
+    while (before != view()
+           && (view()->isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+               || before->focusProxy()))
+        before = before->previousInFocusChain();
+    ASSERT_NE(before, view());
+    const auto tabIntoTheGrid = [&] {
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Description:"), QStringLiteral("Empty Data"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        tabIntoTheGrid();
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    EXPECT_TRUE(form->isAdding());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rent"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        tabIntoTheGrid();
+    }
+    ASSERT_FALSE(form->isAdding());
+    EXPECT_TRUE(view()->hasFocus());
+    const int entry = shownEntry();
+    // An amount typed before the account: nothing said on the way in.
+    {
+        MessageScript none;
+        clickCell(newRow(), 1);
+        typeKeys(QStringLiteral("250"));
+    }
+    // Leaving the line for another one: it goes back to its account.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please choose the account of this line first."), QStringLiteral("Error Selection"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        clickCell(newRow(), 0);
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+    EXPECT_EQ(view()->currentIndex().column(), 0);
+    {
+        MessageScript none;
+        typeKeys(QStringLiteral("600000"), Qt::Key_Return);
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
+}
+
 TEST_P(GLEntryTypingTest, TypedOrPickedAccountsAreCheckedAgainstTheChart)
 {
     const int entry = addEntry(QStringLiteral("GL 1"));
