@@ -19,15 +19,18 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDialog>
-#include <QTest>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -756,6 +759,37 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
     EXPECT_FALSE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(5)")), QStringLiteral("Rent"));
+}
+
+// A new entry opened from the menu (the company has none yet) is wide enough for every line column and
+// the record label.
+TEST_P(GLEntryWindowTest, ANewEntryOpensWideEnoughForItsColumnsAndRecordLabel)
+{
+    QMdiArea area;
+    area.resize(1280, 720);
+    area.show();
+    Forms::setMdiArea(&area);
+    JournalMenuEntries::Install();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        ASSERT_TRUE(MenuDispatch::run(QStringLiteral("mnuAccountingGLEntry")));
+    }
+    QApplication::processEvents();
+    frm_GL_Entry* shown = Forms::find<frm_GL_Entry>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isAdding());
+    auto* view = child<QTableView>(shown, QStringLiteral("grdDataGrid"));
+    // Each column as wide as the window sets it (the last, Project, at least 120), and all of them inside the grid.
+    const int last = view->model()->columnCount() - 1;
+    for (int c = 0; c <= last; ++c)
+        EXPECT_GE(view->columnWidth(c), std::max(view->horizontalHeader()->sectionSizeHint(c), c == last ? 120 : 95)) << c;
+    EXPECT_LE(view->columnViewportPosition(last) + view->columnWidth(last), view->viewport()->width()) << "every line column shows";
+    auto* status = child<QLabel>(shown, QStringLiteral("lblStatus"));
+    EXPECT_GE(status->width(), status->sizeHint().width()) << "the record label shows whole";
+    Forms::closeAll();
+    UiDriver::processDeferredDeletes();
+    Forms::setMdiArea(nullptr);
 }
 
 TEST_P(GLEntryWindowTest, TheAccountingMenuShowsTheOneWindow)
