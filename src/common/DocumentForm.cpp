@@ -1712,8 +1712,10 @@ void DocumentForm::gridCellMoved(int row, int column, int previousRow)
         return;
     DocumentLinesModel& lines = doc_->linesModel();
     if (config_.keyFirstWhenLeft) {
-        // A line begun (not the untouched new row) and left without its key goes back to its key cell.
+        // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
+        // back to its key cell.
         if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
+            && previousRow < doc_->lines().recordCount()
             && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
             grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
             if (!config_.keyFirstMessage.isEmpty())
