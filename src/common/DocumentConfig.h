@@ -134,6 +134,9 @@ struct DocumentConfig {
     int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
     QString keyFirstMessage;  // shown when another cell of a line without its key is entered (empty: none)
     QString keyFirstTitle;
+    // A key that is typed may come after the line's other cells: the message comes when a line without
+    // its key is left for another line, not when one of its cells is entered.
+    bool keyFirstWhenLeft = false;
     bool linesDeletable = true;
     // A cell button's steps (its pick list, the line's store, the totals) stop at the first failure,
     // which is shown once with its own text and no title; off, each step reports its own failure.

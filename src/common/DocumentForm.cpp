@@ -744,7 +744,7 @@ void DocumentForm::buildGrid()
         connect(&lines, &RecordsetModel::cellUpdated, this, &DocumentForm::gridCellUpdated);
         connect(&lines, &RecordsetModel::buttonClicked, this, &DocumentForm::gridButton);
         connect(&lines, &RecordsetModel::currentCellChanged, this,
-                [this](int row, int column, int, int) { gridCellMoved(row, column); });
+                [this](int row, int column, int previousRow, int) { gridCellMoved(row, column, previousRow); });
         connect(&lines, &QAbstractItemModel::rowsRemoved, this, [this] {
             if (!binding_ && !storing_)
                 afterLineDeleted();
@@ -1268,6 +1268,17 @@ QString DocumentForm::captionOf(const QString& control) const
 
 bool DocumentForm::CheckEmptyFields()
 {
+    if (!NameEmptyFields())
+        return false;
+    // Only a document that is new gets zero totals; a document held after a failed Update keeps its own.
+    if (adding_ && ready() && doc_->header().editMode() == Recordset::EditMode::Add)
+        for (const QString& name : config_.zeroOnFirstSave)
+            setMoney(name, Money());
+    return true;
+}
+
+bool DocumentForm::NameEmptyFields()
+{
     QList<const DocumentConfig::Required*> empty;
     for (const DocumentConfig::Required& r : config_.required)
         if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control)))
@@ -1303,13 +1314,9 @@ bool DocumentForm::CheckEmptyFields()
             if (!r->reset.isEmpty())
                 setText(r->control, r->reset);
         if (QWidget* first = control(empty.first()->control))
-            first->setFocus();
+            first->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    // Only a document that is new gets zero totals; a document held after a failed Update keeps its own.
-    if (adding_ && ready() && doc_->header().editMode() == Recordset::EditMode::Add)
-        for (const QString& name : config_.zeroOnFirstSave)
-            setMoney(name, Money());
     return true;
 }
 
@@ -1745,12 +1752,23 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
 
 // ---------------------------------------------------------------- lines and totals
 
-void DocumentForm::gridCellMoved(int row, int column)
+void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 {
     if (binding_ || !ready() || !doc_->hasCurrent() || row < 0)
         return;
     DocumentLinesModel& lines = doc_->linesModel();
-    if (column != config_.keyColumn && row < lines.rowCount()) {
+    if (config_.keyFirstWhenLeft) {
+        // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
+        // back to its key cell.
+        if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
+            && previousRow < doc_->lines().recordCount()
+            && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
+            grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
+            if (!config_.keyFirstMessage.isEmpty())
+                Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
+            return;
+        }
+    } else if (column != config_.keyColumn && row < lines.rowCount()) {
         const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
         if (key.trimmed().isEmpty()) {
             // A line's first cell is filled (through its button) before anything else of it.
@@ -1967,7 +1985,10 @@ void DocumentForm::cmdPrint_Click()
 bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && adding_ && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
-        // Lines need their document's number: entering the grid saves a new document first.
+        // Lines need their document's number: entering the grid saves a new document first. A header
+        // that could not be saved is not offered for saving: its empty boxes are named, the first takes the focus.
+        if (!NameEmptyFields())
+            return true;
         cmdAdd->setFocus(Qt::OtherFocusReason);
         if (config_.linesSaveQuestion.isEmpty() ||
             Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo) ==

@@ -108,6 +108,9 @@ public:
     // The required boxes (config required) that are empty now, all named in one "Empty Data" message, the
     // first of them given the focus; false when there was one.
     bool CheckEmptyFields();
+    // The required boxes alone: the empty ones are named in one message and the first takes the focus;
+    // false when any is empty.
+    bool NameEmptyFields();
     // A message naming empty boxes by their captions after `start`: "start A, B and C" (in a list, a
     // caption is named once, without its closing colon or doubled blanks; one box's caption is given as it
     // stands). For a window's own checks, such as those before a posting.
@@ -207,7 +210,7 @@ private:
     void startNew();
     void saveNew();
     void move(NavigationKeys::Move how);
-    void gridCellMoved(int row, int column);
+    void gridCellMoved(int row, int column, int previousRow);
     void gridCellUpdated(int row, int column);
     void gridButton(int row, int column);
     void runLineButton(int row, int column);

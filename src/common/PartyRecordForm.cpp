@@ -1,7 +1,9 @@
 #include "common/PartyRecordForm.h"
 
+#include "common/DocumentForm.h"
 #include "common/Primary_FunctionForms.h"
 #include "common/SetupControls.h"
+#include "companydata/ListPlaces.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 
@@ -49,6 +51,30 @@ void PartyRecordForm::fillChoiceList(int index)
             Messages::show(e.text());
         }
     }
+}
+
+QString PartyRecordForm::fillChoiceListsNoting()
+{
+    QStringList empty;
+    QStringList places;
+    for (const ChoiceList& l : std::as_const(lists_)) {
+        try {
+            if (Primary_Function::FillComboQuietly(cb_[l.index], QString::fromLatin1(l.sql)))
+                continue;
+        } catch (const DbError& e) {
+            // A list whose table the company does not have yet stays empty.
+            Messages::show(e.text());
+            continue;
+        }
+        const QString caption = QString::fromLatin1(l.caption);
+        empty << caption;
+        places << caption + QStringLiteral(": ") + ListPlaces::madeIn(ListPlaces::of(ListPlaces::tableOf(QString::fromLatin1(l.sql))))
+                      + QLatin1Char('.');
+    }
+    if (empty.isEmpty())
+        return {};
+    return DocumentForm::namingEmptyBoxes(QStringLiteral("There is no data for "), empty) + QStringLiteral(".\n")
+           + places.join(QLatin1Char('\n'));
 }
 
 void PartyRecordForm::bindChoiceLists()

@@ -50,6 +50,9 @@ protected:
     void addChoiceList(const ChoiceList& list);
     // Fills one list from its table (0: every list); a table the company lacks leaves it empty.
     void fillChoiceList(int index);
+    // Fills every list without a message each; answers one note naming the lists that have nothing to
+    // choose from and where their entries are made (empty when none).
+    QString fillChoiceListsNoting();
     void bindChoiceLists();
     QLabel* listLabel(int index) const { return listLabels_.value(index); }
     QPushButton* refreshButton(int index) const { return refresh_.value(index); }

@@ -135,12 +135,14 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId)
     return q.value(0).toString();
 }
 
-bool CheckEmptyRecordset(Recordset& rs, const QString& name)
+bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more)
 {
     if (rs.recordCount() != 0)
         return false;
-    Messages::show(name + QStringLiteral(" is empty. Creating new ") + name + QLatin1Char('.'), QStringLiteral("Information"),
-                   Messages::Icon::Information, Messages::Buttons::Ok);
+    QString text = name + QStringLiteral(" is empty. Creating new ") + name + QLatin1Char('.');
+    if (!more.isEmpty())
+        text += QStringLiteral("\n\n") + more;
+    Messages::show(text, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
     return true;
 }
 
@@ -291,13 +293,17 @@ void NoSuchSelection(QComboBox* combo)
 
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params)
 {
+    if (combo && !FillComboQuietly(combo, sql, params))
+        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()));
+}
+
+bool FillComboQuietly(QComboBox* combo, const QString& sql, const QVariantList& params)
+{
     if (!combo)
-        return;
+        return false;
     const QString remembered = combo->currentText();
     const QList<QSqlRecord> rows = CompanyDb::db().rows(sql, params);
-    if (rows.isEmpty()) {
-        Messages::show(QStringLiteral("There is no data for ") + (label ? label->text() : QString()));
-    } else {
+    if (!rows.isEmpty()) {
         QStringList items;
         items.reserve(rows.size());
         for (const QSqlRecord& r : rows) {
@@ -315,6 +321,7 @@ void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const
             combo->setCurrentIndex(combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     ValidateComboText(combo);
+    return !rows.isEmpty();
 }
 
 } // namespace Primary_Function

@@ -26,7 +26,8 @@ QString GetNextCheckNo(Database& db, const QString& bankAccountId);
 // keys. None keeps state between calls; database failures are DbError to the caller unless said.
 // An empty table: tells the user "<name> is empty. Creating new <name>." and answers true, so that the
 // caller starts a new record as its Add does. Any other count answers false and shows nothing.
-bool CheckEmptyRecordset(Recordset& rs, const QString& name);
+// `more` follows in the same message (what else the window lacks), after a blank line.
+bool CheckEmptyRecordset(Recordset& rs, const QString& name, const QString& more = {});
 
 // Deletes the current header row after confirmation, except the first row, which is never deleted this
 // way. Afterwards the row before the deleted one is current and the grid is bound again to the lines of
@@ -60,6 +61,8 @@ void FormatCurrencyBox(QLineEdit* box);
 // on the company connection; an empty result says "There is no data for <label caption>" and keeps the
 // list. The text the box had stays only when it is still one of the items.
 void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const QVariantList& params = {});
+// The same without the message: false when the query found no rows (the list is kept).
+bool FillComboQuietly(QComboBox* combo, const QString& sql, const QVariantList& params = {});
 
 // Keeps a combo box's text one of its items: when it is none (compared exactly), the text becomes the
 // first item (empty when there is none) and the answer is true.

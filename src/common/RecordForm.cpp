@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -410,11 +411,14 @@ void RecordForm::load()
         }
         bindBoxes();
         afterBind();
-        if (!config_.displayName.isEmpty() && Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, config_.displayName)) {
+        const QString note = std::exchange(openingNote_, QString());
+        if (!config_.displayName.isEmpty() && Primary_Function::CheckEmptyRecordset(*adoPrimaryRS_, config_.displayName, note)) {
             if (config_.variant == Variant::SingleRecord)
                 adoPrimaryRS_->addNew(); // the settings row is made by the first Update
             else
                 cmdAdd_Click();
+        } else if (!note.isEmpty()) {
+            Messages::show(note, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
         }
         afterLoad();
         // What the window set while it loaded (a list filled after the boxes showed the row takes its

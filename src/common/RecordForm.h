@@ -157,6 +157,8 @@ protected:
 
     // Runs Form_Load unless it ran already.
     void ensureLoaded();
+    // What the window lacks, told once when it opens (with the empty table's message, when there is one).
+    void noteAtOpening(const QString& note) { openingNote_ = note; }
     // An Update refused because another workstation changed the row: says so and, when the user agrees,
     // reads the row again as stored (what was typed is dropped). Answers whether it was read again.
     bool offerReload(const DbError& e);
@@ -223,6 +225,7 @@ private:
 
     Config config_;
     bool loaded_ = false;
+    QString openingNote_;
     bool unloaded_ = false;
     bool changesDiscarded_ = false;
     Database* db_ = nullptr;

@@ -39,11 +39,16 @@ QString note(const Place& place)
     return place.window == checklist().window ? QStringLiteral("See the Setup Checklist") : QStringLiteral("Add in ") + place.window;
 }
 
-QString whereMade(const Place& place)
+QString madeIn(const Place& place)
 {
     return place.window == checklist().window
-        ? QStringLiteral("The list is empty: the Setup Checklist (%1) names the window that fills it.").arg(place.menuPath)
-        : QStringLiteral("The list is empty: its entries are made in %1 (%2).").arg(place.window, place.menuPath);
+               ? QStringLiteral("the Setup Checklist (%1) names the window that fills it").arg(place.menuPath)
+               : QStringLiteral("its entries are made in %1 (%2)").arg(place.window, place.menuPath);
+}
+
+QString whereMade(const Place& place)
+{
+    return QStringLiteral("The list is empty: ") + madeIn(place) + QLatin1Char('.');
 }
 
 QList<Place> all()

@@ -17,6 +17,8 @@ Place of(const QString& table);
 // Checklist: "See the Setup Checklist"); and the whole of it, for its tool tip and messages.
 QString note(const Place& place);
 QString whereMade(const Place& place);
+// The same after a list's name: "its entries are made in Ship Methods (Setup > Ship Methods)".
+QString madeIn(const Place& place);
 // Every place named, the Setup Checklist's last.
 QList<Place> all();
 // The table a list statement reads ("SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]").

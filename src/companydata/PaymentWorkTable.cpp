@@ -154,18 +154,24 @@ Money DiscountFor(const PaymentWorkRow& w, Money applied)
     return std::min(full, Money::fromCents(qint64((2 * num + den) / (2 * den))));
 }
 
+Money ApplyUpTo(PaymentWorkRow& w, Money available)
+{
+    const Money full = w.termsDiscount > Money() ? w.termsDiscount : w.discount;
+    const Money open = std::max(Money(), w.balanceDue - full - w.writeOff);
+    w.applied = std::max(Money(), std::min(open, available));
+    w.discount = DiscountFor(w, w.applied);
+    w.balance = std::max(Money(), w.balanceDue - w.writeOff - w.discount) - w.applied;
+    return w.applied;
+}
+
 Money AutoApply(Database& db, const Table& t, Money amount, Order order)
 {
     Money left = amount;
     Money applied;
     for (PaymentWorkRow w : Rows(db, t, order)) {
-        const Money full = w.termsDiscount > Money() ? w.termsDiscount : w.discount;
-        const Money open = std::max(Money(), w.balanceDue - full - w.writeOff);
-        w.applied = std::max(Money(), std::min(open, left));
-        w.discount = DiscountFor(w, w.applied);
-        w.balance = std::max(Money(), w.balanceDue - w.writeOff - w.discount) - w.applied;
-        left -= w.applied;
-        applied += w.applied;
+        const Money paid = ApplyUpTo(w, left);
+        left -= paid;
+        applied += paid;
         storeAmounts(db, t, w);
     }
     return applied;

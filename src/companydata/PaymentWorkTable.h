@@ -56,6 +56,10 @@ QList<PaymentWorkRow> Rows(Database& db, const Table& t, Order order = Order::By
 // 98.00 under 2% settles 100.00 and earns 2.00), to the cent; nothing applied takes nothing, and the row
 // shows what paying in full would earn. A row without a terms discount keeps its own.
 Money DiscountFor(const PaymentWorkRow& row, Money applied);
+// Pays on the row what `available` allows, up to what it has open net of its whole discount and its
+// write-off: sets the applied amount, the discount it earns (DiscountFor) and the balance left, and
+// answers the amount applied.
+Money ApplyUpTo(PaymentWorkRow& row, Money available);
 
 // Distributes an amount over the listed documents in the given order, each row afresh (amounts typed
 // earlier never add to more than the amount); answers what it applied (never more than the amount or

@@ -193,8 +193,7 @@ void frm_AR_Customer::beforeOpen()
                                                                 "from [GL Chart Of Accounts]")))
         chart_ << qMakePair(r.value(0).toString(), r.value(1).toString());
     chartEmpty_ = chart_.isEmpty();
-    for (const ChoiceList& l : kLists)
-        fillChoiceList(l.index);
+    noteAtOpening(fillChoiceListsNoting());
 }
 
 void frm_AR_Customer::afterBind()

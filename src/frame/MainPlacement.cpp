@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QWidget>
 #include <cmath>
 
 namespace MainPlacement {
@@ -40,17 +41,19 @@ bool sizeStored(QSettings& s)
 
 } // namespace
 
-bool firstStartMaximized(const QRect& available)
-{
-    return available.height() < 900;
-}
-
 bool startsMaximized()
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return !sizeStored(s) && screen && firstStartMaximized(screen->availableGeometry());
+    return !sizeStored(s) || s.value(QStringLiteral("MainMaximized")).toString().trimmed() == QLatin1String("1");
+}
+
+void showPlaced(QWidget& window)
+{
+    if (startsMaximized())
+        window.showMaximized();
+    else
+        window.show();
 }
 
 QRect load()
@@ -73,10 +76,11 @@ QRect load()
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-void save(const QRect& r)
+void save(const QRect& r, bool maximized)
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
+    s.setValue(QStringLiteral("MainMaximized"), maximized ? QStringLiteral("1") : QStringLiteral("0"));
     s.setValue(QStringLiteral("MainLeft"), QString::number(r.x() * kTwipsPerPixel));
     s.setValue(QStringLiteral("MainTop"), QString::number(r.y() * kTwipsPerPixel));
     s.setValue(QStringLiteral("MainWidth"), QString::number(r.width() * kTwipsPerPixel));

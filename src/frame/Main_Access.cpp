@@ -36,10 +36,7 @@ int Main()
         Main_Login splash;
         splash.exec();
     }
-    if (MainPlacement::startsMaximized())
-        main->showMaximized();
-    else
-        main->show();
+    MainPlacement::showPlaced(*main);
     gClosingAllForms = false;
     return QApplication::exec();
 }

@@ -468,7 +468,10 @@ void Main_Menu::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!isMinimized())
+    // Maximized, the placement kept is the one the window goes back to when made normal again.
+    if (isMaximized() && normalGeometry().isValid())
+        MainPlacement::save(normalGeometry(), true);
+    else if (!isMinimized())
         MainPlacement::save(QRect(x(), y(), width(), height()));
     CloseAllForms();
     event->accept();

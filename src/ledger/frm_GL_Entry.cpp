@@ -22,8 +22,10 @@
 #include "common/PostingShown.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 using K = DocumentConfig::Kind;
@@ -142,6 +144,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.keyColumn = 0;
     c.keyFirstMessage = QStringLiteral("Please choose the account of this line first.");
     c.keyFirstTitle = QStringLiteral("Error Selection");
+    c.keyFirstWhenLeft = true;
     c.linesSaveQuestion = QStringLiteral("This Request will save the data to the database? Are sure to continue");
     c.linesSaveTitle = QStringLiteral("Save GL Entry");
 
@@ -178,6 +181,16 @@ DocumentConfig frm_GL_Entry::makeConfig()
 frm_GL_Entry::frm_GL_Entry(QWidget* parent) : DocumentForm(makeConfig(), parent)
 {
     load();
+    // The window keeps its laid-out size: the lines' columns set its width, so that a new entry (whose
+    // header shows fewer buttons) opens as wide as a stored one, its Project column and record label whole.
+    // The widths are the columns' own, before the last one stretches into the room left.
+    QTableView* lines = grid();
+    int width = 2 * lines->frameWidth() + lines->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lines);
+    if (lines->verticalHeader()->isVisible())
+        width += lines->verticalHeader()->sizeHint().width();
+    for (int c = 0; lines->model() && c < lines->model()->columnCount(); ++c)
+        width += lines->columnWidth(c);
+    lines->setMinimumWidth(width);
 }
 
 void frm_GL_Entry::buildKind()

@@ -41,6 +41,30 @@ private:
     std::function<void()> action_;
     bool running_ = false;
 };
+
+const char* const kTextOnEntry = "torvikTextOnEntry";
+
+// Notes a list box's text when the user enters it (not when its own list or another window gives the
+// focus back).
+class EntryWatcher : public QObject {
+public:
+    EntryWatcher(QWidget* watched, QComboBox* combo) : QObject(watched), combo_(combo) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            combo_->setProperty(kTextOnEntry, combo_->currentText());
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+};
+
 } // namespace
 
 void onLeave(QWidget* control, std::function<void()> action)
@@ -51,9 +75,19 @@ void onLeave(QWidget* control, std::function<void()> action)
     new LeaveWatcher(control, std::move(action));
 }
 
+void watchChoice(QComboBox* combo)
+{
+    new EntryWatcher(combo, combo);
+    onLeave(combo, [combo] { checkComboText(combo); });
+}
+
 bool checkComboText(QComboBox* combo)
 {
-    if (!Primary_Function::ComboLeft(combo) || !Primary_Function::ValidateComboText(combo))
+    if (!Primary_Function::ComboLeft(combo))
+        return false;
+    if (const QVariant entered = combo->property(kTextOnEntry); entered.isValid() && entered.toString() == combo->currentText())
+        return false;
+    if (!Primary_Function::ValidateComboText(combo))
         return false;
     Primary_Function::NoSuchSelection(combo);
     return true;

@@ -31,7 +31,10 @@ std::optional<std::pair<QDate, QDate>> payPeriod(const QString& start, const QSt
 // Runs the action whenever the control loses the keyboard focus (its lost-focus work).
 void onLeave(QWidget* control, std::function<void()> action);
 // Leaving a list box whose text is none of its entries: the first entry goes in, with "There is no
-// such selection". True when the text was replaced.
+// such selection". True when the text was replaced. A box watched by watchChoice and left with the text
+// it had when it was entered (nothing chosen, nothing typed) says nothing and keeps that text.
 bool checkComboText(QComboBox* combo);
+// A list box checked when it is left (checkComboText), knowing the text it was entered with.
+void watchChoice(QComboBox* combo);
 
 } // namespace PayrollWidgets

@@ -224,7 +224,7 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
         g->addWidget(lblAE_[i], i, 0, Qt::AlignRight);
         g->addWidget(c, i, 1);
         connect(c, &QComboBox::activated, this, [this, i] { cbAE_Click(i); });
-        PayrollWidgets::onLeave(c, [c] { PayrollWidgets::checkComboText(c); });
+        PayrollWidgets::watchChoice(c);
     }
     const char* payCaptions[] = {"Annual Salary:", "Commision (%):", "Hourly Rate:", "Overtime Rate:"};
     for (int i = 0; i < 4; ++i) {
@@ -261,7 +261,7 @@ QWidget* frm_SYS_Setup_Employee::buildTaxes()
     g->addWidget(new QLabel(QStringLiteral("Filing Status:"), frTab), 1, 0, Qt::AlignRight);
     cbDT = SetupControls::choiceList(frTab, QStringLiteral("cbDT"), EmployeeRules::FilingStatuses());
     g->addWidget(cbDT, 1, 1);
-    PayrollWidgets::onLeave(cbDT, [this] { PayrollWidgets::checkComboText(cbDT); });
+    PayrollWidgets::watchChoice(cbDT);
     txtDT_[1] = SetupControls::labelledBox(frTab, g, 2, 0, QStringLiteral("Withholding Allowances:"), QStringLiteral("txtDT(1)"));
     txtDT_[2] = SetupControls::labelledBox(frTab, g, 3, 0, QStringLiteral("Additional Amount to Withhold per Pay Period:"),
                                            QStringLiteral("txtDT(2)"));

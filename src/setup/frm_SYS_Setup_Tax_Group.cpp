@@ -250,8 +250,14 @@ bool frm_SYS_Setup_Tax_Group::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering the grid while a new group has its ID offers to save the group first.
     if (watched == grdDataGrid && event->type() == QEvent::FocusIn && isAdding_ && !txtFields0->text().trimmed().isEmpty()) {
-        if (Messages::show(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
-                           QStringLiteral("Save Quote"), Messages::Icon::None, Messages::Buttons::YesNo, this)
+        // A group that could not be saved is not offered for saving: its empty box is named and takes the focus.
+        if (txtFields1->text().trimmed().isEmpty()) {
+            CheckEmptyFields();
+            txtFields1->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (Messages::show(QStringLiteral("This Request will save the data to the database? Are sure to continue"), windowTitle(),
+                           Messages::Icon::None, Messages::Buttons::YesNo, this)
             != Messages::Answer::No)
             QTimer::singleShot(0, this, [this] {
                 if (isAdding_)

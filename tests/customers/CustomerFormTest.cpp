@@ -3,6 +3,7 @@
 // refusals and their texts, the box formats and key filters, the ship-to window.
 #include "CustomersFixture.h"
 
+#include "companydata/ListPlaces.h"
 #include "customers/frm_AR_Cust_Drill.h"
 #include "customers/frm_AR_Cust_Ship_To.h"
 #include "customers/frm_AR_Customer.h"
@@ -33,6 +34,24 @@ protected:
         return open<frm_AR_Customer>();
     }
 };
+
+// A company without customers and without the lists a customer chooses from: the window opens with one
+// message that names every empty list and where its entries are made, not a message per list.
+TEST_P(CustomerFormTest, OpeningWithEmptyListsSaysOnceWhatIsMissingAndWhereItIsMade)
+{
+    for (const char* table : {"AR Customer", "LIST Payment Terms", "LIST Customer Types", "SYS Tax Group", "EMP Employees"})
+        db().exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)));
+    const auto where = [](const char* table) { return ListPlaces::madeIn(ListPlaces::of(QString::fromLatin1(table))); };
+    MessageScript m;
+    m.expect(QStringLiteral("Customer is empty. Creating new Customer.\n\n"
+                            "There is no data for Payment Terms, Customer Type, Tax Group and Salesman.\n")
+                 + QStringLiteral("Payment Terms: %1.\nCustomer Type: %2.\nTax Group: %3.\nSalesman: %4.")
+                       .arg(where("LIST Payment Terms"), where("LIST Customer Types"), where("SYS Tax Group"), where("EMP Employees")),
+             "Information", I::Information, B::Ok);
+    auto* f = open<frm_AR_Customer>();
+    m.verify();
+    EXPECT_TRUE(f->isAdding());
+}
 
 TEST_P(CustomerFormTest, NewCustomerGetsItsDefaultShipToAddress)
 {

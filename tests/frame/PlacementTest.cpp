@@ -62,17 +62,37 @@ TEST_F(PlacementTest, TheFirstStartTakesMostOfTheScreenCentred)
     EXPECT_TRUE(screen.contains(r));
     EXPECT_EQ(r.center(), screen.center());
     EXPECT_EQ(MainPlacement::firstStart(QRect(1920, 0, 1280, 800)).center(), QRect(1920, 0, 1280, 800).center());
+}
 
-    // A laptop's screen is filled: most of it, less a frame and a panel, leaves a document window
-    // too little room for its lines.
-    EXPECT_FALSE(MainPlacement::firstStartMaximized(screen));
-    EXPECT_TRUE(MainPlacement::firstStartMaximized(QRect(0, 27, 1280, 773)));
-    EXPECT_TRUE(MainPlacement::firstStartMaximized(QRect(0, 0, 1366, 768)));
+// The first start fills the screen, whatever its size; later starts come back as the user left the
+// window, maximized or placed.
+TEST_F(PlacementTest, TheFirstStartIsMaximizedAndLaterStartsAsTheWindowWasLeft)
+{
     QSettings().clear();
-    EXPECT_EQ(MainPlacement::startsMaximized(),
-              MainPlacement::firstStartMaximized(QGuiApplication::primaryScreen()->availableGeometry()));
-    // Once a placement is stored it is the one used, on any screen.
+    EXPECT_TRUE(MainPlacement::startsMaximized());
+    {
+        Main_Menu first;
+        MainPlacement::showPlaced(first);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(first.isMaximized());
+        // Made normal, it takes most of the screen.
+        first.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first.size(), MainPlacement::firstStart(QGuiApplication::primaryScreen()->availableGeometry()).size());
+        first.move(100, 120);
+        first.resize(640, 480);
+        EXPECT_TRUE(first.close());
+    }
+    EXPECT_EQ(stored(), (QStringList{"1500", "1800", "9600", "7200"}));
+    EXPECT_FALSE(MainPlacement::startsMaximized());
+    Main_Menu second;
+    MainPlacement::showPlaced(second);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second.isMaximized());
+    EXPECT_EQ(placed(second), QRect(100, 120, 640, 480));
+    // A stored placement of an older version has no word on maximizing: a normal window.
     store("1500", "3000", "9000", "7500");
+    QSettings().remove(QStringLiteral("Settings/MainMaximized"));
     EXPECT_FALSE(MainPlacement::startsMaximized());
 }
 
@@ -99,18 +119,24 @@ TEST_F(PlacementTest, ClosingWhileMinimizedSavesNothing)
     EXPECT_EQ(stored(), (QStringList{"1500", "1800", "9600", "7200"}));
 }
 
-TEST_F(PlacementTest, ClosingWhileMaximizedSavesTheMaximizedSizeForANormalWindowNextTime)
+TEST_F(PlacementTest, ClosingWhileMaximizedKeepsTheNormalPlacementAndStartsMaximizedNextTime)
 {
+    store("1500", "1800", "9600", "7200");
     main().show();
     main().showMaximized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(main().isMaximized());
-    const QRect maximized = placed(main());
+    const QRect normal = main().normalGeometry();
     EXPECT_TRUE(main().close());
-    EXPECT_EQ(stored(), (QStringList{QString::number(maximized.x() * 15), QString::number(maximized.y() * 15),
-                                     QString::number(maximized.width() * 15), QString::number(maximized.height() * 15)}));
+    EXPECT_EQ(stored(), (QStringList{QString::number(normal.x() * 15), QString::number(normal.y() * 15),
+                                     QString::number(normal.width() * 15), QString::number(normal.height() * 15)}));
+    EXPECT_TRUE(MainPlacement::startsMaximized());
 
     Main_Menu next;
-    EXPECT_FALSE(next.isMaximized());
-    EXPECT_EQ(next.size(), maximized.size());
+    MainPlacement::showPlaced(next);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(next.isMaximized());
+    next.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.size(), normal.size());
 }

@@ -27,6 +27,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -943,6 +945,37 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(5)")), QStringLiteral("Rent"));
 }
 
+// A new entry opened from the menu (the company has none yet) is wide enough for every line column and
+// the record label.
+TEST_P(GLEntryWindowTest, ANewEntryOpensWideEnoughForItsColumnsAndRecordLabel)
+{
+    QMdiArea area;
+    area.resize(1280, 720);
+    area.show();
+    Forms::setMdiArea(&area);
+    JournalMenuEntries::Install();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        ASSERT_TRUE(MenuDispatch::run(QStringLiteral("mnuAccountingGLEntry")));
+    }
+    QApplication::processEvents();
+    frm_GL_Entry* shown = Forms::find<frm_GL_Entry>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isAdding());
+    auto* view = child<QTableView>(shown, QStringLiteral("grdDataGrid"));
+    // Each column as wide as the window sets it (the last, Project, at least 120), and all of them inside the grid.
+    const int last = view->model()->columnCount() - 1;
+    for (int c = 0; c <= last; ++c)
+        EXPECT_GE(view->columnWidth(c), std::max(view->horizontalHeader()->sectionSizeHint(c), c == last ? 120 : 95)) << c;
+    EXPECT_LE(view->columnViewportPosition(last) + view->columnWidth(last), view->viewport()->width()) << "every line column shows";
+    auto* status = child<QLabel>(shown, QStringLiteral("lblStatus"));
+    EXPECT_GE(status->width(), status->sizeHint().width()) << "the record label shows whole";
+    Forms::closeAll();
+    UiDriver::processDeferredDeletes();
+    Forms::setMdiArea(nullptr);
+}
+
 TEST_P(GLEntryWindowTest, TheAccountingMenuShowsTheOneWindow)
 {
     addEntry(QStringLiteral("GL 1"));
@@ -1005,6 +1038,68 @@ TEST_P(GLEntryTypingTest, TheFirstLineOfANewEntryIsTypedAndKept)
     }
     EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
     EXPECT_EQ(textOf(form.get(), QStringLiteral("txtFields(9)")), QStringLiteral("$250.00"));
+}
+
+// Tabbing into the lines of a new entry: a header that could not be saved names its empty box and puts
+// the focus there, with no question; a complete one is offered for saving. A line is told it lacks its
+// account when it is left, not when one of its cells is entered.
+TEST_P(GLEntryTypingTest, TabbingIntoTheLinesAsksOnlyForAHeaderThatCanBeSaved)
+{
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        openActive();
+    }
+    // The box the Tab key leaves for the grid.
+    QWidget* before = view()->previousInFocusChain();
+    while (before != view()
+           && (view()->isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+               || before->focusProxy()))
+        before = before->previousInFocusChain();
+    ASSERT_NE(before, view());
+    const auto tabIntoTheGrid = [&] {
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is an empty data in Description:"), QStringLiteral("Empty Data"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        tabIntoTheGrid();
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    EXPECT_TRUE(form->isAdding());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Rent"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        tabIntoTheGrid();
+    }
+    ASSERT_FALSE(form->isAdding());
+    EXPECT_TRUE(view()->hasFocus());
+    const int entry = shownEntry();
+    // An amount typed before the account: nothing said on the way in.
+    {
+        MessageScript none;
+        clickCell(newRow(), 1);
+        typeKeys(QStringLiteral("250"));
+    }
+    // Leaving the line for another one: it goes back to its account.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please choose the account of this line first."), QStringLiteral("Error Selection"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        clickCell(newRow(), 0);
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+    EXPECT_EQ(view()->currentIndex().column(), 0);
+    {
+        MessageScript none;
+        typeKeys(QStringLiteral("600000"), Qt::Key_Return);
+    }
+    EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
 }
 
 TEST_P(GLEntryTypingTest, TypedOrPickedAccountsAreCheckedAgainstTheChart)

@@ -270,6 +270,47 @@ TEST_P(PayManyWindowTest, ANewCheckDateRepricesTheDiscountsAndKeepsWhatWasChosen
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("06/30/2024"));
 }
 
+// A check that pays a document in part takes the terms' share of its discount, as Cash Payments does:
+// 60.50 paid on A (100.00 at 2%) settles 61.73. Paying the whole net amount takes the whole 2.00.
+TEST_P(PayManyWindowTest, APartPaymentTakesTheTermsShareOfTheDiscount)
+{
+    addDocuments();
+    open();
+    clickCell(1, PayManyVendorModel::Pay);
+    clickCell(2, PayManyVendorModel::Pay);
+    clickCell(0, PayManyVendorModel::VendorName);
+    const auto documentsShown = [&] {
+        QStringList out;
+        for (int row = 0; row < documentGrid()->model()->rowCount(); ++row)
+            out << cell(documentGrid(), row, 4) + QLatin1Char('/') + cell(documentGrid(), row, 5) + QLatin1Char('/')
+                       + cell(documentGrid(), row, 6);
+        return out;
+    };
+    const std::pair<const char*, QStringList> cases[] = {
+        {"98", {"$2.00/$98.00/$0.00", "$0.00/$0.00/$50.00"}},
+        {"60.50", {"$1.23/$60.50/$38.27", "$0.00/$0.00/$50.00"}},
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        typePayment(0, QString::fromLatin1(typed));
+        EXPECT_EQ(documentsShown(), shown);
+    }
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(2)")), QStringLiteral("88.27"));
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted!"), QString());
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(payments(), QStringList{"V100 1001 60.50 1 0"});
+    EXPECT_EQ(document(a), QStringLiteral("61.73/38.27"));
+    EXPECT_EQ(Money::fromStored(db().scalar(QStringLiteral("SELECT [AP CROSS Discount Taken] FROM [AP Payment Invoice Cross Reference] "
+                                                           "WHERE [AP CROSS Payed ID] = ?"),
+                                            {a})),
+              Money::fromCents(123));
+}
+
 TEST_P(PayManyWindowTest, TheBankPickedFromItsListGivesItsBalanceAndNextCheckNumberAndCloseKeepsTheChecksRegister)
 {
     addDocuments();

@@ -11,6 +11,7 @@
 
 #include "support/PickListDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -190,6 +191,51 @@ TEST_P(EmployeeWindowTest, AnHourlyEmployeeIsPaidWeeklyOrBiweekly)
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cbAE(3)")), QStringLiteral("Biweekly"));
     UiDriver::click(form, QStringLiteral("cmdUpdate"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PAYFREQUENCY] FROM [Pyrl - Employee Data]")).toString(), QStringLiteral("Biweekly"));
+}
+
+// Tabbing through the Earnings lists without choosing anything says nothing and leaves each as it was;
+// a text the list lacks is still replaced and told.
+TEST_P(EmployeeWindowTest, AListEnteredAndLeftUnchangedSaysNothingAndKeepsItsText)
+{
+    auto* form = open();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E100"));
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+        EXPECT_TRUE(script.waitForAll());
+    }
+    auto* first = UiDriver::child<QComboBox>(form, QStringLiteral("cbAE(0)"));
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(first))
+                tabs->setCurrentIndex(i);
+    ASSERT_TRUE(UiDriver::showActive(form));
+    first->setFocus(Qt::TabFocusReason);
+    {
+        MessageScript script; // nothing is said
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            auto* combo = UiDriver::child<QComboBox>(form, QStringLiteral("cbAE(%1)").arg(i));
+            ASSERT_TRUE(combo->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(combo->currentText(), QString());
+        }
+    }
+    // A text the list lacks: the first entry, and the message.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"), Messages::Icon::Information,
+                      Messages::Buttons::Ok);
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nowhere"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(script.waitForAll());
+    }
+    EXPECT_EQ(first->currentText(), first->itemText(0));
 }
 
 // Create Payroll merges the catalogue: the shown employee keeps its amounts.

@@ -8,6 +8,10 @@
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 class TaxTest : public SetupFormTest {
@@ -184,6 +188,38 @@ TEST_P(TaxTest, TheGroupWindowAddsAGroupThenItsMembers)
     EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group] WHERE [SYS TAXGRP Name] = 'California'"), 1);
     EXPECT_TRUE(f->addMember("CA"));
     EXPECT_DOUBLE_EQ(Tax_Module::GroupRate(db(), "G1"), 7.25);
+    closeForm(f);
+}
+
+// Tabbing from a new group's boxes into its members: a group without its name names the box and puts
+// the focus there; a complete one is offered for saving under the window's own title.
+TEST_P(TaxTest, TabbingIntoTheMembersAsksToSaveACompleteGroupUnderTheWindowsTitle)
+{
+    MessageScript script;
+    script.expect("Tax Group is empty. Creating new Tax Group.", "Information");
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    script.verify();
+    ASSERT_TRUE(UiDriver::showActive(f));
+    auto* id = UiDriver::child<QLineEdit>(f, "txtFields(0)");
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "G1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "txtFields(1)");
+    script.expect("Name:  must be filled", "Error");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    script.verify();
+    EXPECT_TRUE(f->isAdding());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "txtFields(1)");
+    QTest::keyClicks(QApplication::focusWidget(), "California");
+    script.expect("This Request will save the data to the database? Are sure to continue", f->windowTitle(), Messages::Icon::None,
+                  Messages::Buttons::YesNo, Messages::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    script.verify();
+    EXPECT_EQ(f->windowTitle(), "Tax Group");
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isAdding());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = 'G1' AND [SYS TAXGRP Name] = 'California'"), 1);
     closeForm(f);
 }
 

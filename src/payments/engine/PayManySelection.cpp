@@ -1,5 +1,6 @@
 #include "payments/engine/PayManySelection.h"
 
+#include "companydata/PaymentWorkTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "posting/EarlyPaymentDiscount.h"
@@ -21,7 +22,7 @@ const QString kDetailColumns = QStringLiteral(
     "[Row ID] INTEGER PRIMARY KEY AUTOINCREMENT, [Document #] INTEGER, [Vendor] VARCHAR(20), [AP PO Vendor Invoice No] VARCHAR(50), "
     "[AP PAY Type] VARCHAR(50), [AP PO Due Date] DATE, [Reference] VARCHAR(50), [Date] DATE, [Original Amount] BIGINT DEFAULT 0, "
     "[Amount Paid] BIGINT DEFAULT 0, [Discount] BIGINT DEFAULT 0, [Write Off] BIGINT DEFAULT 0, [Applied Amount] BIGINT DEFAULT 0, "
-    "[Balance] BIGINT DEFAULT 0");
+    "[Balance] BIGINT DEFAULT 0, [Terms Discount] BIGINT DEFAULT 0");
 
 const QString kNotKnown = QStringLiteral("Not Known");
 
@@ -59,16 +60,16 @@ public:
             return;
         QString sql = QStringLiteral("INSERT INTO [AP Pay Many Detail] ([Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], "
                                      "[AP PO Due Date], [Reference], [Date], [Original Amount], [Amount Paid], [Discount], [Write Off], "
-                                     "[Applied Amount], [Balance]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+                                     "[Applied Amount], [Balance], [Terms Discount]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)");
         for (int i = 1; i < rows_; ++i)
-            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
+            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)");
         db_.exec(sql, params_);
         params_.clear();
         rows_ = 0;
     }
 
 private:
-    static constexpr int kPerStatement = 50; // 11 values a row, within every driver's limit
+    static constexpr int kPerStatement = 50; // 12 values a row, within every driver's limit
     Database& db_;
     QVariantList params_;
     int rows_ = 0;
@@ -98,12 +99,13 @@ DocumentRow documentOf(const QSqlRecord& r)
     d.writeOff = Money::fromStored(r.value(11));
     d.applied = Money::fromStored(r.value(12));
     d.balance = Money::fromStored(r.value(13));
+    d.termsDiscount = Money::fromStored(r.value(14));
     return d;
 }
 
 const QString kDetailSelect = QStringLiteral(
     "SELECT [Row ID], [Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], [AP PO Due Date], [Reference], [Date], "
-    "[Original Amount], [Amount Paid], [Discount], [Write Off], [Applied Amount], [Balance] FROM [AP Pay Many Detail] ");
+    "[Original Amount], [Amount Paid], [Discount], [Write Off], [Applied Amount], [Balance], [Terms Discount] FROM [AP Pay Many Detail] ");
 
 } // namespace
 
@@ -163,7 +165,7 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
         if (invoiceNo.trimmed().isEmpty())
             invoiceNo = kNotKnown;
         details.add({r.value(2).toInt(), id, invoiceNo, text(r.value(4)), dateOrNull(dueDate), text(r.value(6)), dateOrNull(date),
-                     total.toVariant(), paid.toVariant(), discount.toVariant(), applied.toVariant()});
+                     total.toVariant(), paid.toVariant(), discount.toVariant(), applied.toVariant(), discount.toVariant()});
         const std::optional<Money> owed = vendor.owed.plus(applied);
         if (!owed)
             throw std::range_error(LedgerMessages::kAmountOutOfRange.toStdString());
@@ -257,11 +259,14 @@ void AutoApply(Database& db, const QString& vendorId, Money amount)
     Transaction tx(db);
     Money left = std::max(amount, Money());
     for (const DocumentRow& d : Documents(db, vendorId)) {
-        const Money open = d.open();
-        const Money applied = std::min(open, left);
-        left -= applied;
-        db.exec(QStringLiteral("UPDATE [AP Pay Many Detail] SET [Applied Amount] = ?, [Balance] = ? WHERE [Row ID] = ?"),
-                {applied.toVariant(), (open - applied).toVariant(), d.rowId});
+        PaymentWorkRow w;
+        w.balanceDue = d.applied + d.balance + d.discount + d.writeOff;
+        w.discount = d.discount;
+        w.writeOff = d.writeOff;
+        w.termsDiscount = d.termsDiscount;
+        left -= PaymentWork::ApplyUpTo(w, left);
+        db.exec(QStringLiteral("UPDATE [AP Pay Many Detail] SET [Discount] = ?, [Applied Amount] = ?, [Balance] = ? WHERE [Row ID] = ?"),
+                {w.discount.toVariant(), w.applied.toVariant(), w.balance.toVariant(), d.rowId});
     }
     tx.commit();
 }

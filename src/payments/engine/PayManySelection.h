@@ -50,16 +50,20 @@ struct DocumentRow {
     Money writeOff;
     Money applied;
     Money balance;      // what stays owing after this check
+    // The early-payment discount for paying the whole balance in time; a part payment earns the terms'
+    // share of it (PaymentWork::DiscountFor).
+    Money termsDiscount;
 
-    Money open() const { return applied + balance; }
+    // What a check can pay on it: its balance due less the whole discount.
+    Money open() const { return applied + balance + discount - termsDiscount; }
 };
 
 // Empties both tables and lists every vendor's open posted receivings, vouchers and beginning balances
-// that no check run awaiting its answer pays (kDocumentsOfWaitingRuns), due on or before `dueBy` (all when it is no date; a document without a due date counts as due). A
-// vendor's documents are listed earliest due first (those without a due date before all), then by
-// date and number: the order a partial payment fills them in. A document not paid on yet earns the
-// early-payment discount of a check dated `checkDate`. A vendor is listed, selected and paying all it
-// is owed, when that is above zero.
+// that no check run awaiting its answer pays (kDocumentsOfWaitingRuns), due on or before `dueBy` (all when it is no date; a document
+// without a due date counts as due). A vendor's documents are listed earliest due first (those without a due date before all), then by date
+// and number: the order a partial payment fills them in. A document not paid on yet earns the early-payment discount of a check dated
+// `checkDate`, in the terms' share when the check pays it in part. A vendor is listed, selected and paying all it is owed, when that is
+// above zero.
 void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate);
 // Empties both tables (the window closing).
 void Clear(Database& db);
@@ -81,7 +85,8 @@ QString SetPayment(Database& db, const QString& vendorId, Money payment);
 void KeepChoices(Database& db, const QList<VendorRow>& before);
 
 // Spreads `amount` over the vendor's documents in their order, each taking what it has open until the
-// amount is used up; the rest of the documents keep their open amounts as balance.
+// amount is used up; the rest of the documents keep their open amounts as balance. A document paid in
+// part earns its terms' share of the discount, as in a single payment (PaymentWork::ApplyUpTo).
 void AutoApply(Database& db, const QString& vendorId, Money amount);
 
 struct VendorTotals {
