@@ -90,7 +90,10 @@ QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& w
 QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, int column, const QString& caption, const QString& name)
 {
     auto* b = box(parent, name);
-    grid->addWidget(new QLabel(caption, parent), row, column, Qt::AlignRight);
+    // The label names the box (in a refusal of what it holds, say).
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(b);
+    grid->addWidget(label, row, column, Qt::AlignRight);
     grid->addWidget(b, row, column + 1);
     return b;
 }

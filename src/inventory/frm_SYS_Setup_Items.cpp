@@ -146,6 +146,8 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
     }
     KeyFilters::install(txtFields(15), KeyFilters::amount());
     KeyFilters::install(txtFields(16), KeyFilters::amount());
+    for (int i : {16, 17, 18})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     for (int i : {15, 16})
         txtFields(i)->installEventFilter(this);
 }
@@ -388,6 +390,8 @@ bool frm_SYS_Setup_Items::saveItem()
         }
         return false;
     }
+    if (binder().refuseInvalid())
+        return false;
     if (boxText(0).trimmed().isEmpty()) {
         Messages::show(lblLabels(0)->text() + QStringLiteral(" must be filled. Please try again before Update."),
                        QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);

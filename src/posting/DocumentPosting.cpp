@@ -80,6 +80,11 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     return r;
 }
 
+QString boxOf(const QString& box, const QString& holder, const QString& menu)
+{
+    return QStringLiteral("the box \"%1\" of %2 (%3)").arg(box, holder, menu);
+}
+
 QString textValue(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
