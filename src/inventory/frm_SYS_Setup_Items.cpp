@@ -602,7 +602,8 @@ bool frm_SYS_Setup_Items::eventFilter(QObject* watched, QEvent* event)
                 if (text != boxText(15))
                     setBoxText(15, text);
             }
-        } else if (watched == txtFields(16) && !boxText(16).isEmpty()) {
+        } else if (watched == txtFields(16) && !boxText(16).isEmpty() && binder().refusalOf(txtFields(16)).isEmpty()) {
+            // A cost the box refuses is left as typed, for its refusal to name.
             if (const auto m = DisplayText::parseAmount(boxText(16)))
                 setBoxText(16, m->toCurrencyString());
         }

@@ -51,6 +51,9 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
 // with the menu that opens the window ("the box "GL Purchase AP Account" of Setup Purchasing (Setup >
 // Purchasing)").
 QString boxOf(const QString& box, const QString& holder, const QString& menu);
+// A box of the sales settings window, and one of an item in the items window.
+QString salesSetupBox(const char* box);
+QString itemBox(const char* box, const QString& itemId);
 
 // A trimmed text; "" for null.
 QString textValue(const QVariant& v);

@@ -193,9 +193,7 @@ std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsiz
                                          .arg(index + 1)};
     if (chainHasItem(in.kind))
         if (const Item* item = in.item(line); item && !item->inventoryAccount.isEmpty())
-            return {item->inventoryAccount,
-                    DocumentPosting::boxOf(QStringLiteral("GL Inventory Account"), QStringLiteral("item %1 in Setup Items").arg(item->id),
-                                           QStringLiteral("Setup > Inventory > Items"))};
+            return {item->inventoryAccount, DocumentPosting::itemBox("GL Inventory Account", item->id)};
     if (!in.doc.vendorId.isEmpty() && in.vendor && !in.vendor->defaultGL.isEmpty())
         return {in.vendor->defaultGL,
                 DocumentPosting::boxOf(QStringLiteral("Default GL"), QStringLiteral("vendor %1 in Maintain Vendor Data").arg(in.vendor->id),

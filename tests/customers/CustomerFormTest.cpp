@@ -255,16 +255,7 @@ TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
-        type(f, c.box, c.typed);
-        EXPECT_EQ(box(f, c.box)->text(), c.typed);
-        EXPECT_TRUE(UiDriver::tabOutRefused(box(f, c.box), c.refusal));
-        {
-            MessageScript m;
-            m.expect(QString(c.refusal) + " Nothing was saved.", "Error", I::Critical, B::Ok);
-            click(f, "cmdUpdate");
-        }
-        EXPECT_TRUE(box(f, c.box)->hasFocus());
-        EXPECT_EQ(box(f, c.box)->text(), c.typed);
+        EXPECT_TRUE(UiDriver::typedTextRefused(box(f, c.box), c.typed, c.refusal, button(f, "cmdUpdate")));
         EXPECT_EQ(stored(), before);
         type(f, c.box, "0");
     }

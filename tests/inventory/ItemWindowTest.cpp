@@ -163,6 +163,7 @@ TEST_P(ItemWindowTest, TheCostingMethodTakesOnlyANumber)
 TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
 {
     addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 2, 2, true);
     db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Standard Cost] = 75000"));
     frm_SYS_Setup_Items* w = open();
     ASSERT_TRUE(UiDriver::showActive(w));
@@ -178,22 +179,16 @@ TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        UiDriver::typeInto(cost, QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
-        EXPECT_EQ(cost->text(), QString::fromLatin1(c.typed));
-        EXPECT_TRUE(UiDriver::tabOutRefused(cost, QString::fromLatin1(c.refusal)));
-        {
-            MessageScript script;
-            script.expect(QString::fromLatin1(c.refusal) + QStringLiteral(" Nothing was saved."), QStringLiteral("Error"),
-                          Messages::Icon::Critical, Messages::Buttons::Ok);
-            UiDriver::click(w, QStringLiteral("cmdUpdate"));
-        }
-        EXPECT_EQ(cost->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(UiDriver::typedTextRefused(cost, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(w, QStringLiteral("cmdUpdate"))));
         EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), 75000);
     }
     UiDriver::typeInto(cost, QStringLiteral("12.3456"), UiDriver::Typing::Replace);
     UiDriver::leave(cost);
     EXPECT_EQ(cost->text(), QStringLiteral("$12.35"));
     EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 123456);
+    w->adoPrimaryRS()->cancelUpdate();
+    closeWindow(w, true);
 }
 
 TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFirstItem)

@@ -584,16 +584,8 @@ TEST_P(PayrollWindowsTest, SetupRatesAndBasesStoreWhatWasTypedOrRefuseItNamingTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QLineEdit* box = form->txtFields(c.box);
-        UiDriver::typeInto(box, QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
-        EXPECT_TRUE(UiDriver::tabOutRefused(box, QString::fromLatin1(c.refusal)));
-        {
-            MessageScript script;
-            script.expect(QString::fromLatin1(c.refusal) + QStringLiteral(" Nothing was saved."), QStringLiteral("Error"),
-                          Messages::Icon::Critical, Messages::Buttons::Ok);
-            UiDriver::click(form, QStringLiteral("cmdUpdate"));
-        }
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(UiDriver::typedTextRefused(box, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(form, QStringLiteral("cmdUpdate"))));
         EXPECT_EQ(stored(), before);
         UiDriver::typeInto(box, QStringLiteral("0"), UiDriver::Typing::Replace);
     }

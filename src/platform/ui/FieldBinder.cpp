@@ -224,8 +224,10 @@ bool FieldBinder::refuseInvalid()
 
 void FieldBinder::judgeKeys(const Binding& b)
 {
+    // A number box given limits of its own takes every key ("-5" and "1e20" reach it as typed, to be
+    // refused whole); the others keep the key filter their window gave them.
     if (b.box && b.type == Type::Line)
-        KeyFilters::setJudgedWhenLeft(b.box, isNumberBox(b));
+        KeyFilters::setJudgedWhenLeft(b.box, isNumberBox(b) && limitsOf(b.box));
 }
 
 void FieldBinder::onWillChange(Recordset::Change change, bool* cancel)
