@@ -602,6 +602,9 @@ void RecordForm::cmdUpdate_Click()
 {
     if (!adoPrimaryRS_ || !adoPrimaryRS_->isOpen())
         return;
+    // A box holding no value it can take is named and nothing is saved, also when nothing else changed.
+    if (binder_.refuseInvalid())
+        return;
     Recordset& rs = *adoPrimaryRS_;
     auto fillSpaces = [this] {
         for (const Box& b : std::as_const(config_.boxes)) {

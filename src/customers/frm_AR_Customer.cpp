@@ -81,6 +81,9 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent)
         KeyFilters::install(txtFields(i), KeyFilters::phone());
     for (int i : {13, 14, 20})
         KeyFilters::install(txtFields(i), KeyFilters::amount());
+    for (int i : {13, 14})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
+    binder().setLimits(txtFields(20), FieldBinder::percentRate());
 
     btCustID = SetupControls::pictureButton(this, QStringLiteral("btCustID"));
     btCustID->setToolTip(QStringLiteral("Open customer lookup form"));
@@ -219,13 +222,11 @@ void frm_AR_Customer::leaveAverageDays()
     if (!daysTyped_)
         return;
     daysTyped_ = false;
-    // The number at the start of the text; nothing there reads as 0.
-    const QString t = boxText(13).trimmed();
-    int end = 0;
-    while (end < t.size() && (t[end].isDigit() || (t[end] == QLatin1Char('.') && !t.left(end).contains(QLatin1Char('.')))))
-        ++end;
-    const double v = t.left(end).toDouble();
-    setBoxText(13, QString::number(v));
+    // Text that is no number the box takes has been refused as typed; a number is written back as the
+    // number stored ("012" as 12, nothing as 0).
+    if (!binder().refusalOf(txtFields(13)).isEmpty())
+        return;
+    setBoxText(13, QString::number(storedNumber(QStringLiteral("AR CUST Average Days To Pay"))));
 }
 
 void frm_AR_Customer::leaveDiscount()
@@ -233,8 +234,15 @@ void frm_AR_Customer::leaveDiscount()
     if (!discountTyped_)
         return;
     discountTyped_ = false;
-    const double v = boxText(20).trimmed().toDouble();
-    setBoxText(20, QStringLiteral("%1").arg(v, 5, 'f', 2, QLatin1Char('0')));
+    if (!binder().refusalOf(txtFields(20)).isEmpty())
+        return;
+    setBoxText(20, QStringLiteral("%1").arg(storedNumber(QStringLiteral("AR CUST Discount %")), 5, 'f', 2, QLatin1Char('0')));
+}
+
+double frm_AR_Customer::storedNumber(const QString& field) const
+{
+    const Recordset* rs = adoPrimaryRS();
+    return rs && rs->hasCurrent() ? rs->value(field).toDouble() : 0.0;
 }
 
 void frm_AR_Customer::afterSave()

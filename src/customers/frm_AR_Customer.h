@@ -46,6 +46,8 @@ private:
     void arrangeInTwoColumns();
     void leaveAverageDays();
     void leaveDiscount();
+    // A number box's value as the binder wrote it into the row (0 when it has none).
+    double storedNumber(const QString& field) const;
 
     bool leaveHandlers_ = false;
     QCheckBox* chkStatements = nullptr;

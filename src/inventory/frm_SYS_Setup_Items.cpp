@@ -146,6 +146,8 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
     }
     KeyFilters::install(txtFields(15), KeyFilters::amount());
     KeyFilters::install(txtFields(16), KeyFilters::amount());
+    for (int i : {16, 17, 18})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     for (int i : {15, 16})
         txtFields(i)->installEventFilter(this);
 }
@@ -388,6 +390,8 @@ bool frm_SYS_Setup_Items::saveItem()
         }
         return false;
     }
+    if (binder().refuseInvalid())
+        return false;
     if (boxText(0).trimmed().isEmpty()) {
         Messages::show(lblLabels(0)->text() + QStringLiteral(" must be filled. Please try again before Update."),
                        QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok, this);
@@ -598,7 +602,8 @@ bool frm_SYS_Setup_Items::eventFilter(QObject* watched, QEvent* event)
                 if (text != boxText(15))
                     setBoxText(15, text);
             }
-        } else if (watched == txtFields(16) && !boxText(16).isEmpty()) {
+        } else if (watched == txtFields(16) && !boxText(16).isEmpty() && binder().refusalOf(txtFields(16)).isEmpty()) {
+            // A cost the box refuses is left as typed, for its refusal to name.
             if (const auto m = DisplayText::parseAmount(boxText(16)))
                 setBoxText(16, m->toCurrencyString());
         }

@@ -156,6 +156,13 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     layout->addLayout(buttons);
     resize(820, 560);
 
+    // A box that is no number is warned about when left, and set to 0, before the binder judges it (so
+    // that it says nothing more of it).
+    for (QLineEdit* e : {txtQuantity_, txtAmountUnit_, txtUnit_})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (unlocked_ && !closing_)
+                RecalcSellingPrice(true);
+        });
     binder_ = new FieldBinder(this);
     binder_->bind(txtItemId_, kId);
     binder_->bind(txtDescription_, kDescription);
@@ -165,14 +172,9 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     binder_->bind(txtSellingPrice_, kPrice, DisplayFormat::currency());
     setUnlocked(false);
 
-    // The price follows each change of quantity or amount; a box that is no number is warned about when left.
-    for (QLineEdit* e : {txtQuantity_, txtAmountUnit_, txtUnit_}) {
+    // The price follows each change of quantity or amount, once the binder has written the keystroke.
+    for (QLineEdit* e : {txtQuantity_, txtAmountUnit_, txtUnit_})
         connect(e, &QLineEdit::textEdited, this, [this] { RecalcSellingPrice(false); });
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (unlocked_ && !closing_)
-                RecalcSellingPrice(true);
-        });
-    }
     connect(cbPrice_, &QComboBox::activated, this, [this] {
         if (!unlocked_) {
             showDefault();

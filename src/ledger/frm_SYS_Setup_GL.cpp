@@ -159,10 +159,8 @@ void frm_SYS_Setup_GL::cmdUpdate_Click()
     if (!adoPrimaryRS_ || !adoPrimaryRS_->hasCurrent())
         return;
     // Text that is no value of its column (a date box holding no date) is refused before anything is sent.
-    if (!binder_.validate()) {
-        Messages::show(QStringLiteral("Not saved: a box holds a value its setting cannot take."), {}, Messages::Icon::None);
+    if (binder_.refuseInvalid())
         return;
-    }
     try {
         // The fiscal dates are the periods' too: written as the periods window writes them.
         if (adoPrimaryRS_->editMode() != Recordset::EditMode::None)

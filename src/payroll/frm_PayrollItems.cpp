@@ -398,10 +398,8 @@ void frm_PayrollItems::cmdPyrlUpdate_Click()
         return;
     if (!ValidatePayrollItem())
         return;
-    if (!binder_.validate()) {
-        Messages::show(QStringLiteral("Not saved: a box holds a value its column cannot take."), {}, Messages::Icon::None);
+    if (binder_.refuseInvalid())
         return;
-    }
     try {
         rs_->update();
         // The shown item is read again, now by its stored id.

@@ -148,6 +148,8 @@ void frm_Payroll_Setup::buildWindow()
         }
         fields_[b.index] = SetupControls::labelledBox(left, leftGrid, r, 0, QString::fromLatin1(b.caption),
                                                       QStringLiteral("txtFields(%1)").arg(b.index));
+        // A rate is a percent from 0 to 100; a wage base is never below 0.
+        binder_.setLimits(fields_[b.index], b.rate ? FieldBinder::percentRate() : FieldBinder::nonNegative());
         if (b.rate)
             leftGrid->addWidget(new QLabel(QStringLiteral("%"), left), r, 2);
         ++r;
@@ -159,8 +161,11 @@ void frm_Payroll_Setup::buildWindow()
         fields_[b.index] = SetupControls::labelledBox(right, rightGrid, r++, 0, QString::fromLatin1(b.caption),
                                                       QStringLiteral("txtFields(%1)").arg(b.index));
     rightGrid->addWidget(new QLabel(QStringLiteral("Employee Earning:"), right), r++, 0, 1, 3);
-    rightGrid->addWidget(new QLabel(QStringLiteral("Overtime Paid After  "), right), r, 0, Qt::AlignRight);
+    auto* overtime = new QLabel(QStringLiteral("Overtime Paid After  "), right);
+    rightGrid->addWidget(overtime, r, 0, Qt::AlignRight);
     fields_[13] = SetupControls::box(right, QStringLiteral("txtFields(13)"));
+    overtime->setBuddy(fields_[13]);
+    binder_.setLimits(fields_[13], FieldBinder::nonNegative());
     rightGrid->addWidget(fields_[13], r, 1);
     rightGrid->addWidget(new QLabel(QStringLiteral("Hours Per Week"), right), r++, 2);
     chkCheck = SetupControls::check(right, QStringLiteral("chkCheck"),
@@ -254,10 +259,8 @@ void frm_Payroll_Setup::cmdUpdate_Click()
 {
     if (!rs_ || !rs_->hasCurrent())
         return;
-    if (!binder_.validate()) {
-        Messages::show(QStringLiteral("Not saved: a box holds a value its setting cannot take."), {}, Messages::Icon::None);
+    if (binder_.refuseInvalid())
         return;
-    }
     try {
         rs_->update();
     } catch (const DbError& e) {

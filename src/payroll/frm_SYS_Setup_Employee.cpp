@@ -231,6 +231,9 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
         lblAE_[4 + i] = SetupControls::label(page, QStringLiteral("lblAE(%1)").arg(4 + i), QString::fromLatin1(payCaptions[i]));
         txtAE_[i] = SetupControls::box(page, QStringLiteral("txtAE(%1)").arg(i));
         KeyFilters::install(txtAE_[i], QStringLiteral("0123456789."));
+        lblAE_[4 + i]->setBuddy(txtAE_[i]);
+        // Pay is never below 0; a commission is a rate from 0 to 100 %.
+        pay_.setLimits(txtAE_[i], i == 1 ? FieldBinder::percentRate() : FieldBinder::nonNegative());
         g->addWidget(lblAE_[4 + i], 4 + i, 0, Qt::AlignRight);
         g->addWidget(txtAE_[i], 4 + i, 1);
     }
@@ -265,6 +268,8 @@ QWidget* frm_SYS_Setup_Employee::buildTaxes()
     txtDT_[1] = SetupControls::labelledBox(frTab, g, 2, 0, QStringLiteral("Withholding Allowances:"), QStringLiteral("txtDT(1)"));
     txtDT_[2] = SetupControls::labelledBox(frTab, g, 3, 0, QStringLiteral("Additional Amount to Withhold per Pay Period:"),
                                            QStringLiteral("txtDT(2)"));
+    for (int i : {1, 2})
+        pay_.setLimits(txtDT_[i], FieldBinder::nonNegative());
     v->addWidget(frTab);
     auto* apply = new QHBoxLayout;
     apply->addWidget(new QLabel(QStringLiteral("Apply:"), page));
@@ -602,10 +607,8 @@ bool frm_SYS_Setup_Employee::save()
     }
     if (!rsEmp_ || !rsPay_)
         return false;
-    if (!personal_.validate() || !pay_.validate()) {
-        Messages::show(QStringLiteral("Not saved: a box holds a value its column cannot take."), {}, Messages::Icon::None);
+    if (personal_.refuseInvalid() || pay_.refuseInvalid())
         return false;
-    }
     Database& db = CompanyDb::db();
     if (state_ == State::NewPending && addedByAdd_ && EmployeeStore::PersonalId(db, id)) {
         Messages::information(QStringLiteral("Employee ID ") + id + QStringLiteral(" is already in use."), kTitleAttention);

@@ -67,12 +67,19 @@ void postOne(Database& db, const Config& c, Item& item, Notices& said)
     }
     std::optional<bool> posted;
     {
-        // The posting's messages join the run's once this transaction has ended, whatever its end.
+        // The posting's messages join the run's once this transaction has ended, whatever its end. A
+        // refusal that several documents meet in the same words (an account missing from the settings) is
+        // said once; the summary names the documents.
         Notices postingSaid;
         struct Tell {
             Notices& said;
             const Notices& postingSaid;
-            ~Tell() { said.add(postingSaid); }
+            ~Tell()
+            {
+                for (const Notice& n : postingSaid.list)
+                    if (!said.list.contains(n))
+                        said.add(n);
+            }
         } tell{said, postingSaid};
         Transaction tx(db, Transaction::Mode::Immediate);
         // Under the transaction's lock: a workstation that posted meanwhile has set the flag by now.

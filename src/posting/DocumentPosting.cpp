@@ -80,6 +80,22 @@ WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPost
     return r;
 }
 
+QString boxOf(const QString& box, const QString& holder, const QString& menu)
+{
+    return QStringLiteral("the box \"%1\" of %2 (%3)").arg(box, holder, menu);
+}
+
+QString salesSetupBox(const char* box)
+{
+    return boxOf(QString::fromLatin1(box), QStringLiteral("Sales Setup"), QStringLiteral("Setup > Sales"));
+}
+
+QString itemBox(const char* box, const QString& itemId)
+{
+    return boxOf(QString::fromLatin1(box), QStringLiteral("item %1 in Setup Items").arg(itemId),
+                 QStringLiteral("Setup > Inventory > Items"));
+}
+
 QString textValue(const QVariant& v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();

@@ -47,6 +47,14 @@ struct WriteResult {
 WriteResult postEntry(Database& db, const QList<StagedLine>& lines, const GLPosting::Header& header, const QDate& postingDate,
                       const FiscalPeriods* periods = nullptr);
 
+// Where the bookkeeper sets an account, as the messages name it: the box by its label and what holds it,
+// with the menu that opens the window ("the box "GL Purchase AP Account" of Setup Purchasing (Setup >
+// Purchasing)").
+QString boxOf(const QString& box, const QString& holder, const QString& menu);
+// A box of the sales settings window, and one of an item in the items window.
+QString salesSetupBox(const char* box);
+QString itemBox(const char* box, const QString& itemId);
+
 // A trimmed text; "" for null.
 QString textValue(const QVariant& v);
 

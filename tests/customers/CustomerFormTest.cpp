@@ -222,10 +222,13 @@ TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
     type(f, 20, "7.5");
     UiDriver::leave(box(f, 20));
     EXPECT_EQ(box(f, 20)->text(), "07.50");
+    // A number box keeps what was typed; a letter in it is refused when the box is left.
+    ASSERT_TRUE(UiDriver::showActive(f));
     type(f, 13, "1x2");
-    EXPECT_EQ(box(f, 13)->text(), "12");
-    QTest::keyClick(box(f, 13), Qt::Key_Backspace);
-    QTest::keyClick(box(f, 13), Qt::Key_Backspace);
+    EXPECT_EQ(box(f, 13)->text(), "1x2");
+    EXPECT_TRUE(UiDriver::tabOutRefused(box(f, 13), "The number [1x2] in \"Average Days To Pay\" is not a valid number."));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(box(f, 13), Qt::Key_Backspace);
     UiDriver::leave(box(f, 13));
     EXPECT_EQ(box(f, 13)->text(), "0");
     // A phone number keeps its brackets and dashes; a letter is still dropped.
@@ -237,6 +240,52 @@ TEST_P(CustomerFormTest, BoxesFormatWhenLeftAndFilterTheirKeys)
     EXPECT_EQ(column("SELECT [AR CUST Phone] FROM [AR Customer]"), QStringList{"(555) 010-0100"});
     EXPECT_EQ(money("SELECT [AR CUST Credit Limit] FROM [AR Customer]"), Money::fromCents(123450));
     EXPECT_DOUBLE_EQ(db().scalar("SELECT [AR CUST Discount %] FROM [AR Customer]").toDouble(), 7.5);
+}
+
+// A number box stores what was typed, or refuses it naming the box, when it is left and at Update:
+// nothing of a refused text is stored, and the customer keeps what it had. A negative limit or number of
+// days, and a discount outside 0 to 100 %, can only be slips.
+TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
+{
+    auto* f = openWith({"ACME"});
+    ASSERT_TRUE(UiDriver::showActive(f));
+    const auto stored = [&] {
+        return db()
+            .scalar("SELECT [AR CUST Credit Limit] || '|' || [AR CUST Discount %] || '|' || [AR CUST Average Days To Pay] "
+                    "FROM [AR Customer]")
+            .toString();
+    };
+    const QString before = stored();
+    const struct {
+        int box;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {14, "1e20", "The number [1e20] in \"Credit Limit\" is not a valid number."},
+        {14, "-5000", "The number [-5000] in \"Credit Limit\" cannot be negative."},
+        {14, "99999999999999999999",
+         "The number [99999999999999999999] in \"Credit Limit\" is too large: an amount is at most 922,337,203,685,477.58."},
+        {14, "12.34567", "The number [12.34567] in \"Credit Limit\" has more decimals than an amount can hold (four)."},
+        {20, "-5", "The number [-5] in \"Discount %\" must be from 0 to 100."},
+        {20, "150", "The number [150] in \"Discount %\" must be from 0 to 100."},
+        {20, "1e1", "The number [1e1] in \"Discount %\" is not a valid number."},
+        {20, "99999999999999999999", "The number [99999999999999999999] in \"Discount %\" has more digits than it can hold (15)."},
+        {13, "-3", "The number [-3] in \"Average Days To Pay\" cannot be negative."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(UiDriver::typedTextRefused(box(f, c.box), c.typed, c.refusal, button(f, "cmdUpdate")));
+        EXPECT_EQ(stored(), before);
+        type(f, c.box, "0");
+    }
+    // What the boxes take is stored as typed; a percent sign is the discount's own unit.
+    type(f, 14, "2500.75");
+    type(f, 20, "12.5%");
+    type(f, 13, "30");
+    click(f, "cmdUpdate");
+    EXPECT_EQ(money("SELECT [AR CUST Credit Limit] FROM [AR Customer]"), Money::fromCents(250075));
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [AR CUST Discount %] FROM [AR Customer]").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT [AR CUST Average Days To Pay] FROM [AR Customer]").toDouble(), 30);
 }
 
 TEST_P(CustomerFormTest, SalesAccountShowsItsNameAndListsComeFromTheCodeTables)

@@ -211,7 +211,7 @@ TEST_P(PricingWindowTest, LeavingAnAmountThatIsNoNumberWarns)
         UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("abc"), UiDriver::Typing::Replace);
         UiDriver::leave(&w, QStringLiteral("TxtAmountUnit"));
     }
-    EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("0"));
+    EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("$0.00"));
     EXPECT_EQ(box(w, "TxtSellingPrice"), QStringLiteral("0"));
     MessageScript script;
     script.expect(QStringLiteral("There is no default price. Only one default price is allow"), QStringLiteral("Error"));

@@ -81,8 +81,7 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
     EXPECT_TRUE(UiDriver::child<QPushButton>(w, QStringLiteral("cmdSetup"))->isVisibleTo(w));
     UiDriver::setText(w, QStringLiteral("txtFields(8)"), QStringLiteral("4000"));
     EXPECT_EQ(boxText(w, QStringLiteral("lblLabels(27)")), QStringLiteral("Sales"));
-    UiDriver::typeInto(w, QStringLiteral("txtFields(16)"), QStringLiteral("12.5x"));
-    EXPECT_EQ(boxText(w, QStringLiteral("txtFields(16)")), QStringLiteral("12.5"));
+    UiDriver::typeInto(w, QStringLiteral("txtFields(16)"), QStringLiteral("12.5"));
     UiDriver::leave(w, QStringLiteral("txtFields(16)"));
     EXPECT_EQ(boxText(w, QStringLiteral("txtFields(16)")), QStringLiteral("$12.50"));
     {
@@ -157,6 +156,39 @@ TEST_P(ItemWindowTest, TheCostingMethodTakesOnlyANumber)
                          c.stored);
     }
     closeWindow(w, false);
+}
+
+// Standard Cost stores what was typed, or refuses it naming the box, when it is left and at Update: a
+// cost too large for the books, written as an exponent or below 0 is not stored in any part.
+TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
+{
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 2, 2, true);
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Standard Cost] = 75000"));
+    frm_SYS_Setup_Items* w = open();
+    ASSERT_TRUE(UiDriver::showActive(w));
+    auto* cost = qobject_cast<QLineEdit*>(w->txtFields(16));
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"1e20", "The number [1e20] in \"Standard Cost\" is not a valid number."},
+        {"99999999999999999999", "The number [99999999999999999999] in \"Standard Cost\" is too large: an amount is at most "
+                                 "922,337,203,685,477.58."},
+        {"-5", "The number [-5] in \"Standard Cost\" cannot be negative."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(UiDriver::typedTextRefused(cost, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(w, QStringLiteral("cmdUpdate"))));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), 75000);
+    }
+    UiDriver::typeInto(cost, QStringLiteral("12.3456"), UiDriver::Typing::Replace);
+    UiDriver::leave(cost);
+    EXPECT_EQ(cost->text(), QStringLiteral("$12.35"));
+    EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 123456);
+    w->adoPrimaryRS()->cancelUpdate();
+    closeWindow(w, true);
 }
 
 TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFirstItem)

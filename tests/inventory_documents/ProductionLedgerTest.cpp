@@ -185,15 +185,17 @@ TEST_P(ProductionLedgerTest, AnAccountThatTakesNoPostingsRefusesTheProduction)
     const QList<Refusal> refusals = {
         {"a component's account not in the chart",
          {"1320", "1310", "1399", "1310"},
-         "Account \"1399\" in [INV ITEM Inventory Account] of item R1TOP is not in the chart of accounts.",
+         "Account \"1399\" in the box \"GL Inventory Account\" of item R1TOP in Setup Items (Setup > Inventory > Items) is not in the "
+         "chart of accounts.",
          [&] { CompanyRows::addAccount(db(), QStringLiteral("1399"), QStringLiteral("Tops"), QStringLiteral("Other Asset")); }},
         {"the assembly's account a heading",
          {"1300", "1310", "1310", "1310"},
-         "Account \"1300\" in [INV ITEM Inventory Account] of item R2DESK is a heading (Report Title) and takes no postings.",
+         "Account \"1300\" in the box \"GL Inventory Account\" of item R2DESK in Setup Items (Setup > Inventory > Items) is a heading "
+         "(Report Title) and takes no postings.",
          [&] { db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Inventory Account] = '1320' WHERE [INV ITEM Id] = 'R2DESK'")); }},
         {"no account of its own nor of the company",
          {"1320", none, "1310", "1310"},
-         "No account is set in [SYS COM Sales Inventory Acct].",
+         "No account is set in the box \"GL Sales Inventory Account\" of Sales Setup (Setup > Sales).",
          [&] { setCompany(CompanySettings::Col::SalesInventoryAcct, QStringLiteral("1310")); }},
     };
     int n = 0;

@@ -248,14 +248,24 @@ TEST_P(PayVoidsTest, AVoidThatCannotBeWrittenChangesNothing)
     };
     const PayrollVoid::Check good{QStringLiteral("1010"), QStringLiteral("E1"), QStringLiteral("1000"), QDate(2026, 5, 15)};
     const Case cases[] = {
-        {"unknown check", nullptr, {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDate},
-         " This check number may be invalid.", "Error"},
-        {"no posting rule", "UPDATE [SYS Company] SET [SYS COM GL Post By Date] = 0", good, "Enter [GL Post By Date] in General Ledger Setup.", ""},
+        {"unknown check",
+         nullptr,
+         {good.bankAccountId, good.employeeId, QStringLiteral("1001"), good.checkDate},
+         " This check number may be invalid.",
+         "Error"},
+        {"no posting rule", "UPDATE [SYS Company] SET [SYS COM GL Post By Date] = 0", good,
+         "Enter 1 (post on today's date) or 2 (on the document's date) in the box \"GL Post By Date\" of General Ledger Setup (Setup > "
+         "Accounting > General Ledger).",
+         ""},
         {"closed period", "UPDATE [SYS Company] SET [SYS COM P5 Closed] = 1", good, "Unable to post transaction to a closed period.",
          "Post Payment Error"},
-        {"no ledger lines", "DELETE FROM [Pyrl - GL Trans Detail Work]", good, "There are no data For GL Transaction Detail", "Post Payment Error"},
-        {"no register row", nullptr, {good.bankAccountId, good.employeeId, good.checkNo, QDate(2026, 5, 16)},
-         "Check not found in table 'Pyrl - Register'", ""},
+        {"no ledger lines", "DELETE FROM [Pyrl - GL Trans Detail Work]", good, "There are no data For GL Transaction Detail",
+         "Post Payment Error"},
+        {"no register row",
+         nullptr,
+         {good.bankAccountId, good.employeeId, good.checkNo, QDate(2026, 5, 16)},
+         "Check not found in table 'Pyrl - Register'",
+         ""},
         {"no employee row", "DELETE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'", good,
          "Employee E1 could not be found in table 'Pyrl - Employee Data'.\nYear-to-Date Gross Pay could not be reduced.", ""},
     };

@@ -114,6 +114,53 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
     EXPECT_TRUE(form->txtFields(1)->isReadOnly());
 }
 
+// The pay boxes store what was typed, or refuse it naming the box, when they are left and at Update:
+// nothing of a refused text is stored. Pay below 0 and a commission outside 0 to 100 % are slips.
+TEST_P(EmployeeWindowTest, PayBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"), QStringLiteral("Salary + Commission"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [SALARY] = ?, [COMMPERCENT] = 2"),
+              {qlonglong(Money::fromWhole(40000).units())});
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E001"));
+    UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+    // The ID is looked up once the typing stops.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UiDriver::textOf(form, "txtFields(0)") == QStringLiteral("Ann Berg"); }));
+    const auto stored = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT [SALARY] || '|' || [COMMPERCENT] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E001'"))
+            .toString();
+    };
+    const QString before = stored();
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {"txtAE(0)", "1e20", "The number [1e20] in \"Annual Salary\" is not a valid number."},
+        {"txtAE(0)", "-5000", "The number [-5000] in \"Annual Salary\" cannot be negative."},
+        {"txtAE(0)", "99999999999999999999",
+         "The number [99999999999999999999] in \"Annual Salary\" is too large: an amount is at most 922,337,203,685,477.58."},
+        {"txtAE(1)", "150", "The number [150] in \"Commision (%)\" must be from 0 to 100."},
+        {"txtAE(1)", "-1", "The number [-1] in \"Commision (%)\" must be from 0 to 100."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        auto* box = UiDriver::child<QLineEdit>(form, QString::fromLatin1(c.box));
+        EXPECT_TRUE(UiDriver::typedTextRefused(box, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(form, QStringLiteral("cmdUpdate"))));
+        EXPECT_EQ(stored(), before);
+        UiDriver::typeInto(box, QStringLiteral("0"), UiDriver::Typing::Replace);
+    }
+    UiDriver::typeInto(form, QStringLiteral("txtAE(0)"), QStringLiteral("52000.5"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(form, QStringLiteral("txtAE(1)"), QStringLiteral("7.5"), UiDriver::Typing::Replace);
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E001'")), Money::fromCents(5200050));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [COMMPERCENT] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E001'")).toDouble(),
+                     7.5);
+}
+
 TEST_P(EmployeeWindowTest, IdsAreFoundInAnyLetterCaseAndStayReadOnly)
 {
     addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));

@@ -463,7 +463,7 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
 {
     using A = Messages::Answer;
     db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, 0)"));
-    const QString refused = QStringLiteral("Not saved: a box holds a value its setting cannot take.");
+    const QString refused = QStringLiteral("The number [12,0x0] in \"SUI Wage Base\" is not a valid number. Nothing was saved.");
     const struct {
         Closing how;
         const char* typed; // into the SUI wage base; none: nothing typed
@@ -502,7 +502,7 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
             if (c.answer)
                 script.expect(SaveOnClose::kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, *c.answer);
             if (c.refusedSave)
-                script.expect(refused, {}, Messages::Icon::None, Messages::Buttons::Ok);
+                script.expect(refused, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
             closeBy(form, c.how, QStringLiteral("cmdClose"), base);
         }
         UiDriver::processDeferredDeletes();
@@ -524,7 +524,7 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupAsksBeforeDroppingEdits)
 TEST_P(PayrollWindowsTest, ClosingPayrollSetupMarksCommissionsByTheStoredSetting)
 {
     db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, 0)"));
-    const QString refused = QStringLiteral("Not saved: a box holds a value its setting cannot take.");
+    const QString refused = QStringLiteral("The number [12,0x0] in \"SUI Wage Base\" is not a valid number. Nothing was saved.");
     for (const int payAll : {0, 1}) {
         SCOPED_TRACE(payAll ? "every commission paid" : "commissions chosen by hand");
         db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Select to Pay] = 0"));
@@ -535,7 +535,7 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupMarksCommissionsByTheStoredSetting
         UiDriver::typeInto(form->txtFields(8), QStringLiteral("12,0x0"), UiDriver::Typing::Replace);
         {
             MessageScript script;
-            script.expect(refused, {}, Messages::Icon::None, Messages::Buttons::Ok);
+            script.expect(refused, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
             ASSERT_TRUE(UiDriver::click(form, QStringLiteral("chkCheck")));
         }
         EXPECT_EQ(UiDriver::child<QCheckBox>(form, QStringLiteral("chkCheck"))->isChecked(), payAll == 0);
@@ -551,6 +551,52 @@ TEST_P(PayrollWindowsTest, ClosingPayrollSetupMarksCommissionsByTheStoredSetting
         Forms::closeAll();
         UiDriver::processDeferredDeletes();
     }
+}
+
+// Payroll Setup's rates take 0 to 100 %, its wage bases and overtime hours no number below 0, and every
+// box stores what was typed or refuses it naming the box, when it is left and at Update: a rate of 150 %
+// or a negative base would make a check pay more than its gross.
+TEST_P(PayrollWindowsTest, SetupRatesAndBasesStoreWhatWasTypedOrRefuseItNamingTheBox)
+{
+    QPointer<frm_Payroll_Setup> form = open<frm_Payroll_Setup>();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    UiDriver::child<QTabWidget>(form, QStringLiteral("TabStrip"))->setCurrentIndex(2);
+    const auto stored = [&] {
+        return db()
+            .scalar(QStringLiteral("SELECT [FICASS] || '|' || [FUTARATE] || '|' || [SSWAGEBASE] || '|' || [SUIWAGEBASE] || '|' || "
+                                   "[OTAfter] FROM [Pyrl - Setup]"))
+            .toString();
+    };
+    const QString before = stored();
+    const struct {
+        int box;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {0, "150", "The number [150] in \"FICA Social Sec Rate\" must be from 0 to 100."},
+        {0, "-6.2", "The number [-6.2] in \"FICA Social Sec Rate\" must be from 0 to 100."},
+        {5, "1e2", "The number [1e2] in \"FUTA Rate\" is not a valid number."},
+        {4, "-5000", "The number [-5000] in \"Social Sec Wage Base\" cannot be negative."},
+        {8, "99999999999999999999",
+         "The number [99999999999999999999] in \"SUI Wage Base\" is too large: an amount is at most 922,337,203,685,477.58."},
+        {13, "-1", "The number [-1] in \"Overtime Paid After\" cannot be negative."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = form->txtFields(c.box);
+        EXPECT_TRUE(UiDriver::typedTextRefused(box, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(form, QStringLiteral("cmdUpdate"))));
+        EXPECT_EQ(stored(), before);
+        UiDriver::typeInto(box, QStringLiteral("0"), UiDriver::Typing::Replace);
+    }
+    // A rate is typed in percent, with its sign or without.
+    UiDriver::typeInto(form->txtFields(0), QStringLiteral("12.4%"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(form->txtFields(5), QStringLiteral("6"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(form->txtFields(4), QStringLiteral("168600"), UiDriver::Typing::Replace);
+    UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    EXPECT_DOUBLE_EQ(setting("FICASS").toDouble(), 12.4);
+    EXPECT_DOUBLE_EQ(setting("FUTARATE").toDouble(), 6);
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SSWAGEBASE] FROM [Pyrl - Setup]")), Money::fromWhole(168600));
 }
 
 TEST_P(PayrollWindowsTest, YearEndAsksAndThenResetsEveryEmployee)

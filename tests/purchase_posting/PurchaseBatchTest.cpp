@@ -115,4 +115,18 @@ TEST_P(PurchaseBatchTest, AVoucherOpenAtAnotherWorkstationIsLeftUnposted)
     EXPECT_TRUE(purchasePosted(free));
 }
 
+// An account missing from the purchasing settings refuses every document that needs it; the run says so
+// once, naming the box the bookkeeper fills and the window it is in, and names the refused documents.
+TEST_P(PurchaseBatchTest, AMissingSettingsAccountIsSaidOnceNamingItsBox)
+{
+    setCompany(CompanySettings::Col::PurchaseAPAcct, QVariant());
+    simpleVoucher(QStringLiteral("V-1"), 10);
+    simpleVoucher(QStringLiteral("V-2"), 20);
+    ASSERT_EQ(PurchaseBatch::Load(db()), 2);
+    const PurchaseBatch::RunResult r = PurchaseBatch::Run(db());
+    EXPECT_EQ(statuses(r), (QStringList{"Voucher V-1=Error", "Voucher V-2=Error"}));
+    EXPECT_EQ(texts(r.notices), QStringList{QStringLiteral("No account is set in the box \"GL Purchase AP Account\" of Setup Purchasing "
+                                                           "(Setup > Purchasing).")});
+}
+
 TORVIK_ON_EVERY_BACKEND(PurchaseBatchTest);

@@ -107,10 +107,12 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
              return doc;
          },
          Kind::Receiving, QStringLiteral("Duplicate Posting is not allowed"), kTitle},
-        {[&] { return voucherExample(); }, Kind::RMA,
-         QStringLiteral("Document 77 is of type \"Voucher\" and cannot be posted as \"RMA\"."), kTitle},
-        {[&] { return addPurchase(QStringLiteral("PO"), QStringLiteral("P1"), {{"AP PO Total Amount", money(5)}}); }, Kind::Receiving,
-         QStringLiteral("Document P1 is of type \"PO\" and cannot be posted as \"Receiving\"."), kTitle},
+        {[&] { return voucherExample(); }, Kind::RMA, QStringLiteral("Document 77 is of type \"Voucher\" and cannot be posted as \"RMA\"."),
+         kTitle},
+        {[&] {
+             return addPurchase(QStringLiteral("PO"), QStringLiteral("P1"), {{"AP PO Total Amount", money(5)}});
+         },
+         Kind::Receiving, QStringLiteral("Document P1 is of type \"PO\" and cannot be posted as \"Receiving\"."), kTitle},
         {[&] { return 4242; }, Kind::Voucher, QStringLiteral("Purchase document # 4242 was not found."), kTitle},
         {[&] {
              const int doc = creditMemoExample();
@@ -130,7 +132,9 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
          },
          Kind::RMA, LedgerMessages::kClosedPeriod, kTitle},
         // A receiving is not posted into the beginning balance.
-        {[&] { return addPurchase(QStringLiteral("Receiving"), QStringLiteral("1002"), {{"AP PO Date", QDate(2023, 12, 31)}}); },
+        {[&] {
+             return addPurchase(QStringLiteral("Receiving"), QStringLiteral("1002"), {{"AP PO Date", QDate(2023, 12, 31)}});
+         },
          Kind::Receiving, QStringLiteral("The transaction date 12/31/2023 is not within the Accounting Periods"), QStringLiteral("Error")},
         // A voucher number the ledger holds already: another vendor's voucher was given it as its
         // vendor's invoice number after posting.
@@ -150,7 +154,8 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
              db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = ?"), {money(67.01)});
              return doc;
          },
-         Kind::Receiving, QStringLiteral("The amount paid ($67.01) is more than the total ($67.00) of document 1001. Nothing was posted."), kTitle},
+         Kind::Receiving, QStringLiteral("The amount paid ($67.01) is more than the total ($67.00) of document 1001. Nothing was posted."),
+         kTitle},
         // Lines that do not add up to the total.
         {[&] {
              const int doc = creditMemoExample();
@@ -163,14 +168,15 @@ TEST_P(PurchasePostingSafetyTest, WhatCannotBePostedIsRefusedWithItsReasonAndCha
              db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Check Acct ID] = NULL"));
              return doc;
          },
-         Kind::Voucher, QStringLiteral("No account is set in [AP PO Check Acct ID]."), kTitle},
+         Kind::Voucher, QStringLiteral("No account is set in the box \"Bank Account\" of the document."), kTitle},
         {[&] {
              const int doc = receivingExample();
              db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Inventory Account] = '1000' WHERE [INV ITEM Id] = 'BOLTS'"));
              return doc;
          },
          Kind::Receiving,
-         QStringLiteral("Account \"1000\" in [INV ITEM Inventory Account] of item BOLTS is a heading (Report Title) and takes no postings."),
+         QStringLiteral("Account \"1000\" in the box \"GL Inventory Account\" of item BOLTS in Setup Items (Setup > Inventory > Items) is "
+                        "a heading (Report Title) and takes no postings."),
          kTitle},
     };
     for (const Case& c : cases) {

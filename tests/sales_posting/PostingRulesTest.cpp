@@ -94,11 +94,13 @@ TEST_P(PostingRulesTest, TheSalesAccountOfAnInvoiceLine)
         QString field;
     };
     const QList<Case> cases{
-        {line("WIDGET", 1, {}, "4500"), item("WIDGET", usd(1), {}, "4010"), "4500", "[AR SALED Posting Account] of line 1"},
-        {line("WIDGET", 1, "N"), item("WIDGET", usd(1), {}, "4010"), "4900", "[SYS COM Sales Misc Acct]"},
-        {line("WIDGET", 1), item("WIDGET", usd(1), {}, "4010"), "4010", "[INV ITEM Sales Account] of item WIDGET"},
-        {line("WIDGET", 1), item("WIDGET", usd(1)), "4000", "[SYS COM Sales Sales Acct]"},
-        {line("GONE", 1), std::nullopt, "4000", "[SYS COM Sales Sales Acct]"},
+        {line("WIDGET", 1, {}, "4500"), item("WIDGET", usd(1), {}, "4010"), "4500", "the account of line 1 of the document"},
+        {line("WIDGET", 1, "N"), item("WIDGET", usd(1), {}, "4010"), "4900",
+         "the box \"GL Sales Misc Account\" of Sales Setup (Setup > Sales)"},
+        {line("WIDGET", 1), item("WIDGET", usd(1), {}, "4010"), "4010",
+         "the box \"GL Sales Account\" of item WIDGET in Setup Items (Setup > Inventory > Items)"},
+        {line("WIDGET", 1), item("WIDGET", usd(1)), "4000", "the box \"GL Sales Sales Account\" of Sales Setup (Setup > Sales)"},
+        {line("GONE", 1), std::nullopt, "4000", "the box \"GL Sales Sales Account\" of Sales Setup (Setup > Sales)"},
     };
     for (const Case& c : cases) {
         Inputs in = inputs(Kind::Invoice, {c.line}, c.item ? QList<Item>{*c.item} : QList<Item>{});

@@ -182,14 +182,19 @@ TEST_P(PostingSafetyTest, EveryAccountIsCheckedBeforeAnythingIsWrittenAndTheMess
     };
     const QList<Case> cases{
         {[&] { setCompany(CompanySettings::Col::SalesARAcct, "9999"); },
-         QStringLiteral("Account \"9999\" in [SYS COM Sales AR Acct] is not in the chart of accounts.")},
+         QStringLiteral(
+             "Account \"9999\" in the box \"GL Sales AR Account\" of Sales Setup (Setup > Sales) is not in the chart of accounts.")},
         {[&] { db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Inventory Account] = '1000' WHERE [INV ITEM Id] = 'BOLTS'")); },
-         QStringLiteral("Account \"1000\" in [INV ITEM Inventory Account] of item BOLTS is a heading (Report Title) and takes no postings.")},
+         QStringLiteral("Account \"1000\" in the box \"GL Inventory Account\" of item BOLTS in Setup Items (Setup > Inventory > Items) is "
+                        "a heading (Report Title) and takes no postings.")},
         {[&] { db().exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Check Acct ID] = NULL")); },
-         QStringLiteral("No account is set in [AR SALE Check Acct ID].")},
-        {[&] { db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '4501' WHERE [AR SALED Row Type] = 'N'")); },
-         QStringLiteral("Account \"4501\" in [AR SALED Posting Account] of line 3 is not in the chart of accounts.")},
-        {[&] { setCompany(CompanySettings::Col::SalesCOGSAcct, QVariant()); }, QStringLiteral("No account is set in [SYS COM Sales COGS Acct].")},
+         QStringLiteral("No account is set in the box \"Bank Account\" of the document.")},
+        {[&] {
+             db().exec(QStringLiteral("UPDATE [AR Sales Detail] SET [AR SALED Posting Account] = '4501' WHERE [AR SALED Row Type] = 'N'"));
+         },
+         QStringLiteral("Account \"4501\" in the account of line 3 of the document is not in the chart of accounts.")},
+        {[&] { setCompany(CompanySettings::Col::SalesCOGSAcct, QVariant()); },
+         QStringLiteral("No account is set in the box \"GL Sales Cogs Account\" of Sales Setup (Setup > Sales).")},
     };
     for (const Case& c : cases) {
         TearDown();

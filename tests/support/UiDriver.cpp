@@ -240,6 +240,25 @@ QString focusName()
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
 
+bool typedTextRefused(QWidget* box, const QString& typed, const QString& message, QWidget* saveButton)
+{
+    if (!typeInto(box, typed, Typing::Replace))
+        return false;
+    const bool left = tabOutRefused(box, message);
+    int shown = 0;
+    {
+        MessageScript script;
+        script.expect(message + QStringLiteral(" Nothing was saved."), QStringLiteral("Error"), Messages::Icon::Critical,
+                      Messages::Buttons::Ok);
+        click(saveButton);
+        shown = int(script.shown().size());
+    }
+    auto* line = qobject_cast<QLineEdit*>(keyTarget(box));
+    const QString kept = line ? line->text() : QString();
+    EXPECT_EQ(kept, typed) << "the text of " << box->objectName().toStdString();
+    return left && shown == 1 && kept == typed;
+}
+
 bool showActive(QWidget* window)
 {
     if (!window)

@@ -63,6 +63,10 @@ bool leave(QWidget* root, const QString& objectName);
 // Tabs out of a box whose text is refused: exactly this one message (title "Error", critical, OK) is
 // shown, and the box keeps the focus. False (with a failure for a missing or extra message) otherwise.
 bool tabOutRefused(QWidget* box, const QString& message);
+// Types text into a box (replacing its text) that refuses it as the user meets it: on tabbing out (the
+// message once, the focus kept) and at a click on the window's save button (the message and " Nothing
+// was saved."), the box keeping what was typed. False (with a failure) otherwise.
+bool typedTextRefused(QWidget* box, const QString& typed, const QString& message, QWidget* saveButton);
 
 // Shows a window and waits until the platform has made it the active window (keyboard focus).
 bool showActive(QWidget* window);

@@ -8,8 +8,8 @@ namespace ProductionLedger {
 Account inventoryAccount(const CompanySettings& company, const QString& itemId, const QString& itemAccount)
 {
     if (!itemAccount.trimmed().isEmpty())
-        return {itemAccount.trimmed(), QStringLiteral("[INV ITEM Inventory Account] of item ") + itemId};
-    return {company.salesInventoryAcct().trimmed(), QStringLiteral("[SYS COM Sales Inventory Acct]")};
+        return {itemAccount.trimmed(), DocumentPosting::itemBox("GL Inventory Account", itemId)};
+    return {company.salesInventoryAcct().trimmed(), DocumentPosting::salesSetupBox("GL Sales Inventory Account")};
 }
 
 void Transfers::add(const Account& from, const Account& to, Money value)

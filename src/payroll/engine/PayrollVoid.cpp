@@ -72,7 +72,9 @@ Outcome VoidPayrollCheck(Database& db, const Check& c)
             return refuse(QStringLiteral(" SYS Company is empty . "), appTitle);
         const int rule = company->glPostByDate();
         if (rule != 1 && rule != 2)
-            return refuse(QStringLiteral("Enter [GL Post By Date] in General Ledger Setup."), appTitle);
+            return refuse(QStringLiteral("Enter 1 (post on today's date) or 2 (on the document's date) in the box \"GL Post By Date\" "
+                                         "of General Ledger Setup (Setup > Accounting > General Ledger)."),
+                          appTitle);
         const QDate postingDate = rule == 1 ? Clock::today() : DbValue::toDate(payment.value(1));
         const PayrollNotices::PlacedDate placed = PayrollNotices::PlaceDate(db, postingDate);
         if (placed.warning)

@@ -2,8 +2,10 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/BoxRefusal.h"
+#include "platform/ui/KeyFilters.h"
 #include "platform/ui/TextLimit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -104,21 +107,139 @@ bool FieldBinder::isDateBox(const Binding& b) const
                                                               : kind == ColumnInfo::Kind::Date || kind == ColumnInfo::Kind::DateTime;
 }
 
-QString FieldBinder::notADate(const Binding& b) const
+bool FieldBinder::isNumberBox(const Binding& b) const
 {
-    return BoxRefusal::notADate(boxText(b), BoxRefusal::captionOf(b.box));
+    if (b.type != Type::Line || isDateBox(b) || b.format.kind() == DisplayFormat::Kind::YesNo)
+        return false;
+    const ColumnInfo::Kind kind = kindOf(b);
+    return kind == ColumnInfo::Kind::Money || kind == ColumnInfo::Kind::Integer || kind == ColumnInfo::Kind::Real;
+}
+
+void FieldBinder::setLimits(QWidget* box, const NumberLimits& limits)
+{
+    std::erase_if(limits_, [box](const auto& l) { return l.first.isNull() || l.first == box; });
+    limits_.emplace_back(box, limits);
+}
+
+const FieldBinder::NumberLimits* FieldBinder::limitsOf(const QWidget* box) const
+{
+    for (const auto& l : limits_)
+        if (l.first == box)
+            return &l.second;
+    return nullptr;
+}
+
+FieldBinder::Reading FieldBinder::read(const Binding& b, const QString& typed) const
+{
+    const ColumnInfo::Kind kind = kindOf(b);
+    if (!isNumberBox(b)) {
+        const std::optional<QVariant> v = b.format.parse(typed, kind);
+        return {v, v ? Refusal::None : isDateBox(b) ? Refusal::NotADate : Refusal::NoValue};
+    }
+    const NumberLimits* limits = limitsOf(b.box);
+    QString text = typed.trimmed();
+    if (limits && limits->percentUnit && text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    const std::optional<QVariant> v = b.format.parse(text, kind);
+    if (!v) {
+        // A number all the same: one its column cannot hold.
+        if (!DisplayText::parseNumber(text))
+            return {std::nullopt, Refusal::NotANumber};
+        return {std::nullopt, DisplayText::hasMoreDecimalsThanMoney(text) ? Refusal::MoreDecimals : Refusal::TooLarge};
+    }
+    if (v->isNull())
+        return {v, Refusal::None};
+    // Stored as another number: a double keeps 15 digits, a whole-number column no fraction.
+    if (kind == ColumnInfo::Kind::Real && DisplayText::hasMoreDigitsThanANumber(text))
+        return {std::nullopt, Refusal::MoreDigits};
+    const bool amount = v->metaType() == QMetaType::fromType<Money>() || b.format.kind() == DisplayFormat::Kind::Currency;
+    if (kind == ColumnInfo::Kind::Integer && !amount) {
+        const std::optional<double> d = DisplayText::parseNumber(text);
+        const bool percent = b.format.kind() == DisplayFormat::Kind::Percent && !text.endsWith(QLatin1Char('%'));
+        if (d && std::floor(percent ? *d / 100.0 : *d) != (percent ? *d / 100.0 : *d))
+            return {std::nullopt, Refusal::NotWhole};
+    }
+    if (limits) {
+        const double n = v->metaType() == QMetaType::fromType<Money>() ? v->value<Money>().toDouble()
+                         : amount                                      ? Money::fromUnits(v->toLongLong()).toDouble()
+                                                                       : v->toDouble();
+        if ((limits->min && n < *limits->min) || (limits->max && n > *limits->max))
+            return {std::nullopt, Refusal::OutOfRange};
+    }
+    return {v, Refusal::None};
+}
+
+QString FieldBinder::refusalText(const Binding& b) const
+{
+    const QString typed = boxText(b).trimmed();
+    const QString caption = BoxRefusal::captionOf(b.box);
+    const Refusal why = read(b, boxText(b)).why;
+    if (why == Refusal::NotADate)
+        return BoxRefusal::notADate(typed, caption);
+    const QString in = caption.isEmpty() ? QString() : QStringLiteral(" in \"%1\"").arg(caption);
+    const QString number = QStringLiteral("The number [%1]%2 ").arg(typed, in);
+    const NumberLimits* limits = limitsOf(b.box);
+    const auto bound = [](double d) { return QString::number(d, 'f', QLocale::FloatingPointShortest); };
+    switch (why) {
+    case Refusal::None: return {};
+    case Refusal::NotADate:
+    case Refusal::NoValue: break;
+    case Refusal::NotANumber: return number + QStringLiteral("is not a valid number.");
+    case Refusal::TooLarge:
+        if (kindOf(b) == ColumnInfo::Kind::Money || b.format.kind() == DisplayFormat::Kind::Currency)
+            return number + QStringLiteral("is too large: an amount is at most %1.").arg(Money::max().toNumberString(2));
+        return number + QStringLiteral("is too large.");
+    case Refusal::MoreDigits: return number + QStringLiteral("has more digits than it can hold (%1).").arg(DisplayText::kNumberDigits);
+    case Refusal::MoreDecimals: return number + QStringLiteral("has more decimals than an amount can hold (four).");
+    case Refusal::NotWhole: return number + QStringLiteral("must be a whole number.");
+    case Refusal::OutOfRange:
+        if (!limits)
+            break;
+        if (limits->min && limits->max)
+            return number + QStringLiteral("must be from %1 to %2.").arg(bound(*limits->min), bound(*limits->max));
+        if (limits->min && *limits->min == 0.0)
+            return number + QStringLiteral("cannot be negative.");
+        if (limits->min)
+            return number + QStringLiteral("cannot be below %1.").arg(bound(*limits->min));
+        return number + QStringLiteral("cannot be above %1.").arg(bound(limits->max.value_or(0.0)));
+    }
+    return QStringLiteral("The value [%1]%2 is not one the box can take.").arg(typed, in);
+}
+
+QString FieldBinder::refusalOf(const QWidget* box) const
+{
+    const Binding* b = bindingOf(box);
+    return b && b->box && read(*b, boxText(*b)).why != Refusal::None ? refusalText(*b) : QString();
+}
+
+bool FieldBinder::refuseInvalid()
+{
+    for (Binding& b : bindings_)
+        if (b.box && b.invalid) {
+            BoxRefusal::refuse(b.box, refusalText(b) + QStringLiteral(" Nothing was saved."));
+            return true;
+        }
+    return false;
+}
+
+void FieldBinder::judgeKeys(const Binding& b)
+{
+    // A number box given limits of its own takes every key ("-5" and "1e20" reach it as typed, to be
+    // refused whole); the others keep the key filter their window gave them.
+    if (b.box && b.type == Type::Line)
+        KeyFilters::setJudgedWhenLeft(b.box, isNumberBox(b) && limitsOf(b.box));
 }
 
 void FieldBinder::onWillChange(Recordset::Change change, bool* cancel)
 {
-    // A date box holding no date would save the date it had before (or none) without a word: the row is
-    // not saved until the box holds a date or is emptied.
+    // A date or number box holding no value it can take would save the value it had before (or none)
+    // without a word: the row is not saved until the box holds one or is emptied.
     if (*cancel || (change != Recordset::Change::Update && change != Recordset::Change::UpdateBatch) || !recordset_)
         return;
     for (Binding& b : bindings_)
-        if (b.box && b.invalid && isDateBox(b)) {
+        if (b.box && b.invalid && speaksFor(b)) {
             *cancel = true;
-            recordset_->refuseChange(notADate(b) + QStringLiteral(" Nothing was saved."));
+            recordset_->refuseChange(refusalText(b) + QStringLiteral(" Nothing was saved."));
             BoxRefusal::focusBack(b.box);
             return;
         }
@@ -144,6 +265,7 @@ void FieldBinder::bind(QLineEdit* box, const QString& field, const DisplayFormat
     });
     connect(box, &QLineEdit::editingFinished, this, [this, box] { finished(box); });
     applyMaxLength(b);
+    judgeKeys(b);
     show(b);
 }
 
@@ -188,6 +310,8 @@ void FieldBinder::unbind(QWidget* box)
     if (!box)
         return;
     disconnect(box, nullptr, this, nullptr);
+    if (isBound(box))
+        KeyFilters::setJudgedWhenLeft(box, false);
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
         disconnect(combo->lineEdit(), nullptr, this, nullptr);
     std::erase_if(bindings_, [box](const Binding& b) { return b.box == box || b.box.isNull(); });
@@ -413,7 +537,7 @@ bool FieldBinder::beingTyped(const Binding& b) const
     const auto* e = static_cast<const QLineEdit*>(b.box.data());
     if (!e->isModified())
         return false;
-    const std::optional<QVariant> parsed = b.format.parse(e->text(), kindOf(b));
+    const std::optional<QVariant> parsed = read(b, e->text()).value;
     return parsed && sameValue(*parsed, currentValue(b));
 }
 
@@ -473,7 +597,7 @@ void FieldBinder::edited(QWidget* box)
             b->invalid = false;
             return;
         }
-        const std::optional<QVariant> parsed = b->format.parse(text, kindOf(*b));
+        const std::optional<QVariant> parsed = read(*b, text).value;
         if (!parsed) {
             b->invalid = true;
             // What an earlier keystroke wrote ("12/1/20" on the way to "12/15/2026") must not stay.
@@ -532,16 +656,22 @@ void FieldBinder::finished(QWidget* box)
         return;
     if (b->invalid) {
         emit invalidInput(box, b->field, boxText(*b));
-        // A date box left holding no date says so once and keeps the focus.
-        if (isDateBox(*b))
-            BoxRefusal::refuseLeft(box, notADate(*b));
+        // A date or number box left holding no value it can take says so once and keeps the focus (not
+        // while a message box or another window has the focus: BoxRefusal::refuseLeft). Nor when a click on
+        // a button of the window takes it: its work (Update, Close, a setting saved at a click) judges the
+        // box itself, and the user hears of it once.
+        const QWidget* next = QApplication::focusWidget();
+        const bool toButton = next && next != box && qobject_cast<const QAbstractButton*>(next) && next->window() == box->window()
+                              && QGuiApplication::mouseButtons() != Qt::NoButton;
+        if (speaksFor(*b) && !toButton)
+            BoxRefusal::refuseLeft(box, refusalText(*b));
         return;
     }
     if (b->type == Type::Line)
         static_cast<QLineEdit*>(box)->setModified(false);
     // Show what was stored in the box's display form ("1234.5" as "$1,234.50").
     if (hasRow() && boxText(*b) != shownText(*b)) {
-        const std::optional<QVariant> parsed = b->format.parse(boxText(*b), kindOf(*b));
+        const std::optional<QVariant> parsed = read(*b, boxText(*b)).value;
         if (parsed && sameValue(*parsed, currentValue(*b)))
             show(*b);
     }
@@ -559,7 +689,9 @@ void FieldBinder::onRowChanged(int row)
 void FieldBinder::onReset()
 {
     for (Binding& b : bindings_)
-        if (b.box)
+        if (b.box) {
             applyMaxLength(b);
+            judgeKeys(b);
+        }
     showAll(false);
 }

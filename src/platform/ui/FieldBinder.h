@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -28,11 +29,14 @@ class QWidget;
 // editing (Return or focus leaving it) such text is reported by invalidInput(); otherwise the box is
 // rewritten in its display format ("1234.5" becomes "$1,234.50").
 //
-// A date box is the one box the binder speaks for, as every window needs the same: left holding text that
-// is no date ("13/01/2026", "02/30/2026"), it says so once, naming the box by its label, and keeps the
-// focus (BoxRefusal); while it holds such text its row is not saved (the save is refused with the same
-// words and nothing is written). A NUL character typed or pasted into any text box is dropped there.
-// A too-long text refused at the save names the box by its label too.
+// Date and number boxes are the boxes the binder speaks for, as every window needs the same: left holding
+// text that is no value they can take ("13/01/2026" in a date box; "1e20", "abc", an amount too large
+// for its column, or a number outside the box's limits in a number box), the box says so once, naming
+// itself by its label, and keeps the focus (BoxRefusal); while it holds such text its row is not saved
+// (the save is refused with the same words and nothing is written). A number box given limits takes every
+// key: what it holds is what was typed, judged whole when it is left (KeyFilters::setJudgedWhenLeft). A NUL
+// character typed or pasted into any text box is dropped there. A too-long text refused at the save
+// names the box by its label too.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -68,12 +72,34 @@ public:
     // behind a prefix): its limit is the smaller of the two. 0 leaves the column's.
     void setMaxLength(QWidget* box, int characters);
 
+    // What a number box takes beyond what its column holds: a value outside is refused as text that is no
+    // value (kept in the box, never written), naming the box.
+    struct NumberLimits {
+        std::optional<double> min;
+        std::optional<double> max;
+        // The value is a percent ("6.2" is 6.2 %): a typed "%" is its unit, not a division by 100.
+        bool percentUnit = false;
+    };
+    // Amounts, costs, limits and bases: never below 0.
+    static NumberLimits nonNegative() { return {0.0, std::nullopt, false}; }
+    // A rate in percent: 0 to 100.
+    static NumberLimits percentRate() { return {0.0, 100.0, true}; }
+    // The limits of a box; kept for it across bindings (a window that binds its boxes again keeps them).
+    void setLimits(QWidget* box, const NumberLimits& limits);
+
     // Shows the current row again in every box, dropping text that was not written.
     void refresh();
     // True when every box's text reads as a value; each box whose text does not is reported once more.
     bool validate();
     // Boxes whose text is no value of their field.
     QList<QWidget*> invalidBoxes() const;
+    // When a box holds text that is no value it can take: says so for the first such box, naming it
+    // ("... Nothing was saved."), puts the focus back in it and answers true; false when none does. A
+    // window's Update asks it before it saves anything.
+    bool refuseInvalid();
+    // What the binder says of a box's text that is no value it can take, naming the box; empty when the
+    // text is one.
+    QString refusalOf(const QWidget* box) const;
 
 signals:
     // Typed text that is no value of the field (the box keeps it).
@@ -93,6 +119,13 @@ private:
         bool invalid = false;
         QVariant shown; // the value the box last showed: what the field goes back to while the text reads as none
         int maxLength = 0; // the box's own limit in characters, below its column's; 0: none
+    };
+
+    // Why a box's text is no value it can take.
+    enum class Refusal { None, NoValue, NotADate, NotANumber, TooLarge, MoreDigits, MoreDecimals, NotWhole, OutOfRange };
+    struct Reading {
+        std::optional<QVariant> value; // none: refused
+        Refusal why = Refusal::None;
     };
 
     Binding* bindingOf(const QWidget* box);
@@ -116,7 +149,12 @@ private:
     void onWillChange(Recordset::Change change, bool* cancel);
     void applyCaption(const Binding& b);
     bool isDateBox(const Binding& b) const;
-    QString notADate(const Binding& b) const;
+    bool isNumberBox(const Binding& b) const;
+    bool speaksFor(const Binding& b) const { return isDateBox(b) || isNumberBox(b); }
+    const NumberLimits* limitsOf(const QWidget* box) const;
+    Reading read(const Binding& b, const QString& text) const;
+    QString refusalText(const Binding& b) const;
+    void judgeKeys(const Binding& b);
     void dropNul(Binding& b);
 
     QPointer<Recordset> recordset_;
@@ -128,4 +166,5 @@ private:
     const QWidget* typedBox_ = nullptr;
     QString typedText_;
     bool maxLengthFromFields_ = true;
+    std::vector<std::pair<QPointer<QWidget>, NumberLimits>> limits_;
 };

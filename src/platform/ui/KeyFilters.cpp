@@ -25,6 +25,8 @@ bool allAllowed(const QString& text, const QString& allowed)
     return true;
 }
 
+const char* const kJudgedWhenLeft = "torvikJudgedWhenLeft";
+
 bool isControl(const QString& text)
 {
     return text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7f);
@@ -44,7 +46,7 @@ Filter::Filter(QWidget* box, const QString& allowed) : QObject(box), allowed_(al
 
 bool Filter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || watched->property(kJudgedWhenLeft).toBool())
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Paste)) {
@@ -82,6 +84,18 @@ Filter* install(QWidget* box, const QString& allowed)
     auto* f = new Filter(w, allowed);
     w->installEventFilter(f);
     return f;
+}
+
+void setJudgedWhenLeft(QWidget* box, bool judged)
+{
+    if (QWidget* w = box ? target(box) : nullptr; w && isJudgedWhenLeft(box) != judged)
+        w->setProperty(kJudgedWhenLeft, judged ? QVariant(true) : QVariant());
+}
+
+bool isJudgedWhenLeft(const QWidget* box)
+{
+    const QWidget* w = box ? target(const_cast<QWidget*>(box)) : nullptr;
+    return w && w->property(kJudgedWhenLeft).toBool();
 }
 
 void remove(QWidget* box)

@@ -35,6 +35,11 @@ private:
 
 // Installs (or replaces) the filter of a box; it lives as long as the box.
 Filter* install(QWidget* box, const QString& allowed);
+// A box whose whole text is judged when it is left (a number box its binder refuses, naming it, when it
+// holds no number it can take) takes every key: a key dropped on the way would change what was typed
+// without a word ("1e20" into "120", "-5" into "5"). Its filter, kept or installed later, lets all pass.
+void setJudgedWhenLeft(QWidget* box, bool judged);
+bool isJudgedWhenLeft(const QWidget* box);
 // The filter of a box, or null.
 Filter* filterOf(QWidget* box);
 void remove(QWidget* box);

@@ -11,12 +11,17 @@ namespace PurchasePosting {
 
 namespace {
 
-const QString kAPAcct = QStringLiteral("[SYS COM Purchase AP Acct]");
-const QString kDiscountAcct = QStringLiteral("[SYS COM Purchase Discount Acct]");
-const QString kFreightAcct = QStringLiteral("[SYS COM Purchase Freight Acct]");
-const QString kMiscAcct = QStringLiteral("[SYS COM Purchase Misc Acct]");
-const QString kInventoryAcct = QStringLiteral("[SYS COM Purchase Inventory Acct]");
-const QString kCheckAcct = QStringLiteral("[AP PO Check Acct ID]");
+// The boxes the accounts are set in, as the messages name them.
+QString purchasingBox(const char* box)
+{
+    return DocumentPosting::boxOf(QString::fromLatin1(box), QStringLiteral("Setup Purchasing"), QStringLiteral("Setup > Purchasing"));
+}
+const QString kAPAcct = purchasingBox("GL Purchase AP Account");
+const QString kDiscountAcct = purchasingBox("GL Purchase Discount Account");
+const QString kFreightAcct = purchasingBox("GL Purchase Freight Account");
+const QString kMiscAcct = purchasingBox("GL Purchase Misc Account");
+const QString kInventoryAcct = purchasingBox("GL Purchase Inventory Account");
+const QString kCheckAcct = QStringLiteral("the box \"Bank Account\" of the document");
 
 // Lines of the entry. An amount below 0 goes to the other side, so the entry balances whatever the
 // sign of a charge; an amount of 0 stages nothing.
@@ -183,12 +188,16 @@ QString numberTooLong(const Inputs& in)
 std::pair<QString, QString> lineAccount(const Inputs& in, const Line& line, qsizetype index)
 {
     if (!line.postingAccount.isEmpty())
-        return {line.postingAccount, QStringLiteral("[AP POD Posting Account] of line %1").arg(index + 1)};
+        return {line.postingAccount, QStringLiteral("the \"%1\" of line %2 of the document")
+                                         .arg(chainHasItem(in.kind) ? QStringLiteral("GL Account") : QStringLiteral("Debit Account No"))
+                                         .arg(index + 1)};
     if (chainHasItem(in.kind))
         if (const Item* item = in.item(line); item && !item->inventoryAccount.isEmpty())
-            return {item->inventoryAccount, QStringLiteral("[INV ITEM Inventory Account] of item ") + item->id};
+            return {item->inventoryAccount, DocumentPosting::itemBox("GL Inventory Account", item->id)};
     if (!in.doc.vendorId.isEmpty() && in.vendor && !in.vendor->defaultGL.isEmpty())
-        return {in.vendor->defaultGL, QStringLiteral("[AP VEN Default GL] of vendor ") + in.vendor->id};
+        return {in.vendor->defaultGL,
+                DocumentPosting::boxOf(QStringLiteral("Default GL"), QStringLiteral("vendor %1 in Maintain Vendor Data").arg(in.vendor->id),
+                                       QStringLiteral("Setup > Vendors > Vendors"))};
     QString field;
     const QString account = lastFallback(in, &field);
     return {account, field};

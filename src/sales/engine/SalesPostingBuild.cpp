@@ -7,12 +7,12 @@ namespace SalesPosting {
 
 namespace {
 
-const QString kARAcct = QStringLiteral("[SYS COM Sales AR Acct]");
-const QString kDiscountAcct = QStringLiteral("[SYS COM Sales Discount Acct]");
-const QString kFreightAcct = QStringLiteral("[SYS COM Sales Freight Acct]");
-const QString kSalesAcct = QStringLiteral("[SYS COM Sales Sales Acct]");
-const QString kReturnAcct = QStringLiteral("[SYS COM Sales Return Acct]");
-const QString kCheckAcct = QStringLiteral("[AR SALE Check Acct ID]");
+const QString kARAcct = DocumentPosting::salesSetupBox("GL Sales AR Account");
+const QString kDiscountAcct = DocumentPosting::salesSetupBox("GL Sales Discount Account");
+const QString kFreightAcct = DocumentPosting::salesSetupBox("Gl Sales Freight Account");
+const QString kSalesAcct = DocumentPosting::salesSetupBox("GL Sales Sales Account");
+const QString kReturnAcct = DocumentPosting::salesSetupBox("GL Sales Returns Account");
+const QString kCheckAcct = QStringLiteral("the box \"Bank Account\" of the document");
 
 StagedLine debit(const QString& account, Money amount, const QString& field)
 {
@@ -26,7 +26,7 @@ StagedLine credit(const QString& account, Money amount, const QString& field)
 
 QString lineField(qsizetype index)
 {
-    return QStringLiteral("[AR SALED Posting Account] of line %1").arg(index + 1);
+    return QStringLiteral("the account of line %1 of the document").arg(index + 1);
 }
 
 const LedgerSources::Source& sourceOf(Kind kind)
@@ -93,7 +93,7 @@ StagedLine invoiceSalesLine(const Inputs& in, qsizetype index)
         return credit(c.salesMiscAcct(), line.itemTotal, kMiscAcct);
     const Item* item = in.item(line);
     if (item && !item->salesAccount.isEmpty())
-        return credit(item->salesAccount, line.itemTotal, QStringLiteral("[INV ITEM Sales Account] of item ") + item->id);
+        return credit(item->salesAccount, line.itemTotal, DocumentPosting::itemBox("GL Sales Account", item->id));
     return credit(c.salesSalesAcct(), line.itemTotal, kSalesAcct);
 }
 
@@ -134,7 +134,10 @@ Built invoice(const Inputs& in, Plan p)
     if (c.integer(CompanySettings::Col::SalesAcctDefault) == 1) {
         const QString own = in.customerSalesAccount.value_or(QString());
         p.lines << (own.isEmpty() ? credit(c.salesSalesAcct(), d.subtotal, kSalesAcct)
-                                  : credit(own, d.subtotal, QStringLiteral("[AR CUST Sales Account] of customer ") + d.customerId));
+                                  : credit(own, d.subtotal,
+                                           DocumentPosting::boxOf(QStringLiteral("GL Sales Account"),
+                                                                  QStringLiteral("customer %1 in Maintain Customer Data").arg(d.customerId),
+                                                                  QStringLiteral("Setup > Customers > Customers"))));
     } else {
         for (qsizetype i = 0; i < in.lines.size(); ++i)
             p.lines << invoiceSalesLine(in, i);

@@ -13,7 +13,7 @@ class Database;
 namespace SalesPosting {
 
 // The company setting that names the miscellaneous sales account, as messages name it.
-inline const QString kMiscAcct = QStringLiteral("[SYS COM Sales Misc Acct]");
+inline const QString kMiscAcct = DocumentPosting::salesSetupBox("GL Sales Misc Account");
 
 struct Tax {
     QString id;

@@ -6,8 +6,8 @@ namespace SalesPosting {
 
 namespace {
 
-const QString kInventoryAcct = QStringLiteral("[SYS COM Sales Inventory Acct]");
-const QString kCogsAcct = QStringLiteral("[SYS COM Sales COGS Acct]");
+const QString kInventoryAcct = DocumentPosting::salesSetupBox("GL Sales Inventory Account");
+const QString kCogsAcct = DocumentPosting::salesSetupBox("GL Sales Cogs Account");
 
 // The unit cost at which a line's goods leave or come back: an invoice takes the standard cost first when
 // the company says so; a return always takes the average cost first.
@@ -32,9 +32,9 @@ CostAccounts costAccounts(const Inputs& in, const DocumentLine& line, const Item
     CostAccounts a{c.salesInventoryAcct(), kInventoryAcct, c.salesCOGSAcct(), kCogsAcct};
     if (item) {
         if (!item->inventoryAccount.isEmpty())
-            a.stock = item->inventoryAccount, a.stockField = QStringLiteral("[INV ITEM Inventory Account] of item ") + item->id;
+            a.stock = item->inventoryAccount, a.stockField = DocumentPosting::itemBox("GL Inventory Account", item->id);
         if (!item->costOfSalesAccount.isEmpty())
-            a.cost = item->costOfSalesAccount, a.costField = QStringLiteral("[INV ITEM Cost Of Sales Account] of item ") + item->id;
+            a.cost = item->costOfSalesAccount, a.costField = DocumentPosting::itemBox("GL Cost Of Sales Account", item->id);
     }
     return a;
 }

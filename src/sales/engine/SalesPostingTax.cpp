@@ -20,9 +20,11 @@ std::variant<QList<StagedLine>, QString> taxLines(const Inputs& in, bool debitSi
     for (const Tax& t : in.taxes) {
         const Money amount = Utility_Module::Round(in.doc.taxableSubtotal.timesPercent(t.percent));
         sum += amount;
-        QString account = t.account, field = QStringLiteral("[SYS TAX Account] of tax ") + t.id;
+        QString account = t.account,
+                field = DocumentPosting::boxOf(QStringLiteral("Account"), QStringLiteral("tax %1 in Tax Authorities").arg(t.id),
+                                               QStringLiteral("Setup > Tax > Tax Authorities"));
         if (account.isEmpty())
-            account = in.company.salesSalesAcct(), field = QStringLiteral("[SYS COM Sales Sales Acct]");
+            account = in.company.salesSalesAcct(), field = DocumentPosting::salesSetupBox("GL Sales Sales Account");
         out << StagedLine{account, debitSide ? amount : Money(), debitSide ? Money() : amount, field};
     }
 
