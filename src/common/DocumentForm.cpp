@@ -1,39 +1,35 @@
 #include "common/DocumentForm.h"
 
-#include "companydata/DocumentLeases.h"
-#include "companydata/ListPlaces.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
+#include "companydata/DocumentLeases.h"
+#include "companydata/ListPlaces.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
-#include "posting/NumberRetry.h"
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
+#include "platform/ui/EmptyListNote.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_FunctionForms.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
+#include "posting/NumberRetry.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <utility>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QFocusEvent>
-#include <QMap>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,13 +37,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "sales/engine/Sales_Entry_Module.h"
 #include "sales/CustomerDocumentForm.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/db/Money.h"
-#include "sales/engine/Sales_Entry_Module.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
 #include "sales/CreditReturnTotals.h"
 #include "sales/engine/SalesOrders.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <gtest/gtest.h>
 

@@ -47,9 +47,14 @@ const PaymentPosting::Side& payments()
         PaymentPosting::StagingOrder::CashAccountFirst,
         false,
         {
-            QStringLiteral("AP Purchase"), QStringLiteral("AP PO Document No"), QStringLiteral("AP PO Ext Document No"),
-            QStringLiteral("AP PO Amount Paid"), QStringLiteral("AP PO Balance Due"), QStringLiteral("AP PO Posted YN"),
-            QStringLiteral("AP PO Vendor ID"), QStringLiteral(" AND [AP PO Document Type] IN ") + kPayableTypes,
+            QStringLiteral("AP Purchase"),
+            QStringLiteral("AP PO Document No"),
+            QStringLiteral("AP PO Ext Document No"),
+            QStringLiteral("AP PO Amount Paid"),
+            QStringLiteral("AP PO Balance Due"),
+            QStringLiteral("AP PO Posted YN"),
+            QStringLiteral("AP PO Vendor ID"),
+            QStringLiteral(" AND [AP PO Document Type] IN ") + kPayableTypes,
             QStringLiteral("Document %1 is not a posted document of this vendor. Nothing was posted."),
             QStringLiteral("Document %1 no longer has %2 open for this payment: it was changed or paid meanwhile. "
                            "Choose the vendor again to list its documents afresh. Nothing was posted."),

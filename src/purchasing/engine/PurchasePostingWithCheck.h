@@ -28,9 +28,9 @@ namespace PurchasePostingWithCheck {
 struct Inputs {
     Purchasing_Module::Kind kind = Purchasing_Module::Kind::Receiving;
     int documentNo = 0;
-    bool announce = true;      // "Transaction Posted." after a posting (off: the caller says it its own way)
-    QVariantMap postedValues;  // further columns of the document written with the posting
-    bool printCheck = false;   // an amount paid by computer check
+    bool announce = true;     // "Transaction Posted." after a posting (off: the caller says it its own way)
+    QVariantMap postedValues; // further columns of the document written with the posting
+    bool printCheck = false;  // an amount paid by computer check
     QString checkNumber;
     QString bankAccount;
     QString vendorId;

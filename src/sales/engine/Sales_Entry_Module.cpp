@@ -168,8 +168,8 @@ QString CreditLimitRefusal(Database& db, const QString& customerId, Money reques
         .arg(SalesMoney(now->newBalance), SalesMoney(now->limit));
 }
 
-QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount,
-                            Money balanceDue, const QString& checkNumber)
+QString ValidateInvoicePost(Database& db, const QVariant& documentNumber, Money amountPaid, const QString& bankAccount, Money balanceDue,
+                            const QString& checkNumber)
 {
     if (amountPaid > Money() && bankAccount.isEmpty())
         return QStringLiteral("Please enter a bank account!");
