@@ -5,6 +5,7 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
