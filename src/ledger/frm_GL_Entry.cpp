@@ -90,7 +90,6 @@ DocumentConfig frm_GL_Entry::makeConfig()
                        QStringLiteral("GL TRANS Recurring YN"), QStringLiteral("GL TRANS Description"), QStringLiteral("GL TRANS Source")};
     c.extNumberField = QStringLiteral("GL TRANS Document #");
     c.extNumberPrefix = LedgerSources::JournalEntry.prefix;
-    c.nextNumber = [](Database& db) { return GL_Entry_Module::NextNumber(db); };
     c.linesOrderBy = QStringLiteral("[GL TRANSD ID]");
     c.lockedMessage = GL_Entry_Module::kLocked;
 
@@ -161,7 +160,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
-    c.commands = {{kReverse, QStringLiteral("Re&verse"), {}}};
+    c.commands = {{kReverse, QStringLiteral("Re&verse")}};
 
     // The window's own failures show the database's text alone.
     c.storeFailureTitle.clear();
@@ -170,9 +169,18 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.deleteQuestion = QStringLiteral("Are you sure that you want delete current ") + GL_Entry_Module::kCaption + QLatin1Char('?');
     c.firstNotDeletable = QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled");
     c.afterDeleteShowsPrevious = true;
-    c.deleter = [](Database& db, const QVariant& key, QString* why) { return GL_Entry_Module::DeleteEntry(db, key.toInt(), why); };
     c.askBeforeClosingWithChanges = true;
     return c;
+}
+
+std::optional<QString> frm_GL_Entry::nextNumber(Database& db)
+{
+    return GL_Entry_Module::NextNumber(db);
+}
+
+bool frm_GL_Entry::deleteStored(Database& db, const QVariant& key, QString* why)
+{
+    return GL_Entry_Module::DeleteEntry(db, key.toInt(), why);
 }
 
 frm_GL_Entry::frm_GL_Entry(QWidget* parent) : DocumentForm(makeConfig(), parent)

@@ -33,6 +33,8 @@ protected:
     void lineCellTyped(int row, int column) override;
     void lineButton(int row, int column) override;
     void postShown() override;
+    std::optional<QString> nextNumber(Database& db) override;
+    bool deleteStored(Database& db, const QVariant& key, QString* why) override;
 
 private:
     static DocumentConfig makeConfig();

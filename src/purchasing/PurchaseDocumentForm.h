@@ -65,6 +65,12 @@ protected:
     void lineCellTyped(int row, int column) override;
     void postShown() override;
     void printShown() override;
+    QString moneyText(Money amount) const override;
+    bool deleteStored(Database& db, const QVariant& key, QString* why) override;
+    bool requiredNow(const QString& control) override;
+    void afterLockShown(bool locked) override;
+    void writeNewDefaults() override;
+    void addingShown(bool adding) override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);
