@@ -1,17 +1,11 @@
 #pragma once
 #include "companydata/DocumentRepository.h"
-#include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
-
-class Database;
-class DocumentForm;
 
 // What makes one header/detail document window out of the DocumentForm template.
 //
@@ -20,9 +14,8 @@ class DocumentForm;
 // adding, held after a failed save, locked, past the end), the keys, navigation with a beep at the ends,
 // Add/Save/Update/Cancel/Delete/Refresh/Calculation/Post/Print, the date buttons and the due date, the
 // finders, proslijedi and GetNumberDoc. The configuration is data: tables, columns, captions, messages,
-// required boxes, and the few per-control actions a list of them carries (a cell button, a finder's pick,
-// a bar button). What a kind does differently is a window class overriding DocumentForm's steps; it
-// writes no handler the template already has.
+// required boxes. What a kind does differently (its cell buttons, finders and bar buttons included) is a
+// window class overriding DocumentForm's steps; it writes no handler the template already has.
 //
 // The windows built on it, and what they set:
 //   invoice, sales memo, credit memo, return   [AR Sales]/[AR Sales Detail], type "Invoice", ..., lock
@@ -153,9 +146,7 @@ struct DocumentConfig {
         QString button;
         QString caption;
         QString group;       // the header group the button sits in; empty: the button bar
-        // Shows the finder; answers the chosen document's key, or nothing (a finder may also move the
-        // header recordset itself).
-        std::function<std::optional<QVariant>(DocumentForm&)> choose;
+        // What the finder shows is the window class's DocumentForm::chooseDocument.
         bool storesFirst = true; // pending changes are stored before the finder shows
     };
     QList<Finder> finders;

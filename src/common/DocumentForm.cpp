@@ -158,6 +158,11 @@ bool DocumentForm::deleteStored(Database& db, const QVariant& key, QString*)
 
 void DocumentForm::windowClosing() {}
 
+std::optional<QVariant> DocumentForm::chooseDocument(const QString&)
+{
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------- access
 
 bool DocumentForm::ready() const
@@ -1700,11 +1705,11 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
     if (!ready() || adding_)
         return;
     for (const DocumentConfig::Finder& finder : config_.finders) {
-        if (finder.button != buttonName || !finder.choose)
+        if (finder.button != buttonName)
             continue;
         if (finder.storesFirst && !store())
             return;
-        if (const std::optional<QVariant> key = finder.choose(*this))
+        if (const std::optional<QVariant> key = chooseDocument(buttonName))
             moveToKey(*key);
         return;
     }

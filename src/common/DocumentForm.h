@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/NavigationKeys.h"
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -209,6 +211,9 @@ protected:
     // lockedMessage). Default: the repository does, refusing a locked document.
     virtual bool deleteStored(Database& db, const QVariant& key, QString* why);
     virtual void windowClosing(); // the window is closing (after its document is closed)
+    // A finder's button (config finders) was pressed: shows the finder and answers the chosen document's
+    // key, or nothing (a finder may also move the header recordset itself).
+    virtual std::optional<QVariant> chooseDocument(const QString& finderButton);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -104,9 +104,7 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
     c.linesDeletable = true;
     c.dateButtons = {{QStringLiteral("cmdDate(20)"), kind.calendarCode, DocumentConfig::DateRole::Other, kDate, true}};
 
-    const QString formName = kind.formName;
-    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), g1,
-                  [formName](DocumentForm&) { return frm_LookupInventory::choose(formName); }}};
+    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), g1}};
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
@@ -121,6 +119,11 @@ bool InventoryDocumentForm::comboLeftUnlisted(const QString& name)
     if (QWidget* box = control(name))
         box->setFocus();
     return true;
+}
+
+std::optional<QVariant> InventoryDocumentForm::chooseDocument(const QString&)
+{
+    return frm_LookupInventory::choose(kind_.formName);
 }
 
 void InventoryDocumentForm::windowClosing()

@@ -64,6 +64,8 @@ protected:
     bool comboLeftUnlisted(const QString& name) override;
     // Refills the number list.
     void windowClosing() override;
+    // The document list of the kind.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

@@ -145,15 +145,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.linesSaveTitle = QStringLiteral("Save GL Entry");
 
     c.dateButtons = {{QStringLiteral("cmdDate(20)"), 1302, DocumentConfig::DateRole::Other, kDate, false}};
-    // The entry pick list moves the header recordset itself.
-    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Find"), QString(), [](DocumentForm& w) {
-                                      try {
-                                          frm_LookupGL::lookup(&w, w.adoPrimaryRS());
-                                      } catch (const DbError& e) {
-                                          Messages::show(e.text());
-                                      }
-                                      return std::optional<QVariant>();
-                                  }};
+    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Find"), QString()};
     finder.storesFirst = false;
     c.finders = {finder};
     c.findersHiddenWhileEditing = false;
@@ -176,6 +168,17 @@ DocumentConfig frm_GL_Entry::makeConfig()
 std::optional<QString> frm_GL_Entry::nextNumber(Database& db)
 {
     return GL_Entry_Module::NextNumber(db);
+}
+
+std::optional<QVariant> frm_GL_Entry::chooseDocument(const QString&)
+{
+    // The entry pick list moves the header recordset itself.
+    try {
+        frm_LookupGL::lookup(this, adoPrimaryRS());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    return std::nullopt;
 }
 
 bool frm_GL_Entry::deleteStored(Database& db, const QVariant& key, QString* why)

@@ -35,6 +35,7 @@ protected:
     void postShown() override;
     std::optional<QString> nextNumber(Database& db) override;
     bool deleteStored(Database& db, const QVariant& key, QString* why) override;
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
 
 private:
     static DocumentConfig makeConfig();

@@ -262,6 +262,22 @@ QList<std::pair<const char*, const char*>> toolTipsOf(Type type)
     return tips;
 }
 
+// The finders by number: the Order Document's and the vendor invoice's (an RMA's: the RMA number).
+QString orderFinderOf(PurchaseDocumentForm::Type type)
+{
+    using Type = PurchaseDocumentForm::Type;
+    return type == Type::Order || type == Type::Voucher || type == Type::RMA ? QStringLiteral("cmdLookupOrder")
+                                                                             : QStringLiteral("cmdLookupOrderDocument");
+}
+
+QString invoiceFinderOf(PurchaseDocumentForm::Type type)
+{
+    using Type = PurchaseDocumentForm::Type;
+    return type == Type::Receiving ? QStringLiteral("cmdLookuVendorInvoice")
+           : type == Type::RMA     ? QStringLiteral("cmdLookupRMA")
+                                   : QStringLiteral("cmdLookupVendorInvoice");
+}
+
 } // namespace
 
 DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
@@ -370,12 +386,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
     f.add(QStringLiteral("chkrecurr"), QStringLiteral("Recurring Entry"), QStringLiteral("Recurring YN"), K::Check, gl, row++);
 
-    // The finders by number: the Order Document's and the vendor invoice's (an RMA's: the RMA number).
-    const bool voucher = kind.type == Type::Voucher, rma = kind.type == Type::RMA;
-    const QString orderFinder = order || voucher || rma ? QStringLiteral("cmdLookupOrder") : QStringLiteral("cmdLookupOrderDocument");
-    const QString invoiceFinder = kind.type == Type::Receiving ? QStringLiteral("cmdLookuVendorInvoice")
-                                  : rma                        ? QStringLiteral("cmdLookupRMA")
-                                                               : QStringLiteral("cmdLookupVendorInvoice");
+    const bool rma = kind.type == Type::RMA;
+    const QString orderFinder = orderFinderOf(kind.type), invoiceFinder = invoiceFinderOf(kind.type);
     row = 0;
     DocumentConfig::Field& number = f.box(PurchaseBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"),
                                           K::Text, gd, row++);
@@ -513,24 +525,12 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
     c.linesDeletable = true;
 
-    const QString type = kind.typeValue;
-    auto byNumber = [type](const QString& caption, const QString& first, const QString& column) {
-        return [=](DocumentForm&) {
-            return frm_LookupFind::choose(caption, first, kKey, QStringLiteral("AP Purchase"), column, QStringLiteral("AP PO Document Type"), type);
-        };
-    };
-    auto byVendor = [type](DocumentForm&) { return frm_AP_VendorID::choose(type); };
-    const QString extNo = QStringLiteral("AP PO Ext Document No"), invoiceNo = QStringLiteral("AP PO Vendor Invoice No");
     if (order) {
-        c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv, byVendor},
-                     {orderFinder, QStringLiteral("Find"), gd, byNumber(QStringLiteral("Find Purchase Order"), QStringLiteral("Order Document"), extNo)}};
+        c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv}, {orderFinder, QStringLiteral("Find"), gd}};
     } else {
-        const QString orderTitle = voucher ? QStringLiteral("Find Purchase Order") : QStringLiteral("Find Order Document");
-        const QString invoiceTitle = rma ? QStringLiteral("Find RMA") : QStringLiteral("Find Vendor Invoice #");
-        const QString invoiceColumn = rma ? QStringLiteral("RMA #") : QStringLiteral("Vendor Invoice");
-        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv, byVendor},
-                     {orderFinder, QStringLiteral("Find"), gd, byNumber(orderTitle, QStringLiteral("Order Document"), extNo)},
-                     {invoiceFinder, QStringLiteral("Find"), gd, byNumber(invoiceTitle, invoiceColumn, invoiceNo)}};
+        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv},
+                     {orderFinder, QStringLiteral("Find"), gd},
+                     {invoiceFinder, QStringLiteral("Find"), gd}};
     }
 
     if (tr.posts) {
@@ -571,6 +571,28 @@ void PurchaseDocumentForm::afterMove()
         grid()->setColumnHidden(8, true);
     if (tr.numberTypedWhileAdding)
         box(tf(PurchaseBox::OrderDocument))->setReadOnly(!addingFlag());
+}
+
+std::optional<QVariant> PurchaseDocumentForm::chooseDocument(const QString& finderButton)
+{
+    const Type t = kind_.type;
+    const QString type = kind_.typeValue;
+    auto byNumber = [&](const QString& caption, const QString& first, const QString& column) {
+        return frm_LookupFind::choose(caption, first, kKey, QStringLiteral("AP Purchase"), column, QStringLiteral("AP PO Document Type"),
+                                      type);
+    };
+    if (finderButton == QStringLiteral("cmdLookupCust") || finderButton == QStringLiteral("cmdLookupVend"))
+        return frm_AP_VendorID::choose(type);
+    if (finderButton == orderFinderOf(t))
+        return byNumber(t == Type::Order || t == Type::Voucher ? QStringLiteral("Find Purchase Order")
+                                                               : QStringLiteral("Find Order Document"),
+                        QStringLiteral("Order Document"), QStringLiteral("AP PO Ext Document No"));
+    if (finderButton == invoiceFinderOf(t)) {
+        const bool rma = t == Type::RMA;
+        return byNumber(rma ? QStringLiteral("Find RMA") : QStringLiteral("Find Vendor Invoice #"),
+                        rma ? QStringLiteral("RMA #") : QStringLiteral("Vendor Invoice"), QStringLiteral("AP PO Vendor Invoice No"));
+    }
+    return std::nullopt;
 }
 
 QString PurchaseDocumentForm::moneyText(Money amount) const

@@ -198,23 +198,10 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                          {QStringLiteral("cmdDate(20)"), 1624, R::Other, tf(SalesBox::ShipDate), false}};
     c.termsCombo = cb(SalesList::PaymentTerms);
 
-    // The finders list the documents of the kind shown (the order window's mode).
-    auto findBy = [](const QString& title, const QString& column0, const QString& listField) {
-        return [=](DocumentForm& w) {
-            return frm_LookupFind::choose(title, column0, kKey, QStringLiteral("AR Order"), listField, QStringLiteral("AR ORDER Document Type"),
-                                          w.config().typeValue);
-        };
-    };
-    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1,
-                  [](DocumentForm& w) {
-                      return frm_AR_CustomerID::choose(0, QStringLiteral("AR Order"), QStringLiteral("AR ORDER"), w.config().typeValue);
-                  }},
-                 {quote ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd,
-                  findBy(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), QStringLiteral("AR ORDER Ext Document #"))}};
+    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1},
+                 {quote ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd}};
     if (!quote)
-        c.finders << DocumentConfig::Finder{QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd,
-                                            findBy(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"),
-                                                   QStringLiteral("AR ORDER PO ID"))};
+        c.finders << DocumentConfig::Finder{QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd};
 
     c.printButton = QStringLiteral("cmdPrint");
     return c;
@@ -286,6 +273,23 @@ bool OrderDocumentForm::requiredNow(const QString& control)
     if (control == tf(SalesBox::BankAccount) || control == cb(SalesList::PaymentMethod))
         return money(tf(SalesBox::AmountPaid)) > Money();
     return true;
+}
+
+std::optional<QVariant> OrderDocumentForm::chooseDocument(const QString& finderButton)
+{
+    // The finders list the documents of the kind shown (the order window's mode).
+    const QString type = config().typeValue;
+    auto findBy = [&](const QString& title, const QString& column0, const QString& listField) {
+        return frm_LookupFind::choose(title, column0, kKey, QStringLiteral("AR Order"), listField, QStringLiteral("AR ORDER Document Type"),
+                                      type);
+    };
+    if (finderButton == QStringLiteral("cmdLookupCust"))
+        return frm_AR_CustomerID::choose(0, QStringLiteral("AR Order"), QStringLiteral("AR ORDER"), type);
+    if (finderButton == QStringLiteral("cmdLookupOrderDocument") || finderButton == QStringLiteral("cmdLookupOrderDoc"))
+        return findBy(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), QStringLiteral("AR ORDER Ext Document #"));
+    if (finderButton == QStringLiteral("cmdLookupPurchaseOrder"))
+        return findBy(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), QStringLiteral("AR ORDER PO ID"));
+    return std::nullopt;
 }
 
 void OrderDocumentForm::printShown()

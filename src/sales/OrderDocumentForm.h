@@ -49,6 +49,8 @@ protected:
     // The purchase order only for Create Invoice; the payment's method and bank account only while money
     // is paid with the order.
     bool requiredNow(const QString& control) override;
+    // By customer, by order document number, by purchase order.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
     void printShown() override;
     void writeNewDefaults() override;
     void addingShown(bool adding) override;

@@ -199,20 +199,10 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                      {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), kind.memo}};
     c.termsCombo = cb(SalesList::PaymentTerms);
 
-    const QString type = kind.typeValue;
     c.finders = {
-        {QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1,
-         [type](DocumentForm&) { return frm_AR_CustomerID::choose(1, QStringLiteral("AR Sales"), QStringLiteral("AR SALE"), type); }},
-        {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd,
-         [type](DocumentForm&) {
-             return frm_LookupFind::choose(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), kKey, QStringLiteral("AR Sales"),
-                                           QStringLiteral("AR SALE Ext Document #"), QStringLiteral("AR SALE Document Type"), type);
-         }},
-        {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd,
-         [type](DocumentForm&) {
-             return frm_LookupFind::choose(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), kKey, QStringLiteral("AR Sales"),
-                                           QStringLiteral("AR SALE PO ID"), QStringLiteral("AR SALE Document Type"), type);
-         }},
+        {QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1},
+        {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd},
+        {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd},
     };
 
     c.postButton = QStringLiteral("cmdPostInvoice");
@@ -456,6 +446,22 @@ void SalesDocumentForm::postShown()
         Messages::show(QStringLiteral("Transaction Posted."), QString(), t.postedIcon, Messages::Buttons::Ok);
     else if (!postFailureShown())
         Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), t.notPostedIcon, Messages::Buttons::Ok);
+}
+
+std::optional<QVariant> SalesDocumentForm::chooseDocument(const QString& finderButton)
+{
+    const QString type = kind_.typeValue;
+    if (finderButton == QStringLiteral("cmdLookupCust"))
+        return frm_AR_CustomerID::choose(1, QStringLiteral("AR Sales"), QStringLiteral("AR SALE"), type);
+    if (finderButton == QStringLiteral("cmdLookupOrderDoc"))
+        return frm_LookupFind::choose(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), kKey,
+                                      QStringLiteral("AR Sales"), QStringLiteral("AR SALE Ext Document #"),
+                                      QStringLiteral("AR SALE Document Type"), type);
+    if (finderButton == QStringLiteral("cmdLookupPurchaseOrder"))
+        return frm_LookupFind::choose(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), kKey,
+                                      QStringLiteral("AR Sales"), QStringLiteral("AR SALE PO ID"), QStringLiteral("AR SALE Document Type"),
+                                      type);
+    return std::nullopt;
 }
 
 bool SalesDocumentForm::requiredNow(const QString& control)

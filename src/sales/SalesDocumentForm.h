@@ -73,6 +73,8 @@ protected:
     void postShown() override;
     void printShown() override;
     bool requiredNow(const QString& control) override;
+    // By customer, by order document number, by purchase order.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
     void writeNewDefaults() override;
     void addingShown(bool adding) override;
     bool beforeFirstSave() override;
