@@ -1,7 +1,7 @@
 #include "sales/frm_AR_Credit_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "sales/SalesBoxes.h"
 #include "sales/engine/SalesPosting.h"
 
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace H = CreditReturnHooks;
+namespace H = CreditReturnWindows;
 
 namespace {
 

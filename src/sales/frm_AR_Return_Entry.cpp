@@ -1,13 +1,13 @@
 #include "sales/frm_AR_Return_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "sales/SalesBoxes.h"
 #include "sales/engine/SalesPosting.h"
 
 #include <QCheckBox>
 
-namespace H = CreditReturnHooks;
+namespace H = CreditReturnWindows;
 
 namespace {
 

@@ -9,7 +9,7 @@ class Database;
 
 // What the credit memo and return windows share on top of the sales document window: the boxes they
 // lack, their totals and what their Post button shows.
-namespace CreditReturnHooks {
+namespace CreditReturnWindows {
 
 // Takes the named controls out of the configuration (the ship-to and payment-at-entry boxes).
 void dropFields(DocumentConfig& c, const QStringList& controls);
@@ -32,4 +32,4 @@ void creditReturnPost(SalesDocumentForm::Kind::PostTexts& post);
 // The pre-post check of both windows: the amount in the box must be above zero.
 bool ValidateAmount(SalesDocumentForm& w, const QString& box);
 
-} // namespace CreditReturnHooks
+} // namespace CreditReturnWindows

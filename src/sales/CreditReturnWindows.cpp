@@ -1,4 +1,4 @@
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "platform/ui/ControlNames.h"
 
 #include "platform/db/DbError.h"
@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 
-namespace CreditReturnHooks {
+namespace CreditReturnWindows {
 
 namespace SE = Sales_Entry_Module;
 
@@ -34,7 +34,7 @@ DocumentConfig::Field& fieldOf(DocumentConfig& c, const QString& control)
     for (DocumentConfig::Field& f : c.fields)
         if (f.control == control)
             return f;
-    Q_ASSERT_X(false, "CreditReturnHooks::fieldOf", qPrintable(control));
+    Q_ASSERT_X(false, "CreditReturnWindows::fieldOf", qPrintable(control));
     return c.fields.first();
 }
 
@@ -107,4 +107,4 @@ void creditReturnPost(SalesDocumentForm::Kind::PostTexts& post)
     post.checksCostOfGoods = false;
 }
 
-} // namespace CreditReturnHooks
+} // namespace CreditReturnWindows
