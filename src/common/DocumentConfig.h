@@ -1,17 +1,11 @@
 #pragma once
 #include "companydata/DocumentRepository.h"
-#include "platform/db/Money.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <optional>
-
-class Database;
-class DocumentForm;
 
 // What makes one header/detail document window out of the DocumentForm template.
 //
@@ -19,8 +13,9 @@ class DocumentForm;
 // totals frame, the button bar PicReport and the navigation bar picStatBox), the states (browsing,
 // adding, held after a failed save, locked, past the end), the keys, navigation with a beep at the ends,
 // Add/Save/Update/Cancel/Delete/Refresh/Calculation/Post/Print, the date buttons and the due date, the
-// finders, proslijedi and GetNumberDoc. A window is a DocumentConfig plus the few hooks below; it writes
-// no handler the template already has.
+// finders, proslijedi and GetNumberDoc. The configuration is data: tables, columns, captions, messages,
+// required boxes. What a kind does differently (its cell buttons, finders and bar buttons included) is a
+// window class overriding DocumentForm's steps; it writes no handler the template already has.
 //
 // The windows built on it, and what they set:
 //   invoice, sales memo, credit memo, return   [AR Sales]/[AR Sales Detail], type "Invoice", ..., lock
@@ -60,9 +55,6 @@ struct DocumentConfig {
     QString typeValue;
     QStringList headerColumns; // the header's columns the window reads; empty: all of them
     QString extNumberPrefix;   // before the number part of a new document's external number ("GL ")
-    // The number part of a new document's external number; empty: the numbering view of the tables.
-    // A database failure stops the Add.
-    std::function<QString(Database&)> nextNumber;
     QString linesOrderBy;    // ORDER BY of the lines, program SQL
     QString lockedMessage = QStringLiteral("This document has been posted and can no longer change.");
     // The caption row says when unposted documents of the kind wait that no window holds (a workstation
@@ -114,21 +106,15 @@ struct DocumentConfig {
     // message that names its box ("There is an empty data in Ship Via, Payment Terms and Date"), and the
     // first takes the focus; one empty box gets its own message.
     QList<Required> required;
-    // Whether a required box is required now (a payment's boxes only while money is paid); empty: always.
-    std::function<bool(DocumentForm&, const QString& control)> requiredNow;
     // Money boxes a new document's first save sets to zero (never an existing document's).
     QStringList zeroOnFirstSave;
-    // How money boxes show an amount.
-    std::function<QString(Money)> moneyText = [](Money m) { return m.toCurrencyString(); };
 
     // --- the line grid
     struct LineColumn {
         GridColumn column;            // caption, field, format, alignment
         bool typed = false;           // the user may type in it
         bool numericGuard = false;    // an emptied cell, or one above 999999999999999, becomes 0
-        // A cell button and what it does (a window class may run it itself: column.hasButton and its
-        // DocumentForm::lineButton).
-        std::function<void(DocumentForm&, int row)> button;
+        // A cell button: column.hasButton; the window class runs it (DocumentForm::lineButton).
     };
     QList<LineColumn> lineColumns;
     int keyColumn = 0;        // a line's first cell: filled (by its button) before any other cell
@@ -163,9 +149,7 @@ struct DocumentConfig {
         QString button;
         QString caption;
         QString group;       // the header group the button sits in; empty: the button bar
-        // Shows the finder; answers the chosen document's key, or nothing (a finder may also move the
-        // header recordset itself).
-        std::function<std::optional<QVariant>(DocumentForm&)> choose;
+        // What the finder shows is the window class's DocumentForm::chooseDocument.
         bool storesFirst = true; // pending changes are stored before the finder shows
     };
     QList<Finder> finders;
@@ -178,12 +162,11 @@ struct DocumentConfig {
     QString postCaption;
     QString printButton;
     QString printCaption = QStringLiteral("&Print");
-    // The kind's own buttons, after Post and Print in the command row. A window class may connect one to
-    // a handler of its own in its buildKind instead, leaving run empty.
+    // The kind's own buttons, after Post and Print in the command row; the window class connects each to
+    // a handler of its own in its buildKind.
     struct Command {
         QString button;
         QString caption;
-        std::function<void(DocumentForm&)> run;
     };
     QList<Command> commands;
 
@@ -205,9 +188,6 @@ struct DocumentConfig {
     // Shown (title "Information") when Delete is pressed on the first document; empty: it may be deleted.
     QString firstNotDeletable;
     bool afterDeleteShowsPrevious = false; // off: the first document
-    // Deletes the stored document with its lines; false with the reason, which is shown. Empty: the
-    // repository does, refusing a locked document with lockedMessage.
-    std::function<bool(Database&, const QVariant& key, QString* why)> deleter;
 
     // Closing while a new document is being added asks "Save changes?": Yes saves it as Save does (its
     // checks first; a refused save keeps the window open), No drops it, Cancel keeps the window open.
@@ -217,35 +197,4 @@ struct DocumentConfig {
     // (SaveOnClose): Yes saves as Save or Update does, No drops, Cancel keeps the window open. A
     // document posted meanwhile, here or elsewhere, and closing all windows drop without a question.
     bool askBeforeClosingWithChanges = false;
-
-    // --- hooks for the steps that differ between kinds (any may be empty); a window class with handlers
-    // of its own overrides DocumentForm's step of the same name instead of setting one
-    std::function<void(DocumentForm&)> build;        // adds the kind's own controls after the frame is built
-    std::function<void(DocumentForm&)> addDefaults;  // writes the kind's defaults into a new document
-    std::function<void(DocumentForm&, bool adding)> addingChanged; // shows/hides the kind's add-only buttons
-    std::function<bool(DocumentForm&)> preStore;     // before a new document's first save; false stops it
-    // Why the document shown may not be stored (a record it names gone meanwhile), or nothing; runs in
-    // the store's transaction before anything is written, which is then refused with that text.
-    std::function<std::optional<QString>(DocumentForm&, Database&)> storeRefusal;
-    // Right after a new document's first save, with the key it got, before it is shown again.
-    std::function<void(DocumentForm&, const QVariant& key)> firstSaved;
-    std::function<void(DocumentForm&)> beforeUpdate; // before Update stores
-    std::function<void(DocumentForm&)> postUpdate;   // after Update stored
-    std::function<void(DocumentForm&)> moved;        // after every move (bring code combos in line, ...)
-    // After the lock of the shown document was applied (SetPostedLock): what follows it besides the
-    // template's own controls.
-    std::function<void(DocumentForm&, bool locked)> lockShown;
-    // The user left a header box that takes typing (not while binding, nor when a message box or a
-    // menu took the focus for a moment).
-    std::function<void(DocumentForm&, const QString& box)> boxLeft;
-    std::function<void(DocumentForm&)> totals;       // the totals strategy: Calculation and after line changes
-    std::function<void(DocumentForm&, int row)> lineTotal; // a line's own total after a cell of it changed
-    // A cell of a line was typed in, before the line's total (quantities that follow another, ...).
-    std::function<void(DocumentForm&, int row, int column)> cellUpdated;
-    std::function<void(DocumentForm&)> post;         // the Post button
-    std::function<void(DocumentForm&)> print;        // the Print button
-    // Leaving a combo whose text is not one of its list: true when the hook has dealt with it (its own
-    // message and text); otherwise the template says "There is no such selection".
-    std::function<bool(DocumentForm&, const QString& combo)> comboRefused;
-    std::function<void(DocumentForm&)> closing;      // the window is closing (after its document is closed)
 };

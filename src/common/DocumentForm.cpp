@@ -93,87 +93,74 @@ DocumentForm::~DocumentForm()
 
 // ---------------------------------------------------------------- the kind's steps
 
-void DocumentForm::buildKind()
+void DocumentForm::buildKind() {}
+
+void DocumentForm::afterFirstSave(const QVariant&) {}
+
+void DocumentForm::afterUpdate() {}
+
+void DocumentForm::afterMove() {}
+
+void DocumentForm::writeNewDefaults() {}
+
+void DocumentForm::addingShown(bool) {}
+
+bool DocumentForm::beforeFirstSave()
 {
-    if (config_.build)
-        config_.build(*this);
+    return true;
 }
 
-void DocumentForm::afterFirstSave(const QVariant& key)
+std::optional<QString> DocumentForm::storeRefusal(Database&)
 {
-    if (config_.firstSaved)
-        config_.firstSaved(*this, key);
+    return std::nullopt;
 }
 
-void DocumentForm::afterUpdate()
+void DocumentForm::afterLockShown(bool) {}
+
+void DocumentForm::headerBoxLeft(const QString&) {}
+
+void DocumentForm::computeTotals() {}
+
+void DocumentForm::computeLineTotal(int) {}
+
+void DocumentForm::lineCellTyped(int, int) {}
+
+void DocumentForm::lineButton(int, int) {}
+
+void DocumentForm::postShown() {}
+
+void DocumentForm::printShown() {}
+
+bool DocumentForm::comboLeftUnlisted(const QString&)
 {
-    if (config_.postUpdate)
-        config_.postUpdate(*this);
+    return false;
 }
 
-void DocumentForm::afterMove()
+bool DocumentForm::requiredNow(const QString&)
 {
-    if (config_.moved)
-        config_.moved(*this);
+    return true;
 }
 
-void DocumentForm::writeNewDefaults()
+QString DocumentForm::moneyText(Money amount) const
 {
-    if (config_.addDefaults)
-        config_.addDefaults(*this);
+    return amount.toCurrencyString();
 }
 
-void DocumentForm::afterLockShown(bool locked)
+std::optional<QString> DocumentForm::nextNumber(Database&)
 {
-    if (config_.lockShown)
-        config_.lockShown(*this, locked);
+    return std::nullopt;
 }
 
-void DocumentForm::headerBoxLeft(const QString& box)
+bool DocumentForm::deleteStored(Database& db, const QVariant& key, QString*)
 {
-    if (config_.boxLeft)
-        config_.boxLeft(*this, box);
+    return repo_.deleteDocument(db, key);
 }
 
-void DocumentForm::computeTotals()
-{
-    if (config_.totals)
-        config_.totals(*this);
-}
+void DocumentForm::windowClosing() {}
 
-void DocumentForm::computeLineTotal(int row)
+std::optional<QVariant> DocumentForm::chooseDocument(const QString&)
 {
-    if (config_.lineTotal)
-        config_.lineTotal(*this, row);
-}
-
-void DocumentForm::lineCellTyped(int row, int column)
-{
-    if (config_.cellUpdated)
-        config_.cellUpdated(*this, row, column);
-}
-
-void DocumentForm::lineButton(int row, int column)
-{
-    if (const auto& button = config_.lineColumns[column].button)
-        button(*this, row);
-}
-
-void DocumentForm::postShown()
-{
-    if (config_.post)
-        config_.post(*this);
-}
-
-void DocumentForm::printShown()
-{
-    if (config_.print)
-        config_.print(*this);
-}
-
-bool DocumentForm::comboLeftUnlisted(const QString& combo)
-{
-    return config_.comboRefused && config_.comboRefused(*this, combo);
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- access
@@ -260,7 +247,7 @@ void DocumentForm::setMoney(const QString& name, Money amount)
         return;
     const bool was = showingMoney_;
     showingMoney_ = true;
-    e->setText(config_.moneyText(amount));
+    e->setText(moneyText(amount));
     showingMoney_ = was;
     // The field receives the amount as shown: to the cent.
     const DocumentConfig::Field* def = fieldDefinition(name);
@@ -525,10 +512,6 @@ void DocumentForm::buildWindow()
         QPushButton* b = SetupControls::button(this, command.button, command.caption);
         picReport->addWidget(b);
         controls_[command.button] = b;
-        connect(b, &QPushButton::clicked, this, [this, run = command.run] {
-            if (run)
-                run(*this);
-        });
     }
     outer->addLayout(picReport);
     if (config_.documentFrame) {
@@ -669,8 +652,7 @@ void DocumentForm::OpenDocuments()
         doc_->setLockTest([repo](Database& db, const QVariant& key) { return repo.isLockedHolding(db, key); }, config_.lockedMessage);
         doc_->setRowLocked([field = config_.tables.lockField](const Recordset& h) { return h.flag(field); });
     }
-    if (config_.storeRefusal)
-        doc_->setStoreRefusal([this](Database& db) { return config_.storeRefusal(*this, db); });
+    doc_->setStoreRefusal([this](Database& db) { return storeRefusal(db); });
     connect(doc_, &DocumentModel::documentChanged, this, &DocumentForm::onMoved, Qt::UniqueConnection);
     // The lists are filled before the boxes are bound again (a list opened anew included): a stored value
     // the list lacks stays shown and stored, instead of the list's first item being written over it.
@@ -727,7 +709,6 @@ void DocumentForm::buildGrid()
     for (const DocumentConfig::LineColumn& c : config_.lineColumns) {
         GridColumn g = c.column;
         g.readOnly = !c.typed;
-        g.hasButton = g.hasButton || bool(c.button);
         columns << g;
     }
     lines.setColumns(columns);
@@ -819,7 +800,7 @@ void DocumentForm::showMoney()
         if (!h.hasCurrent() || h.isCurrentDeleted())
             e->clear();
         else
-            e->setText(config_.moneyText(h.money(def.field)));
+            e->setText(moneyText(h.money(def.field)));
     }
     moneyShownKey_ = h.hasCurrent() && !h.isCurrentDeleted() ? doc_->currentKey() : QVariant();
     showingMoney_ = was;
@@ -1174,17 +1155,15 @@ void DocumentForm::cmdAdd_Click()
 void DocumentForm::startNew()
 {
     BusyCursor busy;
-    if (config_.nextNumber) {
-        try {
-            nextDocNumber_ = config_.nextNumber(database());
-        } catch (const DbError& e) {
-            busy.restore();
-            Messages::show(e.text());
-            return;
-        }
-    } else {
-        nextDocNumber_ = repo_.nextNumber(database());
+    std::optional<QString> own;
+    try {
+        own = nextNumber(database());
+    } catch (const DbError& e) {
+        busy.restore();
+        Messages::show(e.text());
+        return;
     }
+    nextDocNumber_ = own ? *own : repo_.nextNumber(database());
     adding_ = true;
     if (cmdPost)
         cmdPost->setEnabled(false);
@@ -1202,8 +1181,7 @@ void DocumentForm::startNew()
         return;
     }
     SetPostedLock(true);
-    if (config_.addingChanged)
-        config_.addingChanged(*this, true);
+    addingShown(true);
     showMoney();
     for (const DocumentConfig::Field& def : config_.fields) {
         if (def.field == config_.extNumberField && !def.field.isEmpty())
@@ -1281,7 +1259,7 @@ bool DocumentForm::NameEmptyFields()
 {
     QList<const DocumentConfig::Required*> empty;
     for (const DocumentConfig::Required& r : config_.required)
-        if (control(r.control) && text(r.control).isEmpty() && (!config_.requiredNow || config_.requiredNow(*this, r.control)))
+        if (control(r.control) && text(r.control).isEmpty() && requiredNow(r.control))
             empty << &r;
     if (!empty.isEmpty()) {
         // One box: its own message. More: one message naming them all by their captions, after the words
@@ -1325,7 +1303,7 @@ void DocumentForm::saveNew()
     BusyCursor busy;
     if (!CheckEmptyFields())
         return;
-    if (config_.preStore && !config_.preStore(*this))
+    if (!beforeFirstSave())
         return;
     Recordset& h = doc_->header();
     const bool isNew = h.editMode() == Recordset::EditMode::Add;
@@ -1370,8 +1348,7 @@ void DocumentForm::saveNew()
         Messages::show(e.text());
     }
     cmdAdd->setText(QStringLiteral("&Add"));
-    if (config_.addingChanged)
-        config_.addingChanged(*this, false);
+    addingShown(false);
     SetButtons(true);
     if (cmdPost)
         cmdPost->setEnabled(true);
@@ -1424,8 +1401,6 @@ void DocumentForm::cmdUpdate_Click()
 {
     if (!ready())
         return;
-    if (config_.beforeUpdate)
-        config_.beforeUpdate(*this);
     const bool wasNew = doc_->header().editMode() == Recordset::EditMode::Add;
     const bool saved = store();
     // A new document stored by Update is an ordinary one: its lines and totals follow the user again.
@@ -1459,8 +1434,7 @@ void DocumentForm::cmdCancel_Click()
     adding_ = false;
     editing_ = false;
     SetButtons(true);
-    if (config_.addingChanged)
-        config_.addingChanged(*this, false);
+    addingShown(false);
     cmdAdd->setText(QStringLiteral("&Add"));
     cmdCancel->hide();
     if (cmdPost)
@@ -1516,8 +1490,7 @@ void DocumentForm::cmdDelete_Click()
     BusyCursor again;
     try {
         QString why = config_.lockedMessage;
-        const bool deleted = config_.deleter ? config_.deleter(database(), doc_->currentKey(), &why)
-                                             : repo_.deleteDocument(database(), doc_->currentKey());
+        const bool deleted = deleteStored(database(), doc_->currentKey(), &why);
         if (!deleted) {
             again.restore();
             Messages::show(why, QStringLiteral("Error"), Messages::Icon::Critical);
@@ -1652,8 +1625,7 @@ void DocumentForm::closeEvent(QCloseEvent* event)
         releaseHeld();
         binder_.setRecordset(nullptr);
         doc_->close();
-        if (config_.closing)
-            config_.closing(*this);
+        windowClosing();
     }
     event->accept();
 }
@@ -1740,11 +1712,11 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
     if (!ready() || adding_)
         return;
     for (const DocumentConfig::Finder& finder : config_.finders) {
-        if (finder.button != buttonName || !finder.choose)
+        if (finder.button != buttonName)
             continue;
         if (finder.storesFirst && !store())
             return;
-        if (const std::optional<QVariant> key = finder.choose(*this))
+        if (const std::optional<QVariant> key = chooseDocument(buttonName))
             moveToKey(*key);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/NavigationKeys.h"
@@ -7,7 +8,9 @@
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <map>
+#include <optional>
 
 class Database;
 class DocumentModel;
@@ -20,9 +23,11 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
-// The header/detail document window: one class, made into each document window by a DocumentConfig
-// (see DocumentConfig.h for what a window sets). A window class derives from it only to hand over its
-// configuration and to hold the handlers of its own controls.
+// The header/detail document window, the kit every document window is made of: a DocumentConfig says
+// what the window is (its tables, boxes, columns, captions and required boxes: data only, see
+// DocumentConfig.h), and the window class derives from this class to hand it over, to override the
+// steps below that its kind does differently (its own controls, defaults, totals, checks, post, print)
+// and to hold the handlers of its own controls. A step has one way in: its virtual.
 //
 // States: browsing (on a document), adding (a new document until Save or Cancel), held (a failed
 // Update: Save and Cancel are offered on the existing document, whose totals Save never zeroes),
@@ -71,6 +76,8 @@ public:
     // A money box's amount (zero for text that is no amount) and setting it, shown in the window's format.
     Money money(const QString& name) const;
     void setMoney(const QString& name, Money amount);
+    // How money boxes show an amount (a window class may show its own format).
+    virtual QString moneyText(Money amount) const;
     // Shows a text in a money box without touching its field.
     void showMoneyText(const QString& name, const QString& text);
     // A number typed in a box, "$" and separators allowed; 0 when it is none.
@@ -131,7 +138,7 @@ public:
     void GetNumberDoc(const QString& NDoc);
     static void GetNumberDoc(const QString& formName, const QString& NDoc);
 
-    // The posting frame the Post hooks use: recomputes and stores the totals (a failed store is shown
+    // The posting frame the Post steps use: recomputes and stores the totals (a failed store is shown
     // and nothing is posted), then runs `poster`, which writes the document's posted state with its
     // posting, in one transaction; a no or a failure undoes everything. The document is then shown as
     // stored. Answers whether the document was posted.
@@ -165,27 +172,51 @@ signals:
 
 protected:
     // The window's load: the kind's own controls, then the documents. A window class calls it at the end
-    // of its constructor, so the hooks see a whole object.
+    // of its constructor, so the steps see a whole object.
     void load();
 
-    // The steps that differ between kinds. Each runs the configuration's hook of the same name
-    // (DocumentConfig); a window class with handlers of its own overrides the step instead.
-    virtual void buildKind();                          // build
-    virtual void afterFirstSave(const QVariant& key);  // firstSaved
-    virtual void afterUpdate();                        // postUpdate
-    virtual void afterMove();                          // moved
-    virtual void writeNewDefaults();                   // addDefaults
-    virtual void afterLockShown(bool locked);          // lockShown
-    virtual void headerBoxLeft(const QString& box);    // boxLeft
-    virtual void computeTotals();                      // totals
-    virtual void computeLineTotal(int row);            // lineTotal
-    virtual void lineCellTyped(int row, int column);   // cellUpdated
-    // A line's cell button: the column's own button hook. A column whose button the window class runs
-    // says so with column.hasButton.
+    // The steps that differ between kinds; each does nothing (or the template's own default) unless a
+    // window class overrides it.
+    virtual void buildKind(); // adds the kind's own controls after the frame is built
+    // Right after a new document's first save, with the key it got, before it is shown again.
+    virtual void afterFirstSave(const QVariant& key);
+    virtual void afterUpdate();            // after Update stored
+    virtual void afterMove();              // after every move (bring code combos in line, ...)
+    virtual void writeNewDefaults();       // writes the kind's defaults into a new document
+    virtual void addingShown(bool adding); // shows/hides the kind's add-only buttons
+    virtual bool beforeFirstSave();        // before a new document's first save; false stops it
+    // Why the document shown may not be stored (a record it names gone meanwhile), or nothing; runs in
+    // the store's transaction before anything is written, which is then refused with that text.
+    virtual std::optional<QString> storeRefusal(Database& db);
+    // After the lock of the shown document was applied (SetPostedLock): what follows it besides the
+    // template's own controls.
+    virtual void afterLockShown(bool locked);
+    // The user left a header box that takes typing (not while binding, nor when a message box or a menu
+    // took the focus for a moment).
+    virtual void headerBoxLeft(const QString& box);
+    virtual void computeTotals();           // Calculation and after line changes
+    virtual void computeLineTotal(int row); // a line's own total after a cell of it changed
+    // A cell of a line was typed in, before the line's total (quantities that follow another, ...).
+    virtual void lineCellTyped(int row, int column);
+    // A line's cell button (a column with column.hasButton).
     virtual void lineButton(int row, int column);
-    virtual void postShown();                          // post
-    virtual void printShown();                         // print
-    virtual bool comboLeftUnlisted(const QString& combo); // comboRefused
+    virtual void postShown();  // the Post button
+    virtual void printShown(); // the Print button
+    // Leaving a combo whose text is not one of its list: true when the step has dealt with it (its own
+    // message and text); otherwise the template says "There is no such selection".
+    virtual bool comboLeftUnlisted(const QString& combo);
+    // Whether a required box is required now (a payment's boxes only while money is paid); default always.
+    virtual bool requiredNow(const QString& control);
+    // The number part of a new document's external number; nothing: the numbering view of the tables.
+    // A database failure stops the Add.
+    virtual std::optional<QString> nextNumber(Database& db);
+    // Deletes the stored document with its lines; false with the reason, which is shown (it starts as
+    // lockedMessage). Default: the repository does, refusing a locked document.
+    virtual bool deleteStored(Database& db, const QVariant& key, QString* why);
+    virtual void windowClosing(); // the window is closing (after its document is closed)
+    // A finder's button (config finders) was pressed: shows the finder and answers the chosen document's
+    // key, or nothing (a finder may also move the header recordset itself).
+    virtual std::optional<QVariant> chooseDocument(const QString& finderButton);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -104,28 +104,35 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
     c.linesDeletable = true;
     c.dateButtons = {{QStringLiteral("cmdDate(20)"), kind.calendarCode, DocumentConfig::DateRole::Other, kDate, true}};
 
-    const QString formName = kind.formName;
-    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), g1,
-                  [formName](DocumentForm&) { return frm_LookupInventory::choose(formName); }}};
+    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), g1}};
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
-    c.comboRefused = [defaultType = kind.defaultType](DocumentForm& w, const QString& name) {
-        Messages::show(QStringLiteral("Attempting to alter the selection! Please make your selection"), QStringLiteral("Error"),
-                       Messages::Icon::Critical, Messages::Buttons::Ok);
-        w.setText(name, defaultType);
-        if (QWidget* box = w.control(name))
-            box->setFocus();
-        return true;
-    };
-    c.closing = [tables = kind.tables](DocumentForm& w) {
-        // The list is a convenience copy: a failure to refill it keeps the window closing.
-        try {
-            InventoryDocuments::RebuildNumbers(w.database(), *tables);
-        } catch (const DbError&) {
-        }
-    };
     return c;
+}
+
+bool InventoryDocumentForm::comboLeftUnlisted(const QString& name)
+{
+    Messages::show(QStringLiteral("Attempting to alter the selection! Please make your selection"), QStringLiteral("Error"),
+                   Messages::Icon::Critical, Messages::Buttons::Ok);
+    setText(name, kind_.defaultType);
+    if (QWidget* box = control(name))
+        box->setFocus();
+    return true;
+}
+
+std::optional<QVariant> InventoryDocumentForm::chooseDocument(const QString&)
+{
+    return frm_LookupInventory::choose(kind_.formName);
+}
+
+void InventoryDocumentForm::windowClosing()
+{
+    // The list is a convenience copy: a failure to refill it keeps the window closing.
+    try {
+        InventoryDocuments::RebuildNumbers(database(), *kind_.tables);
+    } catch (const DbError&) {
+    }
 }
 
 InventoryDocumentForm::InventoryDocumentForm(const Kind& kind, QWidget* parent) : DocumentForm(makeConfig(kind), parent), kind_(kind) {}

@@ -60,6 +60,12 @@ protected:
     // The item's product list; a kind's window runs the pick lists of its other columns.
     void lineButton(int row, int column) override;
     void postShown() override;
+    // A type the list lacks is refused with a message and the kind's default type.
+    bool comboLeftUnlisted(const QString& name) override;
+    // Refills the number list.
+    void windowClosing() override;
+    // The document list of the kind.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

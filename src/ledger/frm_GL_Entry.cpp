@@ -92,7 +92,6 @@ DocumentConfig frm_GL_Entry::makeConfig()
                        QStringLiteral("GL TRANS Recurring YN"), QStringLiteral("GL TRANS Description"), QStringLiteral("GL TRANS Source")};
     c.extNumberField = QStringLiteral("GL TRANS Document #");
     c.extNumberPrefix = LedgerSources::JournalEntry.prefix;
-    c.nextNumber = [](Database& db) { return GL_Entry_Module::NextNumber(db); };
     c.linesOrderBy = QStringLiteral("[GL TRANSD ID]");
     c.lockedMessage = GL_Entry_Module::kLocked;
 
@@ -149,22 +148,14 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.linesSaveTitle = QStringLiteral("Save GL Entry");
 
     c.dateButtons = {{QStringLiteral("cmdDate(20)"), 1302, DocumentConfig::DateRole::Other, kDate, false}};
-    // The entry pick list moves the header recordset itself.
-    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Find"), QString(), [](DocumentForm& w) {
-                                      try {
-                                          frm_LookupGL::lookup(&w, w.adoPrimaryRS());
-                                      } catch (const DbError& e) {
-                                          Messages::show(e.text());
-                                      }
-                                      return std::optional<QVariant>();
-                                  }};
+    DocumentConfig::Finder finder{QStringLiteral("cmdLookupGL"), QStringLiteral("Find"), QString()};
     finder.storesFirst = false;
     c.finders = {finder};
     c.findersHiddenWhileEditing = false;
 
     c.postButton = QStringLiteral("cmdPost");
     c.postCaption = QStringLiteral("&Post");
-    c.commands = {{kReverse, QStringLiteral("Re&verse"), {}}};
+    c.commands = {{kReverse, QStringLiteral("Re&verse")}};
 
     // The window's own failures show the database's text alone.
     c.storeFailureTitle.clear();
@@ -173,9 +164,29 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.deleteQuestion = QStringLiteral("Are you sure that you want delete current ") + GL_Entry_Module::kCaption + QLatin1Char('?');
     c.firstNotDeletable = QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled");
     c.afterDeleteShowsPrevious = true;
-    c.deleter = [](Database& db, const QVariant& key, QString* why) { return GL_Entry_Module::DeleteEntry(db, key.toInt(), why); };
     c.askBeforeClosingWithChanges = true;
     return c;
+}
+
+std::optional<QString> frm_GL_Entry::nextNumber(Database& db)
+{
+    return GL_Entry_Module::NextNumber(db);
+}
+
+std::optional<QVariant> frm_GL_Entry::chooseDocument(const QString&)
+{
+    // The entry pick list moves the header recordset itself.
+    try {
+        frm_LookupGL::lookup(this, adoPrimaryRS());
+    } catch (const DbError& e) {
+        Messages::show(e.text());
+    }
+    return std::nullopt;
+}
+
+bool frm_GL_Entry::deleteStored(Database& db, const QVariant& key, QString* why)
+{
+    return GL_Entry_Module::DeleteEntry(db, key.toInt(), why);
 }
 
 frm_GL_Entry::frm_GL_Entry(QWidget* parent) : DocumentForm(makeConfig(), parent)

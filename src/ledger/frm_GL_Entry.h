@@ -33,6 +33,9 @@ protected:
     void lineCellTyped(int row, int column) override;
     void lineButton(int row, int column) override;
     void postShown() override;
+    std::optional<QString> nextNumber(Database& db) override;
+    bool deleteStored(Database& db, const QVariant& key, QString* why) override;
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
 
 private:
     static DocumentConfig makeConfig();

@@ -262,6 +262,22 @@ QList<std::pair<const char*, const char*>> toolTipsOf(Type type)
     return tips;
 }
 
+// The finders by number: the Order Document's and the vendor invoice's (an RMA's: the RMA number).
+QString orderFinderOf(PurchaseDocumentForm::Type type)
+{
+    using Type = PurchaseDocumentForm::Type;
+    return type == Type::Order || type == Type::Voucher || type == Type::RMA ? QStringLiteral("cmdLookupOrder")
+                                                                             : QStringLiteral("cmdLookupOrderDocument");
+}
+
+QString invoiceFinderOf(PurchaseDocumentForm::Type type)
+{
+    using Type = PurchaseDocumentForm::Type;
+    return type == Type::Receiving ? QStringLiteral("cmdLookuVendorInvoice")
+           : type == Type::RMA     ? QStringLiteral("cmdLookupRMA")
+                                   : QStringLiteral("cmdLookupVendorInvoice");
+}
+
 } // namespace
 
 DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
@@ -282,15 +298,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.linesOrderBy = QStringLiteral("[AP POD ID]");
     c.lockedMessage = kind.type == Type::Receiving ? QStringLiteral("This receiving is posted and cannot be changed.")
                                                    : QStringLiteral("This document has been posted and can no longer change.");
-    c.moneyText = [](Money m) { return Utility_Module::DocumentMoney(m); };
     // A new document is never dropped without a word: closing asks, and Yes saves it through its checks.
     c.askBeforeDroppingNew = tr.posts && kind.type != Type::Receiving;
-    // A deleted order no longer awaits its goods: what it still awaited comes off the items' quantity on order.
-    if (order)
-        c.deleter = [](Database& db, const QVariant& key, QString*) {
-            Purchase_Entry_Module::DeleteOrder(db, key.toInt());
-            return true;
-        };
 
     const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
                   gt = QStringLiteral("frTotal");
@@ -377,12 +386,8 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     }
     f.add(QStringLiteral("chkrecurr"), QStringLiteral("Recurring Entry"), QStringLiteral("Recurring YN"), K::Check, gl, row++);
 
-    // The finders by number: the Order Document's and the vendor invoice's (an RMA's: the RMA number).
-    const bool voucher = kind.type == Type::Voucher, rma = kind.type == Type::RMA;
-    const QString orderFinder = order || voucher || rma ? QStringLiteral("cmdLookupOrder") : QStringLiteral("cmdLookupOrderDocument");
-    const QString invoiceFinder = kind.type == Type::Receiving ? QStringLiteral("cmdLookuVendorInvoice")
-                                  : rma                        ? QStringLiteral("cmdLookupRMA")
-                                                               : QStringLiteral("cmdLookupVendorInvoice");
+    const bool rma = kind.type == Type::RMA;
+    const QString orderFinder = orderFinderOf(kind.type), invoiceFinder = invoiceFinderOf(kind.type);
     row = 0;
     DocumentConfig::Field& number = f.box(PurchaseBox::OrderDocument, QStringLiteral("Order Document "), QStringLiteral("Ext Document No"),
                                           K::Text, gd, row++);
@@ -462,10 +467,6 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         if (rma)
             c.required << Req{tf(PurchaseBox::RequestedDate), empty + QStringLiteral("Req. Date: ")};
         c.required << Req{tf(PurchaseBox::BankAccount), empty + QStringLiteral("Bank Account")};
-        // The bank account is needed only by a document that pays (or is refunded) money.
-        c.requiredNow = [](DocumentForm& w, const QString& control) {
-            return control != tf(PurchaseBox::BankAccount) || w.money(tf(PurchaseBox::AmountPaid)) > Money();
-        };
     }
     c.zeroOnFirstSave = {tf(PurchaseBox::Subtotal), tf(PurchaseBox::Discount), tf(PurchaseBox::MiscCharges), tf(PurchaseBox::Shipping),
                          tf(PurchaseBox::Total)};
@@ -523,77 +524,22 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
         }
     }
     c.linesDeletable = true;
-    const bool receivingLike = tr.receivedLines;
-    c.cellUpdated = [tr, receivingLike](DocumentForm& w, int r, int column) {
-        const Columns cols = columnsOf(tr);
-        if (!tr.itemLines || column != cols.qty)
-            return;
-        DocumentLinesModel& lines = w.document()->linesModel();
-        const QModelIndex receivedCell = lines.index(r, cols.received);
-        const QVariant ordered = lines.index(r, cols.qty).data(RecordsetModel::ValueRole);
-        // A receiving or return takes the ordered quantity until a received quantity is typed; the
-        // order's received quantity always follows what is ordered.
-        if (!receivingLike || receivedCell.data(RecordsetModel::ValueRole).toDouble() == 0)
-            lines.setData(receivedCell, receivingLike ? QVariant(qRound64(ordered.toDouble())) : ordered, Qt::EditRole);
-    };
 
-    const QString type = kind.typeValue;
-    auto byNumber = [type](const QString& caption, const QString& first, const QString& column) {
-        return [=](DocumentForm&) {
-            return frm_LookupFind::choose(caption, first, kKey, QStringLiteral("AP Purchase"), column, QStringLiteral("AP PO Document Type"), type);
-        };
-    };
-    auto byVendor = [type](DocumentForm&) { return frm_AP_VendorID::choose(type); };
-    const QString extNo = QStringLiteral("AP PO Ext Document No"), invoiceNo = QStringLiteral("AP PO Vendor Invoice No");
     if (order) {
-        c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv, byVendor},
-                     {orderFinder, QStringLiteral("Find"), gd, byNumber(QStringLiteral("Find Purchase Order"), QStringLiteral("Order Document"), extNo)}};
+        c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find"), gv}, {orderFinder, QStringLiteral("Find"), gd}};
     } else {
-        const QString orderTitle = voucher ? QStringLiteral("Find Purchase Order") : QStringLiteral("Find Order Document");
-        const QString invoiceTitle = rma ? QStringLiteral("Find RMA") : QStringLiteral("Find Vendor Invoice #");
-        const QString invoiceColumn = rma ? QStringLiteral("RMA #") : QStringLiteral("Vendor Invoice");
-        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv, byVendor},
-                     {orderFinder, QStringLiteral("Find"), gd, byNumber(orderTitle, QStringLiteral("Order Document"), extNo)},
-                     {invoiceFinder, QStringLiteral("Find"), gd, byNumber(invoiceTitle, invoiceColumn, invoiceNo)}};
+        c.finders = {{QStringLiteral("cmdLookupVend"), QStringLiteral("Find"), gv},
+                     {orderFinder, QStringLiteral("Find"), gd},
+                     {invoiceFinder, QStringLiteral("Find"), gd}};
     }
 
     if (tr.posts) {
         c.postButton = QStringLiteral("cmdPost");
         c.postCaption = QStringLiteral("&Post");
-        // A posted receiving or voucher keeps its lists as they were posted: no reloading them either.
-        if (kind.type == Type::Receiving || voucher)
-            c.lockShown = [](DocumentForm& w, bool locked) {
-                for (int index : {PurchaseList::ShipVia, PurchaseList::PaymentMethod, PurchaseList::PaymentTerms, PurchaseList::OrderedBy})
-                    if (QPushButton* b = w.button(QStringLiteral("cmdUpdatedua(%1)").arg(index)))
-                        b->setEnabled(!locked);
-            };
     } else {
         c.printButton = QStringLiteral("cmdPrint");
     }
 
-    c.addDefaults = [tr](DocumentForm& w) {
-        w.setText(tf(PurchaseBox::VendorInvoice), w.text(tf(PurchaseBox::OrderDocument)));
-        w.setText(tf(PurchaseBox::Date), today());
-        w.setText(tf(tr.dueBox), addDue());
-        if (tr.lists)
-            w.combo(kOrderedBy)->setEditText(QString());
-    };
-    c.addingChanged = [tr](DocumentForm& w, bool adding) {
-        for (const char* name : {"cmdLookupAdd", "cmdAddNewVend"})
-            if (QPushButton* b = w.button(QString::fromLatin1(name)))
-                b->setVisible(adding);
-        for (const char* name : {"cmdConvert", "cmdEnterInvoice"})
-            if (QPushButton* b = w.button(QString::fromLatin1(name)))
-                b->setEnabled(!adding);
-        if (tr.numberTypedWhileAdding)
-            w.box(tf(PurchaseBox::OrderDocument))->setReadOnly(!adding);
-    };
-    c.moved = [tr, order](DocumentForm& w) {
-        if (order)
-            w.grid()->setColumnHidden(8, true);
-        if (tr.numberTypedWhileAdding)
-            w.box(tf(PurchaseBox::OrderDocument))->setReadOnly(!w.addingFlag());
-    };
     // A return's totals follow its lines and total boxes; its Calculation button has nothing to add.
     c.calculationSums = kind.type != Type::RMA;
     return c;
@@ -617,10 +563,88 @@ PurchaseDocumentForm::PurchaseDocumentForm(const Kind& kind, QWidget* parent)
 
 void PurchaseDocumentForm::afterMove()
 {
-    // The ordered-by list shows the document's employee; the configuration's step follows.
-    if (traitsOf(kind_.type).lists)
+    const Traits tr = traitsOf(kind_.type);
+    // The ordered-by list shows the document's employee.
+    if (tr.lists)
         SelectComboItem();
-    DocumentForm::afterMove();
+    if (kind_.type == Type::Order)
+        grid()->setColumnHidden(8, true);
+    if (tr.numberTypedWhileAdding)
+        box(tf(PurchaseBox::OrderDocument))->setReadOnly(!addingFlag());
+}
+
+std::optional<QVariant> PurchaseDocumentForm::chooseDocument(const QString& finderButton)
+{
+    const Type t = kind_.type;
+    const QString type = kind_.typeValue;
+    auto byNumber = [&](const QString& caption, const QString& first, const QString& column) {
+        return frm_LookupFind::choose(caption, first, kKey, QStringLiteral("AP Purchase"), column, QStringLiteral("AP PO Document Type"),
+                                      type);
+    };
+    if (finderButton == QStringLiteral("cmdLookupCust") || finderButton == QStringLiteral("cmdLookupVend"))
+        return frm_AP_VendorID::choose(type);
+    if (finderButton == orderFinderOf(t))
+        return byNumber(t == Type::Order || t == Type::Voucher ? QStringLiteral("Find Purchase Order")
+                                                               : QStringLiteral("Find Order Document"),
+                        QStringLiteral("Order Document"), QStringLiteral("AP PO Ext Document No"));
+    if (finderButton == invoiceFinderOf(t)) {
+        const bool rma = t == Type::RMA;
+        return byNumber(rma ? QStringLiteral("Find RMA") : QStringLiteral("Find Vendor Invoice #"),
+                        rma ? QStringLiteral("RMA #") : QStringLiteral("Vendor Invoice"), QStringLiteral("AP PO Vendor Invoice No"));
+    }
+    return std::nullopt;
+}
+
+QString PurchaseDocumentForm::moneyText(Money amount) const
+{
+    return Utility_Module::DocumentMoney(amount);
+}
+
+bool PurchaseDocumentForm::deleteStored(Database& db, const QVariant& key, QString* why)
+{
+    // A deleted order no longer awaits its goods: what it still awaited comes off the items' quantity on order.
+    if (kind_.type != Type::Order)
+        return DocumentForm::deleteStored(db, key, why);
+    Purchase_Entry_Module::DeleteOrder(db, key.toInt());
+    return true;
+}
+
+bool PurchaseDocumentForm::requiredNow(const QString& control)
+{
+    // The bank account is needed only by a document that pays (or is refunded) money.
+    return control != tf(PurchaseBox::BankAccount) || money(tf(PurchaseBox::AmountPaid)) > Money();
+}
+
+void PurchaseDocumentForm::afterLockShown(bool locked)
+{
+    // A posted receiving or voucher keeps its lists as they were posted: no reloading them either.
+    if (kind_.type != Type::Receiving && kind_.type != Type::Voucher)
+        return;
+    for (int index : {PurchaseList::ShipVia, PurchaseList::PaymentMethod, PurchaseList::PaymentTerms, PurchaseList::OrderedBy})
+        if (QPushButton* b = button(QStringLiteral("cmdUpdatedua(%1)").arg(index)))
+            b->setEnabled(!locked);
+}
+
+void PurchaseDocumentForm::writeNewDefaults()
+{
+    const Traits tr = traitsOf(kind_.type);
+    setText(tf(PurchaseBox::VendorInvoice), text(tf(PurchaseBox::OrderDocument)));
+    setText(tf(PurchaseBox::Date), today());
+    setText(tf(tr.dueBox), addDue());
+    if (tr.lists)
+        combo(kOrderedBy)->setEditText(QString());
+}
+
+void PurchaseDocumentForm::addingShown(bool adding)
+{
+    for (const char* name : {"cmdLookupAdd", "cmdAddNewVend"})
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            b->setVisible(adding);
+    for (const char* name : {"cmdConvert", "cmdEnterInvoice"})
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            b->setEnabled(!adding);
+    if (traitsOf(kind_.type).numberTypedWhileAdding)
+        box(tf(PurchaseBox::OrderDocument))->setReadOnly(!adding);
 }
 
 void PurchaseDocumentForm::afterFirstSave(const QVariant& key)
@@ -632,9 +656,20 @@ void PurchaseDocumentForm::afterFirstSave(const QVariant& key)
 void PurchaseDocumentForm::lineCellTyped(int row, int column)
 {
     // A typed or picked account is checked against the chart; an item's own account comes with its pick.
-    if (column == columnsOf(traitsOf(kind_.type)).account && !CheckLineAccount())
+    const Traits tr = traitsOf(kind_.type);
+    const Columns cols = columnsOf(tr);
+    if (column == cols.account && !CheckLineAccount())
         return;
-    DocumentForm::lineCellTyped(row, column);
+    if (!tr.itemLines || column != cols.qty)
+        return;
+    DocumentLinesModel& lines = document()->linesModel();
+    const QModelIndex receivedCell = lines.index(row, cols.received);
+    const QVariant ordered = lines.index(row, cols.qty).data(RecordsetModel::ValueRole);
+    // A receiving or return takes the ordered quantity until a received quantity is typed; the order's
+    // received quantity always follows what is ordered.
+    const bool receivingLike = tr.receivedLines;
+    if (!receivingLike || receivedCell.data(RecordsetModel::ValueRole).toDouble() == 0)
+        lines.setData(receivedCell, receivingLike ? QVariant(qRound64(ordered.toDouble())) : ordered, Qt::EditRole);
 }
 
 bool PurchaseDocumentForm::CheckLineAccount()

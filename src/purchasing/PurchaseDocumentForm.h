@@ -65,6 +65,14 @@ protected:
     void lineCellTyped(int row, int column) override;
     void postShown() override;
     void printShown() override;
+    // By vendor, by order document number, by vendor invoice (an RMA's: RMA) number.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
+    QString moneyText(Money amount) const override;
+    bool deleteStored(Database& db, const QVariant& key, QString* why) override;
+    bool requiredNow(const QString& control) override;
+    void afterLockShown(bool locked) override;
+    void writeNewDefaults() override;
+    void addingShown(bool adding) override;
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

@@ -19,7 +19,7 @@ CustomerDocumentForm::CustomerDocumentForm(DocumentConfig config, Header header,
 
 DocumentConfig CustomerDocumentForm::withPickButtons(DocumentConfig c, const Header& header)
 {
-    for (int column : {header.itemColumn, header.accountColumn, header.projectColumn})
+    for (int column : {header.itemColumn, header.accountColumn, header.projectColumn, header.taxColumn})
         if (column >= 0 && column < c.lineColumns.size())
             c.lineColumns[column].column.hasButton = true;
     return c;
@@ -37,6 +37,16 @@ bool CustomerDocumentForm::comboLeftUnlisted(const QString& combo)
     return false;
 }
 
+std::optional<QString> CustomerDocumentForm::storeRefusal(Database& db)
+{
+    return CustomerHeader::customerGone(*this, db, header_.prefix);
+}
+
+QString CustomerDocumentForm::moneyText(Money amount) const
+{
+    return Sales_Entry_Module::SalesMoney(amount);
+}
+
 void CustomerDocumentForm::lineButton(int row, int column)
 {
     if (column == header_.itemColumn)
@@ -45,8 +55,8 @@ void CustomerDocumentForm::lineButton(int row, int column)
         LookupAccount(row);
     else if (column == header_.projectColumn)
         LookupProject(row);
-    else
-        DocumentForm::lineButton(row, column);
+    else if (column == header_.taxColumn)
+        CustomerHeader::toggleTax(*this, row);
 }
 
 void CustomerDocumentForm::wireHeader(bool taxReloadShowsPercent, const QList<int>& amountBoxes)

@@ -27,9 +27,13 @@ public:
         int itemColumn = 0;
         int accountColumn = 9;
         int projectColumn = 10;
+        int taxColumn = -1; // the column whose button turns the line's tax on and off
     };
 
     CustomerDocumentForm(DocumentConfig config, Header header, QWidget* parent = nullptr);
+
+    // The sales windows' money format (Sales_Entry_Module::SalesMoney).
+    QString moneyText(Money amount) const override;
 
     void cmdLookupAdd_Click();
     void cmdLookupShip_Click();
@@ -47,7 +51,9 @@ protected:
     // A list left with a text it does not hold takes its first item, and that item counts as chosen:
     // the code box, and so the document, stores what the list shows.
     bool comboLeftUnlisted(const QString& combo) override;
-    // The item, ledger account and project picks of the line grid.
+    // A document whose customer was deleted meanwhile is not stored (CustomerHeader::customerGone).
+    std::optional<QString> storeRefusal(Database& db) override;
+    // The item, ledger account and project picks of the line grid, and its tax switch.
     void lineButton(int row, int column) override;
     // The customer's defaults into the header's boxes that hold no choice of the user's (CustomerDefaults);
     // then the tax percent, when the customer was found. `previousCustomer`: the ID shown before the pick.

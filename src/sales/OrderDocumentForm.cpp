@@ -55,12 +55,10 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                 quote ? QString() : QStringLiteral("AR ORDER Invoiced"), quote ? QStringLiteral("projARQuote") : QStringLiteral("projARSales7")};
     c.extNumberField = QStringLiteral("AR ORDER Ext Document #");
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
-    c.storeRefusal = [](DocumentForm& w, Database& db) { return CustomerHeader::customerGone(w, db, QStringLiteral("AR ORDER")); };
     c.typeField = QStringLiteral("AR ORDER Document Type");
     c.typeValue = quote ? QStringLiteral("Quote") : QStringLiteral("Order");
     c.linesOrderBy = QStringLiteral("[AR ORDERD ID]");
     c.lockedMessage = QStringLiteral("An invoice has been created from this order: it can no longer change.");
-    c.moneyText = [](Money m) { return SE::SalesMoney(m); };
 
     const QString g1 = quote ? QStringLiteral("Frame1") : QStringLiteral("frFirst");
     const QString g3 = quote ? QStringLiteral("Frame3") : QStringLiteral("frSecond");
@@ -140,15 +138,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
         // The purchase order only for Create Invoice, which checks it first; the payment's method and
         // bank account only while money is paid with the order.
         c.required.prepend({tf(SalesBox::PurchaseOrder), QStringLiteral("You must specify a purchase order")});
-        c.requiredNow = [](DocumentForm& w, const QString& control) {
-            if (control == tf(SalesBox::PurchaseOrder)) {
-                const auto* order = qobject_cast<const OrderDocumentForm*>(&w);
-                return order && order->creatingInvoice();
-            }
-            if (control == tf(SalesBox::BankAccount) || control == cb(SalesList::PaymentMethod))
-                return w.money(tf(SalesBox::AmountPaid)) > Money();
-            return true;
-        };
         c.required << DocumentConfig::Required{cb(SalesList::Salesperson), empty + QStringLiteral("Salesperson")}
                    << DocumentConfig::Required{cb(SalesList::TaxGroup), empty + QStringLiteral("Sales Tax")}
                    << DocumentConfig::Required{cb(SalesList::PaymentTerms), empty + QStringLiteral("Payment Terms")}
@@ -184,7 +173,6 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
     disc.typed = disc.numericGuard = true;
     auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
-    tax.button = CustomerHeader::toggleTax;
     auto cost = col(QStringLiteral("Cost"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
     cost.numericGuard = true;
     auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
@@ -210,58 +198,12 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
                          {QStringLiteral("cmdDate(20)"), 1624, R::Other, tf(SalesBox::ShipDate), false}};
     c.termsCombo = cb(SalesList::PaymentTerms);
 
-    // The finders list the documents of the kind shown (the order window's mode).
-    auto findBy = [](const QString& title, const QString& column0, const QString& listField) {
-        return [=](DocumentForm& w) {
-            return frm_LookupFind::choose(title, column0, kKey, QStringLiteral("AR Order"), listField, QStringLiteral("AR ORDER Document Type"),
-                                          w.config().typeValue);
-        };
-    };
-    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1,
-                  [](DocumentForm& w) {
-                      return frm_AR_CustomerID::choose(0, QStringLiteral("AR Order"), QStringLiteral("AR ORDER"), w.config().typeValue);
-                  }},
-                 {quote ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd,
-                  findBy(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), QStringLiteral("AR ORDER Ext Document #"))}};
+    c.finders = {{QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1},
+                 {quote ? QStringLiteral("cmdLookupOrderDocument") : QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd}};
     if (!quote)
-        c.finders << DocumentConfig::Finder{QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd,
-                                            findBy(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"),
-                                                   QStringLiteral("AR ORDER PO ID"))};
+        c.finders << DocumentConfig::Finder{QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd};
 
     c.printButton = QStringLiteral("cmdPrint");
-    c.print = [quote](DocumentForm& w) {
-        gReportDocNumber = w.text(tf(SalesBox::OrderDocument));
-        Reports::RunReport(quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
-    };
-
-    c.addDefaults = [quote](DocumentForm& w) {
-        w.combo(cb(SalesList::Salesperson))->setEditText(QString());
-        w.combo(cb(SalesList::TaxGroup))->setEditText(QString());
-        const QString today = dateText(Clock::today());
-        const QString due = dateText(Clock::today().addDays(30));
-        if (quote) {
-            w.setText(tf(QuoteBox::Date), today);
-            w.setText(tf(QuoteBox::DueDate), due);
-        } else {
-            w.setText(tf(SalesBox::PurchaseOrder), w.text(tf(SalesBox::OrderDocument)));
-            w.setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
-            w.setText(tf(OrderBox::OrderDate), today);
-            w.setText(tf(OrderBox::HiddenDate), today);
-            w.setText(tf(SalesBox::DueDate), due);
-            w.setText(cb(SalesList::Recurring), QStringLiteral("Never"));
-        }
-    };
-    c.addingChanged = [quote](DocumentForm& w, bool adding) {
-        w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
-        w.button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
-        w.button(QStringLiteral("cmdLookupShip"))->setVisible(adding);
-        w.button(QStringLiteral("cmdAddNewCust"))->setVisible(adding);
-        // A quote that is not saved yet can be neither printed nor made an order.
-        if (quote)
-            for (const char* name : {"cmdPrint", "cmdCreateOrder"})
-                if (QPushButton* b = w.button(QString::fromLatin1(name)))
-                    b->setEnabled(!adding);
-    };
     return c;
 }
 
@@ -274,6 +216,7 @@ CustomerDocumentForm::Header orderHeader(OrderKind kind)
     h.bankCode = 2;
     h.coaCode = kind == OrderKind::Quote ? 1 : 2;
     h.projectCode = 1003;
+    h.taxColumn = 7;
     // The order's captions begin with 17 blanks, as its design has them.
     h.taxFreightLead = kind == OrderKind::Order ? QString(17, QLatin1Char(' ')) : QString();
     h.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
@@ -319,6 +262,72 @@ QPushButton* OrderDocumentForm::addBarButton(const QString& name, const QString&
     if (QBoxLayout* bar = find(add->parentWidget()->layout()))
         bar->insertWidget(bar->count() - 1, b);
     return b;
+}
+
+bool OrderDocumentForm::requiredNow(const QString& control)
+{
+    if (kind_ == OrderKind::Quote)
+        return true;
+    if (control == tf(SalesBox::PurchaseOrder))
+        return creatingInvoice();
+    if (control == tf(SalesBox::BankAccount) || control == cb(SalesList::PaymentMethod))
+        return money(tf(SalesBox::AmountPaid)) > Money();
+    return true;
+}
+
+std::optional<QVariant> OrderDocumentForm::chooseDocument(const QString& finderButton)
+{
+    // The finders list the documents of the kind shown (the order window's mode).
+    const QString type = config().typeValue;
+    auto findBy = [&](const QString& title, const QString& column0, const QString& listField) {
+        return frm_LookupFind::choose(title, column0, kKey, QStringLiteral("AR Order"), listField, QStringLiteral("AR ORDER Document Type"),
+                                      type);
+    };
+    if (finderButton == QStringLiteral("cmdLookupCust"))
+        return frm_AR_CustomerID::choose(0, QStringLiteral("AR Order"), QStringLiteral("AR ORDER"), type);
+    if (finderButton == QStringLiteral("cmdLookupOrderDocument") || finderButton == QStringLiteral("cmdLookupOrderDoc"))
+        return findBy(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), QStringLiteral("AR ORDER Ext Document #"));
+    if (finderButton == QStringLiteral("cmdLookupPurchaseOrder"))
+        return findBy(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), QStringLiteral("AR ORDER PO ID"));
+    return std::nullopt;
+}
+
+void OrderDocumentForm::printShown()
+{
+    gReportDocNumber = text(tf(SalesBox::OrderDocument));
+    Reports::RunReport(kind_ == OrderKind::Quote ? QStringLiteral("quote_entry.htm") : QStringLiteral("Order_entry.htm"), false);
+}
+
+void OrderDocumentForm::writeNewDefaults()
+{
+    combo(cb(SalesList::Salesperson))->setEditText(QString());
+    combo(cb(SalesList::TaxGroup))->setEditText(QString());
+    const QString today = dateText(Clock::today());
+    const QString due = dateText(Clock::today().addDays(30));
+    if (kind_ == OrderKind::Quote) {
+        setText(tf(QuoteBox::Date), today);
+        setText(tf(QuoteBox::DueDate), due);
+    } else {
+        setText(tf(SalesBox::PurchaseOrder), text(tf(SalesBox::OrderDocument)));
+        setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
+        setText(tf(OrderBox::OrderDate), today);
+        setText(tf(OrderBox::HiddenDate), today);
+        setText(tf(SalesBox::DueDate), due);
+        setText(cb(SalesList::Recurring), QStringLiteral("Never"));
+    }
+}
+
+void OrderDocumentForm::addingShown(bool adding)
+{
+    button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
+    button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
+    button(QStringLiteral("cmdLookupShip"))->setVisible(adding);
+    button(QStringLiteral("cmdAddNewCust"))->setVisible(adding);
+    // A quote that is not saved yet can be neither printed nor made an order.
+    if (kind_ == OrderKind::Quote)
+        for (const char* name : {"cmdPrint", "cmdCreateOrder"})
+            if (QPushButton* b = button(QString::fromLatin1(name)))
+                b->setEnabled(!adding);
 }
 
 void OrderDocumentForm::afterUpdate()

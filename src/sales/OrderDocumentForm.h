@@ -46,6 +46,14 @@ protected:
     void computeTotals() override { CalcTotals(); }
     void computeLineTotal(int row) override { CalcLineTotal(row); }
     void lineCellTyped(int row, int column) override { QtyEdited(row, column); }
+    // The purchase order only for Create Invoice; the payment's method and bank account only while money
+    // is paid with the order.
+    bool requiredNow(const QString& control) override;
+    // By customer, by order document number, by purchase order.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
+    void printShown() override;
+    void writeNewDefaults() override;
+    void addingShown(bool adding) override;
 
     bool creatingInvoice_ = false;
 

@@ -57,13 +57,11 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
-    c.storeRefusal = [](DocumentForm& w, Database& db) { return CustomerHeader::customerGone(w, db, QStringLiteral("AR SALE")); };
     c.typeField = QStringLiteral("AR SALE Document Type");
     c.typeValue = kind.typeValue;
     c.linesOrderBy = QStringLiteral("[AR SALED ID]");
     c.lockedMessage = QStringLiteral("This document is posted and cannot be changed.");
     c.showsWaiting = true;
-    c.moneyText = [](Money m) { return SE::SalesMoney(m); };
 
     c.groups = {
         {QStringLiteral("Frame1"), QStringLiteral("Customer"), 0, 0, 2, 1, false},
@@ -152,10 +150,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                       {tf(SalesBox::DueDate), empty + QStringLiteral("Due Date:  ")},
                       {tf(SalesBox::ShipDate), empty + QStringLiteral("Ship Date:  ")}};
     }
-    c.requiredNow = [](DocumentForm& w, const QString& control) {
-        return (control != tf(SalesBox::BankAccount) && control != cb(SalesList::PaymentMethod))
-               || w.money(tf(SalesBox::AmountPaid)) > Money();
-    };
     c.zeroOnFirstSave = {tf(SalesBox::Subtotal), tf(SalesBox::Discount),   tf(SalesBox::SalesTax),  tf(SalesBox::Freight),
                          tf(SalesBox::Total),    tf(SalesBox::BalanceDue), tf(SalesBox::AmountPaid)};
 
@@ -190,7 +184,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
         disc.typed = disc.numericGuard = true;
         auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
-        tax.button = CustomerHeader::toggleTax;
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));
         account.typed = !kind.returnAccountLines;
@@ -206,20 +199,10 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
                      {QStringLiteral("cmdDate(20)"), kind.dateCodes[2], DocumentConfig::DateRole::Other, tf(SalesBox::ShipDate), kind.memo}};
     c.termsCombo = cb(SalesList::PaymentTerms);
 
-    const QString type = kind.typeValue;
     c.finders = {
-        {QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1,
-         [type](DocumentForm&) { return frm_AR_CustomerID::choose(1, QStringLiteral("AR Sales"), QStringLiteral("AR SALE"), type); }},
-        {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd,
-         [type](DocumentForm&) {
-             return frm_LookupFind::choose(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), kKey, QStringLiteral("AR Sales"),
-                                           QStringLiteral("AR SALE Ext Document #"), QStringLiteral("AR SALE Document Type"), type);
-         }},
-        {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd,
-         [type](DocumentForm&) {
-             return frm_LookupFind::choose(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), kKey, QStringLiteral("AR Sales"),
-                                           QStringLiteral("AR SALE PO ID"), QStringLiteral("AR SALE Document Type"), type);
-         }},
+        {QStringLiteral("cmdLookupCust"), QStringLiteral("Find by customer"), g1},
+        {QStringLiteral("cmdLookupOrderDoc"), QStringLiteral("Find"), gd},
+        {QStringLiteral("cmdLookupPurchaseOrder"), QStringLiteral("Find"), gd},
     };
 
     c.postButton = QStringLiteral("cmdPostInvoice");
@@ -227,32 +210,6 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     if (!kind.memo)
         c.printButton = QStringLiteral("cmdPrint");
 
-    c.addDefaults = [memo = kind.memo, person = kind.salesperson](DocumentForm& s) {
-        s.combo(cb(person))->setEditText(QString());
-        s.combo(cb(SalesList::TaxGroup))->setEditText(QString());
-        s.setText(cb(SalesList::Recurring), QStringLiteral("Never"));
-        s.setText(tf(SalesBox::PurchaseOrder), s.text(tf(SalesBox::OrderDocument)));
-        s.setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
-        s.setText(kDate, today());
-        s.setText(kMemoDate, today());
-        s.setText(tf(SalesBox::DueDate), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
-        if (memo)
-            s.setText(tf(SalesBox::TaxPercent), QStringLiteral("0"));
-    };
-    c.addingChanged = [](DocumentForm& w, bool adding) {
-        w.button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
-        w.button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
-        for (const char* name : {"cmdLookupShip", "cmdAddNewCust"})
-            if (QPushButton* b = w.button(QString::fromLatin1(name)))
-                b->setVisible(adding);
-    };
-    c.preStore = [memo = kind.memo](DocumentForm& w) {
-        if (memo) {
-            w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
-            w.check(QStringLiteral("chkTaxFreight"))->setChecked(false);
-        }
-        return true;
-    };
     if (kind.shape)
         kind.shape(c);
     return c;
@@ -274,6 +231,8 @@ CustomerDocumentForm::Header salesHeader(const SalesDocumentForm::Kind& kind)
         h.itemColumn = -1;
         h.accountColumn = 0;
         h.projectColumn = 3;
+    } else {
+        h.taxColumn = 7;
     }
     if (kind.returnAccountLines)
         h.accountColumn = -1;
@@ -424,63 +383,124 @@ bool SalesDocumentForm::ValidatePost()
     return false;
 }
 
-void SalesDocumentForm::postShown()
+bool SalesDocumentForm::postChecks()
 {
-    const QString title = kind_.memo ? QStringLiteral("Error Posting") : QStringLiteral("Error Invoice Posting");
-    cmdUpdate_Click();
-    if (addingFlag())
-        return; // the store failed and said why
-    if (money(tf(SalesBox::Subtotal)).isZero()) {
-        Messages::show(kind_.memo ? QStringLiteral("No Item to sell... please select the product to Post")
-                                  : QStringLiteral("No Item to sell... please select the product to Invoice"),
-                       title, Messages::Icon::Warning, Messages::Buttons::Ok);
-        return;
-    }
-    if (!CheckEmptyFields())
-        return;
-    if (check(QStringLiteral("chkInvoiced"))->isChecked() || state() == State::Locked) {
-        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), title, Messages::Icon::Warning, Messages::Buttons::Ok);
-        return;
-    }
     if (!kind_.memo)
         SumItemTotals();
-    if (!CheckCreditLimit(money(tf(SalesBox::BalanceDue))))
-        return;
-    if (!ValidatePost())
-        return;
-    const bool yes = kind_.memo
-        ? Messages::show(QStringLiteral("Are you sure you want to Post this Sales Memo?"), QStringLiteral("Confirmation"), Messages::Icon::None,
-                         Messages::Buttons::YesNo) == Messages::Answer::Yes
-        : Messages::show(QStringLiteral("Are you sure you want to Post this Invoice?"), QStringLiteral("Create Invoice"), Messages::Icon::None,
-                         Messages::Buttons::YesNo) == Messages::Answer::Yes;
-    if (!yes)
-        return;
-    const Messages::Icon notPostedIcon = kind_.memo ? Messages::Icon::Information : Messages::Icon::None;
-    if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(database(), !kind_.memo); !accounts) {
-        NoticeBox::show(accounts.notices);
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
-        return;
-    }
-    // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
+    return CheckCreditLimit(money(tf(SalesBox::BalanceDue))) && ValidatePost();
+}
+
+SalesDocumentForm::Posting SalesDocumentForm::posting()
+{
     const bool memo = kind_.memo;
     const QString customer = text(cust(0));
     const Money request = money(tf(SalesBox::BalanceDue));
-    SalesPosting::Outcome outcome;
-    const bool ok = postDocument([&](Database& db, const QVariant& key) {
+    return [this, memo, customer, request](Database& db, int key, SalesPosting::Outcome& outcome) {
         // The limit is tested again on the balance as the posting finds it.
         if (const QString why = SE::CreditLimitRefusal(db, customer, request, creditAccepted_); !why.isEmpty()) {
             outcome.notices.add(why, QStringLiteral("Corvane Accounting"), Notice::Severity::Warning);
             return false;
         }
-        outcome = memo ? SalesPosting::PostSalesMemo(db, key.toInt(), true) : SalesPosting::PostInvoice(db, key.toInt(), true);
+        outcome = memo ? SalesPosting::PostSalesMemo(db, key, true) : SalesPosting::PostInvoice(db, key, true);
         return bool(outcome);
-    });
+    };
+}
+
+SalesDocumentForm::Posting SalesDocumentForm::postingBy(const SalesPosting::Poster& poster)
+{
+    return [poster](Database& db, int key, SalesPosting::Outcome& outcome) { return bool(outcome = poster(db, key, true)); };
+}
+
+void SalesDocumentForm::postShown()
+{
+    const Kind::PostTexts& t = kind_.post;
+    cmdUpdate_Click();
+    if (addingFlag())
+        return; // the store failed and said why
+    if (money(tf(SalesBox::Subtotal)).isZero()) {
+        Messages::show(t.noLines, t.title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!CheckEmptyFields())
+        return;
+    if (check(QStringLiteral("chkInvoiced"))->isChecked() || state() == State::Locked) {
+        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), t.title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        return;
+    }
+    if (!postChecks())
+        return;
+    if (Messages::show(t.question, t.questionTitle, t.questionIcon, Messages::Buttons::YesNo) != Messages::Answer::Yes)
+        return;
+    if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(database(), t.checksCostOfGoods); !accounts) {
+        NoticeBox::show(accounts.notices);
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        return;
+    }
+    // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
+    const Posting post = posting();
+    SalesPosting::Outcome outcome;
+    const bool ok = postDocument([&](Database& db, const QVariant& key) { return post(db, key.toInt(), outcome); });
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
     if (ok)
-        Messages::show(QStringLiteral("Transaction Posted."), QString(), Messages::Icon::None, Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("Transaction Posted."), QString(), t.postedIcon, Messages::Buttons::Ok);
     else if (!postFailureShown())
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), notPostedIcon, Messages::Buttons::Ok);
+        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), t.notPostedIcon, Messages::Buttons::Ok);
+}
+
+std::optional<QVariant> SalesDocumentForm::chooseDocument(const QString& finderButton)
+{
+    const QString type = kind_.typeValue;
+    if (finderButton == QStringLiteral("cmdLookupCust"))
+        return frm_AR_CustomerID::choose(1, QStringLiteral("AR Sales"), QStringLiteral("AR SALE"), type);
+    if (finderButton == QStringLiteral("cmdLookupOrderDoc"))
+        return frm_LookupFind::choose(QStringLiteral("Find Order Document"), QStringLiteral("Order Document"), kKey,
+                                      QStringLiteral("AR Sales"), QStringLiteral("AR SALE Ext Document #"),
+                                      QStringLiteral("AR SALE Document Type"), type);
+    if (finderButton == QStringLiteral("cmdLookupPurchaseOrder"))
+        return frm_LookupFind::choose(QStringLiteral("Find Purchase Order"), QStringLiteral("Purchase Order"), kKey,
+                                      QStringLiteral("AR Sales"), QStringLiteral("AR SALE PO ID"), QStringLiteral("AR SALE Document Type"),
+                                      type);
+    return std::nullopt;
+}
+
+bool SalesDocumentForm::requiredNow(const QString& control)
+{
+    // The payment's bank account and method only when money is paid with the document.
+    return (control != tf(SalesBox::BankAccount) && control != cb(SalesList::PaymentMethod)) || money(tf(SalesBox::AmountPaid)) > Money();
+}
+
+void SalesDocumentForm::writeNewDefaults()
+{
+    combo(cb(kind_.salesperson))->setEditText(QString());
+    combo(cb(SalesList::TaxGroup))->setEditText(QString());
+    setText(cb(SalesList::Recurring), QStringLiteral("Never"));
+    setText(tf(SalesBox::PurchaseOrder), text(tf(SalesBox::OrderDocument)));
+    setText(tf(SalesBox::TaxableSubtotal), QStringLiteral("$0.00"));
+    setText(kDate, today());
+    setText(kMemoDate, today());
+    setText(tf(SalesBox::DueDate), Clock::today().addDays(30).toString(QStringLiteral("MM/dd/yyyy")));
+    if (kind_.memo)
+        setText(tf(SalesBox::TaxPercent), QStringLiteral("0"));
+}
+
+void SalesDocumentForm::addingShown(bool adding)
+{
+    button(QStringLiteral("cmdLookupCust"))->setVisible(!adding);
+    button(QStringLiteral("cmdLookupAdd"))->setVisible(adding);
+    for (const char* name : {"cmdLookupShip", "cmdAddNewCust"})
+        if (QPushButton* b = button(QString::fromLatin1(name)))
+            b->setVisible(adding);
+}
+
+bool SalesDocumentForm::beforeFirstSave()
+{
+    // Save stores a new memo unposted and without tax on its freight.
+    if (kind_.memo) {
+        check(QStringLiteral("chkInvoiced"))->setChecked(false);
+        check(QStringLiteral("chkTaxFreight"))->setChecked(false);
+    }
+    return true;
 }
 
 void SalesDocumentForm::afterUpdate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "sales/CustomerDocumentForm.h"
+#include "sales/engine/SalesPosting.h"
 #include "sales/engine/Sales_Entry_Module.h"
 
 #include <functional>
@@ -25,7 +26,19 @@ public:
         // every line: the account column shows it and is neither typed nor picked.
         bool returnAccountLines = false;
         QList<std::pair<QString, QString>> toolTips; // the header's tool tips, by control name
-        // The kind's own changes to the configuration made for it (fields it lacks, its checks, hooks).
+        // What the Post button says; the steps it runs are the same for every kind (postShown).
+        struct PostTexts {
+            QString noLines = QStringLiteral("No Item to sell... please select the product to Invoice"); // the subtotal reads zero
+            QString title = QStringLiteral("Error Invoice Posting"); // of that message and of the duplicate posting
+            QString question = QStringLiteral("Are you sure you want to Post this Invoice?");
+            QString questionTitle = QStringLiteral("Create Invoice");
+            Messages::Icon questionIcon = Messages::Icon::None;
+            Messages::Icon postedIcon = Messages::Icon::None;    // of "Transaction Posted."
+            Messages::Icon notPostedIcon = Messages::Icon::None; // of "Transaction NOT Posted." after a failed posting
+            bool checksCostOfGoods = true;                       // the company's account check includes the cost-of-goods account
+        };
+        PostTexts post;
+        // The kind's own changes to the configuration made for it (fields it lacks, its checks).
         std::function<void(DocumentConfig&)> shape;
     };
 
@@ -54,8 +67,26 @@ protected:
     void afterUpdate() override;
     void computeTotals() override { CalcTotals(); }
     void computeLineTotal(int row) override;
+    // The Post button: saves, then refuses in this order a zero subtotal, an empty required box and a
+    // posted document, then the kind's own checks (postChecks); asks; checks the company's sales
+    // accounts; posts in the window's transaction (posting); shows the posting's notices and the outcome.
     void postShown() override;
     void printShown() override;
+    bool requiredNow(const QString& control) override;
+    // By customer, by order document number, by purchase order.
+    std::optional<QVariant> chooseDocument(const QString& finderButton) override;
+    void writeNewDefaults() override;
+    void addingShown(bool adding) override;
+    bool beforeFirstSave() override;
+    // Before the question: the invoice's and the memo's credit limit and payment checks.
+    virtual bool postChecks();
+    // The posting as it runs in the window's transaction, made before the totals are stored again: true
+    // when posted, with what it has to say in `outcome`. The invoice and the memo test the credit limit
+    // again on the balance as the posting finds it.
+    using Posting = std::function<bool(Database& db, int key, SalesPosting::Outcome& outcome)>;
+    virtual Posting posting();
+    // A posting by one of the sales posting routines alone.
+    static Posting postingBy(const SalesPosting::Poster& poster);
 
 private:
     static DocumentConfig makeConfig(const Kind& kind);

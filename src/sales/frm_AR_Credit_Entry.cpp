@@ -1,7 +1,7 @@
 #include "sales/frm_AR_Credit_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "sales/SalesBoxes.h"
 #include "sales/engine/SalesPosting.h"
 
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace H = CreditReturnHooks;
+namespace H = CreditReturnWindows;
 
 namespace {
 
@@ -48,16 +48,6 @@ void shapeCredit(DocumentConfig& c)
     // A line gets its account through the pick list; its description, amount and project are typed.
     c.dateButtons = {{QStringLiteral("cmdDate(0)"), 1632, DocumentConfig::DateRole::DocumentDate, tf(MemoBox::Date), false},
                      {QStringLiteral("cmdDate(1)"), 1631, DocumentConfig::DateRole::DueDate, tf(SalesBox::DueDate), true}};
-
-    c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
-        previous(w);
-        H::zeroPayment(w);
-    };
-    // Save stores a new credit memo unposted.
-    c.preStore = [](DocumentForm& w) {
-        w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
-        return true;
-    };
 }
 
 SalesDocumentForm::Kind creditKind()
@@ -71,6 +61,11 @@ SalesDocumentForm::Kind creditKind()
     k.salesperson = CreditList::Salesperson;
     k.coaCode = 10;
     k.shape = shapeCredit;
+    k.post.noLines = QStringLiteral("No Item to sell... please select the product to Credit");
+    k.post.title = QStringLiteral("Error Posting");
+    k.post.question = QStringLiteral("Are you sure you want to Post this Credit Memo?");
+    k.post.questionTitle = QStringLiteral("Confirmation");
+    H::creditReturnPost(k.post);
     k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
                   {QStringLiteral("cmdAddNewCust"), QStringLiteral("Add new  customer")},
                   {QStringLiteral("cmdLookupCust"), QStringLiteral("Find and open Customer")},
@@ -104,12 +99,27 @@ void frm_AR_Credit_Entry::computeTotals()
     H::applyTotals(*this, true);
 }
 
-void frm_AR_Credit_Entry::postShown()
+void frm_AR_Credit_Entry::writeNewDefaults()
 {
-    H::post(*this,
-            {QStringLiteral("No Item to sell... please select the product to Credit"), QStringLiteral("Error Posting"),
-             QStringLiteral("Are you sure you want to Post this Credit Memo?"), QStringLiteral("Confirmation"), &SalesPosting::PostCreditMemo},
-            [this] { return ValidatePost(); });
+    SalesDocumentForm::writeNewDefaults();
+    H::zeroPayment(*this);
+}
+
+bool frm_AR_Credit_Entry::beforeFirstSave()
+{
+    // Save stores a new credit memo unposted.
+    check(QStringLiteral("chkInvoiced"))->setChecked(false);
+    return true;
+}
+
+bool frm_AR_Credit_Entry::postChecks()
+{
+    return ValidatePost();
+}
+
+SalesDocumentForm::Posting frm_AR_Credit_Entry::posting()
+{
+    return postingBy(&SalesPosting::PostCreditMemo);
 }
 
 bool frm_AR_Credit_Entry::ValidatePost()

@@ -14,5 +14,8 @@ public:
 protected:
     void buildKind() override;
     void computeTotals() override;
-    void postShown() override;
+    void writeNewDefaults() override;
+    bool beforeFirstSave() override;
+    bool postChecks() override;
+    Posting posting() override;
 };

@@ -1,13 +1,13 @@
 #include "sales/frm_AR_Return_Entry.h"
 #include "platform/ui/ControlNames.h"
 
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "sales/SalesBoxes.h"
 #include "sales/engine/SalesPosting.h"
 
 #include <QCheckBox>
 
-namespace H = CreditReturnHooks;
+namespace H = CreditReturnWindows;
 
 namespace {
 
@@ -60,16 +60,6 @@ void shapeReturn(DocumentConfig& c)
 
     c.postCaption = QStringLiteral("Post");
     c.printButton.clear();
-    c.addDefaults = [previous = c.addDefaults](DocumentForm& w) {
-        previous(w);
-        H::zeroPayment(w);
-    };
-    // Save stores a new return unposted and without tax on its freight.
-    c.preStore = [](DocumentForm& w) {
-        w.check(QStringLiteral("chkInvoiced"))->setChecked(false);
-        w.check(QStringLiteral("chkTaxFreight"))->setChecked(false);
-        return true;
-    };
 }
 
 SalesDocumentForm::Kind returnKind()
@@ -84,6 +74,10 @@ SalesDocumentForm::Kind returnKind()
     k.dateCodes[2] = 1630;
     k.returnAccountLines = true;
     k.shape = shapeReturn;
+    k.post.noLines = QStringLiteral("No Item to sell... please select the product to Post");
+    k.post.question = QStringLiteral("Are you sure you want to Post this Return?");
+    k.post.questionTitle = QStringLiteral("Posting");
+    H::creditReturnPost(k.post);
     k.toolTips = {{QStringLiteral("cmdLookupAdd"), QStringLiteral("Find and add customer")},
                   {QStringLiteral("cmdAddNewCust"), QStringLiteral("Add  new  customer")},
                   {QStringLiteral("cmdLookupCust"), QStringLiteral("Find and open customer")},
@@ -110,12 +104,28 @@ void frm_AR_Return_Entry::computeTotals()
     H::applyTotals(*this, false);
 }
 
-void frm_AR_Return_Entry::postShown()
+void frm_AR_Return_Entry::writeNewDefaults()
 {
-    H::post(*this,
-            {QStringLiteral("No Item to sell... please select the product to Post"), QStringLiteral("Error Invoice Posting"),
-             QStringLiteral("Are you sure you want to Post this Return?"), QStringLiteral("Posting"), &SalesPosting::PostReturn},
-            [this] { return ValidatePost(); });
+    SalesDocumentForm::writeNewDefaults();
+    H::zeroPayment(*this);
+}
+
+bool frm_AR_Return_Entry::beforeFirstSave()
+{
+    // Save stores a new return unposted and without tax on its freight.
+    check(QStringLiteral("chkInvoiced"))->setChecked(false);
+    check(QStringLiteral("chkTaxFreight"))->setChecked(false);
+    return true;
+}
+
+bool frm_AR_Return_Entry::postChecks()
+{
+    return ValidatePost();
+}
+
+SalesDocumentForm::Posting frm_AR_Return_Entry::posting()
+{
+    return postingBy(&SalesPosting::PostReturn);
 }
 
 bool frm_AR_Return_Entry::ValidatePost()

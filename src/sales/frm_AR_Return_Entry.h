@@ -18,5 +18,8 @@ protected:
     // A return has no Print button.
     void printShown() override {}
     void computeTotals() override;
-    void postShown() override;
+    void writeNewDefaults() override;
+    bool beforeFirstSave() override;
+    bool postChecks() override;
+    Posting posting() override;
 };

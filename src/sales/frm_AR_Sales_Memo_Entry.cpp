@@ -15,6 +15,12 @@ SalesDocumentForm::Kind memo()
     k.dateCodes[2] = 1635;
     k.coaCode = 9;
     k.bankCode = 6;
+    k.post.noLines = QStringLiteral("No Item to sell... please select the product to Post");
+    k.post.title = QStringLiteral("Error Posting");
+    k.post.question = QStringLiteral("Are you sure you want to Post this Sales Memo?");
+    k.post.questionTitle = QStringLiteral("Confirmation");
+    k.post.notPostedIcon = Messages::Icon::Information;
+    k.post.checksCostOfGoods = false;
     return k;
 }
 

@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(form->currentKey().toInt(), owed);
         EXPECT_EQ(text("txtFields(12)"), QStringLiteral("B1"));
         EXPECT_EQ(text("txtFieldsCust(0)"), QStringLiteral("C1"));
-        EXPECT_EQ(text("txtFields(36)"), form->config().moneyText(Money()));
+        EXPECT_EQ(text("txtFields(36)"), form->moneyText(Money()));
         EXPECT_EQ(text("txtFields(33)"), QStringLiteral("$2.00"));
         EXPECT_EQ(text("txtFields(30)"), QStringLiteral("$2.00"));
         {

@@ -1,16 +1,15 @@
 #pragma once
 #include "common/DocumentConfig.h"
-#include "sales/engine/SalesPosting.h"
+#include "sales/SalesDocumentForm.h"
 
 #include <QStringList>
 #include <functional>
 
 class Database;
-class SalesDocumentForm;
 
 // What the credit memo and return windows share on top of the sales document window: the boxes they
-// lack, their totals and their Post button.
-namespace CreditReturnHooks {
+// lack, their totals and what their Post button shows.
+namespace CreditReturnWindows {
 
 // Takes the named controls out of the configuration (the ship-to and payment-at-entry boxes).
 void dropFields(DocumentConfig& c, const QStringList& controls);
@@ -26,21 +25,11 @@ void zeroPayment(DocumentForm& w);
 // saved lines keeps what it shows.
 void applyTotals(SalesDocumentForm& w, bool creditMemo);
 
-// What the Post button of each window says and calls.
-struct PostTexts {
-    QString noLines;        // the subtotal reads zero
-    QString title;          // of that message and of the duplicate posting
-    QString question;
-    QString questionTitle;
-    SalesPosting::Poster poster;
-};
-// The Post button: saves, then refuses in this order a zero subtotal, an empty required field, a posted
-// document and what `validate` refuses; asks; checks the company's sales accounts; posts. The posting
-// writes the posted flag and the next recurrence date in its transaction: a refusal or failure leaves
-// the document as it was saved and says "Transaction NOT Posted.".
-void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool()>& validate);
+// What both windows' Post button shows besides its texts: the question with its icon, the outcome with
+// the information icon, and the company's accounts checked without the cost-of-goods account.
+void creditReturnPost(SalesDocumentForm::Kind::PostTexts& post);
 
 // The pre-post check of both windows: the amount in the box must be above zero.
 bool ValidateAmount(SalesDocumentForm& w, const QString& box);
 
-} // namespace CreditReturnHooks
+} // namespace CreditReturnWindows

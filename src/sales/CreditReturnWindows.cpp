@@ -1,17 +1,15 @@
-#include "sales/CreditReturnHooks.h"
+#include "sales/CreditReturnWindows.h"
 #include "platform/ui/ControlNames.h"
 
-#include "common/NoticeBox.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
 #include "sales/CreditReturnTotals.h"
 #include "sales/SalesBoxes.h"
 #include "sales/SalesDocumentForm.h"
-#include "sales/engine/SalesPosting.h"
 
 #include <QCheckBox>
 
-namespace CreditReturnHooks {
+namespace CreditReturnWindows {
 
 namespace SE = Sales_Entry_Module;
 
@@ -36,7 +34,7 @@ DocumentConfig::Field& fieldOf(DocumentConfig& c, const QString& control)
     for (DocumentConfig::Field& f : c.fields)
         if (f.control == control)
             return f;
-    Q_ASSERT_X(false, "CreditReturnHooks::fieldOf", qPrintable(control));
+    Q_ASSERT_X(false, "CreditReturnWindows::fieldOf", qPrintable(control));
     return c.fields.first();
 }
 
@@ -101,39 +99,12 @@ bool ValidateAmount(SalesDocumentForm& w, const QString& box)
     return false;
 }
 
-void post(SalesDocumentForm& w, const PostTexts& texts, const std::function<bool()>& validate)
+void creditReturnPost(SalesDocumentForm::Kind::PostTexts& post)
 {
-    w.cmdUpdate_Click();
-    if (w.addingFlag())
-        return; // the store failed and said why
-    if (w.money(tf(SalesBox::Subtotal)).isZero()) {
-        Messages::show(texts.noLines, texts.title, Messages::Icon::Warning, Messages::Buttons::Ok);
-        return;
-    }
-    if (!w.CheckEmptyFields())
-        return;
-    if (w.check(QStringLiteral("chkInvoiced"))->isChecked() || w.state() == DocumentForm::State::Locked) {
-        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), texts.title, Messages::Icon::Warning, Messages::Buttons::Ok);
-        return;
-    }
-    if (!validate())
-        return;
-    if (Messages::show(texts.question, texts.questionTitle, Messages::Icon::Question, Messages::Buttons::YesNo) != Messages::Answer::Yes)
-        return;
-    if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(w.database(), false); !accounts) {
-        NoticeBox::show(accounts.notices);
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
-        return;
-    }
-    // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
-    const auto poster = texts.poster;
-    SalesPosting::Outcome outcome;
-    const bool ok = w.postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt(), true)); });
-    // The posting's own messages come once the window's transaction has ended.
-    NoticeBox::show(outcome.notices);
-    if (ok || !w.postFailureShown())
-        Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(),
-                       Messages::Icon::Information, Messages::Buttons::Ok);
+    post.questionIcon = Messages::Icon::Question;
+    post.postedIcon = Messages::Icon::Information;
+    post.notPostedIcon = Messages::Icon::Information;
+    post.checksCostOfGoods = false;
 }
 
-} // namespace CreditReturnHooks
+} // namespace CreditReturnWindows
