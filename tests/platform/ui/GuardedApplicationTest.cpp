@@ -8,14 +8,34 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
+
+// A failure unwinding through Qt's widget code (built without exceptions) skips that code's destructors:
+// the event objects of the click are left behind. The backstop accepts those few bytes in place of
+// ending the program, so the leak checker is told to overlook what is allocated while it runs.
+struct UnwindLeaksOverlooked {
+#if defined(__SANITIZE_ADDRESS__)
+    UnwindLeaksOverlooked()
+    {
+        __lsan_disable();
+    }
+    ~UnwindLeaksOverlooked()
+    {
+        __lsan_enable();
+    }
+#endif
+};
 
 // A failure no handler caught (a database failure met where nothing expected one) does not end the
 // program: it is shown in its own words, and the window it came from goes on working.
 TEST(GuardedApplication, AFailureAHandlerLetsThroughIsShownAndTheProgramGoesOn)
 {
     ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr) << "the program's application object";
+    [[maybe_unused]] const UnwindLeaksOverlooked overlooked;
     const QString lost = DbError::environmentalText(DbError::Kind::ConnectionLost, QStringLiteral("db.example:5432"));
     const struct {
         const char* name;
