@@ -104,9 +104,10 @@ QList<QWidget*> tabChain(QWidget* form)
         form->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
         QWidget* w = focusedControl();
-        if (i > 0 && (!w || !form->isAncestorOf(w) || chain.contains(w)))
+        if (!w || !form->isAncestorOf(w) || chain.contains(w))
             break;
-        if (i > 0)
+        // Where the window put the focus counts when Tab could come there.
+        if (i > 0 || (w->focusPolicy() & Qt::TabFocus))
             chain << w;
         const bool inGrid = qobject_cast<QAbstractItemView*>(w)
                             || (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()));
@@ -171,7 +172,7 @@ QStringList tabFaults(QWidget* form)
         const bool box = (e && !e->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget())
                           && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                          || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w);
-        if (box && w->isVisible() && w->isEnabled() && !chain.contains(w))
+        if (box && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
             faults << QStringLiteral("%1 is no stop").arg(nameOf(w));
     }
     if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
@@ -228,6 +229,16 @@ protected:
         QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
+    // A window that asks for something modal as it opens is answered with Cancel while `modal` runs.
+    static void cancelModals(QTimer& modal)
+    {
+        modal.setInterval(20);
+        QObject::connect(&modal, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        modal.start();
+    }
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { UiDriver::pressFocused(k, mods); }
     // One unposted ledger entry, so that GL Entry opens on it rather than adding.
     void addEntry()
@@ -258,14 +269,8 @@ protected:
 
 TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
 {
-    // A window that asks for something modal as it opens is answered with Cancel.
     QTimer modal;
-    modal.setInterval(20);
-    QObject::connect(&modal, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    modal.start();
+    cancelModals(modal);
     const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
     QString topMenu;
     int windows = 0;
@@ -302,9 +307,50 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
 
 TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
 {
+    QTimer modal;
+    cancelModals(modal);
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
-    for (const char* item : {"mnuDataSYS_Setup_Sales", "mnuDataSYS_Setup_Purchases", "mnuDataAR_Customer", "mnuInventoryItems"}) {
+    const char* const windows[] = {"mnuDataSYS_Setup_Sales",
+                                   "mnuDataSYS_Setup_Purchases",
+                                   "mnuDataAR_Customer",
+                                   "mnuInventoryItems",
+                                   "mnuDataSYS_Setup_Company",
+                                   "mnuDataSYS_Setup_Inventory",
+                                   "mnuDataSYS_Setup_GL",
+                                   "mnuDataSYS_Setup_Banks",
+                                   "mnuDataSYS_Setup_Periods",
+                                   "mnuDataSYS_Setup_Checklist",
+                                   "mnuDataChartOfAccounts",
+                                   "mnuDataAP_Vendor",
+                                   "mnuDataLIST_Customer_Types",
+                                   "mnuDataLIST_Shipping_Methods",
+                                   "mnuDataLIST_Payment_Methods",
+                                   "mnuDataLIST_Payment_Terms",
+                                   "mnuDatafrmLISTCreditCards",
+                                   "mnuDataLIST_Vendor_Types",
+                                   "mnuDataLIST_Employee_Types",
+                                   "mnuDataLIST_Item_Catagories",
+                                   "mnuSetupItemTypes",
+                                   "mnuDataLIST_Project_Types",
+                                   "mnuProjects",
+                                   "mnuTaxAuthorities",
+                                   "mnuTaxGroup",
+                                   "mnuEmployeeSetup",
+                                   "mnuPayrollPayEmployees",
+                                   "mnuPayrollViodChecks",
+                                   "mnuPayrollPayrollSetup",
+                                   "mnuPayrollYearEnd",
+                                   "mnuPayrollTaxTableMaintenance",
+                                   "mnuMonthEnd",
+                                   "mnuSalesCashReceipts",
+                                   "mnuSalesBatchPosting",
+                                   "mnuPurchasingCashPayments",
+                                   "mnuPurchasingPayManyVendors",
+                                   "mnuPurchasingBatchPosting",
+                                   "mnuAccountingBankTransactions",
+                                   "mnuAccountingBankReconsiliation"};
+    for (const char* item : windows) {
         QWidget* form = choose(item);
         ASSERT_TRUE(form) << item;
         EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item;
