@@ -354,6 +354,13 @@ TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
         QWidget* form = choose(item);
         ASSERT_TRUE(form) << item;
         EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item;
+        // Adding makes the key box writable: a stop again, in its place.
+        auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+        if (add && add->isVisible() && add->isEnabled() && add->text() == QLatin1String("&Add")) {
+            add->click();
+            QApplication::processEvents();
+            EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item << " while adding";
+        }
         main_->CloseAllForms();
         UiDriver::processDeferredDeletes();
     }
