@@ -1,5 +1,7 @@
 #include "banking/frm_Bank_Transaction.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "banking/engine/BankAccounts.h"
 #include "banking/BankWidgets.h"
 #include "banking/Bank_Module.h"
@@ -82,6 +84,8 @@ frm_Bank_Transaction::frm_Bank_Transaction(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     load();
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_Bank_Transaction::~frm_Bank_Transaction() = default;

@@ -1,5 +1,7 @@
 #include "common/PaymentWindow.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/PaymentGridModel.h"
 #include "common/PaymentWindowKit.h"
 #include "companydata/PaymentWorkTable.h"
@@ -39,6 +41,8 @@ bool sameWorkRows(const QList<PaymentWorkRow>& a, const QList<PaymentWorkRow>& b
 PaymentWindow::PaymentWindow(PaymentWork::Table workTable, QWidget* parent) : QWidget(parent), workTable_(std::move(workTable))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)

@@ -1,17 +1,18 @@
 #include "common/RecordForm.h"
 
+#include "common/FormUnload.h"
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
-#include "platform/ui/ResizeModule.h"
+#include "common/SetupControls.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
+#include "platform/ui/TabOrder.h"
 #include "platform/ui/TextLimit.h"
-#include "common/FormUnload.h"
-#include "common/SetupControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,6 +55,8 @@ RecordForm::RecordForm(Config config, QWidget* parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     binder_.setMaxLengthFromFields(false);
     buildWindow();
+    // Tab reads the window as it stands, with the controls a window adds once built.
+    TabOrder::followLayout(this);
     // Key preview: the form sees each key before the focused control (see eventFilter).
     qApp->installEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/Primary_SUB.h"
 #include "posting/Utility_Module.h"
 #include "ledger/engine/ChartOfAccounts.h"
@@ -97,9 +99,6 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     }
     boxes->setColumnStretch(1, 2);
     boxes->setColumnStretch(2, 1);
-    // Tab goes left to right as the boxes stand.
-    for (int i = 1; i < widgets.size(); ++i)
-        setTabOrder(widgets[i - 1], widgets[i]);
 
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
@@ -209,6 +208,8 @@ frm_SYS_Setup_Chart_Of_Accounts::frm_SYS_Setup_Chart_Of_Accounts(QWidget* parent
     } catch (const DbError& e) {
         showError(e.text());
     }
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_SYS_Setup_Chart_Of_Accounts::~frm_SYS_Setup_Chart_Of_Accounts()

@@ -1,5 +1,7 @@
 #include "ledger/frm_SYS_Setup_Periods.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/RecordForm.h"
@@ -159,6 +161,8 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
 
     EscapeCloses::install(this, [this] { cmdClose_Click(); });
     load();
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 QLineEdit* frm_SYS_Setup_Periods::txtPeriods(int index) const

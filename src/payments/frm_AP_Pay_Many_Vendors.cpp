@@ -1,5 +1,7 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/NoticeBox.h"
 #include "common/Primary_FunctionForms.h"
 #include "companydata/DocumentLeases.h"
@@ -102,6 +104,8 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
     });
     build();
     guarded([this] { Form_Load(); });
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_AP_Pay_Many_Vendors::~frm_AP_Pay_Many_Vendors() = default;

@@ -1,5 +1,7 @@
 #include "payroll/frm_Pay_Employees.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/CompanyCreator.h"
 #include "common/FormUnload.h"
 #include "common/Primary_SUB.h"
@@ -219,6 +221,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         txtFields->setText(CompanyDb::db().scalar(QStringLiteral("SELECT [PYRL CASH ACCT] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toString());
     } catch (const DbError&) {
     }
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_Pay_Employees::~frm_Pay_Employees()

@@ -1,5 +1,7 @@
 #include "payroll/frm_Pay_Voids.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupGL.h"
@@ -71,6 +73,8 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
     layout->addStretch();
     resize(560, 260);
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 void frm_Pay_Voids::keyPressEvent(QKeyEvent* event)

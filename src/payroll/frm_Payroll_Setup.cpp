@@ -1,5 +1,7 @@
 #include "payroll/frm_Payroll_Setup.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
 #include "payroll/PayrollWidgets.h"
@@ -94,6 +96,8 @@ frm_Payroll_Setup::frm_Payroll_Setup(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Payroll Setup"));
     buildWindow();
     load();
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_Payroll_Setup::~frm_Payroll_Setup()

@@ -1,5 +1,7 @@
 #include "payroll/frm_SYS_Setup_Employee.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupGL.h"
@@ -111,6 +113,8 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
         PayrollWidgets::showError(e);
     }
     setState(State::None);
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_SYS_Setup_Employee::~frm_SYS_Setup_Employee()

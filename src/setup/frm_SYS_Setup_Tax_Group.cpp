@@ -1,5 +1,7 @@
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
+#include "platform/ui/TabOrder.h"
+
 #include "common/Primary_SUB.h"
 #include "platform/ui/ResizeModule.h"
 #include "lookups/HandBack.h"
@@ -143,6 +145,8 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
                               QStringLiteral("Deleting Confirmation"), Messages::Icon::None, Messages::Buttons::YesNo, this)
             == Messages::Answer::No;
     });
+    // Tab reads the window as it stands.
+    TabOrder::followLayout(this);
 }
 
 frm_SYS_Setup_Tax_Group::~frm_SYS_Setup_Tax_Group()

@@ -169,11 +169,6 @@ void frm_AP_Vendor::arrange()
         g->addWidget(refreshButton(index), kListRows[i], 8);
     }
     g->addWidget(chkPaymentHold, 7, 7);
-    // The lists and the hold flag come before the notes, as the window shows them.
-    QWidget::setTabOrder(txtFields(17), cbfields(1));
-    QWidget::setTabOrder(cbfields(1), cbfields(2));
-    QWidget::setTabOrder(cbfields(2), chkPaymentHold);
-    QWidget::setTabOrder(chkPaymentHold, txtFields(31));
 }
 
 QString frm_AP_Vendor::vendorId() const

@@ -14,9 +14,16 @@
 #include "support/TestCompany.h"
 #include "support/UiDriver.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -58,6 +65,122 @@ QStringList clashesIn(QWidget* window)
         if (it.value().size() > 1)
             out << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
     return out;
+}
+
+// The control that has the focus; a combo box or spin box for its own line edit.
+QWidget* focusedControl()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        return w->parentWidget();
+    return w;
+}
+
+bool isCommandButton(const QWidget* w)
+{
+    auto* b = qobject_cast<const QPushButton*>(w);
+    return b && !b->isCheckable() && !KeyboardAccess::isLookupButton(b);
+}
+
+QWidget* groupOf(QWidget* w, QWidget* form)
+{
+    for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<QGroupBox*>(p))
+            return p;
+    return form;
+}
+
+QString nameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Where Tab goes in `form` from its focus, once round: the stops from the first after the command
+// buttons to the last command button. Tab leaves a grid as Ctrl+Tab does.
+QList<QWidget*> tabChain(QWidget* form)
+{
+    QList<QWidget*> chain;
+    if (!QApplication::focusWidget() || !form->isAncestorOf(QApplication::focusWidget()))
+        form->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 400 && QApplication::focusWidget(); ++i) {
+        QWidget* w = focusedControl();
+        if (!w || !form->isAncestorOf(w) || chain.contains(w))
+            break;
+        // Where the window put the focus counts when Tab could come there.
+        if (i > 0 || (w->focusPolicy() & Qt::TabFocus))
+            chain << w;
+        const bool inGrid = qobject_cast<QAbstractItemView*>(w)
+                            || (w->parentWidget() && qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, inGrid ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    for (int i = 0; i < chain.size(); ++i)
+        if (isCommandButton(chain[(i + chain.size() - 1) % chain.size()]) && !isCommandButton(chain[i])) {
+            std::rotate(chain.begin(), chain.begin() + i, chain.end());
+            break;
+        }
+    return chain;
+}
+
+// What is wrong with Tab in `form` against its layout, one line each.
+QStringList tabFaults(QWidget* form)
+{
+    QStringList faults;
+    const QList<QWidget*> chain = tabChain(form);
+    QStringList names;
+    for (QWidget* w : chain)
+        names << nameOf(w);
+    auto rect = [form](const QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    int lastBox = -1;
+    int firstCommand = -1;
+    for (int i = 0; i < chain.size(); ++i) {
+        QWidget* w = chain[i];
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+            faults << QStringLiteral("read-only %1 is a stop").arg(nameOf(w));
+        if (isCommandButton(w)) {
+            if (firstCommand < 0)
+                firstCommand = i;
+        } else if (!qobject_cast<QAbstractButton*>(w) || !KeyboardAccess::isLookupButton(static_cast<QAbstractButton*>(w))) {
+            lastBox = i;
+        }
+        if (QAbstractButton* lookup = KeyboardAccess::lookupButtonOf(w);
+            lookup && lookup->isEnabled() && !qobject_cast<QAbstractButton*>(w) && chain.value(i + 1) != lookup)
+            faults << QStringLiteral("%1 does not follow %2").arg(nameOf(lookup), nameOf(w));
+    }
+    if (firstCommand >= 0 && firstCommand < lastBox)
+        faults << QStringLiteral("%1 comes before %2").arg(names[firstCommand], names[lastBox]);
+    // Within a group Tab never goes back up in a column nor back left in a row.
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (qobject_cast<QPushButton*>(w))
+            continue;
+        if (previous && groupOf(previous, form) == groupOf(w, form)) {
+            const QRect a = rect(previous);
+            const QRect b = rect(w);
+            if ((b.right() < a.left() && b.top() < a.bottom()) || (b.bottom() < a.top() && b.left() < a.right()))
+                faults << QStringLiteral("%1 goes back to %2 (%3,%4 to %5,%6)")
+                              .arg(nameOf(previous), nameOf(w))
+                              .arg(a.x())
+                              .arg(a.y())
+                              .arg(b.x())
+                              .arg(b.y());
+        }
+        previous = w;
+    }
+    // Every box that takes typing is a stop.
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        const bool box = (e && !e->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget())
+                          && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                         || qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w);
+        if (box && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !chain.contains(w))
+            faults << QStringLiteral("%1 is no stop").arg(nameOf(w));
+    }
+    if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
+        fprintf(stderr, "CHAIN %s: %s\n", qPrintable(form->objectName()), qPrintable(names.join(QLatin1Char(' '))));
+    if (!faults.isEmpty())
+        faults << QStringLiteral("chain: ") + names.join(QLatin1Char(' '))
+               << QStringLiteral("focus: ") + (QApplication::focusWidget() ? nameOf(QApplication::focusWidget()) : QString());
+    return faults;
 }
 
 } // namespace
@@ -106,6 +229,16 @@ protected:
         QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     }
+    // A window that asks for something modal as it opens is answered with Cancel while `modal` runs.
+    static void cancelModals(QTimer& modal)
+    {
+        modal.setInterval(20);
+        QObject::connect(&modal, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        modal.start();
+    }
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { UiDriver::pressFocused(k, mods); }
     // One unposted ledger entry, so that GL Entry opens on it rather than adding.
     void addEntry()
@@ -136,14 +269,8 @@ protected:
 
 TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
 {
-    // A window that asks for something modal as it opens is answered with Cancel.
     QTimer modal;
-    modal.setInterval(20);
-    QObject::connect(&modal, &QTimer::timeout, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
-    modal.start();
+    cancelModals(modal);
     const QSet<QString> notWindows{"mnuFileNew", "mnuFileOpen", "mnuFileClose", "mnuFileExit", "mnuCloseActive", "mnuCloseAll"};
     QString topMenu;
     int windows = 0;
@@ -176,6 +303,67 @@ TEST_P(WindowKeysTest, EveryWindowGivesEachShownButtonAnAccessKeyOfItsOwn)
         UiDriver::processDeferredDeletes();
     }
     EXPECT_GE(windows, 40);
+}
+
+TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
+{
+    QTimer modal;
+    cancelModals(modal);
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
+    const char* const windows[] = {"mnuDataSYS_Setup_Sales",
+                                   "mnuDataSYS_Setup_Purchases",
+                                   "mnuDataAR_Customer",
+                                   "mnuInventoryItems",
+                                   "mnuDataSYS_Setup_Company",
+                                   "mnuDataSYS_Setup_Inventory",
+                                   "mnuDataSYS_Setup_GL",
+                                   "mnuDataSYS_Setup_Banks",
+                                   "mnuDataSYS_Setup_Periods",
+                                   "mnuDataSYS_Setup_Checklist",
+                                   "mnuDataChartOfAccounts",
+                                   "mnuDataAP_Vendor",
+                                   "mnuDataLIST_Customer_Types",
+                                   "mnuDataLIST_Shipping_Methods",
+                                   "mnuDataLIST_Payment_Methods",
+                                   "mnuDataLIST_Payment_Terms",
+                                   "mnuDatafrmLISTCreditCards",
+                                   "mnuDataLIST_Vendor_Types",
+                                   "mnuDataLIST_Employee_Types",
+                                   "mnuDataLIST_Item_Catagories",
+                                   "mnuSetupItemTypes",
+                                   "mnuDataLIST_Project_Types",
+                                   "mnuProjects",
+                                   "mnuTaxAuthorities",
+                                   "mnuTaxGroup",
+                                   "mnuEmployeeSetup",
+                                   "mnuPayrollPayEmployees",
+                                   "mnuPayrollViodChecks",
+                                   "mnuPayrollPayrollSetup",
+                                   "mnuPayrollYearEnd",
+                                   "mnuPayrollTaxTableMaintenance",
+                                   "mnuMonthEnd",
+                                   "mnuSalesCashReceipts",
+                                   "mnuSalesBatchPosting",
+                                   "mnuPurchasingCashPayments",
+                                   "mnuPurchasingPayManyVendors",
+                                   "mnuPurchasingBatchPosting",
+                                   "mnuAccountingBankTransactions",
+                                   "mnuAccountingBankReconsiliation"};
+    for (const char* item : windows) {
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form) << item;
+        EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item;
+        // Adding makes the key box writable: a stop again, in its place.
+        auto* add = form->findChild<QPushButton*>(QStringLiteral("cmdAdd"));
+        if (add && add->isVisible() && add->isEnabled() && add->text() == QLatin1String("&Add")) {
+            add->click();
+            QApplication::processEvents();
+            EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item << " while adding";
+        }
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)

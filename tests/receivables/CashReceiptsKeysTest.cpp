@@ -50,14 +50,16 @@ TEST_P(CashReceiptsKeysTest, TabReachesEachBoxBeforeItsLookupButton)
         key(Qt::Key_Tab);
         order << focusName();
     }
-    const std::pair<const char*, const char*> pairs[] = {{"txtFields(0)", "cmdCashCustomer"},
-                                                         {"txtFields(5)", "cmdCheckNo"},
-                                                         {"txtFields(1)", "cmdbankAccount"}};
+    const std::pair<const char*, const char*> pairs[] = {{"txtFields(0)", "cmdCashCustomer"}, {"txtFields(5)", "cmdCheckNo"}};
     for (const auto& [box, button] : pairs) {
         const qsizetype at = order.indexOf(QString::fromLatin1(box));
         ASSERT_GE(at, 0) << box << " in " << order.join(' ').toStdString();
         EXPECT_EQ(order.value(at + 1), QString::fromLatin1(button)) << order.join(' ').toStdString();
     }
+    // The bank account box only shows what its lookup chose: Tab goes from the check number's button
+    // to the bank account's.
+    EXPECT_FALSE(order.contains(QStringLiteral("txtFields(1)"))) << order.join(' ').toStdString();
+    EXPECT_EQ(order.value(order.indexOf(QStringLiteral("cmdCheckNo")) + 1), "cmdbankAccount") << order.join(' ').toStdString();
 }
 
 TEST_P(CashReceiptsKeysTest, F4OpensTheCustomerListWhoseFindBoxTakesTheTypingAndMovesOnAfterTheChoice)

@@ -120,14 +120,6 @@ bool leaveGrid(QAbstractItemView* view, QWidget* focus, bool forward)
     return true;
 }
 
-bool isLookupLike(const QAbstractButton* b)
-{
-    if (!qobject_cast<const QPushButton*>(b) && !qobject_cast<const QToolButton*>(b))
-        return false;
-    const QString text = b->text().trimmed();
-    return !b->isCheckable() && (text == QLatin1String("...") || (text.isEmpty() && !b->icon().isNull()));
-}
-
 QRect rectIn(QWidget* scope, const QWidget* w)
 {
     return QRect(w->mapTo(scope, QPoint(0, 0)), w->size());
@@ -327,6 +319,14 @@ QKeySequence accessKeyOf(const QAbstractButton* button)
     return QKeySequence::mnemonic(button->text());
 }
 
+bool isLookupButton(const QAbstractButton* b)
+{
+    if (!qobject_cast<const QPushButton*>(b) && !qobject_cast<const QToolButton*>(b))
+        return false;
+    const QString text = b->text().trimmed();
+    return !b->isCheckable() && (text == QLatin1String("...") || (text.isEmpty() && !b->icon().isNull()));
+}
+
 QAbstractButton* lookupButtonOf(QWidget* box)
 {
     if (!box)
@@ -338,7 +338,7 @@ QAbstractButton* lookupButtonOf(QWidget* box)
     QAbstractButton* best = nullptr;
     int bestGap = 0;
     for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !isLookupLike(b) || accessScope(b) != scope)
+        if (!b->isVisible() || !KeyboardAccess::isLookupButton(b) || accessScope(b) != scope)
             continue;
         const QRect r = rectIn(scope, b);
         int gap = besideGap(boxRect, r, true);

@@ -29,5 +29,7 @@ QKeySequence accessKeyOf(const QAbstractButton* button);
 // The lookup button of a box: the narrow "..." or picture button right beside it on the same line (one
 // before the box only when it follows no other box). Null when it has none.
 QAbstractButton* lookupButtonOf(QWidget* box);
+// Whether a button looks like a lookup button: "..." or a picture alone, not a switch.
+bool isLookupButton(const QAbstractButton* button);
 
 } // namespace KeyboardAccess
