@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
+#include "platform/ui/TabOrder.h"
 #include "posting/NumberRetry.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ DocumentForm::DocumentForm(DocumentConfig config, QWidget* parent)
     setWindowTitle(config_.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
+    // Tab reads the window as it stands, with the controls its kind adds once built.
+    TabOrder::followLayout(this);
     holdTimer_ = new QTimer(this);
     holdTimer_->setInterval(DocumentLeases::kRenewSeconds * 1000);
     connect(holdTimer_, &QTimer::timeout, this, [this] {
@@ -613,11 +616,12 @@ void DocumentForm::Form_Load()
     ResizeModule::ResizeForm(this);
     if (config_.documentFrame)
         cmdSmallBig_Click();
-    // Typing goes into the document's first box that takes it (or that its lookup fills: F4 opens it).
+    // Typing goes into the document's first box that takes it (or that its lookup fills: F4 opens it,
+    // though Tab passes such a read-only box by).
     if (!focusWidget() || !qobject_cast<QLineEdit*>(focusWidget()))
         for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
             auto* box = qobject_cast<QLineEdit*>(w);
-            if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || !(box->focusPolicy() & Qt::TabFocus))
+            if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
                 continue;
             const DocumentConfig::Field* def = fieldDefinition(box->objectName());
             if (!box->isReadOnly() || (def && !def->button.isEmpty())) {

@@ -440,6 +440,8 @@ TEST_P(CompanyCommandsTest, ServerDatabaseWithoutACompanyIsNotListedAndRefused)
     server.createDatabase(empty);
     const QString building = Server::buildingName();
     made << building;
+    // Held as a build in progress is, so that no other program's build on this server removes it.
+    const auto held = server.holdBuilding(building);
     server.createDatabase(building);
     {
         auto b = Database::open(server.connectionFor(building));

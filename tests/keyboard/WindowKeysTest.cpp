@@ -541,7 +541,9 @@ TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
         ASSERT_NE(chart, form);
         // Closed by its Close button, which takes the focus first.
         key(Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(50);
+        // The window comes back once the closed one has gone (a moment later on a slow machine).
+        (void)QTest::qWaitFor(
+            [&] { return main_->mdiArea()->activeSubWindow() == Forms::subWindowOf(form) && QApplication::focusWidget() == typing; });
         EXPECT_FALSE(Forms::subWindowOf(chart) && Forms::subWindowOf(chart)->isVisible());
         EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
         EXPECT_EQ(QApplication::focusWidget(), typing) << focusName().toStdString();
