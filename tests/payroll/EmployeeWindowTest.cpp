@@ -31,6 +31,16 @@ protected:
         form->show();
         return form;
     }
+    // An ID typed that no employee has, and Yes to the question whether to create that employee.
+    static void createTyped(frm_SYS_Setup_Employee* form, const QString& id)
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), id);
+        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
+        EXPECT_TRUE(script.waitForAll());
+    }
     // The lookup hands back this id.
     static void lookupChooses(const QString& id)
     {
@@ -87,14 +97,7 @@ TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
         UiDriver::click(form, QStringLiteral("cmdBeginning"));
     }
     EXPECT_EQ(applyShown(form, QStringLiteral("Tips")), QStringLiteral("No")); // the catalogue's additions
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E100"));
-        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
-        EXPECT_TRUE(script.waitForAll());
-    }
+    createTyped(form, QStringLiteral("E100"));
     EXPECT_TRUE(form->txtFields(1)->isReadOnly());
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Cleo Dahl"));
     ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbAE(2)"), QStringLiteral("Salary")));
@@ -245,14 +248,7 @@ TEST_P(EmployeeWindowTest, AnHourlyEmployeeIsPaidWeeklyOrBiweekly)
 TEST_P(EmployeeWindowTest, AListEnteredAndLeftUnchangedSaysNothingAndKeepsItsText)
 {
     auto* form = open();
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E100"));
-        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
-        EXPECT_TRUE(script.waitForAll());
-    }
+    createTyped(form, QStringLiteral("E100"));
     auto* first = UiDriver::child<QComboBox>(form, QStringLiteral("cbAE(0)"));
     for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i)
@@ -448,14 +444,7 @@ TEST_P(EmployeeWindowTest, AddWithNothingShownKeepsWhatWasTyped)
 TEST_P(EmployeeWindowTest, AddAsksBeforeDroppingTypedWork)
 {
     auto* form = open();
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
-                      Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("E8"));
-        UiDriver::leave(form, QStringLiteral("txtFields(1)"));
-        EXPECT_TRUE(script.waitForAll());
-    }
+    createTyped(form, QStringLiteral("E8"));
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Dag Ek"));
     {
         MessageScript script;
