@@ -24,6 +24,7 @@
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowPlacement.h"
 #include "posting/NumberRetry.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -619,16 +621,26 @@ void DocumentForm::Form_Load()
     // Typing goes into the document's first box that takes it (or that its lookup fills: F4 opens it,
     // though Tab passes such a read-only box by).
     if (!focusWidget() || !qobject_cast<QLineEdit*>(focusWidget()))
-        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            auto* box = qobject_cast<QLineEdit*>(w);
-            if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
-                continue;
-            const DocumentConfig::Field* def = fieldDefinition(box->objectName());
-            if (!box->isReadOnly() || (def && !def->button.isEmpty())) {
-                box->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
+        if (QWidget* first = firstBox())
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* DocumentForm::firstBox() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
+            continue;
+        const DocumentConfig::Field* def = fieldDefinition(box->objectName());
+        if (!box->isReadOnly() || (def && !def->button.isEmpty()))
+            return box;
+    }
+    return nullptr;
+}
+
+bool DocumentForm::takesFocus(const QWidget* w) const
+{
+    return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
 void DocumentForm::OpenDocuments()
@@ -1291,12 +1303,29 @@ bool DocumentForm::NameEmptyFields()
         }
         for (const QString& where : notes)
             message += QStringLiteral("\n\n") + where;
+        // The focus goes to where the user is to type before the message takes it, so that the message
+        // gives it back there: given back to the lines (or to a box that cannot take it), it would enter
+        // them again and ask again, for ever.
+        QWidget* to = nullptr;
+        for (const DocumentConfig::Required* r : empty)
+            if (QWidget* w = control(r->control); w && takesFocus(w)) {
+                to = w;
+                break;
+            }
+        if (!to)
+            to = firstBox();
+        if (to)
+            to->setFocus(Qt::OtherFocusReason);
+        const QPointer<DocumentForm> alive(this);
         Messages::show(message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+        // Closed while the message waited: nothing of it is touched any more.
+        if (!alive || !isVisible() || !ready())
+            return false;
         for (const DocumentConfig::Required* r : empty)
             if (!r->reset.isEmpty())
                 setText(r->control, r->reset);
-        if (QWidget* first = control(empty.first()->control))
-            first->setFocus(Qt::OtherFocusReason);
+        if (to && takesFocus(to))
+            to->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
@@ -1730,16 +1759,20 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
 
 void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 {
-    if (binding_ || !ready() || !doc_->hasCurrent() || row < 0)
+    if (binding_ || sendingBack_ || !ready() || !doc_->hasCurrent() || row < 0)
         return;
     DocumentLinesModel& lines = doc_->linesModel();
     if (config_.keyFirstWhenLeft) {
         // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
-        // back to its key cell.
+        // back to its key cell, and is told so once: going back leaves the line the user went to, which
+        // may lack its key too, and would send the grid back there, and so on without end.
         if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
             && previousRow < doc_->lines().recordCount()
             && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
-            grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
+            {
+                const QScopedValueRollback back(sendingBack_, true);
+                grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
+            }
             if (!config_.keyFirstMessage.isEmpty())
                 Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
             return;
@@ -1748,6 +1781,7 @@ void DocumentForm::gridCellMoved(int row, int column, int previousRow)
         const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
         if (key.trimmed().isEmpty()) {
             // A line's first cell is filled (through its button) before anything else of it.
+            const QScopedValueRollback back(sendingBack_, true);
             grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
             if (!config_.keyFirstMessage.isEmpty())
                 Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
@@ -1960,20 +1994,25 @@ void DocumentForm::cmdPrint_Click()
 
 bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && adding_ && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
+    if (event->type() == QEvent::FocusIn && adding_ && isVisible() && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
         // Lines need their document's number: entering the grid saves a new document first. A header
         // that could not be saved is not offered for saving: its empty boxes are named, the first takes the focus.
         if (!NameEmptyFields())
             return true;
+        // The question gives the focus back to the button, not to the lines it would ask about again.
         cmdAdd->setFocus(Qt::OtherFocusReason);
-        if (config_.linesSaveQuestion.isEmpty() ||
-            Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo) ==
-                Messages::Answer::Yes)
+        const QPointer<DocumentForm> alive(this);
+        if (config_.linesSaveQuestion.isEmpty()
+            || Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo)
+                   == Messages::Answer::Yes) {
+            if (!alive || !isVisible())
+                return true;
             cmdAdd_Click();
+        }
         // Saved: the grid takes the focus back, so that what the user types next goes into the line he
-        // entered, not into the button.
-        if (!adding_)
-            grdDataGrid->setFocus(Qt::OtherFocusReason);
+        // entered, not into the button; it keeps it once the window is active again after the message.
+        if (alive && isVisible() && !adding_)
+            WindowPlacement::FocusReturn::giveBack(grdDataGrid);
         return true;
     }
     if (event->type() == QEvent::FocusOut && !binding_) {

@@ -227,6 +227,10 @@ protected:
 
 private:
     void buildWindow();
+    // The window's first box that takes typing (or that its lookup fills), where the focus starts.
+    QWidget* firstBox() const;
+    // Whether a box of the window can have the focus now (shown, enabled, a focus stop).
+    bool takesFocus(const QWidget* w) const;
     void buildGrid();
     void Form_Load();
     void OpenDocuments();
@@ -297,6 +301,8 @@ private:
     bool newLine_ = false;
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
     bool storing_ = false;
+    // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
+    bool sendingBack_ = false;
     bool postingBusy_ = false;
     bool postFailureShown_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts

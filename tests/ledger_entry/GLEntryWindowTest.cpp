@@ -14,8 +14,10 @@
 #include "posting/LedgerMessages.h"
 #include "support/EnvironmentValue.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/RealMessageBoxes.h"
 #include "support/TcpRelay.h"
 #include "support/UiDriver.h"
 
@@ -639,14 +641,12 @@ TEST_P(GLEntryWindowTest, AnImpossibleDateIsRefusedOnceAndNothingIsStored)
 TEST_P(GLEntryWindowTest, AfterTheDateRefusalTheFocusIsBackInTheDateBox)
 {
     addEntry(QStringLiteral("GL 1"), QStringLiteral("Rent"), QDate::currentDate());
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1200, 800);
-    ASSERT_TRUE(UiDriver::showActive(&main));
-    Forms::setMdiArea(area);
+    MainWindowArea window(QSize(1200, 800));
+    QMainWindow& main = window.main();
+    ASSERT_TRUE(window.shown());
+    const std::shared_ptr<void> formFirst(nullptr, [this](void*) { form.reset(); });
     form = std::make_unique<frm_GL_Entry>();
-    area->addSubWindow(form.get())->showMaximized();
+    window.area()->addSubWindow(form.get())->showMaximized();
     QCoreApplication::processEvents();
     auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
     date->setFocus();
@@ -930,7 +930,7 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
         MessageScript script;
         script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
-        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
@@ -938,7 +938,7 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
         MessageScript script;
         script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_FALSE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
@@ -1100,6 +1100,83 @@ TEST_P(GLEntryTypingTest, TabbingIntoTheLinesAsksOnlyForAHeaderThatCanBeSaved)
         typeKeys(QStringLiteral("600000"), Qt::Key_Return);
     }
     EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
+}
+
+// A refusal on the way into the lines, met in a real message box: said once, by a click or by Tab, and
+// the focus stays in the box it names, though the box gives the focus back to the lines as it closes.
+TEST_P(GLEntryTypingTest, ARefusalOnTheWayIntoTheLinesIsSaidOnceAndTheFocusStaysInItsBox)
+{
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    const std::shared_ptr<void> formFirst(nullptr, [this](void*) { form.reset(); });
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        form = std::make_unique<frm_GL_Entry>();
+        main.area()->addSubWindow(form.get())->showMaximized();
+        QCoreApplication::processEvents();
+    }
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QStringLiteral("Rent for May"));
+    const QStringList once{QStringLiteral("There is an empty data in Description:")};
+    {
+        RealMessageBoxes boxes;
+        clickCell(newRow(), 0);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), once) << "by a click";
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    {
+        RealMessageBoxes boxes;
+        QWidget* before = view()->previousInFocusChain();
+        while (before != view()
+               && (view()->isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+                   || before->focusProxy()))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), once) << "by Tab";
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    // What was typed is kept, and the window goes on: the description typed, the lines are entered.
+    EXPECT_EQ(UiDriver::textOf(form.get(), QStringLiteral("txtFields(3)")), QStringLiteral("Rent for May"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("May"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        clickCell(newRow(), 0);
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_TRUE(view()->hasFocus());
+}
+
+// Two lines without their account: going from one to the other sends the grid back to the line left,
+// told once, and does not bounce between them.
+TEST_P(GLEntryTypingTest, TwoLinesWithoutTheirAccountAreToldOnceWithoutBouncing)
+{
+    const int entry = addEntry(QStringLiteral("GL 1"));
+    addLine(entry, QString(), 20, 0);
+    addLine(entry, QString(), 0, 20);
+    openActive();
+    {
+        RealMessageBoxes boxes;
+        clickCell(1, 0);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), QStringList{QStringLiteral("Please choose the account of this line first.")});
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+    EXPECT_EQ(view()->currentIndex().column(), 0);
+    // Answered at once, as a test answers it: once too, with no end of going back and forth.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please choose the account of this line first."), QStringLiteral("Error Selection"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        clickCell(1, 0);
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
 }
 
 TEST_P(GLEntryTypingTest, TypedOrPickedAccountsAreCheckedAgainstTheChart)
