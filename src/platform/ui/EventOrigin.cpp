@@ -24,10 +24,8 @@ bool isUsers(QEvent::Type type)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
+    case QEvent::Wheel: return true;
+    default: return false;
     }
 }
 
@@ -39,10 +37,8 @@ bool isFocusChange(QEvent::Type type)
     case QEvent::FocusAboutToChange:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-    case QEvent::ActivationChange:
-        return true;
-    default:
-        return false;
+    case QEvent::ActivationChange: return true;
+    default: return false;
     }
 }
 

@@ -112,8 +112,8 @@ TEST(MessagesOnce, AMessageEndsWithTheWindowThatAskedIt)
             open->done(QMessageBox::Yes);
     });
     stuck.start(3000);
-    const Messages::Answer answer = Messages::show(QStringLiteral("Save the changes?"), QStringLiteral("Confirmation"), Messages::Icon::Question,
-                                                   Messages::Buttons::YesNo);
+    const Messages::Answer answer = Messages::show(QStringLiteral("Save the changes?"), QStringLiteral("Confirmation"),
+                                                   Messages::Icon::Question, Messages::Buttons::YesNo);
     stuck.stop();
     Messages::setHandler(scripted);
     EXPECT_EQ(answer, Messages::Answer::No);
