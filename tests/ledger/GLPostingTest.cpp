@@ -1,8 +1,10 @@
-#include "LedgerFixture.h"
 #include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
+#include "LedgerFixture.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSchema.h"
+#include "posting/LedgerSources.h"
+#include "support/CompanyRows.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -624,6 +626,50 @@ TEST_P(GLPostingTest, AnEntryWhoseLinesCancelOutPerAccountPosts)
     ASSERT_TRUE(storedOut) << storedOut.message.toStdString();
     EXPECT_EQ(linesOf(stored).size(), 2);
     EXPECT_EQ(balanceSnapshot(), before);
+}
+
+// An entry taken back leaves the books as they were before it: balances, period amounts, totals, lines
+// and header; inside a transaction that rolls back, it is all still there.
+TEST_P(GLPostingTest, AnEntryTakenBackLeavesTheBooksAsTheyWereBeforeIt)
+{
+    LedgerSchema::ensure(db());
+    const QStringList tables{QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("GL Transaction"),
+                             QStringLiteral("GL Transaction Detail")};
+    const QStringList before = CompanyRows::tableRows(db(), tables);
+    const int entry = addHeader();
+    ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+    const QStringList posted = CompanyRows::tableRows(db(), tables);
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        GLPosting::takeBack(db(), entry);
+        outer.rollback();
+    }
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables), posted);
+    GLPosting::takeBack(db(), entry);
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_THROW(GLPosting::takeBack(db(), entry), DbError);
+}
+
+// Taking an entry back gives back its own amounts only: what another workstation posted to the same
+// accounts meanwhile stands whole.
+TEST_P(GLPostingTest, TakingAnEntryBackLeavesTheOtherDesksEntryWhole)
+{
+    const int mine = addHeader();
+    ASSERT_TRUE(invoice().post(db(), mine, QDate(2024, 3, 15)));
+    {
+        const auto other = company_->openSecondConnection();
+        GLPosting theirs;
+        theirs.debit(QStringLiteral("120000"), usd(10));
+        theirs.credit(QStringLiteral("400000"), usd(10));
+        ASSERT_TRUE(theirs.post(*other, addHeader(QStringLiteral("INV 2"), QDate(2024, 3, 20), other.get()), QDate(2024, 3, 20)));
+    }
+    GLPosting::takeBack(db(), mine);
+    EXPECT_EQ(amount(QStringLiteral("120000")), usd(10));
+    EXPECT_EQ(amount(QStringLiteral("120000"), 3), usd(10));
+    EXPECT_EQ(amount(QStringLiteral("400000"), 3), usd(-10));
+    EXPECT_EQ(amount(QStringLiteral("210000")), Money());
+    EXPECT_EQ(CompanyRows::ledgerLines(db()), (QStringList{QStringLiteral("120000 D10.00 C0.00"), QStringLiteral("400000 D0.00 C10.00")}));
 }
 
 TORVIK_ON_EVERY_BACKEND(GLPostingTest);
