@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -548,6 +549,66 @@ TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
         EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
         EXPECT_EQ(QApplication::focusWidget(), typing) << focusName().toStdString();
     }
+}
+
+TEST_P(WindowKeysTest, TabReadsTheVendorsOwnBoxesThenTheRemitBoxesThenTheRest)
+{
+    // No vendor yet: the window opens adding one.
+    QWidget* vendors = choose("mnuDataAP_Vendor");
+    ASSERT_TRUE(vendors);
+    ASSERT_FALSE(child<QLineEdit>(vendors, "txtFields(0)")->isReadOnly());
+    child<QLineEdit>(vendors, "txtFields(0)")->setFocus();
+    QStringList chain;
+    for (QWidget* w : tabChain(vendors))
+        if (!isCommandButton(w))
+            chain << nameOf(w);
+    const QStringList expected{"txtFields(0)",  "txtFields(2)",   "txtFields(3)",  "txtFields(4)",   "txtFields(5)",   "txtFields(6)",
+                               "txtFields(7)",  "txtFields(8)",   "txtFields(9)",  "txtFields(10)",  "txtFields(111)", "txtFields(12)",
+                               "txtFields(18)", "txtFields(19)",  "txtFields(20)", "txtFields(21)",  "txtFields(22)",  "txtFields(23)",
+                               "txtFields(24)", "txtFields(25)",  "txtFields(26)", "txtFields(27)",  "txtFields(28)",  "txtFields(1)",
+                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "cmdbankAccount",
+                               "txtFields(14)", "txtFields(13)",  "txtFields(17)", "chkFields(16)",  "txtFields(31)"};
+    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    // The ID, Tab, the name: in the name's box.
+    auto* id = child<QLineEdit>(vendors, "txtFields(0)");
+    id->setFocus();
+    QTest::keyClicks(id, "LUMEN");
+    key(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "Lumen Supply");
+    EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(2)"), "Lumen Supply");
+    EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(1)"), "");
+}
+
+TEST_P(WindowKeysTest, TabLeavesTheBankTransactionsNotesWhoseAltKeysTypeNothing)
+{
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    // No transaction yet: the window opens adding one.
+    auto* notes = child<QPlainTextEdit>(bank, "txtFields(14)");
+    ASSERT_TRUE(notes);
+    ASSERT_FALSE(notes->isReadOnly());
+    notes->setFocus();
+    notes->clear();
+    QTest::keyClicks(notes, "Rent");
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(notes, "May");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(notes, "paid");
+    // A letter no button and no menu has.
+    key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(notes->toPlainText(), "Rent\tMay\npaid");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Tab goes on to the next control.
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), notes);
+    EXPECT_TRUE(bank->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+    EXPECT_FALSE(notes->toPlainText().contains(QStringLiteral("paid\t")));
+    // A letter of a button presses it: Cancel, and the window with nothing in it closes.
+    notes->setFocus();
+    QPointer<QWidget> alive(bank);
+    key(Qt::Key_N, Qt::AltModifier);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);
