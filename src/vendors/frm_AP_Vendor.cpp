@@ -124,10 +124,13 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     }
     chkPaymentHold = SetupControls::check(this, QStringLiteral("chkFields(16)"), QStringLiteral("Payment Hold"));
 
-    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
-    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View financial information for this vendor"));
-    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
-    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("&Transactions"));
+    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("&Financials"),
+                                   QStringLiteral("View financial information for this vendor"));
+    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg &Invoices"),
+                                           QStringLiteral("Enter previous invoices"));
+    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("&Beg Receipts"),
+                                           QStringLiteral("Enter previous receipts"));
     for (QPushButton* b : {FinBut, TranBut, btVenID})
         addPartyButton(b);
     auto* extra = new QHBoxLayout;

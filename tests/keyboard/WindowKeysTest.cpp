@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +185,47 @@ QStringList tabFaults(QWidget* form)
     return faults;
 }
 
+// The setup, list and payment windows whose Tab chain is checked.
+const char* const kTabbedWindows[] = {"mnuDataSYS_Setup_Sales",
+                                      "mnuDataSYS_Setup_Purchases",
+                                      "mnuDataAR_Customer",
+                                      "mnuInventoryItems",
+                                      "mnuDataSYS_Setup_Company",
+                                      "mnuDataSYS_Setup_Inventory",
+                                      "mnuDataSYS_Setup_GL",
+                                      "mnuDataSYS_Setup_Banks",
+                                      "mnuDataSYS_Setup_Periods",
+                                      "mnuDataSYS_Setup_Checklist",
+                                      "mnuDataChartOfAccounts",
+                                      "mnuDataAP_Vendor",
+                                      "mnuDataLIST_Customer_Types",
+                                      "mnuDataLIST_Shipping_Methods",
+                                      "mnuDataLIST_Payment_Methods",
+                                      "mnuDataLIST_Payment_Terms",
+                                      "mnuDatafrmLISTCreditCards",
+                                      "mnuDataLIST_Vendor_Types",
+                                      "mnuDataLIST_Employee_Types",
+                                      "mnuDataLIST_Item_Catagories",
+                                      "mnuSetupItemTypes",
+                                      "mnuDataLIST_Project_Types",
+                                      "mnuProjects",
+                                      "mnuTaxAuthorities",
+                                      "mnuTaxGroup",
+                                      "mnuEmployeeSetup",
+                                      "mnuPayrollPayEmployees",
+                                      "mnuPayrollViodChecks",
+                                      "mnuPayrollPayrollSetup",
+                                      "mnuPayrollYearEnd",
+                                      "mnuPayrollTaxTableMaintenance",
+                                      "mnuMonthEnd",
+                                      "mnuSalesCashReceipts",
+                                      "mnuSalesBatchPosting",
+                                      "mnuPurchasingCashPayments",
+                                      "mnuPurchasingPayManyVendors",
+                                      "mnuPurchasingBatchPosting",
+                                      "mnuAccountingBankTransactions",
+                                      "mnuAccountingBankReconsiliation"};
+
 } // namespace
 
 class WindowKeysTest : public CompanyTest {
@@ -312,46 +354,7 @@ TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
     cancelModals(modal);
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
-    const char* const windows[] = {"mnuDataSYS_Setup_Sales",
-                                   "mnuDataSYS_Setup_Purchases",
-                                   "mnuDataAR_Customer",
-                                   "mnuInventoryItems",
-                                   "mnuDataSYS_Setup_Company",
-                                   "mnuDataSYS_Setup_Inventory",
-                                   "mnuDataSYS_Setup_GL",
-                                   "mnuDataSYS_Setup_Banks",
-                                   "mnuDataSYS_Setup_Periods",
-                                   "mnuDataSYS_Setup_Checklist",
-                                   "mnuDataChartOfAccounts",
-                                   "mnuDataAP_Vendor",
-                                   "mnuDataLIST_Customer_Types",
-                                   "mnuDataLIST_Shipping_Methods",
-                                   "mnuDataLIST_Payment_Methods",
-                                   "mnuDataLIST_Payment_Terms",
-                                   "mnuDatafrmLISTCreditCards",
-                                   "mnuDataLIST_Vendor_Types",
-                                   "mnuDataLIST_Employee_Types",
-                                   "mnuDataLIST_Item_Catagories",
-                                   "mnuSetupItemTypes",
-                                   "mnuDataLIST_Project_Types",
-                                   "mnuProjects",
-                                   "mnuTaxAuthorities",
-                                   "mnuTaxGroup",
-                                   "mnuEmployeeSetup",
-                                   "mnuPayrollPayEmployees",
-                                   "mnuPayrollViodChecks",
-                                   "mnuPayrollPayrollSetup",
-                                   "mnuPayrollYearEnd",
-                                   "mnuPayrollTaxTableMaintenance",
-                                   "mnuMonthEnd",
-                                   "mnuSalesCashReceipts",
-                                   "mnuSalesBatchPosting",
-                                   "mnuPurchasingCashPayments",
-                                   "mnuPurchasingPayManyVendors",
-                                   "mnuPurchasingBatchPosting",
-                                   "mnuAccountingBankTransactions",
-                                   "mnuAccountingBankReconsiliation"};
-    for (const char* item : windows) {
+    for (const char* item : kTabbedWindows) {
         QWidget* form = choose(item);
         ASSERT_TRUE(form) << item;
         EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item;
@@ -609,6 +612,83 @@ TEST_P(WindowKeysTest, TabLeavesTheBankTransactionsNotesWhoseAltKeysTypeNothing)
     key(Qt::Key_N, Qt::AltModifier);
     UiDriver::processDeferredDeletes();
     EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_P(WindowKeysTest, TheSetupWindowsOpenInTheirFirstStop)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
+    // The lists at the top, before Update, Refresh and Close; the item's boxes.
+    const std::pair<const char*, const char*> cases[] = {{"mnuDataSYS_Setup_Sales", "cbfields(1)"},
+                                                         {"mnuDataSYS_Setup_Purchases", "cbfields(1)"},
+                                                         {"mnuInventoryItems", "txtFields(1)"}};
+    for (const auto& [item, first] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        QWidget* opened = focusedControl();
+        EXPECT_EQ((opened ? nameOf(opened) : QStringLiteral("(none)")).toStdString(), first);
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
+{
+    QTimer modal;
+    cancelModals(modal);
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
+    struct Case {
+        const char* item;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"mnuDataAR_Customer", {"ShipToBut", "TranBut", "FinBut", "cmdBegInvoices", "cmdBegReceipts"}},
+        {"mnuDataAP_Vendor", {"TranBut", "FinBut", "cmdBegInvoices", "cmdBegReceipts"}},
+        {"mnuEmployeeSetup", {"cmdAdd", "cmdCreatePyrll", "cmdBeginning"}},
+        {"mnuPayrollPayEmployees",
+         {"cmdSelect", "CmdClear", "cmdCreatePayroll", "cmdPrintChecks", "cmdManualChecks", "cmdPyrlItems", "cmdCommissions", "cmdPreview",
+          "Close"}},
+        {"mnuDataSYS_Setup_Periods", {"cmdAutoSetup"}},
+        {"mnuSalesCashReceipts", {"cmdClose"}},
+        {"mnuPurchasingCashPayments", {"cmdClose"}},
+        {"mnuSalesQuoteEntry", {"cmdCreateOrder"}},
+        {"mnuSalesOrderEntry", {"cmdCreateInvoice"}},
+        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        QHash<QKeySequence, QString> taken;
+        for (const QString& name : c.buttons) {
+            auto* b = child<QAbstractButton>(form, name);
+            ASSERT_TRUE(b) << name.toStdString();
+            const QKeySequence access = KeyboardAccess::accessKeyOf(b);
+            EXPECT_FALSE(access.isEmpty()) << name.toStdString() << " \"" << b->text().toStdString() << "\"";
+            // Shown or not yet, two of them never share a key (Alt+C would only move between them).
+            if (!access.isEmpty()) {
+                EXPECT_FALSE(taken.contains(access)) << name.toStdString() << " and " << taken.value(access).toStdString();
+            }
+            taken.insert(access, name);
+        }
+        EXPECT_EQ(clashesIn(form), QStringList());
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)
+{
+    QWidget* invoice = choose("mnuSalesSalesEntry");
+    ASSERT_TRUE(invoice);
+    auto* list = child<QComboBox>(invoice, "cbPurchase(2)");
+    auto* refresh = child<QAbstractButton>(invoice, "cmdUpdatedua(2)");
+    ASSERT_TRUE(list && refresh);
+    list->setFocus();
+    QSignalSpy pressed(refresh, &QAbstractButton::clicked);
+    key(Qt::Key_F5);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

@@ -154,6 +154,28 @@ int besideGap(const QRect& box, const QRect& button, bool after)
     return gap >= -2 && gap <= reach ? std::max(gap, 0) : -1;
 }
 
+// The refresh button of a list: the narrow "R" or picture button right after the combo box on its line.
+QAbstractButton* refreshButtonOf(QComboBox* list)
+{
+    QWidget* scope = KeyboardAccess::accessScope(list);
+    if (!scope)
+        return nullptr;
+    const QRect listRect = rectIn(scope, list);
+    QAbstractButton* best = nullptr;
+    int bestGap = 0;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || KeyboardAccess::accessScope(b) != scope
+            || (b->text() != QLatin1String("R") && !KeyboardAccess::isLookupButton(b)))
+            continue;
+        const int gap = besideGap(listRect, rectIn(scope, b), true);
+        if (gap >= 0 && (!best || gap < bestGap)) {
+            best = b;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 QList<QLabel*> accessLabels(QWidget* scope)
 {
     QList<QLabel*> out;
@@ -266,6 +288,19 @@ private:
                 return false;
             if (run)
                 lines.type(tab ? QStringLiteral("\t") : QStringLiteral("\n"));
+            return true;
+        }
+
+        // F5 in a list presses the refresh button beside it.
+        if (k == Qt::Key_F5 && mods == Qt::NoModifier) {
+            auto* list = qobject_cast<QComboBox*>(focus);
+            if (!list && focus->parentWidget())
+                list = qobject_cast<QComboBox*>(focus->parentWidget());
+            QAbstractButton* refresh = list ? refreshButtonOf(list) : nullptr;
+            if (!refresh || !refresh->isEnabled())
+                return false;
+            if (run)
+                refresh->click();
             return true;
         }
 

@@ -15,7 +15,8 @@ class QWidget;
 //   last cell of the last row (Shift+Tab before the first cell) leaves it too. Esc in a cell being
 //   edited cancels that edit and nothing else.
 // - F4, or Alt+Down, in a box with a lookup button beside it ("..." or a picture) opens the box's pick
-//   list; after a choice the focus goes on to the next box.
+//   list; after a choice the focus goes on to the next box. F5 in a list presses the refresh button
+//   ("R" or a picture) beside it.
 namespace KeyboardAccess {
 
 // Starts the keys for the whole program (once; calling it again lets them go before key handlers that
