@@ -95,7 +95,7 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     cmdApply_ = bottom.button(QStringLiteral("cmdApply"), kApplyCaption);
     cmdPost_ = bottom.button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
     cmdUndo_ = bottom.button(layout.undoName, layout.undoCaption);
-    cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(bottom.layout);
 
     onClicked(cmdCheckNo_, [this] { cmdCheckNo_Click(); });

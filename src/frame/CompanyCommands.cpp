@@ -183,8 +183,9 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 {
     QWidget* owner = ownerOf(parent);
     for (;;) {
+        // Ctrl+N pressed by mistake in a window, then Enter, must not close every window: No is the default.
         if (Messages::show(QStringLiteral("Warning: this process may take a long time. Are you sure you want to continue?"),
-                           QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, owner)
+                           QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No, owner)
             != Messages::Answer::Yes)
             return false;
         if (!closeAllForms())

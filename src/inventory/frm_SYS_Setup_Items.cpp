@@ -1,8 +1,10 @@
 #include "inventory/frm_SYS_Setup_Items.h"
 
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
-#include "inventory/engine/Inventory_Module.h"
+#include "common/SetupControls.h"
 #include "inventory/ItemPricing.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "inventory/frm_SYS_Setup_Items_Assemblies.h"
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
 #include "inventory/frm_SYS_Setup_Items_FrTranx.h"
@@ -16,8 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
-#include "common/SetupControls.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +151,8 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
         binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     for (int i : {15, 16})
         txtFields(i)->installEventFilter(this);
+    // The window opens with the focus in its first box, where F4 opens the item list.
+    TabOrder::focusFirstStop(this);
 }
 
 void frm_SYS_Setup_Items::setVendorLookup(Lookup lookup)

@@ -106,7 +106,7 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
     sl->addWidget(cbPeriodSelector);
     auto* autoFrame = new QGroupBox(QStringLiteral("AutoSetup"), this);
     auto* al = new QVBoxLayout(autoFrame);
-    auto* cmdAutoSetup = new QPushButton(QStringLiteral("AutoSetup"), autoFrame);
+    auto* cmdAutoSetup = new QPushButton(QStringLiteral("&AutoSetup"), autoFrame);
     cmdAutoSetup->setObjectName(QStringLiteral("cmdAutoSetup"));
     cmdAutoSetup->setToolTip(QStringLiteral("Use the Period selector to choose how you will divide your fiscal year. "));
     cmdAutoSetup->setAutoDefault(false);

@@ -126,8 +126,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
                                         QStringLiteral("Commission"), QStringLiteral("PieceRate"), kAll});
     Combo1->setCurrentText(kAll);
     Combo2->setCurrentText(kAll);
-    auto* select = SetupControls::button(this, QStringLiteral("cmdSelect"), QStringLiteral("Select"));
-    auto* clear = SetupControls::button(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
+    auto* select = SetupControls::button(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
+    auto* clear = SetupControls::button(this, QStringLiteral("CmdClear"), QStringLiteral("C&lear"));
     auto* paySelect = new QGroupBox(QStringLiteral("Pay Select"), this);
     auto* ps = new QHBoxLayout(paySelect);
     ps->addWidget(select);
@@ -169,14 +169,14 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     });
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { guarded([this] { showCurrentEmployee(); }); });
 
-    auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
-    cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
+    auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create &Payroll"));
+    cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print C&hecks"));
     cmdPrintChecks->setEnabled(bool(printRun()));
-    auto* manual = SetupControls::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("Manual Check"));
-    auto* items = SetupControls::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll Items"));
-    cmdCommissions = SetupControls::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("Commissions"));
-    auto* preview = SetupControls::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Preview"));
-    auto* closeButton = SetupControls::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
+    auto* manual = SetupControls::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("&Manual Check"));
+    auto* items = SetupControls::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll &Items"));
+    cmdCommissions = SetupControls::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("C&ommissions"));
+    auto* preview = SetupControls::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Pre&view"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {create, cmdPrintChecks, manual, items, cmdCommissions, preview, closeButton})

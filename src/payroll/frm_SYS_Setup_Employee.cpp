@@ -169,11 +169,11 @@ void frm_SYS_Setup_Employee::buildWindow()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"));
+    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
     cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdCreatePyrll = SetupControls::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create Payroll"));
-    cmdBeginning = SetupControls::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("Beginning Balances"));
+    cmdCreatePyrll = SetupControls::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create &Payroll"));
+    cmdBeginning = SetupControls::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("&Beginning Balances"));
     auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose(0)"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdAdd, cmdUpdate, cmdRefresh, cmdCreatePyrll, cmdBeginning, closeButton})
         buttons->addWidget(b);

@@ -766,7 +766,7 @@ void PurchaseDocumentForm::buildKind()
     }
     if (kind_.type == Type::Order) {
         QGroupBox* frame = group(QStringLiteral("Frame1"));
-        auto* convert = new QPushButton(QStringLiteral("&Convert"), frame);
+        auto* convert = new QPushButton(QStringLiteral("Con&vert"), frame);
         convert->setObjectName(QStringLiteral("cmdConvert"));
         convert->setAutoDefault(false);
         if (auto* grid = qobject_cast<QGridLayout*>(frame->layout()))

@@ -275,8 +275,10 @@ void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& cu
     } else if (checkNoUnused(db, checkNo)) {
         const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
                                  QStringLiteral("\rWould you like to create a new Cash Receipt?");
-        if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
-            Messages::Answer::Yes) {
+        // The user is typing a new receipt: Enter goes on with it.
+        if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                           Messages::Answer::Yes)
+            == Messages::Answer::Yes) {
             Receipt r;
             r.customerId = customer;
             r.checkNo = checkNo;

@@ -1,15 +1,16 @@
 #include "setup/frm_SYS_Setup_Purchases.h"
 
-#include "companydata/CompanySettings.h"
 #include "common/Primary_SUB.h"
-#include "platform/db/CompanyDb.h"
-#include "platform/db/DbError.h"
-#include "lookups/frm_LookupBankAccount.h"
-#include "platform/ui/FormState.h"
-#include "platform/ui/Messages.h"
-#include "setup/AgingPeriods.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
+#include "companydata/CompanySettings.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TabOrder.h"
+#include "setup/AgingPeriods.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,6 +104,8 @@ frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
     // Update names a box left empty, as closing does.
     disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
+    // Typing starts at the top, in the lists, not in whichever box was made first.
+    TabOrder::focusFirstStop(this);
 }
 
 QComboBox* frm_SYS_Setup_Purchases::cbfields(int index) const

@@ -1,12 +1,13 @@
 #include "setup/frm_SYS_Setup_Sales.h"
 
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/TabOrder.h"
 #include "setup/AgingPeriods.h"
-#include "common/SettingsConfig.h"
-#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,8 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     // The ledger accounts, from their heading to the write-off account, stand on the right, so that the
     // window fits a small screen.
     moveRowsRight(gridRowOf(17) + 1, gridRowOf(11), 0);
+    // Typing starts at the top, in the lists, not in whichever box was made first.
+    TabOrder::focusFirstStop(this);
 }
 
 QComboBox* frm_SYS_Setup_Sales::cbfields(int index) const { return lists_.combo(index); }

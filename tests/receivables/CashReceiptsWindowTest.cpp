@@ -54,6 +54,8 @@ protected:
                           Messages::Buttons::YesNo, Messages::Answer::Yes);
             typeInto(form_, QStringLiteral("txtFields(5)"), checkNo, Typing::Replace);
             leave(form_, QStringLiteral("txtFields(5)"));
+            // The user is typing a new receipt: Enter goes on with it.
+            EXPECT_EQ(script.shown().value(0).defaultAnswer, Messages::Answer::Yes);
         }
         setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
         typeInto(form_, QStringLiteral("txtFields(4)"), amount, Typing::Replace);

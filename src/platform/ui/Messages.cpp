@@ -284,13 +284,30 @@ public:
 
 } // namespace
 
-Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+namespace {
+
+QMessageBox::StandardButton standardButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+Answer showMessage(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, std::optional<Answer> defaultAnswer,
+                   QWidget* parent)
 {
     // What the program does once the user has read it is work of its own, not more of a wait before it.
     StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer};
     for (const Message& open : std::as_const(openMessages()))
         if (sameMessage(open, m))
             return unchangedAnswer(buttons);
@@ -313,7 +330,21 @@ Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons
         const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) * 5 / 4 + 160;
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
     }
+    if (defaultAnswer)
+        box.setDefaultButton(standardButton(*defaultAnswer));
     return answerOf(box.exec());
+}
+
+} // namespace
+
+Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+{
+    return showMessage(text, caption, icon, buttons, std::nullopt, parent);
+}
+
+Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
+{
+    return showMessage(text, caption, icon, buttons, defaultAnswer, parent);
 }
 
 namespace {
