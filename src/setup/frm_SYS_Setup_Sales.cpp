@@ -1,12 +1,13 @@
 #include "setup/frm_SYS_Setup_Sales.h"
 
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/KeyFilters.h"
 #include "setup/AgingPeriods.h"
-#include "common/SettingsConfig.h"
-#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,6 +142,15 @@ void frm_SYS_Setup_Sales::afterBind()
         select(age_, rs->value(C::SalesAgeInvoicesBy));
     }
     LoadCombos(0);
+}
+
+void frm_SYS_Setup_Sales::afterSave()
+{
+    // The aged receivables refuse without the three periods: a period left empty is named at Update, as
+    // the purchasing window names its own.
+    const int empty = periods_ ? periods_->firstEmpty() : -1;
+    if (empty >= 0 && !gClosingAllForms)
+        AgingPeriods::nameEmptyAfterUpdate(this, lblLabels(empty)->text(), txtFields(empty));
 }
 
 void frm_SYS_Setup_Sales::LoadCombos(int index)
