@@ -363,6 +363,7 @@ void DocumentForm::buildWindow()
         QLabel* caption = nullptr;
         if (!def.label.isEmpty()) {
             auto* l = caption = new QLabel(def.label, parentBox);
+            captionLabels_[def.control] = l;
             if (!def.labelName.isEmpty()) {
                 l->setObjectName(def.labelName);
                 controls_[def.labelName] = l;
@@ -440,7 +441,7 @@ void DocumentForm::buildWindow()
                 QComboBox* c = combo(name);
                 const QString kept = c->currentText();
                 const QSignalBlocker quiet(c);
-                Primary_Function::FillComboFromSql(c, label(s->labelName), s->listSql);
+                Primary_Function::FillComboFromSql(c, captionLabel(*s), s->listSql);
                 c->setEditText(kept);
             });
         }
@@ -707,7 +708,7 @@ void DocumentForm::LoadCombos()
         if (def.kind != DocumentConfig::Kind::Combo)
             continue;
         if (!def.listSql.isEmpty()) {
-            Primary_Function::FillComboFromSql(combo(def.control), label(def.labelName), def.listSql);
+            Primary_Function::FillComboFromSql(combo(def.control), captionLabel(def), def.listSql);
         } else if (!def.listItems.isEmpty()) {
             QComboBox* c = combo(def.control);
             const QString shown = c->currentText();
@@ -1252,6 +1253,12 @@ QString DocumentForm::namingEmptyBoxes(const QString& start, const QStringList& 
     if (names.size() > 1)
         names.last() = names.takeAt(names.size() - 2) + QStringLiteral(" and ") + names.last();
     return start + names.join(QStringLiteral(", "));
+}
+
+QLabel* DocumentForm::captionLabel(const DocumentConfig::Field& def) const
+{
+    const auto own = captionLabels_.find(def.control);
+    return own != captionLabels_.end() && own->second ? own->second.data() : label(def.labelName);
 }
 
 QString DocumentForm::captionOf(const QString& control) const

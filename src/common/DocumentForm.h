@@ -260,6 +260,9 @@ private:
     QString newExtNumber() const;
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
+    // The label a list is shown with, which names it when its table is empty: its own, also where another
+    // box's label has the same name.
+    QLabel* captionLabel(const DocumentConfig::Field& def) const;
     // The table a list box's entries come from.
     static QString listTable(const DocumentConfig::Field& def);
     // Moves to the first document whose field holds the value; past the last document when none does.
@@ -314,6 +317,7 @@ private:
     QString pendingDocNumber_;
 
     std::map<QString, QPointer<QWidget>> controls_;
+    std::map<QString, QPointer<QLabel>> captionLabels_; // by the name of the control each label captions
     QTableView* grdDataGrid = nullptr;
     QLabel* lblStatus = nullptr;
     QPushButton* cmdAdd = nullptr;

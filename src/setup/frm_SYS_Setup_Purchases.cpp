@@ -38,11 +38,6 @@ const QString kPurchaseNumberTip =
                    "(they post to the accounts below). Any account of the chart will do; it is asked for only because "
                    "this window closes with every box filled.");
 
-QString mustBeFilled(const QString& box)
-{
-    return box + QStringLiteral(" data must be filled");
-}
-
 RecordForm::Config purchasesConfig()
 {
     RecordForm::Config c = SettingsConfig(QStringLiteral("frm_SYS_Setup_Purchases"), QStringLiteral("Setup Purchasing"),
@@ -202,10 +197,7 @@ void frm_SYS_Setup_Purchases::Update_Click()
     const int empty = firstEmptyIndex();
     if (empty < 0 || !rs || !rs->isOpen() || rs->editMode() != Recordset::EditMode::None)
         return;
-    Messages::show(mustBeFilled(firstEmptyBox()) + QStringLiteral("\n\nThe other settings are saved."), QStringLiteral("Error"),
-                   Messages::Icon::Critical, Messages::Buttons::Ok, this);
-    if (QWidget* box = empty == 9 ? static_cast<QWidget*>(age_[1]) : txtFields(empty))
-        box->setFocus(Qt::OtherFocusReason);
+    AgingPeriods::nameEmptyAfterUpdate(this, firstEmptyBox(), empty == 9 ? static_cast<QWidget*>(age_[1]) : txtFields(empty));
 }
 
 bool frm_SYS_Setup_Purchases::mayClose()
@@ -217,9 +209,10 @@ bool frm_SYS_Setup_Purchases::mayClose()
         return true;
     // Naming the box is enough to fill it in; a user who would rather not may still leave, without the
     // changes that were not saved.
-    const bool leave = Messages::show(mustBeFilled(empty) + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
+    const bool leave = Messages::show(AgingPeriods::mustBeFilled(empty)
+                                          + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
                                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::YesNo, this)
-        == Messages::Answer::Yes;
+                       == Messages::Answer::Yes;
     if (leave)
         discardPendingChanges();
     return leave;

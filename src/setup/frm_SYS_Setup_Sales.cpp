@@ -5,6 +5,7 @@
 #include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/TabOrder.h"
 #include "setup/AgingPeriods.h"
@@ -144,6 +145,15 @@ void frm_SYS_Setup_Sales::afterBind()
         select(age_, rs->value(C::SalesAgeInvoicesBy));
     }
     LoadCombos(0);
+}
+
+void frm_SYS_Setup_Sales::afterSave()
+{
+    // The aged receivables refuse without the three periods: a period left empty is named at Update, as
+    // the purchasing window names its own.
+    const int empty = periods_ ? periods_->firstEmpty() : -1;
+    if (empty >= 0 && !gClosingAllForms)
+        AgingPeriods::nameEmptyAfterUpdate(this, lblLabels(empty)->text(), txtFields(empty));
 }
 
 void frm_SYS_Setup_Sales::LoadCombos(int index)

@@ -105,6 +105,33 @@ TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
     EXPECT_EQ(count(QStringLiteral("BANK Accounts")), 4);
 }
 
+// The industry and the business type may be chosen in either order: choosing the type keeps the industry
+// chosen a moment before, and the load takes that industry's chart for that type.
+TEST_P(ChartForms, ChoosingTheBusinessTypeKeepsTheIndustryChosen)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    ASSERT_TRUE(click(w.get(), QStringLiteral("cmdCOA")));
+    auto* list = child<QListWidget>(w.get(), QStringLiteral("lstBussType"));
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Manufacturing"), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    list->setCurrentItem(found.first());
+    child<QRadioButton>(w.get(), QStringLiteral("optBussType(2)"))->click();
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("lblBussType")), QStringLiteral("Partnership"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Manufacturing"));
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Icon::Question, Buttons::YesNo, Answer::Yes);
+        click(w.get(), QStringLiteral("cmdLoadCOA"));
+    }
+    const QVariant rows = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = ?"),
+                                      {QStringLiteral("Manufacturing - Partnership")});
+    EXPECT_GT(rows.toLongLong(), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), rows.toLongLong());
+}
+
 // A load cut midway (on a server, the connection itself gone) takes nothing away: the list goes on
 // showing the chart, which is stored whole, and the chart's own boxes show its first account.
 TEST_P(ChartForms, ALoadCutMidwayLeavesTheStoredChartShown)

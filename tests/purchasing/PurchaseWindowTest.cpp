@@ -324,6 +324,28 @@ TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
               QStringLiteral("Net 99"));
 }
 
+// An empty list is named by its own caption, also where a box of the same number stands beside it (the
+// receiving's payment method and its document type).
+TEST_P(PurchaseWindowTest, AnEmptyListIsNamedByItsOwnCaption)
+{
+    db().exec(QStringLiteral("DELETE FROM [LIST Payment Methods]"));
+    const QString noMethods = QStringLiteral("There is no data for Payment Method");
+    QStringList shown;
+    const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
+        shown << m.text;
+        return Messages::Answer::Ok;
+    });
+    open<frm_AP_Receiving_Entry>();
+    Messages::setHandler(previous);
+    const QStringList empties = shown.filter(QStringLiteral("There is no data for "));
+    ASSERT_FALSE(empties.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    for (const QString& text : empties)
+        EXPECT_EQ(text.toStdString(), noMethods.toStdString());
+    MessageScript script;
+    script.expect(noMethods, QString());
+    click(button("cmdUpdatedua(3)"));
+}
+
 TEST_P(PurchaseWindowTest, ThePrintedOrderNumberIsEscaped)
 {
     addDocument(QStringLiteral("PO"), QStringLiteral("<b>7</b>"), {{QStringLiteral("A"), 1, usd(5)}});
