@@ -195,7 +195,6 @@ TEST_P(CashReceiptsWindowTest, AReceiptCanBeRecordedToTheAccountDepositSlipsTake
 {
     CompanyRows::addAccount(db(), QStringLiteral("110000"), QStringLiteral("Undeposited Funds"), QStringLiteral("Other Current Assets"),
                             QStringLiteral("Debit"));
-    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Operating')"));
     open();
     chooseCustomer(QStringLiteral("C100"));
     {
