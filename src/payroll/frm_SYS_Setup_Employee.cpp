@@ -1,5 +1,6 @@
 #include "payroll/frm_SYS_Setup_Employee.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/Primary_SUB.h"
@@ -115,6 +116,7 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
     setState(State::None);
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_SYS_Setup_Employee::~frm_SYS_Setup_Employee()
@@ -568,8 +570,7 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
         return;
     }
-    // A new employee not saved yet, or changes to the one shown, are saved or dropped as the user answers.
-    if (hasChanges() && !SaveOnClose::mayClose(this, {[] { return true; }, {}, [this] { return save(); }, [] {}}))
+    if (!settleChanges())
         return;
     try {
         BusyCursor busy;
@@ -594,7 +595,15 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
 
 bool frm_SYS_Setup_Employee::hasChanges() const
 {
-    return state_ == State::NewPending || (state_ == State::Shown && typedSinceShown_);
+    // Add with nothing typed yet holds no work.
+    if (state_ == State::NewPending)
+        return !(addedByAdd_ && fields_[1]->text().trimmed().isEmpty() && !typedSinceShown_);
+    return state_ == State::Shown && typedSinceShown_;
+}
+
+bool frm_SYS_Setup_Employee::settleChanges()
+{
+    return SaveOnClose::mayClose(this, {[this] { return hasChanges(); }, {}, [this] { return save(); }, [] {}});
 }
 
 void frm_SYS_Setup_Employee::cmdUpdate_Click()
@@ -745,17 +754,14 @@ void frm_SYS_Setup_Employee::grdDataGrid_ButtonClick(int column)
     grid_->toggleApply();
 }
 
-void frm_SYS_Setup_Employee::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void frm_SYS_Setup_Employee::closeEvent(QCloseEvent* event)
 {
+    // However the window is closed (Close, Esc, the menu, Close All, the company or the program going),
+    // the typed employee is asked about first.
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
     try {
         if (rsItems_ && rsItems_->editMode() != Recordset::EditMode::None)
             grid_->updateCurrentRow();
@@ -765,7 +771,7 @@ void frm_SYS_Setup_Employee::closeEvent(QCloseEvent* event)
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
-    // Unsaved changes to the employee go with the window.
+    // What the answer dropped goes with the window.
     grid_->setRecordset(nullptr);
     personal_.setRecordset(nullptr);
     pay_.setRecordset(nullptr);
