@@ -465,7 +465,11 @@ void frm_SYS_Setup_Employee::FindEmployee()
     saveItems();
     addedByAdd_ = false;
     if (const std::optional<QString> id = EmployeeStore::StoredId(db, typed)) {
+        // What was typed while no employee was shown stays over the stored employee, as a change to it.
+        const Typed before = typedWithoutEmployee();
         openEmployee(*id, *id, *id);
+        putBack(before);
+        typedSinceShown_ = !before.isEmpty();
         fields_[1]->setText(*id);
         items_->loadEmployee(*id);
         setState(State::Shown);
@@ -483,7 +487,7 @@ void frm_SYS_Setup_Employee::FindEmployee()
             const Typed before = typedWithoutEmployee();
             openEmployee(id, id, id);
             putBack(before);
-            typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
+            typedSinceShown_ = !before.isEmpty();
             fields_[1]->setText(id);
             items_->loadEmployee(id);
             setState(State::NewPending);
@@ -497,8 +501,23 @@ void frm_SYS_Setup_Employee::idBoxLeft()
 {
     if (fields_[1]->isReadOnly() || (state_ == State::NewPending && addedByAdd_) || findWaiting_)
         return;
-    // Found once the typing stops: what is typed on in the next box goes there, not into the question,
-    // and a new employee keeps it.
+    // An employee on file is shown at once, before the next key goes anywhere: what is typed on in the
+    // next box goes over the employee shown, and no lookup comes later to put the stored one over it.
+    // A window on its way out (its item list gone) finds nothing.
+    const QString typed = fields_[1]->text().trimmed();
+    if (typed.isEmpty() || !isVisible() || !items_)
+        return;
+    try {
+        if (EmployeeStore::StoredId(CompanyDb::db(), typed)) {
+            FindEmployee();
+            return;
+        }
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return;
+    }
+    // A new id is asked about once the typing stops: what is typed on in the next box goes there, not
+    // into the question, and the new employee keeps it.
     findWaiting_ = true;
     QTimer::singleShot(0, this, [guard = QPointer<frm_SYS_Setup_Employee>(this)] {
         Messages::waitForTypingPause();
@@ -582,7 +601,7 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         openEmployee(QString(), QString(), QString());
         fields_[1]->setText(typedId);
         putBack(before);
-        typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
+        typedSinceShown_ = !before.isEmpty();
         // The new employee's list starts from the catalogue and is stored under the id it is saved with.
         items_->loadCatalogue();
         ShowItemList(tbEmployee->currentIndex() == 0);

@@ -94,6 +94,7 @@ private:
         QList<std::pair<QLineEdit*, QString>> boxes;
         QList<std::pair<QComboBox*, int>> lists;
         QList<QCheckBox*> checks;
+        bool isEmpty() const { return boxes.isEmpty() && lists.isEmpty() && checks.isEmpty(); }
     };
     Typed typedWithoutEmployee() const;
     void putBack(const Typed& typed);
