@@ -390,7 +390,7 @@ int main(int argc, char* argv[])
             settle(300);
             pictureNew(shown, current);
         }
-        main.CloseAllForms();
+        Forms::closeAll();
         for (const QPointer<QWidget>& w : openWindows(main))
             if (w && !before.contains(w))
                 w->close();

@@ -2,7 +2,8 @@
 
 #include "banking/BankRec_Module.h"
 #include "banking/BankWidgets.h"
-#include "posting/Utility_Module.h"
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "platform/db/Clock.h"
@@ -11,13 +12,13 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -62,6 +63,7 @@ frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("frm_Bank_Reconciliation"));
     setWindowTitle(kRecCaption);
+    EscapeCloses::install(this);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     try {
@@ -595,10 +597,6 @@ void frm_Bank_Reconciliation::cmdRefresh_Click()
 
 void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     // The worksheet is one header row: the navigation keys, like the navigation buttons, show where it stands.
     if (NavigationKeys::moveFor(event->key(), event->modifiers())) {
         lblStatus_->setText(QStringLiteral("Record: 1 of 1"));

@@ -46,20 +46,13 @@ void destroyClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// False when a window refused to close (it keeps its edit, and the company stays as it is).
+// Each window with unsaved work asks about it first; false when one refused to close (it keeps its
+// work, and the company stays as it is).
 bool closeAllForms()
 {
     const bool closed = !gFrameHooks || gFrameHooks->CloseAllForms();
     destroyClosedWindows();
     return closed;
-}
-
-// Each window with a pending edit asks about it first; false when its user chose Cancel.
-bool closeAllFormsAsking()
-{
-    const bool closed = !gFrameHooks || gFrameHooks->CloseFormsAsking();
-    destroyClosedWindows();
-    return closed && closeAllForms();
 }
 
 void enableMenus(bool enabled)
@@ -234,7 +227,7 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 
 void CompanyCommands::CloseCompany()
 {
-    if (!closeAllFormsAsking())
+    if (!closeAllForms())
         return;
     // The connection string stays as it was; only the connection goes.
     const QString last = gConnectionString;

@@ -1,11 +1,11 @@
 #include "ledger/frm_SYS_Setup_GL.h"
 
-#include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
 #include "ledger/engine/PeriodSettings.h"
 #include "lookups/PickList.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -103,7 +103,7 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addLayout(buttons);
-    EscapeCloses::install(this, [this] { cmdClose_Click(); });
+    EscapeCloses::install(this);
 
     try {
         open();

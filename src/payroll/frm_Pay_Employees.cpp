@@ -1,5 +1,6 @@
 #include "payroll/frm_Pay_Employees.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/CompanyCreator.h"
@@ -223,6 +224,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     }
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_Pay_Employees::~frm_Pay_Employees()

@@ -1,5 +1,6 @@
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/Primary_SUB.h"
@@ -147,6 +148,7 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     });
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_SYS_Setup_Tax_Group::~frm_SYS_Setup_Tax_Group()

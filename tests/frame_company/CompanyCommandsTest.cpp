@@ -37,7 +37,6 @@ struct StubHooks : FrameHooks {
         ++closeAllCalls;
         return !windowRefuses;
     }
-    bool CloseFormsAsking() override { return !windowRefuses; }
     void EnableCompanyMenus(bool enabled) override { menus = enabled; }
     void SetCompanyStatus(const QString& text) override { company = text; }
     void SetLoginStatus(const QString& text) override { login = text; }

@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
+#include "platform/ui/SaveOnClose.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -673,6 +674,108 @@ TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
         }
         EXPECT_EQ(clashesIn(form), QStringList());
         main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+// Every way of closing over unsaved work meets the window's own closing handling, once: Employees
+// Setup asks "Save changes?" (Cancel keeps the window, its typing and the program), and a deposit slip
+// being entered is stored as entered, as its own Close does, by Close All as well.
+TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(Main_Menu&)> close;
+    };
+    const Way ways[] = {
+        {"Window > Close All", [](Main_Menu& m) { m.choose(QStringLiteral("mnuCloseAll")); }},
+        {"Window > Close Active Form", [](Main_Menu& m) { m.choose(QStringLiteral("mnuCloseActive")); }},
+        {"File > Exit", [](Main_Menu& m) { m.choose(QStringLiteral("mnuFileExit")); }},
+        {"Esc", [](Main_Menu&) { key(Qt::Key_Escape); }},
+        {"Ctrl+F4", [](Main_Menu&) { key(Qt::Key_F4, Qt::ControlModifier); }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget* employees = choose("mnuPayrollEmploeesSetup");
+        ASSERT_TRUE(employees);
+        const QString id = QStringLiteral("K%1").arg(++n);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                          Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+            UiDriver::setText(employees, QStringLiteral("txtFields(1)"), id);
+            UiDriver::leave(employees, QStringLiteral("txtFields(1)"));
+            ASSERT_TRUE(script.waitForAll());
+        }
+        UiDriver::setText(employees, QStringLiteral("txtFields(0)"), QStringLiteral("Kim Typed"));
+        child<QWidget>(employees, QStringLiteral("grdDataGrid"))->setFocus();
+        const QPointer<QWidget> alive(employees);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                          Messages::Answer::Cancel);
+            way.close(*main_);
+        }
+        UiDriver::processDeferredDeletes();
+        ASSERT_TRUE(alive && alive->isVisible());
+        EXPECT_TRUE(main_->isVisible());
+        EXPECT_EQ(UiDriver::textOf(employees, QStringLiteral("txtFields(0)")), QStringLiteral("Kim Typed"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees] WHERE [EMP ID] = ?"), {id}).toInt(), 0);
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
+
+    // A deposit slip being entered goes into the books as its Close puts it, not dropped by Close All.
+    CompanyRows::addAccount(db(), "1300", "Undeposited", "Other Current Asset", "Debit");
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    if (UiDriver::textOf(bank, QStringLiteral("cmdAdd")) == QLatin1String("&Add"))
+        UiDriver::click(bank, QStringLiteral("cmdAdd"));
+    UiDriver::click(child<QWidget>(bank, QStringLiteral("optSelect(3)")));
+    UiDriver::setText(bank, QStringLiteral("txtFields(5)"), QStringLiteral("Slip of the day"));
+    UiDriver::setText(bank, QStringLiteral("txtFields(4)"), QStringLiteral("1010"));
+    {
+        MessageScript none;
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(db().scalar(
+                      QStringLiteral("SELECT [BANK TRANS Type] FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Slip of the day'"))
+                  .toString(),
+              QStringLiteral("Deposit Slip"));
+}
+
+// Esc and Ctrl+F4 close Tax Group and Pay Employees from their grids too (no cell open); Esc in a cell
+// being edited cancels only the edit.
+TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
+{
+    struct Case {
+        const char* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"mnuTaxGroup", Qt::Key_Escape, Qt::NoModifier},
+                          {"mnuTaxGroup", Qt::Key_F4, Qt::ControlModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_Escape, Qt::NoModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_F4, Qt::ControlModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_W, Qt::ControlModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        auto* grid = child<QTableView>(form, QStringLiteral("grdDataGrid"));
+        grid->setFocus();
+        ASSERT_EQ(focusName(), "grdDataGrid");
+        const QPointer<QWidget> alive(form);
+        {
+            MessageScript none;
+            key(c.key, c.modifiers);
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_FALSE(alive && alive->isVisible());
+        Forms::closeAll();
         UiDriver::processDeferredDeletes();
     }
 }
