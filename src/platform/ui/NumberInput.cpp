@@ -12,7 +12,8 @@ namespace {
 // The rule a watched box keeps, as a child of the box.
 class NumberRule : public QObject {
 public:
-    NumberRule(QLineEdit* box, const NumberInput::Limits& limits, const QString& caption, const DisplayFormat& format, ColumnInfo::Kind kind)
+    NumberRule(QLineEdit* box, const NumberInput::Limits& limits, const QString& caption, const DisplayFormat& format,
+               ColumnInfo::Kind kind)
         : QObject(box), limits(limits), caption(caption), format(format), kind(kind)
     {
         setObjectName(QStringLiteral("NumberRule"));
@@ -66,7 +67,8 @@ Reading read(const QString& typed, const DisplayFormat& format, ColumnInfo::Kind
         // A number all the same: one the box cannot hold.
         if (!DisplayText::parseNumber(text))
             return {std::nullopt, Refusal::NotANumber};
-        const bool decimals = amount ? DisplayText::hasMoreDecimalsThan(text, amountDecimals(format)) : DisplayText::hasMoreDecimalsThanMoney(text);
+        const bool decimals = amount ? DisplayText::hasMoreDecimalsThan(text, amountDecimals(format))
+                                     : DisplayText::hasMoreDecimalsThanMoney(text);
         return {std::nullopt, decimals ? Refusal::MoreDecimals : Refusal::TooLarge};
     }
     if (v->isNull())
@@ -107,7 +109,8 @@ QString refusal(const QString& typed, const QString& caption, Refusal why, const
     case Refusal::MoreDigits: return number + QStringLiteral("has more digits than it can hold (%1).").arg(DisplayText::kNumberDigits);
     case Refusal::MoreDecimals:
         return number
-               + QStringLiteral("has more decimals than an amount can hold (%1).").arg(decimalsWord(isAmount(format, kind) ? amountDecimals(format) : 4));
+               + QStringLiteral("has more decimals than an amount can hold (%1).")
+                     .arg(decimalsWord(isAmount(format, kind) ? amountDecimals(format) : 4));
     case Refusal::NotWhole: return number + QStringLiteral("must be a whole number.");
     case Refusal::OutOfRange:
         if (!limits)

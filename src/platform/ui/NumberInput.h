@@ -21,9 +21,15 @@ struct Limits {
     bool percentUnit = false;
 };
 // Amounts, costs, limits, bases and hours: never below 0.
-inline Limits nonNegative() { return {0.0, std::nullopt, false}; }
+inline Limits nonNegative()
+{
+    return {0.0, std::nullopt, false};
+}
 // A rate in percent: 0 to 100.
-inline Limits percentRate() { return {0.0, 100.0, true}; }
+inline Limits percentRate()
+{
+    return {0.0, 100.0, true};
+}
 
 // Why typed text is no value a number box can take.
 enum class Refusal { None, NotANumber, TooLarge, MoreDigits, MoreDecimals, NotWhole, OutOfRange };
@@ -56,8 +62,8 @@ void watch(QLineEdit* box, const Limits& limits = {}, const QString& caption = {
 bool refuseFirst(std::initializer_list<QLineEdit*> boxes);
 // The rule alone, for a box whose window judges it itself when it is left: it takes every key, and its
 // text reads (readBox, refusalOf) by the rule given.
-void setRule(QLineEdit* box, const Limits& limits = {}, const QString& caption = {}, const DisplayFormat& format = DisplayFormat::currency(),
-             ColumnInfo::Kind kind = ColumnInfo::Kind::Money);
+void setRule(QLineEdit* box, const Limits& limits = {}, const QString& caption = {},
+             const DisplayFormat& format = DisplayFormat::currency(), ColumnInfo::Kind kind = ColumnInfo::Kind::Money);
 // What a watched box's text reads as (any line edit: as money in whole cents).
 Reading readBox(const QLineEdit* box);
 // What a watched box says of its text; empty when the text is one it takes.
