@@ -13,10 +13,10 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/EscapeCloses.h"
-#include "platform/ui/KeyFilters.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/NumberInput.h"
 #include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
 
@@ -48,14 +48,6 @@ frm_Bank_Reconciliation::ReportRunner& reportRunner()
 
 QString money(const Money& m) { return m.toCurrencyString(); }
 QString money(const std::optional<Money>& m) { return m ? m->toCurrencyString() : QString(); }
-
-// An amount box as typed: empty counts as 0; text that is no amount gives nothing.
-std::optional<Money> typedAmount(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return Money();
-    return DisplayText::parseAmount(text, 2);
-}
 
 } // namespace
 
@@ -265,11 +257,14 @@ void frm_Bank_Reconciliation::build()
     // The names under the account boxes follow what is typed; the lists are not rebuilt for it.
     for (const auto& [boxNo, labelNo] : {std::pair{1, 27}, std::pair{2, 6}, std::pair{12, 12}})
         connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
-    for (int i : {3, 6, 8}) {
-        // An overdrawn account's statement ends below zero; interest and charges are never negative.
-        KeyFilters::install(box(i), i == 3 ? KeyFilters::amount() + QStringLiteral("-") : KeyFilters::amount());
+    // What is typed is what is reconciled, or refused naming the box. An overdrawn account's statement ends
+    // below zero; interest and charges are never negative.
+    lblLabels_[3]->setBuddy(box(3));
+    NumberInput::watch(box(3));
+    NumberInput::watch(box(6), NumberInput::nonNegative(), QStringLiteral("Interest Earned"));
+    NumberInput::watch(box(8), NumberInput::nonNegative(), QStringLiteral("Bank Charges"));
+    for (int i : {3, 6, 8})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
-    }
     for (int i : {4, 5})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { dateLeft(i); });
     connect(box(1), &QLineEdit::editingFinished, this, [this] { bankLeft(); });
@@ -292,9 +287,9 @@ void frm_Bank_Reconciliation::readHeader()
         h.startDate = d;
     if (const QDate d = DisplayText::parseDate(box(4)->text()); d.isValid())
         h.cutoffDate = d;
-    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : DisplayText::parseAmount(box(3)->text(), 2);
-    h.interest = typedAmount(box(6)->text()).value_or(h.interest);
-    h.serviceCharge = typedAmount(box(8)->text()).value_or(h.serviceCharge);
+    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : NumberInput::amountOf(box(3));
+    h.interest = NumberInput::amountOf(box(6)).value_or(h.interest);
+    h.serviceCharge = NumberInput::amountOf(box(8)).value_or(h.serviceCharge);
 }
 
 void frm_Bank_Reconciliation::showHeader()
@@ -414,7 +409,7 @@ void frm_Bank_Reconciliation::amountLeft(int index)
     if (showing_)
         return;
     readHeader();
-    const std::optional<Money> typed = typedAmount(box(index)->text());
+    const std::optional<Money> typed = NumberInput::amountOf(box(index));
     if (typed && !(index == 3 && box(3)->text().trimmed().isEmpty()))
         box(index)->setText(money(*typed));
     CalcRecTotals();
@@ -480,6 +475,8 @@ void frm_Bank_Reconciliation::cmdDate_Click(int index)
 
 void frm_Bank_Reconciliation::cmdRecalc_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     BusyCursor busy;
     readHeader();
     // The figures are gathered afresh; the items ticked off so far stay ticked.
@@ -500,6 +497,8 @@ void frm_Bank_Reconciliation::showStored()
 
 void frm_Bank_Reconciliation::cmdPrint_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     readHeader();
     CalcRecTotals();
     try {
@@ -526,6 +525,8 @@ void frm_Bank_Reconciliation::setPostEnabled(bool enabled)
 
 void frm_Bank_Reconciliation::cmdPost_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     readHeader();
     CalcRecTotals();
     if (std::optional<Notice> why = BankRec_Module::Refusal(ws_)) {

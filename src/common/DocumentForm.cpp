@@ -21,6 +21,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TabOrder.h"
@@ -273,6 +274,17 @@ double DocumentForm::number(const QString& name) const
     return DisplayText::parseNumber(text(name)).value_or(0.0);
 }
 
+bool DocumentForm::holdsRefusedNumber(const QString& name) const
+{
+    const DocumentConfig::Field* def = fieldDefinition(name);
+    QLineEdit* e = box(name);
+    if (!def || !e)
+        return false;
+    if (def->kind == DocumentConfig::Kind::Money)
+        return !NumberInput::refusalOf(e).isEmpty();
+    return !binder_.refusalOf(e).isEmpty();
+}
+
 const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& control) const
 {
     for (const DocumentConfig::Field& f : config_.fields)
@@ -347,6 +359,7 @@ void DocumentForm::buildWindow()
         header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
     }
     QHBoxLayout* previousCell = nullptr;
+    QString previousLabel;
     for (const DocumentConfig::Field& def : config_.fields) {
         QGridLayout* layout = groupLayouts.count(def.group) ? groupLayouts[def.group] : header;
         QWidget* parentBox = control(def.group) ? control(def.group) : this;
@@ -405,6 +418,12 @@ void DocumentForm::buildWindow()
         }
         w->setObjectName(def.control);
         controls_[def.control] = w;
+        // A rate labelled only "%" beside its amount is named by that amount in what is said of it
+        // ("Discount %", "Misc. Charges %").
+        if (def.kind == DocumentConfig::Kind::Percent && def.label.trimmed() == QLatin1String("%") && !previousLabel.isEmpty())
+            w->setProperty(BoxRefusal::kCaptionProperty, previousLabel + QStringLiteral(" %"));
+        if (!def.label.trimmed().isEmpty() && def.label.trimmed() != QLatin1String("%"))
+            previousLabel = def.label.trimmed().endsWith(QLatin1Char(':')) ? def.label.trimmed().chopped(1).trimmed() : def.label.trimmed();
         // The label names the box in what is said about it (a date that does not exist, a text too long).
         if (caption && def.kind != DocumentConfig::Kind::Check)
             caption->setBuddy(w);
@@ -448,20 +467,23 @@ void DocumentForm::buildWindow()
         layout->addLayout(cell, def.row, def.column * 3 + 1, 1, 2);
         if (def.kind == DocumentConfig::Kind::Money) {
             auto* e = qobject_cast<QLineEdit*>(w);
-            KeyFilters::install(e, KeyFilters::amount() + QStringLiteral("$,-"));
-            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = def.label] {
+            // What is typed is the amount stored, in whole cents, or it is refused naming the box.
+            const QString name = def.label.trimmed().endsWith(QLatin1Char(':')) ? def.label.trimmed().chopped(1) : def.label.trimmed();
+            NumberInput::setRule(e, {}, name);
+            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = name] {
                 if (showingMoney_ || box(name)->isReadOnly())
                     return;
-                const QString typed = box(name)->text();
-                if (DisplayText::hasMoreDecimalsThanMoney(typed)) {
+                if (const QString why = NumberInput::refusalOf(box(name)); !why.isEmpty()) {
                     // The box goes back to the stored amount before the message takes the focus.
                     showMoney();
-                    Messages::show(DisplayText::moreDecimalsMessage(typed, caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption));
+                    Messages::show(why + QStringLiteral(" %1 is left as it was.").arg(caption));
                     return;
                 }
                 writeMoney(name);
             });
-        } else if (def.kind == DocumentConfig::Kind::Percent || def.kind == DocumentConfig::Kind::Number) {
+        } else if (def.kind == DocumentConfig::Kind::Number) {
+            // A number kept as text (a document number); a box bound to a number column takes every key
+            // and is judged by the binder.
             KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));
         }
     }
@@ -691,6 +713,8 @@ void DocumentForm::OpenDocuments()
                          : def.datePattern.isEmpty()            ? DisplayFormat::shortDate()
                                                                 : DisplayFormat::date(def.datePattern));
             binder_.setMaxLength(e, def.maxLength);
+            if (def.kind == DocumentConfig::Kind::Percent)
+                binder_.setLimits(e, FieldBinder::percentRate());
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             binder_.bind(p, def.field);
         }

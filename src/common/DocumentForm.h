@@ -82,6 +82,9 @@ public:
     void showMoneyText(const QString& name, const QString& text);
     // A number typed in a box, "$" and separators allowed; 0 when it is none.
     double number(const QString& name) const;
+    // True when a number box holds text the number rule refuses (it says so when it is left): nothing is
+    // worked out from it meanwhile.
+    bool holdsRefusedNumber(const QString& name) const;
 
     // The flags of the window.
     bool addingFlag() const { return adding_; }

@@ -67,6 +67,16 @@ std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
     return refused(LedgerMessages::unbalanced(debits, credits));
 }
 
+// The books hold whole cents: a line with a fraction of one (a figure typed or computed to four decimals)
+// is refused whole, whatever window or routine staged it, before anything is written.
+std::optional<GLPosting::Outcome> checkWholeCents(const QString& account, Money debit, Money credit, int entryNo = 0)
+{
+    for (const Money m : {debit, credit})
+        if (m.units() % 100 != 0)
+            return refused(LedgerMessages::fractionOfACent(account, m), entryNo);
+    return std::nullopt;
+}
+
 std::vector<AccountBalances::Change> changesOf(const AccountSides& sides)
 {
     std::vector<AccountBalances::Change> changes;
@@ -327,6 +337,9 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
     }
     if (auto r = checkBalanced(debits, credits))
         return *r;
+    for (const Line& s : staged_)
+        if (auto r = checkWholeCents(s.account, s.debit, s.credit, entryNo))
+            return *r;
 
     return inPostingTransaction(db, entryNo, postingDate, ownSavepoint, [&](const FiscalPeriods::Placement& place) {
         if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
@@ -399,6 +412,9 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
             r->entryNo = entryNo;
             return *r;
         }
+        for (const QSqlRecord& r : rows)
+            if (auto cents = checkWholeCents(r.value(0).toString(), Money::fromStored(r.value(1)), Money::fromStored(r.value(2)), entryNo))
+                return *cents;
         if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
             return refused(why, entryNo);
 

@@ -921,7 +921,9 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             SumItemTotals();
             break;
         default:
-            SumItemTotals();
+            // A refused number is said when the box is left; the totals are not worked out from it.
+            if (!holdsRefusedNumber(tf(index)))
+                SumItemTotals();
             break;
         }
     } catch (const DbError& err) {

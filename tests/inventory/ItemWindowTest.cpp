@@ -176,6 +176,8 @@ TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
         {"99999999999999999999", "The number [99999999999999999999] in \"Standard Cost\" is too large: an amount is at most "
                                  "922,337,203,685,477.58."},
         {"-5", "The number [-5] in \"Standard Cost\" cannot be negative."},
+        // Shown in whole cents, the cost stores the cent it shows.
+        {"12.3456", "The number [12.3456] in \"Standard Cost\" has more decimals than an amount can hold (two)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -183,10 +185,10 @@ TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
                                                UiDriver::child<QPushButton>(w, QStringLiteral("cmdUpdate"))));
         EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), 75000);
     }
-    UiDriver::typeInto(cost, QStringLiteral("12.3456"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(cost, QStringLiteral("1,212.35"), UiDriver::Typing::Replace);
     UiDriver::leave(cost);
-    EXPECT_EQ(cost->text(), QStringLiteral("$12.35"));
-    EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 123456);
+    EXPECT_EQ(cost->text(), QStringLiteral("$1,212.35"));
+    EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 12123500);
     w->adoPrimaryRS()->cancelUpdate();
     closeWindow(w, false);
 }

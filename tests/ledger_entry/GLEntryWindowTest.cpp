@@ -219,12 +219,24 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
     };
     const QList<Case> cases{
         {"credits only", {{"210000", 0, 250}}, false, QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post")},
-        {"closed period", {{"600000", 250, 0}, {"210000", 0, 250}}, true, QStringLiteral("Unable to post to a closed period!"),
+        {"closed period",
+         {{"600000", 250, 0}, {"210000", 0, 250}},
+         true,
+         QStringLiteral("Unable to post to a closed period!"),
          QStringLiteral("Unable To Post")},
-        {"unbalanced", {{"600000", 250, 0}, {"210000", 0, 200}}, false, LedgerMessages::unbalanced(usd(250), usd(200)),
+        {"unbalanced",
+         {{"600000", 250, 0}, {"210000", 0, 200}},
+         false,
+         LedgerMessages::unbalanced(usd(250), usd(200)),
          QStringLiteral("Unable To Post")},
         {"missing account", {{"600000", 250, 0}, {"999999", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
         {"heading account", {{"100000", 250, 0}, {"210000", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
+        // Stored by an older file or another program: the books hold whole cents, whatever the lines say.
+        {"a fraction of a cent",
+         {{"600000", 1000.001, 0}, {"210000", 0, 1000.001}},
+         false,
+         LedgerMessages::fractionOfACent(QStringLiteral("600000"), Money::fromUnits(10000010)),
+         QStringLiteral("Unable To Post")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +259,41 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
         EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
         form.reset();
     }
+}
+
+// A Debit or Credit cell stores the cent it shows: a fraction of one ("0.001" was stored and shown
+// $0.00; "1,000,000.005" shown $1,000,000.01) or a comma out of place ("12,34" was 1,234) is refused
+// naming the column, and the line keeps what it had.
+TEST_P(GLEntryWindowTest, AmountCellsTakeWholeCentsOrRefuseNamingTheColumn)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    open();
+    ASSERT_EQ(shownEntry(), e);
+    typeLine(QStringLiteral("600000"), QStringLiteral("1,234.50"), QString());
+    QAbstractItemModel* m = grid();
+    EXPECT_EQ(Money::fromVariant(m->index(0, 1).data(RecordsetModel::ValueRole)), Money::fromCents(123450));
+    messages.clear();
+    const struct {
+        int column;
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {1, "0.001", "has more decimals than an amount can hold (two)."},
+        {1, "1,000,000.005", "has more decimals than an amount can hold (two)."},
+        {1, "12,34", "is not a valid number."},
+        {2, "0.005", "has more decimals than an amount can hold (two)."},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(m->setData(m->index(0, c.column), QString::fromLatin1(c.typed))) << c.typed;
+        expected << QStringLiteral("The number [%1] in \"%2\" %3")
+                        .arg(QString::fromLatin1(c.typed), m->headerData(c.column, Qt::Horizontal).toString().trimmed(),
+                             QString::fromLatin1(c.why));
+    }
+    EXPECT_EQ(messageTexts(), expected);
+    EXPECT_EQ(Money::fromVariant(m->index(0, 1).data(RecordsetModel::ValueRole)), Money::fromCents(123450));
+    EXPECT_TRUE(m->index(0, 2).data(RecordsetModel::ValueRole).isNull()
+                || Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)).isZero());
 }
 
 // The entry waited while the network cut the server's session (or the server restarted): Post connects

@@ -485,6 +485,16 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
     // 600.00 less FIT 59.97 (0.15 x 309.16 + 13.60) and FICA 45.90.
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("494.13"));
+    // Hours are never negative, and a comma stands only between groups of three digits ("12,34" was
+    // 1,234 hours): refused at the cell, the hours stay.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [-5] in \"Hours\" cannot be negative."), {});
+        script.expect(QStringLiteral("The number [12,34] in \"Hours\" is not a valid number."), {});
+        EXPECT_FALSE(grid->setData(grid->index(row, 2), QStringLiteral("-5")));
+        EXPECT_FALSE(grid->setData(grid->index(row, 2), QStringLiteral("12,34")));
+    }
+    EXPECT_EQ(grid->index(gridRowOf(grid, QStringLiteral("E1")), 2).data().toString(), QStringLiteral("40.00"));
     row = gridRowOf(grid, QStringLiteral("E2"));
     view->setCurrentIndex(grid->index(row, 0));
     grid->pressButton(grid->index(row, 0));
@@ -504,6 +514,22 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     EXPECT_EQ(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text(), QStringLiteral("05/03/2026"));
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    // More hours than a week holds can only be a slip: asked before anything is made, and No makes nothing.
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("1,000")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("These checks pay more hours than their pay period holds:\r\rE1: 1,000.00 hours, where a %1 pay "
+                                     "period holds 168\r\rCreate the payroll with these hours?")
+                          .arg(grid->index(row, 4).data().toString()),
+                      QStringLiteral("Hours"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);

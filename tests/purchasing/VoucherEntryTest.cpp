@@ -74,11 +74,11 @@ protected:
         ASSERT_TRUE(lines()->setData(lines()->index(row, 2), amount));
         form->cmdCalculation_Click();
     }
-    // Two lines, 150.255 (kept as 150.26) and 49.74, paid 50 by check 100.
+    // Two lines, 150.26 and 49.74, paid 50 by check 100.
     void enterPaidVoucher(bool computerCheck = true)
     {
         enterVoucher();
-        addLine(QStringLiteral("5200"), QStringLiteral("150.255"));
+        addLine(QStringLiteral("5200"), QStringLiteral("150.26"));
         addLine(QStringLiteral("5100"), QStringLiteral("49.74"));
         setText("txtFields(36)", QStringLiteral("50"));
         UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
@@ -97,6 +97,52 @@ void VoucherEntryTest::postPaidVoucher()
     MessageScript script;
     script.expect(QStringLiteral("Transaction Posted."), QString());
     click(button("cmdPost"));
+}
+
+// The voucher's boxes and cells keep what was typed or refuse it naming themselves: no key is dropped on
+// the way ("1e20" was 120 in Shipping, "2e3" 23 in Misc. Charges %), a percent is 0 to 100, and an amount
+// is whole cents.
+TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves)
+{
+    enterVoucher();
+    addLine(QStringLiteral("5200"), QStringLiteral("100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [150.255] in \"Amount\" has more decimals than an amount can hold (two)."), QString());
+        script.expect(QStringLiteral("The number [12,34] in \"Amount\" is not a valid number."), QString());
+        EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("150.255")));
+        EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("12,34")));
+    }
+    EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(100));
+    const QString shipping = QStringLiteral("txtFields(27)");
+    for (const char* typed : {"1e20", "0.005"}) {
+        SCOPED_TRACE(typed);
+        MessageScript script;
+        script.expect(QStringLiteral("The number [%1] in \"Shipping\" %2 Shipping is left as it was.")
+                          .arg(QString::fromLatin1(typed), QByteArray(typed).contains('e')
+                                                               ? QStringLiteral("is not a valid number.")
+                                                               : QStringLiteral("has more decimals than an amount can hold (two).")),
+                      QString());
+        UiDriver::typeInto(form.get(), shipping, QString::fromLatin1(typed), UiDriver::Typing::Replace);
+        EXPECT_EQ(text("txtFields(27)"), QString::fromLatin1(typed));
+        UiDriver::leave(form.get(), shipping);
+        script.verify();
+        EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$.00"));
+    }
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    for (const auto& [box, caption] : {std::pair{"txtFields(29)", "Misc. Charges %"}, std::pair{"txtFields(28)", "Discount %"}}) {
+        auto* e = UiDriver::child<QLineEdit>(form.get(), QString::fromLatin1(box));
+        for (const auto& [typed, why] : {std::pair{"2e3", "is not a valid number."}, std::pair{"150", "must be from 0 to 100."}}) {
+            SCOPED_TRACE(typed);
+            UiDriver::typeInto(e, QString::fromLatin1(typed), UiDriver::Typing::Replace);
+            EXPECT_EQ(e->text(), QString::fromLatin1(typed));
+            EXPECT_TRUE(
+                UiDriver::tabOutRefused(e, QStringLiteral("The number [%1] in \"%2\" %3")
+                                               .arg(QString::fromLatin1(typed), QString::fromLatin1(caption), QString::fromLatin1(why))));
+        }
+        UiDriver::typeInto(e, QStringLiteral("5"), UiDriver::Typing::Replace);
+        UiDriver::leave(e);
+    }
 }
 
 TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendorFigures)

@@ -127,10 +127,19 @@ TEST_P(SalesWindowTest, AFreightWithMoreDecimalsThanMoneyHoldsIsRefusedAndTheSto
     UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
     EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
 
-    script.expect(QStringLiteral("\"1.00001\" has more decimals than an amount can hold (four); Freight is left as it was."), QString());
-    setText("txtFields(27)", QStringLiteral("1.00001"));
-    UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
-    script.verify();
+    // Shown in whole cents, the freight takes whole cents: a fraction of one, or a number a dropped key
+    // would have changed, is refused naming the box.
+    for (const char* typed : {"1.00001", "0.005", "1e20", "12,34"}) {
+        const char* why = QByteArray(typed).contains('e') || QByteArray(typed).contains(',')
+                              ? "is not a valid number."
+                              : "has more decimals than an amount can hold (two).";
+        script.expect(QStringLiteral("The number [%1] in \"Freight\" %2 Freight is left as it was.")
+                          .arg(QString::fromLatin1(typed), QString::fromLatin1(why)),
+                      QString());
+        setText("txtFields(27)", QString::fromLatin1(typed));
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
+        script.verify();
+    }
     EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
     EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$5.12"));
 }
@@ -835,8 +844,11 @@ TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     RecordsetModel* m = lines();
     ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, 0), QStringLiteral("400000")));
-    // A typed amount is kept to the cent: 15.004 is 15.00.
-    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    // A typed amount is kept to the cent it shows: a fraction of a cent is refused, naming the column.
+    script.expect(QStringLiteral("The number [15.004] in \"Amount\" has more decimals than an amount can hold (two)."), QString());
+    EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    script.verify();
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.00")));
     EXPECT_EQ(Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)), usd(15));
     click(button("cmdCalculation"));
     EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$1.24"));

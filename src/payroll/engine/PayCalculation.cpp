@@ -386,6 +386,21 @@ std::optional<int> PeriodsPerYear(const QString& frequency)
     return std::nullopt;
 }
 
+std::optional<double> HoursInPeriod(const QString& frequency)
+{
+    const std::optional<int> periods = PeriodsPerYear(frequency);
+    if (!periods)
+        return std::nullopt;
+    // The longest period of each: a week, two weeks, half a month of 16 days, a month of 31, a leap year.
+    switch (*periods) {
+    case 52: return 7 * 24.0;
+    case 26: return 14 * 24.0;
+    case 24: return 16 * 24.0;
+    case 12: return 31 * 24.0;
+    default: return 366 * 24.0;
+    }
+}
+
 bool IsAllowanceRow(const WithholdingRow& r)
 {
     return r.oneAllowance > Money();
