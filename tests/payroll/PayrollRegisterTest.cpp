@@ -806,3 +806,28 @@ TEST_P(PayrollRegisterTest, ThePayScreenShowsNoOldAmountBesideARefusalAndNamesAs
     EXPECT_EQ(grid->index(row, 3).data().toString(), QString());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")).isNull());
 }
+
+// FUTA and SUI are the year's taxes: a year of weekly checks of 166.70 pays 0.6 % of the 7,000.00 FUTA
+// base, 42.00, and 2.7 % of the year's 8,668.40, 234.05, to the cent; rounded check by check they came to
+// 41.99 and 234.00. No check takes the year past the rate of the base.
+TEST_P(PayrollRegisterTest, AYearOfChecksPaysTheYearsFutaAndSuiToTheCent)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FUTARATE] = 0.6"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTHOURS] = 10, [HOURLYRATE] = ? WHERE [EMP ID] = 'E1'"), {m("16.67")});
+    Money futa, sui;
+    for (int week = 0; week < 52; ++week) {
+        SCOPED_TRACE(week);
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+        const QDate end = QDate(2026, 1, 4).addDays(7 * week);
+        ASSERT_TRUE(PayrollRegister::PostToRegister(db(), end.addDays(-6), end, 2026).ok);
+        const QSqlRecord check = db().recordOf(QStringLiteral("SELECT [GROSS], [FUTA], [SUI] FROM [Pyrl - Register] WHERE [DATE] = ?"),
+                                               {end});
+        ASSERT_EQ(Money::fromStored(check.value(0)), $("166.70"));
+        futa = futa.plus(Money::fromStored(check.value(1))).value();
+        sui = sui.plus(Money::fromStored(check.value(2))).value();
+        EXPECT_LE(futa, $("42.00"));
+    }
+    EXPECT_EQ(futa, $("42.00"));
+    EXPECT_EQ(sui, $("234.05"));
+}
