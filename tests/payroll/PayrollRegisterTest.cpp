@@ -831,3 +831,34 @@ TEST_P(PayrollRegisterTest, AYearOfChecksPaysTheYearsFutaAndSuiToTheCent)
     EXPECT_EQ(futa, $("42.00"));
     EXPECT_EQ(sui, $("234.05"));
 }
+
+// The wage account a check's print run posts to is asked for at Create Payroll: an employee without a
+// department, or in one whose wage account Payroll Setup leaves empty, stops the run before any check
+// is made, naming the employee and the box.
+TEST_P(PayrollRegisterTest, CreatePayrollAsksForTheWageAccountBeforeAnyCheckIsMade)
+{
+    struct Case {
+        const char *sql, *undo;
+        const char* message;
+    } cases[] = {
+        {"UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = NULL WHERE [EMP ID] = 'E2'",
+         "UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = 'Office' WHERE [EMP ID] = 'E2'",
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E2 has no department (Department: on the Additions/Earnings page of "
+         "Setup Employee); the department chooses the wage account.\n\nNo check was created."},
+        {"UPDATE [Pyrl - Setup] SET [OFFICE EXP ACCT] = ''", nullptr,
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E1 is in the Office department, and the Office wage account "
+         "(OFFICE EXP ACCT) of Payroll Setup is empty.\n\nNo check was created."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db().exec(QString::fromLatin1(c.sql));
+        const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_EQ(r.messages.first().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);
+        if (c.undo)
+            db().exec(QString::fromLatin1(c.undo));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "payroll/engine/PayRunInputs.h"
 #include "payroll/engine/PayrollCommissions.h"
+#include "payroll/engine/PayrollLedgerEntry.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -273,18 +274,30 @@ void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunR
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
                          const std::optional<QList<Shown>>& shown, const ProgressFn& progress)
 {
+    // What the print run will need of each employee is asked now, before a check of the run is made.
+    const QStringList employees = PayRunInputs::SelectedEmployees(db);
+    for (const QString& id : Unprepared(db) ? QStringList() : employees)
+        if (const QString missing = PayrollLedgerEntry::MissingWageAccount(db, id); !missing.isEmpty()) {
+            RunResult refused;
+            refused.messages << Message{missing + QStringLiteral("\n\nNo check was created."), Message::Icon::Exclamation};
+            return refused;
+        }
     int checks = 0;
-    return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
-        const Figures& f = c.outcome.figures;
-        const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
-                {money(f.netPay), id});
-        FaultSeam::reach(db, kRegisterFaultPoint, ++checks);
-        WriteCheck(db, c.row, f,
-                   CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
-                            PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
-                   c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
-    }, shown, progress);
+    return walk(
+        db, employees, checkYear,
+        [&](const EmployeeCheck& c) {
+            const Figures& f = c.outcome.figures;
+            const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
+                    {money(f.netPay), id});
+            FaultSeam::reach(db, kRegisterFaultPoint, ++checks);
+            WriteCheck(db, c.row, f,
+                       CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")),
+                                PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
+                                PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
+                       c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
+        },
+        shown, progress);
 }
 
 QString StoppedText()
