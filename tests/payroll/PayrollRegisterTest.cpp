@@ -862,3 +862,38 @@ TEST_P(PayrollRegisterTest, CreatePayrollAsksForTheWageAccountBeforeAnyCheckIsMa
             db().exec(QString::fromLatin1(c.undo));
     }
 }
+
+// A check dated before the employee's later checks (the replacement of a voided March check, made in
+// November) is figured on the year as it stood at its date: its state tax, limited to a year-to-date
+// gross below 5,000.00, is taken, and it stores the year's gross of March, not November's.
+TEST_P(PayrollRegisterTest, ACheckDatedBeforeLaterChecksIsFiguredOnTheYearAtItsDate)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    db().exec(QStringLiteral(
+                  "INSERT INTO [Pyrl - Empl Payroll Items] ([EMP ID], [PyrlItemID], [Description], [Type], [Basis], [ItemAmount], "
+                  "[ItemPercent], [WageLow], [WageHigh], [YTDMax], [ApplyItem], [TotalAmount], [Account]) "
+                  "VALUES ('E1', 'ST', 'State tax', 'State Tax', 'Gross', 0, 5, 0, ?, 0, 1, 0, '200100')"),
+              {m("5000")});
+    for (const auto& [date, voided] : {std::pair{QDate(2026, 3, 8), 1}, std::pair{QDate(2026, 11, 22), 0}})
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [STATETAX], [PRINTED], [VOIDED]) "
+                                 "VALUES ('E1', ?, ?, ?, ?, 1, ?)"),
+                  {date, m("6000"), m("600"), m("300"), voided});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ? WHERE [EMP ID] = 'E1'"), {m("6000")});
+
+    ASSERT_TRUE(PayrollRegister::PostToRegister(db(), QDate(2026, 3, 2), QDate(2026, 3, 8), 2026).ok);
+    const QSqlRecord march = db().recordOf(QStringLiteral("SELECT [GROSS], [STATETAX], [YTDGROSS] FROM [Pyrl - Register] "
+                                                          "WHERE [EMP ID] = 'E1' AND [PRINTED] = 0"));
+    ASSERT_FALSE(march.isEmpty());
+    EXPECT_EQ(Money::fromStored(march.value(0)), $("712.50"));
+    EXPECT_EQ(Money::fromStored(march.value(1)), $("35.63"));
+    EXPECT_EQ(Money::fromStored(march.value(2)), $("712.50"));
+
+    // A check after the November one counts it.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+    ASSERT_TRUE(PayrollRegister::PostToRegister(db(), QDate(2026, 11, 23), QDate(2026, 11, 29), 2026).ok);
+    const QSqlRecord december = db().recordOf(QStringLiteral("SELECT [STATETAX], [YTDGROSS] FROM [Pyrl - Register] "
+                                                             "WHERE [EMP ID] = 'E1' AND [DATE] = ?"),
+                                              {QDate(2026, 11, 29)});
+    EXPECT_EQ(Money::fromStored(december.value(0)), Money());
+    EXPECT_EQ(Money::fromStored(december.value(1)), $("6712.50"));
+}
