@@ -28,6 +28,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Torvik"));
     QApplication::setApplicationName(QStringLiteral("Torvik"));
     QApplication::setApplicationVersion(QLatin1String(kTorvikVersion));
+    // The desktop's menu entry: the window is shown as the program it starts.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.torvik.Torvik"));
     // The icon of the desktop's menu entry, in every size it was rendered in.
     QIcon icon;
     for (const QString& png : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}))
