@@ -1,5 +1,6 @@
 // The about box, the screen resolution window, the help commands and the support browser.
 #include "FrameFixture.h"
+#include "TorvikVersion.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -39,7 +40,7 @@ TEST_F(DeskToolsTest, AboutBoxShowsItsTexts)
     EXPECT_TRUE(about.windowTitle().isEmpty());
     const QMap<QString, QString> texts = {
         {"Label1(1)", "Corvane Accounting Professional"},
-        {"Label1(4)", "Version v3.1"},
+        {"Label1(4)", QStringLiteral("Version v") + QLatin1String(kTorvikVersion)},
         {"Label1(0)", "ADO 2.7 Data Access Methods"},
         {"Label1(6)", "SQL Server Back End Database"},
         {"cmdOK", "OK"},

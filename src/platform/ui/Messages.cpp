@@ -186,17 +186,6 @@ bool sameMessage(const Message& a, const Message& b)
     return a.text == b.text && a.title == b.title && a.buttons == b.buttons;
 }
 
-// What a message that is not shown again answers: the choice that changes nothing.
-Answer unchangedAnswer(Buttons buttons)
-{
-    switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
-    }
-}
-
 // The message answered last, and how many keys and clicks the user had given by then.
 struct Answered {
     Message message;
@@ -428,6 +417,16 @@ Handler setHandler(Handler h)
     Handler previous = std::move(handler());
     handler() = std::move(h);
     return previous;
+}
+
+Answer unchangedAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+    }
 }
 
 } // namespace Messages

@@ -67,6 +67,9 @@ inline bool confirm(const QString& text, const QString& title = QStringLiteral("
 QString programTitle();
 void setProgramTitle(const QString& title);
 
+// The choice that changes nothing: a message not shown again answers it, and so may a handler.
+Answer unchangedAnswer(Buttons buttons);
+
 // Replaces the message box (tests). An empty function restores it. Returns the previous handler.
 using Handler = std::function<Answer(const Message&)>;
 Handler setHandler(Handler handler);
