@@ -29,7 +29,8 @@ public:
         c.caption = QStringLiteral("Lookup - GL Numbers");
         c.table = QStringLiteral("GL Chart Of Accounts");
         c.listSql = QStringLiteral("select [GL COA Account No] from [GL Chart Of Accounts]");
-        c.columns = {pickColumn(QStringLiteral("Document Type"), QStringLiteral("GL COA Account No"))};
+        // Its one column is the account number, under the caption every account list gives it.
+        c.columns = {pickColumn(QStringLiteral("Account No"), QStringLiteral("GL COA Account No"))};
         c.searchField = QStringLiteral("GL COA Account No");
         c.thing = QStringLiteral("account");
         setConfig(c);

@@ -576,7 +576,7 @@ void frm_SYS_Setup_Tax_Group::grdDataGrid_ButtonClick(int row)
     if (isAdding_ || currentGroupId().isEmpty())
         return;
     const PickListConfig c = SetupPickList::list(
-        QStringLiteral("Lookup - Product"), QStringLiteral("SYS Tax"),
+        QStringLiteral("Lookup - Tax Authorities"), QStringLiteral("SYS Tax"),
         QStringLiteral("SELECT [SYS TAX ID], [SYS TAX Description],[SYS TAX Percent] FROM [SYS Tax] ORDER BY [SYS TAX ID] "),
         QStringLiteral("SYS TAX ID"),
         {pickColumn(QStringLiteral("Tax ID"), QStringLiteral("SYS TAX ID")),

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWebEngineView>
 
 class DeskToolsTest : public FrameFixture {
@@ -156,9 +157,13 @@ TEST_F(DeskToolsTest, HelpOpensTheProgramsHelpFile)
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     main().menuEntry("mnuHelpSearchForHelpOn")->trigger();
     main().menuEntry("mnuHelpContents")->trigger();
+    // F1, wherever the focus is in the main window.
+    ASSERT_TRUE(UiDriver::showActive(&main()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main(), Qt::Key_F1);
     QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(resourcePath("help/Torvik.htm")),
-                                           QUrl::fromLocalFile(resourcePath("help/Torvik.htm"))}));
+    EXPECT_EQ(catcher.opened,
+              (QList<QUrl>{QUrl::fromLocalFile(resourcePath("help/Torvik.htm")), QUrl::fromLocalFile(resourcePath("help/Torvik.htm")),
+                           QUrl::fromLocalFile(resourcePath("help/Torvik.htm"))}));
 }
 
 TEST_F(DeskToolsTest, SupportBrowserWithoutAnAddressLoadsNothing)

@@ -16,6 +16,7 @@
 #include "support/UiDriver.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -394,6 +395,40 @@ TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
     key(Qt::Key_Y, Qt::AltModifier);
     ASSERT_TRUE(QApplication::activePopupWidget());
     EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuPayroll");
+}
+
+// A message box that closes on a desktop may leave the focus on nothing, or on the child window's frame:
+// the active window's Save still goes before the Setup menu.
+TEST_P(WindowKeysTest, TheActiveWindowsAccessKeysGoBeforeTheMenusWhereverTheFocusIs)
+{
+    addEntry();
+    const struct {
+        const char* focus;
+        std::function<void(QMdiSubWindow*)> put;
+    } cases[] = {
+        {"nothing", [](QMdiSubWindow*) { QApplication::focusWidget()->clearFocus(); }},
+        {"the child window's frame", [](QMdiSubWindow* sub) { sub->setFocus(); }},
+        {"the main window's work area", [this](QMdiSubWindow*) { main_->mdiArea()->setFocus(); }},
+    };
+    for (const auto& c : cases) {
+        QWidget* entry = choose("mnuAccountingGLEntry");
+        ASSERT_TRUE(entry) << c.focus;
+        auto* add = child<QPushButton>(entry, "cmdAdd");
+        add->click();
+        ASSERT_EQ(add->text(), "&Save") << c.focus;
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        c.put(sub);
+        ASSERT_EQ(main_->mdiArea()->activeSubWindow(), sub) << c.focus;
+        QSignalSpy saved(add, &QPushButton::clicked);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main_.get(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.focus;
+        EXPECT_EQ(saved.count(), 1) << c.focus;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 TEST_P(WindowKeysTest, SetupItemsAltAPressesAddNotTheAccountingMenu)

@@ -1,3 +1,4 @@
+#include "common/RecordForm.h"
 #include "ledger/LedgerFixture.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
@@ -5,13 +6,13 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
-#include "common/RecordForm.h"
+#include "platform/db/FaultSeam.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "posting/GLPosting.h"
-#include "platform/db/FaultSeam.h"
 #include "support/MessageScript.h"
+#include "support/PickListDriver.h"
 #include "support/UiDriver.h"
-#include "platform/ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -658,6 +659,20 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
     frm_SYS_Setup_GL::setAccountLookup({});
 }
 
+TEST_P(ChartForms, TheGLNumberListShowsTheAccountNumbersUnderTheirCaption)
+{
+    Window<frm_SYS_Setup_GL> w;
+    PickListDriver::whenOpens([](PickList& list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Lookup - GL Numbers"));
+        QAbstractItemModel* m = child<QTableView>(&list, QStringLiteral("grdDataGrid"))->model();
+        ASSERT_EQ(m->columnCount(), 1);
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Account No"));
+        PickListDriver::findAndSelect(list, QStringLiteral("410000"));
+    });
+    click(w.get(), QStringLiteral("btGLNumber"));
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(w->txtfields(1)->text(), QStringLiteral("410000"));
+}
 
 TEST_P(ChartForms, LedgerSettingsComeBackToShowTheFiscalYearSetElsewhere)
 {

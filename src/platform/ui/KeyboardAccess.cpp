@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -176,6 +177,22 @@ QAbstractButton* refreshButtonOf(QComboBox* list)
     return best;
 }
 
+// The window an Alt+letter presses the buttons of. The focus outside every child window of a main window
+// (on nothing, as a message box that closed may leave it, or on the main window's own controls) still
+// belongs to its active child window: its access keys go before the menu bar's.
+QWidget* altScope(QWidget* focus)
+{
+    QWidget* scope = KeyboardAccess::accessScope(focus);
+    if (!scope || !scope->isWindow())
+        return scope;
+    for (QMdiArea* area : scope->findChildren<QMdiArea*>()) {
+        QMdiSubWindow* sub = area->activeSubWindow();
+        if (sub && sub->isVisible() && area->window() == scope)
+            return sub->widget() ? sub->widget() : sub;
+    }
+    return scope;
+}
+
 QList<QLabel*> accessLabels(QWidget* scope)
 {
     QList<QLabel*> out;
@@ -243,8 +260,15 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || watched != focus)
+        if (!focus) {
+            // With no control focused the key goes to the active window itself.
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (!window || window != QApplication::activeWindow())
+                return false;
+            focus = window;
+        } else if (watched != focus) {
             return false;
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         const bool handled = type == QEvent::KeyPress ? act(focus, key, true) : act(focus, key, false);
         if (handled && type == QEvent::ShortcutOverride)
@@ -316,7 +340,7 @@ private:
         }
 
         if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) {
-            QWidget* scope = KeyboardAccess::accessScope(focus);
+            QWidget* scope = altScope(focus);
             if (!scope)
                 return false;
             const QKeySequence wanted(Qt::AltModifier | Qt::Key(k));

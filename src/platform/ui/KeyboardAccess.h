@@ -7,7 +7,8 @@ class QWidget;
 
 // The keys every window shares, so that a bookkeeper can work the program without the mouse:
 // - Alt+letter presses the button (or focuses the box of the label) of the active window that has that
-//   access key, before the main window's menu bar looks at it; the menu's access key works where the
+//   access key, before the main window's menu bar looks at it (the active child window's, wherever the
+//   focus is in the main window, or with the focus on nothing); the menu's access key works where the
 //   window has none for the letter (and Alt alone, then the letter, always opens the menu). An
 //   Alt+letter that neither has never types its letter into a box of several lines.
 // - In a box of several lines that Tab leaves, Ctrl+Tab types a tab and Ctrl+Enter a new line.
