@@ -1350,8 +1350,12 @@ void DocumentForm::saveNew()
                     nextDocNumber_ = repo_.nextNumber(database());
                     if (h.text(config_.extNumberField) == newExtNumber())
                         nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
+                    const QString numberBefore = h.text(config_.extNumberField);
                     numberStored = newExtNumber();
                     h.setValue(config_.extNumberField, numberStored);
+                    for (const QString& copy : config_.numberCopies)
+                        if (h.text(copy) == numberBefore)
+                            h.setValue(copy, numberStored);
                 }
                 doc_->save();
             });
