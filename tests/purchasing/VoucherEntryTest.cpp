@@ -488,4 +488,35 @@ TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = ?"), {given}), 2);
 }
 
+// The vendor of a voucher being entered is deleted at another workstation: the save refuses to store a
+// voucher for a vendor that is no longer there, as the invoice window does for a customer, says why and
+// keeps what was typed.
+TEST_P(VoucherEntryTest, AVoucherForAVendorDeletedMeanwhileIsNotSaved)
+{
+    {
+        MessageScript script;
+        script.expect(kNoVoucher, QStringLiteral("Information"));
+        UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
+    }
+    click(button("cmdLookupAdd"));
+    chooseListsAndBank();
+    setText("txtFields(4)", voucherDay(2));
+    const QString vendor = db().scalar(QStringLiteral("SELECT MIN([AP VEN ID]) FROM [AP Vendor]")).toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    company_->openSecondConnection()->exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {vendor});
+    MessageScript script;
+    script.expect(
+        QStringLiteral("Errors occurred during the update. The vendor \"%1\" of this document is not in the vendor list.").arg(vendor),
+        QString());
+    click(button("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase")), 0);
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(4)"), voucherDay(2));
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
+    EXPECT_TRUE(form->close());
+    script.verify();
+    form.reset();
+}
+
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);
