@@ -121,6 +121,21 @@ std::optional<QString> DocumentForm::storeRefusal(Database&)
     return std::nullopt;
 }
 
+std::optional<QString> DocumentForm::partyGone(Database& db, const QString& column,
+                                               const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const
+{
+    const Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return std::nullopt;
+    const QString id = h->text(column).trimmed();
+    if (id.isEmpty())
+        return std::nullopt; // the required fields say so
+    // A stored document keeps a party that is there: the party's delete is refused while it does.
+    if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
+        return std::nullopt;
+    return notListed(db, id);
+}
+
 void DocumentForm::afterLockShown(bool) {}
 
 void DocumentForm::headerBoxLeft(const QString&) {}
@@ -1381,8 +1396,12 @@ void DocumentForm::saveNew()
                     nextDocNumber_ = repo_.nextNumber(database());
                     if (h.text(config_.extNumberField) == newExtNumber())
                         nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
+                    const QString numberBefore = h.text(config_.extNumberField);
                     numberStored = newExtNumber();
                     h.setValue(config_.extNumberField, numberStored);
+                    for (const QString& copy : config_.numberCopies)
+                        if (h.text(copy) == numberBefore)
+                            h.setValue(copy, numberStored);
                 }
                 doc_->save();
             });

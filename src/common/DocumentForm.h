@@ -56,6 +56,10 @@ public:
     bool ready() const;
     DocumentModel* document() const { return doc_; }
     Recordset* adoPrimaryRS() const;
+    // A store refusal while the customer or vendor (in `column`) that a new document, or a document
+    // given another one, names is not listed any more: `notListed` holds its row and answers why.
+    std::optional<QString> partyGone(Database& db, const QString& column,
+                                     const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const;
     Database& database() const;
     const DocumentRepository& repository() const { return repo_; }
     // The current document's key; null while adding or when there is none.

@@ -231,7 +231,20 @@ void CompanyCommands::CloseCompany()
         return;
     // The connection string stays as it was; only the connection goes.
     const QString last = gConnectionString;
+    QString gone;
+    try {
+        if (CompanyDb::isOpen())
+            CompanyDb::db().ensureSameCompanyFile();
+    } catch (const DbError&) {
+        gone = CompanyDb::db().location();
+    }
     CompanyDb::close();
     gConnectionString = last;
     showNoCompany();
+    if (!gone.isEmpty())
+        Messages::show(QStringLiteral("The company file \"%1\" was deleted, moved or replaced by another file while the "
+                                      "company was open; nothing was saved into it since. Open the company where it is "
+                                      "now, or restore it from a backup.")
+                           .arg(gone),
+                       QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::Ok, ownerOf(nullptr));
 }

@@ -28,6 +28,7 @@
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
+#include "vendors/engine/Vendor_Module.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -598,6 +599,11 @@ std::optional<QVariant> PurchaseDocumentForm::chooseDocument(const QString& find
 QString PurchaseDocumentForm::moneyText(Money amount) const
 {
     return Utility_Module::DocumentMoney(amount);
+}
+
+std::optional<QString> PurchaseDocumentForm::storeRefusal(Database& db)
+{
+    return partyGone(db, QStringLiteral("AP PO Vendor ID"), Vendor_Module::NotListed);
 }
 
 bool PurchaseDocumentForm::deleteStored(Database& db, const QVariant& key, QString* why)

@@ -55,6 +55,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.tables = {QStringLiteral("AR Order"), kKey, QStringLiteral("AR Order Detail"), QStringLiteral("AR ORDERD Document #"),
                 quote ? QString() : QStringLiteral("AR ORDER Invoiced"), quote ? QStringLiteral("projARQuote") : QStringLiteral("projARSales7")};
     c.extNumberField = QStringLiteral("AR ORDER Ext Document #");
+    c.numberCopies = {QStringLiteral("AR ORDER PO ID")};
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
     c.typeField = QStringLiteral("AR ORDER Document Type");
     c.typeValue = quote ? QStringLiteral("Quote") : QStringLiteral("Order");

@@ -57,6 +57,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.tables = {QStringLiteral("AR Sales"), kKey, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Document #"),
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
+    c.numberCopies = {QStringLiteral("AR SALE PO ID")};
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
     c.typeField = QStringLiteral("AR SALE Document Type");
     c.typeValue = kind.typeValue;

@@ -616,6 +616,32 @@ TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)
     EXPECT_EQ(gConnectionString, before);
 }
 
+// Closing a company whose file was deleted while it was open says so: what the windows refused since
+// was said by each, and the company is gone from where it was opened.
+TEST_P(CompanyCommandsTest, CloseCompanyWhoseFileWasDeletedSaysSo)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "a company file";
+    const QString file = CompanyDb::db().location();
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".kept")));
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        MessageRecorder messages;
+        CompanyCommands::CloseCompany();
+        EXPECT_EQ(messages.texts(),
+                  std::vector<QString>{QStringLiteral("The company file \"%1\" was deleted, moved or replaced by another file "
+                                                      "while the company was open; nothing was saved into it since. Open the "
+                                                      "company where it is now, or restore it from a backup.")
+                                           .arg(file)});
+    }
+    EXPECT_FALSE(CompanyDb::isOpen());
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".kept"), file));
+    CompanyDb::open(company_->connectionString());
+    MessageRecorder messages;
+    CompanyCommands::CloseCompany();
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_P(CompanyCommandsTest, AWindowRefusingToCloseKeepsTheCompanyOpen)
 {
     hooks.windowRefuses = true;

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,6 +402,34 @@ TEST_P(GLEntryWindowTest, APostRefusedByTheSurroundingsSaysNothingWasPosted)
             other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
         form.reset();
     }
+}
+
+// The company file deleted while the entry is open (another program, a user in the file manager): the
+// Post writes nothing into the file no path names any more, says so once and never that it posted.
+TEST_P(GLEntryWindowTest, APostIntoADeletedCompanyFileIsRefusedInWords)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "a company file";
+    const int e = addEntry(QStringLiteral("GL GONE"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    ASSERT_EQ(shownEntry(), e);
+    const QString path = db().location();
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".kept")));
+    ASSERT_TRUE(QFile::remove(path));
+    messages.clear();
+    click(buttonOf("cmdPost"));
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString said = messages.first().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The company file \"%1\" is no longer there:").arg(path))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("what you typed is still here."))) << said.toStdString();
+    EXPECT_FALSE(messageTexts().contains(GL_Entry_Module::kPosted));
+    EXPECT_FALSE(
+        DbValue::toFlag(db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+    EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+    form.reset();
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kept"), path));
 }
 
 // The window renews its hold on the entry by a timer while the user does other work: a renewal that

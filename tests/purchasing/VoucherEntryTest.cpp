@@ -45,8 +45,8 @@ protected:
     qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
 
     // The voucher window on an empty kind: a new voucher with its header filled through the window's
-    // pick lists and combos, saved.
-    void enterVoucher()
+    // pick lists and combos, not yet saved.
+    void startVoucherOnEmptyKind()
     {
         {
             MessageScript script;
@@ -57,6 +57,11 @@ protected:
         click(button("cmdLookupAdd"));
         chooseListsAndBank();
         setText("txtFields(4)", voucherDay(2));
+    }
+    // The same, saved.
+    void enterVoucher()
+    {
+        startVoucherOnEmptyKind();
         click(button("cmdAdd"));
         ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     }
@@ -507,14 +512,7 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
 // next number and says so. A receiving of that number is no voucher's and takes nothing.
 TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo)
 {
-    {
-        MessageScript script;
-        script.expect(kNoVoucher, QStringLiteral("Information"));
-        UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
-    }
-    click(button("cmdLookupAdd"));
-    chooseListsAndBank();
-    setText("txtFields(4)", voucherDay(2));
+    startVoucherOnEmptyKind();
     const QString given = text("txtFields(12)");
     const auto other = company_->openSecondConnection();
     for (const char* kind : {"Receiving", "Voucher"})
@@ -532,6 +530,30 @@ TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(), next);
     EXPECT_EQ(text("txtFields(12)"), next);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = ?"), {given}), 2);
+}
+
+// The vendor of a voucher being entered is deleted at another workstation: the save refuses to store a
+// voucher for a vendor that is no longer there, as the invoice window does for a customer, says why and
+// keeps what was typed.
+TEST_P(VoucherEntryTest, AVoucherForAVendorDeletedMeanwhileIsNotSaved)
+{
+    startVoucherOnEmptyKind();
+    const QString vendor = db().scalar(QStringLiteral("SELECT MIN([AP VEN ID]) FROM [AP Vendor]")).toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    company_->openSecondConnection()->exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {vendor});
+    MessageScript script;
+    script.expect(
+        QStringLiteral("Errors occurred during the update. The vendor \"%1\" of this document is not in the vendor list.").arg(vendor),
+        QString());
+    click(button("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase")), 0);
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(4)"), voucherDay(2));
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
+    EXPECT_TRUE(form->close());
+    script.verify();
+    form.reset();
 }
 
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);

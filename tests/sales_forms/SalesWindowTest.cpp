@@ -1,9 +1,10 @@
 #include "SalesFixture.h"
+#include "common/MessageRecorder.h"
 #include "companydata/DocumentLeases.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -777,6 +778,8 @@ TEST_P(SalesWindowTest, FindFindsADocumentWhereverTheWindowStands)
 
 // The number a new invoice was given is taken by another workstation before the save: the invoice is
 // saved under the next free number, and the window says so instead of renumbering it without a word.
+// Its Purchase Order box, filled from the number given, follows the number stored (else it would name
+// the other document, and its Find lead there).
 TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
 {
     MessageScript script;
@@ -785,6 +788,7 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     fillNewInvoice();
     const QString given = text("txtFields(12)");
     ASSERT_EQ(given, QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(text("txtFields(14)"), given);
     // Another workstation stores a document under the number this one was given.
     addDocument(QStringLiteral("Sales Memo"), given);
     const QString stored = QStringLiteral("2") + todayDigits();
@@ -796,6 +800,23 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
     EXPECT_EQ(text("txtFields(12)"), stored);
     EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString(), stored);
+    EXPECT_EQ(text("txtFields(14)"), stored);
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), stored);
+
+    // A purchase order number typed over the one given stays as typed.
+    MessageRecorder messages;
+    click(button("cmdAdd"));
+    fillNewInvoice();
+    const QString next = text("txtFields(12)");
+    setText("txtFields(14)", QStringLiteral("CUST-77"));
+    addDocument(QStringLiteral("Sales Memo"), next);
+    click(button("cmdAdd"));
+    const QString renumbered = headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString();
+    EXPECT_NE(renumbered, next);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("The number %1 was taken by another document meanwhile. This "
+                                                                    "document is saved as %2.")
+                                                         .arg(next, renumbered)});
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("CUST-77"));
 }
 
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)
