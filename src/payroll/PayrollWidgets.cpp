@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 
 namespace PayrollWidgets {
 
