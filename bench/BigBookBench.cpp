@@ -15,10 +15,12 @@
 // Receipts, Purchasing > Voucher, Accounting > GL Entry), Setup > Customers, the customer pick list over
 // the invoice window, and the trial balance summary and balance sheet built and loaded in the viewer (the
 // report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance
-// detail, aged receivables summary and detail), each given --timeout seconds (180) to show. Each action runs
-// --runs times (2): the first time and the fastest are printed.
+// detail, aged receivables summary and detail), each given --timeout seconds (180) to show. Beside the
+// invoice window, the parts of its work: its header recordset read alone, and the invoices' keys alone.
+// Each action runs --runs times (2): the first time and the fastest are printed; --only=TEXT runs the
+// actions whose names hold TEXT.
 //
-//   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all]
+//   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]
 //
 // --scale=0.01 makes a book of a hundredth of the size in seconds, for a quick look. TORVIK_BENCH_KEEP=1
 // keeps the books (their names are printed). bench/README.md has the figures.
@@ -33,6 +35,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/ResourceFiles.h"
 #include "platform/db/Server.h"
 #include "platform/db/Transaction.h"
@@ -43,9 +46,9 @@
 #include "posting/LedgerSources.h"
 #include "reports/frmReportViewer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
-#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -61,6 +64,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +73,7 @@ double gScale = 1;
 int gRuns = 2;
 int gTimeoutSeconds = 180;
 bool gAllReports = false;
+QString gOnly; // --only: the actions whose names hold this text
 
 struct BookSize {
     int customers, items, vendors, accounts, employees, invoices, receipts, vouchers, checks;
@@ -104,7 +109,8 @@ struct Accounts {
 
 QString firstOfType(Database& db, const QString& type)
 {
-    const QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"), {type})
+    const QString a = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = ?"),
+                                {type})
                           .toString();
     if (a.isEmpty())
         throw DbError(DbError::Kind::NotFound, QStringLiteral("the template chart has no account of type ") + type);
@@ -115,7 +121,8 @@ QString firstOfType(Database& db, const QString& type)
 // opened as the program's company; dropped again when it goes (unless the books are kept).
 class Book {
 public:
-    Book(Backend backend, const QString& name, const QString& storeFolder) : server_(BenchDatabase::serverFor(backend, storeFolder)), name_(name)
+    Book(Backend backend, const QString& name, const QString& storeFolder)
+        : server_(BenchDatabase::serverFor(backend, storeFolder)), name_(name)
     {
         if (server_.exists(name_))
             server_.dropDatabase(name_);
@@ -142,11 +149,16 @@ public:
                                 "INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('T1', 'State')",
                                 "INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T1', 'ST')"})
             db.exec(QString::fromLatin1(sql));
-        accounts_ = {firstOfType(db, QStringLiteral("Cash")),  firstOfType(db, QStringLiteral("Accounts Receivable")),
-                     firstOfType(db, QStringLiteral("Accounts Payable")), firstOfType(db, QStringLiteral("Sales")),
-                     db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Sales'")).toString(),
-                     firstOfType(db, QStringLiteral("Expense")),
-                     db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Expense'")).toString()};
+        accounts_ = {
+            firstOfType(db, QStringLiteral("Cash")),
+            firstOfType(db, QStringLiteral("Accounts Receivable")),
+            firstOfType(db, QStringLiteral("Accounts Payable")),
+            firstOfType(db, QStringLiteral("Sales")),
+            db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Sales'"))
+                .toString(),
+            firstOfType(db, QStringLiteral("Expense")),
+            db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Expense'"))
+                .toString()};
     }
     ~Book()
     {
@@ -224,22 +236,25 @@ QString dayAfter(const QString& k, int later, int days)
 
 void fillParties(Database& db, const BookSize& s, const Accounts& a)
 {
-    db.exec(counting(s.accounts) + QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
-                                                  "[GL COA Asset Type], [GL COA Balance Type]) SELECT 'X' || (100000 + i), 'Expense ' || i, "
-                                                  "'Expense', 'Debit' FROM n WHERE i <= ? - (SELECT COUNT(*) FROM [GL Chart Of Accounts])"),
+    db.exec(counting(s.accounts)
+                + QStringLiteral("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], "
+                                 "[GL COA Asset Type], [GL COA Balance Type]) SELECT 'X' || (100000 + i), 'Expense ' || i, "
+                                 "'Expense', 'Debit' FROM n WHERE i <= ? - (SELECT COUNT(*) FROM [GL Chart Of Accounts])"),
             {s.accounts});
     db.exec(counting(s.customers)
             + QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name], [AR CUST Address 1], [AR CUST City], "
                              "[AR CUST State], [AR CUST Postal], [AR CUST Phone], [AR CUST Statements YN], [AR CUST Finance Charge YN], "
                              "[AR CUST Credit Limit]) SELECT 'C' || (100000 + i), 'Customer ' || ((i * 7919) % 100000) || ' Ltd', "
                              "i || ' Main Street', 'Springfield', 'IL', '62701', '555-' || (1000 + i % 9000), 1, 0, 0 FROM n"));
-    db.exec(counting(s.items) + QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], "
-                                               "[INV ITEM Sales Account], [INV ITEM Unit], [INV ITEM Price]) "
-                                               "SELECT 'ITEM' || (10000 + i), 'Item ' || i, 'Service', ?, 'Each', (100 + i % 900) * 100 FROM n"),
+    db.exec(counting(s.items)
+                + QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description], [INV ITEM Type], "
+                                 "[INV ITEM Sales Account], [INV ITEM Unit], [INV ITEM Price]) "
+                                 "SELECT 'ITEM' || (10000 + i), 'Item ' || i, 'Service', ?, 'Each', (100 + i % 900) * 100 FROM n"),
             {a.sales1});
-    db.exec(counting(s.vendors) + QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Address 1], [AP VEN City], "
-                                                 "[AP VEN Default GL]) SELECT 'V' || (10000 + i), 'Vendor ' || i, i || ' Mill Road', 'Shelbyville', ? "
-                                                 "FROM n"),
+    db.exec(counting(s.vendors)
+                + QStringLiteral("INSERT INTO [AP Vendor] ([AP VEN ID], [AP VEN Name], [AP VEN Address 1], [AP VEN City], "
+                                 "[AP VEN Default GL]) SELECT 'V' || (10000 + i), 'Vendor ' || i, i || ' Mill Road', 'Shelbyville', ? "
+                                 "FROM n"),
             {a.expense});
     db.exec(counting(s.employees)
             + QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP City]) SELECT 'E' || (1000 + i), 'Employee ' || i, "
@@ -251,21 +266,23 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
 {
     const QString k = dayOf(QStringLiteral("i"), s.invoices, days);
     db.exec(counting(s.invoices)
-            + QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Saved YN], [AR SALE Posted YN], "
-                             "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], [AR SALE Billing Customer], "
-                             "[AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
-                             "[AR SALE Payment Terms]) "
-                             "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], 'C' || (100000 + 1 + i % %1), 'Customer', "
-                             "'Customer', 'Main Street', 'Springfield', 'C' || (100000 + 1 + i % %1), 'Customer', 'Net 30' "
-                             "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3")
+            + QStringLiteral(
+                  "INSERT INTO [AR Sales] ([AR SALE Ext Document #], [AR SALE Document Type], [AR SALE Saved YN], [AR SALE Posted YN], "
+                  "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], [AR SALE Billing Customer], "
+                  "[AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
+                  "[AR SALE Payment Terms]) "
+                  "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], 'C' || (100000 + 1 + i % %1), 'Customer', "
+                  "'Customer', 'Main Street', 'Springfield', 'C' || (100000 + 1 + i % %1), 'Customer', 'Net 30' "
+                  "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3")
                   .arg(s.customers)
                   .arg(k, dayAfter(k, 30, days)));
     const QString doc = QStringLiteral("s.[AR SALE Document #]");
-    db.exec(QStringLiteral("INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Qty], [AR SALED Date], [AR SALED Item Id], "
-                           "[AR SALED Units], [AR SALED Description], [AR SALED Unit Price], [AR SALED Item Total], [AR SALED Posting Account]) "
-                           "SELECT %1, 1, s.[AR SALE Date], 'ITEM' || (10000 + 1 + (%1 * 3 + l.[k]) % %2), 'Each', 'Item', "
-                           "%3, %3, CASE WHEN l.[k] = 1 THEN ? ELSE ? END FROM [AR Sales] s CROSS JOIN (SELECT 0 AS [k] UNION ALL "
-                           "SELECT 1 UNION ALL SELECT 2) l")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AR Sales Detail] ([AR SALED Document #], [AR SALED Qty], [AR SALED Date], [AR SALED Item Id], "
+                "[AR SALED Units], [AR SALED Description], [AR SALED Unit Price], [AR SALED Item Total], [AR SALED Posting Account]) "
+                "SELECT %1, 1, s.[AR SALE Date], 'ITEM' || (10000 + 1 + (%1 * 3 + l.[k]) % %2), 'Each', 'Item', "
+                "%3, %3, CASE WHEN l.[k] = 1 THEN ? ELSE ? END FROM [AR Sales] s CROSS JOIN (SELECT 0 AS [k] UNION ALL "
+                "SELECT 1 UNION ALL SELECT 2) l")
                 .arg(doc)
                 .arg(s.items)
                 .arg(QStringLiteral("((1000 + ((%1 * 37 + l.[k] * 101) % 9000)) * 100)").arg(doc)),
@@ -274,18 +291,21 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
     db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = %1, [AR SALE Total] = %1, [AR SALE Balance Due] = %1")
                 .arg(sumOfLines(QStringLiteral("[AR SALE Document #]"), 3)));
     const int firstDoc = db.scalar(QStringLiteral("SELECT MIN([AR SALE Document #]) FROM [AR Sales]")).toInt();
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
-                           "[AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Posted YN], [AR PAY NSF]) "
-                           "SELECT 'Payment', 'CHK ' || %1, s.[AR SALE Customer ID], paid.[d], %2, 0, ?, 1, 0 FROM [AR Sales] s "
-                           "JOIN [Bench Days] d ON d.[d] = s.[AR SALE Date] JOIN [Bench Days] paid ON paid.[k] = %3 "
-                           "WHERE %1 < ? ORDER BY %1")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
+                "[AR PAY Amount], [AR PAY UnApplied Amount], [AR PAY Bank Account], [AR PAY Posted YN], [AR PAY NSF]) "
+                "SELECT 'Payment', 'CHK ' || %1, s.[AR SALE Customer ID], paid.[d], %2, 0, ?, 1, 0 FROM [AR Sales] s "
+                "JOIN [Bench Days] d ON d.[d] = s.[AR SALE Date] JOIN [Bench Days] paid ON paid.[k] = %3 "
+                "WHERE %1 < ? ORDER BY %1")
                 .arg(doc, total, dayAfter(QStringLiteral("d.[k]"), 20, days)),
             {a.cash, firstDoc + s.receipts});
-    db.exec(QStringLiteral("INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Applied Amount], "
-                           "[AR CROSS Discount Taken], [AR CROSS Write Off Amount]) SELECT p.[AR PAY ID], %1, p.[AR PAY Amount], 0, 0 "
-                           "FROM [AR Payment Header] p JOIN [AR Sales] s ON %1 = CAST(SUBSTR(p.[AR PAY Check No], 5) AS INTEGER)")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AR Payment Invoice Cross Reference] ([AR CROSS Payment ID], [AR CROSS Payed ID], [AR CROSS Applied Amount], "
+                "[AR CROSS Discount Taken], [AR CROSS Write Off Amount]) SELECT p.[AR PAY ID], %1, p.[AR PAY Amount], 0, 0 "
+                "FROM [AR Payment Header] p JOIN [AR Sales] s ON %1 = CAST(SUBSTR(p.[AR PAY Check No], 5) AS INTEGER)")
                 .arg(doc));
-    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Amount Paid] = [AR SALE Total], [AR SALE Balance Due] = 0 WHERE [AR SALE Document #] < ?"),
+    db.exec(QStringLiteral(
+                "UPDATE [AR Sales] SET [AR SALE Amount Paid] = [AR SALE Total], [AR SALE Balance Due] = 0 WHERE [AR SALE Document #] < ?"),
             {firstDoc + s.receipts});
 }
 
@@ -293,36 +313,44 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
 void fillPayables(Database& db, const BookSize& s, int days, const Accounts& a)
 {
     const QString k = dayOf(QStringLiteral("i"), s.vouchers, days);
-    db.exec(counting(s.vouchers)
-            + QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Saved YN], [AP PO Posted YN], "
-                             "[AP PO Date], [AP PO Due Date], [AP PO Vendor Invoice No], [AP PO Vendor ID], [AP PO Vendor Name], "
-                             "[AP PO Payment Terms]) SELECT 'VOU ' || (100000 + i), 'Voucher', 1, 1, d.[d], due.[d], 'B' || i, "
-                             "'V' || (10000 + 1 + i % %1), 'Vendor', 'Net 30' FROM n JOIN [Bench Days] d ON d.[k] = %2 "
-                             "JOIN [Bench Days] due ON due.[k] = %3")
-                  .arg(s.vendors)
-                  .arg(k, dayAfter(k, 30, days)));
+    db.exec(
+        counting(s.vouchers)
+        + QStringLiteral("INSERT INTO [AP Purchase] ([AP PO Ext Document No], [AP PO Document Type], [AP PO Saved YN], [AP PO Posted YN], "
+                         "[AP PO Date], [AP PO Due Date], [AP PO Vendor Invoice No], [AP PO Vendor ID], [AP PO Vendor Name], "
+                         "[AP PO Payment Terms]) SELECT 'VOU ' || (100000 + i), 'Voucher', 1, 1, d.[d], due.[d], 'B' || i, "
+                         "'V' || (10000 + 1 + i % %1), 'Vendor', 'Net 30' FROM n JOIN [Bench Days] d ON d.[k] = %2 "
+                         "JOIN [Bench Days] due ON due.[k] = %3")
+              .arg(s.vendors)
+              .arg(k, dayAfter(k, 30, days)));
     const QString doc = QStringLiteral("p.[AP PO Document No]");
-    db.exec(QStringLiteral("INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Qty], [AP POD Description], [AP POD Unit Cost], "
-                           "[AP POD Item Total], [AP POD Posting Account]) SELECT %1, 1, 'Supplies', %2, %2, CASE WHEN l.[k] = 1 THEN ? ELSE ? END "
-                           "FROM [AP Purchase] p CROSS JOIN (SELECT 0 AS [k] UNION ALL SELECT 1) l")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AP Purchase Detail] ([AP POD Document No], [AP POD Qty], [AP POD Description], [AP POD Unit Cost], "
+                "[AP POD Item Total], [AP POD Posting Account]) SELECT %1, 1, 'Supplies', %2, %2, CASE WHEN l.[k] = 1 THEN ? ELSE ? END "
+                "FROM [AP Purchase] p CROSS JOIN (SELECT 0 AS [k] UNION ALL SELECT 1) l")
                 .arg(doc, QStringLiteral("((1000 + ((%1 * 37 + l.[k] * 101) % 9000)) * 100)").arg(doc)),
             {a.wages, a.expense});
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = %1, [AP PO Total Amount] = %1, [AP PO Balance Due] = %1, [AP PO Amount Paid] = 0")
-                .arg(sumOfLines(QStringLiteral("[AP PO Document No]"), 2)));
+    db.exec(
+        QStringLiteral(
+            "UPDATE [AP Purchase] SET [AP PO Subtotal] = %1, [AP PO Total Amount] = %1, [AP PO Balance Due] = %1, [AP PO Amount Paid] = 0")
+            .arg(sumOfLines(QStringLiteral("[AP PO Document No]"), 2)));
     const int firstDoc = db.scalar(QStringLiteral("SELECT MIN([AP PO Document No]) FROM [AP Purchase]")).toInt();
-    db.exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], "
-                           "[AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], [AP PAY Void]) "
-                           "SELECT p.[AP PO Vendor ID], CAST(%1 AS VARCHAR(20)), ?, paid.[d], 'Check', p.[AP PO Total Amount], 0, 1, 0 "
-                           "FROM [AP Purchase] p JOIN [Bench Days] d ON d.[d] = p.[AP PO Date] JOIN [Bench Days] paid ON paid.[k] = %2 "
-                           "WHERE %1 < ? ORDER BY %1")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AP Payment Header] ([AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Transaction Date], "
+                "[AP PAY Type], [AP PAY Amount], [AP PAY UnApplied Amount], [AP PAY Posted YN], [AP PAY Void]) "
+                "SELECT p.[AP PO Vendor ID], CAST(%1 AS VARCHAR(20)), ?, paid.[d], 'Check', p.[AP PO Total Amount], 0, 1, 0 "
+                "FROM [AP Purchase] p JOIN [Bench Days] d ON d.[d] = p.[AP PO Date] JOIN [Bench Days] paid ON paid.[k] = %2 "
+                "WHERE %1 < ? ORDER BY %1")
                 .arg(doc, dayAfter(QStringLiteral("d.[k]"), 25, days)),
             {a.cash, firstDoc + s.checks});
-    db.exec(QStringLiteral("INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], [AP CROSS Applied Amount], "
-                           "[AP CROSS Discount Taken], [AP CROSS Write Off Amount]) SELECT c.[AP PAY ID], %1, c.[AP PAY Amount], 0, 0 "
-                           "FROM [AP Payment Header] c JOIN [AP Purchase] p ON %1 = CAST(c.[AP PAY Check No] AS INTEGER)")
+    db.exec(QStringLiteral(
+                "INSERT INTO [AP Payment Invoice Cross Reference] ([AP CROSS Payment ID], [AP CROSS Payed ID], [AP CROSS Applied Amount], "
+                "[AP CROSS Discount Taken], [AP CROSS Write Off Amount]) SELECT c.[AP PAY ID], %1, c.[AP PAY Amount], 0, 0 "
+                "FROM [AP Payment Header] c JOIN [AP Purchase] p ON %1 = CAST(c.[AP PAY Check No] AS INTEGER)")
                 .arg(doc));
-    db.exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Amount Paid] = [AP PO Total Amount], [AP PO Balance Due] = 0 WHERE [AP PO Document No] < ?"),
-            {firstDoc + s.checks});
+    db.exec(
+        QStringLiteral(
+            "UPDATE [AP Purchase] SET [AP PO Amount Paid] = [AP PO Total Amount], [AP PO Balance Due] = 0 WHERE [AP PO Document No] < ?"),
+        {firstDoc + s.checks});
 }
 
 // Posts one ledger entry per row of `sql` (its key, its date, then what stage() reads) through GLPosting,
@@ -364,74 +392,81 @@ Money units(const QVariant& v)
 void postLedger(Database& db, const BookSize& s, int days, const Accounts& a)
 {
     const int firstSale = db.scalar(QStringLiteral("SELECT MIN([AR SALE Document #]) FROM [AR Sales]")).toInt();
-    postAll(db,
-            QStringLiteral("SELECT s.[AR SALE Document #], s.[AR SALE Date], s.[AR SALE Total], "
-                           "(SELECT SUM([AR SALED Item Total]) FROM [AR Sales Detail] WHERE [AR SALED Document #] = s.[AR SALE Document #] "
-                           "AND [AR SALED Posting Account] = ?) FROM [AR Sales] s WHERE s.[AR SALE Document #] BETWEEN ? AND ? "
-                           "ORDER BY s.[AR SALE Document #]"),
-            {a.sales2}, firstSale, s.invoices,
-            [&a](const QSqlRecord& r, GLPosting& p) {
-                const Money total = units(r.value(2)), second = units(r.value(3));
-                p.debit(a.receivable, total);
-                p.credit(a.sales1, total - second);
-                p.credit(a.sales2, second);
-                return LedgerSources::Invoice.header(r.value(0).toString());
-            },
-            "invoice");
+    postAll(
+        db,
+        QStringLiteral("SELECT s.[AR SALE Document #], s.[AR SALE Date], s.[AR SALE Total], "
+                       "(SELECT SUM([AR SALED Item Total]) FROM [AR Sales Detail] WHERE [AR SALED Document #] = s.[AR SALE Document #] "
+                       "AND [AR SALED Posting Account] = ?) FROM [AR Sales] s WHERE s.[AR SALE Document #] BETWEEN ? AND ? "
+                       "ORDER BY s.[AR SALE Document #]"),
+        {a.sales2}, firstSale, s.invoices,
+        [&a](const QSqlRecord& r, GLPosting& p) {
+            const Money total = units(r.value(2)), second = units(r.value(3));
+            p.debit(a.receivable, total);
+            p.credit(a.sales1, total - second);
+            p.credit(a.sales2, second);
+            return LedgerSources::Invoice.header(r.value(0).toString());
+        },
+        "invoice");
     const int firstReceipt = db.scalar(QStringLiteral("SELECT MIN([AR PAY ID]) FROM [AR Payment Header]")).toInt();
-    postAll(db,
-            QStringLiteral("SELECT [AR PAY ID], [AR PAY Transaction Date], [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] BETWEEN ? AND ? "
-                           "ORDER BY [AR PAY ID]"),
-            {}, firstReceipt, s.receipts,
-            [&a](const QSqlRecord& r, GLPosting& p) {
-                p.debit(a.cash, units(r.value(2)));
-                p.credit(a.receivable, units(r.value(2)));
-                return LedgerSources::CashReceipt.header(r.value(0).toString());
-            },
-            "receipt");
+    postAll(
+        db,
+        QStringLiteral(
+            "SELECT [AR PAY ID], [AR PAY Transaction Date], [AR PAY Amount] FROM [AR Payment Header] WHERE [AR PAY ID] BETWEEN ? AND ? "
+            "ORDER BY [AR PAY ID]"),
+        {}, firstReceipt, s.receipts,
+        [&a](const QSqlRecord& r, GLPosting& p) {
+            p.debit(a.cash, units(r.value(2)));
+            p.credit(a.receivable, units(r.value(2)));
+            return LedgerSources::CashReceipt.header(r.value(0).toString());
+        },
+        "receipt");
     const int firstVoucher = db.scalar(QStringLiteral("SELECT MIN([AP PO Document No]) FROM [AP Purchase]")).toInt();
-    postAll(db,
-            QStringLiteral("SELECT p.[AP PO Document No], p.[AP PO Date], p.[AP PO Total Amount], "
-                           "(SELECT SUM([AP POD Item Total]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = p.[AP PO Document No] "
-                           "AND [AP POD Posting Account] = ?) FROM [AP Purchase] p WHERE p.[AP PO Document No] BETWEEN ? AND ? "
-                           "ORDER BY p.[AP PO Document No]"),
-            {a.wages}, firstVoucher, s.vouchers,
-            [&a](const QSqlRecord& r, GLPosting& p) {
-                const Money total = units(r.value(2)), second = units(r.value(3));
-                p.debit(a.expense, total - second);
-                p.debit(a.wages, second);
-                p.credit(a.payable, total);
-                return LedgerSources::Voucher.header(r.value(0).toString());
-            },
-            "voucher");
+    postAll(
+        db,
+        QStringLiteral("SELECT p.[AP PO Document No], p.[AP PO Date], p.[AP PO Total Amount], "
+                       "(SELECT SUM([AP POD Item Total]) FROM [AP Purchase Detail] WHERE [AP POD Document No] = p.[AP PO Document No] "
+                       "AND [AP POD Posting Account] = ?) FROM [AP Purchase] p WHERE p.[AP PO Document No] BETWEEN ? AND ? "
+                       "ORDER BY p.[AP PO Document No]"),
+        {a.wages}, firstVoucher, s.vouchers,
+        [&a](const QSqlRecord& r, GLPosting& p) {
+            const Money total = units(r.value(2)), second = units(r.value(3));
+            p.debit(a.expense, total - second);
+            p.debit(a.wages, second);
+            p.credit(a.payable, total);
+            return LedgerSources::Voucher.header(r.value(0).toString());
+        },
+        "voucher");
     const int firstCheck = db.scalar(QStringLiteral("SELECT MIN([AP PAY ID]) FROM [AP Payment Header]")).toInt();
-    postAll(db,
-            QStringLiteral("SELECT [AP PAY ID], [AP PAY Transaction Date], [AP PAY Amount] FROM [AP Payment Header] WHERE [AP PAY ID] BETWEEN ? AND ? "
-                           "ORDER BY [AP PAY ID]"),
-            {}, firstCheck, s.checks,
-            [&a](const QSqlRecord& r, GLPosting& p) {
-                p.debit(a.payable, units(r.value(2)));
-                p.credit(a.cash, units(r.value(2)));
-                return LedgerSources::CashPayment.header(r.value(0).toString());
-            },
-            "check");
+    postAll(
+        db,
+        QStringLiteral(
+            "SELECT [AP PAY ID], [AP PAY Transaction Date], [AP PAY Amount] FROM [AP Payment Header] WHERE [AP PAY ID] BETWEEN ? AND ? "
+            "ORDER BY [AP PAY ID]"),
+        {}, firstCheck, s.checks,
+        [&a](const QSqlRecord& r, GLPosting& p) {
+            p.debit(a.payable, units(r.value(2)));
+            p.credit(a.cash, units(r.value(2)));
+            return LedgerSources::CashPayment.header(r.value(0).toString());
+        },
+        "check");
     // The employees' monthly pay, as the payroll posts it: wages against cash, one entry an employee a
     // month of the ten years, dated on the month's day of the book's days.
     const int months = 120;
-    postAll(db,
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
-                           "SELECT n.i, d.[d] FROM n JOIN [Bench Days] d ON d.[k] = CAST(n.i / %1 AS BIGINT) * %2 / %3 ORDER BY n.i")
-                .arg(s.employees)
-                .arg(days)
-                .arg(months),
-            {}, 0, s.employees * months,
-            [&a](const QSqlRecord& r, GLPosting& p) {
-                const Money pay = Money::fromCents(250000 + (r.value(0).toInt() % 97) * 100);
-                p.debit(a.wages, pay);
-                p.credit(a.cash, pay);
-                return LedgerSources::PayrollEntry.header(r.value(0).toString());
-            },
-            "pay");
+    postAll(
+        db,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS INTEGER)) "
+                       "SELECT n.i, d.[d] FROM n JOIN [Bench Days] d ON d.[k] = CAST(n.i / %1 AS BIGINT) * %2 / %3 ORDER BY n.i")
+            .arg(s.employees)
+            .arg(days)
+            .arg(months),
+        {}, 0, s.employees * months,
+        [&a](const QSqlRecord& r, GLPosting& p) {
+            const Money pay = Money::fromCents(250000 + (r.value(0).toInt() % 97) * 100);
+            p.debit(a.wages, pay);
+            p.credit(a.cash, pay);
+            return LedgerSources::PayrollEntry.header(r.value(0).toString());
+        },
+        "pay");
 }
 
 // The books balance: every entry's debits equal its credits, the chart's balances sum to nothing, and the
@@ -443,15 +478,17 @@ void checkBalances(Database& db, const Accounts& a)
     const Money credits = money(QStringLiteral("SELECT COALESCE(SUM([GL TRANSD Credit Amount]), 0) FROM [GL Transaction Detail]"));
     const Money chart = money(QStringLiteral("SELECT COALESCE(SUM([GL COA Account Balance]), 0) FROM [GL Chart Of Accounts]"));
     auto balance = [&](const QString& account) {
-        return money(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
+        return money(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                     {account});
     };
     const Money open = money(QStringLiteral("SELECT COALESCE(SUM([AR SALE Balance Due]), 0) FROM [AR Sales]"));
     const Money owed = money(QStringLiteral("SELECT COALESCE(SUM([AP PO Balance Due]), 0) FROM [AP Purchase]"));
     const Money received = money(QStringLiteral("SELECT COALESCE(SUM([AR PAY Amount]), 0) FROM [AR Payment Header]"));
     const Money paid = money(QStringLiteral("SELECT COALESCE(SUM([AP PAY Amount]), 0) FROM [AP Payment Header]"));
-    const Money wages = money(QStringLiteral("SELECT COALESCE(SUM([GL TRANSD Credit Amount]), 0) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
-                                             "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Type] = ? AND d.[GL TRANSD Account] = ?"),
-                              {LedgerSources::PayrollEntry.type, a.cash});
+    const Money wages = money(
+        QStringLiteral("SELECT COALESCE(SUM([GL TRANSD Credit Amount]), 0) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
+                       "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Type] = ? AND d.[GL TRANSD Account] = ?"),
+        {LedgerSources::PayrollEntry.type, a.cash});
     const qint64 lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction Detail]")).toLongLong();
     struct Check {
         const char* what;
@@ -465,13 +502,14 @@ void checkBalances(Database& db, const Accounts& a)
     bool balanced = true;
     for (const Check& c : checks)
         if (c.have != c.want) {
-            say("the books do not balance: %s %s, should be %s\n", c.what, qPrintable(c.have.toNumberString()), qPrintable(c.want.toNumberString()));
+            say("the books do not balance: %s %s, should be %s\n", c.what, qPrintable(c.have.toNumberString()),
+                qPrintable(c.want.toNumberString()));
             balanced = false;
         }
     if (!balanced)
         std::exit(1);
-    say("  the books balance: %lld ledger lines, debits %s, open receivables %s, open payables %s\n", lines, qPrintable(debits.toNumberString()),
-        qPrintable(open.toNumberString()), qPrintable(owed.toNumberString()));
+    say("  the books balance: %lld ledger lines, debits %s, open receivables %s, open payables %s\n", lines,
+        qPrintable(debits.toNumberString()), qPrintable(open.toNumberString()), qPrintable(owed.toNumberString()));
 }
 
 void fillBook(Database& db, const BookSize& s, const Accounts& a)
@@ -580,6 +618,9 @@ void closeEverything(Main_Menu& main)
             w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // What the windows freed goes back to the system, so that the next action starts from the size the
+    // process needs rather than what the allocator kept.
+    malloc_trim(0);
 }
 
 // A menu item's window, from the command to its first paint.
@@ -627,7 +668,9 @@ Figure openCustomerPick(Main_Menu& main)
             f.peakMb = peakMegabytes();
             f.openMb = residentMegabytes();
             if (auto* list = qobject_cast<PickList*>(QApplication::activeModalWidget()))
-                rows = list->findChildren<QAbstractItemView*>().isEmpty() ? -1 : list->findChildren<QAbstractItemView*>().first()->model()->rowCount();
+                rows = list->findChildren<QAbstractItemView*>().isEmpty()
+                           ? -1
+                           : list->findChildren<QAbstractItemView*>().first()->model()->rowCount();
         }
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             d->reject();
@@ -696,6 +739,42 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     return f;
 }
 
+// Where the invoice window's time and memory go: its header recordset alone (every invoice with every
+// column, as the window reads them), and the invoices' keys alone, read by the same connection.
+Figure readInvoices(bool keysOnly)
+{
+    Figure f;
+    f.startMb = residentMegabytes();
+    restartPeak();
+    QElapsedTimer clock;
+    clock.start();
+    Database& db = CompanyDb::db();
+    const QString where = QStringLiteral(" FROM [AR Sales] WHERE [AR SALE Document Type] = ? ORDER BY [AR SALE Document #]");
+    qsizetype count = 0;
+    Recordset rs(db);
+    std::vector<qint64> keys;
+    if (keysOnly) {
+        QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT [AR SALE Document #]") + where, {QStringLiteral("Invoice")});
+        while (q.next())
+            keys.push_back(q.value(0).toLongLong());
+        count = qsizetype(keys.size());
+    } else {
+        Recordset::Options o;
+        o.source = QStringLiteral("SELECT *") + where;
+        o.params = {QStringLiteral("Invoice")};
+        o.lock = Recordset::Lock::BatchOptimistic;
+        o.updateTable = QStringLiteral("AR Sales");
+        o.keyFields = {QStringLiteral("AR SALE Document #")};
+        rs.open(o);
+        count = rs.recordCount();
+    }
+    f.seconds = secondsSince(clock);
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    f.note = QStringLiteral("%1 rows").arg(count);
+    return f;
+}
+
 struct Action {
     const char* name;
     std::function<Figure(Main_Menu&)> run;
@@ -704,9 +783,13 @@ struct Action {
 std::vector<Action> actions(const QString& pdfFolder)
 {
     auto window = [](const char* item) { return [item](Main_Menu& m) { return openWindow(m, QString::fromLatin1(item)); }; };
-    auto report = [pdfFolder](const char* item) { return [item, pdfFolder](Main_Menu& m) { return openReport(m, QString::fromLatin1(item), pdfFolder); }; };
+    auto report = [pdfFolder](const char* item) {
+        return [item, pdfFolder](Main_Menu& m) { return openReport(m, QString::fromLatin1(item), pdfFolder); };
+    };
     std::vector<Action> list{
         {"Sales > Invoice", window("mnuSalesSalesEntry")},
+        {"invoice headers, Recordset", [](Main_Menu&) { return readInvoices(false); }},
+        {"invoice keys alone", [](Main_Menu&) { return readInvoices(true); }},
         {"Sales > Cash Receipts", window("mnuSalesCashReceipts")},
         {"Purchasing > Voucher", window("mnuPurchasingVoucher")},
         {"Accounting > GL Entry", window("mnuAccountingGLEntry")},
@@ -720,6 +803,7 @@ std::vector<Action> actions(const QString& pdfFolder)
         list.push_back({"Aged Receivables Summary", report("mnuAgedReceivablesSummary")});
         list.push_back({"Aged Receivables Detail", report("mnuAgedReceivablesDetail")});
     }
+    std::erase_if(list, [](const Action& a) { return !QString::fromLatin1(a.name).contains(gOnly, Qt::CaseInsensitive); });
     return list;
 }
 
@@ -739,7 +823,8 @@ std::vector<std::pair<Figure, double>> timeActions(Main_Menu& main, const std::v
             if (f.seconds >= 0 && (best < 0 || f.seconds < best))
                 best = f.seconds;
         }
-        say("  %-26s %s\n", a.name, first.seconds < 0 ? "not shown in time" : qPrintable(QString::number(first.seconds, 'f', 3) + QStringLiteral(" s")));
+        say("  %-26s %s\n", a.name,
+            first.seconds < 0 ? "not shown in time" : qPrintable(QString::number(first.seconds, 'f', 3) + QStringLiteral(" s")));
         out.emplace_back(first, best);
     }
     return out;
@@ -781,8 +866,10 @@ int main(int argc, char** argv)
             gTimeoutSeconds = std::max(1, a.mid(10).toInt());
         else if (a == "--reports=all")
             gAllReports = true;
+        else if (a.startsWith("--only="))
+            gOnly = QString::fromUtf8(a.mid(7));
         else {
-            std::fprintf(stderr, "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]\n", argv[0]);
             return 2;
         }
     }
@@ -817,8 +904,8 @@ int main(int argc, char** argv)
                 Book book(backend, stem + QStringLiteral("_new"), scratch.filePath(QStringLiteral("companies")));
                 row.small = timeActions(main, list);
             }
-            say("%s: a book of %d customers, %d invoices, %d receipts, %d vouchers, %d checks (scale %g)\n", row.backend.c_str(), size.customers,
-                size.invoices, size.receipts, size.vouchers, size.checks, gScale);
+            say("%s: a book of %d customers, %d invoices, %d receipts, %d vouchers, %d checks (scale %g)\n", row.backend.c_str(),
+                size.customers, size.invoices, size.receipts, size.vouchers, size.checks, gScale);
             {
                 Book book(backend, stem + QStringLiteral("_big"), scratch.filePath(QStringLiteral("companies")));
                 fillBook(CompanyDb::db(), size, book.accounts());
@@ -831,19 +918,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("\n%-11s %-26s %9s %9s %9s %8s %8s %8s %8s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s", "start MB", "peak MB",
-                "open MB", "big book");
+    std::printf("\n%-11s %-26s %9s %9s %9s %11s %8s %8s %8s %8s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s",
+                "start MB", "peak MB", "open MB", "added MB", "big book");
     for (const Row& r : rows)
         for (size_t i = 0; i < list.size(); ++i) {
             const Figure& s = r.small[i].first;
             const Figure& b = r.big[i].first;
-            std::printf("%-11s %-26s %9s %9s %9s %8s %8ld %8ld %8ld  %s\n", r.backend.c_str(), list[i].name, qPrintable(seconds(s.seconds)),
-                        qPrintable(seconds(b.seconds)), qPrintable(seconds(r.big[i].second)),
+            std::printf("%-11s %-26s %9s %9s %9s %11s %8ld %8ld %8ld %8ld  %s\n", r.backend.c_str(), list[i].name,
+                        qPrintable(seconds(s.seconds)), qPrintable(seconds(b.seconds)), qPrintable(seconds(r.big[i].second)),
                         qPrintable(seconds(b.pdfSeconds) + QLatin1Char('/') + seconds(s.pdfSeconds)), b.startMb, b.peakMb, b.openMb,
-                        qPrintable(b.note));
+                        b.peakMb - b.startMb, qPrintable(b.note));
         }
     std::printf("(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
-                "\"PDF s\": big/new; memory in the big book)\n",
+                "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start)\n",
                 gRuns);
     return 0;
 }
