@@ -39,17 +39,21 @@ std::vector<std::unique_ptr<BenchDatabase>> BenchDatabase::createAll(const QStri
     return out;
 }
 
-BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder) : backend_(backend)
+Server BenchDatabase::serverFor(Backend backend, const QString& storeFolder)
 {
     // Before the first connection; a benchmark has one thread.
     LocalTimeZone::settle();
     if (backend == Backend::SQLite) {
         qputenv("TORVIK_STORE_DIR", storeFolder.toUtf8());
-        server_ = Server::login(Server::kLocal, {}, {});
-    } else {
-        const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
-        server_ = Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
+        return Server::login(Server::kLocal, {}, {});
     }
+    const auto pg = ConnectionString::parse(qEnvironmentVariable("TORVIK_TEST_PG"));
+    return Server::login(pg.value(ConnKeys::DataSource), pg.value(ConnKeys::UserId), pg.value(ConnKeys::Password));
+}
+
+BenchDatabase::BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder) : backend_(backend)
+{
+    server_ = serverFor(backend, storeFolder);
     name_ = QStringLiteral("%1_%2").arg(prefix).arg(QCoreApplication::applicationPid());
     if (server_->exists(name_))
         server_->dropDatabase(name_);

@@ -22,6 +22,8 @@ public:
     static void keepFolder(QTemporaryDir& folder);
     // One database per backend, named <prefix>_<pid>.
     static std::vector<std::unique_ptr<BenchDatabase>> createAll(const QString& prefix, const QString& storeFolder);
+    // The server a benchmark makes its databases on: the SQLite store in storeFolder, or $TORVIK_TEST_PG.
+    static Server serverFor(Backend backend, const QString& storeFolder);
 
     BenchDatabase(Backend backend, const QString& prefix, const QString& storeFolder);
     ~BenchDatabase();
