@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Database;
 
 // What a receiving made from an order takes in.
