@@ -1,0 +1,454 @@
+"""Drives the built program on a real X display, as a user does: real key and mouse events through
+XTest (xdotool), controls found through the accessibility bus (AT-SPI), and the company file read
+afterwards with sqlite3 -readonly (psql for a PostgreSQL company).
+
+The checks every scenario gets from here:
+  - the program is alive at every step (an exit or a crash fails the scenario at once);
+  - a message box answered does not come back by itself (the same title and text shown again with no
+    new key or click from the suite);
+  - every wait is bounded: a window that does not appear or does not answer within BOUND seconds fails;
+  - the values read back from the company file are the values typed (the scenarios' own checks).
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+# A window (or a call into the program through the accessibility bus) that takes longer than this has
+# stopped answering.
+BOUND = 10.0
+POLL = 0.03
+# How long an answered message box is watched for coming back by itself before the suite goes on.
+SETTLE = 0.4
+
+Atspi.set_timeout(int(BOUND * 1000), int(BOUND * 1000))
+
+
+class Failure(Exception):
+    """A check of the suite did not hold."""
+
+
+def log(*parts):
+    if os.environ.get("TORVIK_DESKTOP_VERBOSE"):
+        print("   ", time.strftime("%H:%M:%S"), *parts, flush=True)
+
+
+def _safe(fn, default=None):
+    try:
+        return fn()
+    except Exception:  # a defunct object (its window is gone) answers with an error
+        return default
+
+
+def name_of(acc):
+    return _safe(acc.get_name, "") or ""
+
+
+def role_of(acc):
+    return _safe(acc.getRoleName, "") or ""
+
+
+def children(acc):
+    count = _safe(acc.get_child_count, 0) or 0
+    out = []
+    for i in range(count):
+        c = _safe(lambda: acc.get_child_at_index(i))
+        if c is not None:
+            out.append(c)
+    return out
+
+
+def states(acc):
+    s = _safe(acc.getState)
+    return s
+
+
+def has_state(acc, state):
+    s = states(acc)
+    return bool(s and s.contains(state))
+
+
+def showing(acc):
+    return has_state(acc, pyatspi.STATE_SHOWING)
+
+
+def walk(acc, depth=0, limit=40, only_showing=True):
+    """Every descendant of acc (pre-order), the hidden ones left out when only_showing."""
+    for c in children(acc):
+        if only_showing and not showing(c):
+            continue
+        yield c
+        if depth < limit:
+            yield from walk(c, depth + 1, limit, only_showing)
+
+
+def text_of(acc):
+    t = _safe(acc.queryText)
+    if t is None:
+        return name_of(acc)
+    return _safe(lambda: t.getText(0, -1), "") or ""
+
+
+def extents(acc):
+    comp = acc.queryComponent()
+    e = comp.getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+class Program:
+    """One start of build/bin/torvik with a clean home, settings and store of its own."""
+
+    def __init__(self, binary, workdir, extra_env=None):
+        self.binary = binary
+        self.workdir = workdir
+        self.home = os.path.join(workdir, "home")
+        self.store = os.path.join(workdir, "companies")
+        os.makedirs(self.home, exist_ok=True)
+        os.makedirs(self.store, exist_ok=True)
+        env = dict(os.environ)
+        env.update(
+            {
+                "HOME": self.home,
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                "XDG_RUNTIME_DIR": os.path.join(workdir, "runtime"),
+                "TORVIK_STORE_DIR": self.store,
+                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                "QT_ACCESSIBILITY": "1",
+                "QT_QPA_PLATFORM": "xcb",
+            }
+        )
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        env.update(extra_env or {})
+        self.log_path = os.path.join(workdir, "program.log")
+        self._log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT, cwd=workdir)
+        # Input given by the suite: a message answered is only allowed back after more input.
+        self.inputs = 0
+        self.answered = []  # (title, text, inputs after the answer)
+        self._app = None
+
+    # ---- liveness ---------------------------------------------------------------------------------
+
+    def check_alive(self):
+        rc = self.proc.poll()
+        if rc is None:
+            return
+        if rc < 0:
+            raise Failure("the program died of signal %s (%s); its output: %s"
+                          % (-rc, signal.Signals(-rc).name, self.tail()))
+        raise Failure("the program exited with status %s; its output: %s" % (rc, self.tail()))
+
+    def tail(self, lines=15):
+        self._log.flush()
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:]).strip() or "(none)"
+        except OSError:
+            return "(none)"
+
+    def app(self):
+        if self._app is not None and name_of(self._app):
+            return self._app
+        pid = self.proc.pid
+        desk = Atspi.get_desktop(0)
+        for a in children(desk):
+            if _safe(a.get_process_id) == pid:
+                self._app = a
+                return a
+        return None
+
+    def ping(self):
+        """A call that the program's event loop must answer: fails when it does not within BOUND."""
+        app = self.app()
+        t0 = time.monotonic()
+        try:
+            for w in children(app):
+                w.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                break
+        except gi.repository.GLib.Error as e:
+            self.check_alive()
+            raise Failure("the program did not answer within %ss (%s)" % (BOUND, e))
+        if time.monotonic() - t0 > BOUND:
+            raise Failure("the program took %.1fs to answer" % (time.monotonic() - t0))
+
+    # ---- waiting ------------------------------------------------------------------------------------
+
+    def wait_for(self, what, probe, bound=BOUND):
+        """Polls probe() until it gives something; fails after bound seconds, or when the program dies
+        or a message comes back by itself meanwhile."""
+        deadline = time.monotonic() + bound
+        while True:
+            self.check_alive()
+            self.check_no_repeat()
+            found = _safe(probe)
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                self.ping()
+                raise Failure("%s did not come within %ss; windows: %s" % (what, bound, self.describe()))
+            time.sleep(POLL)
+
+    def top_windows(self):
+        app = self.app()
+        if app is None:
+            return []
+        return [w for w in children(app) if showing(w)]
+
+    def describe(self):
+        out = []
+        for w in self.top_windows():
+            out.append("%s %r" % (role_of(w), name_of(w)))
+            for c in walk(w, limit=3):
+                if role_of(c) == "internal frame":
+                    out.append("  subwindow %r" % name_of(c))
+        return "; ".join(out) or "(none)"
+
+    def main_window(self):
+        return self.wait_for("the main window", lambda: next(
+            (w for w in self.top_windows() if role_of(w) == "frame"), None))
+
+    # ---- message boxes ------------------------------------------------------------------------------
+
+    def message_boxes(self):
+        """(acc, title, text) of every message box showing."""
+        out = []
+        for w in self.top_windows():
+            if role_of(w) not in ("alert", "dialog"):
+                continue
+            labels = [text_of(c) for c in walk(w) if role_of(c) == "label"]
+            buttons = [c for c in walk(w) if role_of(c) == "push button"]
+            if role_of(w) == "alert" or (labels and buttons and not any(
+                    role_of(c) in ("text", "table") for c in walk(w))):
+                out.append((w, name_of(w), "\n".join(t for t in labels if t)))
+        return out
+
+    def check_no_repeat(self):
+        if not self.answered:
+            return
+        for _, title, text in self.message_boxes():
+            for t, x, after in self.answered:
+                if (t, x) == (title, text) and after == self.inputs:
+                    raise Failure("the message %r (%r) came back by itself after it was answered" % (text, title))
+
+    def message(self, containing="", title=None, bound=BOUND):
+        """Waits for a message box whose text contains `containing` (and of that title)."""
+        def probe():
+            for box in self.message_boxes():
+                if containing in box[2] and (title is None or box[1] == title):
+                    return box
+            return None
+        return self.wait_for("a message %r" % (containing or title), probe, bound)
+
+    def answer(self, containing="", key="Return", title=None, click=None):
+        """Answers the message box by a key (or a click on the named button), then watches that it goes
+        and does not come back by itself."""
+        box, btitle, btext = self.message(containing, title)
+        log("message %r: %r -> %s" % (btitle, btext, click or key))
+        self.activate_window(box)
+        if click:
+            self.click(self.find(click, role="push button", root=box))
+        else:
+            self.key(key)
+        self.answered.append((btitle, btext, self.inputs))
+        self.wait_for("the message %r to go" % btext, lambda: not any(
+            b[0] is box or (b[1], b[2]) == (btitle, btext) for b in self.message_boxes()) or None)
+        self.settle()
+        return btext
+
+    def settle(self, seconds=SETTLE):
+        """Watches a short while for a message coming back by itself or the program dying."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.check_alive()
+            self.check_no_repeat()
+            time.sleep(POLL)
+
+    def no_message(self):
+        boxes = self.message_boxes()
+        if boxes:
+            raise Failure("unexpected message %r (%r)" % (boxes[0][2], boxes[0][1]))
+
+    # ---- finding controls ---------------------------------------------------------------------------
+
+    def find(self, name, role=None, root=None, bound=BOUND, exact=True):
+        def probe():
+            roots = [root] if root is not None else self.top_windows()
+            for r in roots:
+                for c in walk(r):
+                    n = name_of(c)
+                    if (n == name if exact else name in n) and (role is None or role_of(c) == role):
+                        return c
+            return None
+        return self.wait_for("%s %r" % (role or "control", name), probe, bound)
+
+    def subwindow(self, title, bound=BOUND):
+        """The MDI window of that caption."""
+        return self.find(title, role="internal frame", bound=bound)
+
+    def dialog(self, title, bound=BOUND):
+        return self.wait_for("the window %r" % title, lambda: next(
+            (w for w in self.top_windows() if name_of(w) == title), None), bound)
+
+    def focused(self):
+        for w in self.top_windows():
+            if not has_state(w, pyatspi.STATE_ACTIVE):
+                continue
+            for c in walk(w):
+                if has_state(c, pyatspi.STATE_FOCUSED):
+                    return c
+        return None
+
+    def wait_focus(self, name, role=None, bound=BOUND):
+        def probe():
+            f = self.focused()
+            return f if f is not None and name_of(f) == name and (role is None or role_of(f) == role) else None
+        return self.wait_for("the focus in %r" % name, probe, bound)
+
+    def gone(self, acc, what):
+        self.wait_for("%s to close" % what, lambda: (not showing(acc)) or None)
+
+    # ---- input --------------------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        self.check_alive()
+        subprocess.run(["xdotool", *args], check=True)
+        self.inputs += 1
+
+    def key(self, *keys):
+        for k in keys:
+            log("key", k)
+            self.xdotool("key", "--clearmodifiers", k)
+
+    def type(self, text):
+        log("type", repr(text))
+        self.xdotool("type", "--delay", "15", "--clearmodifiers", text)
+
+    def click(self, acc, dx=None, dy=None, button=1):
+        x, y, w, h = extents(acc)
+        px = x + (w // 2 if dx is None else dx)
+        py = y + (h // 2 if dy is None else dy)
+        log("click", role_of(acc), repr(name_of(acc)), px, py)
+        self.xdotool("mousemove", "--sync", str(px), str(py), "click", str(button))
+
+    def activate_window(self, acc):
+        """Nothing to do when the window manager gave it the focus; otherwise a click on its title."""
+        self.wait_for("the window %r to take the focus" % name_of(acc),
+                      lambda: has_state(acc, pyatspi.STATE_ACTIVE) or None)
+
+    def menu(self, *path, by_mouse=False):
+        """Chooses a menu item of the main window: Alt+access key and arrows, or clicks."""
+        main = self.main_window()
+        bar = next(c for c in walk(main, limit=2) if role_of(c) == "menu bar")
+        top = next((c for c in children(bar) if name_of(c) == path[0]), None)
+        if top is None:
+            raise Failure("no menu %r" % path[0])
+        if by_mouse:
+            self.click(top)
+            node = top
+            for name in path[1:]:
+                popup = self.wait_for("the menu %r" % name_of(node), lambda: next(
+                    (c for c in children(node) if role_of(c) == "popup menu" and showing(c)), None))
+                item = self.wait_for("the menu item %r" % name, lambda: next(
+                    (c for c in children(popup) if name_of(c) == name and showing(c)), None))
+                self.click(item)
+                node = item
+            return
+        letter = self._access_key(path[0])
+        self.key("alt+" + letter)
+        node = top
+        for name in path[1:]:
+            popup = self.wait_for("the menu %r" % name_of(node), lambda: next(
+                (c for c in children(node) if role_of(c) == "popup menu" and showing(c)), None))
+            items = [c for c in children(popup) if role_of(c) != "separator"]
+            target = next((c for c in items if name_of(c) == name), None)
+            if target is None:
+                raise Failure("no menu item %r under %r" % (name, name_of(node)))
+            if not has_state(target, pyatspi.STATE_ENABLED):
+                raise Failure("the menu item %r is disabled" % name)
+            for _ in range(len(items) + 1):
+                sel = next((c for c in items if has_state(c, pyatspi.STATE_SELECTED)
+                            or has_state(c, pyatspi.STATE_FOCUSED)), None)
+                if sel is not None and name_of(sel) == name:
+                    break
+                self.key("Down")
+                self.wait_for("the menu selection to move", lambda: next(
+                    (c for c in items if c is not sel and (has_state(c, pyatspi.STATE_SELECTED)
+                                                           or has_state(c, pyatspi.STATE_FOCUSED))), None))
+            else:
+                raise Failure("the menu item %r was never selected" % name)
+            self.key("Right" if name != path[-1] else "Return")
+            node = target
+
+    ACCESS_KEYS = {"File": "f", "Setup": "s", "Sales": "l", "Purchasing": "p", "Inventory": "i",
+                   "Accounting": "a", "Payroll": "y", "Reports": "r", "Tools": "t", "Window": "w", "Help": "h"}
+
+    def _access_key(self, title):
+        return self.ACCESS_KEYS[title]
+
+    # ---- ending -------------------------------------------------------------------------------------
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self._log.close()
+
+
+class Store:
+    """Reads a company file, never writing it."""
+
+    def __init__(self, program, database):
+        self.path = os.path.join(program.store, database + ".torvik")
+
+    def exists(self):
+        return os.path.exists(self.path)
+
+    def rows(self, sql):
+        r = subprocess.run(["sqlite3", "-readonly", "-separator", "\t", self.path, sql],
+                           capture_output=True, text=True)
+        if r.returncode != 0:
+            raise Failure("sqlite3 refused %r: %s" % (sql, r.stderr.strip()))
+        return [line.split("\t") for line in r.stdout.splitlines()]
+
+    def value(self, sql):
+        rows = self.rows(sql)
+        return rows[0][0] if rows else None
+
+
+def scratch_dir(root):
+    return tempfile.mkdtemp(prefix="torvik-desktop-", dir=root)
+
+
+def remove(path):
+    shutil.rmtree(path, ignore_errors=True)
+
+
+def dump(p, root=None, limit=14):
+    """Prints the showing controls of the program's windows (for writing a scenario)."""
+    roots = [root] if root is not None else p.top_windows()
+    for r in roots:
+        print(role_of(r), repr(name_of(r)))
+
+        def rec(a, d):
+            for c in children(a):
+                if not showing(c):
+                    continue
+                focus = " FOCUSED" if has_state(c, pyatspi.STATE_FOCUSED) else ""
+                off = "" if has_state(c, pyatspi.STATE_ENABLED) else " (disabled)"
+                t = text_of(c) if role_of(c) in ("text", "label") else ""
+                shown = " = %r" % t if t and t != name_of(c) else ""
+                print("  " * d + "%s %r%s%s%s" % (role_of(c), name_of(c), shown, focus, off))
+                if d < limit:
+                    rec(c, d + 1)
+        rec(r, 1)
