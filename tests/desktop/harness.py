@@ -68,8 +68,9 @@ def children(acc):
 
 
 def states(acc):
-    s = _safe(acc.getState)
-    return s
+    # Read afresh: a control inside a part of a window that was hidden keeps its cached "showing".
+    _safe(acc.clear_cache)
+    return _safe(acc.getState)
 
 
 def has_state(acc, state):
@@ -206,11 +207,11 @@ class Program:
         return [w for w in children(app) if showing(w)]
 
     def describe(self):
-        out = []
+        out = ["message %r: %r" % (t, x) for _, t, x in self.message_boxes()]
         for w in self.top_windows():
             out.append("%s %r" % (role_of(w), name_of(w)))
-            for c in walk(w, limit=3):
-                if role_of(c) == "internal frame":
+            for c in walk(w, limit=2):
+                if role_of(c) == "frame":
                     out.append("  subwindow %r" % name_of(c))
         return "; ".join(out) or "(none)"
 
@@ -294,26 +295,52 @@ class Program:
 
     def subwindow(self, title, bound=BOUND):
         """The MDI window of that caption."""
-        return self.find(title, role="internal frame", bound=bound)
+        return self.find(title, role="frame", root=self.main_window(), bound=bound)
 
     def dialog(self, title, bound=BOUND):
         return self.wait_for("the window %r" % title, lambda: next(
             (w for w in self.top_windows() if name_of(w) == title), None), bound)
 
     def focused(self):
+        """The control with the keyboard focus: the innermost focused one of the active window (a
+        window inside the main window says it is focused too)."""
+        found = None
         for w in self.top_windows():
             if not has_state(w, pyatspi.STATE_ACTIVE):
                 continue
             for c in walk(w):
-                if has_state(c, pyatspi.STATE_FOCUSED):
-                    return c
-        return None
+                if has_state(c, pyatspi.STATE_FOCUSED) and role_of(c) != "frame":
+                    found = c
+        return found
 
     def wait_focus(self, name, role=None, bound=BOUND):
         def probe():
             f = self.focused()
             return f if f is not None and name_of(f) == name and (role is None or role_of(f) == role) else None
         return self.wait_for("the focus in %r" % name, probe, bound)
+
+    def tab_to(self, matches, what, key="Tab", limit=60):
+        """Presses Tab (or `key`) until the focus is in a control that matches(acc)."""
+        for _ in range(limit):
+            f = self.focused()
+            if f is not None and matches(f):
+                return f
+            before = f
+            self.key(key)
+            # The focus moves (or stays, in a window of one stop): either way the program answered.
+            deadline = time.monotonic() + 1.0
+            while time.monotonic() < deadline:
+                self.check_alive()
+                self.check_no_repeat()
+                f = self.focused()
+                if f is not None and f is not before:
+                    break
+                time.sleep(POLL)
+        raise Failure("%s never took the focus by %s" % (what, key))
+
+    def tab_to_name(self, name, role=None, key="Tab"):
+        return self.tab_to(lambda f: name_of(f) == name and (role is None or role_of(f) == role),
+                           "the control %r" % name, key)
 
     def gone(self, acc, what):
         self.wait_for("%s to close" % what, lambda: (not showing(acc)) or None)

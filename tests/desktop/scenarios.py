@@ -106,8 +106,114 @@ def new_company(run, name=COMPANY, by_mouse=False):
         raise Failure("no company file %s after New Company" % store.path)
 
 
+def load_chart(run, industry="Retail", by_mouse=False):
+    p = run.p
+    p.menu("Setup", "Chart Of Accounts", by_mouse=by_mouse)
+    w = p.subwindow("Setup Chart Of Accounts")
+    if by_mouse:
+        p.click(p.find("Load  COA", role="push button", root=w))
+    else:
+        p.key("alt+l")
+    item = p.find(industry, role="list item", root=w)
+    if by_mouse:
+        p.click(item)
+    else:
+        p.tab_to(lambda f: harness.role_of(f) in ("list", "list item"), "the industry list")
+        for _ in range(10):
+            if harness.has_state(item, harness.pyatspi.STATE_SELECTED):
+                break
+            p.key("Down")
+            p.settle(0.1)
+        else:
+            raise Failure("the industry %r was never selected" % industry)
+    load = p.find("Load COA", role="push button", root=w)
+    if by_mouse:
+        p.click(load)
+    else:
+        p.key("alt+o")
+    p.answer("This will delete your current chart of accounts.", key="alt+y", click="Yes" if by_mouse else None)
+    # The chart is read again once loaded: its first account shows in the grid.
+    p.wait_for("the loaded chart", lambda: int(run.store().value(
+        "SELECT COUNT(*) FROM [GL Chart Of Accounts]") or 0) > 20 or None)
+    p.wait_for("the chooser to close", lambda: not harness.showing(load) or None)
+    close_window(run, w, by_mouse)
+    run.made.add("chart")
+
+
+def close_window(run, w, by_mouse=False):
+    p = run.p
+    if by_mouse:
+        p.click(p.find("Close", role="push button", root=w))
+    else:
+        p.key("alt+c")
+    p.gone(w, "the window %r" % harness.name_of(w))
+
+
+def set_periods(run, by_mouse=False):
+    """Fiscal year 2026 laid out in months by AutoSetup, then Update."""
+    p = run.p
+    p.menu("Setup", "Accounting", "Periods", by_mouse=by_mouse)
+    p.answer("Periods is empty. Creating new Periods.", title="Information", click="OK" if by_mouse else None)
+    w = p.subwindow("Setup Accounting Periods")
+    fill(run, w, [("First Day Of Fiscal Year", "01/01/2026"), ("Last Day Of Fiscal Year", "12/31/2026"),
+                  ("Fiscal Year", "2026")], by_mouse)
+    press(run, w, "I use monthly Periods", by_mouse, role="radio button")
+    press(run, w, "AutoSetup", by_mouse)
+    p.wait_for("the periods laid out", lambda: harness.text_of(
+        p.find("Period 12 Date", role="text", root=w)) or None)
+    press(run, w, "Update", by_mouse, key="alt+u")
+    rows = run.store().rows("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date], [SYS COM Fiscal Year], "
+                            "[SYS COM P1 Date], [SYS COM P12 Date] FROM [SYS Company]")
+    p.wait_for("the periods stored", lambda: run.store().value(
+        "SELECT [SYS COM P12 Date] FROM [SYS Company]") or None)
+    rows = run.store().rows("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date], [SYS COM Fiscal Year], "
+                            "[SYS COM P1 Date], [SYS COM P12 Date] FROM [SYS Company]")
+    expect_equal("the stored fiscal year", [[r[:10] for r in rows[0]]],
+                 [["2026-01-01", "2026-12-31", "2026", "2026-01-01", "2026-12-01"]])
+    close_window(run, w, by_mouse)
+    run.made.add("periods")
+
+
+def fill(run, w, boxes, by_mouse=False):
+    """Types each value into the box of that caption: by mouse a click into it, by keys Tab to it."""
+    p = run.p
+    for caption, value in boxes:
+        if by_mouse:
+            p.click(p.find(caption, role="text", root=w))
+            p.wait_focus(caption)
+        else:
+            p.tab_to_name(caption)
+        p.key("ctrl+a")
+        p.type(value)
+
+
+def press(run, w, caption, by_mouse=False, key=None, role="push button"):
+    """A button (or a radio button) pressed: its access key, or Tab to it and Space, or a click."""
+    p = run.p
+    target = p.find(caption, role=role, root=w)
+    if by_mouse:
+        p.click(target)
+    elif key:
+        p.key(key)
+    elif role == "radio button":
+        # A group of radio buttons is one stop of Tab; the arrows move within it.
+        p.tab_to(lambda f: harness.role_of(f) == role, "the radio buttons of %r" % caption)
+        p.tab_to_name(caption, role, key="Down")
+        p.key("space")
+    else:
+        p.tab_to_name(caption, role)
+        p.key("space")
+
+
+def expect_equal(what, got, want):
+    if got != want:
+        raise Failure("%s: %r, typed %r" % (what, got, want))
+
+
 SETUP = {
     "company": new_company,
+    "chart": load_chart,
+    "periods": set_periods,
 }
 
 
@@ -125,3 +231,15 @@ def new_company_by_keys(run):
 GROUPS = [
     Group("first_day_keys", [Scenario(new_company_by_keys, [])]),
 ]
+
+
+def probe(run):
+    """Exploration only."""
+    p = run.p
+    p.menu("Accounting", "GL Entry")
+    w = p.subwindow("GL Entry")
+    p.settle(1)
+    harness.dump(p, w)
+
+
+GROUPS.append(Group("probe", [Scenario(probe, ["company", "chart", "periods"])]))
