@@ -20,7 +20,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 # A window (or a call into the program through the accessibility bus) that takes longer than this has
@@ -99,6 +99,16 @@ def text_of(acc):
     return _safe(lambda: t.getText(0, -1), "") or ""
 
 
+def focus_name(acc):
+    """The name of the control that has the focus: a text box of many lines gives it to its page."""
+    n = name_of(acc)
+    if not n and role_of(acc) == "filler":
+        parent = _safe(acc.get_parent)
+        if parent is not None and role_of(parent) == "text":
+            return name_of(parent)
+    return n
+
+
 def extents(acc):
     comp = acc.queryComponent()
     e = comp.getExtents(pyatspi.DESKTOP_COORDS)
@@ -136,12 +146,27 @@ class Program:
         self.proc = subprocess.Popen([binary], env=env, stdout=self._log, stderr=subprocess.STDOUT, cwd=workdir)
         # Input given by the suite: a message answered is only allowed back after more input.
         self.inputs = 0
-        self.answered = []  # (title, text, inputs after the answer)
+        self.answered = []  # (title, text, inputs after the answer, the box)
         self._app = None
+        # The focus as the program announces it: the states read from a tree can be stale (a table's
+        # current cell says it is focused while the focus is elsewhere).
+        self._focus = None
+        self._listener = Atspi.EventListener.new(self._on_focus)
+        self._listener.register("object:state-changed:focused")
+
+    def _on_focus(self, event):
+        if event.detail1 == 1 and _safe(event.source.get_process_id) == self.proc.pid:
+            self._focus = event.source
+
+    def pump(self):
+        ctx = GLib.MainContext.default()
+        while ctx.iteration(False):
+            pass
 
     # ---- liveness ---------------------------------------------------------------------------------
 
     def check_alive(self):
+        self.pump()
         rc = self.proc.poll()
         if rc is None:
             return
@@ -237,9 +262,10 @@ class Program:
     def check_no_repeat(self):
         if not self.answered:
             return
-        for _, title, text in self.message_boxes():
-            for t, x, after in self.answered:
-                if (t, x) == (title, text) and after == self.inputs:
+        for box, title, text in self.message_boxes():
+            for t, x, after, answered in self.answered:
+                # The box answered may still be going; another one of the same words is the fault.
+                if (t, x) == (title, text) and after == self.inputs and box is not answered:
                     raise Failure("the message %r (%r) came back by itself after it was answered" % (text, title))
 
     def message(self, containing="", title=None, bound=BOUND):
@@ -261,7 +287,7 @@ class Program:
             self.click(self.find(click, role="push button", root=box))
         else:
             self.key(key)
-        self.answered.append((btitle, btext, self.inputs))
+        self.answered.append((btitle, btext, self.inputs, box))
         self.wait_for("the message %r to go" % btext, lambda: not any(
             b[0] is box or (b[1], b[2]) == (btitle, btext) for b in self.message_boxes()) or None)
         self.settle()
@@ -302,21 +328,17 @@ class Program:
             (w for w in self.top_windows() if name_of(w) == title), None), bound)
 
     def focused(self):
-        """The control with the keyboard focus: the innermost focused one of the active window (a
-        window inside the main window says it is focused too)."""
-        found = None
-        for w in self.top_windows():
-            if not has_state(w, pyatspi.STATE_ACTIVE):
-                continue
-            for c in walk(w):
-                if has_state(c, pyatspi.STATE_FOCUSED) and role_of(c) != "frame":
-                    found = c
-        return found
+        """The control with the keyboard focus, as the program last announced it."""
+        self.pump()
+        f = self._focus
+        if f is None or role_of(f) == "frame" or not has_state(f, pyatspi.STATE_FOCUSED):
+            return None
+        return f
 
     def wait_focus(self, name, role=None, bound=BOUND):
         def probe():
             f = self.focused()
-            return f if f is not None and name_of(f) == name and (role is None or role_of(f) == role) else None
+            return f if f is not None and focus_name(f) == name and (role is None or role_of(f) == role) else None
         return self.wait_for("the focus in %r" % name, probe, bound)
 
     def tab_to(self, matches, what, key="Tab", limit=60):
@@ -339,7 +361,7 @@ class Program:
         raise Failure("%s never took the focus by %s" % (what, key))
 
     def tab_to_name(self, name, role=None, key="Tab"):
-        return self.tab_to(lambda f: name_of(f) == name and (role is None or role_of(f) == role),
+        return self.tab_to(lambda f: focus_name(f) == name and (role is None or role_of(f) == role),
                            "the control %r" % name, key)
 
     def gone(self, acc, what):
@@ -426,6 +448,7 @@ class Program:
     # ---- ending -------------------------------------------------------------------------------------
 
     def kill(self):
+        _safe(lambda: self._listener.deregister("object:state-changed:focused"))
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()

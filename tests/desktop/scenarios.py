@@ -228,18 +228,190 @@ def new_company_by_keys(run):
         raise Failure("the new company file lacks its basic rows")
 
 
-GROUPS = [
-    Group("first_day_keys", [Scenario(new_company_by_keys, [])]),
-]
 
 
-def probe(run):
-    """Exploration only."""
+def open_gl_entry(run, by_mouse=False):
     p = run.p
-    p.menu("Accounting", "GL Entry")
+    p.menu("Accounting", "GL Entry", by_mouse=by_mouse)
+    if not run.made.intersection({"gl entry"}):
+        p.answer("GL Entry is empty. Creating new GL Entry.", title="Information", click="OK" if by_mouse else None)
+        run.made.add("gl entry")
     w = p.subwindow("GL Entry")
-    p.settle(1)
-    harness.dump(p, w)
+    p.find("Add record", role="label", root=w)
+    return w
 
 
-GROUPS.append(Group("probe", [Scenario(probe, ["company", "chart", "periods"])]))
+def refused_once(run, w, text, title, box_caption, answer_key="Return"):
+    """The refusal is said once, answered, does not come back, and leaves the focus in the box it names."""
+    p = run.p
+    p.answer(text, title=title, key=answer_key)
+    p.settle(1.0)
+    p.no_message()
+    p.wait_focus(box_caption)
+
+
+def gl_refusal_tab_into_lines(run):
+    """GL Entry: Reference typed, Description empty, Tab into the lines: "Empty Data" said once."""
+    p = run.p
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", "Opening")])
+    # Tab on towards the lines until the refusal comes (or the focus is in the lines without it).
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    refused_once(run, w, "There is an empty data in Description:", "Empty Data", "Description:")
+    close_unsaved(run, w)
+
+
+def gl_refusal_click_into_lines(run):
+    """GL Entry: Reference typed, Description empty, a click on the first line: "Empty Data" said once."""
+    p = run.p
+    w = open_gl_entry(run, by_mouse=True)
+    fill(run, w, [("Reference:", "Opening")], by_mouse=True)
+    cell = first_cell(run, w)
+    p.click(cell)
+    refused_once(run, w, "There is an empty data in Description:", "Empty Data", "Description:")
+    close_unsaved(run, w)
+
+
+def current_cell(run):
+    """The cell of the lines that has the focus (the table's current cell when the table has it), or
+    None when the focus is not on a cell (in a cell's editor, or outside the lines)."""
+    f = run.p.focused()
+    role = harness.role_of(f) if f is not None else ""
+    if role == "table cell":
+        return f
+    # In a cell's editor (a box inside the table's page), or on the table itself: the table's current
+    # cell is where the typing goes.
+    table = f
+    for _ in range(3):
+        if table is None or harness.role_of(table) == "table":
+            break
+        table = harness._safe(table.get_parent)
+    if table is None or harness.role_of(table) != "table":
+        return None
+    if table is None:
+        return None
+    return next((c for c in harness.children(table) if harness.role_of(c) == "table cell"
+                 and harness.has_state(c, harness.pyatspi.STATE_FOCUSED)), None)
+
+
+def cell_position(cell):
+    """(row, column name) of a cell of a table."""
+    table = cell.get_parent().queryTable()
+    index = cell.getIndexInParent()
+    column = table.getColumnAtIndex(index)
+    return table.getRowAtIndex(index), harness.name_of(table.getColumnHeader(column))
+
+
+def into_lines(run, w):
+    """Tab on until the focus is in the lines; a question on the way whether to save the header is
+    answered Yes."""
+    p = run.p
+    for _ in range(3):
+        f = p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines")
+        if not p.message_boxes():
+            return f
+        p.answer("This Request will save the data to the database?", key="alt+y")
+    raise Failure("the lines never took the focus")
+
+
+def type_lines(run, lines):
+    """Types the lines into the grid that has the focus, each a list of (column, text), by keys: Home
+    to the line's first column, Tab from column to column, Down to the next line."""
+    p = run.p
+    for row, line in enumerate(lines):
+        for column, text in line:
+            for _ in range(8):
+                f = current_cell(run)
+                if f is None:
+                    g = p.focused()
+                    raise Failure("the focus left the lines for %s %r" % (g and harness.role_of(g), g and harness.name_of(g)))
+                at_row, at_column = cell_position(f)
+                if at_column == column:
+                    break
+                before = f
+                p.key("Tab")
+                p.wait_for("the focus to move in the lines", lambda: current_cell(run) not in (None, before) or None)
+            else:
+                raise Failure("the column %r of line %d never took the focus" % (column, row + 1))
+            p.type(text)
+            # Tab takes what was typed and goes to the next cell.
+            typed_at = cell_position(f)
+            p.key("Tab")
+            p.wait_for("the typing taken into %r" % column,
+                       lambda: current_cell(run) and cell_position(current_cell(run)) != typed_at)
+        f = current_cell(run)
+        p.key("Down", "Home")
+        p.wait_for("the next line", lambda: cell_position(current_cell(run)) == (cell_position(f)[0] + 1, "Account No") or None)
+
+
+def accounts(run):
+    """Two accounts of the loaded chart: a bank account and an equity account."""
+    cash = run.store().value("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                             "WHERE [GL COA Asset Type] = 'Cash' ORDER BY 1 LIMIT 1")
+    equity = run.store().value("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                               "WHERE [GL COA Asset Type] LIKE '%Equity%' ORDER BY 1 LIMIT 1")
+    if not cash or not equity:
+        raise Failure("the loaded chart has no cash or no equity account")
+    return cash, equity
+
+
+def gl_journal_entry_posted(run):
+    """GL Entry by keys: a balanced journal entry typed, saved and posted; the file holds what was typed."""
+    p = run.p
+    cash, equity = accounts(run)
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", "OPEN-1"), ("Description:", "Opening balances")])
+    into_lines(run, w)
+    p.key("Home")
+    type_lines(run, [[("Account No", cash), ("Debit Amount", "1250.75")],
+                     [("Account No", equity), ("Credit Amount", "1250.75")]])
+    p.wait_for("the entry to balance", lambda: harness.text_of(p.find("Balance:", role="text", root=w)) == "$0.00" or None)
+    p.key("alt+p")
+    p.answer("Transaction Posted.")
+    rows = run.store().rows("SELECT [GL TRANS Number], [GL TRANS Reference], [GL TRANS Description], [GL TRANS Posted YN], "
+                            "[GL TRANS Amount] FROM [GL Transaction] WHERE [GL TRANS Reference] = 'OPEN-1'")
+    if len(rows) != 1:
+        raise Failure("the file holds %d entries of reference OPEN-1" % len(rows))
+    number, reference, description, posted, _ = rows[0]
+    expect_equal("the stored description", description, "Opening balances")
+    expect_equal("the entry posted", posted, "1")
+    lines = run.store().rows("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                             "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = %s ORDER BY [GL TRANSD ID]" % int(number))
+    # Money is stored in ten-thousandths.
+    expect_equal("the stored lines", lines, [[cash, "12507500", "0"], [equity, "0", "12507500"]])
+    close_window(run, w)
+
+
+def first_cell(run, w):
+    table = run.p.find("", role="table", root=w)
+    return run.p.wait_for("the first cell of the lines", lambda: next(
+        (c for c in harness.children(table) if harness.role_of(c) == "table cell"), None))
+
+
+def close_unsaved(run, w):
+    """Esc over the unsaved entry: whatever it asks is answered No (drop it), and the window goes."""
+    p = run.p
+    p.key("Escape")
+    deadline = harness.time.monotonic() + harness.BOUND
+    while harness.showing(w):
+        boxes = p.message_boxes()
+        if boxes:
+            p.answer(boxes[0][2], title=boxes[0][1], key="alt+n" if "Yes" in button_names(boxes[0][0]) else "Return")
+            continue
+        if harness.time.monotonic() > deadline:
+            raise Failure("the window %r did not close on Esc" % harness.name_of(w))
+        p.settle(0.05)
+
+
+def button_names(box):
+    return [harness.name_of(c) for c in harness.walk(box) if harness.role_of(c) == "push button"]
+
+
+GROUPS = [
+    Group("first_day_keys", [
+        Scenario(new_company_by_keys, []),
+        Scenario(gl_refusal_tab_into_lines, ["company", "chart", "periods"]),
+        Scenario(gl_refusal_click_into_lines, ["company", "chart", "periods"]),
+        Scenario(gl_journal_entry_posted, ["company", "chart", "periods"]),
+    ]),
+]

@@ -91,13 +91,24 @@ def main():
                     print("FAIL   %s (%.1fs): %s" % (s.name, took, why), flush=True)
                 if run.folder:
                     print("       its folder: %s" % run.folder, flush=True)
+                if os.environ.get("TORVIK_DESKTOP_DUMP") and run.p is not None:
+                    try:
+                        f = run.p.focused()
+                        chain = []
+                        while f is not None and len(chain) < 8:
+                            chain.append("%s %r%s" % (harness.role_of(f), harness.name_of(f),
+                                                      "" if harness.showing(f) else " (hidden)"))
+                            f = harness._safe(f.get_parent)
+                        print("focus:", " < ".join(chain))
+                        harness.dump(run.p)
+                    except Exception:
+                        traceback.print_exc()
                 # What failed may have left the program in any state: the next scenario starts it again.
                 run.restart()
         finally:
             run.end()
     print("desktop: %d passed, %d failed, %d known failures (%.0fs)"
           % (passed, failed, expected, time.monotonic() - t_start), flush=True)
-    print("%d passed, %d failed" % (passed, failed), flush=True)
     return 1 if failed else 0
 
 
