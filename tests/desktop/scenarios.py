@@ -407,11 +407,72 @@ def button_names(box):
     return [harness.name_of(c) for c in harness.walk(box) if harness.role_of(c) == "push button"]
 
 
+def new_company_by_mouse(run):
+    """New Company on SQLite through its dialog by mouse: menu, Yes, the name box, OK, OK."""
+    new_company(run, by_mouse=True)
+    if run.store().value("SELECT COUNT(*) FROM [RECUR_TYPE]") != "4":
+        raise Failure("the new company file lacks its basic rows")
+
+
+def load_chart_by_keys(run):
+    """Setup > Chart Of Accounts, Load COA, an industry chosen by arrows, Yes: the chart is stored."""
+    load_chart(run)
+
+
+def load_chart_by_mouse(run):
+    """Load COA by clicks: the chart is stored."""
+    load_chart(run, by_mouse=True)
+
+
+def periods_by_keys(run):
+    """Setup > Accounting > Periods: the fiscal year typed, monthly periods by AutoSetup, Update."""
+    set_periods(run)
+
+
+def periods_by_mouse(run):
+    """The periods by clicks: the fiscal year typed into the boxes clicked, AutoSetup, Update."""
+    set_periods(run, by_mouse=True)
+
+
+def close_company(run, by_mouse=False):
+    """File > Close Company: no company is open after it, and the file is whole and holds the day's work."""
+    p = run.p
+    p.menu("File", "Close Company", by_mouse=by_mouse)
+    main = p.main_window()
+    p.wait_for("the status bar to say no company is open", lambda: any(
+        harness.name_of(c) == "No Connection" for c in harness.walk(main, limit=3)) or None)
+    p.no_message()
+    if int(run.store().value("SELECT COUNT(*) FROM [GL Chart Of Accounts]")) < 20:
+        raise Failure("the chart is gone from the file after Close Company")
+    run.made.clear()
+
+
+def close_company_by_keys(run):
+    """File > Close Company by keys."""
+    close_company(run)
+
+
+def close_company_by_mouse(run):
+    """File > Close Company by clicks."""
+    close_company(run, by_mouse=True)
+
+
+BOOKS = ["company", "chart", "periods"]
+
 GROUPS = [
     Group("first_day_keys", [
         Scenario(new_company_by_keys, []),
-        Scenario(gl_refusal_tab_into_lines, ["company", "chart", "periods"]),
-        Scenario(gl_refusal_click_into_lines, ["company", "chart", "periods"]),
-        Scenario(gl_journal_entry_posted, ["company", "chart", "periods"]),
+        Scenario(load_chart_by_keys, ["company"]),
+        Scenario(periods_by_keys, ["company", "chart"]),
+        Scenario(gl_refusal_tab_into_lines, BOOKS),
+        Scenario(gl_journal_entry_posted, BOOKS),
+        Scenario(close_company_by_keys, BOOKS),
+    ]),
+    Group("first_day_mouse", [
+        Scenario(new_company_by_mouse, []),
+        Scenario(load_chart_by_mouse, ["company"]),
+        Scenario(periods_by_mouse, ["company", "chart"]),
+        Scenario(gl_refusal_click_into_lines, BOOKS),
+        Scenario(close_company_by_mouse, BOOKS),
     ]),
 ]
