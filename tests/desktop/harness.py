@@ -217,7 +217,12 @@ class Program:
         while True:
             self.check_alive()
             self.check_no_repeat()
-            found = _safe(probe)
+            try:
+                found = probe()
+            except Failure:
+                raise
+            except Exception:  # a control gone while it was read
+                found = None
             if found:
                 return found
             if time.monotonic() > deadline:
@@ -262,11 +267,19 @@ class Program:
     def check_no_repeat(self):
         if not self.answered:
             return
-        for box, title, text in self.message_boxes():
-            for t, x, after, answered in self.answered:
-                # The box answered may still be going; another one of the same words is the fault.
-                if (t, x) == (title, text) and after == self.inputs and box is not answered:
-                    raise Failure("the message %r (%r) came back by itself after it was answered" % (text, title))
+        boxes = self.message_boxes()
+        for entry in self.answered:
+            if entry["inputs"] != self.inputs:
+                continue  # the suite has given input since: the same message may be said again
+            same = [b for b, t, x in boxes if (t, x) == (entry["title"], entry["text"])]
+            if not same:
+                entry["gone"] = True
+                continue
+            # The box answered may still be closing; once it went, or when another box says the same,
+            # it came back by itself. (Qt may give a new box the accessible object of the one before.)
+            if entry["gone"] or any(b is not entry["box"] for b in same):
+                raise Failure("the message %r (%r) came back by itself after it was answered"
+                              % (entry["text"].splitlines()[0], entry["title"]))
 
     def message(self, containing="", title=None, bound=BOUND):
         """Waits for a message box whose text contains `containing` (and of that title)."""
@@ -287,9 +300,10 @@ class Program:
             self.click(self.find(click, role="push button", root=box))
         else:
             self.key(key)
-        self.answered.append((btitle, btext, self.inputs, box))
-        self.wait_for("the message %r to go" % btext, lambda: not any(
-            b[0] is box or (b[1], b[2]) == (btitle, btext) for b in self.message_boxes()) or None)
+        entry = {"title": btitle, "text": btext, "inputs": self.inputs, "box": box, "gone": False}
+        self.answered.append(entry)
+        del self.answered[:-20]
+        self.wait_for("the message %r to go after it was answered" % btext, lambda: entry["gone"] or None)
         self.settle()
         return btext
 
@@ -371,7 +385,10 @@ class Program:
 
     def xdotool(self, *args):
         self.check_alive()
-        subprocess.run(["xdotool", *args], check=True)
+        try:
+            subprocess.run(["xdotool", *args], check=True, timeout=BOUND)
+        except subprocess.TimeoutExpired:
+            raise Failure("xdotool %s did not finish within %ss" % (" ".join(args), BOUND))
         self.inputs += 1
 
     def key(self, *keys):
@@ -388,7 +405,8 @@ class Program:
         px = x + (w // 2 if dx is None else dx)
         py = y + (h // 2 if dy is None else dy)
         log("click", role_of(acc), repr(name_of(acc)), px, py)
-        self.xdotool("mousemove", "--sync", str(px), str(py), "click", str(button))
+        # No --sync: it waits for a motion, and there is none when the pointer is there already.
+        self.xdotool("mousemove", str(px), str(py), "click", str(button))
 
     def activate_window(self, acc):
         """Nothing to do when the window manager gave it the focus; otherwise a click on its title."""

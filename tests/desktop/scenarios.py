@@ -457,6 +457,76 @@ def close_company_by_mouse(run):
     close_company(run, by_mouse=True)
 
 
+def open_window(run, path, caption, by_mouse=False):
+    """Opens a window from the menu; what it says as it opens (the lists of a new company are empty)
+    is answered, each once."""
+    p = run.p
+    p.menu(*path, by_mouse=by_mouse)
+
+    def probe():
+        boxes = p.message_boxes()
+        if boxes:
+            p.answer(boxes[0][2], title=boxes[0][1], click="OK" if by_mouse else None)
+            return None
+        return next((c for c in harness.children(p.find("", role="layered pane", root=p.main_window()))
+                     if harness.name_of(c) == caption and harness.showing(c)), None)
+    return p.wait_for("the window %r" % caption, probe)
+
+
+def refusal_into_lines(run, path, caption, by_mouse):
+    """A document added with its header empty: on the way into the lines (Tab, or a click on the first
+    cell) the refusal ("Empty Data") is said once; after Enter the focus is in a box it names and stays
+    there; the window is whole and closes."""
+    p = run.p
+    w = open_window(run, path, caption, by_mouse)
+    p.find("Add record", role="label", root=w)
+    if by_mouse:
+        p.click(first_cell(run, w))
+    else:
+        p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("", bound=harness.BOUND)
+    expect_equal("the title of what is said on the way into the lines of %s" % caption, title, "Empty Data")
+    p.answer(text, title=title)
+    p.settle(1.0)
+    p.no_message()
+    f = p.wait_for("the focus back in the window", lambda: p.focused())
+    named = harness.focus_name(f).strip().rstrip(":").strip()
+    if current_cell(run) is not None or not named or named not in text:
+        raise Failure("after %r the focus is in %s %r, not in a box it names"
+                      % (text.splitlines()[0], harness.role_of(f), named))
+    close_unsaved(run, w)
+
+
+def quote_refusal_by_keys(run):
+    """Quote Entry: Tab into the lines of a new quote with its header empty: the refusal said once."""
+    refusal_into_lines(run, ("Sales", "Quote Entry"), "Quote Entry", False)
+
+
+def quote_refusal_by_mouse(run):
+    """Quote Entry: a click on the first line of a new quote with its header empty: said once."""
+    refusal_into_lines(run, ("Sales", "Quote Entry"), "Quote Entry", True)
+
+
+def invoice_refusal_by_keys(run):
+    """Invoice: Tab into the lines of a new invoice with its header empty: the refusal said once."""
+    refusal_into_lines(run, ("Sales", "Invoice"), "Invoice", False)
+
+
+def invoice_refusal_by_mouse(run):
+    """Invoice: a click on the first line of a new invoice with its header empty: said once."""
+    refusal_into_lines(run, ("Sales", "Invoice"), "Invoice", True)
+
+
+def voucher_refusal_by_keys(run):
+    """Voucher: Tab into the lines of a new voucher with its header empty: the refusal said once."""
+    refusal_into_lines(run, ("Purchasing", "Voucher"), "Voucher Entry", False)
+
+
+def voucher_refusal_by_mouse(run):
+    """Voucher: a click on the first line of a new voucher with its header empty: said once."""
+    refusal_into_lines(run, ("Purchasing", "Voucher"), "Voucher Entry", True)
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -474,5 +544,13 @@ GROUPS = [
         Scenario(periods_by_mouse, ["company", "chart"]),
         Scenario(gl_refusal_click_into_lines, BOOKS),
         Scenario(close_company_by_mouse, BOOKS),
+    ]),
+    Group("documents", [
+        Scenario(quote_refusal_by_keys, BOOKS),
+        Scenario(quote_refusal_by_mouse, BOOKS),
+        Scenario(invoice_refusal_by_keys, BOOKS),
+        Scenario(invoice_refusal_by_mouse, BOOKS),
+        Scenario(voucher_refusal_by_keys, BOOKS),
+        Scenario(voucher_refusal_by_mouse, BOOKS),
     ]),
 ]
