@@ -231,13 +231,16 @@ def new_company_by_keys(run):
 
 
 def open_gl_entry(run, by_mouse=False):
+    # A company without an entry says so as the window opens ("GL Entry is empty. ...").
     p = run.p
-    p.menu("Accounting", "GL Entry", by_mouse=by_mouse)
-    if not run.made.intersection({"gl entry"}):
-        p.answer("GL Entry is empty. Creating new GL Entry.", title="Information", click="OK" if by_mouse else None)
-        run.made.add("gl entry")
-    w = p.subwindow("GL Entry")
-    p.find("Add record", role="label", root=w)
+    w = open_window(run, ("Accounting", "GL Entry"), "GL Entry", by_mouse)
+    # It opens on the last entry once there is one: Add starts a new one.
+    add = p.wait_for("GL Entry adding, or its Add button", lambda: next(
+        (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
+         (("label", "Add record"), ("push button", "Add"))), None))
+    if harness.role_of(add) == "push button":
+        press(run, w, "Add", by_mouse)
+        p.find("Add record", role="label", root=w)
     return w
 
 
@@ -389,17 +392,23 @@ def first_cell(run, w):
 
 
 def close_unsaved(run, w):
-    """Esc over the unsaved entry: whatever it asks is answered No (drop it), and the window goes."""
+    """Closes a window over unsaved work, dropping it: Esc, or Window > Close Active Form where Esc
+    keeps the window; whatever is asked is answered No."""
     p = run.p
     p.key("Escape")
+    tried_menu = False
     deadline = harness.time.monotonic() + harness.BOUND
+    quiet_until = harness.time.monotonic() + 1.0
     while harness.showing(w):
         boxes = p.message_boxes()
         if boxes:
-            p.answer(boxes[0][2], title=boxes[0][1], key="alt+n" if "Yes" in button_names(boxes[0][0]) else "Return")
+            p.answer(boxes[0][2], title=boxes[0][1], key="alt+n" if "No" in button_names(boxes[0][0]) else "Return")
             continue
+        if not tried_menu and harness.time.monotonic() > quiet_until:
+            tried_menu = True
+            p.menu("Window", "Close Active Form")
         if harness.time.monotonic() > deadline:
-            raise Failure("the window %r did not close on Esc" % harness.name_of(w))
+            raise Failure("the window %r did not close" % harness.name_of(w))
         p.settle(0.05)
 
 
@@ -527,6 +536,59 @@ def voucher_refusal_by_mouse(run):
     refusal_into_lines(run, ("Purchasing", "Voucher"), "Voucher Entry", True)
 
 
+def unsaved_gl_entry(run, reference):
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", reference), ("Description:", "Typed, not saved")])
+    return w
+
+
+def stored_references(run, reference):
+    return run.store().value("SELECT COUNT(*) FROM [GL Transaction] WHERE [GL TRANS Reference] = '%s'" % reference)
+
+
+def esc_keeps_unsaved_entry(run):
+    """Esc over a GL entry typed and not saved: it asks, or it keeps the window with what was typed."""
+    p = run.p
+    w = unsaved_gl_entry(run, "UNSAVED-ESC")
+    p.key("Escape")
+    p.settle(1.0)
+    boxes = p.message_boxes()
+    if boxes:
+        p.answer(boxes[0][2], title=boxes[0][1], key="alt+c" if "Cancel" in button_names(boxes[0][0]) else "alt+n")
+    if not harness.showing(w):
+        if not boxes:
+            raise Failure("Esc closed GL Entry over a typed entry without a question")
+        return
+    expect_equal("the Reference after Esc", harness.text_of(p.find("Reference:", role="text", root=w)), "UNSAVED-ESC")
+    close_unsaved(run, w)
+
+
+def close_all_asks_over_unsaved_entry(run):
+    """Window > Close All over a GL entry typed and not saved: its closing question is asked, once;
+    Cancel keeps it as typed, No drops it and nothing is stored."""
+    p = run.p
+    w = unsaved_gl_entry(run, "UNSAVED-ALL")
+    p.menu("Window", "Close All")
+
+    def asked():
+        if not harness.showing(w):
+            raise Failure("Window > Close All closed GL Entry over a typed entry without a question")
+        return p.message_boxes() or None
+    box, title, text = p.wait_for("the closing question", asked)[0]
+    buttons = button_names(box)
+    if "Cancel" in buttons:
+        p.answer(text, title=title, key="Escape")
+        p.settle(0.5)
+        if not harness.showing(w):
+            raise Failure("Cancel on %r closed the window" % text)
+        expect_equal("the Reference after Cancel", harness.text_of(p.find("Reference:", role="text", root=w)), "UNSAVED-ALL")
+        p.menu("Window", "Close All")
+        box, title, text = p.message("")
+    p.answer(text, title=title, key="alt+n")
+    p.gone(w, "GL Entry")
+    expect_equal("entries stored of a typed entry dropped", stored_references(run, "UNSAVED-ALL"), "0")
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -536,6 +598,8 @@ GROUPS = [
         Scenario(periods_by_keys, ["company", "chart"]),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
+        Scenario(esc_keeps_unsaved_entry, BOOKS),
+        Scenario(close_all_asks_over_unsaved_entry, BOOKS),
         Scenario(close_company_by_keys, BOOKS),
     ]),
     Group("first_day_mouse", [
