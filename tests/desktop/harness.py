@@ -13,6 +13,7 @@ The checks every scenario gets from here:
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -462,6 +463,25 @@ class Program:
 
     def _access_key(self, title):
         return self.ACCESS_KEYS[title]
+
+    def pixels(self, acc):
+        """What the screen shows inside acc, as raw bytes (xwd of the root window, cut to acc)."""
+        x, y, w, h = extents(acc)
+        try:
+            raw = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True, timeout=BOUND).stdout
+        except subprocess.TimeoutExpired:
+            raise Failure("xwd did not finish within %ss" % BOUND)
+        fields = struct.unpack(">25I", raw[:100])
+        header_size, width, height = fields[0], fields[4], fields[5]
+        bits_per_pixel, bytes_per_line, ncolors = fields[11], fields[12], fields[19]
+        start = header_size + ncolors * 12
+        step = bits_per_pixel // 8
+        x0, x1 = max(0, x), min(width, x + w)
+        rows = []
+        for row in range(max(0, y), min(height, y + h)):
+            line = start + row * bytes_per_line
+            rows.append(raw[line + x0 * step:line + x1 * step])
+        return b"".join(rows)
 
     # ---- ending -------------------------------------------------------------------------------------
 

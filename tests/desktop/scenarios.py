@@ -589,6 +589,55 @@ def close_all_asks_over_unsaved_entry(run):
     expect_equal("entries stored of a typed entry dropped", stored_references(run, "UNSAVED-ALL"), "0")
 
 
+def report_viewer(run, by_mouse=False):
+    """Reports > GL Reports > Chart Of Accounts: the viewer opens on the report, Page Down and End
+    scroll it, Esc closes it."""
+    p = run.p
+    p.menu("Reports", "GL Reports", "Chart Of Accounts", by_mouse=by_mouse)
+    viewer = p.wait_for("the report viewer", lambda: viewer_window(p), bound=30)
+    page = p.wait_for("the report's page", lambda: next(
+        (c for c in harness.walk(viewer, limit=6) if harness.role_of(c) in ("document web", "document frame")), None), bound=30)
+    # The page is drawn once the window holds still (what the page tells the accessibility bus of its
+    # place is not where it is drawn: the window's picture is compared).
+    before = p.wait_for("the report drawn", lambda: still_image(p, viewer), bound=30)
+    if by_mouse:
+        x, y, w, h = harness.extents(viewer)
+        p.xdotool("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        before = p.wait_for("the report drawn", lambda: still_image(p, viewer))
+    p.key("Next")
+    p.wait_for("the report to scroll on Page Down", lambda: p.pixels(viewer) != before or None)
+    after_page_down = p.wait_for("the report drawn", lambda: still_image(p, viewer))
+    p.key("End")
+    p.wait_for("the report to scroll on End", lambda: p.pixels(viewer) != after_page_down or None)
+    p.key("Escape")
+    p.gone(viewer, "the report viewer")
+
+
+def viewer_window(p):
+    for c in list(harness.children(p.find("", role="layered pane", root=p.main_window()))) + p.top_windows():
+        if harness.role_of(c) == "frame" and harness.showing(c) and harness.name_of(c) != harness.name_of(p.main_window()):
+            if any(harness.role_of(d) == "tool bar" for d in harness.children(next(iter(harness.children(c)), c)) + harness.children(c)):
+                return c
+    return None
+
+
+def still_image(p, acc):
+    first = p.pixels(acc)
+    p.settle(0.3)
+    second = p.pixels(acc)
+    return second if first == second and len(set(second[::97])) > 1 else None
+
+
+def report_by_keys(run):
+    """A report opened from the menu by keys, scrolled by Page Down and End, closed by Esc."""
+    report_viewer(run)
+
+
+def report_by_mouse(run):
+    """A report opened from the menu by clicks, its page clicked, scrolled by keys, closed by Esc."""
+    report_viewer(run, by_mouse=True)
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -600,6 +649,7 @@ GROUPS = [
         Scenario(gl_journal_entry_posted, BOOKS),
         Scenario(esc_keeps_unsaved_entry, BOOKS),
         Scenario(close_all_asks_over_unsaved_entry, BOOKS),
+        Scenario(report_by_keys, BOOKS),
         Scenario(close_company_by_keys, BOOKS),
     ]),
     Group("first_day_mouse", [
@@ -607,6 +657,7 @@ GROUPS = [
         Scenario(load_chart_by_mouse, ["company"]),
         Scenario(periods_by_mouse, ["company", "chart"]),
         Scenario(gl_refusal_click_into_lines, BOOKS),
+        Scenario(report_by_mouse, BOOKS),
         Scenario(close_company_by_mouse, BOOKS),
     ]),
     Group("documents", [

@@ -3,6 +3,7 @@ built program on a real X display. Run through tests/desktop/run, which gives it
 window manager and the accessibility bus."""
 
 import argparse
+import subprocess
 import os
 import sys
 import time
@@ -90,7 +91,10 @@ def main():
                     failed += 1
                     print("FAIL   %s (%.1fs): %s" % (s.name, took, why), flush=True)
                 if run.folder:
-                    print("       its folder: %s" % run.folder, flush=True)
+                    # What the screen showed when it failed, to look at with any image viewer.
+                    subprocess.run(["xwd", "-root", "-silent", "-out", os.path.join(run.folder, "screen.xwd")],
+                                   timeout=harness.BOUND, check=False)
+                    print("       its folder (the program's output, screen.xwd): %s" % run.folder, flush=True)
                 if os.environ.get("TORVIK_DESKTOP_DUMP") and run.p is not None:
                     try:
                         f = run.p.focused()
