@@ -11,6 +11,7 @@ The checks every scenario gets from here:
 """
 
 import os
+import re
 import shutil
 import signal
 import struct
@@ -493,25 +494,55 @@ class Program:
         self._log.close()
 
 
-class Store:
-    """Reads a company file, never writing it."""
+def parse_pg(connection):
+    """The server, user and password of a connection string "Data Source=h:p;User ID=u;Password=p"."""
+    parts = dict(p.split("=", 1) for p in connection.split(";") if "=" in p)
+    return {"server": parts.get("Data Source", ""), "user": parts.get("User ID", ""),
+            "password": parts.get("Password", "")}
 
-    def __init__(self, program, database):
+
+class Store:
+    """Reads a company's data, never writing it: its SQLite file with sqlite3 -readonly, or its
+    PostgreSQL database with psql in a read-only transaction."""
+
+    def __init__(self, program, database, pg=None):
+        self.database = database
+        self.pg = pg
         self.path = os.path.join(program.store, database + ".torvik")
 
     def exists(self):
+        if self.pg:
+            return self.rows("SELECT 1") == [["1"]]
         return os.path.exists(self.path)
 
+    def _pg_conninfo(self, database):
+        host, _, port = self.pg["server"].partition(":")
+        return "host=%s port=%s user=%s password=%s dbname=%s" % (
+            host, port or "5432", self.pg["user"], self.pg["password"], database)
+
     def rows(self, sql):
-        r = subprocess.run(["sqlite3", "-readonly", "-separator", "\t", self.path, sql],
-                           capture_output=True, text=True)
+        if self.pg:
+            # The program names tables and columns in brackets; on PostgreSQL they are quoted, in lower case.
+            pg_sql = re.sub(r"\[([^\]]*)\]", lambda m: '"%s"' % m.group(1).lower(), sql)
+            cmd = ["psql", "-X", "-q", "-At", "-F", "\t", "-v", "ON_ERROR_STOP=1",
+                   "-c", "SET default_transaction_read_only = on", "-c", pg_sql, self._pg_conninfo(self.database)]
+        else:
+            cmd = ["sqlite3", "-readonly", "-separator", "\t", self.path, sql]
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=BOUND)
         if r.returncode != 0:
-            raise Failure("sqlite3 refused %r: %s" % (sql, r.stderr.strip()))
+            raise Failure("%s refused %r: %s" % (cmd[0], sql, r.stderr.strip()))
         return [line.split("\t") for line in r.stdout.splitlines()]
 
     def value(self, sql):
         rows = self.rows(sql)
         return rows[0][0] if rows else None
+
+    def drop(self):
+        """Drops a PostgreSQL company made by the suite."""
+        if not self.pg:
+            return
+        subprocess.run(["psql", "-X", "-q", "-c", 'DROP DATABASE IF EXISTS "%s" WITH (FORCE)' % self.database,
+                        self._pg_conninfo("postgres")], capture_output=True, timeout=BOUND)
 
 
 def scratch_dir(root):

@@ -10,17 +10,21 @@ COMPANY = "FirstDay"
 
 
 class Scenario:
-    def __init__(self, fn, needs):
+    def __init__(self, fn, needs, prefix=""):
         self.fn = fn
-        self.name = fn.__name__
+        self.name = prefix + fn.__name__
         self.doc = (fn.__doc__ or "").strip().splitlines()[0] if fn.__doc__ else ""
         self.needs = needs
 
 
 class Group:
-    def __init__(self, name, scenarios):
+    """Scenarios that share one start of the program; on PostgreSQL when postgres (TORVIK_TEST_PG
+    names the server), skipped without it."""
+
+    def __init__(self, name, scenarios, postgres=False):
         self.name = name
         self.scenarios = scenarios
+        self.postgres = postgres
 
 
 class Run:
@@ -35,6 +39,8 @@ class Run:
         self.folder = None
         self.company = None  # the open company's name
         self.made = set()  # what the open company holds already: "company", "chart", "periods"
+        self.pg = harness.parse_pg(os.environ["TORVIK_TEST_PG"]) if group.postgres else None
+        self.made_databases = []
 
     def start(self):
         self.folder = harness.scratch_dir(self.root)
@@ -49,6 +55,9 @@ class Run:
 
     def end(self, failed=False):
         if self.p is not None:
+            for database in self.made_databases:
+                Store(self.p, database, self.pg).drop()
+            self.made_databases = []
             self.p.kill()
             if not (self.keep or failed):
                 harness.remove(self.folder)
@@ -67,7 +76,7 @@ class Run:
         self.p.no_message()
 
     def store(self):
-        return Store(self.p, self.company)
+        return Store(self.p, self.company, self.pg)
 
 
 # ---- steps shared by the scenarios -----------------------------------------------------------------
@@ -75,17 +84,22 @@ class Run:
 
 def new_company(run, name=COMPANY, by_mouse=False):
     p = run.p
+    if run.pg:
+        # A name of its own on the shared server.
+        name = "desktop_%d_%d" % (os.getpid(), len(run.made_databases) + int(harness.time.time() * 1000) % 100000)
     p.menu("File", "New Company", by_mouse=by_mouse)
     p.answer("Warning: this process may take a long time", key="alt+y", click="Yes" if by_mouse else None)
     dlg = p.dialog("Select Server")
     p.wait_focus("Server:")
-    # The server stays "(local)": SQLite, the company file in the store folder.
+    # On SQLite the server stays "(local)": the company file in the store folder.
+    if run.pg:
+        fill(run, dlg, [("Server:", run.pg["server"]), ("User:", run.pg["user"]),
+                        ("Password:", run.pg["password"])], by_mouse)
     if by_mouse:
         p.click(p.find("Database Name:", role="text", root=dlg))
         p.wait_focus("Database Name:")
     else:
-        p.key("Tab", "Tab", "Tab")
-        p.wait_focus("Database Name:")
+        p.tab_to_name("Database Name:")
     p.type(name)
     if by_mouse:
         p.click(p.find("OK", role="push button", root=dlg))
@@ -94,16 +108,12 @@ def new_company(run, name=COMPANY, by_mouse=False):
     p.answer("Company database was successfuly created!", click="OK" if by_mouse else None)
     run.company = name
     run.made.add("company")
+    if run.pg:
+        run.made_databases.append(name)
     p.answer("Setup Module is not completed in Chart Of Accounts", title="Setup Module Not Completed")
-    if os.environ.get("TORVIK_DESKTOP_DUMP"):
-        p.settle(1.5)
-        harness.dump(p)
-        for b in p.message_boxes():
-            for c in harness.walk(b[0], only_showing=False):
-                print(harness.role_of(c), repr(harness.name_of(c)), harness.showing(c))
     store = run.store()
     if not store.exists():
-        raise Failure("no company file %s after New Company" % store.path)
+        raise Failure("no company %s after New Company" % (name if run.pg else store.path))
 
 
 def load_chart(run, industry="Retail", by_mouse=False):
@@ -669,3 +679,10 @@ GROUPS = [
         Scenario(voucher_refusal_by_mouse, BOOKS),
     ]),
 ]
+GROUPS.append(Group("first_day_postgres", [
+    Scenario(new_company_by_keys, [], "pg_"),
+    Scenario(load_chart_by_keys, ["company"], "pg_"),
+    Scenario(periods_by_keys, ["company", "chart"], "pg_"),
+    Scenario(gl_journal_entry_posted, BOOKS, "pg_"),
+    Scenario(close_company_by_keys, BOOKS, "pg_"),
+], postgres=True))

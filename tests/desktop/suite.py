@@ -61,6 +61,9 @@ def main():
         chosen = [s for s in group.scenarios if not wanted or s.name in wanted]
         if not chosen:
             continue
+        if group.postgres and not os.environ.get("TORVIK_TEST_PG"):
+            print("SKIP   %s: TORVIK_TEST_PG names no PostgreSQL server" % group.name, flush=True)
+            continue
         run = scenarios.Run(binary, root, group, keep=args.keep)
         try:
             for s in chosen:
