@@ -599,6 +599,51 @@ def close_all_asks_over_unsaved_entry(run):
     expect_equal("entries stored of a typed entry dropped", stored_references(run, "UNSAVED-ALL"), "0")
 
 
+def quote_exit_during_refusal(run):
+    """Quote Entry: the refusal on the way into the lines answered by Enter and Alt+E at once (as a
+    quick user does): the window goes with its messages, and the program lives on."""
+    p = run.p
+    w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry")
+    p.find("Add record", role="label", root=w)
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("", title="Empty Data")
+    p.key("Return")
+    again = p.wait_for("the refusal answered", lambda: next(
+        (b for b in p.message_boxes() if b[2] == text and b[0] is not box), None) or
+        (not any(b[0] is box for b in p.message_boxes()) and "gone"))
+    if again != "gone":
+        # The refusal came back (the loop): Enter and Alt+E in one go, the second before the program
+        # has done with the first.
+        p.xdotool("key", "--clearmodifiers", "Return", "alt+e")
+    else:
+        p.key("alt+e")
+    answers = 0
+    deadline = harness.time.monotonic() + harness.BOUND
+    while harness.showing(w):
+        p.check_alive()
+        boxes = p.message_boxes()
+        if boxes:
+            answers += 1
+            if answers > 5:
+                raise Failure("the messages keep coming: %r" % boxes[0][2].splitlines()[0])
+            # Answered as a user does, without waiting for the box to go: the loop is not what this
+            # scenario is after.
+            harness.log("message %r: %r -> Return" % (boxes[0][1], boxes[0][2].splitlines()[0]))
+            p.key("Return")
+            p.settle(0.2)
+            continue
+        elif harness.time.monotonic() > deadline:
+            raise Failure("Alt+E did not close Quote Entry")
+        p.settle(0.05)
+    p.settle(0.5)
+    left = p.message_boxes()
+    if left:
+        # What a user does with a box left standing: Enter.
+        p.key("Return")
+        p.settle(1.0)
+        raise Failure("the message %r outlived Quote Entry" % left[0][2].splitlines()[0])
+
+
 def report_viewer(run, by_mouse=False):
     """Reports > GL Reports > Chart Of Accounts: the viewer opens on the report, Page Down and End
     scroll it, Esc closes it."""
@@ -677,6 +722,7 @@ GROUPS = [
         Scenario(invoice_refusal_by_mouse, BOOKS),
         Scenario(voucher_refusal_by_keys, BOOKS),
         Scenario(voucher_refusal_by_mouse, BOOKS),
+        Scenario(quote_exit_during_refusal, BOOKS),
     ]),
 ]
 GROUPS.append(Group("first_day_postgres", [
