@@ -411,7 +411,7 @@ class Program:
         self.xdotool("mousemove", str(px), str(py), "click", str(button))
 
     def activate_window(self, acc):
-        """Nothing to do when the window manager gave it the focus; otherwise a click on its title."""
+        """Waits until the window manager has given the window the focus (keys go to it then)."""
         self.wait_for("the window %r to take the focus" % name_of(acc),
                       lambda: has_state(acc, pyatspi.STATE_ACTIVE) or None)
 
@@ -423,7 +423,7 @@ class Program:
         if top is None:
             raise Failure("no menu %r" % path[0])
         if by_mouse:
-            self.click(top)
+            self._open_menu(top, lambda: self.click(top))
             node = top
             for name in path[1:]:
                 popup = self.wait_for("the menu %r" % name_of(node), lambda: next(
@@ -433,8 +433,7 @@ class Program:
                 self.click(item)
                 node = item
             return
-        letter = self._access_key(path[0])
-        self.key("alt+" + letter)
+        self._open_menu(top, lambda: self.key("alt+" + self._access_key(path[0])))
         node = top
         for name in path[1:]:
             popup = self.wait_for("the menu %r" % name_of(node), lambda: next(
@@ -458,6 +457,21 @@ class Program:
                 raise Failure("the menu item %r was never selected" % name)
             self.key("Right" if name != path[-1] else "Return")
             node = target
+
+    def _open_menu(self, top, act):
+        """Opens a menu of the menu bar. Just after the main window shows, the window manager may not
+        have handed it the keys yet: a menu that does not open is asked for again, a few times."""
+        def popup():
+            return next((c for c in children(top) if role_of(c) == "popup menu" and showing(c)), None)
+        for _ in range(3):
+            act()
+            try:
+                return self.wait_for("the menu %r" % name_of(top), popup, bound=2.0)
+            except Failure:
+                self.check_alive()
+                self.no_message()
+                self.key("Escape")
+        return self.wait_for("the menu %r" % name_of(top), popup)
 
     ACCESS_KEYS = {"File": "f", "Setup": "s", "Sales": "l", "Purchasing": "p", "Inventory": "i",
                    "Accounting": "a", "Payroll": "y", "Reports": "r", "Tools": "t", "Window": "w", "Help": "h"}

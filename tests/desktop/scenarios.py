@@ -172,8 +172,6 @@ def set_periods(run, by_mouse=False):
     p.wait_for("the periods laid out", lambda: harness.text_of(
         p.find("Period 12 Date", role="text", root=w)) or None)
     press(run, w, "Update", by_mouse, key="alt+u")
-    rows = run.store().rows("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date], [SYS COM Fiscal Year], "
-                            "[SYS COM P1 Date], [SYS COM P12 Date] FROM [SYS Company]")
     p.wait_for("the periods stored", lambda: run.store().value(
         "SELECT [SYS COM P12 Date] FROM [SYS Company]") or None)
     rows = run.store().rows("SELECT [SYS COM Fiscal Start Date], [SYS COM Fiscal End Date], [SYS COM Fiscal Year], "
@@ -650,7 +648,7 @@ def report_viewer(run, by_mouse=False):
     p = run.p
     p.menu("Reports", "GL Reports", "Chart Of Accounts", by_mouse=by_mouse)
     viewer = p.wait_for("the report viewer", lambda: viewer_window(p), bound=30)
-    page = p.wait_for("the report's page", lambda: next(
+    p.wait_for("the report's page", lambda: next(
         (c for c in harness.walk(viewer, limit=6) if harness.role_of(c) in ("document web", "document frame")), None), bound=30)
     # The page is drawn once the window holds still (what the page tells the accessibility bus of its
     # place is not where it is drawn: the window's picture is compared).
@@ -669,10 +667,13 @@ def report_viewer(run, by_mouse=False):
 
 
 def viewer_window(p):
-    for c in list(harness.children(p.find("", role="layered pane", root=p.main_window()))) + p.top_windows():
-        if harness.role_of(c) == "frame" and harness.showing(c) and harness.name_of(c) != harness.name_of(p.main_window()):
-            if any(harness.role_of(d) == "tool bar" for d in harness.children(next(iter(harness.children(c)), c)) + harness.children(c)):
-                return c
+    """The report viewer: a window of its own (inside the main window or beside it) with a tool bar."""
+    main = p.main_window()
+    inside = harness.children(p.find("", role="layered pane", root=main))
+    for c in inside + [w for w in p.top_windows() if w is not main]:
+        if harness.role_of(c) == "frame" and harness.showing(c) and any(
+                harness.role_of(d) == "tool bar" for d in harness.walk(c, limit=1)):
+            return c
     return None
 
 
