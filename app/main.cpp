@@ -1,10 +1,14 @@
 #include "MenuTable.h"
+#include "SmokeTest.h"
+#include "TorvikVersion.h"
 #include "WaitNotice.h"
 #include "frame/Main_Access.h"
 #include "platform/db/LocalTimeZone.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
@@ -23,9 +27,24 @@ int main(int argc, char* argv[])
     GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Torvik"));
     QApplication::setApplicationName(QStringLiteral("Torvik"));
+    QApplication::setApplicationVersion(QLatin1String(kTorvikVersion));
+    // The desktop's menu entry: the window is shown as the program it starts.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.torvik.Torvik"));
+    // The icon of the desktop's menu entry, in every size it was rendered in.
+    QIcon icon;
+    for (const QString& png : QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.png")}))
+        icon.addFile(QStringLiteral(":/icons/") + png);
+    QApplication::setWindowIcon(icon);
 
     MenuTable::Install();
     WaitNotice::install();
+#ifdef TORVIK_HAS_REPORTS
+    if (const std::optional<const char*> folder = SmokeTest::folderAsked(argc, argv)) {
+        const int rc = SmokeTest::run(*folder);
+        WaitNotice::stop();
+        return rc;
+    }
+#endif
     const int rc = Main_Access::Main();
     WaitNotice::stop();
     return rc;

@@ -97,12 +97,7 @@ private:
 Messages::Answer quietAnswer(const Messages::Message& m)
 {
     out() << "    message: " << m.title << ": " << QString(m.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
-    switch (m.buttons) {
-    case Messages::Buttons::Ok: return Messages::Answer::Ok;
-    case Messages::Buttons::YesNo: return Messages::Answer::No;
-    case Messages::Buttons::AbortRetryIgnore: return Messages::Answer::Abort;
-    default: return Messages::Answer::Cancel;
-    }
+    return Messages::unchangedAnswer(m.buttons);
 }
 
 // Two vendors owed on posted vouchers, and the cash account as a bank, so the payables windows have
@@ -390,7 +385,7 @@ int main(int argc, char* argv[])
             settle(300);
             pictureNew(shown, current);
         }
-        main.CloseAllForms();
+        Forms::closeAll();
         for (const QPointer<QWidget>& w : openWindows(main))
             if (w && !before.contains(w))
                 w->close();

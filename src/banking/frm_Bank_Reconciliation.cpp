@@ -2,7 +2,8 @@
 
 #include "banking/BankRec_Module.h"
 #include "banking/BankWidgets.h"
-#include "posting/Utility_Module.h"
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "platform/db/Clock.h"
@@ -11,13 +12,13 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
-#include "platform/ui/KeyFilters.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/NumberInput.h"
+#include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -48,20 +49,13 @@ frm_Bank_Reconciliation::ReportRunner& reportRunner()
 QString money(const Money& m) { return m.toCurrencyString(); }
 QString money(const std::optional<Money>& m) { return m ? m->toCurrencyString() : QString(); }
 
-// An amount box as typed: empty counts as 0; text that is no amount gives nothing.
-std::optional<Money> typedAmount(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return Money();
-    return DisplayText::parseAmount(text, 2);
-}
-
 } // namespace
 
 frm_Bank_Reconciliation::frm_Bank_Reconciliation(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_Bank_Reconciliation"));
     setWindowTitle(kRecCaption);
+    EscapeCloses::install(this);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     try {
@@ -263,11 +257,14 @@ void frm_Bank_Reconciliation::build()
     // The names under the account boxes follow what is typed; the lists are not rebuilt for it.
     for (const auto& [boxNo, labelNo] : {std::pair{1, 27}, std::pair{2, 6}, std::pair{12, 12}})
         connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
-    for (int i : {3, 6, 8}) {
-        // An overdrawn account's statement ends below zero; interest and charges are never negative.
-        KeyFilters::install(box(i), i == 3 ? KeyFilters::amount() + QStringLiteral("-") : KeyFilters::amount());
+    // What is typed is what is reconciled, or refused naming the box. An overdrawn account's statement ends
+    // below zero; interest and charges are never negative.
+    lblLabels_[3]->setBuddy(box(3));
+    NumberInput::watch(box(3));
+    NumberInput::watch(box(6), NumberInput::nonNegative(), QStringLiteral("Interest Earned"));
+    NumberInput::watch(box(8), NumberInput::nonNegative(), QStringLiteral("Bank Charges"));
+    for (int i : {3, 6, 8})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
-    }
     for (int i : {4, 5})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { dateLeft(i); });
     connect(box(1), &QLineEdit::editingFinished, this, [this] { bankLeft(); });
@@ -290,9 +287,9 @@ void frm_Bank_Reconciliation::readHeader()
         h.startDate = d;
     if (const QDate d = DisplayText::parseDate(box(4)->text()); d.isValid())
         h.cutoffDate = d;
-    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : DisplayText::parseAmount(box(3)->text(), 2);
-    h.interest = typedAmount(box(6)->text()).value_or(h.interest);
-    h.serviceCharge = typedAmount(box(8)->text()).value_or(h.serviceCharge);
+    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : NumberInput::amountOf(box(3));
+    h.interest = NumberInput::amountOf(box(6)).value_or(h.interest);
+    h.serviceCharge = NumberInput::amountOf(box(8)).value_or(h.serviceCharge);
 }
 
 void frm_Bank_Reconciliation::showHeader()
@@ -412,7 +409,7 @@ void frm_Bank_Reconciliation::amountLeft(int index)
     if (showing_)
         return;
     readHeader();
-    const std::optional<Money> typed = typedAmount(box(index)->text());
+    const std::optional<Money> typed = NumberInput::amountOf(box(index));
     if (typed && !(index == 3 && box(3)->text().trimmed().isEmpty()))
         box(index)->setText(money(*typed));
     CalcRecTotals();
@@ -478,6 +475,8 @@ void frm_Bank_Reconciliation::cmdDate_Click(int index)
 
 void frm_Bank_Reconciliation::cmdRecalc_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     BusyCursor busy;
     readHeader();
     // The figures are gathered afresh; the items ticked off so far stay ticked.
@@ -498,6 +497,8 @@ void frm_Bank_Reconciliation::showStored()
 
 void frm_Bank_Reconciliation::cmdPrint_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     readHeader();
     CalcRecTotals();
     try {
@@ -524,6 +525,8 @@ void frm_Bank_Reconciliation::setPostEnabled(bool enabled)
 
 void frm_Bank_Reconciliation::cmdPost_Click()
 {
+    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+        return;
     readHeader();
     CalcRecTotals();
     if (std::optional<Notice> why = BankRec_Module::Refusal(ws_)) {
@@ -595,10 +598,6 @@ void frm_Bank_Reconciliation::cmdRefresh_Click()
 
 void frm_Bank_Reconciliation::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     // The worksheet is one header row: the navigation keys, like the navigation buttons, show where it stands.
     if (NavigationKeys::moveFor(event->key(), event->modifiers())) {
         lblStatus_->setText(QStringLiteral("Record: 1 of 1"));

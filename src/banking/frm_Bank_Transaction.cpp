@@ -167,6 +167,8 @@ void frm_Bank_Transaction::build()
     notes_->setObjectName(QStringLiteral("txtFields(14)"));
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes_->setFixedHeight(70);
+    // Tab goes on to the next box; Ctrl+Tab types a tab (KeyboardAccess).
+    notes_->setTabChangesFocus(true);
     notes_->installEventFilter(this);
     grid->addWidget(notes_, 8, 1, 1, 3);
     grid->setColumnStretch(3, 1);

@@ -6,12 +6,13 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ProgressRun.h"
+#include "platform/ui/RecordsetModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -93,8 +94,10 @@ void BatchPostingWindow::build()
     });
     connect(cmdPost_, &QPushButton::clicked, this, &BatchPostingWindow::cmdPost_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &BatchPostingWindow::cmdClose_Click);
-    // The window sees Escape before the grid does.
-    grdDataGrid_->installEventFilter(this);
+    EscapeCloses::install(this, [this] {
+        if (hasRows() || !config_.escapeNeedsRows)
+            cmdClose_Click();
+    });
 }
 
 bool BatchPostingWindow::hasRows() const
@@ -213,25 +216,4 @@ void BatchPostingWindow::cmdPost_Click()
 void BatchPostingWindow::cmdClose_Click()
 {
     close();
-}
-
-void BatchPostingWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (hasRows() || !config_.escapeNeedsRows)
-            cmdClose_Click();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool BatchPostingWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grdDataGrid_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -52,10 +52,6 @@ public:
 
     Recordset* list() const { return rs_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void build();
     bool hasRows() const;

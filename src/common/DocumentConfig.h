@@ -51,6 +51,9 @@ struct DocumentConfig {
     // --- the data
     DocumentRepository::Tables tables;
     QString extNumberField;  // the user's document number, made at Add: number part + today's "MMddyy"
+    // Header columns a new document fills with its offered number: when a save takes another number
+    // (the offered one was taken meanwhile), those still holding the offered one follow the number stored.
+    QStringList numberCopies;
     QString typeField;       // the kind's column and value; empty: every row of the table
     QString typeValue;
     QStringList headerColumns; // the header's columns the window reads; empty: all of them

@@ -2,6 +2,7 @@
 
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/RecordsetModel.h"
@@ -66,6 +67,10 @@ DocumentDrill::DocumentDrill(DocumentDrillConfig config, QWidget* parent) : QWid
     connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { openCurrent(); });
     // The grid would take the navigation keys for its own cursor: they move the window's record instead.
     grdDataGrid->installEventFilter(this);
+    EscapeCloses::install(this, [this] {
+        if (listActs())
+            close();
+    });
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &DocumentDrill::sortByColumn);
     resize(640, 420);
 }
@@ -178,7 +183,7 @@ bool DocumentDrill::navigate(QKeyEvent* event)
 {
     if (!NavigationKeys::moveFor(event->key(), event->modifiers()))
         return false;
-    if (config_.emptyListActs || (rs_ && rs_->recordCount() > 0))
+    if (listActs())
         NavigationKeys::run(event->key(), event->modifiers(),
                             {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); }, [this] { cmdLast_Click(); }});
     return true;
@@ -191,14 +196,15 @@ bool DocumentDrill::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool DocumentDrill::listActs() const
+{
+    return config_.emptyListActs || (rs_ && rs_->recordCount() > 0);
+}
+
 void DocumentDrill::keyPressEvent(QKeyEvent* event)
 {
-    if (!config_.emptyListActs && (!rs_ || rs_->recordCount() == 0))
+    if (!listActs())
         return;
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     if (!navigate(event))
         QWidget::keyPressEvent(event);
 }

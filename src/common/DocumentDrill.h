@@ -46,6 +46,8 @@ protected:
 
 private:
     void updateStatus();
+    // Whether the keys and Esc act: with rows, or on an empty list where the window says so.
+    bool listActs() const;
     // Runs a navigation key's move on the list; false for any other key.
     bool navigate(QKeyEvent* event);
     void openBase(const QString& order);

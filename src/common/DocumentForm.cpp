@@ -21,9 +21,11 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/ResizeModule.h"
 #include "platform/ui/SaveOnClose.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowPlacement.h"
 #include "posting/NumberRetry.h"
 
 #include <QApplication>
@@ -40,6 +42,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -116,6 +119,21 @@ bool DocumentForm::beforeFirstSave()
 std::optional<QString> DocumentForm::storeRefusal(Database&)
 {
     return std::nullopt;
+}
+
+std::optional<QString> DocumentForm::partyGone(Database& db, const QString& column,
+                                               const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const
+{
+    const Recordset* h = adoPrimaryRS();
+    if (!h || !h->hasCurrent())
+        return std::nullopt;
+    const QString id = h->text(column).trimmed();
+    if (id.isEmpty())
+        return std::nullopt; // the required fields say so
+    // A stored document keeps a party that is there: the party's delete is refused while it does.
+    if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
+        return std::nullopt;
+    return notListed(db, id);
 }
 
 void DocumentForm::afterLockShown(bool) {}
@@ -271,6 +289,17 @@ double DocumentForm::number(const QString& name) const
     return DisplayText::parseNumber(text(name)).value_or(0.0);
 }
 
+bool DocumentForm::holdsRefusedNumber(const QString& name) const
+{
+    const DocumentConfig::Field* def = fieldDefinition(name);
+    QLineEdit* e = box(name);
+    if (!def || !e)
+        return false;
+    if (def->kind == DocumentConfig::Kind::Money)
+        return !NumberInput::refusalOf(e).isEmpty();
+    return !binder_.refusalOf(e).isEmpty();
+}
+
 const DocumentConfig::Field* DocumentForm::fieldDefinition(const QString& control) const
 {
     for (const DocumentConfig::Field& f : config_.fields)
@@ -345,6 +374,7 @@ void DocumentForm::buildWindow()
         header->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
     }
     QHBoxLayout* previousCell = nullptr;
+    QString previousLabel;
     for (const DocumentConfig::Field& def : config_.fields) {
         QGridLayout* layout = groupLayouts.count(def.group) ? groupLayouts[def.group] : header;
         QWidget* parentBox = control(def.group) ? control(def.group) : this;
@@ -361,6 +391,7 @@ void DocumentForm::buildWindow()
         QLabel* caption = nullptr;
         if (!def.label.isEmpty()) {
             auto* l = caption = new QLabel(def.label, parentBox);
+            captionLabels_[def.control] = l;
             if (!def.labelName.isEmpty()) {
                 l->setObjectName(def.labelName);
                 controls_[def.labelName] = l;
@@ -402,6 +433,12 @@ void DocumentForm::buildWindow()
         }
         w->setObjectName(def.control);
         controls_[def.control] = w;
+        // A rate labelled only "%" beside its amount is named by that amount in what is said of it
+        // ("Discount %", "Misc. Charges %").
+        if (def.kind == DocumentConfig::Kind::Percent && def.label.trimmed() == QLatin1String("%") && !previousLabel.isEmpty())
+            w->setProperty(BoxRefusal::kCaptionProperty, previousLabel + QStringLiteral(" %"));
+        if (!def.label.trimmed().isEmpty() && def.label.trimmed() != QLatin1String("%"))
+            previousLabel = def.label.trimmed().endsWith(QLatin1Char(':')) ? def.label.trimmed().chopped(1).trimmed() : def.label.trimmed();
         // The label names the box in what is said about it (a date that does not exist, a text too long).
         if (caption && def.kind != DocumentConfig::Kind::Check)
             caption->setBuddy(w);
@@ -438,27 +475,30 @@ void DocumentForm::buildWindow()
                 QComboBox* c = combo(name);
                 const QString kept = c->currentText();
                 const QSignalBlocker quiet(c);
-                Primary_Function::FillComboFromSql(c, label(s->labelName), s->listSql);
+                Primary_Function::FillComboFromSql(c, captionLabel(*s), s->listSql);
                 c->setEditText(kept);
             });
         }
         layout->addLayout(cell, def.row, def.column * 3 + 1, 1, 2);
         if (def.kind == DocumentConfig::Kind::Money) {
             auto* e = qobject_cast<QLineEdit*>(w);
-            KeyFilters::install(e, KeyFilters::amount() + QStringLiteral("$,-"));
-            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = def.label] {
+            // What is typed is the amount stored, in whole cents, or it is refused naming the box.
+            const QString name = def.label.trimmed().endsWith(QLatin1Char(':')) ? def.label.trimmed().chopped(1) : def.label.trimmed();
+            NumberInput::setRule(e, {}, name);
+            connect(e, &QLineEdit::editingFinished, this, [this, name = def.control, caption = name] {
                 if (showingMoney_ || box(name)->isReadOnly())
                     return;
-                const QString typed = box(name)->text();
-                if (DisplayText::hasMoreDecimalsThanMoney(typed)) {
+                if (const QString why = NumberInput::refusalOf(box(name)); !why.isEmpty()) {
                     // The box goes back to the stored amount before the message takes the focus.
                     showMoney();
-                    Messages::show(DisplayText::moreDecimalsMessage(typed, caption.endsWith(QLatin1Char(':')) ? caption.chopped(1) : caption));
+                    Messages::show(why + QStringLiteral(" %1 is left as it was.").arg(caption));
                     return;
                 }
                 writeMoney(name);
             });
-        } else if (def.kind == DocumentConfig::Kind::Percent || def.kind == DocumentConfig::Kind::Number) {
+        } else if (def.kind == DocumentConfig::Kind::Number) {
+            // A number kept as text (a document number); a box bound to a number column takes every key
+            // and is judged by the binder.
             KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));
         }
     }
@@ -619,16 +659,26 @@ void DocumentForm::Form_Load()
     // Typing goes into the document's first box that takes it (or that its lookup fills: F4 opens it,
     // though Tab passes such a read-only box by).
     if (!focusWidget() || !qobject_cast<QLineEdit*>(focusWidget()))
-        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            auto* box = qobject_cast<QLineEdit*>(w);
-            if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
-                continue;
-            const DocumentConfig::Field* def = fieldDefinition(box->objectName());
-            if (!box->isReadOnly() || (def && !def->button.isEmpty())) {
-                box->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-        }
+        if (QWidget* first = firstBox())
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* DocumentForm::firstBox() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (!box || !isAncestorOf(box) || !box->isVisibleTo(this) || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
+            continue;
+        const DocumentConfig::Field* def = fieldDefinition(box->objectName());
+        if (!box->isReadOnly() || (def && !def->button.isEmpty()))
+            return box;
+    }
+    return nullptr;
+}
+
+bool DocumentForm::takesFocus(const QWidget* w) const
+{
+    return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
 void DocumentForm::OpenDocuments()
@@ -678,6 +728,8 @@ void DocumentForm::OpenDocuments()
                          : def.datePattern.isEmpty()            ? DisplayFormat::shortDate()
                                                                 : DisplayFormat::date(def.datePattern));
             binder_.setMaxLength(e, def.maxLength);
+            if (def.kind == DocumentConfig::Kind::Percent)
+                binder_.setLimits(e, FieldBinder::percentRate());
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
             binder_.bind(p, def.field);
         }
@@ -695,7 +747,7 @@ void DocumentForm::LoadCombos()
         if (def.kind != DocumentConfig::Kind::Combo)
             continue;
         if (!def.listSql.isEmpty()) {
-            Primary_Function::FillComboFromSql(combo(def.control), label(def.labelName), def.listSql);
+            Primary_Function::FillComboFromSql(combo(def.control), captionLabel(def), def.listSql);
         } else if (!def.listItems.isEmpty()) {
             QComboBox* c = combo(def.control);
             const QString shown = c->currentText();
@@ -1242,6 +1294,12 @@ QString DocumentForm::namingEmptyBoxes(const QString& start, const QStringList& 
     return start + names.join(QStringLiteral(", "));
 }
 
+QLabel* DocumentForm::captionLabel(const DocumentConfig::Field& def) const
+{
+    const auto own = captionLabels_.find(def.control);
+    return own != captionLabels_.end() && own->second ? own->second.data() : label(def.labelName);
+}
+
 QString DocumentForm::captionOf(const QString& control) const
 {
     const DocumentConfig::Field* def = fieldDefinition(control);
@@ -1291,12 +1349,29 @@ bool DocumentForm::NameEmptyFields()
         }
         for (const QString& where : notes)
             message += QStringLiteral("\n\n") + where;
+        // The focus goes to where the user is to type before the message takes it, so that the message
+        // gives it back there: given back to the lines (or to a box that cannot take it), it would enter
+        // them again and ask again, for ever.
+        QWidget* to = nullptr;
+        for (const DocumentConfig::Required* r : empty)
+            if (QWidget* w = control(r->control); w && takesFocus(w)) {
+                to = w;
+                break;
+            }
+        if (!to)
+            to = firstBox();
+        if (to)
+            to->setFocus(Qt::OtherFocusReason);
+        const QPointer<DocumentForm> alive(this);
         Messages::show(message, QStringLiteral("Empty Data"), Messages::Icon::Information, Messages::Buttons::Ok);
+        // Closed while the message waited: nothing of it is touched any more.
+        if (!alive || !isVisible() || !ready())
+            return false;
         for (const DocumentConfig::Required* r : empty)
             if (!r->reset.isEmpty())
                 setText(r->control, r->reset);
-        if (QWidget* first = control(empty.first()->control))
-            first->setFocus(Qt::OtherFocusReason);
+        if (to && takesFocus(to))
+            to->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
@@ -1321,8 +1396,12 @@ void DocumentForm::saveNew()
                     nextDocNumber_ = repo_.nextNumber(database());
                     if (h.text(config_.extNumberField) == newExtNumber())
                         nextDocNumber_ = QString::number(nextDocNumber_.toLongLong() + attempt - 1);
+                    const QString numberBefore = h.text(config_.extNumberField);
                     numberStored = newExtNumber();
                     h.setValue(config_.extNumberField, numberStored);
+                    for (const QString& copy : config_.numberCopies)
+                        if (h.text(copy) == numberBefore)
+                            h.setValue(copy, numberStored);
                 }
                 doc_->save();
             });
@@ -1730,16 +1809,20 @@ void DocumentForm::cmdFind_Click(const QString& buttonName)
 
 void DocumentForm::gridCellMoved(int row, int column, int previousRow)
 {
-    if (binding_ || !ready() || !doc_->hasCurrent() || row < 0)
+    if (binding_ || sendingBack_ || !ready() || !doc_->hasCurrent() || row < 0)
         return;
     DocumentLinesModel& lines = doc_->linesModel();
     if (config_.keyFirstWhenLeft) {
         // A line begun (not the untouched new row, nor a line just deleted) and left without its key goes
-        // back to its key cell.
+        // back to its key cell, and is told so once: going back leaves the line the user went to, which
+        // may lack its key too, and would send the grid back there, and so on without end.
         if (previousRow >= 0 && previousRow != row && previousRow < lines.rowCount() && !lines.isNewRow(previousRow)
             && previousRow < doc_->lines().recordCount()
             && lines.index(previousRow, config_.keyColumn).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
-            grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
+            {
+                const QScopedValueRollback back(sendingBack_, true);
+                grdDataGrid->setCurrentIndex(lines.index(previousRow, config_.keyColumn));
+            }
             if (!config_.keyFirstMessage.isEmpty())
                 Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
             return;
@@ -1748,6 +1831,7 @@ void DocumentForm::gridCellMoved(int row, int column, int previousRow)
         const QString key = lines.index(row, config_.keyColumn).data(Qt::DisplayRole).toString();
         if (key.trimmed().isEmpty()) {
             // A line's first cell is filled (through its button) before anything else of it.
+            const QScopedValueRollback back(sendingBack_, true);
             grdDataGrid->setCurrentIndex(lines.index(row, config_.keyColumn));
             if (!config_.keyFirstMessage.isEmpty())
                 Messages::show(config_.keyFirstMessage, config_.keyFirstTitle, Messages::Icon::Information, Messages::Buttons::Ok);
@@ -1960,20 +2044,25 @@ void DocumentForm::cmdPrint_Click()
 
 bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && adding_ && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
+    if (event->type() == QEvent::FocusIn && adding_ && isVisible() && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
         // Lines need their document's number: entering the grid saves a new document first. A header
         // that could not be saved is not offered for saving: its empty boxes are named, the first takes the focus.
         if (!NameEmptyFields())
             return true;
+        // The question gives the focus back to the button, not to the lines it would ask about again.
         cmdAdd->setFocus(Qt::OtherFocusReason);
-        if (config_.linesSaveQuestion.isEmpty() ||
-            Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo) ==
-                Messages::Answer::Yes)
+        const QPointer<DocumentForm> alive(this);
+        if (config_.linesSaveQuestion.isEmpty()
+            || Messages::show(config_.linesSaveQuestion, config_.linesSaveTitle, Messages::Icon::Question, Messages::Buttons::YesNo)
+                   == Messages::Answer::Yes) {
+            if (!alive || !isVisible())
+                return true;
             cmdAdd_Click();
+        }
         // Saved: the grid takes the focus back, so that what the user types next goes into the line he
-        // entered, not into the button.
-        if (!adding_)
-            grdDataGrid->setFocus(Qt::OtherFocusReason);
+        // entered, not into the button; it keeps it once the window is active again after the message.
+        if (alive && isVisible() && !adding_)
+            WindowPlacement::FocusReturn::giveBack(grdDataGrid);
         return true;
     }
     if (event->type() == QEvent::FocusOut && !binding_) {

@@ -56,6 +56,10 @@ public:
     bool ready() const;
     DocumentModel* document() const { return doc_; }
     Recordset* adoPrimaryRS() const;
+    // A store refusal while the customer or vendor (in `column`) that a new document, or a document
+    // given another one, names is not listed any more: `notListed` holds its row and answers why.
+    std::optional<QString> partyGone(Database& db, const QString& column,
+                                     const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const;
     Database& database() const;
     const DocumentRepository& repository() const { return repo_; }
     // The current document's key; null while adding or when there is none.
@@ -82,6 +86,9 @@ public:
     void showMoneyText(const QString& name, const QString& text);
     // A number typed in a box, "$" and separators allowed; 0 when it is none.
     double number(const QString& name) const;
+    // True when a number box holds text the number rule refuses (it says so when it is left): nothing is
+    // worked out from it meanwhile.
+    bool holdsRefusedNumber(const QString& name) const;
 
     // The flags of the window.
     bool addingFlag() const { return adding_; }
@@ -227,6 +234,10 @@ protected:
 
 private:
     void buildWindow();
+    // The window's first box that takes typing (or that its lookup fills), where the focus starts.
+    QWidget* firstBox() const;
+    // Whether a box of the window can have the focus now (shown, enabled, a focus stop).
+    bool takesFocus(const QWidget* w) const;
     void buildGrid();
     void Form_Load();
     void OpenDocuments();
@@ -256,6 +267,9 @@ private:
     QString newExtNumber() const;
     void applyPending();
     const DocumentConfig::Field* fieldDefinition(const QString& control) const;
+    // The label a list is shown with, which names it when its table is empty: its own, also where another
+    // box's label has the same name.
+    QLabel* captionLabel(const DocumentConfig::Field& def) const;
     // The table a list box's entries come from.
     static QString listTable(const DocumentConfig::Field& def);
     // Moves to the first document whose field holds the value; past the last document when none does.
@@ -297,6 +311,8 @@ private:
     bool newLine_ = false;
     bool dateTyped_ = false; // the document date was typed in since the due date last followed it
     bool storing_ = false;
+    // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
+    bool sendingBack_ = false;
     bool postingBusy_ = false;
     bool postFailureShown_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts
@@ -308,6 +324,7 @@ private:
     QString pendingDocNumber_;
 
     std::map<QString, QPointer<QWidget>> controls_;
+    std::map<QString, QPointer<QLabel>> captionLabels_; // by the name of the control each label captions
     QTableView* grdDataGrid = nullptr;
     QLabel* lblStatus = nullptr;
     QPushButton* cmdAdd = nullptr;

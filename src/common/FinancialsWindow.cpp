@@ -4,6 +4,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Messages.h"
 
 #include <QGridLayout>
@@ -18,6 +19,7 @@ FinancialsWindow::FinancialsWindow(Config config, QWidget* parent) : QWidget(par
 {
     setObjectName(config_.formName);
     setWindowTitle(config_.caption);
+    EscapeCloses::install(this);
     layout_ = new QVBoxLayout(this);
 }
 
@@ -135,13 +137,4 @@ void FinancialsWindow::Command1_Click()
         busy.restore();
         Messages::show(e.text());
     }
-}
-
-void FinancialsWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -64,8 +64,6 @@ protected:
     // The statistics, then the buttons; the window is done.
     void finish();
 
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Config config_;
     QVBoxLayout* layout_ = nullptr;

@@ -1,5 +1,6 @@
 #include "common/PaymentWindow.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/PaymentGridModel.h"
@@ -43,6 +44,7 @@ PaymentWindow::PaymentWindow(PaymentWork::Table workTable, QWidget* parent) : QW
     setAttribute(Qt::WA_DeleteOnClose);
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
@@ -95,7 +97,7 @@ void PaymentWindow::buildWindow(const Layout& layout, PaymentGridModel* model)
     cmdApply_ = bottom.button(QStringLiteral("cmdApply"), kApplyCaption);
     cmdPost_ = bottom.button(QStringLiteral("cmdPost"), QStringLiteral("&Post"));
     cmdUndo_ = bottom.button(layout.undoName, layout.undoCaption);
-    cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    cmdClose_ = bottom.button(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     outer->addLayout(bottom.layout);
 
     onClicked(cmdCheckNo_, [this] { cmdCheckNo_Click(); });
@@ -140,15 +142,6 @@ bool PaymentWindow::eventFilter(QObject* watched, QEvent* event)
             CheckNoLeft();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void PaymentWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void PaymentWindow::closeEvent(QCloseEvent* event)

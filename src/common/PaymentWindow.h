@@ -115,7 +115,6 @@ protected:
     // one), the shown rows are written back, what was applied included. DbError on failure.
     void keepShownList();
 
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

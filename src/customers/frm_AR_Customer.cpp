@@ -113,11 +113,15 @@ frm_AR_Customer::frm_AR_Customer(QWidget* parent)
     lists->addWidget(chkFinance, row + 1, 1);
     lists->addWidget(lblAccountName, row + 2, 1, 1, 2);
 
-    ShipToBut = SetupControls::button(this, QStringLiteral("ShipToBut"), QStringLiteral("Ship To"), QStringLiteral("Edit ship to information"));
-    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
-    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View balances for this customer"));
-    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
-    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    ShipToBut = SetupControls::button(this, QStringLiteral("ShipToBut"), QStringLiteral("&Ship To"),
+                                      QStringLiteral("Edit ship to information"));
+    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("&Transactions"));
+    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("&Financials"),
+                                   QStringLiteral("View balances for this customer"));
+    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg &Invoices"),
+                                           QStringLiteral("Enter previous invoices"));
+    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("&Beg Receipts"),
+                                           QStringLiteral("Enter previous receipts"));
     for (QPushButton* b : {ShipToBut, FinBut, TranBut, btCustID})
         addPartyButton(b);
     addEditButton(btCustSalesAcc);

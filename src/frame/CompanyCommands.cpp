@@ -46,20 +46,13 @@ void destroyClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// False when a window refused to close (it keeps its edit, and the company stays as it is).
+// Each window with unsaved work asks about it first; false when one refused to close (it keeps its
+// work, and the company stays as it is).
 bool closeAllForms()
 {
     const bool closed = !gFrameHooks || gFrameHooks->CloseAllForms();
     destroyClosedWindows();
     return closed;
-}
-
-// Each window with a pending edit asks about it first; false when its user chose Cancel.
-bool closeAllFormsAsking()
-{
-    const bool closed = !gFrameHooks || gFrameHooks->CloseFormsAsking();
-    destroyClosedWindows();
-    return closed && closeAllForms();
 }
 
 void enableMenus(bool enabled)
@@ -183,8 +176,9 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 {
     QWidget* owner = ownerOf(parent);
     for (;;) {
+        // Ctrl+N pressed by mistake in a window, then Enter, must not close every window: No is the default.
         if (Messages::show(QStringLiteral("Warning: this process may take a long time. Are you sure you want to continue?"),
-                           QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, owner)
+                           QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No, owner)
             != Messages::Answer::Yes)
             return false;
         if (!closeAllForms())
@@ -233,11 +227,24 @@ bool CompanyCommands::NewCompany(QWidget* parent)
 
 void CompanyCommands::CloseCompany()
 {
-    if (!closeAllFormsAsking())
+    if (!closeAllForms())
         return;
     // The connection string stays as it was; only the connection goes.
     const QString last = gConnectionString;
+    QString gone;
+    try {
+        if (CompanyDb::isOpen())
+            CompanyDb::db().ensureSameCompanyFile();
+    } catch (const DbError&) {
+        gone = CompanyDb::db().location();
+    }
     CompanyDb::close();
     gConnectionString = last;
     showNoCompany();
+    if (!gone.isEmpty())
+        Messages::show(QStringLiteral("The company file \"%1\" was deleted, moved or replaced by another file while the "
+                                      "company was open; nothing was saved into it since. Open the company where it is "
+                                      "now, or restore it from a backup.")
+                           .arg(gone),
+                       QStringLiteral("Warning"), Messages::Icon::Warning, Messages::Buttons::Ok, ownerOf(nullptr));
 }

@@ -8,11 +8,9 @@ class QWidget;
 class FrameHooks {
 public:
     virtual ~FrameHooks() = default;
-    // Closes every child window, discarding pending edits; false when one refused to close.
+    // Closes every window the ordinary way: one with unsaved work asks about it once, as its own Close
+    // does. False when one stayed open (its user chose Cancel); the windows after it are left open too.
     virtual bool CloseAllForms() = 0;
-    // Closes every window the ordinary way: one with a pending edit asks about it as its own Close does.
-    // False when one stayed open (its user chose Cancel); the windows after it are left open too.
-    virtual bool CloseFormsAsking() = 0;
     // Switches the menus and toolbar buttons that need an open company.
     virtual void EnableCompanyMenus(bool enabled) = 0;
     // Status bar panel 1 (company) and panel 2 (login).

@@ -1,7 +1,8 @@
 #include "frame/Main_About.h"
 
-#include "platform/ui/ResizeModule.h"
+#include "TorvikVersion.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ResizeModule.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -70,7 +71,7 @@ Main_About::Main_About(QWidget* parent)
     product->setFont(bold);
     product->setMinimumHeight(2 * product->fontMetrics().height());
     layout->addWidget(product);
-    layout->addWidget(line(this, 4, QStringLiteral("Version v3.1")));
+    layout->addWidget(line(this, 4, QStringLiteral("Version v") + QLatin1String(kTorvikVersion)));
     layout->addWidget(line(this, 0, QStringLiteral("ADO 2.7 Data Access Methods")));
     layout->addWidget(line(this, 6, QStringLiteral("SQL Server Back End Database")));
     layout->addWidget(line(this, 3, QStringLiteral("This program is protected by copyright law.")));

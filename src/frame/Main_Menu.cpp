@@ -406,7 +406,7 @@ QWidget* Main_Menu::ActiveForm() const
 void Main_Menu::CloseActiveForm()
 {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
-    // One window closed by the menu is closed as by its own Close: pending work is asked about.
+    // One window closed by the menu is closed as by its own Close: unsaved work is asked about.
     if (sub)
         sub->close();
 }
@@ -448,23 +448,16 @@ bool Main_Menu::closeOtherWindows()
 
 bool Main_Menu::CloseAllForms()
 {
-    gClosingAllForms = true;
-    const bool closed = closeOtherWindows();
-    gClosingAllForms = false;
-    return closed;
-}
-
-bool Main_Menu::CloseFormsAsking()
-{
+    // Each window closes as by its own Close, so unsaved work is asked about (once) rather than dropped.
     gClosingAllForms = false;
     return closeOtherWindows();
 }
 
 void Main_Menu::closeEvent(QCloseEvent* event)
 {
-    // Every window closes the ordinary way first, so that each handles its pending edit; one that refuses
+    // Every window closes the ordinary way first, so that each handles its unsaved work; one that refuses
     // keeps the program running.
-    if (!CloseFormsAsking()) {
+    if (!CloseAllForms()) {
         event->ignore();
         return;
     }
@@ -473,7 +466,6 @@ void Main_Menu::closeEvent(QCloseEvent* event)
         MainPlacement::save(normalGeometry(), true);
     else if (!isMinimized())
         MainPlacement::save(QRect(x(), y(), width(), height()));
-    CloseAllForms();
     event->accept();
     QMainWindow::closeEvent(event);
     QCoreApplication::quit();

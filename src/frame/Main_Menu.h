@@ -22,7 +22,6 @@ public:
 
     // FrameHooks
     bool CloseAllForms() override;
-    bool CloseFormsAsking() override;
     void EnableCompanyMenus(bool enabled) override { EnableCompanyMenus(enabled, enabled); }
     void SetCompanyStatus(const QString& text) override { setPanelText(1, text); }
     void SetLoginStatus(const QString& text) override { setPanelText(2, text); }

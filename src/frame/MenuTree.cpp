@@ -177,7 +177,7 @@ const std::vector<Node>& nodes()
         {Node::Item, 1, "mnuWindowArrangeIcons", "Arrange Icons"},
         {Node::Menu, 0, "mnuHelp", "&Help"},
         {Node::Item, 1, "mnuBrowserDocs", "On-Line Support"},
-        {Node::Item, 1, "mnuHelpContents", "Contents"},
+        {Node::Item, 1, "mnuHelpContents", "Contents", "F1", false, ""},
         {Node::Item, 1, "mnuHelpSearchForHelpOn", "Search"},
         {Node::Separator, 1, "mnuHelpBar0", "-"},
         {Node::Item, 1, "mnuHelpAbout", "About"},

@@ -1,8 +1,10 @@
 #include "inventory/frm_SYS_Setup_Items.h"
 
+#include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
-#include "inventory/engine/Inventory_Module.h"
+#include "common/SetupControls.h"
 #include "inventory/ItemPricing.h"
+#include "inventory/engine/Inventory_Module.h"
 #include "inventory/frm_SYS_Setup_Items_Assemblies.h"
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
 #include "inventory/frm_SYS_Setup_Items_FrTranx.h"
@@ -16,8 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
-#include "common/SetupControls.h"
+#include "platform/ui/TabOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +151,8 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
         binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     for (int i : {15, 16})
         txtFields(i)->installEventFilter(this);
+    // The window opens with the focus in its first box, where F4 opens the item list.
+    TabOrder::focusFirstStop(this);
 }
 
 void frm_SYS_Setup_Items::setVendorLookup(Lookup lookup)
@@ -309,11 +312,12 @@ void frm_SYS_Setup_Items::RefreshCombo(int index)
 {
     if (index == 2) {
         // Filling the list selects its first entry, and an unknown category shows it: both only show,
-        // neither changes the item.
+        // neither changes the item. An empty category table leaves the list its own three categories:
+        // there is no empty list to report.
         {
             const QSignalBlocker quiet(cbCategory_);
             try {
-                Primary_Function::FillComboFromSql(cbCategory_, lblCategory_, QStringLiteral("select [Category] from [LIST Item Categories]"));
+                Primary_Function::FillComboQuietly(cbCategory_, QStringLiteral("select [Category] from [LIST Item Categories]"));
             } catch (const DbError& e) {
                 showError(e.text());
             }
@@ -372,7 +376,7 @@ void frm_SYS_Setup_Items::ItemPrice(const QString& clause)
     clearPriceBoxes();
     if (defaultOnly && !rereading_)
         Messages::show(QStringLiteral("Either this is new item or maybe the Item pricing is empty"), QStringLiteral("Information"),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, this);
+                       Messages::Icon::Information, Messages::Buttons::Ok, this);
 }
 
 bool frm_SYS_Setup_Items::saveItem()
@@ -615,6 +619,10 @@ void frm_SYS_Setup_Items::unloading()
 {
     chart_.clear();
     chartCount_ = 0;
+    // A window with no stored item on it (none yet, or a new one not saved) has nothing to price.
+    Recordset* rs = adoPrimaryRS();
+    if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || !rs->hasCurrent() || rs->editMode() == Recordset::EditMode::Add)
+        return;
     if (txtPrice_[0]->text().isEmpty()) {
         Messages::show(QStringLiteral("You have to set the item price, skipping this step might generate an error in the future."),
                        QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok, this);

@@ -76,7 +76,7 @@ private:
     int chartCount_ = 0;
     QComboBox* cbType_ = nullptr;     // cbfields(1)
     QComboBox* cbCategory_ = nullptr; // cbfields(2)
-    QLabel* lblCategory_ = nullptr;   // lblLabels(3): names the list in its "no data" message
+    QLabel* lblCategory_ = nullptr;   // lblLabels(3)
     QCheckBox* chkCommissionable_ = nullptr;
     QCheckBox* chkTaxable_ = nullptr;
     QCheckBox* chkInactive_ = nullptr;

@@ -31,10 +31,10 @@ const QString kQty = QStringLiteral("INV BREAK Qty");
 const QString kAmount = QStringLiteral("INV BREAK Amount");
 const QString kPrice = QStringLiteral("INV BREAK Price");
 const QString kDefault = QStringLiteral("INV BREAK Default");
-const QString kAdd = QStringLiteral("Add");
-const QString kUpdate = QStringLiteral("Update");
-const QString kCancel = QStringLiteral("Cancel");
-const QString kSave = QStringLiteral("Save");
+const QString kAdd = QStringLiteral("&Add");
+const QString kUpdate = QStringLiteral("&Update");
+const QString kCancel = QStringLiteral("&Cancel");
+const QString kSave = QStringLiteral("&Save");
 
 // The grid shows the default flag as "Yes", "No", or "N/A" when it is empty.
 class BreaksModel : public RecordsetModel {
@@ -137,8 +137,8 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
     };
     cmdAdd_ = button("cmdAddPricing", kAdd);
     cmdUpdate_ = button("cmdUpdatePricing", kUpdate);
-    cmdRefresh_ = button("cmdRefreshPricing", QStringLiteral("Refresh"));
-    cmdBack_ = button("cmdBackPricing", QStringLiteral("Close"));
+    cmdRefresh_ = button("cmdRefreshPricing", QStringLiteral("&Refresh"));
+    cmdBack_ = button("cmdBackPricing", QStringLiteral("Cl&ose"));
     cmdRefresh_->setEnabled(false);
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAddPricing_Click(); });
     connect(cmdUpdate_, &QPushButton::clicked, this, [this] { cmdUpdatePricing_Click(); });

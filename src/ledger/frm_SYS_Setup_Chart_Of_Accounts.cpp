@@ -641,11 +641,21 @@ void frm_SYS_Setup_Chart_Of_Accounts::optBussType_Click(int index)
     const QString type = TemplateCharts::BusinessTypes().value(index);
     optBussType[index]->setChecked(true);
     lblBussType->setText(type);
+    // The industry chosen before the business type stays chosen when it has a chart for this type too.
+    const QListWidgetItem* chosen = lstBussType->currentItem();
+    const QString industry = chosen && chosen->isSelected() ? chosen->text() : QString();
     lstBussType->clear();
     try {
         lstBussType->addItems(TemplateCharts::Industries(CompanyDb::db(), type));
     } catch (const DbError& e) {
         showError(e.text());
+    }
+    if (industry.isEmpty())
+        return;
+    const QList<QListWidgetItem*> same = lstBussType->findItems(industry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!same.isEmpty()) {
+        lstBussType->setCurrentItem(same.first());
+        lstBussType->scrollToItem(same.first());
     }
 }
 

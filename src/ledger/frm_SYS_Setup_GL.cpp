@@ -1,11 +1,11 @@
 #include "ledger/frm_SYS_Setup_GL.h"
 
-#include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
 #include "ledger/engine/PeriodSettings.h"
 #include "lookups/PickList.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -29,7 +29,8 @@ public:
         c.caption = QStringLiteral("Lookup - GL Numbers");
         c.table = QStringLiteral("GL Chart Of Accounts");
         c.listSql = QStringLiteral("select [GL COA Account No] from [GL Chart Of Accounts]");
-        c.columns = {pickColumn(QStringLiteral("Document Type"), QStringLiteral("GL COA Account No"))};
+        // Its one column is the account number, under the caption every account list gives it.
+        c.columns = {pickColumn(QStringLiteral("Account No"), QStringLiteral("GL COA Account No"))};
         c.searchField = QStringLiteral("GL COA Account No");
         c.thing = QStringLiteral("account");
         setConfig(c);
@@ -103,7 +104,7 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addLayout(buttons);
-    EscapeCloses::install(this, [this] { cmdClose_Click(); });
+    EscapeCloses::install(this);
 
     try {
         open();

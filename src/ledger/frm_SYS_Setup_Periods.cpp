@@ -5,7 +5,6 @@
 #include "common/Primary_FunctionForms.h"
 #include "common/Primary_SUB.h"
 #include "common/RecordForm.h"
-#include "ledger/EscapeCloses.h"
 #include "ledger/LedgerButtons.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
@@ -106,7 +106,7 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
     sl->addWidget(cbPeriodSelector);
     auto* autoFrame = new QGroupBox(QStringLiteral("AutoSetup"), this);
     auto* al = new QVBoxLayout(autoFrame);
-    auto* cmdAutoSetup = new QPushButton(QStringLiteral("AutoSetup"), autoFrame);
+    auto* cmdAutoSetup = new QPushButton(QStringLiteral("&AutoSetup"), autoFrame);
     cmdAutoSetup->setObjectName(QStringLiteral("cmdAutoSetup"));
     cmdAutoSetup->setToolTip(QStringLiteral("Use the Period selector to choose how you will divide your fiscal year. "));
     cmdAutoSetup->setAutoDefault(false);
@@ -159,7 +159,7 @@ frm_SYS_Setup_Periods::frm_SYS_Setup_Periods(QWidget* parent) : QWidget(parent)
     v->addLayout(buttons);
     v->addLayout(nav);
 
-    EscapeCloses::install(this, [this] { cmdClose_Click(); });
+    EscapeCloses::install(this);
     load();
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);

@@ -252,7 +252,10 @@ void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& ve
                                                   {checkNo})) {
         const QString question = QStringLiteral("Attempting to create a new Cash Payment called ") + checkNo
                                  + QStringLiteral("\rWould you like to create a new Cash Payment?");
-        if (yes(question, QStringLiteral("Create Payment"))) {
+        // The user is typing a new payment: Enter goes on with it.
+        if (Messages::show(question, QStringLiteral("Create Payment"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                           Messages::Answer::Yes)
+            == Messages::Answer::Yes) {
             CashPayments::VendorPayment p;
             p.vendorId = vendor;
             p.checkNo = checkNo;

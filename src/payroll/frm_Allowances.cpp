@@ -1,13 +1,15 @@
 #include "payroll/frm_Allowances.h"
 
-#include "platform/db/Clock.h"
 #include "common/SetupControls.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
 #include "payroll/Payroll_Module.h"
+#include "payroll/WithholdingRules.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridButtonDelegate.h"
+#include "platform/ui/Messages.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,6 +55,8 @@ frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
         GridColumn{QStringLiteral("Period"), QStringLiteral("Period"), {}, false, true},
         GridColumn{QStringLiteral("Allowance"), QStringLiteral("OneAllowance"), DisplayFormat::currency(), false, false,
                    Qt::AlignRight | Qt::AlignVCenter},
+        // The year the allowance is for: the pay run takes the allowances of the check's year.
+        GridColumn{QStringLiteral("Year"), QStringLiteral("Year"), {}},
     });
     model_->attach(grdDataGrid);
     grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
@@ -78,6 +82,14 @@ frm_Allowances::frm_Allowances(QWidget* parent) : QDialog(parent)
         o.source = Payroll_Module::AllowanceRowsSql();
         o.updateTable = QStringLiteral("Pyrl - Withholding");
         rs_->open(o);
+        connect(rs_, &Recordset::willChangeRecord, this, [this](Recordset::Change change, bool* cancel) {
+            if (change != Recordset::Change::Update)
+                return;
+            if (const std::optional<QString> why = WithholdingRules::YearRefusal(rs_->text(QStringLiteral("Year")))) {
+                rs_->refuseChange(*why);
+                *cancel = true;
+            }
+        });
         model_->setRecordset(rs_);
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
@@ -108,6 +120,12 @@ void frm_Allowances::grdDataGrid_ButtonClick(int column)
 void frm_Allowances::done(int result)
 {
     if (!unloaded_ && rs_ && rs_->isOpen()) {
+        // A row whose year is none stays on the screen with the reason, not dropped by closing.
+        if (rs_->editMode() != Recordset::EditMode::None)
+            if (const std::optional<QString> why = WithholdingRules::YearRefusal(rs_->text(QStringLiteral("Year")))) {
+                Messages::show(*why);
+                return;
+            }
         unloaded_ = true;
         try {
             rs_->update();

@@ -1,5 +1,8 @@
 #include "payroll/frm_Pay_Employees.h"
+#include "payroll/engine/PayCalculation.h"
 
+#include "platform/ui/EscapeCloses.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/CompanyCreator.h"
@@ -30,7 +33,6 @@
 #include "platform/ui/ProgressRun.h"
 #include "posting/LedgerMessages.h"
 
-#include <exception>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,11 +43,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -126,8 +130,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
                                         QStringLiteral("Commission"), QStringLiteral("PieceRate"), kAll});
     Combo1->setCurrentText(kAll);
     Combo2->setCurrentText(kAll);
-    auto* select = SetupControls::button(this, QStringLiteral("cmdSelect"), QStringLiteral("Select"));
-    auto* clear = SetupControls::button(this, QStringLiteral("CmdClear"), QStringLiteral("Clear"));
+    auto* select = SetupControls::button(this, QStringLiteral("cmdSelect"), QStringLiteral("&Select"));
+    auto* clear = SetupControls::button(this, QStringLiteral("CmdClear"), QStringLiteral("C&lear"));
     auto* paySelect = new QGroupBox(QStringLiteral("Pay Select"), this);
     auto* ps = new QHBoxLayout(paySelect);
     ps->addWidget(select);
@@ -153,7 +157,8 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     model_->setColumns({
         GridColumn{QStringLiteral("PAY"), QStringLiteral("PAYSHOWN"), {}, true, true},
         GridColumn{QStringLiteral("Emp ID"), QStringLiteral("EMP ID"), {}, true},
-        GridColumn{QStringLiteral("Hours"), QStringLiteral("LASTHOURS"), DisplayFormat::number(2), false, false, right},
+        GridColumn{QStringLiteral("Hours"), QStringLiteral("LASTHOURS"), DisplayFormat::number(2), false, false, right,
+                   NumberInput::nonNegative()},
         GridColumn{QStringLiteral("Check Amount"), QStringLiteral("NETCHECK"), DisplayFormat::currency(), true, false, right},
         GridColumn{QStringLiteral(" Pay Period"), QStringLiteral("PAYFREQUENCY"), {}, true},
         GridColumn{QStringLiteral("Type"), QStringLiteral("PAYTYPE"), {}, true},
@@ -169,14 +174,14 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     });
     connect(model_, &RecordsetModel::currentCellChanged, this, [this] { guarded([this] { showCurrentEmployee(); }); });
 
-    auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create Payroll"));
-    cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print Checks"));
+    auto* create = SetupControls::button(this, QStringLiteral("cmdCreatePayroll"), QStringLiteral("Create &Payroll"));
+    cmdPrintChecks = SetupControls::button(this, QStringLiteral("cmdPrintChecks"), QStringLiteral("Print C&hecks"));
     cmdPrintChecks->setEnabled(bool(printRun()));
-    auto* manual = SetupControls::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("Manual Check"));
-    auto* items = SetupControls::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll Items"));
-    cmdCommissions = SetupControls::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("Commissions"));
-    auto* preview = SetupControls::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Preview"));
-    auto* closeButton = SetupControls::button(this, QStringLiteral("Close"), QStringLiteral("Close"));
+    auto* manual = SetupControls::button(this, QStringLiteral("cmdManualChecks"), QStringLiteral("&Manual Check"));
+    auto* items = SetupControls::button(this, QStringLiteral("cmdPyrlItems"), QStringLiteral("Payroll &Items"));
+    cmdCommissions = SetupControls::button(this, QStringLiteral("cmdCommissions"), QStringLiteral("C&ommissions"));
+    auto* preview = SetupControls::button(this, QStringLiteral("cmdPreview"), QStringLiteral("Pre&view"));
+    auto* closeButton = SetupControls::button(this, QStringLiteral("Close"), QStringLiteral("&Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {create, cmdPrintChecks, manual, items, cmdCommissions, preview, closeButton})
@@ -223,6 +228,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     }
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_Pay_Employees::~frm_Pay_Employees()
@@ -621,6 +627,8 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         return;
     // What the user pays is what the grid shows: a change made elsewhere meanwhile refuses the run.
     const QList<PayrollRegister::Shown> shown = shownMarks();
+    if (!hoursConfirmed())
+        return;
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
     if (ProgressRun::underWay())
@@ -649,6 +657,34 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         // The run is one transaction: nothing of it was written.
         PayrollWidgets::showError(e);
     }
+}
+
+bool frm_Pay_Employees::hoursConfirmed()
+{
+    if (!rs_ || rs_->recordCount() <= 0)
+        return true;
+    // More hours than the pay period holds can only be a slip (1,000 hours in a week): asked of each such
+    // check before anything is made.
+    QStringList over;
+    const int at = rs_->absolutePosition();
+    for (int r = 1; r <= rs_->recordCount(); ++r) {
+        rs_->setAbsolutePosition(r);
+        if (rs_->value(QStringLiteral("PAY")).toInt() != 1)
+            continue;
+        const QString frequency = rs_->text(QStringLiteral("PAYFREQUENCY"));
+        const double hours = rs_->value(QStringLiteral("LASTHOURS")).toDouble();
+        if (const std::optional<double> most = PayCalculation::HoursInPeriod(frequency); most && hours > *most)
+            over << QStringLiteral("%1: %2 hours, where a %3 pay period holds %4")
+                        .arg(rs_->text(QStringLiteral("EMP ID")), QLocale(QLocale::English).toString(hours, 'f', 2), frequency,
+                             QString::number(*most));
+    }
+    if (at > 0)
+        rs_->setAbsolutePosition(at);
+    if (over.isEmpty())
+        return true;
+    return Messages::confirm(QStringLiteral("These checks pay more hours than their pay period holds:\r\r")
+                                 + over.join(QStringLiteral("\r")) + QStringLiteral("\r\rCreate the payroll with these hours?"),
+                             QStringLiteral("Hours"), Messages::Icon::Warning);
 }
 
 QSize frm_Pay_Employees::sizeHint() const

@@ -76,6 +76,8 @@ public:
     // The employees the grid lists, in its order.
     QStringList listedEmployees();
     void cmdCreatePayroll_Click();
+    // Asks before checks pay more hours than their pay period holds; true to go on.
+    bool hoursConfirmed();
     void grdDataGrid_ButtonClick();
     void cmdPrintChecks_Click();
     void cmdManualChecks_Click();

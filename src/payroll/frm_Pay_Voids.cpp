@@ -1,5 +1,6 @@
 #include "payroll/frm_Pay_Voids.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/SetupControls.h"
@@ -75,15 +76,7 @@ frm_Pay_Voids::frm_Pay_Voids(QWidget* parent) : QWidget(parent)
     resize(560, 260);
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
-}
-
-void frm_Pay_Voids::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    EscapeCloses::install(this);
 }
 
 void frm_Pay_Voids::clearCheck()

@@ -18,8 +18,6 @@ public:
     bool VoidPayrollCheck(const QString& employeeId, const QString& checkNo, const QLineEdit* checkDate);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void clearCheck();
 

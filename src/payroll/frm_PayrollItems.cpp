@@ -10,6 +10,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SaveOnClose.h"
 
@@ -79,6 +80,7 @@ frm_PayrollItems::frm_PayrollItems(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_PayrollItems"));
     setWindowTitle(QStringLiteral("Payroll Items"));
+    EscapeCloses::install(this);
     buildWindow();
     BusyCursor busy;
     try {
@@ -442,15 +444,6 @@ void frm_PayrollItems::cmdClosePyrlItem_Click()
     if (!hasPendingChanges() && !boxes_[0]->text().isEmpty() && itemShown() && !ValidatePayrollItem())
         return;
     close();
-}
-
-void frm_PayrollItems::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void frm_PayrollItems::closeEvent(QCloseEvent* event)

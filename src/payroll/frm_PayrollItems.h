@@ -49,7 +49,6 @@ public:
     void cmdClosePyrlItem_Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

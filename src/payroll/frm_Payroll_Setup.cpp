@@ -1,5 +1,6 @@
 #include "payroll/frm_Payroll_Setup.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/SetupControls.h"
@@ -98,6 +99,8 @@ frm_Payroll_Setup::frm_Payroll_Setup(QWidget* parent) : QWidget(parent)
     load();
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    // Esc is the Close button's key: its closing steps run as for a click.
+    EscapeCloses::install(this, [this] { cmdClose_Click(); });
 }
 
 frm_Payroll_Setup::~frm_Payroll_Setup()
@@ -318,14 +321,4 @@ void frm_Payroll_Setup::closeEvent(QCloseEvent* event)
         rs_->close();
     }
     QWidget::closeEvent(event);
-}
-
-void frm_Payroll_Setup::keyPressEvent(QKeyEvent* event)
-{
-    // Esc is the Close button's key.
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

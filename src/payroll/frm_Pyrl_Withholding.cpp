@@ -1,17 +1,19 @@
 #include "payroll/frm_Pyrl_Withholding.h"
 
-#include "posting/Utility_Module.h"
-#include "platform/db/Clock.h"
+#include "common/PostingShown.h"
 #include "common/SetupControls.h"
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
 #include "payroll/Payroll_Module.h"
+#include "payroll/WithholdingRules.h"
 #include "payroll/frm_Allowances.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridButtonDelegate.h"
-#include "common/PostingShown.h"
+#include "platform/ui/Messages.h"
+#include "posting/Utility_Module.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,6 +110,9 @@ frm_Pyrl_Withholding::frm_Pyrl_Withholding(QWidget* parent) : QWidget(parent)
         GridColumn{QStringLiteral("Year"), QStringLiteral("Year"), {}},
     });
     model_->setAllowAddNew(true);
+    // Delete takes the current row out, once the user has said yes.
+    model_->setAllowDelete(true);
+    model_->setBeforeDelete([this](int) { return !Messages::confirm(WithholdingRules::DeleteQuestion(currentRow())); });
     model_->attach(grdDataGrid);
     grdDataGrid->setItemDelegate(new GridButtonDelegate(grdDataGrid, model_));
     grdDataGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -151,10 +156,65 @@ void frm_Pyrl_Withholding::openQuery(const QString& sql, const QVariantList& par
     o.params = params;
     o.updateTable = QStringLiteral("Pyrl - Withholding");
     GridRecordset::reopen(rs_, model_, CompanyDb::db(), this, o);
+    connect(rs_, &Recordset::willChangeRecord, this, [this](Recordset::Change change, bool* cancel) {
+        if (change != Recordset::Change::Update)
+            return;
+        if (const std::optional<QString> why = rowRefusal()) {
+            rs_->refuseChange(*why);
+            *cancel = true;
+        }
+    });
+    shownPeriod_ = cbPeriod->currentText();
+    shownStatus_ = cbStatus->currentText();
+}
+
+WithholdingRules::Row frm_Pyrl_Withholding::currentRow() const
+{
+    WithholdingRules::Row row;
+    if (!rs_ || !rs_->hasCurrent())
+        return row;
+    row.id = rs_->value(QStringLiteral("Withholding ID"));
+    row.period = rs_->text(QStringLiteral("Period"));
+    row.status = rs_->text(QStringLiteral("Status"));
+    row.year = rs_->text(QStringLiteral("Year"));
+    row.over = rs_->value(QStringLiteral("Over"));
+    row.notOver = rs_->value(QStringLiteral("NotOver"));
+    row.bracket = rs_->value(QStringLiteral("Bracket"));
+    return row;
+}
+
+std::optional<QString> frm_Pyrl_Withholding::rowRefusal() const
+{
+    return WithholdingRules::BracketRowRefusal(CompanyDb::db(), currentRow());
+}
+
+bool frm_Pyrl_Withholding::settlePendingRow()
+{
+    if (!rs_ || !rs_->isOpen() || rs_->editMode() == Recordset::EditMode::None)
+        return true;
+    std::optional<QString> why;
+    try {
+        why = rowRefusal();
+    } catch (const DbError& e) {
+        why = e.text();
+    }
+    if (!why)
+        return model_->updateCurrentRow();
+    if (!Messages::confirm(*why + QStringLiteral("\n\nShow the rows of the new choice and drop the row being typed?")))
+        return false;
+    rs_->cancelUpdate();
+    bNewRow = false;
+    return true;
 }
 
 void frm_Pyrl_Withholding::cbCombo_Click()
 {
+    // The row being typed is saved before the grid shows other rows, or dropped only when the user says so.
+    if (!settlePendingRow()) {
+        cbPeriod->setCurrentText(shownPeriod_);
+        cbStatus->setCurrentText(shownStatus_);
+        return;
+    }
     try {
         QVariantList params;
         const QString sql = Payroll_Module::BracketRowsSql(cbPeriod->currentText(), cbStatus->currentText(), params);

@@ -1,4 +1,5 @@
 #pragma once
+#include "payroll/WithholdingRules.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 
@@ -40,6 +41,10 @@ private:
     void grdDataGrid_OnAddNew();
     void SaveNewRow();
     void writeCell(int column, const QString& text);
+    WithholdingRules::Row currentRow() const;
+    std::optional<QString> rowRefusal() const;
+    // Saves the row being typed, or drops it when it cannot be saved and the user agrees; false: it stays.
+    bool settlePendingRow();
 
     QComboBox* cbPeriod = nullptr;
     QComboBox* cbStatus = nullptr;
@@ -47,4 +52,5 @@ private:
     RecordsetModel* model_ = nullptr;
     QPointer<Recordset> rs_;
     bool bNewRow = false;
+    QString shownPeriod_, shownStatus_; // the choice the grid's rows were selected by
 };

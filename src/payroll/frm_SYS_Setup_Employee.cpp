@@ -1,5 +1,6 @@
 #include "payroll/frm_SYS_Setup_Employee.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/Primary_SUB.h"
@@ -115,6 +116,7 @@ frm_SYS_Setup_Employee::frm_SYS_Setup_Employee(QWidget* parent) : QWidget(parent
     setState(State::None);
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_SYS_Setup_Employee::~frm_SYS_Setup_Employee()
@@ -169,11 +171,11 @@ void frm_SYS_Setup_Employee::buildWindow()
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("Add"));
+    cmdAdd = SetupControls::button(this, QStringLiteral("cmdAdd"), QStringLiteral("&Add"));
     cmdUpdate = SetupControls::button(this, QStringLiteral("cmdUpdate"), QStringLiteral("&Update"));
     cmdRefresh = SetupControls::button(this, QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"));
-    cmdCreatePyrll = SetupControls::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create Payroll"));
-    cmdBeginning = SetupControls::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("Beginning Balances"));
+    cmdCreatePyrll = SetupControls::button(this, QStringLiteral("cmdCreatePyrll"), QStringLiteral("Create &Payroll"));
+    cmdBeginning = SetupControls::button(this, QStringLiteral("cmdBeginning"), QStringLiteral("&Beginning Balances"));
     auto* closeButton = SetupControls::button(this, QStringLiteral("cmdClose(0)"), QStringLiteral("&Close"));
     for (QPushButton* b : {cmdAdd, cmdUpdate, cmdRefresh, cmdCreatePyrll, cmdBeginning, closeButton})
         buttons->addWidget(b);
@@ -463,7 +465,11 @@ void frm_SYS_Setup_Employee::FindEmployee()
     saveItems();
     addedByAdd_ = false;
     if (const std::optional<QString> id = EmployeeStore::StoredId(db, typed)) {
+        // What was typed while no employee was shown stays over the stored employee, as a change to it.
+        const Typed before = typedWithoutEmployee();
         openEmployee(*id, *id, *id);
+        putBack(before);
+        typedSinceShown_ = !before.isEmpty();
         fields_[1]->setText(*id);
         items_->loadEmployee(*id);
         setState(State::Shown);
@@ -481,7 +487,7 @@ void frm_SYS_Setup_Employee::FindEmployee()
             const Typed before = typedWithoutEmployee();
             openEmployee(id, id, id);
             putBack(before);
-            typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
+            typedSinceShown_ = !before.isEmpty();
             fields_[1]->setText(id);
             items_->loadEmployee(id);
             setState(State::NewPending);
@@ -495,8 +501,23 @@ void frm_SYS_Setup_Employee::idBoxLeft()
 {
     if (fields_[1]->isReadOnly() || (state_ == State::NewPending && addedByAdd_) || findWaiting_)
         return;
-    // Found once the typing stops: what is typed on in the next box goes there, not into the question,
-    // and a new employee keeps it.
+    // An employee on file is shown at once, before the next key goes anywhere: what is typed on in the
+    // next box goes over the employee shown, and no lookup comes later to put the stored one over it.
+    // A window on its way out (its item list gone) finds nothing.
+    const QString typed = fields_[1]->text().trimmed();
+    if (typed.isEmpty() || !isVisible() || !items_)
+        return;
+    try {
+        if (EmployeeStore::StoredId(CompanyDb::db(), typed)) {
+            FindEmployee();
+            return;
+        }
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return;
+    }
+    // A new id is asked about once the typing stops: what is typed on in the next box goes there, not
+    // into the question, and the new employee keeps it.
     findWaiting_ = true;
     QTimer::singleShot(0, this, [guard = QPointer<frm_SYS_Setup_Employee>(this)] {
         Messages::waitForTypingPause();
@@ -568,8 +589,7 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         Messages::information(QStringLiteral("Insert an employee first."), kTitleAttention);
         return;
     }
-    // A new employee not saved yet, or changes to the one shown, are saved or dropped as the user answers.
-    if (hasChanges() && !SaveOnClose::mayClose(this, {[] { return true; }, {}, [this] { return save(); }, [] {}}))
+    if (!settleChanges())
         return;
     try {
         BusyCursor busy;
@@ -581,7 +601,7 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
         openEmployee(QString(), QString(), QString());
         fields_[1]->setText(typedId);
         putBack(before);
-        typedSinceShown_ = !before.boxes.isEmpty() || !before.lists.isEmpty() || !before.checks.isEmpty();
+        typedSinceShown_ = !before.isEmpty();
         // The new employee's list starts from the catalogue and is stored under the id it is saved with.
         items_->loadCatalogue();
         ShowItemList(tbEmployee->currentIndex() == 0);
@@ -594,7 +614,15 @@ void frm_SYS_Setup_Employee::cmdAdd_Click()
 
 bool frm_SYS_Setup_Employee::hasChanges() const
 {
-    return state_ == State::NewPending || (state_ == State::Shown && typedSinceShown_);
+    // Add with nothing typed yet holds no work.
+    if (state_ == State::NewPending)
+        return !(addedByAdd_ && fields_[1]->text().trimmed().isEmpty() && !typedSinceShown_);
+    return state_ == State::Shown && typedSinceShown_;
+}
+
+bool frm_SYS_Setup_Employee::settleChanges()
+{
+    return SaveOnClose::mayClose(this, {[this] { return hasChanges(); }, {}, [this] { return save(); }, [] {}});
 }
 
 void frm_SYS_Setup_Employee::cmdUpdate_Click()
@@ -745,17 +773,14 @@ void frm_SYS_Setup_Employee::grdDataGrid_ButtonClick(int column)
     grid_->toggleApply();
 }
 
-void frm_SYS_Setup_Employee::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void frm_SYS_Setup_Employee::closeEvent(QCloseEvent* event)
 {
+    // However the window is closed (Close, Esc, the menu, Close All, the company or the program going),
+    // the typed employee is asked about first.
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
     try {
         if (rsItems_ && rsItems_->editMode() != Recordset::EditMode::None)
             grid_->updateCurrentRow();
@@ -765,7 +790,7 @@ void frm_SYS_Setup_Employee::closeEvent(QCloseEvent* event)
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }
-    // Unsaved changes to the employee go with the window.
+    // What the answer dropped goes with the window.
     grid_->setRecordset(nullptr);
     personal_.setRecordset(nullptr);
     pay_.setRecordset(nullptr);

@@ -65,7 +65,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class State { None, Shown, NewPending };
@@ -85,6 +84,9 @@ private:
     void idBoxLeft();
     // A new employee not saved yet, or an edit of the one shown.
     bool hasChanges() const;
+    // Asks "Save changes?" over a new employee not saved yet, or changes to the one shown: saved or dropped
+    // as the user answers; false when they stay (Cancel, or a save refused).
+    bool settleChanges();
     // Update's save; false when it was refused or failed (it has said why).
     bool save();
     // What was typed in the boxes while no employee was shown: a new employee takes it.
@@ -92,6 +94,7 @@ private:
         QList<std::pair<QLineEdit*, QString>> boxes;
         QList<std::pair<QComboBox*, int>> lists;
         QList<QCheckBox*> checks;
+        bool isEmpty() const { return boxes.isEmpty() && lists.isEmpty() && checks.isEmpty(); }
     };
     Typed typedWithoutEmployee() const;
     void putBack(const Typed& typed);

@@ -67,6 +67,16 @@ std::optional<GLPosting::Outcome> checkBalanced(Money debits, Money credits)
     return refused(LedgerMessages::unbalanced(debits, credits));
 }
 
+// The books hold whole cents: a line with a fraction of one (a figure typed or computed to four decimals)
+// is refused whole, whatever window or routine staged it, before anything is written.
+std::optional<GLPosting::Outcome> checkWholeCents(const QString& account, Money debit, Money credit, int entryNo = 0)
+{
+    for (const Money m : {debit, credit})
+        if (m.units() % 100 != 0)
+            return refused(LedgerMessages::fractionOfACent(account, m), entryNo);
+    return std::nullopt;
+}
+
 std::vector<AccountBalances::Change> changesOf(const AccountSides& sides)
 {
     std::vector<AccountBalances::Change> changes;
@@ -327,6 +337,9 @@ GLPosting::Outcome GLPosting::write(Database& db, int entryNo, const Header* hea
     }
     if (auto r = checkBalanced(debits, credits))
         return *r;
+    for (const Line& s : staged_)
+        if (auto r = checkWholeCents(s.account, s.debit, s.credit, entryNo))
+            return *r;
 
     return inPostingTransaction(db, entryNo, postingDate, ownSavepoint, [&](const FiscalPeriods::Placement& place) {
         if (header && db.backend() == Backend::PostgreSQL && ls.size() <= kLinesPerStatement) {
@@ -399,9 +412,45 @@ GLPosting::Outcome GLPosting::postStoredLines(Database& db, int entryNo, const Q
             r->entryNo = entryNo;
             return *r;
         }
+        for (const QSqlRecord& r : rows)
+            if (auto cents = checkWholeCents(r.value(0).toString(), Money::fromStored(r.value(1)), Money::fromStored(r.value(2)), entryNo))
+                return *cents;
         if (const QString why = applyBalances(db, sides, place.period); !why.isEmpty())
             return refused(why, entryNo);
 
         return posted(entryNo, debits, place);
     });
+}
+
+void GLPosting::takeBack(Database& db, int entryNo)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    LedgerSchema::ensure(db);
+    const std::optional<QDate> date = FiscalPeriods::readDate(
+        db.scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo}));
+    const std::optional<FiscalPeriods> periods = FiscalPeriods::load(db);
+    if (!date || !periods)
+        throw DbError(DbError::Kind::NotFound, LedgerMessages::noSuchEntry(entryNo));
+    AccountSides sides;
+    try {
+        for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                                                          "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"),
+                                           {entryNo})) {
+            Sides& a = sides[r.value(0).toString()];
+            a.debit = difference(a.debit, Money::fromStored(r.value(1)));
+            a.credit = difference(a.credit, Money::fromStored(r.value(2)));
+        }
+    } catch (const std::overflow_error&) {
+        throw DbError(DbError::Kind::Other, LedgerMessages::kAmountOutOfRange);
+    }
+    if (const auto r = AccountBalances::addAll(db, changesOf(sides), periods->place(*date).period))
+        throw DbError(DbError::Kind::Other, QStringLiteral("The balance of account %1 cannot be given back.").arg(r->account));
+    // A totals row of these accounts that holds nothing now goes, so the entry leaves no empty row behind.
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+        db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ? AND COALESCE([GL ACT Debit Amount], 0) = 0 "
+                               "AND COALESCE([GL ACT Credit Amount], 0) = 0"),
+                {it.key()});
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo});
+    db.exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
+    tx.commit();
 }

@@ -111,6 +111,14 @@ public:
     // entry is marked posted already or has no lines.
     static Outcome postStoredLines(Database& db, int entryNo, const QDate& postingDate);
 
+    // Takes a posted entry out of the ledger as though it had never been posted: every account gives back
+    // what the entry's lines added to its balance, period amount and totals (another entry's postings
+    // to the same accounts meanwhile stay), a totals row left holding nothing goes, then the entry's lines
+    // and header. In the caller's transaction (a savepoint of it), all or nothing. For an entry nobody
+    // can have seen (a check that printed wrong, in the posting that wrote it); an entry of a period
+    // that may have been reported on is reversed by an entry of its own instead. Throws DbError when the
+    // entry is not there or an account cannot give its amounts back.
+    static void takeBack(Database& db, int entryNo);
     // The rule of one condensed sum (or one staged line): the lines it gives.
     static QList<Line> linesOf(const QString& account, Money debit, Money credit, const std::optional<QString>& project);
 

@@ -17,6 +17,12 @@ QString unbalanced(Money debits, Money credits)
         .arg(amountText(debits), amountText(credits), amountText(debits.minus(credits).value_or(Money::max()).abs()));
 }
 
+QString fractionOfACent(const QString& account, Money amount)
+{
+    return QStringLiteral("The amount %1 on account %2 is not a whole cent: the books hold whole cents. Nothing was posted.")
+        .arg(amountText(amount), account);
+}
+
 QString noSuchEntry(int entryNo)
 {
     return QStringLiteral("Ledger entry %1 does not exist.").arg(entryNo);

@@ -23,6 +23,8 @@ inline const QString kAmountOutOfRange = QStringLiteral(
     "An amount or total of this entry is too large for the books to hold. Nothing was posted.");
 
 QString unbalanced(Money debits, Money credits);
+// A line's amount that is not a whole cent: the books hold whole cents, so no entry posts a fraction.
+QString fractionOfACent(const QString& account, Money amount);
 // An account's balance or posted total would grow beyond the largest amount the books hold.
 QString balanceOutOfRange(const QString& account);
 QString noSuchEntry(int entryNo);

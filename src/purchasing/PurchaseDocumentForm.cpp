@@ -28,6 +28,7 @@
 #include "purchasing/frm_AP_VendorID.h"
 #include "purchasing/frm_ProperInvoiceNumber.h"
 #include "reports/RunReport.h"
+#include "vendors/engine/Vendor_Module.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -600,6 +601,11 @@ QString PurchaseDocumentForm::moneyText(Money amount) const
     return Utility_Module::DocumentMoney(amount);
 }
 
+std::optional<QString> PurchaseDocumentForm::storeRefusal(Database& db)
+{
+    return partyGone(db, QStringLiteral("AP PO Vendor ID"), Vendor_Module::NotListed);
+}
+
 bool PurchaseDocumentForm::deleteStored(Database& db, const QVariant& key, QString* why)
 {
     // A deleted order no longer awaits its goods: what it still awaited comes off the items' quantity on order.
@@ -766,7 +772,7 @@ void PurchaseDocumentForm::buildKind()
     }
     if (kind_.type == Type::Order) {
         QGroupBox* frame = group(QStringLiteral("Frame1"));
-        auto* convert = new QPushButton(QStringLiteral("&Convert"), frame);
+        auto* convert = new QPushButton(QStringLiteral("Con&vert"), frame);
         convert->setObjectName(QStringLiteral("cmdConvert"));
         convert->setAutoDefault(false);
         if (auto* grid = qobject_cast<QGridLayout*>(frame->layout()))
@@ -921,7 +927,9 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             SumItemTotals();
             break;
         default:
-            SumItemTotals();
+            // A refused number is said when the box is left; the totals are not worked out from it.
+            if (!holdsRefusedNumber(tf(index)))
+                SumItemTotals();
             break;
         }
     } catch (const DbError& err) {

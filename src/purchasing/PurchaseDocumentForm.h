@@ -69,6 +69,7 @@ protected:
     std::optional<QVariant> chooseDocument(const QString& finderButton) override;
     QString moneyText(Money amount) const override;
     bool deleteStored(Database& db, const QVariant& key, QString* why) override;
+    std::optional<QString> storeRefusal(Database& db) override;
     bool requiredNow(const QString& control) override;
     void afterLockShown(bool locked) override;
     void writeNewDefaults() override;

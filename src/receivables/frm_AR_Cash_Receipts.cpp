@@ -39,14 +39,6 @@ QString dateText(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
-// The accounts a receipt is recorded to: the banks, and the accounts a deposit slip takes receipts from
-// into a bank (the Undeposited Funds of the shipped charts, and any a slip names as its receipt account).
-const QString kReceiptAccounts = QStringLiteral(
-    "select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts] "
-    "where [GL COA Account No] in (select [BANK ACCT ID] from [BANK Accounts]) "
-    "or [GL COA Account No] in (select [BANK TRANS Bank Acct 2] from [BANK Transaction] where [BANK TRANS Type] = 'Deposit Slip') "
-    "or LOWER([GL COA Account Name]) = 'undeposited funds'");
-
 // True when no payment record carries the check number; otherwise says so, as every box of a number
 // that must be unused does.
 bool checkNoUnused(Database& db, const QString& checkNo)
@@ -65,8 +57,8 @@ void pickReceiptAccount(QWidget* opener)
 {
     constexpr int code = 47;
     QPointer<frm_LookupBankAccount> dialog = Forms::get<frm_LookupBankAccount>();
-    dialog->OpenFind(QStringLiteral("Account Description"), code, QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"),
-                     QStringLiteral("GL Chart of Accounts"), kReceiptAccounts);
+    dialog->OpenFind(QStringLiteral("Account Description"), code, QStringLiteral("GL COA Account No"),
+                     QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"), CashReceipts::ReceiptAccountsQuery());
     const std::optional<PickRow> row = dialog->choose();
     if (dialog)
         dialog->close();
@@ -275,8 +267,10 @@ void frm_AR_Cash_Receipts::openOrStart(const QString& checkNo, const QString& cu
     } else if (checkNoUnused(db, checkNo)) {
         const QString question = QStringLiteral("Attempting to create a new Cash Receipt called ") + checkNo +
                                  QStringLiteral("\rWould you like to create a new Cash Receipt?");
-        if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo) ==
-            Messages::Answer::Yes) {
+        // The user is typing a new receipt: Enter goes on with it.
+        if (Messages::show(question, QStringLiteral("Create Receipt"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                           Messages::Answer::Yes)
+            == Messages::Answer::Yes) {
             Receipt r;
             r.customerId = customer;
             r.checkNo = checkNo;

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -112,6 +113,22 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
     qApp->installEventFilter(this);
     // The page has the keys: Page Down, Page Up and the arrows scroll it.
     setFocusProxy(WebBrowser1);
+    // The view's page widget comes with the first page: the focus given to the view before then does
+    // not reach it.
+    connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { focusPage(); });
+}
+
+void frmReportViewer::focusPage()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const bool active = sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub : isActiveWindow();
+    if (!active || !isVisible())
+        return;
+    WebBrowser1->setFocus(Qt::OtherFocusReason);
+    // In the frameset the keys scroll the frame that has the focus: the report's, not the navigation's.
+    // The page's own scripts stay off; this runs in the program's own script world.
+    WebBrowser1->page()->runJavaScript(QStringLiteral("if (window.frames['main']) window.frames['main'].focus();"),
+                                       QWebEngineScript::ApplicationWorld);
 }
 
 frmReportViewer::~frmReportViewer()
@@ -151,6 +168,11 @@ frmReportViewer* frmReportViewer::create()
         area->setActiveSubWindow(sub);
         sub->raise();
         viewer->WebBrowser1->setFocus(Qt::OtherFocusReason);
+        // Come back to, the viewer gives the keys to its page again.
+        connect(area, &QMdiArea::subWindowActivated, viewer, [viewer, sub](QMdiSubWindow* active) {
+            if (active == sub)
+                viewer->focusPage();
+        });
         WindowPlacement::cameBackTo(sub);
     } else {
         if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -49,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page takes the keys (Page Down, End, Ctrl+End scroll it) while the viewer is the active window.
+    void focusPage();
     void cmdPrint_Click();
     void cmdSavePdf_Click();
     QWebEngineView* printView();

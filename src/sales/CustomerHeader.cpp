@@ -315,17 +315,7 @@ void wire(DocumentForm& w, const Wiring& wiring)
 
 std::optional<QString> customerGone(DocumentForm& w, Database& db, const QString& prefix)
 {
-    const Recordset* h = w.adoPrimaryRS();
-    if (!h || !h->hasCurrent())
-        return std::nullopt;
-    const QString column = prefix + QStringLiteral(" Customer ID");
-    const QString id = h->text(column).trimmed();
-    if (id.isEmpty())
-        return std::nullopt; // the required fields say so
-    // A stored document keeps a customer that is there: the customer's delete is refused while it does.
-    if (h->editMode() != Recordset::EditMode::Add && h->value(column) == h->originalValue(column))
-        return std::nullopt;
-    return Sales_Module::CustomerNotListed(db, id);
+    return w.partyGone(db, prefix + QStringLiteral(" Customer ID"), Sales_Module::CustomerNotListed);
 }
 
 } // namespace CustomerHeader

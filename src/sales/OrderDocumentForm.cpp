@@ -13,6 +13,7 @@
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 #include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
 #include "sales/SalesBoxes.h"
@@ -54,6 +55,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     c.tables = {QStringLiteral("AR Order"), kKey, QStringLiteral("AR Order Detail"), QStringLiteral("AR ORDERD Document #"),
                 quote ? QString() : QStringLiteral("AR ORDER Invoiced"), quote ? QStringLiteral("projARQuote") : QStringLiteral("projARSales7")};
     c.extNumberField = QStringLiteral("AR ORDER Ext Document #");
+    c.numberCopies = {QStringLiteral("AR ORDER PO ID")};
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
     c.typeField = QStringLiteral("AR ORDER Document Type");
     c.typeValue = quote ? QStringLiteral("Quote") : QStringLiteral("Order");
@@ -172,6 +174,7 @@ DocumentConfig OrderDocumentForm::makeConfig(OrderKind kind)
     total.numericGuard = quote;
     auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
     disc.typed = disc.numericGuard = true;
+    disc.column.limits = NumberInput::percentRate();
     auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
     auto cost = col(QStringLiteral("Cost"), QStringLiteral("Item Cost"), DisplayFormat::currency(), right);
     cost.numericGuard = true;

@@ -16,6 +16,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 #include "reports/RunReport.h"
 #include "sales/SalesBoxes.h"
 #include "sales/SalesLookups.h"
@@ -56,6 +57,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
     c.tables = {QStringLiteral("AR Sales"), kKey, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Document #"),
                 QStringLiteral("AR SALE Posted YN"), QStringLiteral("projARSales5")};
     c.extNumberField = QStringLiteral("AR SALE Ext Document #");
+    c.numberCopies = {QStringLiteral("AR SALE PO ID")};
     c.renumberedNotice = DocumentForm::kRenumberedNotice;
     c.typeField = QStringLiteral("AR SALE Document Type");
     c.typeValue = kind.typeValue;
@@ -183,6 +185,7 @@ DocumentConfig SalesDocumentForm::makeConfig(const Kind& kind)
         price.typed = price.numericGuard = true;
         auto disc = col(QStringLiteral("Disc %"), QStringLiteral("Discount %"), DisplayFormat::number(2), right);
         disc.typed = disc.numericGuard = true;
+        disc.column.limits = NumberInput::percentRate();
         auto tax = col(QStringLiteral("Tax"), QStringLiteral("Tax"), DisplayFormat::yesNo(), centre);
         auto total = col(QStringLiteral("Total"), QStringLiteral("Item Total"), DisplayFormat::currency(), right);
         auto account = col(QStringLiteral("GL Account"), QStringLiteral("Posting Account"));

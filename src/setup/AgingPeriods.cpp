@@ -2,6 +2,7 @@
 
 #include "common/RecordForm.h"
 #include "common/SetupControls.h"
+#include "platform/ui/Messages.h"
 
 #include <QLabel>
 
@@ -29,4 +30,25 @@ void AgingPeriods::focusLeft(QObject* watched)
             if (ok)
                 labels_[i + 1]->setText(caption);
         }
+}
+
+int AgingPeriods::firstEmpty() const
+{
+    for (int i = firstBox_; i < firstBox_ + 3; ++i)
+        if (form_->boxText(i).trimmed().isEmpty())
+            return i;
+    return -1;
+}
+
+QString AgingPeriods::mustBeFilled(const QString& caption)
+{
+    return caption + QStringLiteral(" data must be filled");
+}
+
+void AgingPeriods::nameEmptyAfterUpdate(QWidget* form, const QString& caption, QWidget* box)
+{
+    Messages::show(mustBeFilled(caption) + QStringLiteral("\n\nThe other settings are saved."), QStringLiteral("Error"),
+                   Messages::Icon::Critical, Messages::Buttons::Ok, form);
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
 }

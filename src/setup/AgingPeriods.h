@@ -3,6 +3,7 @@
 
 class QLabel;
 class QObject;
+class QString;
 class RecordForm;
 class QWidget;
 
@@ -15,6 +16,13 @@ public:
 
     QLabel* label(int index) const; // lblPeriod(0..2)
     void focusLeft(QObject* watched);
+    // The first of the three period boxes left empty, or -1: the aged balances are built only from all three.
+    int firstEmpty() const;
+
+    // After Update, which stores the settings as far as they are filled in: the box named by caption is
+    // still empty, so it is named at once (not first where it is needed) and the focus goes into it.
+    static QString mustBeFilled(const QString& caption); // "<caption> data must be filled"
+    static void nameEmptyAfterUpdate(QWidget* form, const QString& caption, QWidget* box);
 
 private:
     RecordForm* form_;

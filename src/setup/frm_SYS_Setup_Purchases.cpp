@@ -1,15 +1,16 @@
 #include "setup/frm_SYS_Setup_Purchases.h"
 
-#include "companydata/CompanySettings.h"
 #include "common/Primary_SUB.h"
-#include "platform/db/CompanyDb.h"
-#include "platform/db/DbError.h"
-#include "lookups/frm_LookupBankAccount.h"
-#include "platform/ui/FormState.h"
-#include "platform/ui/Messages.h"
-#include "setup/AgingPeriods.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
+#include "companydata/CompanySettings.h"
+#include "lookups/frm_LookupBankAccount.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TabOrder.h"
+#include "setup/AgingPeriods.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,11 +37,6 @@ const QString kPurchaseNumberTip =
     QStringLiteral("A ledger account kept with the purchasing settings for your own use: no purchase posting reads it "
                    "(they post to the accounts below). Any account of the chart will do; it is asked for only because "
                    "this window closes with every box filled.");
-
-QString mustBeFilled(const QString& box)
-{
-    return box + QStringLiteral(" data must be filled");
-}
 
 RecordForm::Config purchasesConfig()
 {
@@ -103,6 +99,8 @@ frm_SYS_Setup_Purchases::frm_SYS_Setup_Purchases(QWidget* parent)
     // Update names a box left empty, as closing does.
     disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { Update_Click(); });
+    // Typing starts at the top, in the lists, not in whichever box was made first.
+    TabOrder::focusFirstStop(this);
 }
 
 QComboBox* frm_SYS_Setup_Purchases::cbfields(int index) const
@@ -199,10 +197,7 @@ void frm_SYS_Setup_Purchases::Update_Click()
     const int empty = firstEmptyIndex();
     if (empty < 0 || !rs || !rs->isOpen() || rs->editMode() != Recordset::EditMode::None)
         return;
-    Messages::show(mustBeFilled(firstEmptyBox()) + QStringLiteral("\n\nThe other settings are saved."), QStringLiteral("Error"),
-                   Messages::Icon::Critical, Messages::Buttons::Ok, this);
-    if (QWidget* box = empty == 9 ? static_cast<QWidget*>(age_[1]) : txtFields(empty))
-        box->setFocus(Qt::OtherFocusReason);
+    AgingPeriods::nameEmptyAfterUpdate(this, firstEmptyBox(), empty == 9 ? static_cast<QWidget*>(age_[1]) : txtFields(empty));
 }
 
 bool frm_SYS_Setup_Purchases::mayClose()
@@ -214,9 +209,10 @@ bool frm_SYS_Setup_Purchases::mayClose()
         return true;
     // Naming the box is enough to fill it in; a user who would rather not may still leave, without the
     // changes that were not saved.
-    const bool leave = Messages::show(mustBeFilled(empty) + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
+    const bool leave = Messages::show(AgingPeriods::mustBeFilled(empty)
+                                          + QStringLiteral("\n\nClose the window anyway? Changes not saved are discarded."),
                                       QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::YesNo, this)
-        == Messages::Answer::Yes;
+                       == Messages::Answer::Yes;
     if (leave)
         discardPendingChanges();
     return leave;

@@ -1,12 +1,14 @@
 #include "setup/frm_SYS_Setup_Sales.h"
 
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/TabOrder.h"
 #include "setup/AgingPeriods.h"
-#include "common/SettingsConfig.h"
-#include "common/SetupControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +112,8 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     // The ledger accounts, from their heading to the write-off account, stand on the right, so that the
     // window fits a small screen.
     moveRowsRight(gridRowOf(17) + 1, gridRowOf(11), 0);
+    // Typing starts at the top, in the lists, not in whichever box was made first.
+    TabOrder::focusFirstStop(this);
 }
 
 QComboBox* frm_SYS_Setup_Sales::cbfields(int index) const { return lists_.combo(index); }
@@ -141,6 +145,15 @@ void frm_SYS_Setup_Sales::afterBind()
         select(age_, rs->value(C::SalesAgeInvoicesBy));
     }
     LoadCombos(0);
+}
+
+void frm_SYS_Setup_Sales::afterSave()
+{
+    // The aged receivables refuse without the three periods: a period left empty is named at Update, as
+    // the purchasing window names its own.
+    const int empty = periods_ ? periods_->firstEmpty() : -1;
+    if (empty >= 0 && !gClosingAllForms)
+        AgingPeriods::nameEmptyAfterUpdate(this, lblLabels(empty)->text(), txtFields(empty));
 }
 
 void frm_SYS_Setup_Sales::LoadCombos(int index)

@@ -33,6 +33,7 @@ public:
 protected:
     void beforeOpen() override;
     void afterBind() override;
+    void afterSave() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

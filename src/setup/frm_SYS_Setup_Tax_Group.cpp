@@ -1,5 +1,6 @@
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
 #include "common/Primary_SUB.h"
@@ -147,6 +148,7 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     });
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    EscapeCloses::install(this);
 }
 
 frm_SYS_Setup_Tax_Group::~frm_SYS_Setup_Tax_Group()
@@ -574,7 +576,7 @@ void frm_SYS_Setup_Tax_Group::grdDataGrid_ButtonClick(int row)
     if (isAdding_ || currentGroupId().isEmpty())
         return;
     const PickListConfig c = SetupPickList::list(
-        QStringLiteral("Lookup - Product"), QStringLiteral("SYS Tax"),
+        QStringLiteral("Lookup - Tax Authorities"), QStringLiteral("SYS Tax"),
         QStringLiteral("SELECT [SYS TAX ID], [SYS TAX Description],[SYS TAX Percent] FROM [SYS Tax] ORDER BY [SYS TAX ID] "),
         QStringLiteral("SYS TAX ID"),
         {pickColumn(QStringLiteral("Tax ID"), QStringLiteral("SYS TAX ID")),

@@ -22,12 +22,15 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 const QString kId = QStringLiteral("AP VEN ID");
 
 // The box layout: left the vendor, middle the remit-to address, right the purchasing defaults; the
-// notes across the bottom. Tab order follows the columns.
+// notes across the bottom, in a grid of their own so that Tab reads the three columns one after the
+// other (the vendor's own boxes, then the remit-to ones, then the rest) and the notes last.
 struct Placed {
     int index;
     const char* column;
@@ -121,10 +124,13 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
     }
     chkPaymentHold = SetupControls::check(this, QStringLiteral("chkFields(16)"), QStringLiteral("Payment Hold"));
 
-    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("Transactions"));
-    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("Financials"), QStringLiteral("View financial information for this vendor"));
-    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg Invoices"), QStringLiteral("Enter previous invoices"));
-    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("Beg Receipts"), QStringLiteral("Enter previous receipts"));
+    TranBut = SetupControls::button(this, QStringLiteral("TranBut"), QStringLiteral("&Transactions"));
+    FinBut = SetupControls::button(this, QStringLiteral("FinBut"), QStringLiteral("&Financials"),
+                                   QStringLiteral("View financial information for this vendor"));
+    cmdBegInvoices = SetupControls::button(this, QStringLiteral("cmdBegInvoices"), QStringLiteral("Beg &Invoices"),
+                                           QStringLiteral("Enter previous invoices"));
+    cmdBegReceipts = SetupControls::button(this, QStringLiteral("cmdBegReceipts"), QStringLiteral("&Beg Receipts"),
+                                           QStringLiteral("Enter previous receipts"));
     for (QPushButton* b : {FinBut, TranBut, btVenID})
         addPartyButton(b);
     auto* extra = new QHBoxLayout;
@@ -146,6 +152,7 @@ frm_AP_Vendor::frm_AP_Vendor(QWidget* parent)
 void frm_AP_Vendor::arrange()
 {
     QGridLayout* g = boxGrid();
+    auto* notes = new QGridLayout;
     for (const Placed& b : kBoxes) {
         QWidget* label = lblLabels(b.index);
         QWidget* box = txtFields(b.index);
@@ -153,8 +160,9 @@ void frm_AP_Vendor::arrange()
         g->removeWidget(box);
         const int c = b.col * 3;
         if (b.index == 31) {
-            g->addWidget(label, b.row, 0, Qt::AlignTop);
-            g->addWidget(box, b.row, 1, 3, 8);
+            notes->addWidget(label, 0, 0, Qt::AlignTop);
+            notes->addWidget(box, 0, 1);
+            notes->setColumnStretch(1, 1);
             continue;
         }
         g->addWidget(label, b.row, c);
@@ -169,6 +177,13 @@ void frm_AP_Vendor::arrange()
         g->addWidget(refreshButton(index), kListRows[i], 8);
     }
     g->addWidget(chkPaymentHold, 7, 7);
+    // The notes' caption as wide as the captions above it, so that the boxes line up.
+    int captions = 0;
+    for (const Placed& b : kBoxes)
+        if (b.col == 0)
+            captions = std::max(captions, lblLabels(b.index)->sizeHint().width());
+    lblLabels(31)->setMinimumWidth(captions);
+    contentLayout()->insertLayout(contentLayout()->indexOf(g) + 1, notes);
 }
 
 QString frm_AP_Vendor::vendorId() const

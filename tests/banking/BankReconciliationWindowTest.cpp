@@ -163,9 +163,49 @@ TEST_P(BankReconciliationWindowTest, AnOverdrawnStatementIsTypedWithItsMinusSign
     EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "-$367.50");
     EXPECT_EQ(figure(form, 8), "-$367.50");
     EXPECT_EQ(figure(form, 9), "$0.00");
-    // Interest and charges stay plain amounts.
-    type(form, 6, "-1");
-    EXPECT_EQ(UiDriver::textOf(form, "txtFields(6)"), "$1.00");
+}
+
+// The statement's boxes keep what was typed or refuse it naming the box: no key is dropped on the way
+// ("1e20" would be 120, "-5" 5), and a fraction of a cent is no amount of the statement. Print and Post
+// read nothing refused.
+TEST_P(BankReconciliationWindowTest, TheStatementBoxesTakeWhatWasTypedOrRefuseItNamingTheBox)
+{
+    frm_Bank_Reconciliation* form = nullptr;
+    {
+        MessageScript script;
+        script.expect("No open credit transactions for this bank!", "");
+        script.expect("No open debit transactions for this bank!", "");
+        form = open();
+    }
+    ASSERT_TRUE(UiDriver::showActive(form));
+    const struct {
+        int box;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {3, "1e20", "The number [1e20] in \"Statement Balance\" is not a valid number."},
+        {3, "0.005", "The number [0.005] in \"Statement Balance\" has more decimals than an amount can hold (two)."},
+        {3, "12,34", "The number [12,34] in \"Statement Balance\" is not a valid number."},
+        {8, "-5", "The number [-5] in \"Bank Charges\" cannot be negative."},
+        {6, "2e3", "The number [2e3] in \"Interest Earned\" is not a valid number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UiDriver::typeInto(form, QStringLiteral("txtFields(%1)").arg(c.box), QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
+        EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(%1)").arg(c.box)), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(
+            UiDriver::tabOutRefused(child<QLineEdit>(form, QStringLiteral("txtFields(%1)").arg(c.box)), QString::fromLatin1(c.refusal)));
+        {
+            MessageScript script;
+            script.expect(QString::fromLatin1(c.refusal), QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            UiDriver::click(form, QStringLiteral("cmdPrint"));
+        }
+        EXPECT_TRUE(reports_.isEmpty());
+        UiDriver::typeInto(form, QStringLiteral("txtFields(%1)").arg(c.box), QStringLiteral("0"), UiDriver::Typing::Replace);
+        UiDriver::leave(child<QLineEdit>(form, QStringLiteral("txtFields(%1)").arg(c.box)));
+    }
+    type(form, 3, "1,234.50");
+    EXPECT_EQ(UiDriver::textOf(form, "txtFields(3)"), "$1,234.50");
 }
 
 TEST_P(BankReconciliationWindowTest, RecalcKeepsTheClearedMarksAndPostSaysWhatItWaitsFor)

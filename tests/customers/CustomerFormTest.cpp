@@ -265,7 +265,9 @@ TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
         {14, "-5000", "The number [-5000] in \"Credit Limit\" cannot be negative."},
         {14, "99999999999999999999",
          "The number [99999999999999999999] in \"Credit Limit\" is too large: an amount is at most 922,337,203,685,477.58."},
-        {14, "12.34567", "The number [12.34567] in \"Credit Limit\" has more decimals than an amount can hold (four)."},
+        {14, "12.34567", "The number [12.34567] in \"Credit Limit\" has more decimals than an amount can hold (two)."},
+        {14, "0.005", "The number [0.005] in \"Credit Limit\" has more decimals than an amount can hold (two)."},
+        {14, "12,34", "The number [12,34] in \"Credit Limit\" is not a valid number."},
         {20, "-5", "The number [-5] in \"Discount %\" must be from 0 to 100."},
         {20, "150", "The number [150] in \"Discount %\" must be from 0 to 100."},
         {20, "1e1", "The number [1e1] in \"Discount %\" is not a valid number."},
@@ -279,7 +281,7 @@ TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
         type(f, c.box, "0");
     }
     // What the boxes take is stored as typed; a percent sign is the discount's own unit.
-    type(f, 14, "2500.75");
+    type(f, 14, "2,500.75");
     type(f, 20, "12.5%");
     type(f, 13, "30");
     click(f, "cmdUpdate");

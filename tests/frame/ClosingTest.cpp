@@ -29,18 +29,34 @@ protected:
     }
 };
 
-TEST_F(ClosingTest, CloseAllClosesEveryWindowAndDropsPendingEdits)
+// Close All closes each window as its own Close does: each asks about its unsaved work once, and the
+// first Cancel stops it there with that window and those after it open.
+TEST_F(ClosingTest, CloseAllAsksEachWindowOnceAndStopsAtACancel)
 {
     Forms::show<RecordForm>();
     Forms::show<ChildForm>(); // the active window closes first
     FrameWindows::showSingle<Menu_Calculator>();
     ASSERT_TRUE(Forms::find<RecordForm>()->isVisible());
-
-    MessageScript script; // nothing may ask
-    main().menuEntry("mnuCloseAll")->trigger();
+    {
+        MessageScript script;
+        script.expect("Save changes to frm_Fake1?", "Confirmation", Messages::Answer::Yes);
+        script.expect("Save changes to frm_Fake3?", "Confirmation", Messages::Answer::Cancel);
+        main().menuEntry("mnuCloseAll")->trigger();
+    }
     UiDriver::processDeferredDeletes();
+    EXPECT_EQ(FormLog::entries(), (QStringList{"frm_Fake1 saved", "frm_Fake3 kept"}));
+    EXPECT_FALSE(Forms::find<ChildForm>());
+    ASSERT_TRUE(Forms::find<RecordForm>());
+    EXPECT_TRUE(main().findChild<Menu_Calculator*>()); // after the window that refused
 
-    EXPECT_EQ(FormLog::entries(), (QStringList{"frm_Fake1 dropped", "frm_Fake3 dropped"}));
+    {
+        MessageScript script;
+        script.expect("Save changes to frm_Fake3?", "Confirmation", Messages::Answer::No);
+        main().menuEntry("mnuCloseAll")->trigger();
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(FormLog::entries().last(), "frm_Fake3 dropped");
+    EXPECT_EQ(FormLog::entries().size(), 3);
     EXPECT_TRUE(Forms::openForms().isEmpty());
     EXPECT_TRUE(main().mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(main().findChild<Menu_Calculator*>());

@@ -1,5 +1,6 @@
 // The about box, the screen resolution window, the help commands and the support browser.
 #include "FrameFixture.h"
+#include "TorvikVersion.h"
 #include "support/MessageScript.h"
 #include "support/UiDriver.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QWebEngineView>
 
 class DeskToolsTest : public FrameFixture {
@@ -39,7 +41,7 @@ TEST_F(DeskToolsTest, AboutBoxShowsItsTexts)
     EXPECT_TRUE(about.windowTitle().isEmpty());
     const QMap<QString, QString> texts = {
         {"Label1(1)", "Corvane Accounting Professional"},
-        {"Label1(4)", "Version v3.1"},
+        {"Label1(4)", QStringLiteral("Version v") + QLatin1String(kTorvikVersion)},
         {"Label1(0)", "ADO 2.7 Data Access Methods"},
         {"Label1(6)", "SQL Server Back End Database"},
         {"cmdOK", "OK"},
@@ -155,9 +157,13 @@ TEST_F(DeskToolsTest, HelpOpensTheProgramsHelpFile)
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     main().menuEntry("mnuHelpSearchForHelpOn")->trigger();
     main().menuEntry("mnuHelpContents")->trigger();
+    // F1, wherever the focus is in the main window.
+    ASSERT_TRUE(UiDriver::showActive(&main()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main(), Qt::Key_F1);
     QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl::fromLocalFile(resourcePath("help/Torvik.htm")),
-                                           QUrl::fromLocalFile(resourcePath("help/Torvik.htm"))}));
+    EXPECT_EQ(catcher.opened,
+              (QList<QUrl>{QUrl::fromLocalFile(resourcePath("help/Torvik.htm")), QUrl::fromLocalFile(resourcePath("help/Torvik.htm")),
+                           QUrl::fromLocalFile(resourcePath("help/Torvik.htm"))}));
 }
 
 TEST_F(DeskToolsTest, SupportBrowserWithoutAnAddressLoadsNothing)

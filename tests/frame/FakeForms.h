@@ -7,7 +7,7 @@
 #include <QWidget>
 
 // A stand-in for a data form with one pending edit. Closed the ordinary way it asks whether to save
-// (Cancel keeps it open); closed while the frame closes everything it drops the edit without asking.
+// (Cancel keeps it open); dropped with the rest by Forms::closeAll it drops the edit without asking.
 // Each closing is logged as "<name> saved|dropped|kept".
 struct FormLog {
     static QStringList& entries()

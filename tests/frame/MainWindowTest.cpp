@@ -195,7 +195,7 @@ const char* const kExpectedTree[] = {
     "  mnuWindowArrangeIcons | Arrange Icons",
     "mnuHelp | &Help",
     "  mnuBrowserDocs | On-Line Support",
-    "  mnuHelpContents | Contents",
+    "  mnuHelpContents | Contents | F1",
     "  mnuHelpSearchForHelpOn | Search",
     "  mnuHelpBar0 | -",
     "  mnuHelpAbout | About",

@@ -37,7 +37,6 @@ struct StubHooks : FrameHooks {
         ++closeAllCalls;
         return !windowRefuses;
     }
-    bool CloseFormsAsking() override { return !windowRefuses; }
     void EnableCompanyMenus(bool enabled) override { menus = enabled; }
     void SetCompanyStatus(const QString& text) override { company = text; }
     void SetLoginStatus(const QString& text) override { login = text; }
@@ -617,6 +616,32 @@ TEST_P(CompanyCommandsTest, CloseCompanyKeepsTheLoginPanelAndTheString)
     EXPECT_EQ(gConnectionString, before);
 }
 
+// Closing a company whose file was deleted while it was open says so: what the windows refused since
+// was said by each, and the company is gone from where it was opened.
+TEST_P(CompanyCommandsTest, CloseCompanyWhoseFileWasDeletedSaysSo)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "a company file";
+    const QString file = CompanyDb::db().location();
+    ASSERT_TRUE(QFile::copy(file, file + QStringLiteral(".kept")));
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        MessageRecorder messages;
+        CompanyCommands::CloseCompany();
+        EXPECT_EQ(messages.texts(),
+                  std::vector<QString>{QStringLiteral("The company file \"%1\" was deleted, moved or replaced by another file "
+                                                      "while the company was open; nothing was saved into it since. Open the "
+                                                      "company where it is now, or restore it from a backup.")
+                                           .arg(file)});
+    }
+    EXPECT_FALSE(CompanyDb::isOpen());
+    ASSERT_TRUE(QFile::rename(file + QStringLiteral(".kept"), file));
+    CompanyDb::open(company_->connectionString());
+    MessageRecorder messages;
+    CompanyCommands::CloseCompany();
+    EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_P(CompanyCommandsTest, AWindowRefusingToCloseKeepsTheCompanyOpen)
 {
     hooks.windowRefuses = true;
@@ -644,6 +669,8 @@ TEST_P(CompanyCommandsTest, NewCompanyCreatesSeedsAndOpensIt)
     EXPECT_EQ(messages.shown[0].title, "Warning");
     EXPECT_EQ(messages.shown[0].icon, Messages::Icon::Warning);
     EXPECT_EQ(messages.shown[0].buttons, Messages::Buttons::YesNo);
+    // Ctrl+N pressed by mistake, then Enter, starts nothing.
+    EXPECT_EQ(messages.shown[0].defaultAnswer, Messages::Answer::No);
     EXPECT_EQ(messages.shown[1].text, "Company database was successfuly created!");
     EXPECT_EQ(messages.shown[1].title, Messages::programTitle());
     EXPECT_EQ(messages.shown[2].text, setupMessage());

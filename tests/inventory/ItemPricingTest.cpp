@@ -175,7 +175,7 @@ TEST_P(PricingWindowTest, LockedBoxesSayHowToChangeAndDeletingAsksFirst)
     UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("3"), UiDriver::Typing::Replace);
     EXPECT_EQ(box(w, "TxtSellingPrice"), QStringLiteral("3"));
     w.cmdUpdatePricing_Click();
-    EXPECT_EQ(UiDriver::textOf(&w, QStringLiteral("cmdUpdatePricing")), QStringLiteral("Update"));
+    EXPECT_EQ(UiDriver::textOf(&w, QStringLiteral("cmdUpdatePricing")), QStringLiteral("&Update"));
 
     auto* grid = UiDriver::child<QTableView>(&w, QStringLiteral("grdDatagrid1"));
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Yes"));
@@ -232,23 +232,23 @@ TEST_P(PricingWindowTest, OneCancelAndSaveStoresTheBreak)
     const auto captions = [&] { return QStringList{box(w, "cmdAddPricing"), box(w, "cmdUpdatePricing")}; };
     const auto breaks = [&] { return scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items Break]")); };
     const QString each = QStringLiteral("SELECT [INV BREAK Price] FROM [INV Items Break] WHERE [INV BREAK Unit] = 'Each'");
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Update")}));
 
     w.cmdUpdatePricing_Click();
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Save")}));
     UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("3"), UiDriver::Typing::Replace);
     w.cmdUpdatePricing_Click();
     EXPECT_EQ(scalar(each), 30000) << "Save stores the break";
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Update")}));
 
     w.cmdUpdatePricing_Click();
     UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("9"), UiDriver::Typing::Replace);
     w.cmdAddPricing_Click(); // Cancel
     EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("$3.00"));
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Add"), QStringLiteral("Update")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("&Add"), QStringLiteral("&Update")}));
 
     w.cmdAddPricing_Click();
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Save")}));
     w.cmdAddPricing_Click(); // Cancel drops the new break
     EXPECT_EQ(box(w, "TxtUnit"), QStringLiteral("Each"));
     w.cmdAddPricing_Click();

@@ -52,10 +52,10 @@ protected:
         w->Show();
         return w;
     }
-    void closeWindow(frm_SYS_Setup_Items* w, bool priced)
+    void closeWindow(frm_SYS_Setup_Items* w, bool asksForAPrice)
     {
         MessageScript script;
-        if (!priced)
+        if (asksForAPrice)
             script.expect(kSetPrice, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
         w->close();
         UiDriver::processDeferredDeletes();
@@ -86,7 +86,7 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
     EXPECT_EQ(boxText(w, QStringLiteral("txtFields(16)")), QStringLiteral("$12.50"));
     {
         MessageScript script;
-        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
         w->cmdUpdate_Click();
     }
     EXPECT_FALSE(w->isAdding());
@@ -110,7 +110,7 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
     EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(2)")), QStringLiteral("$2.00"));
     EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(3)")), QStringLiteral("$24.00"));
 
-    closeWindow(w, true);
+    closeWindow(w, false);
     EXPECT_EQ(scalar(QStringLiteral("SELECT [Items] FROM [SYS Setup]")), 1);
 }
 
@@ -124,7 +124,7 @@ TEST_P(ItemWindowTest, ShowsTheDefaultBreakWhateverTheirOrder)
     EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(3)")), QStringLiteral("($15.00)"));
     EXPECT_FALSE(UiDriver::child<QPushButton>(w, QStringLiteral("cmdSetup"))->isVisibleTo(w));
     EXPECT_FALSE(UiDriver::child<QPushButton>(w, QStringLiteral("btItemVen"))->isEnabled()) << "no vendor list in this company";
-    closeWindow(w, true);
+    closeWindow(w, false);
 }
 
 // The costing method is a number: a method typed as a word is refused key by key and the box left empty
@@ -149,13 +149,13 @@ TEST_P(ItemWindowTest, TheCostingMethodTakesOnlyANumber)
         EXPECT_EQ(boxText(w, QStringLiteral("txtFields(15)")), QString::fromLatin1(c.shown));
         {
             MessageScript script;
-            script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
             w->cmdUpdate_Click();
         }
         EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Costing Method] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}).toDouble(),
                          c.stored);
     }
-    closeWindow(w, false);
+    closeWindow(w, true);
 }
 
 // Standard Cost stores what was typed, or refuses it naming the box, when it is left and at Update: a
@@ -176,6 +176,8 @@ TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
         {"99999999999999999999", "The number [99999999999999999999] in \"Standard Cost\" is too large: an amount is at most "
                                  "922,337,203,685,477.58."},
         {"-5", "The number [-5] in \"Standard Cost\" cannot be negative."},
+        // Shown in whole cents, the cost stores the cent it shows.
+        {"12.3456", "The number [12.3456] in \"Standard Cost\" has more decimals than an amount can hold (two)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -183,12 +185,12 @@ TEST_P(ItemWindowTest, StandardCostStoresWhatWasTypedOrRefusesItNamingTheBox)
                                                UiDriver::child<QPushButton>(w, QStringLiteral("cmdUpdate"))));
         EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), 75000);
     }
-    UiDriver::typeInto(cost, QStringLiteral("12.3456"), UiDriver::Typing::Replace);
+    UiDriver::typeInto(cost, QStringLiteral("1,212.35"), UiDriver::Typing::Replace);
     UiDriver::leave(cost);
-    EXPECT_EQ(cost->text(), QStringLiteral("$12.35"));
-    EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 123456);
+    EXPECT_EQ(cost->text(), QStringLiteral("$1,212.35"));
+    EXPECT_EQ(w->adoPrimaryRS()->money(QStringLiteral("INV ITEM Standard Cost")).units(), 12123500);
     w->adoPrimaryRS()->cancelUpdate();
-    closeWindow(w, true);
+    closeWindow(w, false);
 }
 
 TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFirstItem)
@@ -230,7 +232,7 @@ TEST_P(ItemWindowTest, RefusesABlankIdAnIdThatDiffersOnlyInCaseAndDeletingTheFir
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items]")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items Break]")), 2) << "the item's breaks stay";
-    closeWindow(w, true);
+    closeWindow(w, false);
 }
 
 TEST_P(ItemWindowTest, AnItemWithoutBreaksSaysSoAndClosingAsksForAPrice)
@@ -252,7 +254,7 @@ TEST_P(ItemWindowTest, AnItemWithoutBreaksSaysSoAndClosingAsksForAPrice)
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items]")), QStringLiteral("Widget"));
 }
 
-TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItem)
+TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItemAndClosesWithoutAskingForAPrice)
 {
     frm_SYS_Setup_Items* w = open();
     EXPECT_EQ(boxText(w, QStringLiteral("txtPrice(0)")), QString());
@@ -266,17 +268,50 @@ TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItem)
         script.expect(QStringLiteral("Please select Item ID first before continue"), QStringLiteral("Information"));
         w->cmdTrx_Click();
     }
-    closeWindow(w, false);
+    closeWindow(w, false); // no item: nothing to price
 }
 
-// With no categories yet, opening the window names the empty list.
-TEST_P(ItemWindowTest, AnEmptyCategoryListIsNamedAsTheWindowOpens)
+// A new item begun and not saved is no item either: closing from it asks for no price, whatever the item
+// shown before it lacks.
+TEST_P(ItemWindowTest, ClosingFromANewItemNotSavedAsksForNoPrice)
+{
+    addItem(QStringLiteral("W"), QStringLiteral("Widget"));
+    frm_SYS_Setup_Items* w = [&] {
+        MessageScript script;
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        return open();
+    }();
+    w->cmdAdd_Click();
+    ASSERT_TRUE(w->isAdding());
+    UiDriver::setText(w, QStringLiteral("txtFields(0)"), QStringLiteral("N"));
+    MessageScript script;
+    script.expect(QStringLiteral("Save changes?"), QString(), Messages::Answer::No);
+    w->close();
+    UiDriver::processDeferredDeletes();
+    script.verify();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM [INV Items]")), 1);
+}
+
+// With no categories stored yet the list keeps its own three: there is no empty list to report, on
+// opening nor on its refresh button.
+TEST_P(ItemWindowTest, AnEmptyCategoryTableLeavesTheListItsOwnCategories)
 {
     db().exec(QStringLiteral("DELETE FROM [LIST Item Categories]"));
     MessageScript script;
-    script.expect(QStringLiteral("There is no data for Category:"), QString());
     frm_SYS_Setup_Items* w = open();
-    script.verify();
+    auto* category = UiDriver::child<QComboBox>(w, QStringLiteral("cbfields(2)"));
+    ASSERT_NE(category, nullptr);
+    const QStringList own{QStringLiteral("Hardware"), QStringLiteral("Other"), QStringLiteral("Software")};
+    auto entries = [category] {
+        QStringList out;
+        for (int i = 0; i < category->count(); ++i)
+            out << category->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(entries(), own);
+    w->RefreshCombo(2);
+    EXPECT_EQ(entries(), own);
+    EXPECT_TRUE(script.shown().isEmpty());
     closeWindow(w, false);
 }
 
@@ -319,7 +354,7 @@ TEST_P(ItemWindowTest, ShowsStockPostedElsewhereWhenComingBackAndAfterItsSaves)
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), QStringLiteral("Widget, blue"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Qty On Hand] FROM [INV Items] WHERE [INV ITEM Id] = 'W'")), 3) << "the save writes no quantity";
     EXPECT_EQ(w->boxText(12), QStringLiteral("3"));
-    closeWindow(w, false);
+    closeWindow(w, true);
 }
 
 // An item another workstation changed while it was being edited here: Yes to the reload shows that item
@@ -347,7 +382,7 @@ TEST_P(ItemWindowTest, TheReloadAfterAnotherWorkstationsChangeStaysOnTheItemShow
     }
     EXPECT_EQ(w->boxText(0).trimmed(), QStringLiteral("M"));
     EXPECT_EQ(w->boxText(1), QStringLiteral("Changed there"));
-    closeWindow(w, true);
+    closeWindow(w, false);
 }
 
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);
@@ -388,10 +423,10 @@ TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
     EXPECT_EQ(shown, QStringLiteral("Hardware"));
     {
         MessageScript script;
-        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Critical, Messages::Buttons::Ok);
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
         w->cmdUpdate_Click();
     }
     EXPECT_EQ(stored("INV ITEM Category", QStringLiteral("B")).toString(), shown);
     EXPECT_EQ(category->currentText(), shown);
-    closeWindow(w, false);
+    closeWindow(w, true);
 }

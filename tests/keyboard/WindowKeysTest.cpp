@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardAccess.h"
 #include "platform/ui/MenuDispatch.h"
+#include "platform/ui/SaveOnClose.h"
 #include "support/CompanyRows.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
@@ -15,6 +16,7 @@
 #include "support/UiDriver.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,9 +30,11 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +187,47 @@ QStringList tabFaults(QWidget* form)
     return faults;
 }
 
+// The setup, list and payment windows whose Tab chain is checked.
+const char* const kTabbedWindows[] = {"mnuDataSYS_Setup_Sales",
+                                      "mnuDataSYS_Setup_Purchases",
+                                      "mnuDataAR_Customer",
+                                      "mnuInventoryItems",
+                                      "mnuDataSYS_Setup_Company",
+                                      "mnuDataSYS_Setup_Inventory",
+                                      "mnuDataSYS_Setup_GL",
+                                      "mnuDataSYS_Setup_Banks",
+                                      "mnuDataSYS_Setup_Periods",
+                                      "mnuDataSYS_Setup_Checklist",
+                                      "mnuDataChartOfAccounts",
+                                      "mnuDataAP_Vendor",
+                                      "mnuDataLIST_Customer_Types",
+                                      "mnuDataLIST_Shipping_Methods",
+                                      "mnuDataLIST_Payment_Methods",
+                                      "mnuDataLIST_Payment_Terms",
+                                      "mnuDatafrmLISTCreditCards",
+                                      "mnuDataLIST_Vendor_Types",
+                                      "mnuDataLIST_Employee_Types",
+                                      "mnuDataLIST_Item_Catagories",
+                                      "mnuSetupItemTypes",
+                                      "mnuDataLIST_Project_Types",
+                                      "mnuProjects",
+                                      "mnuTaxAuthorities",
+                                      "mnuTaxGroup",
+                                      "mnuEmployeeSetup",
+                                      "mnuPayrollPayEmployees",
+                                      "mnuPayrollViodChecks",
+                                      "mnuPayrollPayrollSetup",
+                                      "mnuPayrollYearEnd",
+                                      "mnuPayrollTaxTableMaintenance",
+                                      "mnuMonthEnd",
+                                      "mnuSalesCashReceipts",
+                                      "mnuSalesBatchPosting",
+                                      "mnuPurchasingCashPayments",
+                                      "mnuPurchasingPayManyVendors",
+                                      "mnuPurchasingBatchPosting",
+                                      "mnuAccountingBankTransactions",
+                                      "mnuAccountingBankReconsiliation"};
+
 } // namespace
 
 class WindowKeysTest : public CompanyTest {
@@ -311,46 +356,7 @@ TEST_P(WindowKeysTest, TabGoesThroughEachWindowAsItsControlsStand)
     cancelModals(modal);
     db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
     db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
-    const char* const windows[] = {"mnuDataSYS_Setup_Sales",
-                                   "mnuDataSYS_Setup_Purchases",
-                                   "mnuDataAR_Customer",
-                                   "mnuInventoryItems",
-                                   "mnuDataSYS_Setup_Company",
-                                   "mnuDataSYS_Setup_Inventory",
-                                   "mnuDataSYS_Setup_GL",
-                                   "mnuDataSYS_Setup_Banks",
-                                   "mnuDataSYS_Setup_Periods",
-                                   "mnuDataSYS_Setup_Checklist",
-                                   "mnuDataChartOfAccounts",
-                                   "mnuDataAP_Vendor",
-                                   "mnuDataLIST_Customer_Types",
-                                   "mnuDataLIST_Shipping_Methods",
-                                   "mnuDataLIST_Payment_Methods",
-                                   "mnuDataLIST_Payment_Terms",
-                                   "mnuDatafrmLISTCreditCards",
-                                   "mnuDataLIST_Vendor_Types",
-                                   "mnuDataLIST_Employee_Types",
-                                   "mnuDataLIST_Item_Catagories",
-                                   "mnuSetupItemTypes",
-                                   "mnuDataLIST_Project_Types",
-                                   "mnuProjects",
-                                   "mnuTaxAuthorities",
-                                   "mnuTaxGroup",
-                                   "mnuEmployeeSetup",
-                                   "mnuPayrollPayEmployees",
-                                   "mnuPayrollViodChecks",
-                                   "mnuPayrollPayrollSetup",
-                                   "mnuPayrollYearEnd",
-                                   "mnuPayrollTaxTableMaintenance",
-                                   "mnuMonthEnd",
-                                   "mnuSalesCashReceipts",
-                                   "mnuSalesBatchPosting",
-                                   "mnuPurchasingCashPayments",
-                                   "mnuPurchasingPayManyVendors",
-                                   "mnuPurchasingBatchPosting",
-                                   "mnuAccountingBankTransactions",
-                                   "mnuAccountingBankReconsiliation"};
-    for (const char* item : windows) {
+    for (const char* item : kTabbedWindows) {
         QWidget* form = choose(item);
         ASSERT_TRUE(form) << item;
         EXPECT_EQ(tabFaults(form).join(QLatin1Char('\n')).toStdString(), "") << item;
@@ -389,6 +395,40 @@ TEST_P(WindowKeysTest, GLEntrysAccessKeysGoBeforeTheMenusOfTheSameLetters)
     key(Qt::Key_Y, Qt::AltModifier);
     ASSERT_TRUE(QApplication::activePopupWidget());
     EXPECT_EQ(QApplication::activePopupWidget()->objectName(), "mnuPayroll");
+}
+
+// A message box that closes on a desktop may leave the focus on nothing, or on the child window's frame:
+// the active window's Save still goes before the Setup menu.
+TEST_P(WindowKeysTest, TheActiveWindowsAccessKeysGoBeforeTheMenusWhereverTheFocusIs)
+{
+    addEntry();
+    const struct {
+        const char* focus;
+        std::function<void(QMdiSubWindow*)> put;
+    } cases[] = {
+        {"nothing", [](QMdiSubWindow*) { QApplication::focusWidget()->clearFocus(); }},
+        {"the child window's frame", [](QMdiSubWindow* sub) { sub->setFocus(); }},
+        {"the main window's work area", [this](QMdiSubWindow*) { main_->mdiArea()->setFocus(); }},
+    };
+    for (const auto& c : cases) {
+        QWidget* entry = choose("mnuAccountingGLEntry");
+        ASSERT_TRUE(entry) << c.focus;
+        auto* add = child<QPushButton>(entry, "cmdAdd");
+        add->click();
+        ASSERT_EQ(add->text(), "&Save") << c.focus;
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        c.put(sub);
+        ASSERT_EQ(main_->mdiArea()->activeSubWindow(), sub) << c.focus;
+        QSignalSpy saved(add, &QPushButton::clicked);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : main_.get(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.focus;
+        EXPECT_EQ(saved.count(), 1) << c.focus;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
 }
 
 TEST_P(WindowKeysTest, SetupItemsAltAPressesAddNotTheAccountingMenu)
@@ -548,6 +588,245 @@ TEST_P(WindowKeysTest, AWindowComeBackToHasTheFocusWhereItWas)
         EXPECT_EQ(main_->mdiArea()->activeSubWindow(), Forms::subWindowOf(form));
         EXPECT_EQ(QApplication::focusWidget(), typing) << focusName().toStdString();
     }
+}
+
+TEST_P(WindowKeysTest, TabReadsTheVendorsOwnBoxesThenTheRemitBoxesThenTheRest)
+{
+    // No vendor yet: the window opens adding one.
+    QWidget* vendors = choose("mnuDataAP_Vendor");
+    ASSERT_TRUE(vendors);
+    ASSERT_FALSE(child<QLineEdit>(vendors, "txtFields(0)")->isReadOnly());
+    child<QLineEdit>(vendors, "txtFields(0)")->setFocus();
+    QStringList chain;
+    for (QWidget* w : tabChain(vendors))
+        if (!isCommandButton(w))
+            chain << nameOf(w);
+    const QStringList expected{"txtFields(0)",  "txtFields(2)",   "txtFields(3)",  "txtFields(4)",   "txtFields(5)",   "txtFields(6)",
+                               "txtFields(7)",  "txtFields(8)",   "txtFields(9)",  "txtFields(10)",  "txtFields(111)", "txtFields(12)",
+                               "txtFields(18)", "txtFields(19)",  "txtFields(20)", "txtFields(21)",  "txtFields(22)",  "txtFields(23)",
+                               "txtFields(24)", "txtFields(25)",  "txtFields(26)", "txtFields(27)",  "txtFields(28)",  "txtFields(1)",
+                               "cbfields(1)",   "btcbRefresh(1)", "cbfields(2)",   "btcbRefresh(2)", "txtFields(29)",  "cmdbankAccount",
+                               "txtFields(14)", "txtFields(13)",  "txtFields(17)", "chkFields(16)",  "txtFields(31)"};
+    EXPECT_EQ(chain.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    // The ID, Tab, the name: in the name's box.
+    auto* id = child<QLineEdit>(vendors, "txtFields(0)");
+    id->setFocus();
+    QTest::keyClicks(id, "LUMEN");
+    key(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "Lumen Supply");
+    EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(2)"), "Lumen Supply");
+    EXPECT_EQ(UiDriver::textOf(vendors, "txtFields(1)"), "");
+}
+
+TEST_P(WindowKeysTest, TabLeavesTheBankTransactionsNotesWhoseAltKeysTypeNothing)
+{
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    // No transaction yet: the window opens adding one.
+    auto* notes = child<QPlainTextEdit>(bank, "txtFields(14)");
+    ASSERT_TRUE(notes);
+    ASSERT_FALSE(notes->isReadOnly());
+    notes->setFocus();
+    notes->clear();
+    QTest::keyClicks(notes, "Rent");
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(notes, "May");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(notes, "paid");
+    // A letter no button and no menu has.
+    key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(notes->toPlainText(), "Rent\tMay\npaid");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Tab goes on to the next control.
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), notes);
+    EXPECT_TRUE(bank->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
+    EXPECT_FALSE(notes->toPlainText().contains(QStringLiteral("paid\t")));
+    // A letter of a button presses it: Cancel, and the window with nothing in it closes.
+    notes->setFocus();
+    QPointer<QWidget> alive(bank);
+    key(Qt::Key_N, Qt::AltModifier);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_P(WindowKeysTest, TheSetupWindowsOpenInTheirFirstStop)
+{
+    db().exec(QStringLiteral("INSERT INTO [INV Items] ([INV ITEM Id], [INV ITEM Description]) VALUES ('WIDGET', 'Widget')"));
+    // The lists at the top, before Update, Refresh and Close; the item's boxes.
+    const std::pair<const char*, const char*> cases[] = {{"mnuDataSYS_Setup_Sales", "cbfields(1)"},
+                                                         {"mnuDataSYS_Setup_Purchases", "cbfields(1)"},
+                                                         {"mnuInventoryItems", "txtFields(1)"}};
+    for (const auto& [item, first] : cases) {
+        SCOPED_TRACE(item);
+        QWidget* form = choose(item);
+        ASSERT_TRUE(form);
+        QWidget* opened = focusedControl();
+        EXPECT_EQ((opened ? nameOf(opened) : QStringLiteral("(none)")).toStdString(), first);
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, TheButtonsOfTheWindowsHaveAccessKeys)
+{
+    QTimer modal;
+    cancelModals(modal);
+    db().exec(QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES ('C1', 'Alpha')"));
+    struct Case {
+        const char* item;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"mnuDataAR_Customer", {"ShipToBut", "TranBut", "FinBut", "cmdBegInvoices", "cmdBegReceipts"}},
+        {"mnuDataAP_Vendor", {"TranBut", "FinBut", "cmdBegInvoices", "cmdBegReceipts"}},
+        {"mnuEmployeeSetup", {"cmdAdd", "cmdCreatePyrll", "cmdBeginning"}},
+        {"mnuPayrollPayEmployees",
+         {"cmdSelect", "CmdClear", "cmdCreatePayroll", "cmdPrintChecks", "cmdManualChecks", "cmdPyrlItems", "cmdCommissions", "cmdPreview",
+          "Close"}},
+        {"mnuDataSYS_Setup_Periods", {"cmdAutoSetup"}},
+        {"mnuSalesCashReceipts", {"cmdClose"}},
+        {"mnuPurchasingCashPayments", {"cmdClose"}},
+        {"mnuSalesQuoteEntry", {"cmdCreateOrder"}},
+        {"mnuSalesOrderEntry", {"cmdCreateInvoice"}},
+        {"mnuPurchasingPurchases", {"cmdConvert", "cmdClose"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        QHash<QKeySequence, QString> taken;
+        for (const QString& name : c.buttons) {
+            auto* b = child<QAbstractButton>(form, name);
+            ASSERT_TRUE(b) << name.toStdString();
+            const QKeySequence access = KeyboardAccess::accessKeyOf(b);
+            EXPECT_FALSE(access.isEmpty()) << name.toStdString() << " \"" << b->text().toStdString() << "\"";
+            // Shown or not yet, two of them never share a key (Alt+C would only move between them).
+            if (!access.isEmpty()) {
+                EXPECT_FALSE(taken.contains(access)) << name.toStdString() << " and " << taken.value(access).toStdString();
+            }
+            taken.insert(access, name);
+        }
+        EXPECT_EQ(clashesIn(form), QStringList());
+        main_->CloseAllForms();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+// Every way of closing over unsaved work meets the window's own closing handling, once: Employees
+// Setup asks "Save changes?" (Cancel keeps the window, its typing and the program), and a deposit slip
+// being entered is stored as entered, as its own Close does, by Close All as well.
+TEST_P(WindowKeysTest, EveryWayOfClosingAsksTheWindowsOwnQuestionOnce)
+{
+    struct Way {
+        const char* name;
+        std::function<void(Main_Menu&)> close;
+    };
+    const Way ways[] = {
+        {"Window > Close All", [](Main_Menu& m) { m.choose(QStringLiteral("mnuCloseAll")); }},
+        {"Window > Close Active Form", [](Main_Menu& m) { m.choose(QStringLiteral("mnuCloseActive")); }},
+        {"File > Exit", [](Main_Menu& m) { m.choose(QStringLiteral("mnuFileExit")); }},
+        {"Esc", [](Main_Menu&) { key(Qt::Key_Escape); }},
+        {"Ctrl+F4", [](Main_Menu&) { key(Qt::Key_F4, Qt::ControlModifier); }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget* employees = choose("mnuPayrollEmploeesSetup");
+        ASSERT_TRUE(employees);
+        const QString id = QStringLiteral("K%1").arg(++n);
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("There is no such employee ID. Would you like create a new Employee"), QStringLiteral("Employee"),
+                          Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+            UiDriver::setText(employees, QStringLiteral("txtFields(1)"), id);
+            UiDriver::leave(employees, QStringLiteral("txtFields(1)"));
+            ASSERT_TRUE(script.waitForAll());
+        }
+        UiDriver::setText(employees, QStringLiteral("txtFields(0)"), QStringLiteral("Kim Typed"));
+        child<QWidget>(employees, QStringLiteral("grdDataGrid"))->setFocus();
+        const QPointer<QWidget> alive(employees);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                          Messages::Answer::Cancel);
+            way.close(*main_);
+        }
+        UiDriver::processDeferredDeletes();
+        ASSERT_TRUE(alive && alive->isVisible());
+        EXPECT_TRUE(main_->isVisible());
+        EXPECT_EQ(UiDriver::textOf(employees, QStringLiteral("txtFields(0)")), QStringLiteral("Kim Typed"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [EMP Employees] WHERE [EMP ID] = ?"), {id}).toInt(), 0);
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
+
+    // A deposit slip being entered goes into the books as its Close puts it, not dropped by Close All.
+    CompanyRows::addAccount(db(), "1300", "Undeposited", "Other Current Asset", "Debit");
+    QWidget* bank = choose("mnuAccountingBankTransactions");
+    ASSERT_TRUE(bank);
+    if (UiDriver::textOf(bank, QStringLiteral("cmdAdd")) == QLatin1String("&Add"))
+        UiDriver::click(bank, QStringLiteral("cmdAdd"));
+    UiDriver::click(child<QWidget>(bank, QStringLiteral("optSelect(3)")));
+    UiDriver::setText(bank, QStringLiteral("txtFields(5)"), QStringLiteral("Slip of the day"));
+    UiDriver::setText(bank, QStringLiteral("txtFields(4)"), QStringLiteral("1010"));
+    {
+        MessageScript none;
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(db().scalar(
+                      QStringLiteral("SELECT [BANK TRANS Type] FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Slip of the day'"))
+                  .toString(),
+              QStringLiteral("Deposit Slip"));
+}
+
+// Esc and Ctrl+F4 close Tax Group and Pay Employees from their grids too (no cell open); Esc in a cell
+// being edited cancels only the edit.
+TEST_P(WindowKeysTest, EscAndCtrlF4CloseAWindowFromItsGrid)
+{
+    struct Case {
+        const char* item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"mnuTaxGroup", Qt::Key_Escape, Qt::NoModifier},
+                          {"mnuTaxGroup", Qt::Key_F4, Qt::ControlModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_Escape, Qt::NoModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_F4, Qt::ControlModifier},
+                          {"mnuPayrollPayEmployees", Qt::Key_W, Qt::ControlModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + QKeySequence(c.key | c.modifiers).toString().toStdString());
+        QWidget* form = choose(c.item);
+        ASSERT_TRUE(form);
+        auto* grid = child<QTableView>(form, QStringLiteral("grdDataGrid"));
+        grid->setFocus();
+        ASSERT_EQ(focusName(), "grdDataGrid");
+        const QPointer<QWidget> alive(form);
+        {
+            MessageScript none;
+            key(c.key, c.modifiers);
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_FALSE(alive && alive->isVisible());
+        Forms::closeAll();
+        UiDriver::processDeferredDeletes();
+    }
+}
+
+TEST_P(WindowKeysTest, F5InAListPressesItsRefreshButton)
+{
+    QWidget* invoice = choose("mnuSalesSalesEntry");
+    ASSERT_TRUE(invoice);
+    auto* list = child<QComboBox>(invoice, "cbPurchase(2)");
+    auto* refresh = child<QAbstractButton>(invoice, "cmdUpdatedua(2)");
+    ASSERT_TRUE(list && refresh);
+    list->setFocus();
+    QSignalSpy pressed(refresh, &QAbstractButton::clicked);
+    key(Qt::Key_F5);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_TRUE(invoice->isAncestorOf(QApplication::focusWidget()));
 }
 
 TORVIK_ON_EVERY_BACKEND(WindowKeysTest);

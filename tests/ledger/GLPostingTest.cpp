@@ -1,8 +1,10 @@
-#include "LedgerFixture.h"
 #include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
+#include "LedgerFixture.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSchema.h"
+#include "posting/LedgerSources.h"
+#include "support/CompanyRows.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -186,6 +188,11 @@ TEST_P(GLPostingTest, RefusalsWriteNothing)
     subCent.debit(QStringLiteral("600000"), Money::fromUnits(1000001));
     subCent.credit(QStringLiteral("110000"), usd(100));
 
+    // Balanced, but the books hold whole cents: no window or routine posts a fraction of one.
+    GLPosting fraction;
+    fraction.debit(QStringLiteral("600000"), Money::fromUnits(10000000050));
+    fraction.credit(QStringLiteral("110000"), Money::fromUnits(10000000050));
+
     const struct {
         const char* name;
         GLPosting posting;
@@ -197,9 +204,11 @@ TEST_P(GLPostingTest, RefusalsWriteNothing)
          QStringLiteral("The entry does not balance: debits $100.00, credits $70.00, difference $30.00.")},
         {"sub-cent difference", subCent, entry, march,
          QStringLiteral("The entry does not balance: debits $100.0001, credits $100.00, difference $0.0001.")},
+        {"a fraction of a cent", fraction, entry, march,
+         QStringLiteral(
+             "The amount $1,000,000.0050 on account 600000 is not a whole cent: the books hold whole cents. Nothing was posted.")},
         {"missing account", missing, entry, march, QStringLiteral("Account \"699999\" is not in the chart of accounts.")},
-        {"heading account", heading, entry, march,
-         QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
+        {"heading account", heading, entry, march, QStringLiteral("Account \"100000\" is a heading (Report Title) and takes no postings.")},
         {"account in another case or with blanks", wrongCase, entry, march,
          QStringLiteral("Account \"600000 \" is not in the chart of accounts.")},
         {"no account", noAccount, entry, march, QStringLiteral("A ledger line has no account.")},
@@ -263,11 +272,13 @@ TEST_P(GLPostingTest, AmountsAndTotalsBeyondTheRangeAreRefusedNeverWrapped)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// A balance, a period amount and a total may come to either end of the range of an amount, and not one
-// unit past it.
+// A balance, a period amount and a total may come to either end of the range of an amount in whole
+// cents, and not one cent past it.
 TEST_P(GLPostingTest, SumsReachTheEndsOfTheRangeAndGoNoFurther)
 {
-    const Money nearTop = *Money::max().minus(Money::fromUnits(5));
+    // The books hold whole cents: a cent below the largest amount, the largest whole cent.
+    const Money top = Money::fromUnits(Money::max().units() - Money::max().units() % 100);
+    const Money nearTop = *top.minus(Money::fromCents(1));
     const QString march = FiscalPeriods::amountColumn(3);
     const auto setBalance = [&](const QString& account, Money to) {
         db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = ?, [%1] = ? WHERE [GL COA Account No] = ?").arg(march),
@@ -284,12 +295,15 @@ TEST_P(GLPostingTest, SumsReachTheEndsOfTheRangeAndGoNoFurther)
         qint64 units;
         QString refusal; // empty: it posts
     } cases[] = {
-        {"a balance up to the top", QStringLiteral("600000"), QStringLiteral("210000"), 5, {}},
-        {"a balance past the top", QStringLiteral("600000"), QStringLiteral("210000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("600000"))},
-        {"a balance down to the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 5, {}},
-        {"a balance past the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("110000"))},
-        {"a total up to the top", QStringLiteral("120000"), QStringLiteral("210000"), 5, {}},
-        {"a total past the top", QStringLiteral("120000"), QStringLiteral("210000"), 1, LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
+        {"a balance up to the top", QStringLiteral("600000"), QStringLiteral("210000"), 100, {}},
+        {"a balance past the top", QStringLiteral("600000"), QStringLiteral("210000"), 100,
+         LedgerMessages::balanceOutOfRange(QStringLiteral("600000"))},
+        {"a balance down to the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 100, {}},
+        {"a balance past the bottom", QStringLiteral("210000"), QStringLiteral("110000"), 100,
+         LedgerMessages::balanceOutOfRange(QStringLiteral("110000"))},
+        {"a total up to the top", QStringLiteral("120000"), QStringLiteral("210000"), 100, {}},
+        {"a total past the top", QStringLiteral("120000"), QStringLiteral("210000"), 100,
+         LedgerMessages::balanceOutOfRange(QStringLiteral("120000"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,12 +318,12 @@ TEST_P(GLPostingTest, SumsReachTheEndsOfTheRangeAndGoNoFurther)
             EXPECT_EQ(balanceSnapshot(), before);
         }
     }
-    EXPECT_EQ(amount(QStringLiteral("600000")), Money::max());
-    EXPECT_EQ(amount(QStringLiteral("600000"), 3), Money::max());
-    EXPECT_EQ(amount(QStringLiteral("110000")), -Money::max());
+    EXPECT_EQ(amount(QStringLiteral("600000")), top);
+    EXPECT_EQ(amount(QStringLiteral("600000"), 3), top);
+    EXPECT_EQ(amount(QStringLiteral("110000")), -top);
     EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [GL ACT Debit Amount] FROM [GL Account Totals] "
                                                             "WHERE [GL ACT Account] = '120000' AND [GL ACT Period] = 3"))),
-              Money::max());
+              top);
 }
 
 TEST_P(GLPostingTest, ClosedPeriodAndMissingCompanyAreRefused)
@@ -624,6 +638,50 @@ TEST_P(GLPostingTest, AnEntryWhoseLinesCancelOutPerAccountPosts)
     ASSERT_TRUE(storedOut) << storedOut.message.toStdString();
     EXPECT_EQ(linesOf(stored).size(), 2);
     EXPECT_EQ(balanceSnapshot(), before);
+}
+
+// An entry taken back leaves the books as they were before it: balances, period amounts, totals, lines
+// and header; inside a transaction that rolls back, it is all still there.
+TEST_P(GLPostingTest, AnEntryTakenBackLeavesTheBooksAsTheyWereBeforeIt)
+{
+    LedgerSchema::ensure(db());
+    const QStringList tables{QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("GL Transaction"),
+                             QStringLiteral("GL Transaction Detail")};
+    const QStringList before = CompanyRows::tableRows(db(), tables);
+    const int entry = addHeader();
+    ASSERT_TRUE(invoice().post(db(), entry, QDate(2024, 3, 15)));
+    const QStringList posted = CompanyRows::tableRows(db(), tables);
+    {
+        Transaction outer(db(), Transaction::Mode::Immediate);
+        GLPosting::takeBack(db(), entry);
+        outer.rollback();
+    }
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables), posted);
+    GLPosting::takeBack(db(), entry);
+    EXPECT_EQ(CompanyRows::tableRows(db(), tables), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_THROW(GLPosting::takeBack(db(), entry), DbError);
+}
+
+// Taking an entry back gives back its own amounts only: what another workstation posted to the same
+// accounts meanwhile stands whole.
+TEST_P(GLPostingTest, TakingAnEntryBackLeavesTheOtherDesksEntryWhole)
+{
+    const int mine = addHeader();
+    ASSERT_TRUE(invoice().post(db(), mine, QDate(2024, 3, 15)));
+    {
+        const auto other = company_->openSecondConnection();
+        GLPosting theirs;
+        theirs.debit(QStringLiteral("120000"), usd(10));
+        theirs.credit(QStringLiteral("400000"), usd(10));
+        ASSERT_TRUE(theirs.post(*other, addHeader(QStringLiteral("INV 2"), QDate(2024, 3, 20), other.get()), QDate(2024, 3, 20)));
+    }
+    GLPosting::takeBack(db(), mine);
+    EXPECT_EQ(amount(QStringLiteral("120000")), usd(10));
+    EXPECT_EQ(amount(QStringLiteral("120000"), 3), usd(10));
+    EXPECT_EQ(amount(QStringLiteral("400000"), 3), usd(-10));
+    EXPECT_EQ(amount(QStringLiteral("210000")), Money());
+    EXPECT_EQ(CompanyRows::ledgerLines(db()), (QStringList{QStringLiteral("120000 D10.00 C0.00"), QStringLiteral("400000 D0.00 C10.00")}));
 }
 
 TORVIK_ON_EVERY_BACKEND(GLPostingTest);

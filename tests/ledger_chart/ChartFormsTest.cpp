@@ -1,3 +1,4 @@
+#include "common/RecordForm.h"
 #include "ledger/LedgerFixture.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "ledger/frm_GL_Account_Balances.h"
@@ -5,13 +6,13 @@
 #include "ledger/frm_SYS_Setup_Chart_Of_Accounts.h"
 #include "ledger/frm_SYS_Setup_GL.h"
 #include "ledger/frm_SYS_Setup_Periods.h"
-#include "common/RecordForm.h"
+#include "platform/db/FaultSeam.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "posting/GLPosting.h"
-#include "platform/db/FaultSeam.h"
 #include "support/MessageScript.h"
+#include "support/PickListDriver.h"
 #include "support/UiDriver.h"
-#include "platform/ui/GridColumns.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -103,6 +104,33 @@ TEST_P(ChartForms, AnEmptyChartIsFilledFromATemplateThroughTheChooser)
     EXPECT_TRUE(chartNumbers().contains(QStringLiteral("601000"))); // a C Corp's income tax
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '111000'")).toInt(), 501);
     EXPECT_EQ(count(QStringLiteral("BANK Accounts")), 4);
+}
+
+// The industry and the business type may be chosen in either order: choosing the type keeps the industry
+// chosen a moment before, and the load takes that industry's chart for that type.
+TEST_P(ChartForms, ChoosingTheBusinessTypeKeepsTheIndustryChosen)
+{
+    db().exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts]"));
+    Window<frm_SYS_Setup_Chart_Of_Accounts> w;
+    ASSERT_TRUE(click(w.get(), QStringLiteral("cmdCOA")));
+    auto* list = child<QListWidget>(w.get(), QStringLiteral("lstBussType"));
+    const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Manufacturing"), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    list->setCurrentItem(found.first());
+    child<QRadioButton>(w.get(), QStringLiteral("optBussType(2)"))->click();
+    EXPECT_EQ(textOf(w.get(), QStringLiteral("lblBussType")), QStringLiteral("Partnership"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Manufacturing"));
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    {
+        MessageScript script;
+        script.expect(TemplateCharts::kConfirm, TemplateCharts::kTitle, Icon::Question, Buttons::YesNo, Answer::Yes);
+        click(w.get(), QStringLiteral("cmdLoadCOA"));
+    }
+    const QVariant rows = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [GL Industry Chart Of Accounts] WHERE [GL COA Industry] = ?"),
+                                      {QStringLiteral("Manufacturing - Partnership")});
+    EXPECT_GT(rows.toLongLong(), 0);
+    EXPECT_EQ(count(QStringLiteral("GL Chart Of Accounts")), rows.toLongLong());
 }
 
 // A load cut midway (on a server, the connection itself gone) takes nothing away: the list goes on
@@ -631,6 +659,20 @@ TEST_P(ChartForms, LedgerSettingsAreSavedByUpdateOnly)
     frm_SYS_Setup_GL::setAccountLookup({});
 }
 
+TEST_P(ChartForms, TheGLNumberListShowsTheAccountNumbersUnderTheirCaption)
+{
+    Window<frm_SYS_Setup_GL> w;
+    PickListDriver::whenOpens([](PickList& list) {
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Lookup - GL Numbers"));
+        QAbstractItemModel* m = child<QTableView>(&list, QStringLiteral("grdDataGrid"))->model();
+        ASSERT_EQ(m->columnCount(), 1);
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Account No"));
+        PickListDriver::findAndSelect(list, QStringLiteral("410000"));
+    });
+    click(w.get(), QStringLiteral("btGLNumber"));
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(w->txtfields(1)->text(), QStringLiteral("410000"));
+}
 
 TEST_P(ChartForms, LedgerSettingsComeBackToShowTheFiscalYearSetElsewhere)
 {

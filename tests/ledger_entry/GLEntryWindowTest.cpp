@@ -14,8 +14,10 @@
 #include "posting/LedgerMessages.h"
 #include "support/EnvironmentValue.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/RealMessageBoxes.h"
 #include "support/TcpRelay.h"
 #include "support/UiDriver.h"
 
@@ -27,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,12 +220,24 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
     };
     const QList<Case> cases{
         {"credits only", {{"210000", 0, 250}}, false, QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post")},
-        {"closed period", {{"600000", 250, 0}, {"210000", 0, 250}}, true, QStringLiteral("Unable to post to a closed period!"),
+        {"closed period",
+         {{"600000", 250, 0}, {"210000", 0, 250}},
+         true,
+         QStringLiteral("Unable to post to a closed period!"),
          QStringLiteral("Unable To Post")},
-        {"unbalanced", {{"600000", 250, 0}, {"210000", 0, 200}}, false, LedgerMessages::unbalanced(usd(250), usd(200)),
+        {"unbalanced",
+         {{"600000", 250, 0}, {"210000", 0, 200}},
+         false,
+         LedgerMessages::unbalanced(usd(250), usd(200)),
          QStringLiteral("Unable To Post")},
         {"missing account", {{"600000", 250, 0}, {"999999", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
         {"heading account", {{"100000", 250, 0}, {"210000", 0, 250}}, false, {}, QStringLiteral("Unable To Post")},
+        // Stored by an older file or another program: the books hold whole cents, whatever the lines say.
+        {"a fraction of a cent",
+         {{"600000", 1000.001, 0}, {"210000", 0, 1000.001}},
+         false,
+         LedgerMessages::fractionOfACent(QStringLiteral("600000"), Money::fromUnits(10000010)),
+         QStringLiteral("Unable To Post")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +260,41 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
         EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
         form.reset();
     }
+}
+
+// A Debit or Credit cell stores the cent it shows: a fraction of one ("0.001" was stored and shown
+// $0.00; "1,000,000.005" shown $1,000,000.01) or a comma out of place ("12,34" was 1,234) is refused
+// naming the column, and the line keeps what it had.
+TEST_P(GLEntryWindowTest, AmountCellsTakeWholeCentsOrRefuseNamingTheColumn)
+{
+    const int e = addEntry(QStringLiteral("GL 1"));
+    open();
+    ASSERT_EQ(shownEntry(), e);
+    typeLine(QStringLiteral("600000"), QStringLiteral("1,234.50"), QString());
+    QAbstractItemModel* m = grid();
+    EXPECT_EQ(Money::fromVariant(m->index(0, 1).data(RecordsetModel::ValueRole)), Money::fromCents(123450));
+    messages.clear();
+    const struct {
+        int column;
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {1, "0.001", "has more decimals than an amount can hold (two)."},
+        {1, "1,000,000.005", "has more decimals than an amount can hold (two)."},
+        {1, "12,34", "is not a valid number."},
+        {2, "0.005", "has more decimals than an amount can hold (two)."},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(m->setData(m->index(0, c.column), QString::fromLatin1(c.typed))) << c.typed;
+        expected << QStringLiteral("The number [%1] in \"%2\" %3")
+                        .arg(QString::fromLatin1(c.typed), m->headerData(c.column, Qt::Horizontal).toString().trimmed(),
+                             QString::fromLatin1(c.why));
+    }
+    EXPECT_EQ(messageTexts(), expected);
+    EXPECT_EQ(Money::fromVariant(m->index(0, 1).data(RecordsetModel::ValueRole)), Money::fromCents(123450));
+    EXPECT_TRUE(m->index(0, 2).data(RecordsetModel::ValueRole).isNull()
+                || Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)).isZero());
 }
 
 // The entry waited while the network cut the server's session (or the server restarted): Post connects
@@ -352,6 +402,34 @@ TEST_P(GLEntryWindowTest, APostRefusedByTheSurroundingsSaysNothingWasPosted)
             other->scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
         form.reset();
     }
+}
+
+// The company file deleted while the entry is open (another program, a user in the file manager): the
+// Post writes nothing into the file no path names any more, says so once and never that it posted.
+TEST_P(GLEntryWindowTest, APostIntoADeletedCompanyFileIsRefusedInWords)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "a company file";
+    const int e = addEntry(QStringLiteral("GL GONE"));
+    addLine(e, QStringLiteral("600000"), 250, 0);
+    addLine(e, QStringLiteral("210000"), 0, 250);
+    open();
+    ASSERT_EQ(shownEntry(), e);
+    const QString path = db().location();
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral(".kept")));
+    ASSERT_TRUE(QFile::remove(path));
+    messages.clear();
+    click(buttonOf("cmdPost"));
+    ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString said = messages.first().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The company file \"%1\" is no longer there:").arg(path))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("what you typed is still here."))) << said.toStdString();
+    EXPECT_FALSE(messageTexts().contains(GL_Entry_Module::kPosted));
+    EXPECT_FALSE(
+        DbValue::toFlag(db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
+    EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());
+    form.reset();
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".kept"), path));
 }
 
 // The window renews its hold on the entry by a timer while the user does other work: a renewal that
@@ -639,14 +717,12 @@ TEST_P(GLEntryWindowTest, AnImpossibleDateIsRefusedOnceAndNothingIsStored)
 TEST_P(GLEntryWindowTest, AfterTheDateRefusalTheFocusIsBackInTheDateBox)
 {
     addEntry(QStringLiteral("GL 1"), QStringLiteral("Rent"), QDate::currentDate());
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1200, 800);
-    ASSERT_TRUE(UiDriver::showActive(&main));
-    Forms::setMdiArea(area);
+    MainWindowArea window(QSize(1200, 800));
+    QMainWindow& main = window.main();
+    ASSERT_TRUE(window.shown());
+    const std::shared_ptr<void> formFirst(nullptr, [this](void*) { form.reset(); });
     form = std::make_unique<frm_GL_Entry>();
-    area->addSubWindow(form.get())->showMaximized();
+    window.area()->addSubWindow(form.get())->showMaximized();
     QCoreApplication::processEvents();
     auto* date = child<QLineEdit>(form.get(), QStringLiteral("txtFields(0)"));
     date->setFocus();
@@ -930,7 +1006,7 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
         MessageScript script;
         script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
-        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 1);
@@ -938,7 +1014,7 @@ TEST_P(GLEntryWindowTest, TheGridOfANewEntryAsksToSaveItFirst)
         MessageScript script;
         script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"), QStringLiteral("Save GL Entry"),
                       Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
-        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
     }
     EXPECT_FALSE(form->isAdding());
     EXPECT_EQ(count(QStringLiteral("GL Transaction")), 2);
@@ -1100,6 +1176,83 @@ TEST_P(GLEntryTypingTest, TabbingIntoTheLinesAsksOnlyForAHeaderThatCanBeSaved)
         typeKeys(QStringLiteral("600000"), Qt::Key_Return);
     }
     EXPECT_EQ(linesOf(entry), QStringList{QStringLiteral("600000 D250.00 C0.00 P<null>")});
+}
+
+// A refusal on the way into the lines, met in a real message box: said once, by a click or by Tab, and
+// the focus stays in the box it names, though the box gives the focus back to the lines as it closes.
+TEST_P(GLEntryTypingTest, ARefusalOnTheWayIntoTheLinesIsSaidOnceAndTheFocusStaysInItsBox)
+{
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    const std::shared_ptr<void> formFirst(nullptr, [this](void*) { form.reset(); });
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("GL Entry is empty. Creating new GL Entry."), QStringLiteral("Information"));
+        form = std::make_unique<frm_GL_Entry>();
+        main.area()->addSubWindow(form.get())->showMaximized();
+        QCoreApplication::processEvents();
+    }
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QStringLiteral("Rent for May"));
+    const QStringList once{QStringLiteral("There is an empty data in Description:")};
+    {
+        RealMessageBoxes boxes;
+        clickCell(newRow(), 0);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), once) << "by a click";
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    {
+        RealMessageBoxes boxes;
+        QWidget* before = view()->previousInFocusChain();
+        while (before != view()
+               && (view()->isAncestorOf(before) || !(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+                   || before->focusProxy()))
+            before = before->previousInFocusChain();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), once) << "by Tab";
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(5)"));
+    // What was typed is kept, and the window goes on: the description typed, the lines are entered.
+    EXPECT_EQ(UiDriver::textOf(form.get(), QStringLiteral("txtFields(3)")), QStringLiteral("Rent for May"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("May"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("This Request will save the data to the database? Are sure to continue"),
+                      QStringLiteral("Save GL Entry"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        clickCell(newRow(), 0);
+    }
+    EXPECT_FALSE(form->isAdding());
+    EXPECT_TRUE(view()->hasFocus());
+}
+
+// Two lines without their account: going from one to the other sends the grid back to the line left,
+// told once, and does not bounce between them.
+TEST_P(GLEntryTypingTest, TwoLinesWithoutTheirAccountAreToldOnceWithoutBouncing)
+{
+    const int entry = addEntry(QStringLiteral("GL 1"));
+    addLine(entry, QString(), 20, 0);
+    addLine(entry, QString(), 0, 20);
+    openActive();
+    {
+        RealMessageBoxes boxes;
+        clickCell(1, 0);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown(), QStringList{QStringLiteral("Please choose the account of this line first.")});
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+    EXPECT_EQ(view()->currentIndex().column(), 0);
+    // Answered at once, as a test answers it: once too, with no end of going back and forth.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Please choose the account of this line first."), QStringLiteral("Error Selection"),
+                      Messages::Icon::Information, Messages::Buttons::Ok);
+        clickCell(1, 0);
+    }
+    EXPECT_EQ(view()->currentIndex().row(), 0);
 }
 
 TEST_P(GLEntryTypingTest, TypedOrPickedAccountsAreCheckedAgainstTheChart)

@@ -13,15 +13,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -67,20 +72,59 @@ TEST(ReportViewerTest, OpensOverMostOfTheMainWindowTitledWithTheReport)
     UiDriver::processDeferredDeletes();
 }
 
-// Worked from the keyboard: the page has the focus (Page Down scrolls it), Print and Save as PDF have
-// access keys of their own, Esc closes the viewer.
+// Worked from the keyboard: the page has the focus (Page Down scrolls it) once the report has loaded and
+// whenever the viewer is come back to, Print and Save as PDF have access keys of their own, Esc closes
+// the viewer.
 TEST(ReportViewerTest, ThePageHasTheKeysAndEscClosesTheViewer)
 {
     const MainWindow main;
     ASSERT_TRUE(UiDriver::showActive(const_cast<QMainWindow*>(&main.window)));
+    QTemporaryDir dir;
+    const std::pair<const char*, const char*> pages[] = {
+        {"ReportView.htm",
+         "<html><frameset cols=\"200,*\"><frame src=\"left.htm\" name=\"left\"><frame src=\"main.htm\" name=\"main\"></frameset></html>"},
+        {"left.htm", "<html><body>Reports</body></html>"},
+        {"main.htm", "<html><body><p>Line</p><p style=\"height:3000px\">Long</p></body></html>"}};
+    for (const auto& [name, html] : pages) {
+        QFile page(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(html);
+    }
+
     frmReportViewer* viewer = frmReportViewer::create();
     QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
     ASSERT_TRUE(sub);
-    QApplication::processEvents();
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
-    EXPECT_TRUE(focus == static_cast<QWidget*>(viewer->WebBrowser1) || viewer->WebBrowser1->isAncestorOf(focus))
-        << focus->metaObject()->className();
+    QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
+    viewer->navigate(QUrl::fromLocalFile(dir.filePath(QStringLiteral("ReportView.htm"))));
+    ASSERT_TRUE(loaded.wait(20000));
+    // The keys scroll the frame that has the focus: the report's.
+    QString focusedFrame = QStringLiteral("(not asked)");
+    bool answered = false;
+    viewer->WebBrowser1->page()->runJavaScript(QStringLiteral("document.activeElement ? String(document.activeElement.name) : ''"),
+                                               QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                                                   focusedFrame = v.toString();
+                                                   answered = true;
+                                               });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000));
+    EXPECT_EQ(focusedFrame, QStringLiteral("main"));
+    // The view's page widget itself, not the view that only stands for it.
+    auto pageHasTheFocus = [viewer] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && focus != static_cast<QWidget*>(viewer->WebBrowser1) && viewer->WebBrowser1->isAncestorOf(focus);
+    };
+    EXPECT_TRUE(pageHasTheFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+
+    // Another window in front, then the viewer again.
+    auto* other = new QLineEdit;
+    QMdiSubWindow* otherSub = main.area->addSubWindow(other);
+    otherSub->setAttribute(Qt::WA_DeleteOnClose);
+    otherSub->show();
+    main.area->setActiveSubWindow(otherSub);
+    other->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    main.area->setActiveSubWindow(sub);
+    EXPECT_TRUE(pageHasTheFocus());
+    otherSub->close();
 
     QStringList keys;
     for (QAbstractButton* b : KeyboardAccess::accessButtons(viewer))

@@ -307,3 +307,27 @@ TEST_P(PaychecksTest, EntryNumbersCountOnAsNumbers)
 }
 
 TORVIK_ON_EVERY_BACKEND(PaychecksTest);
+
+// A check dated before a later printed check of its employee (the replacement of a voided one) prints
+// the year-to-date of its own date, not the later check's.
+TEST_P(PaychecksTest, ACheckDatedBeforeALaterOnePrintsTheYearToDateOfItsDate)
+{
+    db().exec(QStringLiteral(
+                  "INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [FICA], [STATETAX], [LOCAL], [PRINTED], [VOIDED]) "
+                  "VALUES ('E1', '2026-11-20', ?, ?, ?, 0, 0, 1, 0)"),
+              {m("3000.00"), m("300.00"), m("100.00")});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ?, [YTDFIT] = ?, [YTDFICA] = ? WHERE [EMP ID] = 'E1'"),
+              {m("5000.00"), m("500.00"), m("250.00")});
+    QStringList printed;
+    PayrollCheckRun::Hooks hooks = answering(true);
+    hooks.showChecks = [&] {
+        printed = texts(QStringLiteral("SELECT [NAME], [YTDGROSS], [YTDFIT], [YTDFICA] FROM [rptManualCheck] ORDER BY [CHECKNUMBER]"));
+    };
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+    ASSERT_EQ(PayrollPrintChecks::Print(db(), computerRun(), hooks), Result::Posted);
+    ASSERT_EQ(printed.size(), 2);
+    // 2,000.00 before, and the check's own 1,000.10; FIT 200.00 and 100.00; FICA 150.00 and 38.25.
+    EXPECT_EQ(printed.first(), QStringLiteral("Ann Lee 30001000 3000000 1882500"));
+}

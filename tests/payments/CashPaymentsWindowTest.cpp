@@ -80,6 +80,8 @@ protected:
             script.expect(kCreate.arg(checkNo), QStringLiteral("Create Payment"), Messages::Icon::Question, Messages::Buttons::YesNo,
                           Messages::Answer::Yes);
             enterCheckNo(checkNo);
+            // The user is typing a new payment: Enter goes on with it.
+            EXPECT_EQ(script.shown().value(0).defaultAnswer, Messages::Answer::Yes);
         }
         setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
         typeInto(form_, QStringLiteral("txtFields(4)"), amount, Typing::Replace);

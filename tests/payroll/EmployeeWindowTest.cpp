@@ -481,3 +481,96 @@ TEST_P(EmployeeWindowTest, AddAsksBeforeDroppingTypedWork)
     UiDriver::click(form, QStringLiteral("cmdAdd")); // nothing changed: no question
     EXPECT_EQ(form->txtFields(1)->text(), QString());
 }
+
+// A quick typist: the ID of an employee on file, Tab on, and a new name and salary typed at once. The
+// employee is shown as the ID box is left, before the next key goes anywhere, so what is typed after it
+// stays, and Update stores it; nothing loads the stored employee over it later.
+TEST_P(EmployeeWindowTest, AStoredEmployeeIsShownAsTheIdIsLeftAndWhatIsTypedNextStays)
+{
+    addEmployee(QStringLiteral("E001"), QStringLiteral("Ann Berg"));
+    MainArea main;
+    auto* form = Forms::show<frm_SYS_Setup_Employee>();
+    ASSERT_TRUE(UiDriver::showActive(main.area.window()));
+    QLineEdit* id = form->txtFields(1);
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(id, QStringLiteral("E001"));
+    UiDriver::pressFocused(Qt::Key_Tab);
+    EXPECT_TRUE(id->isReadOnly()); // shown already
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Berg"));
+    form->txtFields(0)->setFocus(Qt::TabFocusReason); // Tab selects the box's text, so typing replaces it
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ann Lund"));
+    auto* salary = UiDriver::child<QLineEdit>(form, "txtAE(0)");
+    salary->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("61000"));
+    // A lookup left waiting for the typing to pause would come now.
+    Messages::waitForTypingPause();
+    EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Ann Lund"));
+    EXPECT_EQ(salary->text(), QStringLiteral("61000"));
+    {
+        MessageScript none;
+        UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E001'")).toString(),
+              QStringLiteral("Ann Lund"));
+    EXPECT_EQ(moneyOf(QStringLiteral("SELECT [SALARY] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E001'")), Money::fromWhole(61000));
+}
+
+// Every way of closing the window over a new employee typed and not saved asks "Save changes?" once:
+// Cancel keeps the window with what was typed, No drops it, Yes stores it. Esc in the item grid with no
+// cell open is one of them.
+TEST_P(EmployeeWindowTest, EveryWayOfClosingAsksOnceAboutATypedEmployee)
+{
+    struct Way {
+        const char* name;
+        const char* focus; // where the key is pressed; none for a way without a key
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Way ways[] = {
+        {"Esc in the item grid", "grdDataGrid", Qt::Key_Escape, Qt::NoModifier},
+        {"Esc in the name", "txtFields(0)", Qt::Key_Escape, Qt::NoModifier},
+        {"Ctrl+F4 in the item grid", "grdDataGrid", Qt::Key_F4, Qt::ControlModifier},
+        {"Ctrl+W in the name", "txtFields(0)", Qt::Key_W, Qt::ControlModifier},
+        {"the Close button", "cmdClose(0)", Qt::Key_Space, Qt::NoModifier},
+        {"the child window's close box", nullptr, Qt::Key_unknown, Qt::NoModifier},
+    };
+    MainArea main;
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const Messages::Answer answer : {Messages::Answer::Cancel, Messages::Answer::No, Messages::Answer::Yes}) {
+            const QString id = QStringLiteral("N%1").arg(++n);
+            auto* form = Forms::show<frm_SYS_Setup_Employee>();
+            ASSERT_TRUE(UiDriver::showActive(main.area.window()));
+            createTyped(form, id);
+            UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("Typed Name"));
+            const QPointer<QWidget> alive(form);
+            {
+                MessageScript script;
+                script.expect(SaveOnClose::kQuestion, Messages::programTitle(), Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                              answer);
+                if (way.focus) {
+                    QWidget* at = UiDriver::child<QWidget>(form, QString::fromLatin1(way.focus));
+                    at->setFocus(Qt::OtherFocusReason);
+                    ASSERT_EQ(UiDriver::focusName(), QString::fromLatin1(way.focus));
+                    UiDriver::pressFocused(way.key, way.modifiers);
+                } else {
+                    Forms::subWindowOf(form)->close();
+                }
+            }
+            UiDriver::processDeferredDeletes();
+            const QVariant stored = db().scalar(QStringLiteral("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = ?"), {id});
+            if (answer == Messages::Answer::Cancel) {
+                ASSERT_TRUE(alive && alive->isVisible());
+                EXPECT_EQ(form->txtFields(1)->text(), id);
+                EXPECT_EQ(form->txtFields(0)->text(), QStringLiteral("Typed Name"));
+                EXPECT_FALSE(stored.isValid() && !stored.isNull());
+                Forms::closeAll();
+                UiDriver::processDeferredDeletes();
+            } else {
+                EXPECT_FALSE(alive);
+                EXPECT_EQ(stored.toString(), answer == Messages::Answer::Yes ? QStringLiteral("Typed Name") : QString());
+            }
+        }
+    }
+}

@@ -485,6 +485,16 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
     // 600.00 less FIT 59.97 (0.15 x 309.16 + 13.60) and FICA 45.90.
     EXPECT_EQ(moneyOf(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")), $("494.13"));
+    // Hours are never negative, and a comma stands only between groups of three digits ("12,34" was
+    // 1,234 hours): refused at the cell, the hours stay.
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [-5] in \"Hours\" cannot be negative."), {});
+        script.expect(QStringLiteral("The number [12,34] in \"Hours\" is not a valid number."), {});
+        EXPECT_FALSE(grid->setData(grid->index(row, 2), QStringLiteral("-5")));
+        EXPECT_FALSE(grid->setData(grid->index(row, 2), QStringLiteral("12,34")));
+    }
+    EXPECT_EQ(grid->index(gridRowOf(grid, QStringLiteral("E1")), 2).data().toString(), QStringLiteral("40.00"));
     row = gridRowOf(grid, QStringLiteral("E2"));
     view->setCurrentIndex(grid->index(row, 0));
     grid->pressButton(grid->index(row, 0));
@@ -504,6 +514,22 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
     EXPECT_EQ(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFieldsDate(2)"))->text(), QStringLiteral("05/03/2026"));
     UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    // More hours than a week holds can only be a slip: asked before anything is made, and No makes nothing.
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("1,000")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("These checks pay more hours than their pay period holds:\r\rE1: 1,000.00 hours, where a %1 pay "
+                                     "period holds 168\r\rCreate the payroll with these hours?")
+                          .arg(grid->index(row, 4).data().toString()),
+                      QStringLiteral("Hours"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    row = gridRowOf(grid, QStringLiteral("E1"));
+    view->setCurrentIndex(grid->index(row, 2));
+    ASSERT_TRUE(grid->setData(grid->index(row, 2), QStringLiteral("40")));
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
@@ -805,4 +831,95 @@ TEST_P(PayrollRegisterTest, ThePayScreenShowsNoOldAmountBesideARefusalAndNamesAs
     row = gridRowOf(grid, QStringLiteral("E1"));
     EXPECT_EQ(grid->index(row, 3).data().toString(), QString());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [NETCHECK] FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E1'")).isNull());
+}
+
+// FUTA and SUI are the year's taxes: a year of weekly checks of 166.70 pays 0.6 % of the 7,000.00 FUTA
+// base, 42.00, and 2.7 % of the year's 8,668.40, 234.05, to the cent; rounded check by check they came to
+// 41.99 and 234.00. No check takes the year past the rate of the base.
+TEST_P(PayrollRegisterTest, AYearOfChecksPaysTheYearsFutaAndSuiToTheCent)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FUTARATE] = 0.6"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [LASTHOURS] = 10, [HOURLYRATE] = ? WHERE [EMP ID] = 'E1'"), {m("16.67")});
+    Money futa, sui;
+    for (int week = 0; week < 52; ++week) {
+        SCOPED_TRACE(week);
+        db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+        const QDate end = QDate(2026, 1, 4).addDays(7 * week);
+        ASSERT_TRUE(PayrollRegister::PostToRegister(db(), end.addDays(-6), end, 2026).ok);
+        const QSqlRecord check = db().recordOf(QStringLiteral("SELECT [GROSS], [FUTA], [SUI] FROM [Pyrl - Register] WHERE [DATE] = ?"),
+                                               {end});
+        ASSERT_EQ(Money::fromStored(check.value(0)), $("166.70"));
+        futa = futa.plus(Money::fromStored(check.value(1))).value();
+        sui = sui.plus(Money::fromStored(check.value(2))).value();
+        EXPECT_LE(futa, $("42.00"));
+    }
+    EXPECT_EQ(futa, $("42.00"));
+    EXPECT_EQ(sui, $("234.05"));
+}
+
+// The wage account a check's print run posts to is asked for at Create Payroll: an employee without a
+// department, or in one whose wage account Payroll Setup leaves empty, stops the run before any check
+// is made, naming the employee and the box.
+TEST_P(PayrollRegisterTest, CreatePayrollAsksForTheWageAccountBeforeAnyCheckIsMade)
+{
+    struct Case {
+        const char *sql, *undo;
+        const char* message;
+    } cases[] = {
+        {"UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = NULL WHERE [EMP ID] = 'E2'",
+         "UPDATE [Pyrl - Employee Data] SET [DEPARTMENT] = 'Office' WHERE [EMP ID] = 'E2'",
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E2 has no department (Department: on the Additions/Earnings page of "
+         "Setup Employee); the department chooses the wage account.\n\nNo check was created."},
+        {"UPDATE [Pyrl - Setup] SET [OFFICE EXP ACCT] = ''", nullptr,
+         "Enter GL posting accounts in payroll setup!\n\nEmployee E1 is in the Office department, and the Office wage account "
+         "(OFFICE EXP ACCT) of Payroll Setup is empty.\n\nNo check was created."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db().exec(QString::fromLatin1(c.sql));
+        const RunResult r = PayrollRegister::PostToRegister(db(), QDate(2026, 5, 4), QDate(2026, 5, 10), 2026);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1);
+        EXPECT_EQ(r.messages.first().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), 3);
+        if (c.undo)
+            db().exec(QString::fromLatin1(c.undo));
+    }
+}
+
+// A check dated before the employee's later checks (the replacement of a voided March check, made in
+// November) is figured on the year as it stood at its date: its state tax, limited to a year-to-date
+// gross below 5,000.00, is taken, and it stores the year's gross of March, not November's.
+TEST_P(PayrollRegisterTest, ACheckDatedBeforeLaterChecksIsFiguredOnTheYearAtItsDate)
+{
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 0 WHERE [EMP ID] <> 'E1'"));
+    db().exec(QStringLiteral(
+                  "INSERT INTO [Pyrl - Empl Payroll Items] ([EMP ID], [PyrlItemID], [Description], [Type], [Basis], [ItemAmount], "
+                  "[ItemPercent], [WageLow], [WageHigh], [YTDMax], [ApplyItem], [TotalAmount], [Account]) "
+                  "VALUES ('E1', 'ST', 'State tax', 'State Tax', 'Gross', 0, 5, 0, ?, 0, 1, 0, '200100')"),
+              {m("5000")});
+    for (const auto& [date, voided] : {std::pair{QDate(2026, 3, 8), 1}, std::pair{QDate(2026, 11, 22), 0}})
+        db().exec(QStringLiteral("INSERT INTO [Pyrl - Register] ([EMP ID], [DATE], [GROSS], [FIT], [STATETAX], [PRINTED], [VOIDED]) "
+                                 "VALUES ('E1', ?, ?, ?, ?, 1, ?)"),
+                  {date, m("6000"), m("600"), m("300"), voided});
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [YTDGROSS] = ? WHERE [EMP ID] = 'E1'"), {m("6000")});
+
+    ASSERT_TRUE(PayrollRegister::PostToRegister(db(), QDate(2026, 3, 2), QDate(2026, 3, 8), 2026).ok);
+    const QSqlRecord march = db().recordOf(QStringLiteral("SELECT [GROSS], [STATETAX], [YTDGROSS] FROM [Pyrl - Register] "
+                                                          "WHERE [EMP ID] = 'E1' AND [PRINTED] = 0"));
+    ASSERT_FALSE(march.isEmpty());
+    EXPECT_EQ(Money::fromStored(march.value(0)), $("712.50"));
+    EXPECT_EQ(Money::fromStored(march.value(1)), $("35.63"));
+    EXPECT_EQ(Money::fromStored(march.value(2)), $("712.50"));
+
+    // A check after the November one counts it.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = 1 WHERE [EMP ID] = 'E1'"));
+    ASSERT_TRUE(PayrollRegister::PostToRegister(db(), QDate(2026, 11, 23), QDate(2026, 11, 29), 2026).ok);
+    const QSqlRecord december = db().recordOf(QStringLiteral("SELECT [STATETAX], [YTDGROSS] FROM [Pyrl - Register] "
+                                                             "WHERE [EMP ID] = 'E1' AND [DATE] = ?"),
+                                              {QDate(2026, 11, 29)});
+    EXPECT_EQ(Money::fromStored(december.value(0)), Money());
+    EXPECT_EQ(Money::fromStored(december.value(1)), $("6712.50"));
 }

@@ -43,6 +43,18 @@ protected:
         form->show();
         return form;
     }
+    // The tax table open on its weekly single rows, the one stored row 1,000.00 to 2,000.00 at 12 % of 2025.
+    frm_Pyrl_Withholding* openWeeklySingleTable()
+    {
+        db().exec(QStringLiteral(
+                      "INSERT INTO [Pyrl - Withholding] ([Period], [Status], [Over], [NotOver], [Bracket], [Cumulative], [Year]) "
+                      "VALUES ('Weekly', 'Single', ?, ?, 0.12, ?, '2025')"),
+                  {m("1000"), m("2000"), m("100")});
+        auto* form = open<frm_Pyrl_Withholding>();
+        EXPECT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(0)"), QStringLiteral("Weekly")));
+        EXPECT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(1)"), QStringLiteral("Single")));
+        return form;
+    }
     QVariant setting(const char* column)
     {
         return db().scalar(QStringLiteral("SELECT [%1] FROM [Pyrl - Setup]").arg(QLatin1String(column)));
@@ -156,7 +168,10 @@ TEST_P(PayrollWindowsTest, TheTaxTableShowsTheRowsOfAPeriodAndStatus)
         return std::optional<QString>();
     });
     RecordsetModel* m = form->gridModel();
-    ASSERT_TRUE(m->setData(m->index(m->newRow(), 1), QStringLiteral("500")));
+    const int typed = m->newRow();
+    ASSERT_TRUE(m->setData(m->index(typed, 1), QStringLiteral("500")));
+    ASSERT_TRUE(m->setData(m->index(typed, 4), QStringLiteral("0.1")));
+    ASSERT_TRUE(m->setData(m->index(typed, 6), QStringLiteral("2027")));
     EXPECT_TRUE(form->newRowPending());
     EXPECT_EQ(form->rsWithholding()->text(QStringLiteral("Period")), QStringLiteral("Weekly"));
     EXPECT_EQ(form->rsWithholding()->text(QStringLiteral("Status")), QStringLiteral("Married"));
@@ -623,3 +638,131 @@ TEST_P(PayrollWindowsTest, YearEndAsksAndThenResetsEveryEmployee)
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollWindowsTest);
+
+// A row typed in the tax table is never lost by choosing another pay period: it is saved first, or,
+// when it cannot be, the choice asks whether to drop it and keeps both row and choice on No.
+TEST_P(PayrollWindowsTest, ARowBeingTypedIsSavedOrAskedAboutBeforeTheTaxTableShowsOtherRows)
+{
+    auto* form = open<frm_Pyrl_Withholding>();
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(0)"), QStringLiteral("Weekly")));
+    ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(1)"), QStringLiteral("Single")));
+    RecordsetModel* m = form->gridModel();
+    auto type = [&](const std::vector<std::pair<int, const char*>>& cells) {
+        const int row = m->newRow();
+        for (const auto& [column, text] : cells)
+            ASSERT_TRUE(m->setData(m->index(row, column), QString::fromLatin1(text))) << text;
+    };
+    type({{1, "12,334"}, {2, "0"}, {3, "3,630.30"}, {4, "0.37"}, {6, "2025"}});
+    {
+        MessageScript script; // saved without a word
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(0)"), QStringLiteral("Biweekly")));
+    }
+    const QSqlRecord stored = db().recordOf(QStringLiteral("SELECT [Over], [Cumulative], [Bracket], [Year] FROM [Pyrl - Withholding] "
+                                                           "WHERE [Period] = 'Weekly' AND [Status] = 'Single'"));
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(Money::fromStored(stored.value(0)), $("12334"));
+    EXPECT_EQ(Money::fromStored(stored.value(1)), $("3630.30"));
+    EXPECT_DOUBLE_EQ(stored.value(2).toDouble(), 0.37);
+    EXPECT_EQ(stored.value(3).toString(), QStringLiteral("2025"));
+
+    // A row that cannot be saved (no rate): No keeps it and the choice it was typed under.
+    type({{1, "500"}, {6, "2025"}});
+    const QString question = QStringLiteral("The row Biweekly, Single, 2025, over $500.00 has no rate in \"Bracket\": type the bracket's "
+                                            "rate as a fraction, 0.12 for 12 %. Nothing was saved.\n\nShow the rows of the new choice "
+                                            "and drop the row being typed?");
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::selectCombo(form, QStringLiteral("cbCombo(0)"), QStringLiteral("Monthly"));
+    }
+    EXPECT_EQ(UiDriver::child<QComboBox>(form, QStringLiteral("cbCombo(0)"))->currentText(), QStringLiteral("Biweekly"));
+    EXPECT_TRUE(form->newRowPending());
+    EXPECT_EQ(form->rsWithholding()->money(QStringLiteral("Over")), $("500"));
+    {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        ASSERT_TRUE(UiDriver::selectCombo(form, QStringLiteral("cbCombo(0)"), QStringLiteral("Monthly")));
+    }
+    EXPECT_FALSE(form->newRowPending());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [Over] = ?"), {::m("500")}), 0);
+}
+
+// The rows the pay calculation cannot use are refused naming why: no rate, a rate that is no fraction
+// (12 typed for 12 %), a year of other than four digits, and a row overlapping another of its pay
+// period, filing status and year. A row next to another, or of another year, is taken.
+TEST_P(PayrollWindowsTest, TheTaxTableRefusesRowsTheCalculationCannotUse)
+{
+    auto* form = openWeeklySingleTable();
+    RecordsetModel* m = form->gridModel();
+    struct Case {
+        const char *over, *notOver, *rate, *year;
+        const char* refusal; // none: saved
+    } cases[] = {
+        {"2000", "3000", "", "2025",
+         "The row Weekly, Single, 2025, over $2,000.00 not over $3,000.00 has no rate in \"Bracket\": type the bracket's rate as a "
+         "fraction, 0.12 for 12 %. Nothing was saved."},
+        {"2000", "3000", "12", "2025",
+         "The rate 12 in \"Bracket\" is not a fraction from 0 to 1: the column takes the rate as a fraction, 0.12 for 12 %. "
+         "Nothing was saved."},
+        {"2000", "3000", "0.22", "20251", "The year [20251] in \"Year\" is not a year of four digits. Nothing was saved."},
+        {"1500", "3000", "0.22", "2025",
+         "The row Weekly, Single, 2025, over $1,500.00 not over $3,000.00 overlaps the row over $1,000.00 not over $2,000.00 of the "
+         "same pay period, filing status and year: a wage in both would be taxed by one of them only. Nothing was saved."},
+        {"500", "", "0.22", "2025",
+         "The row Weekly, Single, 2025, over $500.00 overlaps the row over $1,000.00 not over $2,000.00 of the same pay period, "
+         "filing status and year: a wage in both would be taxed by one of them only. Nothing was saved."},
+        {"2000", "3000", "0.22", "2026", nullptr},
+        {"2000", "", "0.22", "2025", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal ? c.refusal : c.year);
+        const int row = m->newRow();
+        for (const auto& [column, text] : {std::pair{1, c.over}, std::pair{2, c.notOver}, std::pair{4, c.rate}, std::pair{6, c.year}})
+            ASSERT_TRUE(m->setData(m->index(row, column), QString::fromLatin1(text)));
+        MessageScript script;
+        if (c.refusal)
+            script.expect(QString::fromUtf8(c.refusal), Messages::programTitle(), Messages::Icon::None, Messages::Buttons::Ok);
+        EXPECT_EQ(m->updateCurrentRow(), !c.refusal);
+        if (c.refusal)
+            form->rsWithholding()->cancelUpdate();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [Period] = 'Weekly'")), 3);
+}
+
+// Delete in the tax table's grid takes the current row out once the user says yes.
+TEST_P(PayrollWindowsTest, DeleteTakesATaxTableRowOutAfterItsQuestion)
+{
+    auto* form = openWeeklySingleTable();
+    auto* grid = UiDriver::child<QTableView>(form, QStringLiteral("grdDataGrid"));
+    RecordsetModel* m = form->gridModel();
+    ASSERT_EQ(form->rsWithholding()->recordCount(), 1);
+    grid->setCurrentIndex(m->index(0, 1));
+    const QString question = QStringLiteral("Delete the row Weekly, Single, 2025, over $1,000.00 not over $2,000.00 from the tax table?");
+    for (const Messages::Answer answer : {Messages::Answer::No, Messages::Answer::Yes}) {
+        MessageScript script;
+        script.expect(question, QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo, answer);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [Period] = 'Weekly'")),
+                  answer == Messages::Answer::No ? 1 : 0);
+    }
+}
+
+// The allowance window shows each row's year, and the year typed is the year kept.
+TEST_P(PayrollWindowsTest, TheAllowancesShowAndKeepTheirYear)
+{
+    frm_Allowances allowances;
+    RecordsetModel* m = allowances.gridModel();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Year"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("2026"));
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("2025")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The year [25] in \"Year\" is not a year of four digits. Nothing was saved."),
+                      Messages::programTitle(), Messages::Icon::None, Messages::Buttons::Ok);
+        ASSERT_TRUE(m->setData(m->index(1, 2), QStringLiteral("25")));
+    }
+    ASSERT_TRUE(m->setData(m->index(1, 2), QStringLiteral("2025")));
+    allowances.accept();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [OneAllowance] > 0 AND [Year] = '2025'")), 2);
+}

@@ -87,10 +87,55 @@ TEST_P(PurchaseCopyTest, ConvertingAnOrderMakesAReceivingAndPutsTheQuantitiesOnO
                     {source.value(QStringLiteral("AP PO Total Amount"))}),
               1);
 
+    // Converted again while its receiving waits to post, which takes in all of it: refused, in words.
+    const QStringList before = CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"),
+                                                             QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")});
+    const QString refusal = QStringLiteral("Order 123 is received in full by its receivings not yet posted (123-1): a new receiving "
+                                           "would take in the same goods again. Post those receivings, or take off them what they "
+                                           "do not receive, before converting the order again. Nothing was converted.");
+    EXPECT_EQ(PE::CopyRefusal(db(), order), refusal) << "said before the window asks about deleting the order";
+    const PE::Copy refused = PE::ConvertOrder(db(), order);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.refusal, refusal);
+    EXPECT_EQ(CompanyRows::tableRows(db(), {QStringLiteral("AP Purchase"), QStringLiteral("AP Purchase Detail"),
+                                            QStringLiteral("INV Items"), QStringLiteral("SYS Recurred")}),
+              before);
+
+    // The receiving changed to take in 2 of A: the next one comes with the rest, and nothing goes on order again.
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = CASE WHEN [AP POD Qty] = 5 THEN 2 ELSE 0 END "
+                             "WHERE [AP POD Document No] = ? AND [AP POD Item ID] = 'A'"),
+              {first.documentNo});
     const PE::Copy second = PE::ConvertOrder(db(), order);
     ASSERT_TRUE(second.ok);
     EXPECT_EQ(second.number, QStringLiteral("123-2"));
+    QList<double> received;
+    for (const QSqlRecord& r :
+         db().rows(QStringLiteral("SELECT [AP POD Total Qty Received] FROM [AP Purchase Detail] WHERE [AP POD Document No] = ? "
+                                  "AND [AP POD Item ID] IS NOT NULL ORDER BY [AP POD ID]"),
+                   {second.documentNo}))
+        received << r.value(0).toDouble();
+    EXPECT_EQ(received, (QList<double>{3, 3, 0}));
     EXPECT_EQ(onOrder(QStringLiteral("A")), 8) << "an order is put on order once, however often it is converted";
+}
+
+// Both workstations press Convert on the same order of 10 at once: the order is held, so one receiving
+// takes in the 10 and the other conversion is refused in words; posted, 10 are in and none on order.
+TEST_P(PurchaseCopyTest, AnOrderConvertedAtTwoWorkstationsAtOnceIsReceivedOnce)
+{
+    const int order = addDocument(QStringLiteral("PO"), QStringLiteral("930"), {{QStringLiteral("A"), 10, usd(10)}});
+    PE::Copy copies[2];
+    onTwoWorkstations([&](Database& desk, int i) { copies[i] = PE::ConvertOrder(desk, order); });
+    ASSERT_NE(copies[0].ok, copies[1].ok) << copies[0].refusal.toStdString() << "|" << copies[1].refusal.toStdString();
+    const PE::Copy& made = copies[0].ok ? copies[0] : copies[1];
+    const PE::Copy& refused = copies[0].ok ? copies[1] : copies[0];
+    EXPECT_EQ(made.number, QStringLiteral("930-1"));
+    EXPECT_TRUE(refused.refusal.startsWith(QStringLiteral("Order 930 is received in full by its receivings not yet posted (930-1):")))
+        << refused.refusal.toStdString();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving'"), {}), 1);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 10);
+    ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), made.documentNo, true).posted);
+    EXPECT_EQ(onHand(QStringLiteral("A")), 10);
+    EXPECT_EQ(onOrder(QStringLiteral("A")), 0);
 }
 
 // On order and on hand are counted in the item's own unit: an order of boxes of twelve puts twelve a box
@@ -186,7 +231,7 @@ TEST_P(PurchaseCopyTest, AnOrderReceivedAgainComesWithWhatItStillAwaits)
 
 // What was received of an item is taken off the order's lines of it in their order, in stock units: of
 // 2 boxes of twelve and 3 single ones, a receiving of 12 leaves a box and the 3 to come; one of 27 or
-// more leaves nothing. A receiving not yet posted has received nothing.
+// more leaves nothing. A receiving not yet posted counts with what it is to take in.
 TEST_P(PurchaseCopyTest, WhatWasReceivedIsTakenOffTheItemsLinesInTheirOrder)
 {
     db().exec(QStringLiteral("INSERT INTO [INV Items Break] ([INV BREAK ID], [INV BREAK Unit], [INV Break Qty]) VALUES ('A', 'Box', 12)"));
@@ -201,7 +246,7 @@ TEST_P(PurchaseCopyTest, WhatWasReceivedIsTakenOffTheItemsLinesInTheirOrder)
         {"a box and a half received", 18, true, {0.5, 3}},
         {"both boxes and one received", 25, true, {0, 2}},
         {"more than ordered received", 40, true, {0, 0}},
-        {"a receiving still to post", 12, false, {2, 3}},
+        {"a receiving still to post", 12, false, {1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,13 +309,20 @@ TEST_P(PurchaseCopyTest, ACopyNumberThatWouldNotFitTheBooksIsRefusedNotCut)
 {
     const int room = Purchasing_Module::LongestNumbers(Purchasing_Module::Kind::Receiving).number;
     const QString longest(room - 2, QLatin1Char('7'));
-    const int order = addDocument(QStringLiteral("PO"), longest, {{QStringLiteral("A"), 1, usd(10)}});
+    const int order = addDocument(QStringLiteral("PO"), longest, {{QStringLiteral("A"), 10, usd(10)}});
     PE::Copy last;
     for (int n = 1; n <= 9; ++n) {
         last = PE::ConvertOrder(db(), order);
-        ASSERT_TRUE(last.ok) << n;
+        ASSERT_TRUE(last.ok) << n << " " << last.refusal.toStdString();
         EXPECT_EQ(last.number, longest + QStringLiteral("-%1").arg(n));
         EXPECT_TRUE(last.refusal.isEmpty());
+        // Each receiving takes in one, so the order still awaits some at the next conversion.
+        db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = 1, [AP POD Item Total] = ? "
+                                 "WHERE [AP POD Document No] = ?"),
+                  {usd(10).toVariant(), last.documentNo});
+        db().exec(QStringLiteral("UPDATE [AP Purchase] SET [AP PO Subtotal] = ?, [AP PO Total Amount] = ?, [AP PO Balance Due] = ? "
+                                 "WHERE [AP PO Document No] = ?"),
+                  {usd(10).toVariant(), usd(10).toVariant(), usd(10).toVariant(), last.documentNo});
     }
     ASSERT_TRUE(Purchasing_Module::PostReceiving(db(), last.documentNo, true).posted);
 

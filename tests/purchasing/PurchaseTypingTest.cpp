@@ -4,8 +4,10 @@
 #include "purchasing/frm_AP_Receiving_Entry.h"
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "support/GridTyping.h"
+#include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/RealMessageBoxes.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -307,6 +310,34 @@ TEST_P(PurchaseTypingTest, EveryEmptyRequiredBoxIsNamedInOneMessageAndAFreightBi
     }
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Posted YN")).toInt(), 1);
     EXPECT_TRUE(CompanyRows::ledgerLines(db()).contains(QStringLiteral("5100 D80.00 C0.00")));
+}
+
+// The voucher's refusal on the way into the lines, met in a real message box in the main window, when
+// the first box it names cannot take the focus (a list greyed for want of entries): said once, and the
+// focus stays in the first named box that can take it, out of the lines.
+TEST_P(PurchaseTypingTest, ARefusalNamingAGreyedBoxFirstIsSaidOnceAndTheFocusStaysOutOfTheLines)
+{
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    const std::shared_ptr<void> formFirst(nullptr, [this](void*) { form.reset(); });
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Voucher Entry is empty. Creating new Voucher Entry."), QStringLiteral("Information"));
+        form = std::make_unique<frm_AP_Voucher_Entry>();
+        main.area()->addSubWindow(form.get())->showMaximized();
+        QCoreApplication::processEvents();
+    }
+    UiDriver::click(button("cmdLookupAdd"));
+    form->combo(QStringLiteral("cbPurchase(2)"))->setEnabled(false);
+    {
+        RealMessageBoxes boxes;
+        clickCell(newRow(), 0);
+        boxes.settle();
+        EXPECT_EQ(boxes.shown().size(), 1) << boxes.shown().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cbPurchase(5)"));
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
 }
 
 TORVIK_ON_EVERY_BACKEND(PurchaseTypingTest);

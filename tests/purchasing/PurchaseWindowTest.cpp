@@ -150,6 +150,17 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 1);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-1'")), 1);
 
+    // While 500-1, not yet posted, receives all of it, Convert is refused before anything is asked.
+    script.expect(QStringLiteral("Order 500 is received in full by its receivings not yet posted (500-1): a new receiving would "
+                                 "take in the same goods again. Post those receivings, or take off them what they do not "
+                                 "receive, before converting the order again. Nothing was converted."),
+                  QStringLiteral("Convert To Receiving"), Messages::Icon::Warning, Messages::Buttons::Ok);
+    click(button("cmdConvert"));
+    EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document Type] = 'Receiving'")), 1);
+
+    // 500-1 changed to receive 1: the next receiving comes with the other 3.
+    db().exec(QStringLiteral("UPDATE [AP Purchase Detail] SET [AP POD Total Qty Received] = 1 WHERE [AP POD Document No] = "
+                             "(SELECT [AP PO Document No] FROM [AP Purchase] WHERE [AP PO Ext Document No] = '500-1')"));
     script.expect(QStringLiteral("Would you like to delete the P.O. after the conversion?"), QStringLiteral("Convert To Receiving"),
                   Messages::Answer::Yes);
     script.expect(QStringLiteral("Receiving 500-2 was created from this P.O. It is in Receiving Entry now."),
@@ -159,6 +170,10 @@ TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsSt
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Document No] = ?"), {order}), 0);
     EXPECT_EQ(count(QStringLiteral("AP Purchase Detail"), QStringLiteral("[AP POD Document No] = ?"), {order}), 0);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = '500-2'")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d JOIN [AP Purchase] p "
+                                         "ON p.[AP PO Document No] = d.[AP POD Document No] WHERE p.[AP PO Ext Document No] = '500-2'"))
+                  .toDouble(),
+              3);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 4);
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Record: 1 of 1"));
 }
@@ -322,6 +337,28 @@ TEST_P(PurchaseWindowTest, AStoredListValueMissingFromItsListStays)
               QStringLiteral("Pigeon"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [AP PO Payment Terms] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {key}).toString(),
               QStringLiteral("Net 99"));
+}
+
+// An empty list is named by its own caption, also where a box of the same number stands beside it (the
+// receiving's payment method and its document type).
+TEST_P(PurchaseWindowTest, AnEmptyListIsNamedByItsOwnCaption)
+{
+    db().exec(QStringLiteral("DELETE FROM [LIST Payment Methods]"));
+    const QString noMethods = QStringLiteral("There is no data for Payment Method");
+    QStringList shown;
+    const Messages::Handler previous = Messages::setHandler([&shown](const Messages::Message& m) {
+        shown << m.text;
+        return Messages::Answer::Ok;
+    });
+    open<frm_AP_Receiving_Entry>();
+    Messages::setHandler(previous);
+    const QStringList empties = shown.filter(QStringLiteral("There is no data for "));
+    ASSERT_FALSE(empties.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    for (const QString& text : empties)
+        EXPECT_EQ(text.toStdString(), noMethods.toStdString());
+    MessageScript script;
+    script.expect(noMethods, QString());
+    click(button("cmdUpdatedua(3)"));
 }
 
 TEST_P(PurchaseWindowTest, ThePrintedOrderNumberIsEscaped)

@@ -45,8 +45,8 @@ protected:
     qlonglong nextCheck() { return db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(); }
 
     // The voucher window on an empty kind: a new voucher with its header filled through the window's
-    // pick lists and combos, saved.
-    void enterVoucher()
+    // pick lists and combos, not yet saved.
+    void startVoucherOnEmptyKind()
     {
         {
             MessageScript script;
@@ -57,6 +57,11 @@ protected:
         click(button("cmdLookupAdd"));
         chooseListsAndBank();
         setText("txtFields(4)", voucherDay(2));
+    }
+    // The same, saved.
+    void enterVoucher()
+    {
+        startVoucherOnEmptyKind();
         click(button("cmdAdd"));
         ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     }
@@ -74,11 +79,11 @@ protected:
         ASSERT_TRUE(lines()->setData(lines()->index(row, 2), amount));
         form->cmdCalculation_Click();
     }
-    // Two lines, 150.255 (kept as 150.26) and 49.74, paid 50 by check 100.
+    // Two lines, 150.26 and 49.74, paid 50 by check 100.
     void enterPaidVoucher(bool computerCheck = true)
     {
         enterVoucher();
-        addLine(QStringLiteral("5200"), QStringLiteral("150.255"));
+        addLine(QStringLiteral("5200"), QStringLiteral("150.26"));
         addLine(QStringLiteral("5100"), QStringLiteral("49.74"));
         setText("txtFields(36)", QStringLiteral("50"));
         UiDriver::leave(form.get(), QStringLiteral("txtFields(36)"));
@@ -97,6 +102,52 @@ void VoucherEntryTest::postPaidVoucher()
     MessageScript script;
     script.expect(QStringLiteral("Transaction Posted."), QString());
     click(button("cmdPost"));
+}
+
+// The voucher's boxes and cells keep what was typed or refuse it naming themselves: no key is dropped on
+// the way ("1e20" was 120 in Shipping, "2e3" 23 in Misc. Charges %), a percent is 0 to 100, and an amount
+// is whole cents.
+TEST_P(VoucherEntryTest, BoxesAndCellsTakeWhatWasTypedOrRefuseItNamingThemselves)
+{
+    enterVoucher();
+    addLine(QStringLiteral("5200"), QStringLiteral("100"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The number [150.255] in \"Amount\" has more decimals than an amount can hold (two)."), QString());
+        script.expect(QStringLiteral("The number [12,34] in \"Amount\" is not a valid number."), QString());
+        EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("150.255")));
+        EXPECT_FALSE(lines()->setData(lines()->index(0, 2), QStringLiteral("12,34")));
+    }
+    EXPECT_EQ(Money::fromVariant(lines()->index(0, 2).data(RecordsetModel::ValueRole)), usd(100));
+    const QString shipping = QStringLiteral("txtFields(27)");
+    for (const char* typed : {"1e20", "0.005"}) {
+        SCOPED_TRACE(typed);
+        MessageScript script;
+        script.expect(QStringLiteral("The number [%1] in \"Shipping\" %2 Shipping is left as it was.")
+                          .arg(QString::fromLatin1(typed), QByteArray(typed).contains('e')
+                                                               ? QStringLiteral("is not a valid number.")
+                                                               : QStringLiteral("has more decimals than an amount can hold (two).")),
+                      QString());
+        UiDriver::typeInto(form.get(), shipping, QString::fromLatin1(typed), UiDriver::Typing::Replace);
+        EXPECT_EQ(text("txtFields(27)"), QString::fromLatin1(typed));
+        UiDriver::leave(form.get(), shipping);
+        script.verify();
+        EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$.00"));
+    }
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    for (const auto& [box, caption] : {std::pair{"txtFields(29)", "Misc. Charges %"}, std::pair{"txtFields(28)", "Discount %"}}) {
+        auto* e = UiDriver::child<QLineEdit>(form.get(), QString::fromLatin1(box));
+        for (const auto& [typed, why] : {std::pair{"2e3", "is not a valid number."}, std::pair{"150", "must be from 0 to 100."}}) {
+            SCOPED_TRACE(typed);
+            UiDriver::typeInto(e, QString::fromLatin1(typed), UiDriver::Typing::Replace);
+            EXPECT_EQ(e->text(), QString::fromLatin1(typed));
+            EXPECT_TRUE(
+                UiDriver::tabOutRefused(e, QStringLiteral("The number [%1] in \"%2\" %3")
+                                               .arg(QString::fromLatin1(typed), QString::fromLatin1(caption), QString::fromLatin1(why))));
+        }
+        UiDriver::typeInto(e, QStringLiteral("5"), UiDriver::Typing::Replace);
+        UiDriver::leave(e);
+    }
 }
 
 TEST_P(VoucherEntryTest, AVoucherPaidByComputerCheckPostsItsLinesPaymentAndVendorFigures)
@@ -461,14 +512,7 @@ TEST_P(VoucherEntryTest, ANewVoucherSavedUnderTheBarePendingNumberTakesAVENumber
 // next number and says so. A receiving of that number is no voucher's and takes nothing.
 TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo)
 {
-    {
-        MessageScript script;
-        script.expect(kNoVoucher, QStringLiteral("Information"));
-        UiDriver::openWindow<frm_AP_Voucher_Entry>(form);
-    }
-    click(button("cmdLookupAdd"));
-    chooseListsAndBank();
-    setText("txtFields(4)", voucherDay(2));
+    startVoucherOnEmptyKind();
     const QString given = text("txtFields(12)");
     const auto other = company_->openSecondConnection();
     for (const char* kind : {"Receiving", "Voucher"})
@@ -486,6 +530,30 @@ TEST_P(VoucherEntryTest, ASaveWhoseNumberAnotherVoucherTookTakesTheNextAndSaysSo
     EXPECT_EQ(shown().value(QStringLiteral("AP PO Ext Document No")).toString(), next);
     EXPECT_EQ(text("txtFields(12)"), next);
     EXPECT_EQ(count(QStringLiteral("AP Purchase"), QStringLiteral("[AP PO Ext Document No] = ?"), {given}), 2);
+}
+
+// The vendor of a voucher being entered is deleted at another workstation: the save refuses to store a
+// voucher for a vendor that is no longer there, as the invoice window does for a customer, says why and
+// keeps what was typed.
+TEST_P(VoucherEntryTest, AVoucherForAVendorDeletedMeanwhileIsNotSaved)
+{
+    startVoucherOnEmptyKind();
+    const QString vendor = db().scalar(QStringLiteral("SELECT MIN([AP VEN ID]) FROM [AP Vendor]")).toString();
+    ASSERT_FALSE(vendor.isEmpty());
+    company_->openSecondConnection()->exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE [AP VEN ID] = ?"), {vendor});
+    MessageScript script;
+    script.expect(
+        QStringLiteral("Errors occurred during the update. The vendor \"%1\" of this document is not in the vendor list.").arg(vendor),
+        QString());
+    click(button("cmdAdd"));
+    script.verify();
+    EXPECT_EQ(count(QStringLiteral("AP Purchase")), 0);
+    EXPECT_EQ(form->state(), DocumentForm::State::Adding);
+    EXPECT_EQ(text("txtFields(4)"), voucherDay(2));
+    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
+    EXPECT_TRUE(form->close());
+    script.verify();
+    form.reset();
 }
 
 TORVIK_ON_EVERY_BACKEND(VoucherEntryTest);

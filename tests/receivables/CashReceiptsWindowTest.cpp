@@ -54,6 +54,8 @@ protected:
                           Messages::Buttons::YesNo, Messages::Answer::Yes);
             typeInto(form_, QStringLiteral("txtFields(5)"), checkNo, Typing::Replace);
             leave(form_, QStringLiteral("txtFields(5)"));
+            // The user is typing a new receipt: Enter goes on with it.
+            EXPECT_EQ(script.shown().value(0).defaultAnswer, Messages::Answer::Yes);
         }
         setText(form_, QStringLiteral("txtFields(1)"), QStringLiteral("1010"));
         typeInto(form_, QStringLiteral("txtFields(4)"), amount, Typing::Replace);
@@ -193,7 +195,6 @@ TEST_P(CashReceiptsWindowTest, AReceiptCanBeRecordedToTheAccountDepositSlipsTake
 {
     CompanyRows::addAccount(db(), QStringLiteral("110000"), QStringLiteral("Undeposited Funds"), QStringLiteral("Other Current Assets"),
                             QStringLiteral("Debit"));
-    db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Operating')"));
     open();
     chooseCustomer(QStringLiteral("C100"));
     {

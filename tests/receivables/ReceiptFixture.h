@@ -18,7 +18,7 @@ inline Money usd(qint64 dollars, qint64 cents = 0)
     return Money::fromCents(dollars * 100 + cents);
 }
 
-// A company with a bank (1010), receivables (1200), discount (4400) and write-off (4500) accounts, the
+// A company with a bank (1010, with its bank card), receivables (1200), discount (4400) and write-off (4500) accounts, the
 // 2024 periods, customer C100 owing $1,000.00 on two posted invoices: INV-1 ($600.00, terms "2% 10 Net
 // 30", dated 06/10/2024, so a receipt of 06/14/2024 earns $12.00) and INV-2 ($500.00 with $100.00 paid
 // before, no discount). Today is 06/14/2024.
@@ -29,6 +29,7 @@ protected:
         CompanyTest::SetUp();
         SalesPosting::setToday(QDate(2024, 6, 14));
         addAccount("1010", "Cash");
+        db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES ('1010', 'Main')"));
         addAccount("1200", "Accounts Receivable");
         addAccount("4400", "Income");
         addAccount("4500", "Expense");

@@ -424,29 +424,48 @@ TEST_P(ReceiptPostingTest, ACheckReturnedAfterItsMonthClosedIsReversedOnTheDayIt
 }
 
 // What a receipt needs before it is saved for applying or posting, asked in the order the window says it.
-TEST_P(ReceiptPostingTest, AReceiptIsTakenOnlyWithABankOfTheChartACheckNumberAndAnAmount)
+TEST_P(ReceiptPostingTest, AReceiptIsTakenOnlyWithAnAccountItMayBeRecordedToACheckNumberAndAnAmount)
 {
     const QString badBank = QStringLiteral("Not a valid Bank Account!");
     const QString noCheck = QStringLiteral("Please enter chech number!");
     const QString nothing = QStringLiteral("Nothing to pay!");
+    CompanyRows::addAccount(db(), QStringLiteral("1300"), QStringLiteral("Undeposited Funds"), QStringLiteral("Cash"),
+                            QStringLiteral("Debit"));
+    db().exec(
+        QStringLiteral("INSERT INTO [BANK Transaction] ([BANK TRANS Type], [BANK TRANS Bank Acct 2]) VALUES ('Deposit Slip', '4400')"));
     const struct {
         const char* bank;
         const char* checkNo;
         Money amount;
         QString refusal;
     } cases[] = {
-        {"1010", "77", usd(5), QString()},
-        {"", "77", usd(5), badBank},
-        {"None", "", Money(), badBank},        // the bank is asked first
-        {"1010", "", Money(), noCheck},        // then the check number
-        {"9999", "77", Money(), badBank},      // then whether the bank is of the chart
-        {"1010", "77", Money(), nothing},
-        {"1010", "77", -usd(1), nothing},
+        {"1010", "77", usd(5), QString()}, {"", "77", usd(5), badBank},      {"None", "", Money(), badBank}, // the bank is asked first
+        {"1010", "", Money(), noCheck},                                                                      // then the check number
+        {"9999", "77", Money(), badBank},  // then whether a receipt may be recorded to the account
+        {"1200", "77", usd(5), badBank},   // an account of the chart that is no bank
+        {"1300", "77", usd(5), QString()}, // undeposited funds
+        {"4400", "77", usd(5), QString()}, // the account a deposit slip takes receipts from
+        {"1010", "77", Money(), nothing},  {"1010", "77", -usd(1), nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bank) + "/" + c.checkNo + "/" + c.amount.toCurrencyString().toStdString());
         EXPECT_EQ(CashReceipts::EntryRefusal(db(), QString::fromLatin1(c.bank), QString::fromLatin1(c.checkNo), c.amount), c.refusal);
     }
+}
+
+// The posting asks the same rule as the window: a receipt stored with an account that is no bank (typed
+// in, or its bank card deleted since) is refused, and nothing is posted.
+TEST_P(ReceiptPostingTest, APostingRefusesAnAccountAReceiptMayNotBeRecordedTo)
+{
+    Receipt r = enter(db(), QStringLiteral("62"), usd(100));
+    r.bankAccount = QStringLiteral("1200");
+    CashReceipts::Save(db(), r);
+    MessageScript script;
+    const Receipt_Module::Outcome out = Receipt_Module::PostReceipt(db(), r.id);
+    EXPECT_FALSE(out);
+    EXPECT_EQ(out.message, QStringLiteral("Not a valid Bank Account!"));
+    EXPECT_FALSE(CashReceipts::Read(db(), r.id)->posted);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]"), {}), 0);
 }
 
 // A saved receipt keeps as unapplied what its list leaves of its amount; a posted one keeps its figures.

@@ -363,7 +363,7 @@ protected:
     void SetUp() override
     {
         PeriodWorkTest::SetUp();
-        addAccount("1010", "Cash");
+        addBank("1010");
         addCustomer(QStringLiteral("C1"), {true, false, usd(232, 74)});
         paid = addDocument(
             {.ext = "INV-1", .customer = QStringLiteral("C1"), .date = {2024, 6, 1}, .due = {2024, 7, 1}, .total = usd(54, 13)});

@@ -387,7 +387,7 @@ protected:
     void SetUp() override
     {
         FinanceChargesTest::SetUp();
-        addAccount("1010", "Cash");
+        addBank("1010");
         addCustomer(QStringLiteral("F1"), {false, true, usd(1500)});
         owes("F1", usd(1500), 45);
     }

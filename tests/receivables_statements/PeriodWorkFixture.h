@@ -50,6 +50,13 @@ protected:
         CompanyRows::addAccount(db(), QString::fromLatin1(no), QStringLiteral("Account ") + QString::fromLatin1(no),
                                 QString::fromLatin1(type), QStringLiteral("Debit"));
     }
+    // A bank: its cash account and its bank card, so that receipts may be recorded to it.
+    void addBank(const char* no)
+    {
+        addAccount(no, "Cash");
+        db().exec(QStringLiteral("INSERT INTO [BANK Accounts] ([BANK ACCT ID], [BANK ACCT Name]) VALUES (?, 'Bank')"),
+                  {QString::fromLatin1(no)});
+    }
 
     struct CustomerFlags {
         bool statements = false;

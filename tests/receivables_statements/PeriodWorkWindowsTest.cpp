@@ -140,7 +140,7 @@ protected:
         setCompany(CompanySettings::Col::SalesPeriod1, 30);
         setCompany(CompanySettings::Col::SalesPeriod2, 60);
         setCompany(CompanySettings::Col::SalesPeriod3, 90);
-        addAccount("1010", "Cash");
+        addBank("1010");
         addCustomer(QStringLiteral("F1"), {false, true, {}});
         addCustomer(QStringLiteral("F2"), {false, true, {}});
         addDocument({.ext = "INV-1", .customer = "F1", .date = {2024, 4, 1}, .due = {2024, 5, 1}, .total = usd(1000)});

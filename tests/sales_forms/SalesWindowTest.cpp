@@ -1,9 +1,10 @@
 #include "SalesFixture.h"
+#include "common/MessageRecorder.h"
 #include "companydata/DocumentLeases.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/FaultSeam.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DocumentLinesModel.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
@@ -127,10 +128,19 @@ TEST_P(SalesWindowTest, AFreightWithMoreDecimalsThanMoneyHoldsIsRefusedAndTheSto
     UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
     EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
 
-    script.expect(QStringLiteral("\"1.00001\" has more decimals than an amount can hold (four); Freight is left as it was."), QString());
-    setText("txtFields(27)", QStringLiteral("1.00001"));
-    UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
-    script.verify();
+    // Shown in whole cents, the freight takes whole cents: a fraction of one, or a number a dropped key
+    // would have changed, is refused naming the box.
+    for (const char* typed : {"1.00001", "0.005", "1e20", "12,34"}) {
+        const char* why = QByteArray(typed).contains('e') || QByteArray(typed).contains(',')
+                              ? "is not a valid number."
+                              : "has more decimals than an amount can hold (two).";
+        script.expect(QStringLiteral("The number [%1] in \"Freight\" %2 Freight is left as it was.")
+                          .arg(QString::fromLatin1(typed), QString::fromLatin1(why)),
+                      QString());
+        setText("txtFields(27)", QString::fromLatin1(typed));
+        UiDriver::leave(form.get(), QStringLiteral("txtFields(27)"));
+        script.verify();
+    }
     EXPECT_EQ(header.money(QStringLiteral("AR SALE Freight")), Money::fromCents(512));
     EXPECT_EQ(text("txtFields(27)"), QStringLiteral("$5.12"));
 }
@@ -768,6 +778,8 @@ TEST_P(SalesWindowTest, FindFindsADocumentWhereverTheWindowStands)
 
 // The number a new invoice was given is taken by another workstation before the save: the invoice is
 // saved under the next free number, and the window says so instead of renumbering it without a word.
+// Its Purchase Order box, filled from the number given, follows the number stored (else it would name
+// the other document, and its Find lead there).
 TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
 {
     MessageScript script;
@@ -776,6 +788,7 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     fillNewInvoice();
     const QString given = text("txtFields(12)");
     ASSERT_EQ(given, QStringLiteral("0") + todayDigits());
+    EXPECT_EQ(text("txtFields(14)"), given);
     // Another workstation stores a document under the number this one was given.
     addDocument(QStringLiteral("Sales Memo"), given);
     const QString stored = QStringLiteral("2") + todayDigits();
@@ -787,6 +800,23 @@ TEST_P(SalesWindowTest, SaveRenumbersWhenTheNumberWasTakenMeanwhileAndSaysSo)
     EXPECT_EQ(count(QStringLiteral("AR Sales")), 2);
     EXPECT_EQ(text("txtFields(12)"), stored);
     EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString(), stored);
+    EXPECT_EQ(text("txtFields(14)"), stored);
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), stored);
+
+    // A purchase order number typed over the one given stays as typed.
+    MessageRecorder messages;
+    click(button("cmdAdd"));
+    fillNewInvoice();
+    const QString next = text("txtFields(12)");
+    setText("txtFields(14)", QStringLiteral("CUST-77"));
+    addDocument(QStringLiteral("Sales Memo"), next);
+    click(button("cmdAdd"));
+    const QString renumbered = headerValue(shownDocument(), QStringLiteral("AR SALE Ext Document #")).toString();
+    EXPECT_NE(renumbered, next);
+    EXPECT_EQ(messages.texts(), std::vector<QString>{QStringLiteral("The number %1 was taken by another document meanwhile. This "
+                                                                    "document is saved as %2.")
+                                                         .arg(next, renumbered)});
+    EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE PO ID")).toString(), QStringLiteral("CUST-77"));
 }
 
 TEST_P(SalesWindowTest, SalesMemoRoundTrip)
@@ -835,8 +865,11 @@ TEST_P(SalesWindowTest, ASalesMemoStoresItsBalanceDueToTheCentAsShown)
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     RecordsetModel* m = lines();
     ASSERT_TRUE(m->setData(m->index(m->rowCount() - 1, 0), QStringLiteral("400000")));
-    // A typed amount is kept to the cent: 15.004 is 15.00.
-    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    // A typed amount is kept to the cent it shows: a fraction of a cent is refused, naming the column.
+    script.expect(QStringLiteral("The number [15.004] in \"Amount\" has more decimals than an amount can hold (two)."), QString());
+    EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("15.004")));
+    script.verify();
+    ASSERT_TRUE(m->setData(m->index(0, 2), QStringLiteral("15.00")));
     EXPECT_EQ(Money::fromVariant(m->index(0, 2).data(RecordsetModel::ValueRole)), usd(15));
     click(button("cmdCalculation"));
     EXPECT_EQ(text("txtFields(26)"), QStringLiteral("$1.24"));

@@ -297,7 +297,8 @@ TEST_P(PreferencesTest, CompanyStoresItsRowAndSaysPasswordsProtectNothing)
 // bank window, which edits the same setting) refuses an expense account there.
 TEST_P(PreferencesTest, TheFinanceChargeAccountIsAnIncomeAccount)
 {
-    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Sales Period 1], [SYS COM Sales Period 2], "
+              "[SYS COM Sales Period 3]) VALUES ('NW', 30, 60, 90)");
     db().exec("INSERT INTO [GL Chart Of Accounts] ([GL COA Account No], [GL COA Account Name], [GL COA Asset Type]) VALUES "
               "('551100', 'Finance Charge Income', 'Sales'), ('554000', 'Finance Charges Paid', 'Expense')");
     insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
@@ -352,6 +353,38 @@ TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)
     EXPECT_EQ(s.salesAccountFrom(), CompanySettings::SalesAccountFrom::Customer);
     EXPECT_EQ(s.salesAgeBy(), CompanySettings::AgeBy::DueDate);
     EXPECT_EQ(s.salesPeriod(2), 45); // typed before the option saved the row
+}
+
+// The aged receivables are built only from the three periods: Update stores what is filled in and names
+// a period left empty at once, as the purchasing window does, with the focus in it.
+TEST_P(PreferencesTest, SalesUpdateNamesAnAgingPeriodLeftEmpty)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    const QString saved = QStringLiteral("\n\nThe other settings are saved.");
+    type(f, 1, "1200");
+    type(f, 15, "30");
+    type(f, 17, "90");
+    {
+        MessageScript script;
+        script.expect("Period 2 data must be filled" + saved, "Error", Messages::Icon::Critical, Messages::Buttons::Ok);
+        click(f, "cmdUpdate");
+    }
+    EXPECT_EQ(stored(C::SalesARAcct).toString(), "1200");
+    EXPECT_EQ(stored(C::SalesPeriod1).toInt(), 30);
+    EXPECT_EQ(QApplication::focusWidget(), box(f, 16));
+
+    // Filled in, Update says nothing more (the fixture's script fails on any message).
+    type(f, 16, "60");
+    click(f, "cmdUpdate");
+    const CompanySettings s = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(s.salesPeriod(1), 30);
+    EXPECT_EQ(s.salesPeriod(2), 60);
+    EXPECT_EQ(s.salesPeriod(3), 90);
+    closeForm(f);
 }
 
 TEST_P(PreferencesTest, AChoiceFromADropDownListIsStoredWithoutAQuestion)

@@ -148,7 +148,7 @@ TEST_P(WiringTest, TheMemberGridTakesAPickedAuthority)
     auto* grid = UiDriver::child<QTableView>(f, "grdDataGrid");
     ASSERT_EQ(grid->model()->rowCount(), 1); // only the new row
     PickListDriver::whenOpens([](PickList& list) {
-        EXPECT_EQ(list.windowTitle(), "Lookup - Product");
+        EXPECT_EQ(list.windowTitle(), "Lookup - Tax Authorities");
         PickListDriver::findAndSelect(list, "LA");
     });
     f->grdDataGrid_ButtonClick(0);

@@ -1,6 +1,8 @@
 #include "support/UiDriver.h"
 #include "support/MessageScript.h"
 
+#include "platform/ui/EventOrigin.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -116,6 +118,7 @@ bool setText(QWidget* root, const QString& objectName, const QString& text)
     QWidget* w = named(root, objectName);
     if (!w)
         return false;
+    EventOrigin::userActed();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
@@ -164,6 +167,7 @@ bool selectCombo(QWidget* root, const QString& objectName, int index)
         ADD_FAILURE() << "\"" << objectName.toStdString() << "\" has no item " << index << " (it has " << combo->count() << ")";
         return false;
     }
+    EventOrigin::userActed();
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     emit combo->textActivated(combo->itemText(index));
@@ -189,6 +193,7 @@ bool leave(QWidget* box)
         ADD_FAILURE() << "No box to leave";
         return false;
     }
+    EventOrigin::userActed();
     QWidget* target = keyTarget(box);
     if (target->hasFocus()) {
         target->clearFocus(); // the real focus change, with its FocusOut

@@ -167,15 +167,16 @@ TEST_P(VendorOpeningBalancesTest, OpeningRowsKeepWhatIsOwedAndWhatIsUnappliedToT
     }
 }
 
-// Money holds four decimals: an amount typed with more is refused with a word, and what was stored stays.
+// An amount shown in whole cents takes whole cents: one typed with more decimals is refused with a word,
+// and what was stored stays.
 TEST_P(VendorOpeningBalancesTest, AnAmountWithMoreDecimalsThanMoneyHoldsIsRefusedAndTheStoredAmountStays)
 {
     auto* w = openFor<frm_Vendor_Beginning_Balances>("cmdBegInvoices");
     typeCell(w, 0, 4, "125.5");
     QAbstractItemModel* m = w->grid()->model();
-    for (const char* typed : {"1.00001", "-$0.00005"}) {
+    for (const char* typed : {"1.00001", "-$0.00005", "0.005"}) {
         MessageScript script;
-        script.expect(QStringLiteral("\"%1\" has more decimals than an amount can hold (four); Amount is left as it was.")
+        script.expect(QStringLiteral("The number [%1] in \"Amount\" has more decimals than an amount can hold (two).")
                           .arg(QString::fromLatin1(typed)),
                       QString());
         EXPECT_FALSE(m->setData(m->index(0, 4), QString::fromLatin1(typed)));
@@ -183,15 +184,14 @@ TEST_P(VendorOpeningBalancesTest, AnAmountWithMoreDecimalsThanMoneyHoldsIsRefuse
     }
     EXPECT_EQ(cell(w, 0, 4), "$125.50");
     EXPECT_EQ(money("SELECT [AP PO Total Amount] FROM [AP Purchase]"), Money::fromCents(12550));
-    // Four decimals are held as typed; trailing zeros past them are no fraction.
-    typeCell(w, 0, 4, "1.00010000");
-    EXPECT_EQ(money("SELECT [AP PO Total Amount] FROM [AP Purchase]"), Money::fromUnits(10001));
+    // Trailing zeros past the cents are no fraction.
+    typeCell(w, 0, 4, "1.01000000");
+    EXPECT_EQ(money("SELECT [AP PO Total Amount] FROM [AP Purchase]"), Money::fromCents(101));
 
     auto* payments = openFor<frm_Vendor_Beginning_Balances_Payment>("cmdBegReceipts");
     {
         MessageScript script;
-        script.expect(QStringLiteral("\"75.123456\" has more decimals than an amount can hold (four); Amount is left as it was."),
-                      QString());
+        script.expect(QStringLiteral("The number [75.123456] in \"Amount\" has more decimals than an amount can hold (two)."), QString());
         QAbstractItemModel* pm = payments->grid()->model();
         EXPECT_FALSE(pm->setData(pm->index(0, 3), QStringLiteral("75.123456")));
         script.verify();

@@ -151,6 +151,17 @@ private:
         return percentOf(minus(base, yearToDate), ratePercent);
     }
 
+    // The check's share of the year's tax: the tax, in cents, of the year's wages up to the base with this
+    // check, less that of the year's wages before it. Rounded once on the year, not check by check, the
+    // checks of a year add up to the year's tax to the cent and never beyond the rate of the base.
+    Money yearsTaxShare(double ratePercent, Money base, Money yearToDate, Money gross)
+    {
+        const auto taxed = [&](Money wages) { return round(percentOf(std::min(std::max(wages, Money()), base), ratePercent)); };
+        if (base <= Money())
+            return {};
+        return minus(taxed(plus(yearToDate, gross)), taxed(yearToDate));
+    }
+
     Outcome refuse(const QString& why)
     {
         Outcome o;
@@ -308,8 +319,8 @@ private:
             const double p = s_.ficaEmployerPercent;
             f_.ficaEmployer = times(f_.fica, p / (100.0 - p));
         }
-        f_.futa = upToBase(s_.futaRate, s_.futaWageBase, yearToDate, f_.gross);
-        f_.sui = upToBase(s_.suiRate, s_.suiWageBase, yearToDate, f_.gross);
+        f_.futa = yearsTaxShare(s_.futaRate, s_.futaWageBase, yearToDate, f_.gross);
+        f_.sui = yearsTaxShare(s_.suiRate, s_.suiWageBase, yearToDate, f_.gross);
     }
 
     // The percentage method. A wage the employee's brackets do not place (none for the period and status,
@@ -384,6 +395,21 @@ std::optional<int> PeriodsPerYear(const QString& frequency)
     if (frequency == QLatin1String("Yearly"))
         return 1;
     return std::nullopt;
+}
+
+std::optional<double> HoursInPeriod(const QString& frequency)
+{
+    const std::optional<int> periods = PeriodsPerYear(frequency);
+    if (!periods)
+        return std::nullopt;
+    // The longest period of each: a week, two weeks, half a month of 16 days, a month of 31, a leap year.
+    switch (*periods) {
+    case 52: return 7 * 24.0;
+    case 26: return 14 * 24.0;
+    case 24: return 16 * 24.0;
+    case 12: return 31 * 24.0;
+    default: return 366 * 24.0;
+    }
 }
 
 bool IsAllowanceRow(const WithholdingRow& r)

@@ -16,6 +16,9 @@ enum class Mode { PayRun, ManualCheck };
 
 // The pay periods per year a frequency word names (the words compare exactly); none for another word.
 std::optional<int> PeriodsPerYear(const QString& frequency);
+// The hours the longest pay period of a frequency holds, all day and night (a week 168, a month of 31
+// days 744); none for a word PeriodsPerYear does not know. A check paying more is a slip.
+std::optional<double> HoursInPeriod(const QString& frequency);
 
 // The payroll settings the calculation reads; rates are percents, wage bases yearly gross.
 struct Setup {

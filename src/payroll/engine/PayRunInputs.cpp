@@ -107,7 +107,20 @@ QSqlRecord EmployeeRow(Database& db, const QString& employeeId)
                        {employeeId});
 }
 
-Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode)
+LaterGross GrossDatedAfter(Database& db, const QString& employeeId, const QDate& date)
+{
+    LaterGross later;
+    if (!date.isValid())
+        return later;
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [PRINTED], COALESCE(SUM([GROSS]), 0) FROM [Pyrl - Register] "
+                                                      "WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] > ? AND COALESCE([VOIDED], 0) = 0 "
+                                                      "GROUP BY [PRINTED]"),
+                                       {employeeId, date}))
+        (r.value(0).toInt() == 0 ? later.unprinted : later.printed) = Money::fromStored(r.value(1));
+    return later;
+}
+
+Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode, const QDate& checkDate)
 {
     Employee e;
     e.id = r.value(QStringLiteral("EMP ID")).toString();
@@ -135,26 +148,34 @@ Employee EmployeeOf(Database& db, const QSqlRecord& r, Mode mode)
                                                                    "WHERE LOWER([EMP ID]) = LOWER(?) AND [PRINTED] = 0 "
                                                                    "AND COALESCE([VOIDED], 0) = 0"),
                                                     {e.id}));
+    if (checkDate.isValid()) {
+        // Totals reset by a year end since a later check hold none of it: never below nothing.
+        const LaterGross later = GrossDatedAfter(db, e.id, checkDate);
+        e.ytdGross = std::max(Money(), e.ytdGross.minus(later.printed).value_or(Money()));
+        e.unprintedGross = std::max(Money(), e.unprintedGross.minus(later.unprinted).value_or(Money()));
+    }
     return e;
 }
 
-std::vector<Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year)
+std::vector<Item> EmployeeItems(Database& db, const QString& employeeId, const std::optional<FiscalYear>& year, const QDate& checkDate)
 {
-    return ItemsOf(db, QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE LOWER([EMP ID]) = LOWER(?) "
-                                      "AND [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]"),
-                   {employeeId}, employeeId, year);
+    return ItemsOf(db,
+                   QStringLiteral("SELECT * FROM [Pyrl - Empl Payroll Items] WHERE LOWER([EMP ID]) = LOWER(?) "
+                                  "AND [ApplyItem] = 1 ORDER BY [Type], [PyrlItemID]"),
+                   {employeeId}, employeeId, year, checkDate);
 }
 
 std::vector<Item> ItemsOf(Database& db, const QString& itemsSql, const QVariantList& params, const QString& employeeId,
-                          const std::optional<FiscalYear>& year)
+                          const std::optional<FiscalYear>& year, const QDate& checkDate)
 {
     QHash<QString, Money> sums;
     if (year && year->first.isValid() && year->last.isValid()) {
+        const QDate last = checkDate.isValid() ? std::min(year->last, checkDate) : year->last;
         for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT LOWER(d.[PyrlItemID]), SUM(d.[TotalAmount]) "
                                                           "FROM [Pyrl - Register Detail] d JOIN [Pyrl - Register] r ON r.[ID] = d.[ID] "
                                                           "WHERE LOWER(d.[EMP ID]) = LOWER(?) AND r.[DATE] BETWEEN ? AND ? "
                                                           "AND COALESCE(r.[VOIDED], 0) = 0 GROUP BY LOWER(d.[PyrlItemID])"),
-                                           {employeeId, year->first, year->last}))
+                                           {employeeId, year->first, last}))
             sums.insert(r.value(0).toString(), Money::fromStored(r.value(1)));
     }
     std::vector<Item> items;

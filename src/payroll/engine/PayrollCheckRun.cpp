@@ -135,8 +135,16 @@ void fillReportTable(Database& db, const QString& bank, const QList<QSqlRecord>&
         for (const char* c : {"FIT", "STATETAX", "LOCAL", "ADDITIONS", "DEDUCTIONS", "AGI"})
             values << bind(money(r, QString::fromLatin1(c)));
         values << r.value(QStringLiteral("STARTDATE")) << r.value(QStringLiteral("DATE"));
-        for (const char* c : {"YTDGROSS", "YTDFIT", "YTDFICA", "YTDLOCAL", "YTDSTATETAX"})
-            values << bind(money(data, QString::fromLatin1(c)));
+        // The year-to-date as it stood at the check's date: a replacement of a voided check leaves out
+        // the checks dated after it.
+        const YearToDate::Figures later = YearToDate::DatedAfter(db, employee, DbValue::toDate(r.value(QStringLiteral("DATE"))));
+        const std::pair<const char*, Money> totals[] = {{"YTDGROSS", later.gross},
+                                                        {"YTDFIT", later.fit},
+                                                        {"YTDFICA", later.fica},
+                                                        {"YTDLOCAL", later.localTax},
+                                                        {"YTDSTATETAX", later.stateTax}};
+        for (const auto& [c, after] : totals)
+            values << bind(std::max(Money(), money(data, QString::fromLatin1(c)).minus(after).value_or(Money())));
         values << data.value(QStringLiteral("SS#")) << text(bankRow, QStringLiteral("BANK ACCT Name")) << bankAddress
                << (company.isEmpty() ? QString() : text(company, QStringLiteral("SYS COM Company Name"))) << companyAddress << empAddress
                << Primary_Function::AmountInWords(net);

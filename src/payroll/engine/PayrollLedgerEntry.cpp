@@ -70,12 +70,34 @@ QString wageAccountHint(const QString& employee, const QString& department)
         .arg(employee.trimmed(), department, wageColumn(department));
 }
 
+// The message of a missing wage account of an employee's department; empty when the account is set.
+QString wageAccountMissing(const QSqlRecord& setup, const QString& employee, const QString& department)
+{
+    const QString column = wageColumn(department);
+    if (!setup.isEmpty() && !column.isEmpty() && !text(setup, column).trimmed().isEmpty())
+        return {};
+    return kNoWageAccount + wageAccountHint(employee, department);
+}
+
+QSqlRecord setupRow(Database& db)
+{
+    return db.recordOf(QStringLiteral("SELECT * FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+}
+
 } // namespace
+
+QString MissingWageAccount(Database& db, const QString& employeeId)
+{
+    const QVariant department = db.scalar(QStringLiteral(
+                                              "SELECT [DEPARTMENT] FROM [Pyrl - Employee Data] WHERE LOWER([EMP ID]) = LOWER(?)"),
+                                          {employeeId});
+    return wageAccountMissing(setupRow(db), employeeId, department.toString());
+}
 
 Lines Build(Database& db, const QString& bankAccountId)
 {
     Lines out;
-    const QSqlRecord setup = db.recordOf(QStringLiteral("SELECT * FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
+    const QSqlRecord setup = setupRow(db);
     auto setupAccount = [&](const QString& column) {
         return setup.isEmpty() || column.isEmpty() ? QString() : text(setup, column).trimmed();
     };
@@ -145,7 +167,7 @@ Lines Build(Database& db, const QString& bankAccountId)
         const QString department = text(first, QStringLiteral("DEPARTMENT"));
         const QString wageAccount = setupAccount(wageColumn(department));
         if (wageAccount.isEmpty())
-            return fail(kNoWageAccount + wageAccountHint(text(first, QStringLiteral("EMP ID")), department));
+            return fail(wageAccountMissing(setup, text(first, QStringLiteral("EMP ID")), department));
         // Additions outside the Net pass are in gross already and have their own debit.
         check.lines.append({wageAccount, minus(gross, additions), {}});
         out.checks.append(check);

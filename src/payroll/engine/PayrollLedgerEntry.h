@@ -35,6 +35,11 @@ struct Lines {
 // missing). The bank account id is the cash account.
 Lines Build(Database& db, const QString& bankAccountId);
 
+// What Build would refuse about the wage account of the employee's department ("Enter GL posting
+// accounts ..." naming the employee and the box); empty when the account is set. A pay run asks it
+// before it writes any check, so that no check is made that its print run cannot post.
+QString MissingWageAccount(Database& db, const QString& employeeId);
+
 // "Pyrl-" and one more than the highest number of the payroll entries so far ("Pyrl-1" for the first).
 QString NextDocumentNumber(Database& db);
 

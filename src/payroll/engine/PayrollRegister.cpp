@@ -2,6 +2,7 @@
 
 #include "payroll/engine/PayRunInputs.h"
 #include "payroll/engine/PayrollCommissions.h"
+#include "payroll/engine/PayrollLedgerEntry.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -29,17 +30,20 @@ struct EmployeeCheck {
     Outcome outcome;
 };
 
-EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& setup,
-                        const std::vector<WithholdingRow>& withholding, const std::optional<PayRunInputs::FiscalYear>& year)
+EmployeeCheck calculate(Database& db, const QString& employeeId, const Setup& setup, const std::vector<WithholdingRow>& withholding,
+                        const std::optional<PayRunInputs::FiscalYear>& year, const QDate& checkDate)
 {
     EmployeeCheck c;
     c.row = PayRunInputs::EmployeeRow(db, employeeId);
     Input in;
     in.mode = Mode::PayRun;
-    in.employee = PayRunInputs::EmployeeOf(db, c.row, Mode::PayRun);
+    in.employee = PayRunInputs::EmployeeOf(db, c.row, Mode::PayRun, checkDate);
+    // The check stores the year's gross as it stands at its date.
+    if (checkDate.isValid())
+        c.row.setValue(QStringLiteral("YTDGROSS"), QVariant::fromValue(in.employee.ytdGross));
     in.setup = setup;
     in.withholding = withholding;
-    in.items = PayRunInputs::EmployeeItems(db, employeeId, year);
+    in.items = PayRunInputs::EmployeeItems(db, employeeId, year, checkDate);
     c.commissions = PayrollCommissions::DueLines(db, employeeId);
     in.commission = PayrollCommissions::Total(c.commissions);
     c.outcome = Calculate(in);
@@ -62,8 +66,8 @@ bool changedSinceShown(Database& db, const QList<Shown>& shown)
 }
 
 template <typename Store>
-RunResult walk(Database& db, const QStringList& employees, int checkYear, Store each, const std::optional<QList<Shown>>& shown,
-               const ProgressFn& progress)
+RunResult walk(Database& db, const QStringList& employees, int checkYear, const QDate& checkDate, Store each,
+               const std::optional<QList<Shown>>& shown, const ProgressFn& progress)
 {
     RunResult result;
     if (std::optional<Message> why = Unprepared(db)) {
@@ -90,7 +94,7 @@ RunResult walk(Database& db, const QStringList& employees, int checkYear, Store 
         // the employee meanwhile has cleared the mark, and this run leaves the employee alone.
         if (db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [PAY] = [PAY] WHERE LOWER([EMP ID]) = LOWER(?) AND [PAY] = 1"), {id}) == 0)
             continue;
-        const EmployeeCheck c = calculate(db, id, setup, withholding, year);
+        const EmployeeCheck c = calculate(db, id, setup, withholding, year, checkDate);
         for (const QString& w : c.outcome.warnings)
             result.messages << Message{w, Message::Icon::Warning};
         if (c.outcome.refused()) {
@@ -233,7 +237,7 @@ Outcome CalculateEmployee(Database& db, const QString& employeeId, int checkYear
 {
     const std::optional<Setup> setup = PayRunInputs::LoadSetup(db);
     return calculate(db, employeeId, setup.value_or(Setup()), RowsOfYear(PayRunInputs::LoadWithholding(db), checkYear),
-                     PayRunInputs::LoadFiscalYear(db))
+                     PayRunInputs::LoadFiscalYear(db), {})
         .outcome;
 }
 
@@ -253,15 +257,18 @@ RunResult CalcPayroll(Database& db, const std::optional<QString>& onlyEmployee, 
             return r;
         }
     }
-    return walk(db, employees, checkYear, [&](const EmployeeCheck& c) {
-        const Figures& f = c.outcome.figures;
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [LASTGROSS] = ?, [LASTAGI] = ?, [LASTFIT] = ?, "
-                               "[LASTSTATETAX] = ?, [LASTLOCAL] = ?, [LASTFICA] = ?, [ADDITIONS] = ?, [DEDUCTIONS] = ?, "
-                               "[PRETAXDED] = ?, [LASTCOMMISSION] = ? WHERE LOWER([EMP ID]) = LOWER(?)"),
-                {money(f.netPay), money(f.gross), money(f.agi), money(f.fit), money(f.stateTax), money(f.localTax), money(f.fica),
-                 money(f.additions), money(f.deductions), money(f.preTaxDeductions), money(f.commission),
-                 c.row.value(QStringLiteral("EMP ID"))});
-    }, std::nullopt, progress);
+    return walk(
+        db, employees, checkYear, {},
+        [&](const EmployeeCheck& c) {
+            const Figures& f = c.outcome.figures;
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [LASTGROSS] = ?, [LASTAGI] = ?, [LASTFIT] = ?, "
+                                   "[LASTSTATETAX] = ?, [LASTLOCAL] = ?, [LASTFICA] = ?, [ADDITIONS] = ?, [DEDUCTIONS] = ?, "
+                                   "[PRETAXDED] = ?, [LASTCOMMISSION] = ? WHERE LOWER([EMP ID]) = LOWER(?)"),
+                    {money(f.netPay), money(f.gross), money(f.agi), money(f.fit), money(f.stateTax), money(f.localTax), money(f.fica),
+                     money(f.additions), money(f.deductions), money(f.preTaxDeductions), money(f.commission),
+                     c.row.value(QStringLiteral("EMP ID"))});
+        },
+        std::nullopt, progress);
 }
 
 void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunResult& calculated)
@@ -273,18 +280,30 @@ void UnmarkWhenNotCalculated(Database& db, const QString& employeeId, const RunR
 RunResult PostToRegister(Database& db, const QDate& periodStart, const QDate& periodEnd, int checkYear,
                          const std::optional<QList<Shown>>& shown, const ProgressFn& progress)
 {
+    // What the print run will need of each employee is asked now, before a check of the run is made.
+    const QStringList employees = PayRunInputs::SelectedEmployees(db);
+    for (const QString& id : Unprepared(db) ? QStringList() : employees)
+        if (const QString missing = PayrollLedgerEntry::MissingWageAccount(db, id); !missing.isEmpty()) {
+            RunResult refused;
+            refused.messages << Message{missing + QStringLiteral("\n\nNo check was created."), Message::Icon::Exclamation};
+            return refused;
+        }
     int checks = 0;
-    return walk(db, PayRunInputs::SelectedEmployees(db), checkYear, [&](const EmployeeCheck& c) {
-        const Figures& f = c.outcome.figures;
-        const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
-        db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
-                {money(f.netPay), id});
-        FaultSeam::reach(db, kRegisterFaultPoint, ++checks);
-        WriteCheck(db, c.row, f,
-                   CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")), PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
-                            PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
-                   c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
-    }, shown, progress);
+    return walk(
+        db, employees, checkYear, periodEnd,
+        [&](const EmployeeCheck& c) {
+            const Figures& f = c.outcome.figures;
+            const QString id = c.row.value(QStringLiteral("EMP ID")).toString();
+            db.exec(QStringLiteral("UPDATE [Pyrl - Employee Data] SET [NETCHECK] = ?, [PAY] = 0 WHERE LOWER([EMP ID]) = LOWER(?)"),
+                    {money(f.netPay), id});
+            FaultSeam::reach(db, kRegisterFaultPoint, ++checks);
+            WriteCheck(db, c.row, f,
+                       CheckPay{PayRunInputs::MoneyOf(c.row, QStringLiteral("AMOUNT")),
+                                PayRunInputs::MoneyOf(c.row, QStringLiteral("OTRATE")),
+                                PayRunInputs::MoneyOf(c.row, QStringLiteral("HOURLYRATE"))},
+                       c.commissions, periodStart, periodEnd, QStringLiteral("Pyrl - Empl Payroll Items"));
+        },
+        shown, progress);
 }
 
 QString StoppedText()

@@ -37,6 +37,19 @@ Figures OfRegisterRow(const QSqlRecord& r)
     return f;
 }
 
+Figures DatedAfter(Database& db, const QString& employeeId, const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    const QSqlRecord sums = db.recordOf(QStringLiteral("SELECT COALESCE(SUM([GROSS]), 0) AS [GROSS], COALESCE(SUM([FICA]), 0) AS [FICA], "
+                                                       "COALESCE(SUM([FIT]), 0) AS [FIT], COALESCE(SUM([STATETAX]), 0) AS [STATETAX], "
+                                                       "COALESCE(SUM([LOCAL]), 0) AS [LOCAL], 0 AS [REGHOURS], 0 AS [OTHOURS] "
+                                                       "FROM [Pyrl - Register] WHERE LOWER([EMP ID]) = LOWER(?) AND [DATE] > ? "
+                                                       "AND COALESCE([VOIDED], 0) = 0"),
+                                        {employeeId, date});
+    return sums.isEmpty() ? Figures{} : OfRegisterRow(sums);
+}
+
 Outcome Change(Database& db, const QString& employeeId, const Figures& f, Direction direction, bool notBelowZero)
 {
     const QString where = QStringLiteral("LOWER([EMP ID]) = LOWER(?)");

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Money.h"
 
+#include <QDate>
 #include <QSqlRecord>
 #include <QString>
 
@@ -18,6 +19,10 @@ struct Figures {
 };
 // A register row's figures: its GROSS, FICA, FIT, STATETAX, LOCAL, REGHOURS and OTHOURS.
 Figures OfRegisterRow(const QSqlRecord& row);
+
+// What the employee's non-void checks dated after `date` add to the totals (hours left out): a check
+// dated before later ones prints the year-to-date as it stood at its date.
+Figures DatedAfter(Database& db, const QString& employeeId, const QDate& date);
 
 enum class Direction { Add, TakeBack };
 enum class Outcome {

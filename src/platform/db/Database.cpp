@@ -10,6 +10,7 @@
 
 #include <QAtomicInt>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -20,6 +21,7 @@
 #include <algorithm>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +65,11 @@ ColumnInfo::Kind kindFromDeclaredType(const QString& declared)
     if (t.startsWith(QLatin1String("BLOB")) || t.startsWith(QLatin1String("BYTEA")))
         return ColumnInfo::Kind::Blob;
     return ColumnInfo::Kind::Other;
+}
+
+bool isReadStatement(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
 int sizeFromDeclaredType(const QString& declared)
@@ -127,6 +134,7 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
                            .arg(kBusyTimeoutMs / 1000);
         if (!d->db_.open())
             throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file")).located(file);
+        d->noteCompanyFile();
         const QVariant handle = d->db_.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
             d->native_ = std::make_unique<SqliteStatements>();
@@ -238,12 +246,36 @@ void Database::fail(const QSqlError& error, const QString& sql)
     throw e;
 }
 
-void Database::ensureConnected()
+void Database::ensureConnected(const QString& sql)
 {
     // Nothing of a transaction whose start is unsent has reached the server: it begins on a new session.
     if (lost_ && (depth_ == 0 || unsentBegin_))
         reconnect();
     sendUnsentLevels();
+    // A write inside a transaction was checked for at the transaction's start.
+    if (depth_ == 0 && !isReadStatement(sql))
+        ensureSameCompanyFile();
+}
+
+void Database::noteCompanyFile()
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(db_.databaseName()).constData(), &st) != 0)
+        return;
+    fileDevice_ = st.st_dev;
+    fileInode_ = st.st_ino;
+}
+
+void Database::ensureSameCompanyFile() const
+{
+    if (fileInode_ == 0)
+        return;
+    // The path naming the same file shows that the file open still has a link: nothing else keeps it.
+    struct stat st {};
+    const bool same = ::stat(QFile::encodeName(db_.databaseName()).constData(), &st) == 0 && static_cast<quint64>(st.st_dev) == fileDevice_
+                      && static_cast<quint64>(st.st_ino) == fileInode_ && st.st_nlink > 0;
+    if (!same)
+        throw DbError(DbError::Kind::FileGone, DbError::environmentalText(DbError::Kind::FileGone, location()));
 }
 
 QStringList Database::unsentLevels() const
@@ -321,19 +353,10 @@ void Database::reconnect()
     }
 }
 
-namespace {
-
-bool isReadStatement(const QString& sql)
-{
-    return sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-}
-
-} // namespace
-
 template <typename F>
 auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read())
 {
-    ensureConnected();
+    ensureConnected(sql);
     try {
         return read();
     } catch (const DbError& e) {
@@ -488,7 +511,7 @@ QSqlQuery& Database::prepared(const QString& sql)
 
 int Database::exec(const QString& sql, const QVariantList& params)
 {
-    ensureConnected();
+    ensureConnected(sql);
     if (params.isEmpty()) {
         forgetMemosIfWritten(sql);
         QSqlQuery q(db_);
@@ -510,7 +533,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
 
 void Database::execRaw(const QString& sql)
 {
-    ensureConnected();
+    ensureConnected(sql);
     forgetMemosIfWritten(sql);
     QSqlQuery q(db_);
     ++requests_;
@@ -521,7 +544,7 @@ void Database::execRaw(const QString& sql)
 
 void Database::execDdl(const QString& ddl)
 {
-    ensureConnected();
+    ensureConnected(ddl);
     forgetMemosIfWritten(ddl);
     QSqlQuery q(db_);
     ++requests_;
@@ -592,7 +615,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 
 QSqlQuery& Database::execCached(const QString& sql, const QVariantList& params)
 {
-    ensureConnected();
+    ensureConnected(sql);
     QSqlQuery& q = prepared(sql);
     bindAll(q, params);
     run(q, sql);
@@ -777,6 +800,7 @@ void Database::beginLevel(bool immediate)
         // nothing costs nothing.
         unsentBegin_ = true;
     } else if (depth_ == 0) {
+        ensureSameCompanyFile();
         const QString sql = immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
         // A transaction's start writes nothing: on a connection found lost it is simply tried again.
         readingAgainIfLost(QStringLiteral("SELECT"), [&] {

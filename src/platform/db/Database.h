@@ -127,6 +127,9 @@ public:
     bool isLost() const { return lost_; }
     // Opens a lost connection again now. Throws DbError (ConnectionLost) while the server is unreachable.
     void reconnect();
+    // On SQLite: throws FileGone when the company file open is no longer the file its path names (deleted,
+    // moved away, replaced): what would be written into it would be lost with it.
+    void ensureSameCompanyFile() const;
 
     // The requests sent to the database so far: each statement run, each statement prepared and each
     // one deallocated again (on a server every one is a round trip). For the benchmarks.
@@ -146,8 +149,10 @@ private:
     // Throws the failure of a statement, told in the program's words where it is one of the surroundings;
     // a lost connection is marked to be opened again.
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
-    // Before a statement: opens a lost connection again when no transaction is open.
-    void ensureConnected();
+    // Before a statement: opens a lost connection again when no transaction is open; before a write
+    // that starts a transaction of its own, makes sure the company file is still there.
+    void ensureConnected(const QString& sql);
+    void noteCompanyFile();
     // Reads run once more on a connection opened again when the first try found it lost outside a
     // transaction (a server restarted while the program was idle): nothing was written by the first.
     template <typename F>
@@ -191,6 +196,9 @@ private:
     void forgetMemosIfWritten(const QString& sql);
     void runAfterTransaction();
     quint64 requests_ = 0;
+    // On SQLite: the company file opened, as the file system knows it (0, 0: not known).
+    quint64 fileDevice_ = 0;
+    quint64 fileInode_ = 0;
 };
 
 // Reading typed values from a query row.

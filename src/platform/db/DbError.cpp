@@ -40,10 +40,22 @@ DbError::Kind environmentalKind(const QString& code, const QString& lower)
         || code == QLatin1String("776") || code == QLatin1String("1032") || code == QLatin1String("25006")
         || containsAny(lower, {"attempt to write a readonly database", "read-only transaction"}))
         return DbError::Kind::FileReadOnly;
+    // SQLite 11 (SQLITE_CORRUPT and its extended codes): the file was written over while open, or broken.
+    if (code == QLatin1String("11") || code == QLatin1String("267") || code == QLatin1String("523") || code == QLatin1String("779")
+        || lower.contains(QLatin1String("database disk image is malformed")))
+        return DbError::Kind::FileDamaged;
     // SQLite 26 (SQLITE_NOTADB).
     if (code == QLatin1String("26") || lower.contains(QLatin1String("file is not a database")))
         return DbError::Kind::NotACompany;
     return DbError::Kind::Other;
+}
+
+// A text of the company file, naming it in quotes where it is known.
+QString namingTheFile(const QString& text, const QString& where)
+{
+    return QString(text)
+        .arg(where.isEmpty() ? QString() : QLatin1Char('"') + where + QLatin1Char('"'))
+        .replace(QLatin1String("  "), QLatin1String(" "));
 }
 
 } // namespace
@@ -85,12 +97,23 @@ QString DbError::environmentalText(Kind kind, const QString& where)
         return QStringLiteral("The company is busy: another program or workstation is writing to it. Nothing was saved; "
                               "what you typed is still here. Try again in a moment.");
     case Kind::FileReadOnly:
-        return QStringLiteral("The company file %1 is read-only, so nothing can be saved in it. What you typed is still here.")
-            .arg(where.isEmpty() ? QString() : QLatin1Char('"') + where + QLatin1Char('"'))
-            .replace(QLatin1String("  "), QLatin1String(" "));
+        return namingTheFile(QStringLiteral(
+                                 "The company file %1 is read-only, so nothing can be saved in it. What you typed is still here."),
+                             where);
     case Kind::NotACompany:
         return QStringLiteral("%1 holds no company: it is not a company database.")
             .arg(where.isEmpty() ? QStringLiteral("The file") : QLatin1Char('"') + where + QLatin1Char('"'));
+    case Kind::FileGone:
+        return namingTheFile(QStringLiteral("The company file %1 is no longer there: it was deleted, moved or replaced by "
+                                            "another file while the company was open. Nothing was saved; what you typed is "
+                                            "still here. Close the company, then open it where it is now or restore it from "
+                                            "a backup."),
+                             where);
+    case Kind::FileDamaged:
+        return namingTheFile(QStringLiteral("The company file %1 is damaged: what it holds is no longer a sound company "
+                                            "database (another program may have written over it). Nothing was saved; what "
+                                            "you typed is still here. Close the company and restore the file from a backup."),
+                             where);
     default:
         return {};
     }
@@ -98,8 +121,8 @@ QString DbError::environmentalText(Kind kind, const QString& where)
 
 bool DbError::isEnvironmental(Kind kind)
 {
-    return kind == Kind::ConnectionLost || kind == Kind::DiskFull || kind == Kind::CompanyBusy
-        || kind == Kind::FileReadOnly || kind == Kind::NotACompany;
+    return kind == Kind::ConnectionLost || kind == Kind::DiskFull || kind == Kind::CompanyBusy || kind == Kind::FileReadOnly
+           || kind == Kind::NotACompany || kind == Kind::FileGone || kind == Kind::FileDamaged;
 }
 
 DbError DbError::fromSql(const QSqlError& error, const QString& context)
@@ -180,6 +203,8 @@ const char* DbError::kindName(Kind kind)
     case Kind::CompanyBusy: return "company busy";
     case Kind::FileReadOnly: return "file read-only";
     case Kind::NotACompany: return "not a company";
+    case Kind::FileGone: return "file gone";
+    case Kind::FileDamaged: return "file damaged";
     case Kind::Other: break;
     }
     return "other";

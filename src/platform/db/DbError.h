@@ -6,14 +6,30 @@ class QSqlError;
 
 // A failure of the data layer. The kind lets callers tell a duplicate from a refused login; the text is
 // what a user may be shown and never contains a password. For a failure of the surroundings (a lost
-// server, a full disk, a company held by another program, a read-only file, a file that holds no company)
+// server, a full disk, a company held by another program, a read-only file, a file that holds no company,
+// a company file deleted or replaced while open, a damaged one)
 // the text is the program's own words and the provider's text is kept as detail(). The failed statement
 // is kept apart for the error log: what() carries statement, text and detail.
 class DbError : public std::runtime_error {
 public:
     enum class Kind {
-        UniqueViolation, ForeignKey, Conflict, LoginFailed, Syntax, TooLong, NotFound, InvalidName, ReadOnly,
-        ConnectionLost, DiskFull, CompanyBusy, FileReadOnly, NotACompany, Other
+        UniqueViolation,
+        ForeignKey,
+        Conflict,
+        LoginFailed,
+        Syntax,
+        TooLong,
+        NotFound,
+        InvalidName,
+        ReadOnly,
+        ConnectionLost,
+        DiskFull,
+        CompanyBusy,
+        FileReadOnly,
+        NotACompany,
+        FileGone,
+        FileDamaged,
+        Other
     };
 
     DbError(Kind kind, const QString& text, const QString& nativeCode = {});

@@ -69,6 +69,8 @@ QString captionOf(const QWidget* box)
 {
     if (!box)
         return {};
+    if (const QString set = box->property(kCaptionProperty).toString(); !set.isEmpty())
+        return set;
     const QWidget* scope = box->window();
     const QList<QLabel*> labels = scope->findChildren<QLabel*>();
     for (const QLabel* l : labels)

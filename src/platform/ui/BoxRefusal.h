@@ -30,8 +30,10 @@ bool inProgress();
 // the focus for a moment, and not the focus moving while a refusal is under way.
 bool isUsersLeaving(const QFocusEvent* event);
 
-// The caption a box is known by, from the label that names it (its buddy, "&Reference:" as
-// "Reference"); empty when it has none.
+// The caption a box is known by: the one set on it (kCaptionProperty, for a box whose label does not
+// name it, such as "%"), else the label that names it (its buddy, "&Reference:" as "Reference"); empty
+// when it has none.
+inline constexpr const char* kCaptionProperty = "torvikCaption";
 QString captionOf(const QWidget* box);
 
 // "The date [13/01/2026] in "Date" is not a valid date.": what a date box says of text that is no date.

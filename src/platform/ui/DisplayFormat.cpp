@@ -53,19 +53,32 @@ std::optional<Plain> plainNumber(const QString& text, bool allowPercent)
     }
     bool point = false;
     bool digit = false;
+    // A comma stands only between groups of three digits of the whole part ("1,234.50"): "12,34" is no
+    // number, not 1234.
+    bool comma = false;
+    int group = 0;
     for (const QChar c : std::as_const(s)) {
-        if (c == QLatin1Char(',') && !point && digit)
+        if (c == QLatin1Char(',') && !point && digit) {
+            if ((comma && group != 3) || (!comma && group > 3))
+                return std::nullopt;
+            comma = true;
+            group = 0;
             continue;
+        }
         if (c == QLatin1Char('.') && !point) {
+            if (comma && group != 3)
+                return std::nullopt;
             point = true;
             continue;
         }
         if (c.unicode() < '0' || c.unicode() > '9')
             return std::nullopt;
         digit = true;
+        if (!point)
+            ++group;
         (point ? p.fraction : p.whole) += c;
     }
-    if (!digit)
+    if (!digit || (comma && !point && group != 3))
         return std::nullopt;
     if (p.whole.isEmpty())
         p.whole = QStringLiteral("0");
@@ -270,10 +283,15 @@ std::optional<Money> parseAmount(const QString& text, int decimals)
 
 bool hasMoreDecimalsThanMoney(const QString& text)
 {
+    return hasMoreDecimalsThan(text, 4);
+}
+
+bool hasMoreDecimalsThan(const QString& text, int decimals)
+{
     const auto p = plainNumber(text, false);
     if (!p)
         return false;
-    for (qsizetype i = 4; i < p->fraction.size(); ++i)
+    for (qsizetype i = std::max(decimals, 0); i < p->fraction.size(); ++i)
         if (p->fraction[i] != QLatin1Char('0'))
             return true;
     return false;
@@ -384,6 +402,10 @@ std::optional<QVariant> DisplayFormat::parse(const QString& text, ColumnInfo::Ki
             return flag;
         return QVariant(qlonglong(flag->toBool() ? 1 : 0));
     }
+    // A money box shown in whole cents stores the cent it shows: a typed fraction of a cent is no amount
+    // of it (refused, never kept unseen nor rounded away).
+    if (kind_ == Kind::Currency && DisplayText::hasMoreDecimalsThan(text, kCurrencyDecimals))
+        return std::nullopt;
     // A percent box reads "5" as 5%, as it shows it; a typed percent sign means the same anywhere.
     const bool percent = kind_ == Kind::Percent && !text.trimmed().endsWith(QLatin1Char('%'));
     switch (column) {

@@ -21,7 +21,9 @@ public:
 
     static DisplayFormat fromPattern(const QString& pattern);
     static DisplayFormat plain() { return {}; }
-    static DisplayFormat currency() { return make(Kind::Currency, 2, true); }
+    // Money shown, and so typed, in whole cents.
+    static constexpr int kCurrencyDecimals = 2;
+    static DisplayFormat currency() { return make(Kind::Currency, kCurrencyDecimals, true); }
     static DisplayFormat shortDate() { return make(Kind::ShortDate, 0, false); }
     // A date shown by its own pattern ("M/d/yyyy"); read as shortDate reads.
     static DisplayFormat date(const QString& pattern)
@@ -43,7 +45,8 @@ public:
     // whole numbers are ten-thousandths (the money columns' unit) and Real values whole currency units.
     QString format(const QVariant& value, ColumnInfo::Kind column) const;
     // The value typed text stands for, in the column's kind. Empty text is null (an empty string for text
-    // columns, which keep what was typed, spaces included). No value (not a number, not a date) is nullopt.
+    // columns, which keep what was typed, spaces included). No value (not a number, not a date, a fraction
+    // of a cent in a currency box) is nullopt.
     std::optional<QVariant> parse(const QString& text, ColumnInfo::Kind column) const;
 
     bool operator==(const DisplayFormat&) const = default;
@@ -70,7 +73,8 @@ namespace DisplayText {
 QDate parseDate(const QString& text);
 QString formatDate(const QDate& date);
 // A decimal number as typed in an amount or quantity box: "1234.5", "$1,234.50", "-5", "($5.00)", "12%".
-// Any number of decimals; a trailing percent sign divides by 100; nullopt when the text is no number.
+// Any number of decimals; a trailing percent sign divides by 100; a comma only between groups of three
+// digits ("12,34" is none); nullopt when the text is no number.
 std::optional<double> parseNumber(const QString& text);
 // An amount as typed, rounded exactly (half away from zero) to the given number of decimals, at most
 // four. Money holds four decimals: text with a non-zero digit past the fourth is no amount (refused, never
@@ -78,6 +82,8 @@ std::optional<double> parseNumber(const QString& text);
 std::optional<Money> parseAmount(const QString& text, int decimals = 4);
 // True when the text is a number with a non-zero digit past the four decimals money holds ("1.00001").
 bool hasMoreDecimalsThanMoney(const QString& text);
+// True when the text is a number with a non-zero digit past the given decimals ("0.005" past two).
+bool hasMoreDecimalsThan(const QString& text, int decimals);
 // What a box or grid cell (`what`, its caption) says when such text is typed into it.
 QString moreDecimalsMessage(const QString& text, const QString& what);
 // A number column (a rate, a percent, a quantity) keeps 15 significant digits: text with more

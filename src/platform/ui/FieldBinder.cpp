@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/NumberInput.h"
 #include "platform/ui/TextLimit.h"
 
 #include <QAbstractButton>
@@ -136,73 +137,22 @@ FieldBinder::Reading FieldBinder::read(const Binding& b, const QString& typed) c
         const std::optional<QVariant> v = b.format.parse(typed, kind);
         return {v, v ? Refusal::None : isDateBox(b) ? Refusal::NotADate : Refusal::NoValue};
     }
-    const NumberLimits* limits = limitsOf(b.box);
-    QString text = typed.trimmed();
-    if (limits && limits->percentUnit && text.endsWith(QLatin1Char('%')))
-        text.chop(1);
-    const std::optional<QVariant> v = b.format.parse(text, kind);
-    if (!v) {
-        // A number all the same: one its column cannot hold.
-        if (!DisplayText::parseNumber(text))
-            return {std::nullopt, Refusal::NotANumber};
-        return {std::nullopt, DisplayText::hasMoreDecimalsThanMoney(text) ? Refusal::MoreDecimals : Refusal::TooLarge};
-    }
-    if (v->isNull())
-        return {v, Refusal::None};
-    // Stored as another number: a double keeps 15 digits, a whole-number column no fraction.
-    if (kind == ColumnInfo::Kind::Real && DisplayText::hasMoreDigitsThanANumber(text))
-        return {std::nullopt, Refusal::MoreDigits};
-    const bool amount = v->metaType() == QMetaType::fromType<Money>() || b.format.kind() == DisplayFormat::Kind::Currency;
-    if (kind == ColumnInfo::Kind::Integer && !amount) {
-        const std::optional<double> d = DisplayText::parseNumber(text);
-        const bool percent = b.format.kind() == DisplayFormat::Kind::Percent && !text.endsWith(QLatin1Char('%'));
-        if (d && std::floor(percent ? *d / 100.0 : *d) != (percent ? *d / 100.0 : *d))
-            return {std::nullopt, Refusal::NotWhole};
-    }
-    if (limits) {
-        const double n = v->metaType() == QMetaType::fromType<Money>() ? v->value<Money>().toDouble()
-                         : amount                                      ? Money::fromUnits(v->toLongLong()).toDouble()
-                                                                       : v->toDouble();
-        if ((limits->min && n < *limits->min) || (limits->max && n > *limits->max))
-            return {std::nullopt, Refusal::OutOfRange};
-    }
-    return {v, Refusal::None};
+    const NumberInput::Reading r = NumberInput::read(typed, b.format, kind, limitsOf(b.box));
+    return {r.value, r.why == NumberInput::Refusal::None ? Refusal::None : Refusal::Number, r.why};
 }
 
 QString FieldBinder::refusalText(const Binding& b) const
 {
     const QString typed = boxText(b).trimmed();
     const QString caption = BoxRefusal::captionOf(b.box);
-    const Refusal why = read(b, boxText(b)).why;
-    if (why == Refusal::NotADate)
+    const Reading r = read(b, boxText(b));
+    if (r.why == Refusal::NotADate)
         return BoxRefusal::notADate(typed, caption);
+    if (r.why == Refusal::Number)
+        return NumberInput::refusal(typed, caption, r.number, b.format, kindOf(b), limitsOf(b.box));
+    if (r.why == Refusal::None)
+        return {};
     const QString in = caption.isEmpty() ? QString() : QStringLiteral(" in \"%1\"").arg(caption);
-    const QString number = QStringLiteral("The number [%1]%2 ").arg(typed, in);
-    const NumberLimits* limits = limitsOf(b.box);
-    const auto bound = [](double d) { return QString::number(d, 'f', QLocale::FloatingPointShortest); };
-    switch (why) {
-    case Refusal::None: return {};
-    case Refusal::NotADate:
-    case Refusal::NoValue: break;
-    case Refusal::NotANumber: return number + QStringLiteral("is not a valid number.");
-    case Refusal::TooLarge:
-        if (kindOf(b) == ColumnInfo::Kind::Money || b.format.kind() == DisplayFormat::Kind::Currency)
-            return number + QStringLiteral("is too large: an amount is at most %1.").arg(Money::max().toNumberString(2));
-        return number + QStringLiteral("is too large.");
-    case Refusal::MoreDigits: return number + QStringLiteral("has more digits than it can hold (%1).").arg(DisplayText::kNumberDigits);
-    case Refusal::MoreDecimals: return number + QStringLiteral("has more decimals than an amount can hold (four).");
-    case Refusal::NotWhole: return number + QStringLiteral("must be a whole number.");
-    case Refusal::OutOfRange:
-        if (!limits)
-            break;
-        if (limits->min && limits->max)
-            return number + QStringLiteral("must be from %1 to %2.").arg(bound(*limits->min), bound(*limits->max));
-        if (limits->min && *limits->min == 0.0)
-            return number + QStringLiteral("cannot be negative.");
-        if (limits->min)
-            return number + QStringLiteral("cannot be below %1.").arg(bound(*limits->min));
-        return number + QStringLiteral("cannot be above %1.").arg(bound(limits->max.value_or(0.0)));
-    }
     return QStringLiteral("The value [%1]%2 is not one the box can take.").arg(typed, in);
 }
 

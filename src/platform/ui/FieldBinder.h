@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,8 +34,9 @@ class QWidget;
 // text that is no value they can take ("13/01/2026" in a date box; "1e20", "abc", an amount too large
 // for its column, or a number outside the box's limits in a number box), the box says so once, naming
 // itself by its label, and keeps the focus (BoxRefusal); while it holds such text its row is not saved
-// (the save is refused with the same words and nothing is written). A number box given limits takes every
-// key: what it holds is what was typed, judged whole when it is left (KeyFilters::setJudgedWhenLeft). A NUL
+// (the save is refused with the same words and nothing is written), by NumberInput's rule. A number box
+// given limits takes every key: what it holds is what was typed, judged whole when it is left
+// (KeyFilters::setJudgedWhenLeft). A NUL
 // character typed or pasted into any text box is dropped there. A too-long text refused at the save
 // names the box by its label too.
 class FieldBinder : public QObject {
@@ -74,16 +76,9 @@ public:
 
     // What a number box takes beyond what its column holds: a value outside is refused as text that is no
     // value (kept in the box, never written), naming the box.
-    struct NumberLimits {
-        std::optional<double> min;
-        std::optional<double> max;
-        // The value is a percent ("6.2" is 6.2 %): a typed "%" is its unit, not a division by 100.
-        bool percentUnit = false;
-    };
-    // Amounts, costs, limits and bases: never below 0.
-    static NumberLimits nonNegative() { return {0.0, std::nullopt, false}; }
-    // A rate in percent: 0 to 100.
-    static NumberLimits percentRate() { return {0.0, 100.0, true}; }
+    using NumberLimits = NumberInput::Limits;
+    static NumberLimits nonNegative() { return NumberInput::nonNegative(); }
+    static NumberLimits percentRate() { return NumberInput::percentRate(); }
     // The limits of a box; kept for it across bindings (a window that binds its boxes again keeps them).
     void setLimits(QWidget* box, const NumberLimits& limits);
 
@@ -122,10 +117,11 @@ private:
     };
 
     // Why a box's text is no value it can take.
-    enum class Refusal { None, NoValue, NotADate, NotANumber, TooLarge, MoreDigits, MoreDecimals, NotWhole, OutOfRange };
+    enum class Refusal { None, NoValue, NotADate, Number };
     struct Reading {
         std::optional<QVariant> value; // none: refused
         Refusal why = Refusal::None;
+        NumberInput::Refusal number = NumberInput::Refusal::None; // why a number box refuses it
     };
 
     Binding* bindingOf(const QWidget* box);

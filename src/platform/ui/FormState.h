@@ -1,5 +1,6 @@
 #pragma once
 
-// True only while the main window is closing every child window (Window > Close All, or Open, New or
-// Close Company): a closing document form then drops its pending edit instead of saving it.
+// True only while every window is being dropped at once without a question (Forms::closeAll, which the
+// tools and tests use to clear the screen; the program's own ways of closing ask): a closing form then
+// drops its unsaved work instead of saving or asking about it.
 extern bool gClosingAllForms;

@@ -58,8 +58,9 @@ public:
     // it is open) and gives the focus back to the caller's window when it closes. A form that is a child
     // window of the MDI area is only shown.
     static void showModal(QWidget* form, QWidget* caller = nullptr);
-    // Closes every open form at once (gClosingAllForms is set meanwhile, so pending edits are dropped);
-    // false when one refused to close (it stays open).
+    // Drops every open form at once (gClosingAllForms is set meanwhile, so unsaved work goes without a
+    // question): for tools and tests. The program's own Close All asks each window. False when one
+    // refused to close (it stays open).
     static bool closeAll();
     static QList<QWidget*> openForms();
     // The MDI child window that holds a form, or null for a top-level form.

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/StatementWatch.h"
+#include "platform/ui/EventOrigin.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -35,6 +36,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::MouseButtonDblClick)
         StatementWatch::newWait();
+    const EventOrigin::Delivering delivering(type);
     bool handled = false;
     // A failed handler has had the event: nobody else is to take it.
     if (!shownIfItFails([&] { handled = QApplication::notify(receiver, event); }, nullptr))

@@ -12,11 +12,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -110,6 +115,21 @@ bool atEdge(QTableView* view, bool forward)
            && current.column() == edgeOf(columns, model->columnCount(view->rootIndex()));
 }
 
+// A writable box of several lines that Tab leaves, and what types into it.
+struct LinesBox {
+    QWidget* box = nullptr;
+    std::function<void(const QString&)> type;
+};
+
+LinesBox linesBoxOf(QWidget* focus)
+{
+    if (auto* p = qobject_cast<QPlainTextEdit*>(focus); p && !p->isReadOnly() && p->tabChangesFocus())
+        return {p, [p](const QString& t) { p->insertPlainText(t); }};
+    if (auto* e = qobject_cast<QTextEdit*>(focus); e && !e->isReadOnly() && e->tabChangesFocus())
+        return {e, [e](const QString& t) { e->insertPlainText(t); }};
+    return {};
+}
+
 bool leaveGrid(QAbstractItemView* view, QWidget* focus, bool forward)
 {
     QWidget* to = nextControl(view, forward);
@@ -133,6 +153,44 @@ int besideGap(const QRect& box, const QRect& button, bool after)
         return -1;
     const int gap = after ? button.left() - box.right() : box.left() - button.right();
     return gap >= -2 && gap <= reach ? std::max(gap, 0) : -1;
+}
+
+// The refresh button of a list: the narrow "R" or picture button right after the combo box on its line.
+QAbstractButton* refreshButtonOf(QComboBox* list)
+{
+    QWidget* scope = KeyboardAccess::accessScope(list);
+    if (!scope)
+        return nullptr;
+    const QRect listRect = rectIn(scope, list);
+    QAbstractButton* best = nullptr;
+    int bestGap = 0;
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || KeyboardAccess::accessScope(b) != scope
+            || (b->text() != QLatin1String("R") && !KeyboardAccess::isLookupButton(b)))
+            continue;
+        const int gap = besideGap(listRect, rectIn(scope, b), true);
+        if (gap >= 0 && (!best || gap < bestGap)) {
+            best = b;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+// The window an Alt+letter presses the buttons of. The focus outside every child window of a main window
+// (on nothing, as a message box that closed may leave it, or on the main window's own controls) still
+// belongs to its active child window: its access keys go before the menu bar's.
+QWidget* altScope(QWidget* focus)
+{
+    QWidget* scope = KeyboardAccess::accessScope(focus);
+    if (!scope || !scope->isWindow())
+        return scope;
+    for (QMdiArea* area : scope->findChildren<QMdiArea*>()) {
+        QMdiSubWindow* sub = area->activeSubWindow();
+        if (sub && sub->isVisible() && area->window() == scope)
+            return sub->widget() ? sub->widget() : sub;
+    }
+    return scope;
 }
 
 QList<QLabel*> accessLabels(QWidget* scope)
@@ -202,8 +260,15 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         QWidget* focus = QApplication::focusWidget();
-        if (!focus || watched != focus)
+        if (!focus) {
+            // With no control focused the key goes to the active window itself.
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (!window || window != QApplication::activeWindow())
+                return false;
+            focus = window;
+        } else if (watched != focus) {
             return false;
+        }
         auto* key = static_cast<QKeyEvent*>(event);
         const bool handled = type == QEvent::KeyPress ? act(focus, key, true) : act(focus, key, false);
         if (handled && type == QEvent::ShortcutOverride)
@@ -240,6 +305,29 @@ private:
             // Access keys work from a grid as from a box.
         }
 
+        // In a box of several lines Tab leaves; Ctrl+Tab and Ctrl+Enter type a tab and a new line.
+        if (const LinesBox lines = linesBoxOf(focus); lines.box && mods == Qt::ControlModifier) {
+            const bool tab = k == Qt::Key_Tab;
+            if (!tab && k != Qt::Key_Return && k != Qt::Key_Enter)
+                return false;
+            if (run)
+                lines.type(tab ? QStringLiteral("\t") : QStringLiteral("\n"));
+            return true;
+        }
+
+        // F5 in a list presses the refresh button beside it.
+        if (k == Qt::Key_F5 && mods == Qt::NoModifier) {
+            auto* list = qobject_cast<QComboBox*>(focus);
+            if (!list && focus->parentWidget())
+                list = qobject_cast<QComboBox*>(focus->parentWidget());
+            QAbstractButton* refresh = list ? refreshButtonOf(list) : nullptr;
+            if (!refresh || !refresh->isEnabled())
+                return false;
+            if (run)
+                refresh->click();
+            return true;
+        }
+
         if (auto* box = qobject_cast<QLineEdit*>(focus);
             box && !qobject_cast<QComboBox*>(box->parentWidget())
             && ((k == Qt::Key_F4 && mods == Qt::NoModifier) || (k == Qt::Key_Down && mods == Qt::AltModifier))) {
@@ -252,7 +340,7 @@ private:
         }
 
         if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) {
-            QWidget* scope = KeyboardAccess::accessScope(focus);
+            QWidget* scope = altScope(focus);
             if (!scope)
                 return false;
             const QKeySequence wanted(Qt::AltModifier | Qt::Key(k));
@@ -264,8 +352,10 @@ private:
             for (QLabel* l : accessLabels(scope))
                 if (QKeySequence::mnemonic(l->text()) == wanted)
                     labels << l;
+            // The menu bar may have the letter; else a box of several lines would type it: the key
+            // is an access key or nothing.
             if (buttons.isEmpty() && labels.isEmpty())
-                return false;
+                return run && (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus));
             if (run)
                 press(buttons, labels);
             return true;

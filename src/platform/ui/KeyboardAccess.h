@@ -7,13 +7,17 @@ class QWidget;
 
 // The keys every window shares, so that a bookkeeper can work the program without the mouse:
 // - Alt+letter presses the button (or focuses the box of the label) of the active window that has that
-//   access key, before the main window's menu bar looks at it; the menu's access key works where the
-//   window has none for the letter (and Alt alone, then the letter, always opens the menu).
+//   access key, before the main window's menu bar looks at it (the active child window's, wherever the
+//   focus is in the main window, or with the focus on nothing); the menu's access key works where the
+//   window has none for the letter (and Alt alone, then the letter, always opens the menu). An
+//   Alt+letter that neither has never types its letter into a box of several lines.
+// - In a box of several lines that Tab leaves, Ctrl+Tab types a tab and Ctrl+Enter a new line.
 // - In a grid, Ctrl+Tab and Ctrl+Shift+Tab go to the control after or before the grid; Tab past the
 //   last cell of the last row (Shift+Tab before the first cell) leaves it too. Esc in a cell being
 //   edited cancels that edit and nothing else.
 // - F4, or Alt+Down, in a box with a lookup button beside it ("..." or a picture) opens the box's pick
-//   list; after a choice the focus goes on to the next box.
+//   list; after a choice the focus goes on to the next box. F5 in a list presses the refresh button
+//   ("R" or a picture) beside it.
 namespace KeyboardAccess {
 
 // Starts the keys for the whole program (once; calling it again lets them go before key handlers that

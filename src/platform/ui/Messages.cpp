@@ -2,6 +2,7 @@
 
 #include "platform/db/StatementWatch.h"
 
+#include "platform/ui/EventOrigin.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
+#include <optional>
 
 namespace Messages {
 
@@ -55,6 +57,20 @@ QMessageBox::Icon boxIcon(Icon i)
     case Icon::Question: return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+int buttonOf(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
 }
 
 Answer answerOf(int button)
@@ -170,16 +186,82 @@ bool sameMessage(const Message& a, const Message& b)
     return a.text == b.text && a.title == b.title && a.buttons == b.buttons;
 }
 
-// What a message that is not shown again answers: the choice that changes nothing.
-Answer unchangedAnswer(Buttons buttons)
+// The message answered last, and how many keys and clicks the user had given by then.
+struct Answered {
+    Message message;
+    quint64 userActions = 0;
+};
+
+std::optional<Answered>& lastAnswered()
 {
-    switch (buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
-    }
+    static std::optional<Answered> a;
+    return a;
 }
+
+// The same message again, asked by the focus its box gave back (or by a window coming back to the
+// front) with no key or click of the user's since it was answered: the message asking itself again.
+bool askedByItsOwnAnswer(const Message& m)
+{
+    const std::optional<Answered>& last = lastAnswered();
+    return EventOrigin::fromFocusChange() && last && sameMessage(last->message, m) && last->userActions == EventOrigin::userActions();
+}
+
+class NoteAnswered {
+public:
+    explicit NoteAnswered(const Message& m) : message_(m) {}
+    ~NoteAnswered() { lastAnswered() = Answered{message_, EventOrigin::userActions()}; }
+    NoteAnswered(const NoteAnswered&) = delete;
+    NoteAnswered& operator=(const NoteAnswered&) = delete;
+
+private:
+    Message message_;
+};
+
+// The window a message is about: the child window of the main window (or the window of its own) that
+// asked, through the parent given or the box that has the focus. The main window itself is no such window.
+QWidget* askingWindow(QWidget* parent)
+{
+    QWidget* from = parent ? parent : QApplication::focusWidget();
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    QWidget* window = from ? from->window() : nullptr;
+    return window && window != WindowPlacement::mainWindow() ? window : nullptr;
+}
+
+// Ends a message box when the window that asked goes (closed or hidden meanwhile): no message stands
+// over a window that is gone, to be answered into code of a window that no longer runs.
+class EndsWithAsker : public QObject {
+public:
+    EndsWithAsker(QWidget* asker, QMessageBox& box, int unchanged) : asker_(asker), box_(box), unchanged_(unchanged)
+    {
+        if (!asker_)
+            return;
+        asker_->installEventFilter(this);
+        connect(asker_, &QObject::destroyed, this, [this] {
+            if (box_.isVisible())
+                box_.done(unchanged_);
+        });
+    }
+    ~EndsWithAsker() override
+    {
+        if (asker_)
+            asker_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == asker_ && event->type() == QEvent::Hide && box_.isVisible())
+            box_.done(unchanged_);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> asker_;
+    QMessageBox& box_;
+    int unchanged_;
+};
 
 class OpenMessage {
 public:
@@ -191,23 +273,44 @@ public:
 
 } // namespace
 
-Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+namespace {
+
+QMessageBox::StandardButton standardButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+Answer showMessage(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, std::optional<Answer> defaultAnswer,
+                   QWidget* parent)
 {
     // What the program does once the user has read it is work of its own, not more of a wait before it.
     StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer};
     for (const Message& open : std::as_const(openMessages()))
         if (sameMessage(open, m))
             return unchangedAnswer(buttons);
+    if (askedByItsOwnAnswer(m))
+        return unchangedAnswer(buttons);
     const OpenMessage opened(m);
+    const NoteAnswered noted(m);
     // A copy: the handler may replace itself while it answers.
     if (const Handler h = handler())
         return h(m);
     // Over the window that asks, and the focus back where it was once answered.
     WindowPlacement::FocusReturn back;
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
+    const EndsWithAsker ends(askingWindow(parent), box, buttonOf(unchangedAnswer(buttons)));
     // A short text makes a box narrower than its title, which the window manager then cuts
     // ("Cor...ting"): the box is kept wide enough for the title and the title bar's buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -216,7 +319,21 @@ Answer show(const QString& shownText, const QString& caption, Icon icon, Buttons
         const int width = QFontMetrics(titleFont).horizontalAdvance(m.title) * 5 / 4 + 160;
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
     }
+    if (defaultAnswer)
+        box.setDefaultButton(standardButton(*defaultAnswer));
     return answerOf(box.exec());
+}
+
+} // namespace
+
+Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+{
+    return showMessage(text, caption, icon, buttons, std::nullopt, parent);
+}
+
+Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
+{
+    return showMessage(text, caption, icon, buttons, defaultAnswer, parent);
 }
 
 namespace {
@@ -300,6 +417,16 @@ Handler setHandler(Handler h)
     Handler previous = std::move(handler());
     handler() = std::move(h);
     return previous;
+}
+
+Answer unchangedAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    default: return Answer::Cancel;
+    }
 }
 
 } // namespace Messages

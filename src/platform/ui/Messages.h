@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -17,11 +18,16 @@ struct Message {
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // The button Enter presses; none named: the box's own choice.
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 // Shows a message and answers the button pressed. An empty title shows the program's title.
 Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::None,
             Buttons buttons = Buttons::Ok, QWidget* parent = nullptr);
+// The same with the button that Enter presses named: a question whose answer should be the safe one (or
+// the one the user is on the way to) says so rather than leaving it to the desktop's button order.
+Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent = nullptr);
 
 // A question that leaves the program's other windows working while it waits, so that what it asks about
 // (a check shown for printing) can be printed or saved before it is answered. The box is not modal and
@@ -60,6 +66,9 @@ inline bool confirm(const QString& text, const QString& title = QStringLiteral("
 // The title of a message box that has none of its own.
 QString programTitle();
 void setProgramTitle(const QString& title);
+
+// The choice that changes nothing: a message not shown again answers it, and so may a handler.
+Answer unchangedAnswer(Buttons buttons);
 
 // Replaces the message box (tests). An empty function restores it. Returns the previous handler.
 using Handler = std::function<Answer(const Message&)>;

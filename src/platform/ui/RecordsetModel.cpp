@@ -204,14 +204,21 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     const GridColumn& col = columns_[index.column()];
     std::optional<QVariant> parsed = value;
     if (value.metaType().id() == QMetaType::QString) {
-        parsed = col.format.parse(value.toString(), recordset_->field(f).kind);
+        const ColumnInfo::Kind kind = recordset_->field(f).kind;
+        const NumberInput::Limits* limits = col.limits ? &*col.limits : nullptr;
+        if (NumberInput::isNumber(col.format, kind)) {
+            // A number cell keeps the rule of every number box: what was typed, or refused naming its column.
+            const NumberInput::Reading r = NumberInput::read(value.toString(), col.format, kind, limits);
+            if (!r.value) {
+                reportError(InvalidValue, NumberInput::refusal(value.toString(), col.caption.trimmed(), r.why, col.format, kind, limits));
+                return false;
+            }
+            parsed = r.value;
+        } else {
+            parsed = col.format.parse(value.toString(), kind);
+        }
         if (!parsed) {
-            const ColumnInfo::Kind kind = recordset_->field(f).kind;
-            const bool amount = kind == ColumnInfo::Kind::Money
-                                || (kind == ColumnInfo::Kind::Integer && col.format.kind() == DisplayFormat::Kind::Currency);
-            reportError(InvalidValue, amount && DisplayText::hasMoreDecimalsThanMoney(value.toString())
-                                          ? DisplayText::moreDecimalsMessage(value.toString(), col.caption)
-                                          : QStringLiteral("\"%1\" is not a valid value for %2.").arg(value.toString(), col.caption));
+            reportError(InvalidValue, QStringLiteral("\"%1\" is not a valid value for %2.").arg(value.toString(), col.caption));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -16,6 +17,8 @@ struct GridColumn {
     bool readOnly = false;
     bool hasButton = false; // a cell button (buttonClicked) on the current row's cell
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // What a number cell takes beyond what its column holds (hours never below 0, a rate 0 to 100).
+    std::optional<NumberInput::Limits> limits = std::nullopt;
 };
 
 // Serves a recordset to a QTableView: one row per visible row of the recordset, in its order, and an

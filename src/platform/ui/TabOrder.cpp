@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -197,6 +198,12 @@ public:
         const QList<QWidget*> order = TabOrder::layoutOrder(window);
         for (int i = 1; i < order.size(); ++i)
             QWidget::setTabOrder(order[i - 1], order[i]);
+        // A tab widget hands its focus to its tab bar, a stop, yet keeps its own place in the chain,
+        // where Tab from the last stop would meet it and skip the first ones: Tab reaches the tab bar
+        // in its own place only.
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            if ((tabs->focusPolicy() & Qt::TabFocus) && order.contains(tabs->focusProxy()))
+                tabs->setFocusPolicy(Qt::ClickFocus);
     }
 };
 
@@ -231,6 +238,17 @@ QList<QWidget*> layoutOrder(QWidget* window)
             boxes << b;
     }
     return boxes + commands;
+}
+
+void focusFirstStop(QWidget* window)
+{
+    if (!window)
+        return;
+    for (QWidget* w : layoutOrder(window))
+        if (w->isVisibleTo(window) && w->isEnabled() && !isCommand(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void followLayout(QWidget* window)

@@ -17,4 +17,8 @@ void followLayout(QWidget* window);
 // The order `window`'s controls are given, the hidden ones included.
 QList<QWidget*> layoutOrder(QWidget* window);
 
+// Gives the focus to the window's first stop in that order (a read-only box included, so that F4 opens
+// its list); a window not shown yet has it once it is.
+void focusFirstStop(QWidget* window);
+
 } // namespace TabOrder

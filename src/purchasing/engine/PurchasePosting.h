@@ -85,6 +85,13 @@ QString awaitedKey(const QString& order, const QString& itemId);
 QHash<QString, double> stillAwaited(Database& db, int order);
 // What the posted receivings of a stored order took in: per item in small letters, in stock units.
 QHash<QString, double> receivedOnOrder(Database& db, int order);
+// What the receivings of a stored order still to post (other than `leavingOut`) are to take in, per item
+// in small letters, in stock units; and their numbers, in the order of their lines.
+struct Waiting {
+    QHash<QString, double> qty;
+    QStringList numbers;
+};
+Waiting waitingOnOrder(Database& db, int order, int leavingOut = 0);
 
 struct Inputs {
     Kind kind = Kind::Receiving;

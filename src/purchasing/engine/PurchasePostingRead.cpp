@@ -99,20 +99,30 @@ QList<Quantity> inStockUnits(Database& db, const QList<QSqlRecord>& rows)
     return out;
 }
 
+// The lines of the order's receivings (posted or still to post, other than `leavingOut`): item, units,
+// quantity received, the receiving's number.
+QList<QSqlRecord> receivingLinesOf(Database& db, const QString& order, bool posted, int leavingOut)
+{
+    return db.rows(QStringLiteral("SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received], p.[AP PO Ext Document No] "
+                                  "FROM [AP Purchase Detail] d JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
+                                  "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
+                                  "AND (CASE WHEN COALESCE(p.[AP PO Posted YN], 0) <> 0 THEN 1 ELSE 0 END) = ? "
+                                  "AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
+                   {order, posted ? 1 : 0, leavingOut});
+}
+
+QHash<QString, double> sumByItem(Database& db, const QList<QSqlRecord>& rows)
+{
+    QHash<QString, double> sum;
+    for (const Quantity& q : inStockUnits(db, rows))
+        sum[q.item] += q.qty;
+    return sum;
+}
+
 // What the receivings of the order (posted, other than `leavingOut`) took in, per item in small letters.
 QHash<QString, double> receivedOn(Database& db, const QString& order, int leavingOut)
 {
-    QHash<QString, double> received;
-    for (const Quantity& q :
-         inStockUnits(db,
-                      db.rows(QStringLiteral(
-                                  "SELECT d.[AP POD Item ID], d.[AP POD Units], d.[AP POD Total Qty Received] FROM [AP Purchase Detail] d "
-                                  "JOIN [AP Purchase] p ON p.[AP PO Document No] = d.[AP POD Document No] "
-                                  "WHERE d.[AP POD Recd From PO No] = ? AND p.[AP PO Document Type] = 'Receiving' "
-                                  "AND COALESCE(p.[AP PO Posted YN], 0) <> 0 AND p.[AP PO Document No] <> ? ORDER BY d.[AP POD ID]"),
-                              {order, leavingOut})))
-        received[q.item] += q.qty;
-    return received;
+    return sumByItem(db, receivingLinesOf(db, order, true, leavingOut));
 }
 
 QHash<QString, double> awaiting(const QHash<QString, double>& ordered, const QHash<QString, double>& received)
@@ -181,6 +191,17 @@ QHash<QString, double> stillAwaited(Database& db, int order)
 QHash<QString, double> receivedOnOrder(Database& db, int order)
 {
     return receivedOn(db, QString::number(order), 0);
+}
+
+Waiting waitingOnOrder(Database& db, int order, int leavingOut)
+{
+    const QList<QSqlRecord> rows = receivingLinesOf(db, QString::number(order), false, leavingOut);
+    Waiting out;
+    out.qty = sumByItem(db, rows);
+    for (const QSqlRecord& r : rows)
+        if (const QString number = textValue(r.value(3)); !out.numbers.contains(number))
+            out.numbers << number;
+    return out;
 }
 
 QString awaitedKey(const QString& order, const QString& itemId)

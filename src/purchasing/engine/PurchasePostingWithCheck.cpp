@@ -5,10 +5,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/GLPosting.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
-#include "posting/PostingCore.h"
-#include "posting/Utility_Module.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/VendorCheck.h"
 
@@ -147,29 +146,6 @@ Money sum(Money a, Money b)
     return *s;
 }
 
-// The posting's entry and what it added to the account balances go.
-void undoLedger(Database& db, int entryNo)
-{
-    const QVariant date = db.scalar(QStringLiteral("SELECT [GL TRANS Date] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
-    for (const QSqlRecord& d : db.rows(QStringLiteral("SELECT [GL TRANSD Account], [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
-                                                      "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ? ORDER BY [GL TRANSD ID]"),
-                                       {entryNo})) {
-        if (!Utility_Module::UpdateAccountBalance(db, d.value(0).toString(), date, -Money::fromStored(d.value(1)),
-                                                  -Money::fromStored(d.value(2))))
-            throw DbError(DbError::Kind::Other,
-                          QStringLiteral("The balance of account %1 cannot be given back.").arg(d.value(0).toString()));
-    }
-    // A totals row of these accounts that holds nothing now goes, so the entry leaves no empty row behind.
-    for (const QSqlRecord& d :
-         db.rows(QStringLiteral("SELECT DISTINCT [GL TRANSD Account] FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"),
-                 {entryNo}))
-        db.exec(QStringLiteral("DELETE FROM [GL Account Totals] WHERE [GL ACT Account] = ? AND COALESCE([GL ACT Debit Amount], 0) = 0 "
-                               "AND COALESCE([GL ACT Credit Amount], 0) = 0"),
-                {d.value(0)});
-    db.exec(QStringLiteral("DELETE FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {entryNo});
-    db.exec(QStringLiteral("DELETE FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {entryNo});
-}
-
 // The vendor's figures less what the posting added to them.
 void undoVendor(Database& db, const Written& w, const QSqlRecord& now)
 {
@@ -263,7 +239,7 @@ Undone undoPosting(Database& db, const Inputs& in, const Written& w)
         return {};
 
     if (w.outcome.entryNo > 0)
-        undoLedger(db, w.outcome.entryNo);
+        GLPosting::takeBack(db, w.outcome.entryNo);
     // The payment or refund and the open credit go with their applications.
     for (const QVariant& id : own)
         db.exec(QStringLiteral("DELETE FROM [AP Payment Header] WHERE [AP PAY ID] = ?"), {id});

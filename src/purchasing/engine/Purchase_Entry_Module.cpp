@@ -228,7 +228,10 @@ QString CopyRefusal(Database& db, int documentNo)
     const QSqlRecord source = documentRow(db, documentNo);
     if (source.isEmpty())
         return {};
-    return copyNumberRefusal(db, source, CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString()));
+    const QString refusal = copyNumberRefusal(db, source, CopyNumber(db, source.value(QStringLiteral("AP PO Ext Document No")).toString()));
+    if (!refusal.isEmpty() || source.value(QStringLiteral("AP PO Document Type")).toString() != QLatin1String("PO"))
+        return refusal;
+    return ReceivingFromOrder::refusalWhileReceived(db, documentNo);
 }
 
 Copy CopyDocument(Database& db, int documentNo)
@@ -250,6 +253,9 @@ Copy ConvertOrder(Database& db, int documentNo)
     RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
     const bool onOrderAlready =
         DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo}));
+    // Read once the order is held: a conversion at another workstation has committed its receiving.
+    if (QString refusal = ReceivingFromOrder::refusalWhileReceived(db, documentNo); !refusal.isEmpty())
+        return Copy{false, 0, {}, std::move(refusal)};
     const Copy copy = copyInside(db, documentNo);
     if (!copy.ok)
         return copy;

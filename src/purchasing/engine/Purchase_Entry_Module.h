@@ -67,13 +67,16 @@ struct Copy {
 // (or its column holds) is never cut: not ok, with a refusal, and nothing written. Throws DbError
 // (nothing is left of the copy).
 Copy CopyDocument(Database& db, int documentNo);
-// The refusal CopyDocument and ConvertOrder would give now for the document's number, or empty: read only,
-// for a window to say so before it asks anything about the copy.
+// The refusal CopyDocument and ConvertOrder would give now for the document's number (and for an order,
+// while its receivings still to post take in all it awaits), or empty: read only, for a window to say so
+// before it asks anything about the copy.
 QString CopyRefusal(Database& db, int documentNo);
 
 // Converts a purchase order: the copy, receiving what the order still awaits, and (at the order's first
 // conversion) the ordered quantities added to the items' quantity on order, all in one transaction. Not ok (and nothing written) for a
-// document that is no purchase order. Throws DbError (nothing written).
+// document that is no purchase order, and with a refusal while its receivings still to post take in all
+// it awaits (two workstations converting it at once: the order is held, the second is refused). Throws
+// DbError (nothing written).
 Copy ConvertOrder(Database& db, int documentNo);
 
 // Deletes a purchase order with its lines, in one transaction. What an order that went on order still

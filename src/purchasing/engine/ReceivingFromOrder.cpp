@@ -59,6 +59,9 @@ void receiveWhatIsAwaited(Database& db, int order, int receiving)
     items.removeDuplicates();
     ItemRows::hold(db, items);
     QHash<QString, double> received = PurchasePosting::receivedOnOrder(db, order);
+    const QHash<QString, double> waiting = PurchasePosting::waitingOnOrder(db, order, receiving).qty;
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it)
+        received[it.key()] += it.value();
     if (std::none_of(received.cbegin(), received.cend(), [](double q) { return q > 0; }))
         return;
     const QList<double> sizes = Utility_Module::GetBreakQtys(db, units);
@@ -83,6 +86,23 @@ void receiveWhatIsAwaited(Database& db, int order, int receiving)
     }
     if (changed)
         retotal(db, receiving);
+}
+
+QString refusalWhileReceived(Database& db, int order)
+{
+    const PurchasePosting::Waiting waiting = PurchasePosting::waitingOnOrder(db, order);
+    if (std::none_of(waiting.qty.cbegin(), waiting.qty.cend(), [](double q) { return q > 0; }))
+        return {};
+    const QHash<QString, double> awaited = PurchasePosting::stillAwaited(db, order);
+    for (auto it = awaited.cbegin(); it != awaited.cend(); ++it)
+        if (it.value() - waiting.qty.value(it.key()) > 1e-9)
+            return {};
+    const QString number = DocumentPosting::textValue(
+        db.scalar(QStringLiteral("SELECT [AP PO Ext Document No] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {order}));
+    return QStringLiteral("Order %1 is received in full by its receivings not yet posted (%2): a new receiving would take in the "
+                          "same goods again. Post those receivings, or take off them what they do not receive, before "
+                          "converting the order again. Nothing was converted.")
+        .arg(number, waiting.numbers.join(QStringLiteral(", ")));
 }
 
 } // namespace ReceivingFromOrder

@@ -315,6 +315,8 @@ Outcome PostReceipt(Database& db, int paymentId)
                 apps << Application{w.documentNo, w.reference, w.applied, w.discount, w.writeOff};
         const Money unapplied = r.amount - sumApplied(apps);
         const PaymentPosting::Accounts acc = accountsFor(company, r, apps);
+        if (const QString why = CashReceipts::ReceiptAccountRefusal(db, r.bankAccount); !why.isEmpty())
+            throw Refused(why);
 
         writes.next();
         db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY UnApplied Amount] = ? WHERE [AR PAY ID] = ?"),

@@ -37,4 +37,13 @@ std::optional<QString> DeleteVendor(Database& db, const QString& vendorId)
         [&] { db.exec(QStringLiteral("DELETE FROM [AP Vendor] WHERE LOWER([AP VEN ID]) = LOWER(?)"), {vendorId}); });
 }
 
+std::optional<QString> NotListed(Database& db, const QString& vendorId)
+{
+    const QString byId = QStringLiteral("LOWER([AP VEN ID]) = LOWER(?)");
+    RowHold::hold(db, QStringLiteral("AP Vendor"), QStringLiteral("[AP VEN ID]"), byId, {vendorId});
+    if (db.scalar(QStringLiteral("SELECT 1 FROM [AP Vendor] WHERE ") + byId, {vendorId}).isValid())
+        return std::nullopt;
+    return QStringLiteral("The vendor \"%1\" of this document is not in the vendor list.").arg(vendorId);
+}
+
 } // namespace Vendor_Module

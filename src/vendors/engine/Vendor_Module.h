@@ -14,5 +14,9 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& vendorId);
 // Deletes the vendor unless DeleteRefusal() finds something naming it, in one transaction that holds the
 // vendor's row, as a posting for the vendor does. Answers the refusal.
 std::optional<QString> DeleteVendor(Database& db, const QString& vendorId);
+// Why a purchase document naming the vendor may not be stored: the vendor is not in the vendor list
+// (deleted at another workstation meanwhile). The vendor's row is held for the caller's transaction, so
+// a delete of it waits for the store and then finds the document. Nothing when it is listed.
+std::optional<QString> NotListed(Database& db, const QString& vendorId);
 
 } // namespace Vendor_Module

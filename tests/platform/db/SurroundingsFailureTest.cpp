@@ -49,6 +49,8 @@ TEST(SurroundingsFailureWords, DriverTextsAreToldInTheProgramsWords)
         {"55P03", "canceling statement due to lock timeout", DbError::Kind::CompanyBusy, "The company is busy"},
         {"8", "attempt to write a readonly database", DbError::Kind::FileReadOnly, "is read-only"},
         {"26", "file is not a database", DbError::Kind::NotACompany, "it is not a company database"},
+        {"11", "database disk image is malformed", DbError::Kind::FileDamaged,
+         "is damaged: what it holds is no longer a sound company database"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -423,4 +425,92 @@ TEST(CompanyFileOpen, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas)
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), c.content) << "nothing was written into it";
     }
+}
+
+// A company file deleted, moved away or replaced while it is open: SQLite would go on writing into the
+// file it holds, which nothing names any more, and every posting would be lost with it. Each write that
+// starts a transaction of its own, and each transaction, is refused in words before it writes.
+TEST(CompanyFileGone, AWriteIntoACompanyFileNoPathNamesIsRefusedInWords)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> takeAway;
+    };
+    const Case cases[] = {
+        {"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+        {"moved away", [](const QString& path) { ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved"))); }},
+        {"replaced by a copy of itself",
+         [](const QString& path) {
+             const QString copy = path + QStringLiteral(".copy");
+             ASSERT_TRUE(QFile::copy(path, copy));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(copy, path));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestCompany company(Backend::SQLite, TestCompany::Schema::Empty);
+        Database& db = company.db();
+        createSampleTables(db);
+        insertSample(db, QStringLiteral("before"));
+        db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString path = db.location();
+        c.takeAway(path);
+        const auto expectGone = [&](const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::FileGone) << e.text().toStdString();
+            EXPECT_TRUE(e.isEnvironmental());
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file \"%1\" is no longer there: it was deleted, moved "
+                                                           "or replaced by another file while the company was open. Nothing "
+                                                           "was saved; what you typed is still here.")
+                                                .arg(path)))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.postingText().contains(QStringLiteral("Nothing was posted;"))) << e.postingText().toStdString();
+        };
+        expectGone(failureOf([&] {
+            Transaction t(db, Transaction::Mode::Immediate);
+            insertSample(db, QStringLiteral("in a transaction"));
+            t.commit();
+        }));
+        expectGone(failureOf([&] { insertSample(db, QStringLiteral("alone")); }));
+        EXPECT_EQ(db.transactionDepth(), 0);
+        // What the open file holds can still be read, to be copied off before the company is closed.
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
+    }
+}
+
+// A file the company still opens, written over by another program: SQLite finds its pages malformed,
+// and the program says that the company file is damaged and what to do.
+TEST(CompanyFileDamaged, AFileWrittenOverIsSaidToBeDamagedInTheProgramsWords)
+{
+    TestCompany company(Backend::SQLite, TestCompany::Schema::Empty);
+    createSampleTables(company.db());
+    {
+        Transaction t(company.db());
+        for (int i = 0; i < 400; ++i)
+            insertSample(company.db(), QStringLiteral("sample %1").arg(i));
+        t.commit();
+    }
+    company.db().query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString path = company.db().location();
+    const int pageSize = company.db().scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    {
+        // The schema's page stays; every page after it is written over.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_GT(size, 3 * pageSize);
+        ASSERT_TRUE(f.seek(pageSize));
+        f.write(QByteArray(size - pageSize, '\x5a'));
+    }
+    const DbError e = failureOf([&] {
+        auto desk = company.openSecondConnection();
+        desk->scalar(QStringLiteral("SELECT SUM([Sample Amount]) FROM [Torvik Sample]"));
+    });
+    EXPECT_EQ(e.kind(), DbError::Kind::FileDamaged) << e.text().toStdString() << " " << e.nativeCode().toStdString();
+    EXPECT_TRUE(e.text().startsWith(QStringLiteral("The company file \"%1\" is damaged: what it holds is no longer a sound "
+                                                   "company database (another program may have written over it).")
+                                        .arg(path)))
+        << e.text().toStdString();
+    EXPECT_TRUE(e.text().endsWith(QStringLiteral("Close the company and restore the file from a backup.")));
+    EXPECT_FALSE(e.text().contains(QStringLiteral("malformed")));
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/NumberInput.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,17 @@ TEST(DisplayFormatTest, ParsesTypedTextIntoTheColumnKind)
     EXPECT_EQ(currency.parse(QStringLiteral("1234.5"), K::Money)->value<Money>().units(), 12345000);
     EXPECT_EQ(currency.parse(QStringLiteral("-$5.00"), K::Money)->value<Money>().units(), -50000);
     EXPECT_EQ(currency.parse(QStringLiteral("($5.00)"), K::Money)->value<Money>().units(), -50000);
-    EXPECT_EQ(currency.parse(QStringLiteral("0.1235"), K::Money)->value<Money>().units(), 1235); // four decimals are held
-    EXPECT_FALSE(currency.parse(QStringLiteral("0.123456"), K::Money)); // more are refused, not rounded away
+    // A currency box shows whole cents and so stores them: a fraction of a cent is refused, never kept
+    // unseen nor rounded away.
+    EXPECT_EQ(currency.parse(QStringLiteral("0.12"), K::Money)->value<Money>().units(), 1200);
+    EXPECT_EQ(currency.parse(QStringLiteral("0.1200"), K::Money)->value<Money>().units(), 1200);
+    EXPECT_FALSE(currency.parse(QStringLiteral("0.1235"), K::Money));
+    EXPECT_FALSE(currency.parse(QStringLiteral("0.123456"), K::Money));
+    EXPECT_FALSE(currency.parse(QStringLiteral("0.005"), K::Real));
+    EXPECT_FALSE(currency.parse(QStringLiteral("0.005"), K::Integer));
+    // A box shown with four decimals (a unit cost) holds them.
+    EXPECT_EQ(DisplayFormat("0.0000").parse(QStringLiteral("0.1235"), K::Money)->value<Money>().units(), 1235);
+    EXPECT_EQ(DisplayFormat().parse(QStringLiteral("0.1235"), K::Money)->value<Money>().units(), 1235);
     EXPECT_TRUE(currency.parse(QStringLiteral(""), K::Money)->isNull());
     EXPECT_FALSE(currency.parse(QStringLiteral("abc"), K::Money));
     EXPECT_FALSE(currency.parse(QStringLiteral("1.2.3"), K::Money));
@@ -195,4 +205,81 @@ TEST(DisplayFormatTest, NumbersWithMoreDigitsThanANumberColumnHoldsAreRefused)
         EXPECT_FALSE(DisplayText::hasMoreDigitsThanANumber(QString::fromLatin1(text))) << text;
     EXPECT_EQ(DisplayText::moreDigitsMessage(QStringLiteral("1e"), QStringLiteral("Percent")),
               "\"1e\" has more digits than Percent can hold (15). Nothing was saved.");
+}
+
+// A comma stands only between groups of three digits of the whole part: "12,34" is no number (it was
+// read as 1,234 without a word).
+TEST(DisplayFormatTest, CommasStandOnlyBetweenGroupsOfThreeDigits)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1,234.50", 1234.5},  {"1234.5", 1234.5},       {"$1,234,567", 1234567.0}, {"-1,000", -1000.0},        {"($12,345.67)", -12345.67},
+        {"999,999", 999999.0}, {"12,34", std::nullopt},  {"1,2345", std::nullopt},  {"1234,567", std::nullopt}, {"1,23.5", std::nullopt},
+        {"1,", std::nullopt},  {"1,,234", std::nullopt}, {",123", std::nullopt},    {"1,234,56", std::nullopt}, {"1.234,5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> d = DisplayText::parseNumber(QString::fromLatin1(c.text));
+        EXPECT_EQ(d.has_value(), c.number.has_value()) << c.text;
+        if (d && c.number) {
+            EXPECT_DOUBLE_EQ(*d, *c.number) << c.text;
+        }
+        EXPECT_EQ(DisplayText::parseAmount(QString::fromLatin1(c.text)).has_value(), c.number.has_value()) << c.text;
+    }
+}
+
+// The rule of every number box and cell, bound or not: the value typed, or the refusal naming the box.
+TEST(NumberInputTest, ReadsWhatWasTypedOrSaysWhyNot)
+{
+    using R = NumberInput::Refusal;
+    const NumberInput::Limits none;
+    const NumberInput::Limits nonNegative = NumberInput::nonNegative();
+    const NumberInput::Limits percent = NumberInput::percentRate();
+    struct Case {
+        const char* text;
+        DisplayFormat format;
+        K kind;
+        const NumberInput::Limits* limits;
+        R why;
+        const char* message; // as said in "Amount"
+    };
+    const Case cases[] = {
+        {"1,234.50", "currency", K::Money, &none, R::None, ""},
+        {"0.10", "currency", K::Money, &none, R::None, ""},
+        {"", "currency", K::Money, &nonNegative, R::None, ""},
+        {"0.005", "currency", K::Money, &none, R::MoreDecimals, "has more decimals than an amount can hold (two)."},
+        {"1,000,000.005", "currency", K::Money, &none, R::MoreDecimals, "has more decimals than an amount can hold (two)."},
+        {"0.001", "currency", K::Integer, &none, R::MoreDecimals, "has more decimals than an amount can hold (two)."},
+        {"1.00001", "", K::Money, &none, R::MoreDecimals, "has more decimals than an amount can hold (four)."},
+        {"1e20", "currency", K::Money, &none, R::NotANumber, "is not a valid number."},
+        {"12,34", "currency", K::Money, &none, R::NotANumber, "is not a valid number."},
+        {"12,34", "0.00", K::Real, &none, R::NotANumber, "is not a valid number."},
+        {"1,234", "0.00", K::Real, &nonNegative, R::None, ""},
+        {"-5", "currency", K::Money, &nonNegative, R::OutOfRange, "cannot be negative."},
+        {"-5", "0.00", K::Real, &nonNegative, R::OutOfRange, "cannot be negative."},
+        {"-5", "currency", K::Money, &none, R::None, ""},
+        {"2e3", "0.00", K::Real, &percent, R::NotANumber, "is not a valid number."},
+        {"12282026", "0.00", K::Real, &percent, R::OutOfRange, "must be from 0 to 100."},
+        {"100", "0.00", K::Real, &percent, R::None, ""},
+        {"12.5%", "0.00", K::Real, &percent, R::None, ""},
+        {"1.5", "0", K::Integer, &none, R::NotWhole, "must be a whole number."},
+        {"99999999999999999999.99", "", K::Real, &none, R::MoreDigits, "has more digits than it can hold (15)."},
+        {"1000000000000000", "currency", K::Money, &none, R::TooLarge, nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromLatin1(c.text);
+        const NumberInput::Reading r = NumberInput::read(typed, c.format, c.kind, c.limits);
+        EXPECT_EQ(r.why, c.why) << c.text;
+        EXPECT_EQ(r.value.has_value(), c.why == R::None) << c.text;
+        if (c.message) {
+            EXPECT_EQ(NumberInput::refusal(typed, QStringLiteral("Amount"), r.why, c.format, c.kind, c.limits),
+                      c.why == R::None ? QString()
+                                       : QStringLiteral("The number [%1] in \"Amount\" ").arg(typed) + QString::fromLatin1(c.message))
+                << c.text;
+        }
+    }
+    EXPECT_DOUBLE_EQ(NumberInput::read(QStringLiteral("12.5%"), "0.00", K::Real, &percent).value->toDouble(), 12.5);
+    EXPECT_EQ(NumberInput::read(QStringLiteral("1,000,000.01"), "currency", K::Money).value->value<Money>().units(), 10000000100);
 }

@@ -1,6 +1,11 @@
 #include "platform/ui/Messages.h"
 #include "support/MessageScript.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -110,4 +115,35 @@ TEST(MessageScriptTest, RestoresTheHandlerBeforeIt)
     }
     Messages::show(QStringLiteral("outer"));
     EXPECT_EQ(outer.shown().size(), 1);
+}
+
+// The message box itself, with no script: Enter answers the button the question names as its default,
+// whatever order the desktop puts the buttons in.
+TEST(MessageScriptTest, EnterInTheBoxAnswersTheDefaultTheQuestionNames)
+{
+    const Messages::Handler previous = Messages::setHandler({});
+    QTimer enter;
+    enter.setInterval(10);
+    QObject::connect(&enter, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start();
+    for (const Answer wanted : {Answer::No, Answer::Yes})
+        EXPECT_EQ(Messages::show(QStringLiteral("Go on?"), QStringLiteral("Question"), Icon::Question, Buttons::YesNo, wanted), wanted);
+    EXPECT_EQ(Messages::show(QStringLiteral("Go on?"), QStringLiteral("Question"), Icon::Question, Buttons::OkCancel, Answer::Cancel),
+              Answer::Cancel);
+    enter.stop();
+    Messages::setHandler(previous);
+}
+
+TEST(MessageScriptTest, TheScriptSeesTheDefaultAQuestionNames)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Go on?"), {}, Answer::Yes).expect(QStringLiteral("Plain?"), {}, Answer::Yes);
+    Messages::show(QStringLiteral("Go on?"), {}, Icon::Question, Buttons::YesNo, Answer::No);
+    Messages::show(QStringLiteral("Plain?"), {}, Icon::Question, Buttons::YesNo);
+    ASSERT_EQ(script.shown().size(), 2);
+    EXPECT_EQ(script.shown()[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(script.shown()[1].defaultAnswer, std::nullopt);
 }

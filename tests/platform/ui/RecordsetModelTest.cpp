@@ -260,12 +260,17 @@ TEST_P(RecordsetModelTest, AMoveTheRecordsetRefusesKeepsTheGridOnTheRow)
 TEST_P(RecordsetModelTest, BadCellTextAndUnsilencedErrorsAreShown)
 {
     MessageScript messages;
-    messages.expect(QStringLiteral("\"abc\" is not a valid value for Amount."), {});
+    // A number cell says what a number box says, naming its column; nothing is written.
+    messages.expect(QStringLiteral("The number [abc] in \"Amount\" is not a valid number."), {});
+    messages.expect(QStringLiteral("The number [0.005] in \"Amount\" has more decimals than an amount can hold (two)."), {});
+    messages.expect(QStringLiteral("The number [12,34] in \"Amount\" is not a valid number."), {});
     QSignalSpy errors(&model, &RecordsetModel::error);
-    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("abc")));
-    ASSERT_EQ(errors.count(), 1);
+    for (const char* typed : {"abc", "0.005", "12,34"})
+        EXPECT_FALSE(model.setData(model.index(0, 1), QString::fromLatin1(typed))) << typed;
+    ASSERT_EQ(errors.count(), 3);
     EXPECT_EQ(errors[0][0].toInt(), int(RecordsetModel::InvalidValue));
     EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+    EXPECT_EQ(rs->money(QStringLiteral("UI Amount")).units(), 12345000);
 }
 
 TEST_P(RecordsetModelTest, CellButtonsReportTheirCell)
