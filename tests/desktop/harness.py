@@ -347,9 +347,22 @@ class Program:
         """The control with the keyboard focus, as the program last announced it."""
         self.pump()
         f = self._focus
-        if f is None or role_of(f) == "frame" or not has_state(f, pyatspi.STATE_FOCUSED):
-            return None
-        return f
+        if f is not None and role_of(f) != "frame" and has_state(f, pyatspi.STATE_FOCUSED):
+            return f
+        # A window given the focus back (a message box answered) need not announce the control that
+        # takes it again: the active window's tree tells, its innermost focused control (a table's
+        # current cell says it is focused even when the table is not: it counts only with its table).
+        found = None
+        for w in self.top_windows():
+            if not has_state(w, pyatspi.STATE_ACTIVE):
+                continue
+            for c in walk(w):
+                if not has_state(c, pyatspi.STATE_FOCUSED) or role_of(c) == "frame":
+                    continue
+                if role_of(c) == "table cell" and not has_state(_safe(c.get_parent), pyatspi.STATE_FOCUSED):
+                    continue
+                found = c
+        return found
 
     def wait_focus(self, name, role=None, bound=BOUND):
         def probe():
