@@ -2044,11 +2044,19 @@ void DocumentForm::cmdPrint_Click()
 
 bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (refusedEntry_ && watched == grdDataGrid->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick))
+        return true;
     if (event->type() == QEvent::FocusIn && adding_ && isVisible() && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
         // Lines need their document's number: entering the grid saves a new document first. A header
         // that could not be saved is not offered for saving: its empty boxes are named, the first takes the focus.
-        if (!NameEmptyFields())
+        if (!NameEmptyFields()) {
+            // A click brought the focus: the click itself is not to open a cell of the lines after all.
+            refusedEntry_ = true;
+            QTimer::singleShot(0, this, [this] { refusedEntry_ = false; });
             return true;
+        }
         // The question gives the focus back to the button, not to the lines it would ask about again.
         cmdAdd->setFocus(Qt::OtherFocusReason);
         const QPointer<DocumentForm> alive(this);

@@ -313,6 +313,8 @@ private:
     bool storing_ = false;
     // While the grid is sent back to a line's key cell: that move leaves a line too, and is not judged.
     bool sendingBack_ = false;
+    // The way into the lines was just refused: the click that tried it opens no cell.
+    bool refusedEntry_ = false;
     bool postingBusy_ = false;
     bool postFailureShown_ = false;
     bool showingMoney_ = false; // the boxes are being shown the record's amounts
