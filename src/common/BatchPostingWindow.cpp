@@ -1,6 +1,7 @@
 #include "common/BatchPostingWindow.h"
 
 #include "common/ErrorLogMessages.h"
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -203,14 +204,29 @@ void BatchPostingWindow::cmdPost_Click()
         // Each document posts whole or not at all, so the run may stop between two of them.
         ProgressRun progress(this, QStringLiteral("Posting the ticked transactions..."), ProgressRun::Stopping::Cancellable);
         try {
-            if (!config_.run(CompanyDb::db(), progress))
+            const BatchRun::RunResult result = config_.run(CompanyDb::db(), progress.callback(), progress.onCallback());
+            progress.finish();
+            busy.restore();
+            NoticeBox::show(result.notices);
+            if (result.outcome != BatchRun::RunResult::Outcome::Ran)
                 return;
+            showSummary(result);
         } catch (const std::exception& e) {
             progress.finish();
             ErrorLog::write(config_.caption, QStringLiteral("cmdClick"), e, true);
         }
     }
     LoadList(true);
+}
+
+void BatchPostingWindow::showSummary(const BatchRun::RunResult& result)
+{
+    Messages::Message m;
+    m.text = BatchRun::Counts(result);
+    m.title = QStringLiteral("Posting");
+    m.icon = Messages::Icon::Information;
+    m.details = BatchRun::Summary(result);
+    Messages::show(m);
 }
 
 void BatchPostingWindow::cmdClose_Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Recordset.h"
+#include "posting/BatchRun.h"
 
 #include <QPointer>
 #include <QSet>
@@ -27,9 +28,9 @@ struct BatchPostingConfig {
     std::function<int(Database&, bool keepStatuses)> load;
     QString listSql; // the grid's query over the list: [Row ID], [Post YN], [Document ID], the party, ...
     std::function<void(Database&, int rowId, bool post)> setTick;
-    // The post run, shown in `progress` until it calls finish() before saying what it has to say; true
-    // when the list is to be built again.
-    std::function<bool(Database&, ProgressRun& progress)> run;
+    // The post run, told of its steps for the progress window; it shows nothing itself. The window says
+    // what it had to say, then the summary.
+    std::function<BatchRun::RunResult(Database&, const ProgressFn& progress, const ProgressOnFn& on)> run;
     // Shows the document of that type and external number in its own entry window.
     std::function<void(const QString& type, const QString& number)> openDocument;
 };
@@ -51,6 +52,10 @@ public:
     void cmdClose_Click();
 
     Recordset* list() const { return rs_; }
+
+    // What a run did, in a box that fits the screen however long the batch: the counts, with the
+    // documents of each in its details.
+    static void showSummary(const BatchRun::RunResult& result);
 
 private:
     void build();

@@ -574,7 +574,30 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
                               Messages::Icon::Information, Messages::Buttons::OkCancel, this)
             == Messages::Answer::Ok;
     };
-    hooks.showChecks = [] {
+    // Each phase of the run shows its progress from its first step, in a window of its own: the payments
+    // written (which may be stopped, keeping nothing), the checks made ready to print, and their posting
+    // once the answer is given (all of them, as they are printed).
+    std::optional<ProgressRun> shown;
+    QString shownLabel;
+    QString on;
+    const auto phase = [this, &shown, &shownLabel, &on](const QString& label, ProgressRun::Stopping stopping) -> ProgressFn {
+        return [this, &shown, &shownLabel, &on, label, stopping](int done, int total) {
+            if (!shown || shownLabel != label) {
+                shown.reset();
+                shown.emplace(this, label, stopping);
+                shownLabel = label;
+            }
+            shown->setDetail(on);
+            return shown->step(done, total);
+        };
+    };
+    hooks.writing = phase(QStringLiteral("Writing the checks..."), ProgressRun::Stopping::Cancellable);
+    hooks.making = phase(QStringLiteral("Making the checks ready to print..."), ProgressRun::Stopping::NotCancellable);
+    hooks.posting = phase(QStringLiteral("Posting the checks..."), ProgressRun::Stopping::NotCancellable);
+    hooks.on = [&on](const QString& what) { on = what; };
+    hooks.showChecks = [&shown] {
+        // The checks' viewer and the question beside it take input: no progress window stands over them.
+        shown.reset();
         if (payManyReportRunner())
             payManyReportRunner()(VendorCheck::kReport);
         else
@@ -586,19 +609,11 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
             == Messages::Answer::Yes;
     };
 
-    // Shown from the answer on, while the checks post; each posts on its own, and all of them are posted.
-    std::optional<ProgressRun> posting;
-    hooks.posting = [this, &posting](int done, int total) {
-        if (!posting)
-            posting.emplace(this, QStringLiteral("Posting the checks..."), ProgressRun::Stopping::NotCancellable);
-        return posting->step(done, total);
-    };
-
     PayManyRun::Outcome out;
     {
         BusyCursor wait;
         out = PayManyRun::Run(CompanyDb::db(), inputs(), hooks);
-        posting.reset();
+        shown.reset();
     }
     NoticeBox::show(out.notices);
     if (out.result == PayManyRun::Result::Voided && !out.listStale) {

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
+#include <QLocale>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -128,21 +129,36 @@ bool checkOne(Database& db, const Config& c, const Item& item, Notices& said)
     return !c.check || c.check(db, *d, said);
 }
 
-// The check pass: the documents that fail it, in run order (marked "Error" in the list). False when the
-// run stops: a document failed and the side does not leave failed ones.
-bool checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& said, QList<Item>& failed)
+// What a step of the run is on, for its progress window.
+QString onText(const QString& doing, const Item& item)
 {
+    return QStringLiteral("%1 %2 %3 of %4").arg(doing, item.documentType, item.documentId, item.party);
+}
+
+enum class CheckPass { Passed, Failed, Stopped };
+
+// The check pass: the documents that fail it, in run order (marked "Error" in the list). Failed when the
+// run stops there: a document failed and the side does not leave failed ones. Stopped when asked to stop
+// between two documents: nothing is posted then.
+CheckPass checkAll(Database& db, const Config& c, const QList<Item>& items, Notices& said, QList<Item>& failed, const ProgressFn& progress,
+                   const ProgressOnFn& on)
+{
+    const int total = int(items.size());
+    int done = 0;
     for (const Item& item : items) {
+        ReportOn(on, onText(QStringLiteral("Checking"), item));
+        if (!ReportProgress(progress, done++, total))
+            return CheckPass::Stopped;
         if (checkOne(db, c, item, said))
             continue;
         if (!c.leavesFailedChecks)
-            return false;
+            return CheckPass::Failed;
         Item left = item;
         left.status = QString::fromLatin1(kError);
         writeStatus(db, c, left.rowId, left.status);
         failed << left;
     }
-    return true;
+    return CheckPass::Passed;
 }
 
 bool contains(const QList<Item>& items, int rowId)
@@ -218,11 +234,12 @@ QList<Item> Rows(Database& db, const Config& config, bool tickedOnly)
     return out;
 }
 
-RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
+RunResult Run(Database& db, const Config& config, const ProgressFn& progress, const ProgressOnFn& on)
 {
     RunResult result;
     QList<Item> items;
     QList<Item> failed;
+    CheckPass checked = CheckPass::Passed;
     try {
         items = Rows(db, config, true);
         if (items.isEmpty()) {
@@ -230,7 +247,10 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
             result.outcome = RunResult::Outcome::NothingSelected;
             return result;
         }
-        if (!checkAll(db, config, items, result.notices, failed)) {
+        if (config.beforeChecks)
+            config.beforeChecks(db, items);
+        checked = checkAll(db, config, items, result.notices, failed, progress, on);
+        if (checked == CheckPass::Failed) {
             result.outcome = RunResult::Outcome::StoppedInCheck;
             return result;
         }
@@ -248,7 +268,9 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
         return result;
     }
     result.items = failed;
-    bool stopped = false;
+    // Stopped while checking: nothing is posted, and every document not left by the check is named.
+    bool stopped = checked == CheckPass::Stopped;
+    bool failedSurroundings = false;
     const int total = int(items.size());
     int done = 0;
     for (Item item : items) {
@@ -257,11 +279,22 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
             continue;
         }
         // Asked to stop between documents: those posted stay posted, the rest are left whole.
-        if (!stopped && !ReportProgress(progress, done, total))
-            stopped = true;
+        if (!stopped) {
+            ReportOn(on, onText(QStringLiteral("Posting"), item));
+            if (!ReportProgress(progress, done, total))
+                stopped = true;
+        }
         ++done;
         if (stopped) {
             item.status = QString::fromLatin1(kStopped);
+            // The list shows why the document is still there, where the list can still be written.
+            if (!failedSurroundings) {
+                try {
+                    writeStatus(db, config, item.rowId, item.status);
+                } catch (const DbError&) {
+                    failedSurroundings = true;
+                }
+            }
             result.items << item;
             continue;
         }
@@ -273,6 +306,7 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
                 stopsTheRun(config, e, result.notices, true);
                 item.status = QString::fromLatin1(kStopped);
                 stopped = true;
+                failedSurroundings = true;
             } else {
                 Utility_Module::LogError(config.label, QStringLiteral("cmdClick"), e, true, result.notices);
                 item.status = QString::fromLatin1(kError);
@@ -286,7 +320,16 @@ RunResult Run(Database& db, const Config& config, const ProgressFn& progress)
     return result;
 }
 
-QString Summary(const RunResult& result)
+namespace {
+
+struct Group {
+    QString what;
+    QStringList ids;
+};
+
+// What the run did, by outcome, in the order the bookkeeper reads them: the posted first, then each kind
+// of document left.
+QList<Group> groups(const RunResult& result)
 {
     QStringList posted, inUse, already, refused, zero, stopped;
     for (const Item& i : result.items) {
@@ -303,20 +346,45 @@ QString Summary(const RunResult& result)
         else
             refused << i.documentId;
     }
-    const auto line = [](const QString& what, const QStringList& ids) {
-        return QStringLiteral("%1 (%2): %3").arg(what).arg(ids.size()).arg(ids.join(QStringLiteral(", ")));
+    QList<Group> out{{QStringLiteral("Posted"), posted}};
+    const std::pair<const char*, QStringList*> left[] = {
+        {"Not posted, open for editing at another workstation", &inUse},
+        {"Already posted elsewhere", &already},
+        {"Not posted, refused", &refused},
+        {"Not posted, $0.00 amount", &zero},
+        {"Not posted, the run stopped", &stopped},
     };
-    QStringList out{posted.isEmpty() ? QStringLiteral("Nothing was posted.") : line(QStringLiteral("Posted"), posted)};
-    if (!inUse.isEmpty())
-        out << line(QStringLiteral("Not posted, open for editing at another workstation"), inUse);
-    if (!already.isEmpty())
-        out << line(QStringLiteral("Already posted elsewhere"), already);
-    if (!refused.isEmpty())
-        out << line(QStringLiteral("Not posted, refused"), refused);
-    if (!zero.isEmpty())
-        out << line(QStringLiteral("Not posted, $0.00 amount"), zero);
-    if (!stopped.isEmpty())
-        out << line(QStringLiteral("Not posted, the run stopped"), stopped);
+    for (const auto& [what, ids] : left)
+        if (!ids->isEmpty())
+            out << Group{QString::fromLatin1(what), *ids};
+    return out;
+}
+
+} // namespace
+
+QString Counts(const RunResult& result)
+{
+    const QLocale locale;
+    const QList<Group> all = groups(result);
+    QStringList out;
+    if (all.first().ids.isEmpty())
+        out << QStringLiteral("Nothing was posted.");
+    else
+        out << QStringLiteral("Posted: %1 of %2").arg(locale.toString(all.first().ids.size()), locale.toString(result.items.size()));
+    for (qsizetype g = 1; g < all.size(); ++g)
+        out << QStringLiteral("%1: %2").arg(all[g].what, locale.toString(all[g].ids.size()));
+    return out.join(QLatin1Char('\n'));
+}
+
+QString Summary(const RunResult& result)
+{
+    QStringList out;
+    for (const Group& g : groups(result)) {
+        if (g.ids.isEmpty())
+            out << QStringLiteral("Nothing was posted.");
+        else
+            out << QStringLiteral("%1 (%2): %3").arg(g.what).arg(g.ids.size()).arg(g.ids.join(QStringLiteral(", ")));
+    }
     return out.join(QLatin1Char('\n'));
 }
 

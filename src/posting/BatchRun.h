@@ -91,6 +91,9 @@ struct Config {
     // A document that fails the check pass is left (marked "Error") and the others are posted, instead
     // of the whole run stopping at it.
     bool leavesFailedChecks = false;
+    // Before the check pass, outside any transaction, with the ticked rows: a question about all of them
+    // at once (the customers a batch takes over their credit limits) is asked here, not once a document.
+    std::function<void(Database&, const QList<Item>&)> beforeChecks;
     // Posts the document inside the run's transaction, with everything a posting sets beyond the row's
     // status (its posted flag); posted or not, nothing for a kind that has no posting.
     std::function<std::optional<bool>(Database&, const Document&, Notices&)> post;
@@ -106,10 +109,14 @@ void SetTick(Database& db, const Config& config, int rowId, bool post);
 // The rows of the list, in list order (ticked only: what the ticked view shows).
 QList<Item> Rows(Database& db, const Config& config, bool tickedOnly);
 // The post run. The caller shows the notices and builds the list again afterwards. `progress` is told
-// each document of the posting pass before it is posted; asked to stop, the run posts no more, and
-// those left are returned "Not Posted" (each document is posted whole or not at all).
-RunResult Run(Database& db, const Config& config, const ProgressFn& progress = {});
-// What a run that reached the posting pass did, for the bookkeeper: what it posted and what it left.
+// each document of the check pass before it is checked, then each of the posting pass before it is
+// posted (`on` names the document and the pass); asked to stop, the run posts no more, and those left
+// are returned "Not Posted" (each document is posted whole or not at all; a stop in the check pass posts
+// nothing).
+RunResult Run(Database& db, const Config& config, const ProgressFn& progress = {}, const ProgressOnFn& on = {});
+// What a run that reached the posting pass did, in counts: short however long the batch.
+QString Counts(const RunResult& result);
+// The same document by document: what it posted and what it left, each kind with its document numbers.
 QString Summary(const RunResult& result);
 
 } // namespace BatchRun

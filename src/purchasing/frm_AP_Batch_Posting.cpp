@@ -1,8 +1,5 @@
 #include "purchasing/frm_AP_Batch_Posting.h"
 
-#include "common/NoticeBox.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/ProgressRun.h"
 #include "purchasing/engine/PurchaseBatch.h"
 #include "vendors/VendorWindows.h"
 
@@ -20,15 +17,7 @@ BatchPostingConfig purchaseBatch()
     c.load = [](Database& db, bool keepStatuses) { return PurchaseBatch::Load(db, keepStatuses); };
     c.listSql = PurchaseBatch::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { PurchaseBatch::SetTick(db, rowId, post); };
-    c.run = [](Database& db, ProgressRun& progress) {
-        const PurchaseBatch::RunResult r = PurchaseBatch::Run(db, progress.callback());
-        progress.finish();
-        NoticeBox::show(r.notices);
-        if (r.outcome != PurchaseBatch::RunResult::Outcome::Ran)
-            return false;
-        Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);
-        return true;
-    };
+    c.run = [](Database& db, const ProgressFn& progress, const ProgressOnFn& on) { return PurchaseBatch::Run(db, progress, on); };
     c.openDocument = [](const QString& type, const QString& number) { VendorWindows::openDocument(type, number); };
     return c;
 }

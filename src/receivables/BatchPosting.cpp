@@ -2,31 +2,22 @@
 
 #include "common/NoticeBox.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/ProgressRun.h"
 
 namespace BatchPosting {
 
-namespace {
-
-bool askCreditLimit(const QString& question)
+bool AskCreditLimit(const CreditQuestion& question)
 {
-    return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
-        == Messages::Answer::Yes;
+    Messages::Message m;
+    m.text = question.text;
+    m.title = QStringLiteral("Corvane Accounting");
+    m.buttons = Messages::Buttons::YesNo;
+    m.details = question.details;
+    return Messages::show(m) == Messages::Answer::Yes;
 }
-
-} // namespace
 
 RunResult Run(Database& db)
 {
-    const RunResult result = Run(db, askCreditLimit);
-    NoticeBox::show(result.notices);
-    return result;
-}
-
-RunResult Run(Database& db, ProgressRun& progress)
-{
-    const RunResult result = Run(db, askCreditLimit, progress.callback());
-    progress.finish();
+    const RunResult result = Run(db, AskCreditLimit);
     NoticeBox::show(result.notices);
     return result;
 }

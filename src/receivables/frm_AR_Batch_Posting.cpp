@@ -1,6 +1,5 @@
 #include "receivables/frm_AR_Batch_Posting.h"
 
-#include "platform/ui/Messages.h"
 #include "receivables/BatchPosting.h"
 #include "sales/SalesWindows.h"
 
@@ -19,12 +18,8 @@ BatchPostingConfig salesBatch()
     c.load = [](Database& db, bool keepStatuses) { return BatchPosting::Load(db, keepStatuses); };
     c.listSql = BatchPosting::ListSql();
     c.setTick = [](Database& db, int rowId, bool post) { BatchPosting::SetTick(db, rowId, post); };
-    c.run = [](Database& db, ProgressRun& progress) {
-        const BatchPosting::RunResult r = BatchPosting::Run(db, progress);
-        if (r.outcome != BatchPosting::RunResult::Outcome::Ran)
-            return false;
-        Messages::show(BatchRun::Summary(r), QStringLiteral("Posting"), Messages::Icon::Information);
-        return true;
+    c.run = [](Database& db, const ProgressFn& progress, const ProgressOnFn& on) {
+        return BatchPosting::Run(db, BatchPosting::AskCreditLimit, progress, on);
     };
     c.openDocument = [](const QString& type, const QString& number) { SalesWindows::OpenDocument(type, number); };
     return c;

@@ -4,6 +4,7 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ProgressRun.h"
 #include "posting/LedgerMessages.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/VendorCheck.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace UiDriver;
 
@@ -53,6 +55,7 @@ protected:
     {
         frm_AP_Pay_Many_Vendors::setReportRunner({});
         frm_AP_Pay_Many_Vendors::setNumberAsker({});
+        ProgressRun::setShowAfter(std::chrono::milliseconds(1000));
         if (form_)
             form_->close();
         processDeferredDeletes();
@@ -77,6 +80,16 @@ protected:
         }
         const QList<PayManyRun::WaitingRun> cut = PayManyRun::CutOffRuns(db());
         return cut.size() == 1 ? PayManyRun::CutOffQuestion(cut[0]) : QString();
+    }
+    // Post, its checks printed correctly, paying every vendor still listed.
+    void postPayingEveryoneLeft()
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(kPayManyPrinted, QString(), Messages::Answer::Yes);
+        script.expect(QStringLiteral("Transaction Posted!"), QString());
+        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
+        click(form_, QStringLiteral("cmdPost"));
     }
     QTableView* vendorGrid() { return child<QTableView>(form_, QStringLiteral("grdDataGrid")); }
     QTableView* documentGrid() { return child<QTableView>(form_, QStringLiteral("DataGridDetaila")); }
@@ -189,19 +202,68 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::VendorId), QStringLiteral("V300"));
 
     // Nothing left to pay after paying it too.
-    {
-        MessageScript script;
-        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
-        script.expect(kPayManyPrinted, QString(), Messages::Answer::Yes);
-        script.expect(QStringLiteral("Transaction Posted!"), QString());
-        script.expect(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"));
-        click(form_, QStringLiteral("cmdPost"));
-    }
+    postPayingEveryoneLeft();
     EXPECT_EQ(vendorGrid()->model()->rowCount(), 0);
     // The totals are the empty list's, beside the bank's balance as it now stands.
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("0.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), textOf(form_, QStringLiteral("txtFields(5)")));
     EXPECT_NE(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-468.00"));
+}
+
+// Every phase of a check run shows its progress (at once here), naming the check it is on; the checks'
+// viewer and the question beside it come with no progress window over them. Cancel while the payments
+// are written stops the run with nothing written or printed, the check numbers still free.
+TEST_P(PayManyWindowTest, TheRunShowsItsProgressAndCancelWhileWritingKeepsNothing)
+{
+    ProgressRun::setShowAfter(std::chrono::milliseconds(0));
+    addDocuments();
+    open();
+    QStringList seen;
+    bool cancelWriting = true;
+    bool progressOverTheChecks = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("frmProgress") || !w->isVisible())
+                continue;
+            const QString label = textOf(w, QStringLiteral("lblProgress"));
+            if (!seen.isEmpty() && seen.last().startsWith(label))
+                continue;
+            seen << label + QLatin1Char(' ') + textOf(w, QStringLiteral("lblOn")) + QLatin1Char(' ')
+                        + textOf(w, QStringLiteral("lblCount"));
+            if (cancelWriting && label == QLatin1String("Writing the checks..."))
+                click(w, QStringLiteral("cmdCancel"));
+        }
+    });
+    poll.start();
+    {
+        MessageScript script;
+        script.expect(kPayManyPrinter, QStringLiteral("Information"), Messages::Answer::Ok);
+        script.expect(QStringLiteral("The check run was stopped before its checks were printed; nothing was printed or saved."),
+                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    EXPECT_EQ(seen, QStringList{"Writing the checks... Writing check 1001 to V200 0 of 3"});
+    EXPECT_TRUE(payments().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Check Run]")).toInt(), 0);
+    EXPECT_EQ(nextCheckNo(), QStringLiteral("1001"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1001"));
+    EXPECT_EQ(vendorGrid()->model()->rowCount(), 3);
+
+    seen.clear();
+    cancelWriting = false;
+    frm_AP_Pay_Many_Vendors::setReportRunner([&](const QString&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            progressOverTheChecks = progressOverTheChecks || (w->objectName() == QLatin1String("frmProgress") && w->isVisible());
+    });
+    postPayingEveryoneLeft();
+    poll.stop();
+    EXPECT_FALSE(progressOverTheChecks);
+    EXPECT_EQ(seen, (QStringList{"Writing the checks... Writing check 1001 to V200 0 of 3",
+                                 "Making the checks ready to print... Making check 1001 to V200 0 of 3",
+                                 "Posting the checks... Posting check 1001 to V200 0 of 3"}));
+    EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0", "V300 1003 75.00 1 0"}));
 }
 
 TEST_P(PayManyWindowTest, AClosedPeriodIsRefusedBeforeAnyCheckIsPrinted)

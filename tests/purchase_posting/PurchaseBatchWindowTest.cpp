@@ -106,8 +106,10 @@ TEST_P(PurchaseBatchWindowTest, ListsUntickedStaysOutAndTheRefusedOneShowsItsSta
     {
         MessageScript script;
         script.expect(LedgerMessages::kClosedPeriod, QStringLiteral("Post Invoice Error"), Messages::Icon::Warning, Messages::Buttons::Ok);
-        script.expect(QStringLiteral("Posted (2): 1001, 5\nNot posted, refused (1): V-late"), QStringLiteral("Posting"), Messages::Icon::Information,
-                      Messages::Buttons::Ok);
+        script
+            .expect(QStringLiteral("Posted: 2 of 3\nNot posted, refused: 1"), QStringLiteral("Posting"), Messages::Icon::Information,
+                    Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (2): 1001, 5\nNot posted, refused (1): V-late"));
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_TRUE(purchasePosted(receiving));
@@ -182,7 +184,8 @@ TEST_P(PurchaseBatchWindowTest, AfterEverythingIsPostedTheListIsEmpty)
     open();
     {
         MessageScript script;
-        script.expect(QStringLiteral("Posted (1): V-1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (1): V-1"));
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace UiDriver;
 
@@ -267,21 +268,12 @@ TEST_P(BatchPostingTest, ADocumentThatFailsTheCheckIsLeftAndNamedAndTheOthersAre
          },
          {{"Must have at least one inventory item!", "Error", none, ok, Messages::Answer::Ok},
           {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
-        {"credit limit declined",
-         [this] {
-             db().exec(QStringLiteral("UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ?"),
-                         {money(100), money(90)});
-             invoice(QStringLiteral("INV-X"), 20, 1);
-         },
-         {{"New balance will exceed customers credit limit!\rCredit Limit            : $100.00\rPrevious Balance : $90.00\r"
-           "New Request       : $20.00\rCurrent Balance   : $110.00\r\rWould you like to Continue?",
-           "Corvane Accounting", none, Messages::Buttons::YesNo, Messages::Answer::No},
-          {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
         {"payment without a check number",
          [this] {
              invoice(QStringLiteral("INV-X"), 20, 1, {{"AR SALE Amount Paid", money(5)}, {"AR SALE Check Acct ID", "1010"}, {"AR SALE Balance Due", money(15)}});
          },
-         {{"You must enter a check number!", "Error", none, ok, Messages::Answer::Ok}, {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
+         {{"You must enter a check number!", "Error", none, ok, Messages::Answer::Ok},
+          {errorOn("INV-X"), "", warn, ok, Messages::Answer::Ok}}},
         {"document deleted after the list was loaded",
          [this] {
              const int doc = invoice(QStringLiteral("INV-X"), 20, 1);
@@ -335,6 +327,79 @@ TEST_P(BatchPostingTest, ADocumentThatFailsTheCheckIsLeftAndNamedAndTheOthersAre
     }
 }
 
+// The credit limit is asked about once for the batch, before anything is checked or posted, naming each
+// customer the ticked documents take over its limit with all its documents together (two invoices each
+// within the limit may go over it together); No leaves every document of those customers unposted, named
+// in the summary and without a message each, and posts the others.
+TEST_P(BatchPostingTest, TheCreditLimitIsAskedOnceNamingTheCustomersOverIt)
+{
+    addCustomer(QStringLiteral("C200"));
+    addCustomer(QStringLiteral("C300"));
+    db().exec(
+        QStringLiteral(
+            "UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'C100'"),
+        {money(100), money(90)});
+    db().exec(
+        QStringLiteral(
+            "UPDATE [AR Customer] SET [AR CUST Credit Limit] = ?, [AR CUST Financial Period 1] = ? WHERE [AR CUST Customer ID] = 'C200'"),
+        {money(50), money(10)});
+    const auto of = [](const char* customer) { return Row{{"AR SALE Customer ID", customer}}; };
+    invoice(QStringLiteral("INV-A1"), 20, 1);
+    invoice(QStringLiteral("INV-A2"), 5, 1);
+    invoice(QStringLiteral("INV-B1"), 30, 1, of("C200"));
+    invoice(QStringLiteral("INV-B2"), 30, 1, of("C200"));
+    invoice(QStringLiteral("INV-C"), 40, 1, of("C300")); // no limit
+    const QString both = QStringLiteral(
+        "New balance will exceed customers credit limit for 2 customers: C100 (Customer C100), C200 (Customer C200).\r\r"
+        "Yes posts their documents with the others; No leaves their documents unposted and posts the others.\r\r"
+        "Would you like to Continue?");
+    const QString figures = QStringLiteral(
+        "C100 (Customer C100): Credit Limit $100.00, Previous Balance $90.00, New Request $25.00 (2 documents), Current Balance $115.00\n"
+        "C200 (Customer C200): Credit Limit $50.00, Previous Balance $10.00, New Request $60.00 (2 documents), Current Balance $70.00");
+    ASSERT_EQ(BatchPosting::Load(db()), 5);
+    BatchPosting::RunResult r;
+    {
+        MessageScript script;
+        script.expect(both, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::No)
+            .withDetails(figures);
+        const TransactionDepths depths(db());
+        r = BatchPosting::Run(db());
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    EXPECT_EQ(statuses(r), (QStringList{"INV-A1=Error", "INV-A2=Error", "INV-B1=Error", "INV-B2=Error", "INV-C=Posted"}));
+    EXPECT_EQ(BatchRun::Counts(r), QStringLiteral("Posted: 1 of 5\nNot posted, refused: 4"));
+    EXPECT_EQ(BatchRun::Summary(r), QStringLiteral("Posted (1): INV-C\nNot posted, refused (4): INV-A1, INV-A2, INV-B1, INV-B2"));
+
+    // One customer: the figures as the entry windows show them, with the customer named.
+    ASSERT_EQ(BatchPosting::Load(db()), 4);
+    for (const BatchPosting::Item& i : BatchPosting::Rows(db()))
+        if (i.party == QLatin1String("C200"))
+            BatchPosting::SetTick(db(), i.rowId, false);
+    {
+        MessageScript script;
+        script
+            .expect(QStringLiteral("New balance will exceed customers credit limit!\rCustomer                  : C100 (Customer C100)\r"
+                                   "Credit Limit            : $100.00\rPrevious Balance : $90.00\rNew Request       : $25.00\r"
+                                   "Current Balance   : $115.00\r\rWould you like to Continue?"),
+                    QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes)
+            .withDetails(QString());
+        r = BatchPosting::Run(db());
+    }
+    EXPECT_EQ(statuses(r), (QStringList{"INV-A1=Posted", "INV-A2=Posted"}));
+
+    // Yes posts every document of the customers named, and is asked once for all of them.
+    ASSERT_EQ(BatchPosting::Load(db()), 2);
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("New balance will exceed customers credit limit!\rCustomer                  : C200 (Customer C200)\r"
+                                     "Credit Limit            : $50.00\rPrevious Balance : $10.00\rNew Request       : $60.00\r"
+                                     "Current Balance   : $70.00\r\rWould you like to Continue?"),
+                      QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        r = BatchPosting::Run(db());
+    }
+    EXPECT_EQ(statuses(r), (QStringList{"INV-B1=Posted", "INV-B2=Posted"}));
+}
+
 // The window lists the documents, toggles a tick through the Post cell button, posts the ticked ones
 // and, once nothing is left, says so and disables Post and Refresh.
 TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
@@ -362,7 +427,8 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
 
     {
         MessageScript script; // the run says what it posted
-        script.expect(QStringLiteral("Posted (1): SM-2"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (1): SM-2"));
         click(form_, QStringLiteral("cmdPost"));
     }
     EXPECT_FALSE(posted(a));
@@ -372,7 +438,8 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
 
     {
         MessageScript script;
-        script.expect(QStringLiteral("Posted (1): INV-1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (1): INV-1"));
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
@@ -392,7 +459,8 @@ TEST_P(BatchPostingTest, WindowTogglesPostsAndEmpties)
     EXPECT_TRUE(child<QPushButton>(form_, QStringLiteral("cmdPost"))->isEnabled());
     {
         MessageScript script;
-        script.expect(QStringLiteral("Posted (1): INV-3"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("Posted: 1 of 1"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (1): INV-3"));
         script.expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         click(form_, QStringLiteral("cmdPost"));
     }
@@ -430,8 +498,10 @@ TEST_P(BatchPostingTest, APostingsRefusalIsShownWhenNoTransactionIsOpen)
     MessageScript script;
     script.expect(QStringLiteral("Unable to post transaction to a closed period."), QStringLiteral("Post Invoice Error"),
                   Messages::Icon::Warning, Messages::Buttons::Ok);
-    script.expect(QStringLiteral("Posted (1): INV-MAR\nNot posted, refused (1): INV-FEB"), QStringLiteral("Posting"), Messages::Icon::Information,
-                  Messages::Buttons::Ok);
+    script
+        .expect(QStringLiteral("Posted: 1 of 2\nNot posted, refused: 1"), QStringLiteral("Posting"), Messages::Icon::Information,
+                Messages::Buttons::Ok)
+        .withDetails(QStringLiteral("Posted (1): INV-MAR\nNot posted, refused (1): INV-FEB"));
     {
         TransactionDepths depths(db());
         click(form_, QStringLiteral("cmdPost"));
@@ -557,8 +627,9 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
             // The failure once, then what was posted and what was left.
             MessageScript script;
             script.expect(failure, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok)
-                .expect(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"), QStringLiteral("Posting"),
-                        Messages::Icon::Information, Messages::Buttons::Ok);
+                .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2"), QStringLiteral("Posting"),
+                        Messages::Icon::Information, Messages::Buttons::Ok)
+                .withDetails(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
             click(form_, QStringLiteral("cmdPost"));
         }
         FaultSeam::disarm();
@@ -578,7 +649,8 @@ TEST_P(BatchPostingTest, ABatchInterruptedMidwayKeepsWhatItPostedAndNamesTheRest
         // And the next action works: the rest posts.
         {
             MessageScript script;
-            script.expect(QStringLiteral("Posted (2): INV-2, INV-3"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+            script.expect(QStringLiteral("Posted: 2 of 2"), QStringLiteral("Posting"), Messages::Icon::Information, Messages::Buttons::Ok)
+                .withDetails(QStringLiteral("Posted (2): INV-2, INV-3"))
                 .expect(kNoUnposted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
             click(form_, QStringLiteral("cmdPost"));
         }
@@ -596,12 +668,19 @@ TEST_P(BatchPostingTest, ARunAskedToStopKeepsWhatItPostedAndLeavesTheRestWhole)
     const int third = invoice(QStringLiteral("INV-3"), 30, 1);
     ASSERT_EQ(BatchPosting::Load(db()), 3);
     const int before = entries();
-    QList<std::pair<int, int>> told;
-    const BatchPosting::RunResult run = BatchPosting::Run(db(), {}, [&](int done, int total) {
-        told << std::pair{done, total};
-        return done < 2;
-    });
-    EXPECT_EQ(told, (QList<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    QStringList told;
+    QString on;
+    const BatchPosting::RunResult run = BatchPosting::Run(
+        db(), {},
+        [&](int done, int total) {
+            told << QStringLiteral("%1 (%2 of %3)").arg(on).arg(done).arg(total);
+            return !(on.startsWith(QLatin1String("Posting")) && done == 2);
+        },
+        [&](const QString& what) { on = what; });
+    // Each document is checked, then posted, and the window is told which.
+    EXPECT_EQ(told, (QStringList{"Checking Invoice INV-1 of C100 (0 of 3)", "Checking Invoice INV-2 of C100 (1 of 3)",
+                                 "Checking Invoice INV-3 of C100 (2 of 3)", "Posting Invoice INV-1 of C100 (0 of 3)",
+                                 "Posting Invoice INV-2 of C100 (1 of 3)", "Posting Invoice INV-3 of C100 (2 of 3)"}));
     EXPECT_EQ(statuses(run), (QStringList{"INV-1=Posted", "INV-2=Posted", "INV-3=Not Posted"}));
     EXPECT_TRUE(posted(first));
     EXPECT_TRUE(posted(second));
@@ -642,8 +721,10 @@ TEST_P(BatchPostingTest, CancelInTheWindowStopsTheBatchAfterTheDocumentBeingPost
     });
     {
         MessageScript script;
-        script.expect(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"), QStringLiteral("Posting"),
-                      Messages::Icon::Information, Messages::Buttons::Ok);
+        script
+            .expect(QStringLiteral("Posted: 1 of 3\nNot posted, the run stopped: 2"), QStringLiteral("Posting"),
+                    Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Posted (1): INV-1\nNot posted, the run stopped (2): INV-2, INV-3"));
         click(form_, QStringLiteral("cmdPost"));
     }
     FaultSeam::disarm();
@@ -657,6 +738,47 @@ TEST_P(BatchPostingTest, CancelInTheWindowStopsTheBatchAfterTheDocumentBeingPost
         EXPECT_FALSE(w->objectName() == QLatin1String("frmProgress") && w->isVisible()) << "the progress window closes with the run";
     ASSERT_EQ(grid()->model()->rowCount(), 2);
     EXPECT_EQ((QStringList{cell(0, 2), cell(1, 2)}), (QStringList{"INV-2", "INV-3"}));
+}
+
+// A run stopped while it checks the documents posts none of them: the progress window (shown at once
+// here) names the document being checked, and the summary names every document left.
+TEST_P(BatchPostingTest, CancelWhileTheBatchIsCheckedPostsNothing)
+{
+    ProgressRun::setShowAfter(std::chrono::milliseconds(0));
+    const int first = invoice(QStringLiteral("INV-1"), 10, 1);
+    invoice(QStringLiteral("INV-2"), 20, 1);
+    invoice(QStringLiteral("INV-3"), 30, 1);
+    open();
+    const int before = entries();
+    QString shownOn, shownCount;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("frmProgress") || !w->isVisible() || !shownOn.isEmpty())
+                continue;
+            shownOn = textOf(w, QStringLiteral("lblOn"));
+            shownCount = textOf(w, QStringLiteral("lblCount"));
+            click(w, QStringLiteral("cmdCancel"));
+        }
+    });
+    poll.start();
+    {
+        MessageScript script;
+        script
+            .expect(QStringLiteral("Nothing was posted.\nNot posted, the run stopped: 3"), QStringLiteral("Posting"),
+                    Messages::Icon::Information, Messages::Buttons::Ok)
+            .withDetails(QStringLiteral("Nothing was posted.\nNot posted, the run stopped (3): INV-1, INV-2, INV-3"));
+        click(form_, QStringLiteral("cmdPost"));
+    }
+    poll.stop();
+    EXPECT_EQ(shownOn, QStringLiteral("Checking Invoice INV-1 of C100"));
+    EXPECT_EQ(shownCount, QStringLiteral("0 of 3"));
+    EXPECT_EQ(entries(), before);
+    EXPECT_FALSE(posted(first));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE COALESCE([AR SALE Posted YN], 0) = 1")).toInt(), 0);
+    ASSERT_EQ(grid()->model()->rowCount(), 3);
+    EXPECT_EQ(cell(0, 6), QStringLiteral("Not Posted"));
 }
 
 TORVIK_ON_EVERY_BACKEND(BatchPostingTest);

@@ -95,7 +95,7 @@ MessageScript::~MessageScript()
 
 MessageScript& MessageScript::expect(const QString& text, const QString& title, Messages::Answer answer)
 {
-    expected_.append(Expected{text, title, std::nullopt, std::nullopt, answer});
+    expected_.append(Expected{text, title, std::nullopt, std::nullopt, answer, std::nullopt});
     return *this;
 }
 
@@ -105,7 +105,16 @@ MessageScript& MessageScript::expect(const QString& text, const QString& title, 
     if (!offers(buttons, answer))
         ADD_FAILURE() << "The script answers " << answerName(answer) << " to \"" << text.toStdString() << "\", whose buttons "
                       << buttonsName(buttons) << " offer no such answer";
-    expected_.append(Expected{text, title, icon, buttons, answer});
+    expected_.append(Expected{text, title, icon, buttons, answer, std::nullopt});
+    return *this;
+}
+
+MessageScript& MessageScript::withDetails(const QString& details)
+{
+    if (expected_.isEmpty())
+        ADD_FAILURE() << "withDetails follows an expected message";
+    else
+        expected_.last().details = details;
     return *this;
 }
 
@@ -149,6 +158,10 @@ Messages::Answer MessageScript::answer(const Messages::Message& m)
     if (matched.buttons && *matched.buttons != m.buttons) {
         ADD_FAILURE() << "Message \"" << m.text.toStdString() << "\" has the buttons " << buttonsName(m.buttons) << ", expected "
                       << buttonsName(*matched.buttons);
+    }
+    if (matched.details && *matched.details != m.details) {
+        ADD_FAILURE() << "Message \"" << m.text.toStdString() << "\" has the details \"" << m.details.toStdString() << "\", expected \""
+                      << matched.details->toStdString() << "\"";
     }
     if (!offers(m.buttons, matched.answer)) {
         ADD_FAILURE() << "Message \"" << m.text.toStdString() << "\" offers " << buttonsName(m.buttons) << ", not the scripted answer "

@@ -20,6 +20,9 @@ public:
     MessageScript& expect(const QString& text, const QString& title, Messages::Answer answer = Messages::Answer::Ok);
     MessageScript& expect(const QString& text, const QString& title, Messages::Icon icon, Messages::Buttons buttons,
                           Messages::Answer answer = Messages::Answer::Ok);
+    // The message expected last comes with these details (Messages::Message::details); without it its
+    // details are not looked at.
+    MessageScript& withDetails(const QString& details);
 
     // Every message shown while the script lived, expected or not.
     const QList<Messages::Message>& shown() const { return shown_; }
@@ -38,6 +41,7 @@ private:
         std::optional<Messages::Icon> icon;
         std::optional<Messages::Buttons> buttons;
         Messages::Answer answer;
+        std::optional<QString> details;
     };
     Messages::Answer answer(const Messages::Message& m);
 

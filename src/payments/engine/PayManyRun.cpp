@@ -207,10 +207,16 @@ void addRunChecks(Database& db, const QList<Check>& checks)
     }
 }
 
+// What a step of the run is on, for its progress window.
+QString checkOn(const QString& doing, const Check& c)
+{
+    return QStringLiteral("%1 check %2 to %3").arg(doing, c.checkNo, c.vendorId);
+}
+
 // The payments and their applications, with each vendor's check number in the selection, and the run
 // held for its question. Refused (and nothing written) when another workstation took one of the numbers
 // since they were settled, or paid a listed document or took it into a run of its own.
-bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, CheckRunHold& hold, Outcome& out)
+bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, const Hooks& hooks, CheckRunHold& hold, Outcome& out)
 {
     Notices& notices = out.notices;
     Transaction tx(db, Transaction::Mode::Immediate);
@@ -243,7 +249,16 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, CheckR
         out.listStale = true;
         return false;
     }
+    int n = 0;
     for (Check& c : checks) {
+        ReportOn(hooks.on, checkOn(QStringLiteral("Writing"), c));
+        // Stopped: the transaction ends unkept, and nothing of the run is written or printed.
+        if (!ReportProgress(hooks.writing, n++, int(checks.size()))) {
+            out.result = Result::Cancelled;
+            out.notices.add(QStringLiteral("The check run was stopped before its checks were printed; nothing was printed or saved."),
+                            QStringLiteral("Information"), Notice::Severity::Information);
+            return false;
+        }
         db.exec(QStringLiteral("UPDATE [AP Pay Many Header] SET [PH Check Number] = ? WHERE [PH Vendor ID] = ?"), {c.checkNo, c.vendorId});
         c.paymentId = db.insertReturning(
                             QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Type], [AP PAY Check No], [AP PAY Vendor No], "
@@ -299,8 +314,12 @@ bool printChecks(Database& db, const Inputs& in, const QList<Check>& checks, con
         // One transaction for the whole run's stubs: a commit for each check would cost a write to disk each.
         Transaction tx(db);
         VendorCheck::ClearCheckWork(db);
-        for (const Check& c : checks)
+        int n = 0;
+        for (const Check& c : checks) {
+            ReportOn(hooks.on, checkOn(QStringLiteral("Making"), c));
+            ReportProgress(hooks.making, n++, int(checks.size()));
             VendorCheck::PrintCheck(db, c.vendorId, c.checkNo, in.bankAccount, in.checkDate, false);
+        }
         VendorCheck::BuildCheckReport(db);
         tx.commit();
     } catch (const DbError& e) {
@@ -440,7 +459,8 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
     }
 }
 
-void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out, const ProgressFn& progress)
+void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Outcome& out, const ProgressFn& progress,
+             const ProgressOnFn& on)
 {
     QList<Check> posted, refused, failed;
     int n = 0;
@@ -448,6 +468,7 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
     const CompanySettings company = CompanySettings::readOrEmpty(db);
     for (Check& c : checks) {
         // Told only: the printed checks are all posted (a stop midway would leave printed checks unposted).
+        ReportOn(on, checkOn(QStringLiteral("Posting"), c));
         ReportProgress(progress, n, int(checks.size()));
         const CheckPosting result = postCheck(db, in, company, c, ++n, notices);
         c.posted = result == CheckPosting::Posted;
@@ -484,7 +505,7 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
 }
 
 // Carries out the answer to a run's question, the run held.
-void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHold& hold, Outcome& out, const ProgressFn& progress)
+void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHold& hold, Outcome& out, const Hooks& hooks)
 {
     try {
         // A workstation that found this run cut off (this one's hold lapsed) may have answered it already.
@@ -508,7 +529,7 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
         return;
     }
     if (printed)
-        postRun(db, in, runId, out.checks, out, progress);
+        postRun(db, in, runId, out.checks, out, hooks.posting, hooks.on);
     else
         voidRun(db, in, runId, out.checks, out);
     hold.release();
@@ -634,14 +655,14 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
         }
         out.checks = *numbered;
         CheckRunHold hold(db, hooks);
-        if (out.checks.isEmpty() || !createPayments(db, in, out.checks, hold, out))
+        if (out.checks.isEmpty() || !createPayments(db, in, out.checks, hooks, hold, out))
             return out;
         out.written = true;
         const int runId = out.checks.first().paymentId;
         // Committed: the question waits outside any transaction, the run held meanwhile.
         hold.keepWhileWaiting();
         const bool printed = printChecks(db, in, out.checks, hooks, out.notices);
-        answer(db, in, runId, printed, hold, out, hooks.posting);
+        answer(db, in, runId, printed, hold, out, hooks);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("cmdPost_Click"), e, out.notices);
@@ -730,7 +751,7 @@ Outcome Resume(Database& db, int runId, const Hooks& hooks)
         for (const RunCheck& c : run.openChecks())
             out.checks << Check{c.vendorId, c.checkNo, c.amount, c.paymentId, false};
         out.written = true;
-        answer(db, in, runId, a == Answer::Post, hold, out, hooks.posting);
+        answer(db, in, runId, a == Answer::Post, hold, out, hooks);
         out.nextCheckNo = readNextCheckNo(db, in.bankAccount);
     } catch (const DbError& e) {
         tellFailure(QStringLiteral("Form_Load"), e, out.notices);

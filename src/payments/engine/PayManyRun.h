@@ -93,9 +93,17 @@ struct Hooks {
     // window does it from a timer of its event loop): called with the renewal as the wait begins, and
     // with none once the answer is carried out. Without it the hold is not renewed while a question waits.
     std::function<void(std::function<void()> renew)> keepHeld;
+    // Told each check as its payment is written, before anything is printed: false stops the run there,
+    // and nothing of it is kept (Cancelled).
+    ProgressFn writing;
+    // Told each check as it is made ready to print (its stub); the run goes on whatever it answers, its
+    // payments being written by then.
+    ProgressFn making;
     // Told each check of a run answered Post before it is posted; the run posts every check whatever
     // it answers. Called once the question has been answered, never while it waits.
     ProgressFn posting;
+    // Which check the run is on, told before each step of the three above.
+    ProgressOnFn on;
 };
 
 enum class Result { Refused, Cancelled, Voided, Posted };

@@ -290,13 +290,13 @@ QMessageBox::StandardButton standardButton(Answer a)
 }
 
 Answer showMessage(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, std::optional<Answer> defaultAnswer,
-                   QWidget* parent)
+                   QWidget* parent, const QString& details = {})
 {
     // What the program does once the user has read it is work of its own, not more of a wait before it.
     StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer};
+    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer, details};
     for (const Message& open : std::as_const(openMessages()))
         if (sameMessage(open, m))
             return unchangedAnswer(buttons);
@@ -321,6 +321,8 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
     }
     if (defaultAnswer)
         box.setDefaultButton(standardButton(*defaultAnswer));
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     return answerOf(box.exec());
 }
 
@@ -334,6 +336,11 @@ Answer show(const QString& text, const QString& caption, Icon icon, Buttons butt
 Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
 {
     return showMessage(text, caption, icon, buttons, defaultAnswer, parent);
+}
+
+Answer show(const Message& message, QWidget* parent)
+{
+    return showMessage(message.text, message.title, message.icon, message.buttons, message.defaultAnswer, parent, message.details);
 }
 
 namespace {

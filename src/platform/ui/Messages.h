@@ -20,6 +20,9 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     // The button Enter presses; none named: the box's own choice.
     std::optional<Answer> defaultAnswer = std::nullopt;
+    // A long list behind the text (what a run did, document by document): the box keeps to the text and
+    // shows the list on request, scrolled within the box, so that the box fits the screen however long.
+    QString details = {};
 };
 
 // Shows a message and answers the button pressed. An empty title shows the program's title.
@@ -28,6 +31,9 @@ Answer show(const QString& text, const QString& title = {}, Icon icon = Icon::No
 // The same with the button that Enter presses named: a question whose answer should be the safe one (or
 // the one the user is on the way to) says so rather than leaving it to the desktop's button order.
 Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent = nullptr);
+
+// A message with all its parts, its details among them.
+Answer show(const Message& message, QWidget* parent = nullptr);
 
 // A question that leaves the program's other windows working while it waits, so that what it asks about
 // (a check shown for printing) can be printed or saved before it is answered. The box is not modal and

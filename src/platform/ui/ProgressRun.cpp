@@ -112,8 +112,10 @@ bool ProgressRun::step(int done, int total)
             eventsAt_ = at;
             if (showNow)
                 showWindow();
-            if (window_)
+            if (window_) {
                 window_->setProgress(done, total);
+                window_->setDetail(detail_);
+            }
             QCoreApplication::processEvents();
         }
         if (window_ && window_->cancelRequested())
@@ -134,6 +136,16 @@ void ProgressRun::setLabel(const QString& label)
         window_->setLabel(label);
 }
 
+void ProgressRun::setDetail(const QString& detail)
+{
+    detail_ = detail;
+}
+
+ProgressOnFn ProgressRun::onCallback()
+{
+    return [this](const QString& on) { setDetail(on); };
+}
+
 QWidget* ProgressRun::window() const
 {
     return window_.data();
@@ -144,6 +156,7 @@ void ProgressRun::showWindow()
     QWidget* owner = caller_ ? caller_->window() : nullptr;
     window_ = new ProgressWindow(owner, label_, stopping_ == Stopping::Cancellable);
     window_->setProgress(done_, total_);
+    window_->setDetail(detail_);
     window_->adjustSize();
     if (owner)
         window_->move(owner->geometry().center() - window_->rect().center());

@@ -34,6 +34,10 @@ public:
     // The step as an engine takes it.
     ProgressFn callback();
     void setLabel(const QString& label);
+    // What the work is on now (a document), shown under the label from the next repaint.
+    void setDetail(const QString& detail);
+    // setDetail as an engine takes it.
+    ProgressOnFn onCallback();
     // Called once the progress window has shown (a window that said "wait" until then may close).
     void setWhenShown(std::function<void()> whenShown) { whenShown_ = std::move(whenShown); }
     bool cancelled() const { return cancelled_; }
@@ -54,6 +58,7 @@ private:
 
     QPointer<QWidget> caller_;
     QString label_;
+    QString detail_;
     const Stopping stopping_;
     std::chrono::milliseconds started_;
     bool cancelled_ = false;

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ProgressWindow::ProgressWindow(QWidget* parent, const QString& label, bool cancellable)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), cancellable_(cancellable)
@@ -15,6 +16,9 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& label, bool cance
     setWindowTitle(label);
     lblProgress_ = new QLabel(label, this);
     lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+    lblOn_ = new QLabel(this);
+    lblOn_->setObjectName(QStringLiteral("lblOn"));
+    lblOn_->hide();
     lblCount_ = new QLabel(this);
     lblCount_->setObjectName(QStringLiteral("lblCount"));
     barProgress_ = new QProgressBar(this);
@@ -24,6 +28,7 @@ ProgressWindow::ProgressWindow(QWidget* parent, const QString& label, bool cance
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblProgress_);
+    layout->addWidget(lblOn_);
     layout->addWidget(barProgress_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblCount_, 1);
@@ -41,6 +46,15 @@ void ProgressWindow::setLabel(const QString& label)
 {
     lblProgress_->setText(label);
     setWindowTitle(label);
+}
+
+void ProgressWindow::setDetail(const QString& detail)
+{
+    // Elided rather than widening the window document by document.
+    const int room = std::max(lblProgress_->width(), minimumWidth() - 40);
+    lblOn_->setText(lblOn_->fontMetrics().elidedText(detail, Qt::ElideMiddle, room));
+    lblOn_->setToolTip(detail);
+    lblOn_->setVisible(!detail.isEmpty());
 }
 
 void ProgressWindow::setProgress(int done, int total)

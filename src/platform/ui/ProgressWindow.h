@@ -14,6 +14,8 @@ public:
     ProgressWindow(QWidget* parent, const QString& label, bool cancellable);
 
     void setLabel(const QString& label);
+    // What the run is on now (the document it posts), under the label.
+    void setDetail(const QString& detail);
     void setProgress(int done, int total);
     bool cancelRequested() const { return cancelRequested_; }
 
@@ -26,6 +28,7 @@ private:
     bool cancelRequested_ = false;
     QLabel* lblProgress_ = nullptr;
     QLabel* lblCount_ = nullptr;
+    QLabel* lblOn_ = nullptr;
     QProgressBar* barProgress_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
 };

@@ -91,9 +91,9 @@ QList<Item> Rows(Database& db, bool tickedOnly)
     return BatchRun::Rows(db, config(), tickedOnly);
 }
 
-RunResult Run(Database& db, const ProgressFn& progress)
+RunResult Run(Database& db, const ProgressFn& progress, const ProgressOnFn& on)
 {
-    return BatchRun::Run(db, config(), progress);
+    return BatchRun::Run(db, config(), progress, on);
 }
 
 } // namespace PurchaseBatch

@@ -40,6 +40,6 @@ void SetTick(Database& db, int rowId, bool post);
 QList<Item> Rows(Database& db, bool tickedOnly = false);
 
 // The post run. The caller shows the notices and reloads the list afterwards.
-RunResult Run(Database& db, const ProgressFn& progress = {});
+RunResult Run(Database& db, const ProgressFn& progress = {}, const ProgressOnFn& on = {});
 
 } // namespace PurchaseBatch

@@ -8,7 +8,9 @@
 #include "sales/engine/Sales_Entry_Module.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlRecord>
+#include <memory>
 #include <optional>
 
 namespace BatchPosting {
@@ -24,12 +26,9 @@ bool refuse(Notices& said, const QString& message)
 }
 
 // Whether the document may be posted; before answering no it has said why (or the user declined).
-bool DataValidate(Database& db, const SalesPosting::Document& d, const Money& balanceDue, const CreditLimitQuestion& ask, Notices& said)
+// The credit limit is asked about once for the whole batch, before this (creditQuestion).
+bool DataValidate(Database& db, const SalesPosting::Document& d, const Money& balanceDue, Notices& said)
 {
-    if (const std::optional<SE::CreditCheck> credit = SE::CheckCreditLimit(db, d.customerId, balanceDue)) {
-        if (!ask || !ask(SE::CreditLimitQuestion(*credit)))
-            return false;
-    }
     if (d.amountPaid > Money()) {
         if (d.checkAccount.isEmpty())
             return refuse(said, QStringLiteral("Please enter a bank account!"));
@@ -79,6 +78,38 @@ std::optional<BatchRun::Document> findDocument(Database& db, const Item& item)
     return BatchRun::Document{d->number, d->type, d->customerId, d->posted, d->subtotal};
 }
 
+// The customers the ticked documents take over their credit limits, each with its balance after all
+// of them (a customer's several documents together): read in one statement, however long the batch.
+QList<OverLimit> overLimits(Database& db)
+{
+    QList<OverLimit> out;
+    for (const QSqlRecord& r : db.rows(QStringLiteral(
+             "SELECT c.[AR CUST Customer ID], c.[AR CUST Name], c.[AR CUST Credit Limit], c.[AR CUST Financial Period 1], "
+             "SUM(s.[AR SALE Balance Due]), COUNT(*) FROM [AR Sales] s "
+             "JOIN [AR Customer] c ON LOWER(c.[AR CUST Customer ID]) = LOWER(s.[AR SALE Customer ID]) "
+             "WHERE s.[AR SALE Document #] IN (SELECT [Document No] FROM [projARBatch]) AND COALESCE(s.[AR SALE Posted YN], 0) = 0 "
+             "AND s.[AR SALE Balance Due] > 0 AND c.[AR CUST Credit Limit] > 0 "
+             "GROUP BY c.[AR CUST Customer ID], c.[AR CUST Name], c.[AR CUST Credit Limit], c.[AR CUST Financial Period 1] "
+             "ORDER BY c.[AR CUST Customer ID]"))) {
+        OverLimit o;
+        o.customerId = DbValue::text(r.value(0));
+        o.name = DbValue::text(r.value(1)).trimmed();
+        o.check.limit = Money::fromStored(r.value(2));
+        o.check.previousBalance = Money::fromStored(r.value(3));
+        o.check.request = Money::fromStored(r.value(4));
+        o.check.newBalance = o.check.previousBalance + o.check.request;
+        o.documents = r.value(5).toInt();
+        if (o.check.newBalance > o.check.limit)
+            out << o;
+    }
+    return out;
+}
+
+QString customerNamed(const OverLimit& o)
+{
+    return o.name.isEmpty() ? o.customerId : QStringLiteral("%1 (%2)").arg(o.customerId, o.name);
+}
+
 BatchRun::Config config(const CreditLimitQuestion& ask)
 {
     BatchRun::Config c;
@@ -98,11 +129,23 @@ BatchRun::Config config(const CreditLimitQuestion& ask)
     c.leavesFailedChecks = true;
     c.find = &findDocument;
     c.postedSql = QStringLiteral("SELECT [AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document #] = ?");
-    c.check = [ask](Database& db, const BatchRun::Document& found, Notices& said) {
+    // The customers whose documents the bookkeeper chose not to post over their limits (lower case).
+    const auto declined = std::make_shared<QSet<QString>>();
+    c.beforeChecks = [ask, declined](Database& db, const QList<Item>&) {
+        const QList<OverLimit> over = overLimits(db);
+        if (over.isEmpty() || (ask && ask(creditQuestion(over))))
+            return;
+        for (const OverLimit& o : over)
+            declined->insert(o.customerId.toLower());
+    };
+    c.check = [declined](Database& db, const BatchRun::Document& found, Notices& said) {
+        // Declined once for all the customer's documents: the summary names them, without a message each.
+        if (declined->contains(found.party.toLower()))
+            return false;
         const std::optional<SalesPosting::Document> d = SalesPosting::readDocument(db, found.number);
         const Money balanceDue = Money::fromStored(
             db.scalar(QStringLiteral("SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document #] = ?"), {found.number}));
-        if (d && DataValidate(db, *d, balanceDue, ask, said))
+        if (d && DataValidate(db, *d, balanceDue, said))
             return true;
         said.add(QStringLiteral("Error occurred on Document ID: ") + (d ? d->extNumber : QString()) + QChar(10) +
                      QStringLiteral("Either fix document or do not select to post."),
@@ -154,9 +197,42 @@ QList<Item> Rows(Database& db, bool tickedOnly)
     return BatchRun::Rows(db, config({}), tickedOnly);
 }
 
-RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress)
+CreditQuestion creditQuestion(const QList<OverLimit>& over)
 {
-    return BatchRun::Run(db, config(ask), progress);
+    if (over.size() == 1) {
+        // One customer: the figures themselves, as the entry windows ask.
+        QString text = SE::CreditLimitQuestion(over.first().check);
+        const qsizetype firstLine = text.indexOf(QLatin1Char('\r'));
+        text.insert(firstLine + 1, QStringLiteral("Customer                  : ") + customerNamed(over.first()) + QLatin1Char('\r'));
+        return {text, {}, {over.first().customerId}};
+    }
+    constexpr qsizetype kNamed = 5;
+    CreditQuestion q;
+    QStringList named, lines;
+    for (const OverLimit& o : over) {
+        q.customers << o.customerId;
+        if (named.size() < kNamed)
+            named << customerNamed(o);
+        lines << QStringLiteral("%1: Credit Limit %2, Previous Balance %3, New Request %4 (%5), Current Balance %6")
+                     .arg(customerNamed(o), SE::SalesMoney(o.check.limit), SE::SalesMoney(o.check.previousBalance),
+                          SE::SalesMoney(o.check.request),
+                          o.documents == 1 ? QStringLiteral("1 document") : QStringLiteral("%1 documents").arg(o.documents),
+                          SE::SalesMoney(o.check.newBalance));
+    }
+    if (over.size() > kNamed)
+        named << QStringLiteral("and %1 more").arg(over.size() - kNamed);
+    q.text = QStringLiteral("New balance will exceed customers credit limit for %1 customers: %2.\r\r"
+                            "Yes posts their documents with the others; No leaves their documents unposted and posts the others.\r\r"
+                            "Would you like to Continue?")
+                 .arg(over.size())
+                 .arg(named.join(QStringLiteral(", ")));
+    q.details = lines.join(QLatin1Char('\n'));
+    return q;
+}
+
+RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress, const ProgressOnFn& on)
+{
+    return BatchRun::Run(db, config(ask), progress, on);
 }
 
 } // namespace BatchPosting

@@ -1,8 +1,10 @@
 #pragma once
 #include "posting/BatchRun.h"
+#include "sales/engine/Sales_Entry_Module.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Database;
@@ -39,11 +41,29 @@ void SetTick(Database& db, int rowId, bool post);
 // The rows of the list, in list order (ticked only: what projARBatch shows).
 QList<Item> Rows(Database& db, bool tickedOnly = false);
 
-// Asked in the check pass, which holds no transaction, when a document would take its customer over the
-// credit limit: the question's text; true to go on with the document.
-using CreditLimitQuestion = std::function<bool(const QString& question)>;
+// A customer the ticked documents take over its credit limit, with its figures after all of them.
+struct OverLimit {
+    QString customerId;
+    QString name;
+    Sales_Entry_Module::CreditCheck check; // request: the customer's ticked documents together
+    int documents = 0;
+};
+
+// The one question about every customer the batch takes over its limit, naming them; the details list
+// each with its figures when there are several.
+struct CreditQuestion {
+    QString text;
+    QString details;
+    QStringList customers;
+};
+CreditQuestion creditQuestion(const QList<OverLimit>& over);
+
+// Asked once before the check pass, which holds no transaction, when the ticked documents take
+// customers over their credit limits; true posts their documents too, false leaves all of them
+// unposted (marked "Error" and named in the summary) and posts the others.
+using CreditLimitQuestion = std::function<bool(const CreditQuestion& question)>;
 // The post run. It shows nothing itself: a question goes to `ask`, and what it has to say comes back in
 // the result. The caller reloads the list afterwards.
-RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress = {});
+RunResult Run(Database& db, const CreditLimitQuestion& ask, const ProgressFn& progress = {}, const ProgressOnFn& on = {});
 
 } // namespace BatchPosting

@@ -9,10 +9,12 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -118,4 +120,61 @@ TEST(MessagesOnce, AMessageEndsWithTheWindowThatAskedIt)
     Messages::setHandler(scripted);
     EXPECT_EQ(answer, Messages::Answer::No);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A message with a long list behind it (a batch of a thousand documents) comes up in a box that fits the
+// screen, its OK in reach: the list is in the box's details, which scroll within it when shown.
+TEST(MessageDetails, ALongListGoesInTheDetailsAndTheBoxFitsTheScreen)
+{
+    QStringList documents;
+    for (int i = 1; i <= 1000; ++i)
+        documents << QStringLiteral("INV-%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QString list = QStringLiteral("Posted (1000): ") + documents.join(QStringLiteral(", "));
+    struct Seen {
+        QString text, details;
+        QRect frame;
+        bool detailsButton = false;
+    };
+    for (const QString& details : {list, QString()}) {
+        SCOPED_TRACE(details.isEmpty() ? "without details" : "with details");
+        std::optional<Seen> seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || seen)
+                return;
+            seen = Seen{box->text(), box->detailedText(), box->frameGeometry(), false};
+            for (QAbstractButton* b : box->buttons())
+                seen->detailsButton = seen->detailsButton || box->buttonRole(b) == QMessageBox::ActionRole;
+            box->done(QMessageBox::Ok);
+        });
+        poll.start();
+        Messages::Message m;
+        m.text = QStringLiteral("Posted: 1,000 of 1,000");
+        m.title = QStringLiteral("Posting");
+        m.icon = Messages::Icon::Information;
+        m.details = details;
+        EXPECT_EQ(Messages::show(m), Messages::Answer::Ok);
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(seen->text, m.text);
+        EXPECT_EQ(seen->details, details);
+        EXPECT_EQ(seen->detailsButton, !details.isEmpty()) << "the list is offered only where there is one";
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(seen->frame.height(), screen.height() / 2) << "the box keeps to the counts";
+        EXPECT_LE(seen->frame.width(), screen.width());
+    }
+}
+
+// A script checks a message's details where the test names them.
+TEST(MessageDetails, TheScriptChecksTheDetailsNamed)
+{
+    MessageScript script;
+    script.expect(QStringLiteral("Posted: 2 of 2"), QStringLiteral("Posting")).withDetails(QStringLiteral("Posted (2): A, B"));
+    Messages::Message m{QStringLiteral("Posted: 2 of 2"), QStringLiteral("Posting")};
+    m.details = QStringLiteral("Posted (2): A, B");
+    Messages::show(m);
+    script.verify();
+    ASSERT_EQ(script.shown().size(), 1);
+    EXPECT_EQ(script.shown().first().details, m.details);
 }

@@ -71,6 +71,12 @@ TEST_F(ProgressRunTest, ShowsItsWindowOnlyOnceTheWorkHasRunPastTheDelay)
     EXPECT_TRUE(run.window()->isVisible());
     EXPECT_EQ(UiDriver::textOf(run.window(), QStringLiteral("lblProgress")), QStringLiteral("Posting"));
     EXPECT_EQ(UiDriver::textOf(run.window(), QStringLiteral("lblCount")), QStringLiteral("2 of 10"));
+    // What the work is on shows from the next repaint.
+    run.setDetail(QStringLiteral("Posting Invoice INV-3 of C100"));
+    now_ += 25ms;
+    run.step(3, 10);
+    EXPECT_EQ(UiDriver::textOf(run.window(), QStringLiteral("lblOn")), QStringLiteral("Posting Invoice INV-3 of C100"));
+    EXPECT_EQ(UiDriver::textOf(run.window(), QStringLiteral("lblCount")), QStringLiteral("3 of 10"));
     // Over the caller, not somewhere else on the screen.
     EXPECT_TRUE(caller.window.geometry().contains(run.window()->geometry().center()));
 
