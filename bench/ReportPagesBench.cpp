@@ -41,10 +41,10 @@ void fillBook(Database& db)
                               "[SYS COM Sales Period 2] INTEGER, [SYS COM Sales Period 3] INTEGER)"));
     db.exec(QStringLiteral("INSERT INTO [SYS Company] VALUES ('Bench Books', 30, 60, 90)"));
     db.execDdl(QStringLiteral("CREATE TABLE [AR Customer] ([AR CUST Customer ID] VARCHAR(10) PRIMARY KEY, [AR CUST Name] VARCHAR(50))"));
-    db.execDdl(QStringLiteral(
-        "CREATE TABLE [Print Aged Receivables Work] ([Customer ID] VARCHAR(10), [Order] INTEGER, [Transaction Date] DATE, "
-        "[Transaction Type] VARCHAR(20), [Transaction ID] VARCHAR(20), [Transaction Description] VARCHAR(50), "
-        "[Period 1] BIGINT, [Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT)"));
+    db.execDdl(
+        QStringLiteral("CREATE TABLE [Print Aged Receivables Work] ([Customer ID] VARCHAR(10), [Order] INTEGER, [Transaction Date] DATE, "
+                       "[Transaction Type] VARCHAR(20), [Transaction ID] VARCHAR(20), [Transaction Description] VARCHAR(50), "
+                       "[Period 1] BIGINT, [Period 2] BIGINT, [Period 3] BIGINT, [Period 4] BIGINT, [Balance] BIGINT)"));
     Transaction t(db);
     int order = 0;
     for (int c = 0; c < gCustomers; ++c) {
@@ -56,8 +56,8 @@ void fillBook(Database& db)
             periods[d % 4] = QVariant::fromValue(amount);
             db.exec(QStringLiteral("INSERT INTO [Print Aged Receivables Work] VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {id, ++order, QDate(2026, 1, 1).addDays((c + d * 11) % 365), QStringLiteral("Invoice"),
-                     QStringLiteral("%1").arg(100000 + order), QStringLiteral("Sale of goods"), periods[0], periods[1],
-                     periods[2], periods[3], QVariant::fromValue(amount)});
+                     QStringLiteral("%1").arg(100000 + order), QStringLiteral("Sale of goods"), periods[0], periods[1], periods[2],
+                     periods[3], QVariant::fromValue(amount)});
         }
     }
     t.commit();
@@ -170,12 +170,13 @@ int main(int argc, char** argv)
     qputenv("TORVIK_RESOURCE_DIR", QCoreApplication::applicationDirPath().toUtf8());
 
     std::printf("Aged Receivables Detail, %d customers of %d documents\n", gCustomers, gDocuments);
-    std::printf("%-12s %10s %8s %10s %11s %9s %9s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s",
-                "PDF pages", "program MB", "browser MB");
+    std::printf("%-12s %10s %8s %10s %11s %9s %9s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s", "PDF pages",
+                "program MB", "browser MB");
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_pages"), folder.path());
     for (auto& b : dbs) {
         fillBook(b->db());
-        const Figures f = runOn(b->db(), shipped + QStringLiteral("Aged_Receivable_Detail.htm"), folder.filePath(QStringLiteral("report.pdf")));
+        const Figures f = runOn(b->db(), shipped + QStringLiteral("Aged_Receivable_Detail.htm"),
+                                folder.filePath(QStringLiteral("report.pdf")));
         std::printf("%-12s %10.2f %8d %10.1f %11.2f %9.1f %9d %12ld %12ld\n", b->backendName().c_str(), f.written, f.pages,
                     double(f.bytes) / 1e6, f.firstPage, f.pdf, f.pdfPages, peakMegabytes(), f.browserPeak);
         std::fflush(stdout);

@@ -118,6 +118,8 @@ void clsReport::Parse()
     cancelled_ = false;
     leftHtml_ = emptyNavigation();
     links_.clear();
+    linkCount_ = 0;
+    pageGroups_.clear();
     out_.reset();
     pending_.reset();
     streamed_ = false;
@@ -148,10 +150,19 @@ void clsReport::Parse()
         cut();
         RenderSections();
         out_.finish();
-        // A split report without groups is found by its pages.
-        if (links_.isEmpty() && out_.pageCount() > 1)
-            for (int page = 1; page <= out_.pageCount(); ++page)
-                links_ += linkTo(ReportOutput::pageFile(page), QStringLiteral("Page %1").arg(page));
+        // A split report without groups is found by its pages, and so is one of more groups than a
+        // navigation page lays out at once: each page by the groups it holds.
+        if (out_.pageCount() > 1 && (links_.isEmpty() || linkCount_ > kMostGroupLinks)) {
+            links_.clear();
+            for (int page = 1; page <= out_.pageCount(); ++page) {
+                const auto range = pageGroups_.find(page);
+                QString text = QStringLiteral("Page %1").arg(page);
+                if (range != pageGroups_.end())
+                    text = range->second.first == range->second.second ? range->second.first
+                                                                       : range->second.first + QStringLiteral(" - ") + range->second.second;
+                links_ += linkTo(ReportOutput::pageFile(page), text);
+            }
+        }
         leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">")
                     + links_ + QStringLiteral("</BODY></HTML>");
         parseFailed_ = false;
@@ -377,6 +388,8 @@ void clsReport::RenderSections()
             streamTotals_ = nullptr;
             out_.reset();
             links_.clear();
+            linkCount_ = 0;
+            pageGroups_.clear();
             data_ = ReportData();
             QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
             data_.load(q);
@@ -804,7 +817,7 @@ void clsReport::RenderGroup(const QString& section)
     const GroupParts parts = groupParts(section);
     for (std::vector<int>& rows : groups) {
         out_.breakPoint(ReportOutput::Break::Group);
-        links_ += navigationLink(out_.pageName(), ReportFormat::plainText(data_.cell(rows.front(), col)));
+        addGroupLink(ReportFormat::plainText(data_.cell(rows.front(), col)));
         data_.showRows(std::move(rows));
         renderGroupRows(parts);
     }
@@ -937,7 +950,7 @@ void clsReport::streamHeldGroups(const GroupParts& parts, int col, QSqlQuery& q,
         if (groupRows.empty())
             return;
         out_.breakPoint(ReportOutput::Break::Group);
-        links_ += navigationLink(out_.pageName(), ReportFormat::plainText(groupRows.front()[size_t(col)]));
+        addGroupLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
         data_.replaceRows(std::move(groupRows));
         groupRows.clear();
         renderGroupRows(parts);
@@ -1009,7 +1022,7 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
                 group.clear();
                 first = row;
                 out_.breakPoint(ReportOutput::Break::Group);
-                links_ += navigationLink(out_.pageName(), ReportFormat::plainText(first[size_t(col)]));
+                addGroupLink(ReportFormat::plainText(first[size_t(col)]));
                 data_.replaceRows({first});
                 render(parts.before);
             } else {
@@ -1025,6 +1038,15 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
         more = data_.readRow(q, row);
     }
     close();
+}
+
+void clsReport::addGroupLink(const QString& value)
+{
+    links_ += navigationLink(out_.pageName(), value);
+    ++linkCount_;
+    auto [it, added] = pageGroups_.try_emplace(out_.pageCount(), value, value);
+    if (!added)
+        it->second.second = value;
 }
 
 void clsReport::yieldNow()

@@ -210,6 +210,10 @@ private:
     bool streaming_ = true;
     bool streamed_ = false;
     bool inGroup_ = false; // rendering a group's detail rows
+    void addGroupLink(const QString& value);
+    static constexpr int kMostGroupLinks = 1000;
+    int linkCount_ = 0;
+    std::map<int, std::pair<QString, QString>> pageGroups_; // each page's first and last group value
     size_t peakRowsHeld_ = 0;
     QString leftHtml_;
     QString links_;
