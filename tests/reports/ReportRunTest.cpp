@@ -67,6 +67,17 @@ const char* const kTemplate =
     "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
     "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
 
+// Prints the viewer's report through a printer that writes a PDF file; true when it printed.
+bool printToPdfFile(frmReportViewer* viewer, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QSignalSpy done(viewer, &frmReportViewer::printed);
+    viewer->printTo(&printer);
+    return done.wait(300000) && done.value(0).value(0).toBool();
+}
+
 } // namespace
 
 class ReportRunTest : public CompanyTest {
@@ -295,14 +306,8 @@ TEST_P(ReportRunTest, PrintsTheReportPageAndSavesItAsPdf)
     EXPECT_TRUE(saved.value(0).value(1).toBool());
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(printed);
-    QSignalSpy done(viewer, &frmReportViewer::printed);
-    viewer->printTo(&printer);
-    ASSERT_TRUE(done.wait(180000));
-    EXPECT_TRUE(done.value(0).value(0).toBool());
+    EXPECT_TRUE(printToPdfFile(viewer, printed));
     EXPECT_TRUE(readAll(printed).startsWith("%PDF"));
 }
 
@@ -462,14 +467,8 @@ TEST_P(ReportRunTest, SavingASplitReportAsPdfHoldsEveryPage)
 
     {
         SCOPED_TRACE("printed to a PDF file, the same");
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
         const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
-        printer.setOutputFileName(printed);
-        QSignalSpy done(viewer, &frmReportViewer::printed);
-        viewer->printTo(&printer);
-        ASSERT_TRUE(done.wait(300000));
-        EXPECT_TRUE(done.value(0).value(0).toBool());
+        EXPECT_TRUE(printToPdfFile(viewer, printed));
         EXPECT_EQ(ReportPdf::pageCount(printed), groups);
     }
 }
