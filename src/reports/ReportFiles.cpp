@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace ReportFiles {
 
@@ -68,22 +72,6 @@ QString framesetPath()
     return outputFolder() + QLatin1Char('/') + kFrameset;
 }
 
-bool openMain(QSaveFile& file)
-{
-    const QString folder = outputFolder();
-    if (!QDir().mkpath(folder))
-        return false;
-    file.setFileName(folder + QStringLiteral("/main.htm"));
-    return file.open(QIODevice::WriteOnly);
-}
-
-std::optional<QString> commitMain(QSaveFile& file, bool written)
-{
-    if (!written || file.write("\r\n") != 2 || !file.commit())
-        return notWritten(file.fileName(), file.errorString());
-    return std::nullopt;
-}
-
 std::optional<QString> writeNavigation(const QString& leftHtml)
 {
     const QString folder = outputFolder();
@@ -108,6 +96,81 @@ std::optional<QString> write(const QString& mainHtml, const QString& leftHtml)
     if (auto e = writeFile(folder + QStringLiteral("/main.htm"), (mainHtml + QStringLiteral("\r\n")).toUtf8()))
         return e;
     return writeNavigation(leftHtml);
+}
+
+} // namespace ReportFiles
+
+namespace ReportFiles {
+
+bool PageFiles::begin()
+{
+    const QString folder = outputFolder();
+    if (!QDir().mkpath(folder))
+        return false;
+    staging_ = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.pages-XXXXXX"));
+    if (!staging_->isValid()) {
+        staging_.reset();
+        return false;
+    }
+    return true;
+}
+
+QIODevice* PageFiles::openPage(int page)
+{
+    if (!staging_)
+        return nullptr;
+    page_.close();
+    page_.setFileName(staging_->filePath(ReportOutput::pageFile(page)));
+    pages_ = std::max(pages_, page);
+    return page_.open(QIODevice::WriteOnly | QIODevice::Truncate) ? &page_ : nullptr;
+}
+
+bool PageFiles::closePage()
+{
+    if (!page_.isOpen())
+        return true;
+    const bool ok = page_.write("\r\n") == 2 && page_.flush();
+    page_.close();
+    return ok && page_.error() == QFileDevice::NoError;
+}
+
+void PageFiles::discardPages()
+{
+    page_.close();
+    for (int page = 1; page <= pages_; ++page)
+        QFile::remove(staging_->filePath(ReportOutput::pageFile(page)));
+    pages_ = 0;
+}
+
+std::optional<QString> PageFiles::commit(bool written)
+{
+    const QString folder = outputFolder();
+    const QString failedPage = page_.fileName();
+    const QString why = page_.errorString();
+    if (!closePage() || !written || pages_ < 1)
+        return notWritten(folder + QLatin1Char('/') + QFileInfo(failedPage).fileName(), why);
+    // The pages replace the last report's one by one (a rename replaces a file at once); pages the last
+    // report had beyond these go.
+    for (int page = 1; page <= pages_; ++page) {
+        const QString name = ReportOutput::pageFile(page);
+        const QByteArray from = QFile::encodeName(staging_->filePath(name));
+        const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (::rename(from.constData(), to.constData()) != 0)
+            return notWritten(folder + QLatin1Char('/') + name, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const int before = pageCount(folder + QStringLiteral("/main.htm"));
+    for (int page = pages_ + 1; page <= before; ++page)
+        QFile::remove(folder + QLatin1Char('/') + ReportOutput::pageFile(page));
+    return std::nullopt;
+}
+
+int pageCount(const QString& mainPage)
+{
+    const QString folder = QFileInfo(mainPage).absolutePath();
+    int pages = 1;
+    while (QFile::exists(folder + QLatin1Char('/') + ReportOutput::pageFile(pages + 1)))
+        ++pages;
+    return pages;
 }
 
 } // namespace ReportFiles

@@ -1,5 +1,10 @@
 #pragma once
+#include "reports/ReportOutput.h"
+
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 class QSaveFile;
@@ -14,12 +19,29 @@ QString templatePath(const QString& templateFile);
 bool isBareName(const QString& templateFile);
 QString framesetPath();
 
-// Opens main.htm in the report folder for a page written as it renders; false when the folder or the
-// file cannot be had (write() then tells why).
-bool openMain(QSaveFile& file);
-// Ends a page opened by openMain (CR LF) and puts it in place; a page whose writing failed
-// (`written` false) is discarded.
-std::optional<QString> commitMain(QSaveFile& file, bool written);
+// The pages of a split report run: written into a folder of their own beside main.htm while the report
+// renders, and put in place (main.htm, main_2.htm, ...) only by commit, so that a failed or cancelled run
+// leaves the previous report whole.
+class PageFiles : public ReportPageSink {
+public:
+    // False when the report folder cannot be had (write() then tells why).
+    bool begin();
+    QIODevice* openPage(int page) override;
+    bool closePage() override;
+    void discardPages() override;
+    // Ends the last page (each page ends with CR LF) and puts the pages in place of the last report's;
+    // pages whose writing failed (`written` false) are discarded.
+    std::optional<QString> commit(bool written);
+
+private:
+    std::unique_ptr<QTemporaryDir> staging_;
+    QFile page_;
+    int pages_ = 0;
+};
+
+// How many pages the report written to the folder of `mainPage` has (its main_N.htm beside it).
+int pageCount(const QString& mainPage);
+
 // Writes left.htm and puts ReportView.htm and report.css beside it.
 std::optional<QString> writeNavigation(const QString& leftHtml);
 

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QSaveFile>
 #include <QUrl>
 
 QString gReportDocNumber;
@@ -53,12 +52,13 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         report.setConnection(CompanyDb::isOpen() ? &CompanyDb::db() : nullptr);
         report.setFilename(path);
 
-        // The page goes to main.htm as it renders, and replaces the old one only when the parse ends well.
-        // Where the file cannot be opened the page is kept whole and write() says why it cannot be saved.
-        QSaveFile mainFile;
-        const bool streamed = ReportFiles::openMain(mainFile);
+        // The pages go to the report folder as they render (a long report split into pages that each
+        // show at once), and replace the old ones only when the parse ends well. Where the folder cannot
+        // be had the page is kept whole and write() says why it cannot be saved.
+        ReportFiles::PageFiles pages;
+        const bool streamed = pages.begin();
         if (streamed)
-            report.setOutput(&mainFile);
+            report.setPages(&pages);
 
         frmWait wait;
         wait.showNow();
@@ -74,7 +74,8 @@ void RunReport(const QString& templateFile, bool waitUntilClosed)
         if (report.parseFailed())
             return; // the unfinished main.htm is discarded
 
-        std::optional<QString> failure = streamed ? ReportFiles::commitMain(mainFile, report.outputOk()) : ReportFiles::write(report.mainHtml(), report.leftHtml());
+        std::optional<QString> failure = streamed ? pages.commit(report.outputOk())
+                                                  : ReportFiles::write(report.mainHtml(), report.leftHtml());
         if (streamed && !failure)
             failure = ReportFiles::writeNavigation(report.leftHtml());
         if (failure) {

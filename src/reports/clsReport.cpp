@@ -30,11 +30,16 @@ void reportMessage(const QString& text)
     Messages::show(text, kReportErrorTitle, Messages::Icon::Critical);
 }
 
-QString navigationLink(const QString& value)
+QString linkTo(const QString& href, const QString& text)
 {
-    return QStringLiteral("<font face=\"Verdana\" size=\"2\"><b><a href=\"main.htm#")
-           + QString::fromLatin1(QUrl::toPercentEncoding(value)) + QStringLiteral("\" target=\"main\">")
-           + value.toHtmlEscaped() + QStringLiteral("</a></b></font><BR>");
+    return QStringLiteral("<font face=\"Verdana\" size=\"2\"><b><a href=\"") + href + QStringLiteral("\" target=\"main\">")
+           + text.toHtmlEscaped() + QStringLiteral("</a></b></font><BR>");
+}
+
+// The link to a group's value on the page it stands on.
+QString navigationLink(const QString& page, const QString& value)
+{
+    return linkTo(page + QLatin1Char('#') + QString::fromLatin1(QUrl::toPercentEncoding(value)), value);
 }
 
 // The repeated part of a detail section: from its marker to the next marker.
@@ -113,9 +118,12 @@ void clsReport::Parse()
     cancelled_ = false;
     leftHtml_ = emptyNavigation();
     links_.clear();
+    linkCount_ = 0;
+    pageGroups_.clear();
     out_.reset();
     pending_.reset();
     streamed_ = false;
+    inGroup_ = false;
     peakRowsHeld_ = 0;
     if (filename_.isEmpty()) {
         reportMessage(QStringLiteral("Error 1000: No template to parse. To specify a template file, assign a string "
@@ -142,6 +150,19 @@ void clsReport::Parse()
         cut();
         RenderSections();
         out_.finish();
+        // A split report without groups is found by its pages, and so is one of more groups than a
+        // navigation page lays out at once: each page by the groups it holds.
+        if (out_.pageCount() > 1 && (links_.isEmpty() || linkCount_ > kMostGroupLinks)) {
+            links_.clear();
+            for (int page = 1; page <= out_.pageCount(); ++page) {
+                const auto range = pageGroups_.find(page);
+                QString text = QStringLiteral("Page %1").arg(page);
+                if (range != pageGroups_.end())
+                    text = range->second.first == range->second.second ? range->second.first
+                                                                       : range->second.first + QStringLiteral(" - ") + range->second.second;
+                links_ += linkTo(ReportOutput::pageFile(page), text);
+            }
+        }
         leftHtml_ = QStringLiteral("<HTML><HEAD></HEAD><BODY link=\"#0000FF\" vlink=\"#0000FF\" alink=\"#0000FF\">")
                     + links_ + QStringLiteral("</BODY></HTML>");
         parseFailed_ = false;
@@ -367,6 +388,8 @@ void clsReport::RenderSections()
             streamTotals_ = nullptr;
             out_.reset();
             links_.clear();
+            linkCount_ = 0;
+            pageGroups_.clear();
             data_ = ReportData();
             QSqlQuery q = connection_->query(pendingSql_, pendingParams_);
             data_.load(q);
@@ -728,6 +751,8 @@ void clsReport::RenderDetail(const CompiledPiece& body)
         return;
     // Walks by its own row number: a compute tag in the body moves the data back to its first row.
     for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            out_.breakPoint(inGroup_ ? ReportOutput::Break::GroupRow : ReportOutput::Break::Row);
         data_.setPosition(r);
         render(body);
     }
@@ -769,7 +794,9 @@ void clsReport::renderGroupRows(const GroupParts& parts)
         render(parts.whole);
     } else {
         render(parts.before);
+        inGroup_ = true;
         RenderDetail(parts.detail);
+        inGroup_ = false;
         render(parts.after);
     }
     yieldSometimes();
@@ -789,7 +816,8 @@ void clsReport::RenderGroup(const QString& section)
         return;
     const GroupParts parts = groupParts(section);
     for (std::vector<int>& rows : groups) {
-        links_ += navigationLink(ReportFormat::plainText(data_.cell(rows.front(), col)));
+        out_.breakPoint(ReportOutput::Break::Group);
+        addGroupLink(ReportFormat::plainText(data_.cell(rows.front(), col)));
         data_.showRows(std::move(rows));
         renderGroupRows(parts);
     }
@@ -864,6 +892,8 @@ void clsReport::stream(StreamPlan& plan)
         holdRows(more ? 2 : 0);
         while (more) {
             totals.add(row);
+            if (totals.rows > 1)
+                out_.breakPoint(ReportOutput::Break::Row);
             data_.swapOnlyRow(row);
             render(plan.detail);
             more = data_.readRow(q, row);
@@ -919,7 +949,8 @@ void clsReport::streamHeldGroups(const GroupParts& parts, int col, QSqlQuery& q,
     auto renderHeld = [&] {
         if (groupRows.empty())
             return;
-        links_ += navigationLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
+        out_.breakPoint(ReportOutput::Break::Group);
+        addGroupLink(ReportFormat::plainText(groupRows.front()[size_t(col)]));
         data_.replaceRows(std::move(groupRows));
         groupRows.clear();
         renderGroupRows(parts);
@@ -990,9 +1021,12 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
                 open = true;
                 group.clear();
                 first = row;
-                links_ += navigationLink(ReportFormat::plainText(first[size_t(col)]));
+                out_.breakPoint(ReportOutput::Break::Group);
+                addGroupLink(ReportFormat::plainText(first[size_t(col)]));
                 data_.replaceRows({first});
                 render(parts.before);
+            } else {
+                out_.breakPoint(ReportOutput::Break::GroupRow);
             }
             group.add(row);
             data_.swapOnlyRow(row);
@@ -1004,6 +1038,15 @@ void clsReport::streamGroupRows(const GroupParts& parts, int col, QSqlQuery& q, 
         more = data_.readRow(q, row);
     }
     close();
+}
+
+void clsReport::addGroupLink(const QString& value)
+{
+    links_ += navigationLink(out_.pageName(), value);
+    ++linkCount_;
+    auto [it, added] = pageGroups_.try_emplace(out_.pageCount(), value, value);
+    if (!added)
+        it->second.second = value;
 }
 
 void clsReport::yieldNow()

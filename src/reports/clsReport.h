@@ -57,6 +57,10 @@ public:
     // Writes the page to the device (UTF-8, in chunks) as it is rendered instead of keeping it; a
     // device that can seek and resize, since a render that has to start over empties it again.
     void setOutput(QIODevice* device) { out_.setDevice(device); }
+    // Writes the page split into pages of a bounded size instead (see ReportOutput); the navigation
+    // page's links then go to the page each group stands on.
+    void setPages(ReportPageSink* pages) { out_.setPages(pages); }
+    int pageCount() const { return out_.pageCount(); }
     bool outputOk() const { return out_.ok(); }
     // Whether a page with one data section is rendered while its rows are read (the default), or every
     // page from all rows read first. Both give the same page.
@@ -205,6 +209,11 @@ private:
     const StreamTotals* streamTotals_ = nullptr;
     bool streaming_ = true;
     bool streamed_ = false;
+    bool inGroup_ = false; // rendering a group's detail rows
+    void addGroupLink(const QString& value);
+    static constexpr int kMostGroupLinks = 1000;
+    int linkCount_ = 0;
+    std::map<int, std::pair<QString, QString>> pageGroups_; // each page's first and last group value
     size_t peakRowsHeld_ = 0;
     QString leftHtml_;
     QString links_;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowPlacement.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPdf.h"
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
 
@@ -17,6 +19,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -116,6 +120,9 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
     // The view's page widget comes with the first page: the focus given to the view before then does
     // not reach it.
     connect(WebBrowser1, &QWebEngineView::loadFinished, this, [this] { focusPage(); });
+    // Told from the event loop: the browser is not to be re-entered from its own signal.
+    connect(WebBrowser1->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this] { QTimer::singleShot(0, this, &frmReportViewer::rendererTerminated); });
 }
 
 void frmReportViewer::focusPage()
@@ -186,6 +193,7 @@ frmReportViewer* frmReportViewer::create()
 void frmReportViewer::navigate(const QUrl& url)
 {
     url_ = url;
+    pages_ = ReportFiles::pageCount(reportUrl().toLocalFile());
     reportName_ = ReportWindows::reportTitle(reportUrl().toLocalFile());
     if (!reportName_.isEmpty())
         setWindowTitle(reportName_);
@@ -194,7 +202,12 @@ void frmReportViewer::navigate(const QUrl& url)
 
 QUrl frmReportViewer::reportUrl() const
 {
-    return url_.resolved(QUrl(QStringLiteral("main.htm")));
+    return pageUrl(1);
+}
+
+QUrl frmReportViewer::pageUrl(int page) const
+{
+    return url_.resolved(QUrl(ReportOutput::pageFile(page)));
 }
 
 void frmReportViewer::bringToFront()
@@ -229,7 +242,7 @@ QWebEngineView* frmReportViewer::printView()
     return printView_;
 }
 
-void frmReportViewer::withReportLoaded(std::function<void(bool)> then)
+void frmReportViewer::withPageLoaded(int page, std::function<void(bool)> then)
 {
     QWebEngineView* view = printView();
     auto connection = std::make_shared<QMetaObject::Connection>();
@@ -237,7 +250,7 @@ void frmReportViewer::withReportLoaded(std::function<void(bool)> then)
         QObject::disconnect(*connection);
         then(ok);
     });
-    view->load(reportUrl());
+    view->load(pageUrl(page));
 }
 
 void frmReportViewer::printTo(QPrinter* printer)
@@ -245,7 +258,7 @@ void frmReportViewer::printTo(QPrinter* printer)
     if (busy_)
         return;
     if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        // Printing to a PDF file writes the page as the engine's PDF, so its text stays text.
+        // Printing to a PDF file writes the pages as the engine's PDF, so their text stays text.
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(this, &frmReportViewer::pdfSaved, this, [this, connection](const QString&, bool success) {
             QObject::disconnect(*connection);
@@ -255,15 +268,25 @@ void frmReportViewer::printTo(QPrinter* printer)
         return;
     }
     busy_ = true;
-    withReportLoaded([this, printer](bool ok) {
+    printPages(1, printer);
+}
+
+void frmReportViewer::printPages(int page, QPrinter* printer)
+{
+    // A page at a time, so that no report is laid out whole; each page goes to the printer as it is done.
+    withPageLoaded(page, [this, page, printer](bool ok) {
         if (!ok) {
             busy_ = false;
             emit printed(false);
             return;
         }
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(printView_, &QWebEngineView::printFinished, this, [this, connection](bool success) {
+        *connection = connect(printView_, &QWebEngineView::printFinished, this, [this, connection, page, printer](bool success) {
             QObject::disconnect(*connection);
+            if (success && page < pages_) {
+                printPages(page + 1, printer);
+                return;
+            }
             busy_ = false;
             emit printed(success);
         });
@@ -277,26 +300,75 @@ void frmReportViewer::savePdf(const QString& filePath)
                                    QPageLayout::Millimeter));
 }
 
+// A PDF file being written a page of the report at a time.
+struct frmReportViewer::PdfRun {
+    QString target;
+    QPageLayout layout;
+    QTemporaryDir parts;
+    QStringList files;
+};
+
 void frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
 {
     if (busy_)
         return;
     busy_ = true;
-    withReportLoaded([this, filePath, layout](bool ok) {
+    auto run = std::make_shared<PdfRun>();
+    run->target = filePath;
+    run->layout = layout;
+    writePagePdfs(1, run);
+}
+
+void frmReportViewer::writePagePdfs(int page, std::shared_ptr<PdfRun> run)
+{
+    auto finish = [this, run](bool success) {
+        busy_ = false;
+        emit pdfSaved(run->target, success);
+    };
+    withPageLoaded(page, [this, page, run, finish](bool ok) {
         if (!ok) {
-            busy_ = false;
-            emit pdfSaved(filePath, false);
+            finish(false);
             return;
         }
+        // A report of one page is written where it goes; the pages of a longer one each to a file of
+        // their own, joined when the last is done.
+        const bool single = pages_ == 1;
+        if (!single && !run->parts.isValid()) {
+            finish(false);
+            return;
+        }
+        const QString file = single ? run->target : run->parts.filePath(QStringLiteral("page%1.pdf").arg(page));
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(printView_, &QWebEngineView::pdfPrintingFinished, this,
-                              [this, connection](const QString& path, bool success) {
+                              [this, connection, page, run, file, single, finish](const QString&, bool success) {
                                   QObject::disconnect(*connection);
-                                  busy_ = false;
-                                  emit pdfSaved(path, success);
+                                  if (!success || single) {
+                                      finish(success);
+                                      return;
+                                  }
+                                  run->files << file;
+                                  if (page < pages_) {
+                                      writePagePdfs(page + 1, run);
+                                      return;
+                                  }
+                                  finish(!ReportPdf::join(run->files, run->target));
                               });
-        printView_->printToPdf(filePath, layout);
+        printView_->printToPdf(file, run->layout);
     });
+}
+
+void frmReportViewer::rendererTerminated()
+{
+    // The report pane would stay empty: the viewer says why and offers the report as a PDF file, which
+    // is laid out a page at a time.
+    WebBrowser1->setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif; margin: 20px\">%1</body></html>")
+                             .arg(QStringLiteral("The report could not be shown.").toHtmlEscaped()));
+    emit rendererEnded();
+    if (Messages::show(QStringLiteral("The report could not be shown: the viewer ran out of memory or stopped. Would you "
+                                      "like to save the report as a PDF file?"),
+                       kCaption, Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes, this)
+        == Messages::Answer::Yes)
+        cmdSavePdf_Click();
 }
 
 void frmReportViewer::cmdPrint_Click()

@@ -23,13 +23,16 @@ public:
     static frmReportViewer* create();
 
     void navigate(const QUrl& url);
-    // The report page beside the frameset page shown.
+    // The report page beside the frameset page shown: its first page when it is split into several.
     QUrl reportUrl() const;
+    // How many pages the report shown has, and each page (from 1).
+    int pageCount() const { return pages_; }
+    QUrl pageUrl(int page) const;
     void bringToFront();
 
-    // Prints the report page; printed() tells the outcome.
+    // Prints the report, a page at a time; printed() tells the outcome.
     void printTo(QPrinter* printer);
-    // Writes the report page as a PDF file; pdfSaved() tells the outcome.
+    // Writes the whole report as one PDF file, laid out a page at a time; pdfSaved() tells the outcome.
     void savePdf(const QString& filePath);
     // The report's name (its page's title), empty before a report is shown.
     const QString& reportName() const { return reportName_; }
@@ -43,6 +46,8 @@ public:
 signals:
     void printed(bool success);
     void pdfSaved(const QString& filePath, bool success);
+    // The browser's process that lays out the report ended; the viewer has said so.
+    void rendererEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,11 +59,16 @@ private:
     void cmdPrint_Click();
     void cmdSavePdf_Click();
     QWebEngineView* printView();
-    void withReportLoaded(std::function<void(bool)> then);
+    void withPageLoaded(int page, std::function<void(bool)> then);
     void writePdf(const QString& filePath, const QPageLayout& layout);
+    struct PdfRun;
+    void writePagePdfs(int page, std::shared_ptr<PdfRun> run);
+    void printPages(int page, QPrinter* printer);
+    void rendererTerminated();
 
     QUrl url_;
     QString reportName_;
+    int pages_ = 1;
     QWebEngineView* printView_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     bool busy_ = false;

@@ -1,27 +1,33 @@
 // The launcher and the viewer: files written to the report folder, the viewer window on the frameset,
 // the wait for a viewer to close, printing and PDF. The browser engine runs offscreen.
 #include "ReportTestSupport.h"
-#include "reports/ReportFiles.h"
 #include "frame/Main_Access.h"
-#include "reports/UserParam.h"
-#include "reports/frmReportViewer.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ProgressRun.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportPdf.h"
+#include "reports/UserParam.h"
+#include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
-#include "support/UiDriver.h"
+#include "support/MessageScript.h"
 #include "support/TestCompany.h"
+#include "support/UiDriver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <csignal>
 
 namespace {
 
@@ -60,6 +66,17 @@ const char* const kTemplate =
     "<!section type=\"group\" datasource=\"Sample Group\"!><h2><field type=\"field\" datasource=\"Sample Group\" format=\"\" computetype=\"\"></h2>"
     "<!section type=\"detail\"!><p><field type=\"field\" datasource=\"Sample Name\" format=\"\" computetype=\"\"></p><!/section:detail!>"
     "<!/section:group!><script>document.body.setAttribute('data-js', 'ran');</script></body></html>";
+
+// Prints the viewer's report through a printer that writes a PDF file; true when it printed.
+bool printToPdfFile(frmReportViewer* viewer, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QSignalSpy done(viewer, &frmReportViewer::printed);
+    viewer->printTo(&printer);
+    return done.wait(300000) && done.value(0).value(0).toBool();
+}
 
 } // namespace
 
@@ -289,14 +306,8 @@ TEST_P(ReportRunTest, PrintsTheReportPageAndSavesItAsPdf)
     EXPECT_TRUE(saved.value(0).value(1).toBool());
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFileName(printed);
-    QSignalSpy done(viewer, &frmReportViewer::printed);
-    viewer->printTo(&printer);
-    ASSERT_TRUE(done.wait(180000));
-    EXPECT_TRUE(done.value(0).value(0).toBool());
+    EXPECT_TRUE(printToPdfFile(viewer, printed));
     EXPECT_TRUE(readAll(printed).startsWith("%PDF"));
 }
 
@@ -352,6 +363,155 @@ TEST_P(ReportRunTest, ALongPageIsWrittenAsItRendersAndOnlyAWholeOneReplacesTheLa
                                             error1002(resources_.filePath(QStringLiteral("Reports/Long_Broken.htm")))}));
         EXPECT_EQ(readAll(out("main.htm")), (expected.main + QStringLiteral("\r\n")).toUtf8());
         EXPECT_EQ(QDir(ReportFiles::outputFolder()).entryList({QStringLiteral("main.htm*")}, QDir::Files), QStringList{QStringLiteral("main.htm")});
+    }
+}
+
+TEST_P(ReportRunTest, ALongReportIsShownInBoundedPagesWithTheNavigationAsTheirIndex)
+{
+    Transaction t(db());
+    const int rows = 8000;
+    for (int i = 0; i < rows; ++i)
+        insertSample(db(), {QStringLiteral("Row %1 of a long report").arg(i, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("G%1").arg(i / 80, 3, 10, QLatin1Char('0')), units(i * 100), 1.0, i, QDate(2024, 1, 1), 0});
+    t.commit();
+    writeFile(resources_.filePath(QStringLiteral("Reports/Pages.htm")),
+              "<html><head><meta charset=\"utf-8\"><title>Long</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>"
+              "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group], [Sample ID]\"!>"
+              "<h1>Long</h1><table><thead><tr><th>Name</th><th>Amount</th></tr></thead><tbody>\n"
+              "<!section type=\"group\" datasource=\"Sample Group\"!><tr class=\"group\"><td colspan=\"2\"><field type=\"field\" "
+              "datasource=\"Sample Group\" format=\"\"></td></tr>\n"
+              "<!section type=\"detail\"!><tr><td><field type=\"field\" datasource=\"Sample Name\" format=\"\"></td><td><field "
+              "type=\"field\" datasource=\"Sample Amount\" format=\"currency\"></td></tr>\n"
+              "<!/section:detail!><!/section:group!><tr class=\"grand\"><td>Total</td><td><field type=\"compute\" datasource=\"Sample "
+              "Amount\" format=\"currency\" computetype=\"sum\"></td></tr>"
+              "</tbody></table></body></html>");
+    MessageLog log;
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Pages.htm"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(log.texts(), QStringList());
+    const int pages = viewer->pageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_FALSE(QFile::exists(out(ReportOutput::pageFile(pages + 1))));
+
+    // Every page is a whole page of bounded size under the report's head, the later ones with the table's
+    // header again, and the rows run on from page to page, each once, in order.
+    QStringList names;
+    QMap<QString, int> groupPage;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString html = QString::fromUtf8(readAll(out(ReportOutput::pageFile(page))));
+        EXPECT_LE(html.size(), 2 * ReportOutput::kPageChars + 4096);
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Long</title>")));
+        EXPECT_EQ(html.count(QStringLiteral("<thead><tr><th>Name</th><th>Amount</th></tr></thead>")), 1);
+        EXPECT_EQ(html.contains(QStringLiteral("Next page")), page < pages);
+        EXPECT_EQ(html.contains(QStringLiteral("Previous page")), page > 1);
+        EXPECT_EQ(html.contains(QStringLiteral("<tr class=\"grand\">")), page == pages);
+        static const QRegularExpression name(QStringLiteral(">(Row \\d+) of a long report<"));
+        for (auto m = name.globalMatch(html); m.hasNext();)
+            names << m.next().captured(1);
+        static const QRegularExpression group(QStringLiteral("<a name=\"(G\\d+)\">"));
+        for (auto m = group.globalMatch(html); m.hasNext();)
+            groupPage.insert(m.next().captured(1), page);
+    }
+    ASSERT_EQ(names.size(), rows);
+    for (int i = 0; i < names.size(); ++i)
+        ASSERT_EQ(names[i], QStringLiteral("Row %1").arg(i, 5, 10, QLatin1Char('0')));
+
+    // The navigation links each group to the page it stands on.
+    const QString left = QString::fromUtf8(readAll(out("left.htm")));
+    EXPECT_EQ(left.count(QStringLiteral("<a href=")), 100);
+    for (auto it = groupPage.begin(); it != groupPage.end(); ++it)
+        EXPECT_TRUE(left.contains(QStringLiteral("href=\"%1#%2\"").arg(ReportOutput::pageFile(it.value()), it.key())))
+            << it.key().toStdString();
+    EXPECT_EQ(evaluate(viewer->WebBrowser1, QStringLiteral("window.frames['main'].document.querySelectorAll('tbody tr').length")).toInt()
+                  > 100,
+              true);
+
+    {
+        SCOPED_TRACE("a shorter report after it leaves none of its pages behind");
+        writeFile(resources_.filePath(QStringLiteral("Reports/Short.htm")), "<html><body>Short</body></html>");
+        Main_Access::RunReport(QStringLiteral("Short.htm"), false);
+        EXPECT_EQ(log.texts(), QStringList());
+        EXPECT_FALSE(QFile::exists(out(ReportOutput::pageFile(2))));
+        EXPECT_EQ(ReportFiles::pageCount(out("main.htm")), 1);
+    }
+}
+
+TEST_P(ReportRunTest, SavingASplitReportAsPdfHoldsEveryPage)
+{
+    // Each group prints on a sheet of its own: the PDF has a page for each (the links between the pages
+    // are not printed).
+    Transaction t(db());
+    const int groups = 240;
+    for (int i = 0; i < groups; ++i)
+        insertSample(db(), {QStringLiteral("Name %1").arg(i), QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0')), units(i), 1.0, i,
+                            QDate(2024, 1, 1), 0});
+    t.commit();
+    const QByteArray filler = QByteArray("Filler text of a sheet. ").repeated(100);
+    writeFile(resources_.filePath(QStringLiteral("Reports/Sheets.htm")),
+              "<html><head><meta charset=\"utf-8\"><title>Sheets</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>"
+              "<!report datasource=\"SELECT * FROM [Report Sample] WHERE [Sample ID] > 2 ORDER BY [Sample Group]\"!>"
+              "<!section type=\"group\" datasource=\"Sample Group\"!><div style=\"break-before: page\"><h2><field type=\"field\" "
+              "datasource=\"Sample Group\" format=\"\"></h2><p>"
+                  + filler + "</p></div>\n<!/section:group!></body></html>");
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Sheets.htm"));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_GT(viewer->pageCount(), 1);
+
+    const QString pdf = output_.filePath(QStringLiteral("sheets.pdf"));
+    QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+    viewer->savePdf(pdf);
+    ASSERT_TRUE(saved.wait(300000));
+    EXPECT_TRUE(saved.value(0).value(1).toBool());
+    EXPECT_EQ(ReportPdf::pageCount(pdf), groups);
+
+    {
+        SCOPED_TRACE("printed to a PDF file, the same");
+        const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
+        EXPECT_TRUE(printToPdfFile(viewer, printed));
+        EXPECT_EQ(ReportPdf::pageCount(printed), groups);
+    }
+}
+
+TEST_P(ReportRunTest, AViewerWhoseBrowserProcessEndsSaysSoAndOffersToSave)
+{
+    frmReportViewer* viewer = runAndLoad(QStringLiteral("Viewer_Test.htm"));
+    ASSERT_NE(viewer, nullptr);
+    const qint64 pid = viewer->WebBrowser1->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    MessageScript script;
+    script.expect(QStringLiteral("The report could not be shown: the viewer ran out of memory or stopped. Would you like to save "
+                                 "the report as a PDF file?"),
+                  QStringLiteral("Report Viewer"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+    QSignalSpy ended(viewer, &frmReportViewer::rendererEnded);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_TRUE(script.waitForAll());
+}
+
+TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
+{
+    QTemporaryDir folder;
+    QStringList parts;
+    for (const int pages : {2, 3}) {
+        parts << folder.filePath(QStringLiteral("part%1.pdf").arg(parts.size()));
+        QPdfWriter writer(parts.back());
+        QPainter painter(&writer);
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("page %1").arg(p));
+        }
+    }
+    const QString joined = folder.filePath(QStringLiteral("joined.pdf"));
+    EXPECT_EQ(ReportPdf::join(parts, joined), std::nullopt);
+    EXPECT_EQ(ReportPdf::pageCount(joined), 5);
+    EXPECT_FALSE(QFile::exists(joined + QStringLiteral(".part")));
+    {
+        SCOPED_TRACE("a part that is no PDF fails the join and leaves the file as it was");
+        writeFile(parts[1], "not a PDF");
+        EXPECT_NE(ReportPdf::join(parts, joined), std::nullopt);
+        EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     }
 }
 

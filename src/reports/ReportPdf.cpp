@@ -1,0 +1,69 @@
+#include "reports/ReportPdf.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <vector>
+
+namespace ReportPdf {
+
+namespace {
+
+// A report of thousands of parts would hold a file open for each: each part is opened only while read.
+std::unique_ptr<QPDF> openPart(const QString& file)
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->processInputSource(std::make_shared<ClosedFileInputSource>(QFile::encodeName(file).constData()));
+    return pdf;
+}
+
+} // namespace
+
+std::optional<QString> join(const QStringList& parts, const QString& target)
+{
+    const QString partial = target + QStringLiteral(".part");
+    try {
+        QPDF out;
+        out.emptyPDF();
+        QPDFPageDocumentHelper outPages(out);
+        std::vector<std::unique_ptr<QPDF>> inputs;
+        inputs.reserve(size_t(parts.size()));
+        for (const QString& part : parts) {
+            inputs.push_back(openPart(part));
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*inputs.back()).getAllPages())
+                outPages.addPage(page, false);
+        }
+        QPDFWriter writer(out, QFile::encodeName(partial).constData());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+    } catch (const std::exception& e) {
+        QFile::remove(partial);
+        return QString::fromLocal8Bit(e.what());
+    }
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(partial);
+        return why;
+    }
+    return std::nullopt;
+}
+
+int pageCount(const QString& file)
+{
+    try {
+        auto pdf = openPart(file);
+        return int(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace ReportPdf
