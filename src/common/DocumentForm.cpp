@@ -2046,15 +2046,21 @@ bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (refusedEntry_ && watched == grdDataGrid->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick))
+         event->type() == QEvent::MouseButtonDblClick)) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            refusedEntry_ = false;
         return true;
+    }
     if (event->type() == QEvent::FocusIn && adding_ && isVisible() && (watched == grdDataGrid || watched == grdDataGrid->viewport())) {
         // Lines need their document's number: entering the grid saves a new document first. A header
         // that could not be saved is not offered for saving: its empty boxes are named, the first takes the focus.
+        const bool byClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
         if (!NameEmptyFields()) {
             // A click brought the focus: the click itself is not to open a cell of the lines after all.
-            refusedEntry_ = true;
-            QTimer::singleShot(0, this, [this] { refusedEntry_ = false; });
+            if (byClick) {
+                refusedEntry_ = true;
+                QTimer::singleShot(0, this, [this] { refusedEntry_ = false; });
+            }
             return true;
         }
         // The question gives the focus back to the button, not to the lines it would ask about again.
