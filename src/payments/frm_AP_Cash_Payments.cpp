@@ -14,7 +14,6 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
-#include "purchasing/engine/VendorCheck.h"
 #include "reports/RunReport.h"
 
 #include <QCheckBox>
@@ -188,7 +187,7 @@ void frm_AP_Cash_Payments::readBoxes()
 
 void frm_AP_Cash_Payments::reopen(int paymentId)
 {
-    payment_ = Purchasing_Module::ReadPayment(CompanyDb::db(), paymentId);
+    payment_ = CashPayments::ReadPayment(CompanyDb::db(), paymentId);
     setHandled(payment_ ? payment_->vendorId : QString(), payment_ ? payment_->checkNo : QString());
     showPayment();
 }
@@ -239,14 +238,14 @@ bool frm_AP_Cash_Payments::shows(const QString& checkNo, const QString& vendor) 
 void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& vendor)
 {
     Database& db = CompanyDb::db();
-    const QList<CashPayments::VendorPayment> found = Purchasing_Module::PaymentsOf(db, vendor, checkNo);
+    const QList<CashPayments::VendorPayment> found = CashPayments::PaymentsOf(db, vendor, checkNo);
     if (!found.isEmpty()) {
         payment_ = found.first();
         showPayment();
         setButtons();
         // A saved check whose documents another desk paid meanwhile cannot post as it stands: say what to do.
         if (!payment_->posted && !payment_->isVoid && payment_->id != 0)
-            if (const QStringList paid = CashPayments::PaidMeanwhile(db, Purchasing_Module::ApplicationsOf(db, payment_->id)); !paid.isEmpty())
+            if (const QStringList paid = CashPayments::PaidMeanwhile(db, CashPayments::ApplicationsOf(db, payment_->id)); !paid.isEmpty())
                 Messages::show(CashPayments::PaidMeanwhileText(payment_->checkNo, paid), QStringLiteral("Warning"), Messages::Icon::Warning);
     } else if (Primary_Function::CheckValueUnused(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE LOWER([AP PAY Check No]) = LOWER(?)"),
                                                   {checkNo})) {
@@ -328,16 +327,16 @@ void frm_AP_Cash_Payments::cmdPost_Click()
     if (!DataValidate())
         return;
     Database& db = CompanyDb::db();
-    Purchasing_Module::SavePayment(db, *payment_);
+    CashPayments::SavePayment(db, *payment_);
     box(PaymentId)->setText(QString::number(payment_->id));
 
     CashPayments::Hooks hooks;
     hooks.printCheck = [] { return yes(QStringLiteral("Are you sure you want computer to print a check?"), QStringLiteral("Confirmation")); };
     hooks.showCheck = [] {
         if (reportRunner())
-            reportRunner()(VendorCheck::kReport);
+            reportRunner()(CashPayments::kReport);
         else
-            Reports::RunReport(VendorCheck::kReport, false);
+            Reports::RunReport(CashPayments::kReport, false);
     };
     // Asked beside the check's viewer, which can print or save the check before the answer.
     hooks.printedCorrectly = [this] {
@@ -372,10 +371,10 @@ void frm_AP_Cash_Payments::cmdVoid_Click()
         != Messages::Answer::Yes)
         return;
     if (!payment_->posted) {
-        Purchasing_Module::Found voided;
+        CashPayments::Found voided;
         {
             BusyCursor busy;
-            voided = Purchasing_Module::VoidUnpostedPayment(CompanyDb::db(), payment_->id);
+            voided = CashPayments::VoidUnpostedPayment(CompanyDb::db(), payment_->id);
         }
         if (!voided)
             Messages::show(voided.refusal, kError, Messages::Icon::Warning);
@@ -387,10 +386,10 @@ void frm_AP_Cash_Payments::cmdVoid_Click()
         ShowGridTotals();
         return;
     }
-    Purchasing_Module::PaymentOutcome out;
+    CashPayments::PaymentOutcome out;
     {
         BusyCursor busy;
-        out = Purchasing_Module::PostVoid(CompanyDb::db(), payment_->vendorId, payment_->checkNo, payment_->bankAccount);
+        out = CashPayments::PostVoid(CompanyDb::db(), payment_->vendorId, payment_->checkNo, payment_->bankAccount);
     }
     NoticeBox::show(out.notices);
     if (!out) {

@@ -3,7 +3,6 @@
 #include "platform/ui/TabOrder.h"
 
 #include "common/NoticeBox.h"
-#include "common/Primary_FunctionForms.h"
 #include "companydata/DocumentLeases.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "payments/PayManyGrids.h"
@@ -17,8 +16,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
-#include "purchasing/engine/PurchasePayments.h"
-#include "purchasing/engine/VendorCheck.h"
+#include "posting/CheckNumbers.h"
 #include "reports/RunReport.h"
 
 #include <QCloseEvent>
@@ -364,9 +362,8 @@ void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
     const QString account = cash.value(0).toString();
     box(BankAccount)->setText(account);
     box(BegBalance)->setText(plainAmount(Money::fromStored(cash.value(1))));
-    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {account});
-    if (next.isValid())
-        box(FirstCheckNo)->setText(next.isNull() ? QString() : next.toString());
+    if (CheckNumbers::BankOf(db, account))
+        box(FirstCheckNo)->setText(CheckNumbers::Next(db, account));
 }
 
 void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
@@ -390,16 +387,14 @@ void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
         return;
     Database& db = CompanyDb::db();
     // The rule the run itself is refused by: a bank card whose ledger account is a cash account.
-    const Purchasing_Module::PayFromAccount from = Purchasing_Module::PayFromAccountOf(db, account);
+    const PayManyRun::PayFromAccount from = PayManyRun::PayFromAccountOf(db, account);
     if (!from.refusal.isEmpty()) {
         Messages::show(from.refusal, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
         return;
     }
     box(BegBalance)->setText(plainAmount(from.balance));
     CalcManyTotals();
-    const QString next = Primary_Function::GetNextCheckNo(db, account);
-    if (next != QLatin1String("Error"))
-        box(FirstCheckNo)->setText(next);
+    box(FirstCheckNo)->setText(CheckNumbers::Next(db, account));
 }
 
 void frm_AP_Pay_Many_Vendors::BuildPayManyTables()
@@ -599,9 +594,9 @@ void frm_AP_Pay_Many_Vendors::cmdPost_Click()
         // The checks' viewer and the question beside it take input: no progress window stands over them.
         shown.reset();
         if (payManyReportRunner())
-            payManyReportRunner()(VendorCheck::kReport);
+            payManyReportRunner()(PayManyRun::kReport);
         else
-            Reports::RunReport(VendorCheck::kReport, false);
+            Reports::RunReport(PayManyRun::kReport, false);
     };
     // Asked beside the checks' viewer, which can print or save them before the answer.
     hooks.printedCorrectly = [this] {
@@ -633,8 +628,8 @@ void frm_AP_Pay_Many_Vendors::rebuildAfterRun(const QString& nextCheckNo)
     QString next = nextCheckNo;
     const QString bank = box(BankAccount)->text().trimmed();
     if (next.isEmpty() && !bank.isEmpty())
-        next = Primary_Function::GetNextCheckNo(CompanyDb::db(), bank);
-    if (!next.isEmpty() && next != QLatin1String("Error"))
+        next = CheckNumbers::Next(CompanyDb::db(), bank);
+    if (!next.isEmpty())
         box(FirstCheckNo)->setText(next);
     rebuild();
 }
@@ -647,7 +642,7 @@ void frm_AP_Pay_Many_Vendors::cmdClose1_Click()
 void frm_AP_Pay_Many_Vendors::closeEvent(QCloseEvent* event)
 {
     // The register of used check numbers follows the checks this window wrote.
-    guarded([] { PaymentPosting::BuildPaymentNumbers(CompanyDb::db()); });
+    guarded([] { CheckNumbers::BuildRegister(CompanyDb::db()); });
     event->accept();
     QWidget::closeEvent(event);
 }

@@ -2,9 +2,7 @@
 
 #include "companydata/CompanySettings.h"
 #include "platform/db/Clock.h"
-#include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
 
@@ -12,7 +10,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -227,42 +224,6 @@ QString CashAccountRefusal(Database& db, const QString& bankAccount)
     if (r.isNull(1))
         return QStringLiteral("Not a valid Bank Account!");
     return {};
-}
-
-void BuildPaymentNumbers(Database& db)
-{
-    Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM [Payment Numbers]"));
-    db.exec(QStringLiteral("INSERT INTO [Payment Numbers] ([Check No], [Bank]) SELECT COALESCE([AP PAY Check No], ''), "
-                           "COALESCE([AP PAY Bank Account], '') FROM [AP Payment Header] ORDER BY [AP PAY ID]"));
-    tx.commit();
-}
-
-void BuildPaymentNumbers()
-{
-    BuildPaymentNumbers(CompanyDb::db());
-}
-
-QString NextCheckNumber(Database& db, const QString& bankAccount)
-{
-    // Text order would put 999 above 1000 and a return's "RMA 12" above both: the numbers are compared
-    // as numbers, and only numbers of digits count.
-    std::optional<qlonglong> highest;
-    auto consider = [&](const QVariant& v) {
-        const QString t = DbValue::text(v).trimmed();
-        bool ok = false;
-        const qlonglong n = t.toLongLong(&ok);
-        if (ok && !t.isEmpty() && t.front().isDigit() && n >= 0 && (!highest || n > *highest))
-            highest = n;
-    };
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Check No] FROM [Payment Numbers] WHERE [Bank] = ?"), {bankAccount}))
-        consider(r.value(0));
-    for (const QSqlRecord& r :
-         db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ?"), {bankAccount}))
-        consider(r.value(0));
-    if (!highest || *highest == std::numeric_limits<qlonglong>::max())
-        return {};
-    return QString::number(*highest + 1);
 }
 
 } // namespace PaymentPosting

@@ -114,12 +114,4 @@ GLPosting StageLines(const Side& side, const Accounts& accounts, const QList<App
 // Bank Account!").
 QString CashAccountRefusal(Database& db, const QString& bankAccount);
 
-// The register of used check numbers, [Payment Numbers], which vendor checks and payroll checks share:
-// rebuilt from every payment row.
-void BuildPaymentNumbers(Database& db);
-void BuildPaymentNumbers();
-// The bank's next check number: the highest check number of digits used on it (in the register or in
-// the payment rows themselves) plus one; empty when the bank has none.
-QString NextCheckNumber(Database& db, const QString& bankAccount);
-
 } // namespace PaymentPosting

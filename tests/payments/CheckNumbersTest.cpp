@@ -1,3 +1,4 @@
+#include "posting/CheckNumbers.h"
 #include "payments/PaymentsFixture.h"
 
 using Purchasing_Module::Application;
@@ -21,9 +22,9 @@ protected:
 
 TEST_P(CheckNumbersTest, TheRegisterHoldsEveryPaymentRowAndTheNextNumberIsTheHighestNumberPlusOne)
 {
-    PaymentPosting::BuildPaymentNumbers(db());
+    CheckNumbers::BuildRegister(db());
     EXPECT_TRUE(registerRows().isEmpty());
-    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1010")), QString());
+    EXPECT_EQ(CheckNumbers::AfterHighest(db(), QStringLiteral("1010")), QString());
 
     addPayment(QStringLiteral("999"), 10);
     addPayment(QStringLiteral("1000"), 10, {{"AP PAY Void", 1}});
@@ -31,12 +32,125 @@ TEST_P(CheckNumbersTest, TheRegisterHoldsEveryPaymentRowAndTheNextNumberIsTheHig
     addPayment(QStringLiteral("5000"), 10, {{"AP PAY Bank Account", "1020"}});
     addPayment(QStringLiteral("1500"), 10, {{"AP PAY Type", "Payroll"}, {"AP PAY Bank Account", "1020"}});
     addPayment(QString(), 10, {{"AP PAY Type", "Charge"}, {"AP PAY Check No", QVariant()}, {"AP PAY Bank Account", QVariant()}});
-    PaymentPosting::BuildPaymentNumbers(db());
-    PaymentPosting::BuildPaymentNumbers(db());
+    CheckNumbers::BuildRegister(db());
+    CheckNumbers::BuildRegister(db());
     EXPECT_EQ(registerRows(), QStringList({"@", "1000@1010", "999@1010", "RMA 12@1010", "1500@1020", "5000@1020"}));
     // 1000 is above 999 though text sorts it below, and "RMA 12" is no check number.
-    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1010")), QStringLiteral("1001"));
-    EXPECT_EQ(PaymentPosting::NextCheckNumber(db(), QStringLiteral("1020")), QStringLiteral("5001"));
+    EXPECT_EQ(CheckNumbers::AfterHighest(db(), QStringLiteral("1010")), QStringLiteral("1001"));
+    EXPECT_EQ(CheckNumbers::AfterHighest(db(), QStringLiteral("1020")), QStringLiteral("5001"));
+}
+
+// One register answers for vendor checks and payroll checks alike: what a bank has spent and which number
+// is its next, whatever letters its ID is written in and however its numbers sort as text.
+TEST_P(CheckNumbersTest, EachBankSpendsItsNumbersOnceWhicheverKindOfCheckTookThem)
+{
+    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "CHK-A"}, {"BANK ACCT Name", "Second"}});
+    struct Payment {
+        const char* bank;
+        const char* number;
+        const char* type;
+    };
+    struct Case {
+        const char* name;
+        QList<Payment> payments;
+        QStringList registerRows; // "number@bank"
+        QVariant storedNext;      // of bank 1010
+        const char* bank;         // asked about
+        const char* number;
+        bool spent;
+        const char* next;
+    };
+    const QList<Case> cases = {
+        {"999 after 1000", {{"1010", "1000", "Payment"}, {"1010", "999", "Payment"}}, {}, QVariant(), "1010", "0999", true, "1001"},
+        {"the bank's own number passes over the spent ones, not up to a hand check far above",
+         {{"1010", "1001", "Payment"}, {"1010", "1002", "Payment"}, {"1010", "5000", "Payment"}},
+         {},
+         1001,
+         "1010",
+         "5000",
+         true,
+         "1003"},
+        {"a number spent by a payroll check", {{"1010", "1001", "Payroll"}}, {}, 1001, "1010", "1001", true, "1002"},
+        {"a spoiled vendor check, void", {{"1010", "1001", "Charge"}}, {}, 1001, "1010", " 1001 ", true, "1002"},
+        {"a number only the register holds", {}, {"1005@1010"}, 1005, "1010", "1005", true, "1006"},
+        {"the bank ID in other letters", {{"chk-a", "7", "Payroll"}}, {"8@Chk-A"}, 1001, "Chk-a", "7", true, "9"},
+        {"another bank's number is free here", {{"1020", "1001", "Payment"}}, {}, 1001, "1010", "1001", false, "1001"},
+        {"a number that is no number is spent as written, and never next",
+         {{"1010", "RMA 12", "Credit Memo"}},
+         {},
+         QVariant(),
+         "1010",
+         "rma 12",
+         true,
+         ""},
+        {"no bank has no next number", {{"9999", "10", "Payment"}}, {}, 1001, "9999", "10", true, ""},
+        {"the largest number leaves none after it", {{"1010", "2147483646", "Payment"}}, {}, 2147483646, "1010", "2147483646", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [AP Payment Header]"));
+        db().exec(QStringLiteral("DELETE FROM [Payment Numbers]"));
+        db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = '1010'"), {c.storedNext});
+        for (const Payment& p : c.payments)
+            addPayment(QString::fromLatin1(p.number), 10, {{"AP PAY Bank Account", p.bank}, {"AP PAY Type", p.type}});
+        for (const QString& r : c.registerRows)
+            insert(QStringLiteral("Payment Numbers"),
+                   {{"Check No", r.section(QLatin1Char('@'), 0, 0)}, {"Bank", r.section(QLatin1Char('@'), 1)}});
+        const QString bank = QString::fromLatin1(c.bank);
+        EXPECT_EQ(CheckNumbers::IsSpent(db(), bank, QString::fromLatin1(c.number)), c.spent);
+        EXPECT_EQ(CheckNumbers::Next(db(), bank), QString::fromLatin1(c.next));
+        if (c.next[0] != '\0') {
+            EXPECT_FALSE(CheckNumbers::IsSpent(db(), bank, QString::fromLatin1(c.next)));
+        }
+    }
+}
+
+TEST_P(CheckNumbersTest, TheBanksNextNumberOnlyEverMovesPastThePrintedOne)
+{
+    struct Case {
+        const char* printed;
+        const char* bank;
+        qlonglong next; // of bank 1010 afterwards, from 1001
+    };
+    const QList<Case> cases = {
+        {"1500", "1010", 1501}, {"900", "1010", 1001},        {"1001", "1010", 1002}, {"A-1", "1010", 1001},
+        {"", "1010", 1001},     {"2147483647", "1010", 1001}, {"1500", "1020", 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = 1001"));
+        CheckNumbers::Advance(db(), QString::fromLatin1(c.bank), QString::fromLatin1(c.printed));
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '1010'")).toLongLong(),
+            c.next);
+    }
+    insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "CHK-A"}, {"BANK ACCT Name", "Second"}});
+    CheckNumbers::Advance(db(), QStringLiteral("chk-a"), QStringLiteral("77"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = 'CHK-A'")).toLongLong(),
+        78);
+}
+
+// Two desks writing a check on one bank at once each take a number of their own.
+TEST_P(CheckNumbersTest, TwoDesksHoldingTheBankNeverTakeOneNumber)
+{
+    QString taken[2];
+    onTwoWorkstations([&](Database& d, int desk) {
+        Transaction tx(d, Transaction::Mode::Immediate);
+        CheckNumbers::HoldBank(d, QStringLiteral("1010"));
+        const QString number = CheckNumbers::Next(d, QStringLiteral("1010"));
+        d.exec(
+            QStringLiteral(
+                "INSERT INTO [AP Payment Header] ([AP PAY Check No], [AP PAY Bank Account], [AP PAY Type]) VALUES (?, '1010', 'Payment')"),
+            {number});
+        CheckNumbers::Advance(d, QStringLiteral("1010"), number);
+        tx.commit();
+        taken[desk] = number;
+    });
+    QStringList both{taken[0], taken[1]};
+    both.sort();
+    EXPECT_EQ(both, (QStringList{"1001", "1002"}));
+    EXPECT_EQ(CheckNumbers::Next(db(), QStringLiteral("1010")), QStringLiteral("1003"));
 }
 
 TEST_P(CheckNumbersTest, AReissuedCopyIsANewOpenCheckUnderTheNextNumber)

@@ -236,9 +236,10 @@ TEST_P(ReceivingPostTest, ACheckNumberTakenMeanwhileIsRefusedAndTheNextNumberNev
     openReceiving();
     db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = 500"));
     pay(QStringLiteral("120"));
-    // Another workstation pays with check 100 after the box was left.
+    // Another workstation pays with check 100 of the same bank after the box was left.
     std::unique_ptr<Database> other = company_->openSecondConnection();
-    other->exec(QStringLiteral("INSERT INTO [AP Payment Header] ([AP PAY Check No], [AP PAY Type]) VALUES ('100', 'Payment')"));
+    other->exec(QStringLiteral(
+        "INSERT INTO [AP Payment Header] ([AP PAY Check No], [AP PAY Type], [AP PAY Bank Account]) VALUES ('100', 'Payment', '1010')"));
     MessageScript script;
     script.expect(kPrinter, QStringLiteral("Printing Check"), Messages::Answer::Ok);
     script.expect(QStringLiteral("The value is already in used!"), QStringLiteral("Error"));

@@ -2,6 +2,7 @@
 #include "companydata/Notices.h"
 #include "companydata/PaymentWorkTable.h"
 #include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/VendorCheck.h"
 
 #include <QDate>
 #include <QList>
@@ -16,6 +17,18 @@ class Database;
 namespace CashPayments {
 
 using Purchasing_Module::VendorPayment;
+
+// The payment records and the check report as the purchase engine keeps them: the window reaches them
+// here, never in the purchase engine itself.
+using Purchasing_Module::ApplicationsOf;
+using Purchasing_Module::Found;
+using Purchasing_Module::PaymentOutcome;
+using Purchasing_Module::PaymentsOf;
+using Purchasing_Module::PostVoid;
+using Purchasing_Module::ReadPayment;
+using Purchasing_Module::SavePayment;
+using Purchasing_Module::VoidUnpostedPayment;
+using VendorCheck::kReport;
 
 const PaymentWork::Table& WorkTable();
 

@@ -8,6 +8,7 @@
 #include "platform/db/FaultSeam.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/CheckNumbers.h"
 #include "posting/Utility_Module.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/VendorCheck.h"
@@ -24,31 +25,8 @@ namespace PayManyRun {
 namespace {
 
 const QString kError = QStringLiteral("Error");
-// Check numbers stay within what the bank's next check number can hold.
-constexpr qlonglong kLargestCheckNo = 2147483646;
-
+using CheckNumbers::Parse;
 using DbValue::text;
-
-std::optional<qlonglong> checkNumber(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok || n > kLargestCheckNo)
-        return std::nullopt;
-    return n;
-}
-
-QSet<QString> usedNumbers(Database& db, const QString& bankAccount)
-{
-    QSet<QString> used;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ?"),
-                                       {bankAccount}))
-        used.insert(text(r.value(0)).trimmed());
-    return used;
-}
 
 QList<Check> runVendors(Database& db, Order order)
 {
@@ -70,13 +48,8 @@ QString highestNumber(const QList<Check>& checks)
 {
     qlonglong highest = -1;
     for (const Check& c : checks)
-        highest = std::max(highest, checkNumber(c.checkNo).value_or(-1));
+        highest = std::max(highest, Parse(c.checkNo).value_or(-1));
     return highest < 0 ? QString() : QString::number(highest);
-}
-
-QString nextCheckNo(Database& db, const QString& bankAccount)
-{
-    return text(db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {bankAccount}));
 }
 
 // The hold of a run at its question: taken with the run's payments, renewed while the question waits
@@ -223,9 +196,8 @@ bool createPayments(Database& db, const Inputs& in, QList<Check>& checks, const 
     // Two runs test and claim their documents one after the other, whichever banks they pay from.
     RowHold::holdName(db, QStringLiteral("pay many"), QStringLiteral("check run"));
     // Holding the bank's row makes a second workstation's run wait here until this one is written.
-    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"),
-            {in.bankAccount});
-    const QSet<QString> used = usedNumbers(db, in.bankAccount);
+    CheckNumbers::HoldBank(db, in.bankAccount);
+    const CheckNumbers::Spent used = CheckNumbers::Spent::Of(db, in.bankAccount);
     for (const Check& c : checks) {
         if (used.contains(c.checkNo)) {
             notices.add(QStringLiteral("Check %1 was written on this bank account meanwhile. Nothing was printed or saved; start the run again.")
@@ -376,7 +348,7 @@ void voidRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
             // The void checks paid nothing: no application claims a document for them.
             db.exec(QStringLiteral("DELETE FROM [AP Payment Invoice Cross Reference] WHERE [AP CROSS Payment ID] = ?"), {c.paymentId});
         }
-        VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
+        CheckNumbers::Advance(db, in.bankAccount, highestNumber(checks));
         forgetRun(db, runId);
         tx.commit();
     } catch (const DbError& e) {
@@ -450,7 +422,7 @@ CheckPosting postCheck(Database& db, const Inputs& in, const CompanySettings& co
         if (!posted)
             return CheckPosting::Failed;
         FaultSeam::reach(db, kFaultPoint, n);
-        VendorCheck::TakeCheckNumber(db, in.bankAccount, c.checkNo);
+        CheckNumbers::Advance(db, in.bankAccount, c.checkNo);
         tx.commit();
         return CheckPosting::Posted;
     } catch (const DbError& e) {
@@ -481,7 +453,7 @@ void postRun(Database& db, const Inputs& in, int runId, QList<Check>& checks, Ou
     // (rather than was refused) stays as it is, to be asked about again with what posted named.
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
-        VendorCheck::TakeCheckNumber(db, in.bankAccount, highestNumber(checks));
+        CheckNumbers::Advance(db, in.bankAccount, highestNumber(checks));
         if (failed.isEmpty())
             forgetRun(db, runId);
         tx.commit();
@@ -538,7 +510,7 @@ void answer(Database& db, const Inputs& in, int runId, bool printed, CheckRunHol
 QString readNextCheckNo(Database& db, const QString& bankAccount)
 {
     try {
-        return nextCheckNo(db, bankAccount);
+        return CheckNumbers::Next(db, bankAccount);
     } catch (const DbError&) {
         return {};
     }
@@ -602,7 +574,7 @@ Notice Refusal(Database& db, const Inputs& in)
         return refused(QStringLiteral("There are no checks to print!"));
     if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"), {in.bankAccount}).isValid())
         return refused(QStringLiteral("Bank account is not valid!"));
-    if (!checkNumber(in.firstCheckNo))
+    if (!Parse(in.firstCheckNo))
         return refused(QStringLiteral("Please enter a valid check number!"));
     if (const QString why = PaymentPosting::CashAccountRefusal(db, in.bankAccount); !why.isEmpty())
         return refused(why);
@@ -615,13 +587,13 @@ Notice Refusal(Database& db, const Inputs& in)
 std::optional<QList<Check>> NumberChecks(Database& db, const Inputs& in, const Hooks& hooks)
 {
     QList<Check> checks = runVendors(db, in.order);
-    const QSet<QString> used = usedNumbers(db, in.bankAccount);
+    const CheckNumbers::Spent used = CheckNumbers::Spent::Of(db, in.bankAccount);
     QSet<QString> given;
-    qlonglong n = checkNumber(in.firstCheckNo).value_or(0);
+    qlonglong n = Parse(in.firstCheckNo).value_or(0);
     for (Check& c : checks) {
         for (;;) {
             const QString number = QString::number(n);
-            if (!used.contains(number) && !given.contains(number) && n <= kLargestCheckNo)
+            if (!used.contains(number) && !given.contains(number) && n <= CheckNumbers::kLargest)
                 break;
             // An answer that is no check number is asked for again.
             std::optional<qlonglong> answer;
@@ -629,7 +601,7 @@ std::optional<QList<Check>> NumberChecks(Database& db, const Inputs& in, const H
                 const std::optional<QString> typed = hooks.askNumber ? hooks.askNumber(number) : std::nullopt;
                 if (!typed)
                     return std::nullopt;
-                answer = checkNumber(*typed);
+                answer = Parse(*typed);
             }
             n = *answer;
         }

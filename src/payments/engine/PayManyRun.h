@@ -1,7 +1,9 @@
 #pragma once
-#include "platform/db/Money.h"
 #include "companydata/Notices.h"
+#include "platform/db/Money.h"
 #include "platform/db/Progress.h"
+#include "purchasing/engine/PurchasePayments.h"
+#include "purchasing/engine/VendorCheck.h"
 
 #include <QDate>
 #include <QList>
@@ -35,6 +37,12 @@ class Database;
 //   program) keeps its open checks there, no workstation holding it: CutOffRuns finds it and Resume asks
 //   its question again, so that its checks are posted or voided and never paid a second time.
 namespace PayManyRun {
+
+// The bank box's test and the check report as the purchase engine keeps them: the window reaches them
+// here, never in the purchase engine itself.
+using Purchasing_Module::PayFromAccount;
+using Purchasing_Module::PayFromAccountOf;
+using VendorCheck::kReport;
 
 enum class Order { VendorName, ZipCode };
 

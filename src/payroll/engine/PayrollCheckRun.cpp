@@ -11,8 +11,8 @@
 #include "platform/db/RowHold.h"
 #include "platform/db/StatementWatch.h"
 #include "platform/db/Transaction.h"
+#include "posting/CheckNumbers.h"
 #include "posting/LedgerMessages.h"
-#include "posting/PaymentPosting.h"
 #include "posting/Validation_Module.h"
 
 #include <QHash>
@@ -73,24 +73,10 @@ QList<ShownCheck> shownOf(const QList<QSqlRecord>& rows)
 // The first number as a check number: a whole number above 0 whose run of checks stays a number.
 std::optional<int> checkNumber(const QString& text, qsizetype checks)
 {
-    bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0 || n + checks > std::numeric_limits<int>::max())
+    const std::optional<qlonglong> n = CheckNumbers::Parse(text);
+    if (!n || *n <= 0 || *n + checks > std::numeric_limits<int>::max())
         return std::nullopt;
-    return int(n);
-}
-
-// The bank's check numbers that a run starting at `first` would reuse.
-bool rangeUsed(Database& db, const QString& bank, int first, qsizetype checks)
-{
-    QSet<QString> used;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE LOWER([AP PAY Bank Account]) = LOWER(?)"),
-                                       {bank}))
-        used.insert(r.value(0).toString());
-    for (qsizetype i = 0; i < checks; ++i)
-        if (used.contains(QString::number(first + i)))
-            return true;
-    return false;
+    return int(*n);
 }
 
 QString joined(const QSqlRecord& r, std::initializer_list<const char*> columns)
@@ -374,17 +360,15 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
     // Before the number is asked: the run prints what the window showed or nothing.
     if (shown && shownOf(runRows) != *shown)
         return changedSinceShown();
-    const QSqlRecord bankRow = db.recordOf(QStringLiteral("SELECT [BANK ACCT ID], [BANK ACCT Next Check No] FROM [BANK Accounts] "
-                                                          "WHERE LOWER([BANK ACCT ID]) = LOWER(?)"),
-                                           {in.bankAccountId});
-    if (bankRow.isEmpty())
+    const std::optional<CheckNumbers::Bank> bankRow = CheckNumbers::BankOf(db, in.bankAccountId);
+    if (!bankRow)
         return ended(Result::NothingDone, {{QStringLiteral("Bank account is not valid!"), kError, Notice::Severity::Information}});
-    const QString bank = bankRow.value(0).toString();
+    const QString bank = bankRow->id;
 
     // The first number, tried until the whole range is free.
     int first = 0;
     for (;;) {
-        const QString stored = bankRow.value(1).isNull() ? QString() : bankRow.value(1).toString();
+        const QString stored = bankRow->next ? QString::number(*bankRow->next) : QString();
         QString firstText = stored;
         if (in.kind == CheckKind::Manual) {
             // The bank's next number is the one still unused: it is the one to propose.
@@ -394,7 +378,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         if (firstText.isEmpty())
             return ended(Result::NothingDone, {});
         const std::optional<int> n = checkNumber(firstText, runRows.size());
-        const bool used = n && rangeUsed(db, bank, *n, runRows.size());
+        const bool used = n && CheckNumbers::Spent::Of(db, bank).anyOf(*n, runRows.size());
         if (!n || used) {
             if (in.kind != CheckKind::Manual)
                 return ended(Result::NothingDone, {used ? kUsedNumber : kBadNumber});
@@ -426,14 +410,14 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         writes.next();
         HoldYearToDateTotals(db);
         // Holds the bank's numbers: a run on another workstation waits here and then finds them used.
-        db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"), {bank});
+        CheckNumbers::HoldBank(db, bank);
         // Held from this test to the commit: the checks printed are the ones the window showed.
         if (shown) {
             RowHold::hold(db, QStringLiteral("Pyrl - Register"), QStringLiteral("[PRINTED]"), QStringLiteral("[PRINTED] = 0"), {});
             if (ChecksToPrint(db) != *shown)
                 return changedSinceShown();
         }
-        if (rangeUsed(db, bank, first, runRows.size()))
+        if (CheckNumbers::Spent::Of(db, bank).anyOf(first, runRows.size()))
             return ended(Result::NothingDone, {kUsedNumber});
         QHash<qlonglong, int> numbers;
         int current = first;
@@ -453,7 +437,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
             if (!AddYearToDate(db, r, 1))
                 return failed(LedgerMessages::kAmountOutOfRange);
         writes.next();
-        db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ?"), {current, bank});
+        CheckNumbers::Advance(db, bank, QString::number(current - 1));
         writes.next();
         for (const QSqlRecord& r : runRows)
             addPayment(db, r, numbers.value(r.value(QStringLiteral("ID")).toLongLong()), bank, checkDate, written.payments);
@@ -525,7 +509,7 @@ Outcome runChecks(Database& db, const Inputs& in, const Hooks& hooks, const std:
         // The register of used check numbers takes the run's checks; it is a snapshot, so a rebuild that
         // fails leaves the run as it is.
         try {
-            PaymentPosting::BuildPaymentNumbers(db);
+            CheckNumbers::BuildRegister(db);
         } catch (const DbError&) {
         }
         return ended(Result::Posted, {{PostedText(in.kind), {}, Notice::Severity::Information}});

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/CheckNumbers.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
@@ -14,7 +15,6 @@
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
 #include "posting/Validation_Module.h"
-#include "purchasing/engine/VendorCheck.h"
 #include "vendors/engine/VendorStatistics.h"
 
 #include <QDateTime>
@@ -232,14 +232,6 @@ template <class Body> PaymentOutcome guarded(Database& db, const QString& procNa
     }
 }
 
-bool checkNumberSpent(Database& db, const QString& bankAccount, const QString& checkNo)
-{
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM [AP Payment Header] WHERE [AP PAY Bank Account] = ? AND [AP PAY Check No] = ?"),
-                {bankAccount, checkNo})
-        .isValid();
-}
-
 } // namespace
 
 std::optional<VendorPayment> ReadPayment(Database& db, int paymentId)
@@ -388,7 +380,7 @@ PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString
             // Payables fall by the whole debit: the amount and the discounts the vendor granted.
             VendorStatistics::apply(db, p.vendorId, p.date, VendorStatistics::Change{Money(), 0, p.amount, 1, -(p.amount + discounts)});
             if (takeCheckNumber)
-                VendorCheck::TakeCheckNumber(db, p.bankAccount, p.checkNo);
+                CheckNumbers::Advance(db, p.bankAccount, p.checkNo);
 
             GLPosting::Header header = LedgerSources::CashPayment.header(p.checkNo + QLatin1Char('-') + p.bankAccount, *name,
                                                                          LedgerSources::CashPayment.prefix + p.checkNo);
@@ -456,22 +448,6 @@ PaymentOutcome PostVoid(Database& db, const QString& vendorId, const QString& ch
                    [&]() -> PaymentOutcome { return voidPayment(db, vendorId, checkNo, bankAccount, notices); });
 }
 
-QString BankNextCheckNumber(Database& db, const QString& bankAccount)
-{
-    // The bank's row is held, so that two desks re-issuing at once do not both take one number.
-    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = [BANK ACCT Next Check No] WHERE [BANK ACCT ID] = ?"),
-            {bankAccount});
-    const QVariant next = db.scalar(QStringLiteral("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = ?"),
-                                    {bankAccount});
-    if (!next.isValid() || next.isNull() || next.toLongLong() <= 0)
-        return PaymentPosting::NextCheckNumber(db, bankAccount);
-    // A number written by hand on the bank meanwhile is passed over, never one far above it.
-    qlonglong n = next.toLongLong();
-    while (checkNumberSpent(db, bankAccount, QString::number(n)))
-        ++n;
-    return QString::number(n);
-}
-
 Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask)
 {
     const ErrorLog::Connection logOn(db);
@@ -486,11 +462,11 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
         if (ask) {
             number = ask().value_or(QString()).trimmed();
         } else {
-            number = PaymentPosting::NextCheckNumber(db, bank);
+            number = CheckNumbers::AfterHighest(db, bank);
         }
         if (number.isEmpty())
             return out;
-        if (checkNumberSpent(db, bank, number)) {
+        if (CheckNumbers::IsSpent(db, bank, number)) {
             out.notices.add(QStringLiteral("The value is already in used!"), QStringLiteral("Error"), Notice::Severity::Critical);
             return out;
         }
@@ -527,7 +503,7 @@ Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::o
                                            values)
                             .toInt();
         out.checkNo = number;
-        PaymentPosting::BuildPaymentNumbers(db);
+        CheckNumbers::BuildRegister(db);
         tx.commit();
         out.ok = true;
     } catch (const DbError& e) {
@@ -551,7 +527,9 @@ Reissue VoidAndReissue(Database& db, int paymentId)
             throw Refused(QStringLiteral("The printed payment is no longer there."));
         PaymentOutcome voided = voidPayment(db, p->vendorId, p->checkNo, p->bankAccount, notices);
         // The copy takes the bank's next check number, as the check run would have printed it.
-        Reissue copy = RecurCashPayment(db, paymentId, [&] { return std::optional<QString>(BankNextCheckNumber(db, p->bankAccount)); });
+        // Two desks re-issuing at once do not both take one number.
+        CheckNumbers::HoldBank(db, p->bankAccount);
+        Reissue copy = RecurCashPayment(db, paymentId, [&] { return std::optional<QString>(CheckNumbers::Next(db, p->bankAccount)); });
         notices.add(copy.notices);
         if (copy) {
             // The void gave the documents back; the copy pays them when it is posted.

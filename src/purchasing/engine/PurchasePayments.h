@@ -104,7 +104,7 @@ struct PaymentOutcome {
 // `company`: the company's settings when the caller has read them already (a check run reads them once
 // for all its checks); read here when not given.
 // `takeCheckNumber`: a check the program prints; the bank's next check number moves past it in the same
-// transaction (VendorCheck::TakeCheckNumber), so that a caller needs no transaction around the posting.
+// transaction (CheckNumbers::Advance), so that a caller needs no transaction around the posting.
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
                             const QList<Application>& applications, const CompanySettings* company = nullptr, bool takeCheckNumber = false);
 
@@ -126,17 +126,14 @@ struct Reissue {
 };
 // A new, unposted copy of a payment under a new check number, dated today: status "Open", not void,
 // cleared, reconciled or recurring, logged in [SYS Recurred]. The number is asked for when `ask` is
-// given (an empty answer or none makes no copy), else the bank's next check number; a number the bank
-// has used already is refused. The register is rebuilt afterwards.
+// given (an empty answer or none makes no copy), else one past the highest number spent on the bank
+// (CheckNumbers::AfterHighest); a number the bank has spent already is refused. The register is rebuilt
+// afterwards.
 Reissue RecurCashPayment(Database& db, int paymentId, const std::function<std::optional<QString>()>& ask = {});
 
-// The number a re-issued check takes: the bank's next check number ([BANK ACCT Next Check No]), past
-// any number spent on the bank meanwhile (so a manual check numbered far above it does not move it);
-// NextCheckNumber when the bank keeps none. Holds the bank's row; call inside the caller's transaction.
-QString BankNextCheckNumber(Database& db, const QString& bankAccount);
-
 // A printed check that did not print correctly, in one transaction: the payment is voided (its posting
-// reversed) and re-issued under the bank's next check number, its applications moved to the copy.
+// reversed) and re-issued under the bank's next check number (CheckNumbers::Next, the bank held), its
+// applications moved to the copy.
 // Only the outermost routine writes the error log, once its transaction has ended.
 Reissue VoidAndReissue(Database& db, int paymentId);
 

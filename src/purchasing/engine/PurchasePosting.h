@@ -3,7 +3,7 @@
 #include "platform/db/Money.h"
 #include "posting/DocumentPosting.h"
 #include "posting/GLPosting.h"
-#include "purchasing/engine/Purchasing_Module.h"
+#include "purchasing/engine/PurchaseKinds.h"
 #include "vendors/engine/VendorStatistics.h"
 
 #include <QDate>
@@ -152,10 +152,6 @@ std::optional<Vendor> readVendor(Database& db, const QString& vendorId);
 // The lines, their items (rows held) and unit sizes, and the vendor into the inputs.
 Inputs readInputs(Database& db, Kind kind, const Document& doc, const CompanySettings& company, const QDate& postingDate,
                   std::optional<Vendor> vendor);
-
-// What a credit memo's credit and an RMA's refund and open credit carry before the number.
-inline const QString kCreditPrefix = QStringLiteral("CM ");
-inline const QString kRefundPrefix = QStringLiteral("RMA ");
 
 // The plan, or why the document cannot be posted (a number among them that its column cannot hold).
 std::variant<Plan, QString> buildPlan(const Inputs& in);

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/CheckNumbers.h"
 #include "posting/GLPosting.h"
 #include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
@@ -278,7 +279,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     try {
         Transaction tx(db, Transaction::Mode::Immediate);
         const bool paid = in.amountPaid > Money();
-        if (paid && !in.checkNumber.trimmed().isEmpty() && VendorCheck::CheckNumberUsed(db, in.checkNumber)) {
+        if (paid && !in.checkNumber.trimmed().isEmpty() && CheckNumbers::IsSpent(db, in.bankAccount, in.checkNumber)) {
             out.notices.add(kUsedCheckNumber, QStringLiteral("Error"), Notice::Severity::Critical);
             return notPosted();
         }
@@ -294,7 +295,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
             return notPosted();
         writeDocumentColumns(db, in.documentNo, in.postedValues);
         if (paid && in.printCheck)
-            VendorCheck::TakeCheckNumber(db, in.bankAccount, in.checkNumber);
+            CheckNumbers::Advance(db, in.bankAccount, in.checkNumber);
         w.vendorAfter = holdVendor(db, w.vendorKey);
         w.itemsAfter = holdItems(db, items);
         const QSqlRecord after = holdDocument(db, in.documentNo);

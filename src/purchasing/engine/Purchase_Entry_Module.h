@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Money.h"
+#include "purchasing/engine/PurchaseTotals.h"
 #include "purchasing/engine/Purchasing_Module.h"
 
 #include <QString>
@@ -7,34 +8,10 @@
 
 class Database;
 
-// The rules of the purchase order and receiving windows that need no window: line totals, the document
-// totals, the copy of a document and the conversion of a purchase order into a receiving.
+// The rules of the purchase order and receiving windows that need no window: the checks before a
+// posting, the copy of a document and the conversion of a purchase order into a receiving (the line and
+// document totals are PurchaseTotals.h).
 namespace Purchase_Entry_Module {
-
-// A line's total: the unit cost as shown (to the cent) times the quantity, stored to the cent.
-Money LineTotal(double qty, Money unitCost);
-
-// The saved lines of a document: how many there are and the sum of their totals.
-struct LineSums {
-    int lines = 0;
-    Money subtotal;
-};
-LineSums SumLines(Database& db, const QVariant& documentNo);
-
-struct TotalsInput {
-    Money subtotal;
-    double discountPercent = 0;
-    double miscPercent = 0;
-    Money shipping;
-    Money amountPaid;
-};
-struct Totals {
-    bool zeroSubtotal = false; // nothing to compute: discount, misc and total show zero, nothing is stored
-    Money subtotal, discount, misc, shipping, total, balanceDue;
-};
-// Discount and misc charges are the percentages of the subtotal rounded to cents half away from zero;
-// the total is the sum of the rounded parts, so that the document balances to the cent as shown.
-Totals DocumentTotals(const TotalsInput& in);
 
 // Why a document may not post, in the order the checks run; empty when it may. `items` counts its lines
 // that name an item.

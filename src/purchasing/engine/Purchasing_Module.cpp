@@ -211,22 +211,6 @@ std::optional<Kind> kindOfType(const QString& type)
     return std::nullopt;
 }
 
-NumberLengths LongestNumbers(Kind kind)
-{
-    switch (kind) {
-    case Kind::Receiving: return {kLedgerNumberLength - int(LedgerSources::Receiving.prefix.size()), 0};
-    case Kind::Voucher: return {kLedgerNumberLength - int(LedgerSources::Voucher.prefix.size()), 0};
-    case Kind::CreditMemo:
-        return {std::min(kLedgerNumberLength - int(LedgerSources::POCreditMemo.prefix.size()),
-                         kCheckNumberLength - int(PurchasePosting::kCreditPrefix.size())),
-                0};
-    case Kind::RMA:
-        return {kLedgerNumberLength - int(LedgerSources::RMA.prefix.size()),
-                kCheckNumberLength - int(PurchasePosting::kRefundPrefix.size())};
-    }
-    return {};
-}
-
 void setPoster(Kind kind, Poster poster)
 {
     posters()[size_t(kind)] = std::move(poster);

@@ -1,5 +1,6 @@
 #pragma once
 #include "companydata/Notices.h"
+#include "purchasing/engine/PurchaseKinds.h"
 
 #include <QString>
 #include <functional>
@@ -31,8 +32,6 @@ class Database;
 //   transaction, so two workstations posting at once add up.
 namespace Purchasing_Module {
 
-enum class Kind { Receiving, CreditMemo, Voucher, RMA };
-
 // The [AP PO Document Type] text of a kind ("Receiving", "Credit Memo", "Voucher", "RMA"), and back
 // (no value for any other type, "Purchase Order" and opening invoices among them).
 QString documentType(Kind kind);
@@ -60,19 +59,6 @@ Outcome PostRMA(Database& db, int documentNumber, bool quiet);
 Outcome PostRMA(int documentNumber, bool quiet);
 // The routine of the kind (batch posting).
 Outcome Post(Database& db, Kind kind, int documentNumber, bool quiet);
-
-// The longest numbers a posting of the kind can carry, in characters: the ledger's Document # and the
-// check number of a credit memo's credit or an RMA's refund hold them behind a prefix ("VOU ", "CM ",
-// "RMA "), in columns of their own length. A posting refuses a longer number with its reason; a window's
-// number boxes take no more. `vendorInvoice` 0: that number is written nowhere but its own column.
-struct NumberLengths {
-    int number = 0;        // [AP PO Ext Document No]
-    int vendorInvoice = 0; // [AP PO Vendor Invoice No] (an RMA's number)
-};
-NumberLengths LongestNumbers(Kind kind);
-// The declared lengths of [GL TRANS Document #] and [AP PAY Check No].
-inline constexpr int kLedgerNumberLength = 50;
-inline constexpr int kCheckNumberLength = 50;
 
 struct AccountCheck {
     bool ok = false;

@@ -6,7 +6,7 @@
 #include "posting/ItemRows.h"
 #include "posting/Utility_Module.h"
 #include "purchasing/engine/PurchasePosting.h"
-#include "purchasing/engine/Purchase_Entry_Module.h"
+#include "purchasing/engine/PurchaseTotals.h"
 
 #include <QSqlRecord>
 #include <algorithm>

@@ -190,25 +190,6 @@ void BuildCheckReport(Database& db)
     }
 }
 
-bool CheckNumberUsed(Database& db, const QString& checkNumber)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AP Payment Header] WHERE [AP PAY Check No] = ?"), {checkNumber}).toLongLong()
-           > 0;
-}
-
-void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& checkNumber)
-{
-    bool ok = false;
-    const qlonglong number = checkNumber.trimmed().toLongLong(&ok);
-    if (!ok || number < 0 || number >= 2147483647)
-        return;
-    // One statement compares and writes, so a second workstation's number waits for this one and is
-    // compared with it: nothing is read before.
-    db.exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = ? WHERE [BANK ACCT ID] = ? "
-                           "AND COALESCE([BANK ACCT Next Check No], 0) < ?"),
-            {number + 1, bankAccount, number + 1});
-}
-
 bool PrintedCorrectly(Database& db, const std::function<void()>& fill, const std::function<void()>& showCheck,
                       const std::function<bool()>& printedCorrectly, const QString& label, const QString& procName, Notices& notices)
 {

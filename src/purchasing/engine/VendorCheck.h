@@ -11,9 +11,9 @@ class Database;
 
 // Printing vendor checks: their stub lines in [Print Check Work] (this workstation's rows only), the check
 // report table rptReceivingEntryCheck made from them with the payee's row and the amount in words, and
-// the bank's check numbers. A receiving's check has one stub line; a payment's check one per document
-// it pays (the 11 newest shown, older ones summed into a "Balance Forward" line). A check run collects
-// all its checks before the report table is made.
+// the record of a spoiled check; the bank's check numbers are posting/CheckNumbers. A receiving's check
+// has one stub line; a payment's check one per document it pays (the 11 newest shown, older ones summed
+// into a "Balance Forward" line). A check run collects all its checks before the report table is made.
 namespace VendorCheck {
 
 inline const QString kReportTable = QStringLiteral("rptReceivingEntryCheck");
@@ -73,12 +73,6 @@ inline void BuildCheckReportTable(Database& db)
 // the check is spoiled and its posting must be taken back or its payment voided.
 bool PrintedCorrectly(Database& db, const std::function<void()>& fill, const std::function<void()>& showCheck,
                       const std::function<bool()>& printedCorrectly, const QString& label, const QString& procName, Notices& notices);
-
-// Whether a vendor payment already carries this check number.
-bool CheckNumberUsed(Database& db, const QString& checkNumber);
-// The bank's next check number becomes the printed one plus one, never less than it was (a check number
-// that is no number changes nothing). Holds the bank's row; call inside the posting's transaction.
-void TakeCheckNumber(Database& db, const QString& bankAccount, const QString& checkNumber);
 
 // The record of a spoiled check: a void, posted payment with its number and amount, nothing unapplied.
 struct Spoiled {
