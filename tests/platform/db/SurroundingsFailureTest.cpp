@@ -490,18 +490,8 @@ TEST(CompanyFileDamaged, AFileWrittenOverIsSaidToBeDamagedInTheProgramsWords)
             insertSample(company.db(), QStringLiteral("sample %1").arg(i));
         t.commit();
     }
-    company.db().query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString path = company.db().location();
-    const int pageSize = company.db().scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    {
-        // The schema's page stays; every page after it is written over.
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 size = f.size();
-        ASSERT_GT(size, 3 * pageSize);
-        ASSERT_TRUE(f.seek(pageSize));
-        f.write(QByteArray(size - pageSize, '\x5a'));
-    }
+    ASSERT_TRUE(writeOverPagesAfterTheSchema(company.db()));
     const DbError e = failureOf([&] {
         auto desk = company.openSecondConnection();
         desk->scalar(QStringLiteral("SELECT SUM([Sample Amount]) FROM [Torvik Sample]"));
