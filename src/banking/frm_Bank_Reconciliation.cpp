@@ -39,6 +39,8 @@ namespace {
 
 const QString kRecCaption = QStringLiteral("Bank Reconciliation");
 const QString kReport = QStringLiteral("Bank_Reconciliation.htm");
+const QString kPrintAgain = QStringLiteral("The reconciliation has changed since it was printed. Nothing was posted: print it "
+                                           "again, then post what is printed.");
 
 frm_Bank_Reconciliation::ReportRunner& reportRunner()
 {
@@ -535,6 +537,13 @@ void frm_Bank_Reconciliation::cmdPost_Click()
         if (const QStringList changed = printed_.loaded() ? ws_.ChangesSince(printed_) : QStringList(); !changed.isEmpty())
             why->text += QStringLiteral("\r\r") + BankRec_Module::ItemsChangedText(changed);
         NoticeBox::show(*why);
+        return;
+    }
+    // What is posted is what was printed: figures gathered again or typed since (a Recalc after a refusal,
+    // a statement figure changed) are printed before they are posted.
+    if (!ws_.SameAs(printed_)) {
+        setPostEnabled(false);
+        Messages::show(kPrintAgain, QStringLiteral("Error"), Messages::Icon::Warning);
         return;
     }
     BankRec_Module::Outcome out;

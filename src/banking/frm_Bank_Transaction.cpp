@@ -934,7 +934,7 @@ void frm_Bank_Transaction::cmdPost_Click()
     } catch (const DbError& e) {
         // A failure of the surroundings (a lost server, a full disk) is told as it is: nothing was posted,
         // and what was typed stays for the next try. Other failures are only logged.
-        Utility_Module::LogError(kLogLabel, QStringLiteral("cmdPost_Click"), e, !e.isEnvironmental());
+        Utility_Module::LogPostingError(kLogLabel, QStringLiteral("cmdPost_Click"), e);
         ok = false;
     }
     Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));

@@ -12,8 +12,9 @@
 #include "platform/db/Transaction.h"
 
 #include <QDir>
-#include <QSqlRecord>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace {
@@ -22,6 +23,27 @@ void removeSqliteFiles(const QString& file)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
+}
+
+// The folder of the company files cannot take a new one: said naming the folder and why, as a failure
+// of the surroundings, which a new try as it stands would only meet again.
+DbError folderRefuses(const QString& folder, const QString& why, const QString& detail)
+{
+    return DbError::withDetail(DbError::Kind::FileReadOnly,
+                               QStringLiteral("No company can be made in the folder \"%1\": %2, so the company file cannot be "
+                                              "written there. Nothing was made. Allow writing to the folder, then choose New "
+                                              "Company again.")
+                                   .arg(QDir::toNativeSeparators(folder), why),
+                               detail);
+}
+
+void checkStoreFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        throw folderRefuses(folder, QStringLiteral("the folder does not exist and could not be made"), QStringLiteral("no folder"));
+    if (!info.isWritable())
+        throw folderRefuses(folder, QStringLiteral("the folder is read-only"), QStringLiteral("read-only folder"));
 }
 
 } // namespace
@@ -55,6 +77,7 @@ void CompanyCreator::build(Database& db, const QString& script) const
 void CompanyCreator::createLocal(const Server& server, const QString& database, const QString& script) const
 {
     server.checkNewName(database);
+    checkStoreFolder(Server::storeFolder());
     // Built under a hidden name that the list of companies does not show, renamed once complete.
     const QString building = QDir(Server::storeFolder())
                                  .filePath(QStringLiteral(".%1.%2.building")
@@ -64,7 +87,16 @@ void CompanyCreator::createLocal(const Server& server, const QString& database, 
         cs.set(ConnKeys::Provider, QStringLiteral("SQLite"));
         cs.set(ConnKeys::DataSource, building);
         {
-            auto db = Database::open(cs, true);
+            std::unique_ptr<Database> db;
+            try {
+                db = Database::open(cs, true);
+            } catch (const DbError& e) {
+                // SQLITE_CANTOPEN: the folder took no new file, whatever its permissions say.
+                if (e.nativeCode() == QLatin1String("14"))
+                    throw folderRefuses(Server::storeFolder(), QStringLiteral("the folder does not take a new file"),
+                                        e.detail().isEmpty() ? e.text() : e.detail());
+                throw;
+            }
             build(*db, script);
             // Folds the write-ahead log into the file, so that the one file is the whole company.
             db->query(QStringLiteral("PRAGMA journal_mode=DELETE"));

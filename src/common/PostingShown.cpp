@@ -32,6 +32,22 @@ void LogError(const QString& moduleLabel, const QString& procName, const std::ex
     ErrorLog::write(moduleLabel, procName, error, silent);
 }
 
+void LogReportError(const QString& moduleLabel, const QString& procName, const std::exception& error)
+{
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    const bool surroundings = db && db->isEnvironmental();
+    ErrorLog::write(moduleLabel, procName, error, surroundings);
+    if (surroundings)
+        Messages::show(db->reportText(), QStringLiteral("Error"), Messages::Icon::Critical);
+}
+
+void LogPostingError(const QString& moduleLabel, const QString& procName, const std::exception& error)
+{
+    ErrorLog::write(moduleLabel, procName, error, true);
+    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isEnvironmental())
+        Messages::show(db->postingText(), QStringLiteral("Error"), Messages::Icon::Critical);
+}
+
 bool PostGLWorkDetail(Database& db, const QVariant& postingDate, int entryNo)
 {
     return shownLedger(PostWorkDetail(db, postingDate, entryNo, GLPosting::Condense::PerProjectAndAccount));

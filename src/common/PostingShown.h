@@ -18,6 +18,12 @@ void LogError(const QString& moduleLabel, const QString& procName, const QDateTi
               const QString& errText, bool silent);
 // The same for a caught failure, logged now with its text (and the provider's code when it is a number).
 void LogError(const QString& moduleLabel, const QString& procName, const std::exception& error, bool silent);
+// The same for a report's build that failed: a failure of the surroundings is shown once in a report's
+// words (the report cannot be made, and why), anything else as LogError shows it.
+void LogReportError(const QString& moduleLabel, const QString& procName, const std::exception& error);
+// The same for a posting that failed: a failure of the surroundings is shown once in a posting's words
+// (nothing was posted, what was typed is still there); anything else is only logged.
+void LogPostingError(const QString& moduleLabel, const QString& procName, const std::exception& error);
 
 // PostWorkDetail condensed per project and account; a refusal or failure shows its reason (title
 // "Error") and answers false with nothing written; the staged rows then stay.

@@ -12,7 +12,7 @@ bool run(const char* procName, const std::function<void()>& build, const QString
     try {
         build();
     } catch (const std::exception& e) {
-        Utility_Module::LogError(QStringLiteral("Reporting Module"), QString::fromLatin1(procName), e, false);
+        Utility_Module::LogReportError(QStringLiteral("Reporting Module"), QString::fromLatin1(procName), e);
         return false;
     }
     runReport(templateFile);

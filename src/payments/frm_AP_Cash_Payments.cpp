@@ -351,10 +351,16 @@ void frm_AP_Cash_Payments::cmdPost_Click()
     }
     NoticeBox::show(out.notices);
     // A misprint is void now: the window goes on with its re-issue, the check that is ready to post.
-    reopen(out.result == CashPayments::Result::Misprinted && out.reissuedId != 0 ? out.reissuedId : payment_->id);
+    const bool reissued = out.result == CashPayments::Result::Misprinted && out.reissuedId != 0;
+    reopen(reissued ? out.reissuedId : payment_->id);
     setButtons();
     RebuildTable();
     ShowGridTotals();
+    // The re-issue is stored with the misprint's applications, as after Apply and Save: Post takes it as it is.
+    if (reissued && payment_ && !payment_->posted && !payment_->isVoid) {
+        cmdApply_->setEnabled(false);
+        cmdPost_->setEnabled(true);
+    }
 }
 
 void frm_AP_Cash_Payments::cmdVoid_Click()

@@ -10,6 +10,10 @@ class Database;
 // The item rows a posting reads figures from and then writes figures to.
 namespace ItemRows {
 
+// The condition on an [INV Items] row that it keeps stock: every type but "Service". A service (hours of
+// work, say) has no quantity on hand, so a posting moves none for it.
+inline const QString kKeepsStock = QStringLiteral("COALESCE([INV ITEM Type], '') <> 'Service'");
+
 // Holds the item's row for the rest of the caller's transaction, on both backends: a posting on another
 // connection waits here instead of reading on-hand and cost figures this one is about to change.
 void hold(Database& db, const QString& itemId);

@@ -118,6 +118,14 @@ void frm_CustStatements::cmdPrint_Click()
         BusyCursor busy;
         if (const std::optional<QString> last = CustomerStatements::BuildSelected(CompanyDb::db(), CustomerStatements::today()))
             gReportDocNumber = *last;
+    } catch (const DbError& e) {
+        // The statements cannot be built where the company cannot be reached: said once, and the report
+        // is not run on what is not there.
+        if (e.isEnvironmental()) {
+            Utility_Module::LogReportError(kLabel, proc, e);
+            return;
+        }
+        Utility_Module::LogError(kLabel, proc, e, true);
     } catch (const std::exception& e) {
         Utility_Module::LogError(kLabel, proc, e, true);
     }

@@ -85,7 +85,11 @@ QString clsReport::emptyNavigation()
 
 void clsReport::setDataSource(const QString& sql)
 {
-    openData(sql, {}, false);
+    try {
+        openData(sql, {}, false);
+    } catch (const DbError& e) {
+        reportMessage(e.reportText());
+    }
 }
 
 void clsReport::openData(const QString& sql, const QVariantList& params, bool deferRows)
@@ -105,9 +109,13 @@ void clsReport::openData(const QString& sql, const QVariantList& params, bool de
         } else {
             data_.open(*connection_, sql, params);
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         pending_.reset();
         data_ = ReportData();
+        // A lost server or an unreadable company file is no fault of the data source: the report stops
+        // and says so once.
+        if (e.isEnvironmental())
+            throw;
         Messages::show(kInvalidDataSource, QString(), Messages::Icon::Critical);
     }
 }
@@ -173,9 +181,13 @@ void clsReport::Parse()
         reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_
                       + QStringLiteral("'."));
     } catch (const DbError& e) {
-        reportMessage(e.text());
-        reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_
-                      + QStringLiteral("'."));
+        if (e.isEnvironmental()) {
+            // The surroundings failed, not the template: said once.
+            reportMessage(e.reportText());
+        } else {
+            reportMessage(e.text());
+            reportMessage(QStringLiteral("Error 1002: There was an error parsing the template file '") + filename_ + QStringLiteral("'."));
+        }
     }
     text_.clear();
     pending_.reset();
@@ -380,7 +392,10 @@ void clsReport::RenderSections()
                 return;
             } catch (const OutOfOrder&) {
             } catch (const ReportError&) {
-            } catch (const DbError&) {
+            } catch (const DbError& e) {
+                // Rendering again would only meet the same surroundings.
+                if (e.isEnvironmental())
+                    throw;
             }
             // Whatever the stream could not render, or failed on, the snapshot renders from the start:
             // it gives the page, or the error, that it always gave.

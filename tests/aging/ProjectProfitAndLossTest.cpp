@@ -4,6 +4,8 @@
 #include "customers/engine/Project_Module.h"
 #include "support/ShippedReports.h"
 
+#include <map>
+
 namespace {
 
 class ProjectProfitAndLossTest : public AgingTest {
@@ -65,9 +67,10 @@ protected:
 };
 
 // Three projects against a hand-computed table. A: estimates 1,000 / 600, an invoice line of 800, a
-// credit memo line of 100, a receiving line of 500. B: nothing booked. C: every other kind of line, one
-// of them naming the project in another letter case; lines of no project, of an unknown project, of
-// unposted documents and of kinds that do not count are in no project's figures.
+// credit memo line of 100, a receiving line of 500. B: nothing booked. C: other kinds of line, one of
+// them naming the project in another letter case, and goods sent back to the vendor, which lower its
+// cost; lines of no project, of an unknown project, of unposted documents and of kinds that do not
+// count are in no project's figures.
 TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
 {
     addProject(QStringLiteral("A"), usd(1000), usd(600));
@@ -100,7 +103,7 @@ TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
         const std::vector<Comparison> expected{
             {"A", usd(1000), usd(600), usd(700), -usd(300), usd(500), -usd(100), usd(200), usd(400), -usd(200)},
             {"B", usd(50), usd(20), {}, -usd(50), {}, -usd(20), {}, usd(30), -usd(30)},
-            {"C", usd(100), usd(40), usd(62), -usd(38), usd(48), usd(8), usd(14), usd(60), -usd(46)},
+            {"C", usd(100), usd(40), usd(62), -usd(38), usd(18), -usd(22), usd(44), usd(60), -usd(16)},
         };
         ASSERT_EQ(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
@@ -116,7 +119,7 @@ TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
             EXPECT_EQ(Project_Module::ActualCostAndRevenue(db(), x.id), (Project_Module::Actuals{g.actCost, g.actRevenue}));
         }
         // Every line that counts is listed, those of no known project too, signed as it counts.
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptProfitandLossComparison]")).toInt(), 12);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [rptProfitandLossComparison]")).toInt(), 13);
         EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT SUM([Revenue]) FROM [rptProfitandLossComparison] "
                                                                 "WHERE [Project ID] IS NULL OR [Project ID] IN ('', 'ZZZ')"))),
                   usd(24));
@@ -130,6 +133,68 @@ TEST_P(ProjectProfitAndLossTest, EachProjectComparesItsActualsWithItsEstimates)
                                        QStringLiteral("$62.00"), QStringLiteral("All projects"), QStringLiteral("$1,150.00")});
     EXPECT_FALSE(db().relationExists(ProjectProfitAndLoss::kLines));
     EXPECT_FALSE(db().relationExists(ProjectProfitAndLoss::kProjects));
+}
+
+// Every kind of purchase and sales document, and project history rows of the types that take off, each
+// posted to a project of its own: what it adds to or takes off the project's cost and revenue, in the
+// report and in the projects window alike. Goods sent back to the vendor lower the cost by what the
+// ledger credits; purchase orders, opening balances and finance charges are no project's cost or revenue.
+TEST_P(ProjectProfitAndLossTest, EveryKindOfDocumentCountsAsItsTypeSays)
+{
+    enum Source { Purchase, Sale, History };
+    struct Case {
+        Source source;
+        const char* type;
+        Money cost, revenue; // what the line adds, signed as it counts
+    };
+    const Money line = usd(100);
+    const Money none;
+    const Case cases[] = {
+        {Purchase, "PO", none, none},
+        {Purchase, "Receiving", line, none},
+        {Purchase, "Voucher", line, none},
+        {Purchase, "Credit Memo", -line, none},
+        {Purchase, "RMA", -line, none},
+        {Purchase, "Beginning Balance", none, none},
+        {Sale, "Invoice", none, line},
+        {Sale, "Sales Memo", none, line},
+        {Sale, "Credit Memo", none, -line},
+        {Sale, "Return", none, -line},
+        {Sale, "Beginning Balance", none, none},
+        {Sale, "Finance Charge", none, none},
+        {History, "Invoice", usd(30), line},
+        {History, "Credit Memo", -usd(30), -line},
+        {History, "Return", usd(30), -line},
+        {History, "credit memo", usd(30), line},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString project = QStringLiteral("K%1").arg(++n);
+        addProject(project, usd(500), usd(200));
+        const QString type = QString::fromLatin1(c.type);
+        switch (c.source) {
+        case Purchase: purchaseLine(type, QStringLiteral("P-%1").arg(n), project, line); break;
+        case Sale: saleLine(type, QStringLiteral("S-%1").arg(n), project, line); break;
+        case History: historyRow(project, type, usd(30), line); break;
+        }
+    }
+    ProjectProfitAndLoss::Build(db());
+    const std::vector<Comparison> got = comparisons();
+    std::map<QString, Comparison> byId;
+    for (const Comparison& g : got)
+        byId[g.id] = g;
+    n = 0;
+    for (const Case& c : cases) {
+        const QString project = QStringLiteral("K%1").arg(++n);
+        SCOPED_TRACE(std::string(c.source == Purchase ? "purchase " : c.source == Sale ? "sale " : "history ") + c.type);
+        ASSERT_EQ(byId.count(project), 1u);
+        const Comparison& g = byId[project];
+        EXPECT_EQ(g.actCost, c.cost);
+        EXPECT_EQ(g.actRevenue, c.revenue);
+        EXPECT_EQ(g.actMargin, c.revenue - c.cost);
+        EXPECT_EQ(Project_Module::ActualCostAndRevenue(db(), project), (Project_Module::Actuals{c.cost, c.revenue}));
+    }
+    ProjectProfitAndLoss::Drop(db());
 }
 
 // A project's lines are counted however many there are.

@@ -374,21 +374,35 @@ TEST_P(BankReconciliationTest, ARefusedPostingChangesNothing)
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehind)
+// A failure at any write leaves nothing behind and says why: a failure of the surroundings in the
+// program's words (nothing was posted, what was typed stays), any other with the database's words.
+TEST_P(BankReconciliationTest, AFailureAtAnyWriteLeavesNothingBehindAndSaysWhy)
 {
     enterMonth();
     BankRecWorksheet ws;
     reconcileMarch(ws);
     const QStringList before = reconciledWorld();
-    for (int n : {1, 2, 3}) {
-        SCOPED_TRACE(n);
-        FaultSeam::failAt(BankRec_Module::kFaultPoint, n);
-        const int logged = count("Error Log");
-        MessageScript script; // logged silently: the window says "Transaction NOT Posted."
-        EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
-        EXPECT_EQ(count("Error Log"), logged + 1);
-        EXPECT_EQ(db().transactionDepth(), 0);
-        EXPECT_EQ(reconciledWorld(), before);
+    const DbError full = DbError::withDetail(DbError::Kind::DiskFull, DbError::environmentalText(DbError::Kind::DiskFull),
+                                             QStringLiteral("database or disk is full"));
+    const DbError refused(DbError::Kind::Other, QStringLiteral("the provider's own words"));
+    const std::pair<DbError, QString> failures[] = {
+        {full, QStringLiteral("The disk that holds the company is full. Nothing was posted; what you typed is still here. "
+                              "Free some space on the disk and try again.")},
+        {refused, QStringLiteral("The posting failed and nothing was written:\nthe provider's own words")},
+    };
+    for (const auto& [failure, told] : failures) {
+        for (int n : {1, 2, 3}) {
+            SCOPED_TRACE(n);
+            FaultSeam::failAt(BankRec_Module::kFaultPoint, n, failure);
+            const int logged = count("Error Log");
+            MessageScript script;
+            script.expect(told, QStringLiteral("Error"));
+            EXPECT_FALSE(BankRec_Module::PostReconciliation(db(), ws));
+            script.verify();
+            EXPECT_EQ(count("Error Log"), logged + 1);
+            EXPECT_EQ(db().transactionDepth(), 0);
+            EXPECT_EQ(reconciledWorld(), before);
+        }
     }
     FaultSeam::disarm();
     MessageScript script;

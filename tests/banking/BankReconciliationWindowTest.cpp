@@ -91,6 +91,17 @@ protected:
         type(form, 8, "25");
     }
 
+    // The other workstation posts a withdrawal W9 of $40.00 on 3/25/2024 from the bank.
+    bool withdrawW9AtTheOtherDesk()
+    {
+        Entry e;
+        e.type = BankTypes::Withdrawal;
+        e.extNo = QStringLiteral("W9");
+        e.date = QDate(2024, 3, 25);
+        e.amount = Money::fromWhole(40);
+        return bool(Bank_Module::Post(*company_->openSecondConnection(), BankTypes::Kind::Withdrawal, addTransaction(e)));
+    }
+
     QStringList reports_;
 };
 
@@ -296,12 +307,7 @@ TEST_P(BankReconciliationWindowTest, TheWindowShowsWhatAnotherWorkstationPostedS
     type(form, 3, "9607.50");
     EXPECT_EQ(figure(form, 3), "$270.00");
 
-    Entry e;
-    e.type = BankTypes::Withdrawal;
-    e.extNo = QStringLiteral("W9");
-    e.date = QDate(2024, 3, 25);
-    e.amount = Money::fromWhole(40);
-    ASSERT_TRUE(Bank_Module::Post(*company_->openSecondConnection(), BankTypes::Kind::Withdrawal, addTransaction(e)));
+    ASSERT_TRUE(withdrawW9AtTheOtherDesk());
 
     MessageScript quiet; // nothing is said
     form->showStored();
@@ -343,6 +349,49 @@ TEST_P(BankReconciliationWindowTest, APostRefusedAfterAnotherDeskVoidedACheckOfT
     ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
     script.verify();
     EXPECT_EQ(count("GL Transaction"), 0);
+}
+
+// A printed reconciliation refused because the other desk booked to the bank meanwhile: Recalc brings
+// the new item and the difference is zero again, but what would be posted is not what was printed, so
+// Post asks for the print again; printed again, it posts.
+TEST_P(BankReconciliationWindowTest, AfterARefusalForTheOtherDeskRecalcNeedsANewPrintBeforePost)
+{
+    enterMonth();
+    frm_Bank_Reconciliation* form = open();
+    reconcileMarch(form);
+    ASSERT_EQ(figure(form, 9), "$0.00");
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    ASSERT_TRUE(withdrawW9AtTheOtherDesk());
+    const int entries = count("GL Transaction");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The ledger balance of bank 1010 has changed since this reconciliation was started, and its "
+                                     "figures no longer agree with the statement. Nothing was posted; start the reconciliation again."),
+                      QStringLiteral("Error"));
+        script.expect(QStringLiteral("Transaction NOT Posted."), QString());
+        ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    }
+    ASSERT_TRUE(UiDriver::click(form, "cmdRecalc"));
+    ASSERT_GE(rowOf(form->worksheet().debits(), "W9"), 0);
+    ASSERT_EQ(figure(form, 9), "$0.00");
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("The reconciliation has changed since it was printed. Nothing was posted: print it again, then "
+                                     "post what is printed."),
+                      QStringLiteral("Error"));
+        ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    }
+    EXPECT_EQ(count("GL Transaction"), entries);
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 0);
+    EXPECT_FALSE(child<QPushButton>(form, "cmdPost")->isEnabled());
+    EXPECT_TRUE(child<QLabel>(form, "lblPostHint")->isVisible());
+
+    ASSERT_TRUE(UiDriver::click(form, "cmdPrint"));
+    MessageScript script;
+    script.expect("Transaction Posted.", "");
+    ASSERT_TRUE(UiDriver::click(form, "cmdPost"));
+    script.verify();
+    EXPECT_EQ(count("BANK Reconciliation Detail"), 4);
 }
 
 // Another bank typed over the one shown brings that bank's list and figures, and Post waits for them to be printed.

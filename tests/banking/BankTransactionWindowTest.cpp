@@ -795,7 +795,9 @@ TEST_P(DepositSlipWindowTest, AFailureAtAnyWriteOfTheSaveIsToldAndKeepsTheTicks)
         FaultSeam::failAt(DepositSlipReceipts::kFaultPoint, failAt, full);
         {
             MessageScript script;
-            script.expect(full.text(), "Error");
+            script.expect("The disk that holds the company is full. Nothing was posted; what you typed is still here. "
+                          "Free some space on the disk and try again.",
+                          "Error");
             script.expect("Transaction NOT Posted.", "");
             UiDriver::click(button(form, "cmdPost"));
         }

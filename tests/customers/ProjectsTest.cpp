@@ -62,13 +62,13 @@ TEST_P(ProjectsTest, ActualsCountPostedLinesOfTheProjectOnly)
     purchaseLine("Receiving", true, "P1", 50);
     purchaseLine("Credit Memo", true, "P1", 20);
     purchaseLine("PO", true, "P1", 500);      // an order costs nothing yet
-    purchaseLine("RMA", true, "P1", 500);     // nor does a return to the vendor
+    purchaseLine("RMA", true, "P1", 40);      // goods sent back lower the cost
     adjustmentLine("Decrease", "P1", 5, 2);
     adjustmentLine("Increase", "P1", 4, 3);
     db().exec("INSERT INTO [PROJ History] ([PROJ HIST Project ID], [PROJ HIST Cost], [PROJ HIST Revenue]) VALUES ('P1', ?, ?)",
               {Money::fromWhole(1).toVariant(), Money::fromWhole(2).toVariant()});
     const Project_Module::Actuals a = Project_Module::ActualCostAndRevenue(db(), "P1");
-    EXPECT_EQ(a.cost, Money::fromWhole(50 + 1 + 10 - 20));
+    EXPECT_EQ(a.cost, Money::fromWhole(50 + 1 + 10 - 20 - 40));
     EXPECT_EQ(a.revenue, Money::fromWhole(100 + 2 + 12 - 30));
     EXPECT_EQ(Project_Module::ActualCostAndRevenue(db(), "P3"), Project_Module::Actuals{});
 }

@@ -3,6 +3,8 @@
 #include "platform/ui/MenuDispatch.h"
 #include "frame/MenuTree.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -60,6 +62,14 @@ protected:
     }
 
     QString resourcePath(const QString& relative) const { return resourceDir_.filePath(relative); }
+    // An empty report template in the program's resources, so that its menu entry is available.
+    bool installTemplate(const char* name) const
+    {
+        if (!QDir().mkpath(resourcePath("Reports")))
+            return false;
+        QFile f(resourcePath(QStringLiteral("Reports/") + QString::fromLatin1(name)));
+        return f.open(QIODevice::WriteOnly);
+    }
 
     std::unique_ptr<Main_Menu> main_;
     QTemporaryDir settingsDir_;

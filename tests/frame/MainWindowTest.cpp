@@ -418,10 +418,7 @@ TEST_F(MainWindowTest, PlainReportsNeedTheLauncherAndTheirTemplate)
     MenuDispatch::setReportRunner([&](const QString& t) { launched << t; });
     EXPECT_FALSE(report->isEnabled()) << "no template yet";
 
-    ASSERT_TRUE(QDir().mkpath(resourcePath("Reports")));
-    QFile f(resourcePath("Reports/1099_report.htm"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(installTemplate("1099_report.htm"));
     main().refreshMenuAvailability();
     ASSERT_TRUE(report->isEnabled());
     report->trigger();
@@ -433,10 +430,7 @@ TEST_F(MainWindowTest, AFailingBuilderDoesNotStopItsReport)
 {
     QStringList launched;
     MenuDispatch::setReportRunner([&](const QString& t) { launched << t; });
-    ASSERT_TRUE(QDir().mkpath(resourcePath("Reports")));
-    QFile f(resourcePath("Reports/aged_payable_detail.htm"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(installTemplate("aged_payable_detail.htm"));
     MenuDispatch::set("mnuAgedPayablesDetail", MenuAction::report("aged_payable_detail.htm", [] {
                           throw std::runtime_error("work table is gone");
                       }));
@@ -446,6 +440,28 @@ TEST_F(MainWindowTest, AFailingBuilderDoesNotStopItsReport)
     script.expect("work table is gone", "Error");
     main().menuEntry("mnuAgedPayablesDetail")->trigger();
     EXPECT_EQ(launched, QStringList{"aged_payable_detail.htm"});
+}
+
+// A builder that cannot reach the company (the server stopped): said once in a report's words, and the
+// report, which would only meet the same, is not run.
+TEST_F(MainWindowTest, ABuilderThatCannotReachTheCompanyStopsItsReportAndSaysSoOnce)
+{
+    QStringList launched;
+    MenuDispatch::setReportRunner([&](const QString& t) { launched << t; });
+    ASSERT_TRUE(installTemplate("aged_payable_detail.htm"));
+    const QString unreachable = QStringLiteral("The server db1:5432 cannot be reached. Nothing was saved; what you typed is still "
+                                               "here. Check that the server is running and the network is connected, then try again.");
+    MenuDispatch::set("mnuAgedPayablesDetail", MenuAction::report("aged_payable_detail.htm", [unreachable] {
+                          throw DbError::withDetail(DbError::Kind::ConnectionLost, unreachable, "could not connect to server");
+                      }));
+    main().EnableCompanyMenus(true, true);
+
+    MessageScript script;
+    script.expect("The report cannot be made. The server db1:5432 cannot be reached. Check that the server is running and the "
+                  "network is connected, then try again.",
+                  "Error");
+    main().menuEntry("mnuAgedPayablesDetail")->trigger();
+    EXPECT_EQ(launched, QStringList{});
 }
 
 TEST_F(MainWindowTest, AFailedStatementIsReportedByTheDatabasesTextAlone)

@@ -15,6 +15,8 @@
 #include "support/TestCompany.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -737,6 +739,44 @@ TEST_P(CompanyCommandsTest, RefusedNamesRestartWithTheWarning)
         expectTheCompanyBeforeOpen(before);
         expectNoSecret(messages);
     }
+}
+
+// The folder of the company files takes no new file: New Company names the folder and why, makes
+// nothing, keeps the company open before, and does not start again by itself.
+TEST_P(CompanyCommandsTest, NewCompanyInAFolderThatTakesNoFileNamesItAndStartsNothingAgain)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "company files are the embedded store's";
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    const EnvironmentValue storeFolder("TORVIK_STORE_DIR", store.path().toUtf8());
+    QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::ExeOwner);
+    // The superuser writes into any folder the system lets it: mark the folder unchangeable then.
+    bool immutable = false;
+    if (QFileInfo(store.path()).isWritable())
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), store.path()}) == 0;
+    const auto restore = [&] {
+        if (immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), store.path()});
+        QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (!immutable && QFileInfo(store.path()).isWritable()) {
+        restore();
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    }
+    const QString before = gConnectionString;
+    MessageRecorder messages;
+    messages.answers = {Messages::Answer::Yes, Messages::Answer::Ok, Messages::Answer::No};
+    fillNewOnEveryWarning(messages, QStringLiteral("Acme"));
+    EXPECT_FALSE(CompanyCommands::NewCompany(nullptr));
+    restore();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text,
+              QStringLiteral("No company can be made in the folder \"%1\": the folder is read-only, so the company file cannot be "
+                             "written there. Nothing was made. Allow writing to the folder, then choose New Company again.")
+                  .arg(QDir::toNativeSeparators(store.path())));
+    EXPECT_TRUE(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    expectTheCompanyBeforeOpen(before);
 }
 
 TEST_P(CompanyCommandsTest, FailedScriptLeavesNoCompanyBehind)

@@ -32,9 +32,11 @@ struct Failure {
 const Failure kFailures[] = {
     {"the database refuses the write", std::nullopt, {}},
     {"the server is lost", environmental(DbError::Kind::ConnectionLost, "server closed the connection unexpectedly"),
-     DbError::environmentalText(DbError::Kind::ConnectionLost)},
+     QStringLiteral("The connection to the server of the company was lost. Nothing was posted; what you typed is still here. "
+                    "The next action connects again.")},
     {"the disk is full", environmental(DbError::Kind::DiskFull, "could not extend file: No space left on device"),
-     DbError::environmentalText(DbError::Kind::DiskFull)},
+     QStringLiteral("The disk that holds the company is full. Nothing was posted; what you typed is still here. "
+                    "Free some space on the disk and try again.")},
 };
 
 class InterruptedRunTest : public PaychecksTest {

@@ -207,8 +207,12 @@ TEST_P(PrintChecksWindowTest, TheChecksShownAgainPrint)
 // Print Checks works.
 TEST_P(PrintChecksWindowTest, ALostServerIsToldAndTheWindowKeepsWhatWasTyped)
 {
-    const QString lost = DbError::environmentalText(DbError::Kind::ConnectionLost);
-    const DbError error = DbError::withDetail(DbError::Kind::ConnectionLost, lost, QStringLiteral("server closed the connection unexpectedly"));
+    const DbError error = DbError::withDetail(DbError::Kind::ConnectionLost, DbError::environmentalText(DbError::Kind::ConnectionLost),
+                                              QStringLiteral("server closed the connection unexpectedly"));
+    // A posting says that nothing was posted.
+    const QString lost = QStringLiteral(
+        "The connection to the server of the company was lost. Nothing was posted; what you typed is still here. "
+        "The next action connects again.");
     frm_Pay_Employees* screen = payRun();
     UiDriver::child<QLineEdit>(screen, QStringLiteral("txtFieldsDate(1)"))->setText(QStringLiteral("05/08/2026"));
     struct Case {

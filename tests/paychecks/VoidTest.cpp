@@ -54,7 +54,9 @@ TEST_P(PayVoidsTest, AVoidTheDatabaseFailsIsToldInTheProgramsWordsAndWritesNothi
     pick(form, "cmdBankAcct", QStringLiteral("1010"));
     pick(form, "cmdCheckNo", QStringLiteral("1001"));
     const std::pair<bool, QStringList> cases[] = {
-        {true, {DbError::environmentalText(DbError::Kind::DiskFull)}},
+        {true,
+         {QStringLiteral("The disk that holds the company is full. Nothing was posted; what you typed is still here. "
+                         "Free some space on the disk and try again.")}},
         {false, {}},
     };
     for (const auto& [diskFull, told] : cases) {

@@ -233,13 +233,12 @@ TEST_P(CashPaymentsWindowTest, AMisprintedCheckIsVoidedAndReissuedUnderTheNextNu
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("1002"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(11)")), QStringLiteral("Open"));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
-    EXPECT_TRUE(enabled(QStringLiteral("cmdApply")));
-    EXPECT_FALSE(enabled(QStringLiteral("cmdPost")));
-    EXPECT_FALSE(ticked(QStringLiteral("chkFields(0)")));
     EXPECT_FALSE(ticked(QStringLiteral("chkFields(9)")));
     EXPECT_EQ(gridRows(), QStringList({"V-1 $4.00 $196.00 $0.00", "V-2 $0.00 $300.00 $0.00", "V-3 $0.00 $100.00 $0.00"}))
         << "the re-issue carries the misprint's applications";
-    applyAndSave();
+    // Ready to post, as the message says: nothing is to be applied or saved again.
+    EXPECT_FALSE(enabled(QStringLiteral("cmdApply")));
+    ASSERT_TRUE(enabled(QStringLiteral("cmdPost")));
     post(true, {QStringLiteral("Transaction Posted.")});
     EXPECT_EQ(document(v2), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(balances(), QStringLiteral("-596.00 600.00 -4.00"));

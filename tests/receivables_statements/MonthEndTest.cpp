@@ -151,6 +151,24 @@ TEST_P(MonthEndTest, AFailingStepIsReportedInsteadOfTheClose)
     EXPECT_GT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Error Log]")).toInt(), 0);
 }
 
+// The company takes no writes (here a connection made read-only, as a read-only company file or server
+// makes it): the close says which step stopped and why in the program's words, and marks nothing.
+TEST_P(MonthEndTest, ACompanyThatTakesNoWritesIsNamedAsTheReason)
+{
+    const bool sqlite = GetParam() == Backend::SQLite;
+    db().exec(sqlite ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("SET default_transaction_read_only = on"));
+    open();
+    closeMonth(Messages::Answer::Yes,
+               QStringLiteral("Marking cleared stopped: clearing the settled sales documents failed; what was marked before it stays "
+                              "marked. The company file \"%1\" is read-only, so nothing can be saved in it.\n\n"
+                              "Marked cleared: 0 sales documents and 0 customer receipts, 0 purchase documents and 0 vendor payments.\n\n")
+                       .arg(db().location())
+                   + kNotLocked,
+               Messages::Icon::Critical);
+    db().exec(sqlite ? QStringLiteral("PRAGMA query_only = OFF") : QStringLiteral("SET default_transaction_read_only = off"));
+    EXPECT_EQ(world(), (QStringList{"|", "|", "|"}));
+}
+
 // One workstation closes the month while the other has saved an invoice header at $0.00 and is still
 // typing its lines: the close leaves it open, and once finished and posted it is on the statement.
 TEST_P(MonthEndTest, CloseLeavesADocumentBeingEnteredAtAnotherWorkstation)

@@ -1,6 +1,9 @@
 // The template format and its engine: each construct on a small template over a small table, with
 // the exact page and navigation page it gives.
 #include "ReportTestSupport.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Transaction.h"
+#include "support/TcpRelay.h"
 #include "support/TestCompany.h"
 
 namespace {
@@ -260,6 +263,73 @@ TEST_P(ReportEngineTest, DataSourceMessagesLetTheParseGoOn)
         EXPECT_FALSE(e.failed);
         EXPECT_EQ(e.messages, QStringList{QStringLiteral("Invalid report datasource. Check the field and table names.")});
         EXPECT_TRUE(e.main.endsWith(QStringLiteral("plain")));
+    }
+}
+
+// The company cannot be read while a report expands (the server stopped, the company file written over
+// by another program): the report says so once, in the program's words, and nothing of a data source
+// or a template is blamed.
+TEST_P(ReportEngineTest, ACompanyThatCannotBeReadIsSaidOnceAndBlamesNoTemplate)
+{
+    std::unique_ptr<TcpRelay> relay;
+    std::unique_ptr<TestCompany> damaged;
+    std::unique_ptr<Database> reading;
+    QString expectedStart;
+    if (GetParam() == Backend::PostgreSQL) {
+        seedThree();
+        const QString server = company_->connectionString().value(ConnKeys::DataSource);
+        relay = std::make_unique<TcpRelay>(server.section(QLatin1Char(':'), 0, 0).toLatin1().constData(),
+                                           server.section(QLatin1Char(':'), 1).toInt());
+        ConnectionString throughRelay = company_->connectionString();
+        throughRelay.set(ConnKeys::DataSource, QStringLiteral("127.0.0.1:%1").arg(relay->port()));
+        reading = Database::open(throughRelay);
+        relay->cut();
+        expectedStart = QStringLiteral("The report cannot be made. The server 127.0.0.1:%1 cannot be reached. Check that")
+                            .arg(relay->port());
+    } else {
+        // Every page past the schema's written over: the rows cannot be read.
+        damaged = std::make_unique<TestCompany>(Backend::SQLite, TestCompany::Schema::Empty);
+        createReportSample(damaged->db());
+        {
+            Transaction t(damaged->db());
+            for (int i = 0; i < 400; ++i)
+                insertSample(damaged->db(),
+                             {QStringLiteral("sample %1").arg(i), QStringLiteral("A"), units(i), 1.0, i, QDate(2024, 1, 5), 0});
+            t.commit();
+        }
+        ASSERT_TRUE(writeOverPagesAfterTheSchema(damaged->db()));
+        reading = damaged->openSecondConnection();
+        expectedStart = QStringLiteral("The report cannot be made. The company file \"%1\" is damaged").arg(damaged->db().location());
+    }
+    TemplateRunner unreadable(reading.get());
+    const struct {
+        const char* name;
+        QString templateText;
+    } cases[] = {
+        {"a detail section", reportMarker(kAll) + detail(field("Sample Name"))},
+        {"fields of the first row", reportMarker(kAll) + field("Sample Name")},
+        {"a group", reportMarker(kAll) + group("Sample Group", field("Sample Group"))},
+    };
+    for (const bool streaming : {true, false}) {
+        unreadable.streaming = streaming;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (streaming ? ", streamed" : ", all at once"));
+            const Expansion e = unreadable.run(c.templateText);
+            EXPECT_TRUE(e.failed);
+            ASSERT_EQ(e.messages.size(), 1) << e.messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(e.messages.front().startsWith(expectedStart)) << e.messages.front().toStdString();
+            EXPECT_FALSE(e.messages.front().contains(QStringLiteral("Nothing was saved")));
+            EXPECT_FALSE(e.messages.front().contains(QStringLiteral("what you typed")));
+        }
+    }
+    {
+        // The data source given outright says the same once.
+        MessageLog log;
+        clsReport report;
+        report.setConnection(reading.get());
+        report.setDataSource(kAll);
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts().front().startsWith(expectedStart)) << log.texts().front().toStdString();
     }
 }
 

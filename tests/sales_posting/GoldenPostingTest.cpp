@@ -202,4 +202,29 @@ TEST_P(GoldenPostingTest, ACentOfTaxRoundingGoesOnTheLastTaxLineSoTheEntryBalanc
     EXPECT_EQ(Money::fromVariant(header().value("GL TRANS Amount")), usd(161.26));
 }
 
+// A service item (hours of work) has no stock: an invoice of 17 hours, or their return, leaves its quantity
+// on hand as it was, while the goods on the same document move as ever.
+TEST_P(GoldenPostingTest, AServiceItemHasNoStockToMove)
+{
+    setInvoiceAccounts();
+    addItem(QStringLiteral("LABOR"), {{"INV ITEM Type", "Service"}, {"INV ITEM Sales Account", "4010"}});
+    addItem(QStringLiteral("WIDGET"), {{"INV ITEM Type", "Sales"}, {"INV ITEM Average Cost", money(8.00)}, {"INV ITEM Qty On Hand", 50}});
+    addCustomer(QStringLiteral("C100"));
+    const std::pair<const char*, double> kinds[] = {{"Invoice", -2}, {"Return", 2}};
+    double widgets = 50;
+    for (const auto& [kind, moved] : kinds) {
+        SCOPED_TRACE(kind);
+        const int doc = addDocument(QString::fromLatin1(kind), QStringLiteral("S-") + QString::fromLatin1(kind),
+                                    {{"AR SALE Subtotal", money(910.00)}, {"AR SALE Total", money(910.00)}});
+        addLine(doc, {{"AR SALED Item ID", "LABOR"}, {"AR SALED Qty", 17}, {"AR SALED Item Total", money(850.00)}});
+        addLine(doc, {{"AR SALED Item ID", "WIDGET"}, {"AR SALED Qty", 2}, {"AR SALED Item Total", money(60.00)}});
+        MessageScript script;
+        ASSERT_TRUE(QString::fromLatin1(kind) == QLatin1String("Invoice") ? Sales_Module::PostInvoice(doc, true)
+                                                                          : Sales_Module::PostReturn(doc, true));
+        widgets += moved;
+        EXPECT_EQ(onHand(QStringLiteral("LABOR")), 0);
+        EXPECT_EQ(onHand(QStringLiteral("WIDGET")), widgets);
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(GoldenPostingTest);

@@ -6,6 +6,7 @@
 #include "platform/db/ResourceFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <atomic>
 
 std::vector<Backend> testBackends()
@@ -69,6 +70,19 @@ ConnectionString TestCompany::connectionString() const
 std::unique_ptr<Database> TestCompany::openSecondConnection() const
 {
     return Database::open(connectionString());
+}
+
+bool writeOverPagesAfterTheSchema(Database& db)
+{
+    db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    QFile f(db.location());
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 size = f.size();
+    if (size <= 3 * pageSize || !f.seek(pageSize))
+        return false;
+    return f.write(QByteArray(size - pageSize, '\x5a')) == size - pageSize;
 }
 
 void cutServerSession(Database& db)

@@ -101,6 +101,11 @@ protected:
 #define TORVIK_ON_EVERY_BACKEND(Suite) \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(testBackends()), backendName)
 
+// Writes over every page of an SQLite company file but its first, the schema's, as another program may:
+// the file still opens, and reading its rows finds them malformed. False when the file is too small to
+// have pages past the schema's or cannot be written.
+bool writeOverPagesAfterTheSchema(Database& db);
+
 // Ends the server session of a connection from another one, as a server restart or a cut network ends
 // it: the connection finds out at its next statement. PostgreSQL only.
 void cutServerSession(Database& db);

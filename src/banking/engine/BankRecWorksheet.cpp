@@ -196,6 +196,27 @@ bool BankRecWorksheet::ToggleCleared(bool debitSide, int row)
     return true;
 }
 
+bool BankRecWorksheet::SameAs(const BankRecWorksheet& printed) const
+{
+    const auto header = [](const Header& h) {
+        return std::tuple(h.bank.trimmed(), h.startDate, h.cutoffDate, h.statementBalance, h.interest, h.interestAcct.trimmed(),
+                          h.serviceCharge, h.serviceAcct.trimmed());
+    };
+    const auto figures = [](const Totals& t) {
+        return std::tuple(t.book, t.bankStart, t.totalCredit, t.totalDebit, t.adjustedBook, t.debitOS, t.creditOS, t.bankBalance,
+                          t.statement, t.difference, t.endBook, t.period, t.creditsCleared, t.debitsCleared, t.ledgerBalance, t.outOfRange);
+    };
+    const auto marks = [](const BankRecWorksheet& w) {
+        QList<std::tuple<int, int, qint64>> out;
+        for (const BankItems::Item& i : w.ClearedItems())
+            out << std::tuple(static_cast<int>(i.source), i.sourceId, i.amount.units());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    return loaded_ == printed.loaded_ && header(header_) == header(printed.header_) && figures(totals_) == figures(printed.totals_)
+           && SameItems(printed) && marks(*this) == marks(printed);
+}
+
 QList<BankItems::Item> BankRecWorksheet::ClearedItems() const
 {
     QList<BankItems::Item> out;

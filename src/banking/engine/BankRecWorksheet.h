@@ -81,6 +81,10 @@ public:
     QStringList ChangesSince(const BankRecWorksheet& before) const;
     // The rows marked cleared, credits first.
     QList<BankItems::Item> ClearedItems() const;
+    // Whether this worksheet is the one `printed` was, to the cent: the same statement figures and dates,
+    // the same open items with the same cleared marks, and so the same computed boxes. A reconciliation is
+    // posted only as it was printed.
+    bool SameAs(const BankRecWorksheet& printed) const;
 
 private:
     Header header_;

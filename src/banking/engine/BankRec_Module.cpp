@@ -155,11 +155,15 @@ Outcome post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
             }
         }
     } catch (const DbError& e) {
+        // Rolled back: the posting says why, a failure of the surroundings in the program's words.
         if (e.kind() == DbError::Kind::UniqueViolation)
             out.notices.add(kDuplicate);
+        else
+            out.notices.add(LedgerMessages::postingFailed(e), QStringLiteral("Error"), Notice::Severity::Critical);
         logged.add(ErrorLog::record(kLabel, kProc, e, true));
         return out;
     } catch (const std::exception& e) {
+        out.notices.add(LedgerMessages::postingFailed(QString::fromUtf8(e.what())), QStringLiteral("Error"), Notice::Severity::Critical);
         logged.add(ErrorLog::record(kLabel, kProc, e, true));
         return out;
     }

@@ -321,7 +321,9 @@ Outcome Post(Database& db, Kind kind, int transactionId, const std::optional<See
         post(db, run, kind, transactionId, seen);
     } catch (const DbError& e) {
         // A failure of the surroundings (a lost server, a full disk) is said; others only logged.
-        Utility_Module::LogError(kLabel, r->procName, e, !e.isEnvironmental(), run.out.notices);
+        Utility_Module::LogError(kLabel, r->procName, e, true, run.out.notices);
+        if (e.isEnvironmental())
+            run.out.notices.add(e.postingText(), QStringLiteral("Error"), Notice::Severity::Critical);
         run.out.ok = false;
     } catch (const std::exception& e) {
         run.logged.add(ErrorLog::record(kLabel, r->procName, e, true));

@@ -24,7 +24,7 @@ const QList<Source>& sources()
          QStringLiteral("SELECT h.[AP PO Ext Document No], h.[AP PO Document Type], h.[AP PO Date], d.[AP POD Project ID], "
                         "d.[AP POD Item Total] FROM [AP Purchase] h INNER JOIN [AP Purchase Detail] d "
                         "ON h.[AP PO Document No] = d.[AP POD Document No] WHERE h.[AP PO Posted YN] = 1 "
-                        "AND h.[AP PO Document Type] IN ('Receiving', 'Voucher', 'Credit Memo')"),
+                        "AND h.[AP PO Document Type] IN ('Receiving', 'Voucher', 'Credit Memo', 'RMA')"),
          QStringLiteral("d.[AP POD Project ID]")},
         {{QStringLiteral("AR Sales"), QStringLiteral("AR Sales Detail")},
          QStringLiteral("SELECT h.[AR SALE Ext Document #], h.[AR SALE Document Type], h.[AR SALE Date], d.[AR SALED Project], "
@@ -47,17 +47,31 @@ const QList<Source>& sources()
     return s;
 }
 
-// How a line of a source counts.
+// The types that take an amount off instead of adding it; exact, in letter case too.
+bool lowersCost(const QString& type)
+{
+    return type == QLatin1String("Credit Memo");
+}
+
+bool lowersRevenue(const QString& type)
+{
+    return type == QLatin1String("Return") || type == QLatin1String("Credit Memo");
+}
+
+// How a line of a source counts. Goods sent back to the vendor (an RMA) lower the cost as the ledger
+// credits them: by the line amount as stored.
 void count(int source, const QString& type, const QSqlQuery& q, Booked& b)
 {
     const Money amount = Money::fromStored(q.value(4));
     switch (source) {
-    case 0: b.cost = type == QLatin1String("Credit Memo") ? -amount : amount; break;
-    case 1: b.revenue = type == QLatin1String("Return") || type == QLatin1String("Credit Memo") ? -amount : amount; break;
+    case 0: b.cost = lowersCost(type) || type == QLatin1String("RMA") ? -amount : amount; break;
+    case 1: b.revenue = lowersRevenue(type) ? -amount : amount; break;
     case 2: (type == QLatin1String("Increase") ? b.revenue : b.cost) = amount; break;
-    default:
-        b.cost = amount;
-        b.revenue = Money::fromStored(q.value(5));
+    default: {
+        const Money revenue = Money::fromStored(q.value(5));
+        b.cost = lowersCost(type) ? -amount : amount;
+        b.revenue = lowersRevenue(type) ? -revenue : revenue;
+    }
     }
 }
 

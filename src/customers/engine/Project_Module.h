@@ -11,8 +11,11 @@ class Database;
 // history rows. This is the one definition: the projects window stores it, and the project profit and
 // loss report reads it the same way.
 //   cost    = receivings and vouchers + history cost + 'Decrease' adjustments at cost - vendor credit memos
+//             - returns to the vendor (RMAs)
 //   revenue = invoices and sales memos + history revenue + 'Increase' adjustments at cost - returns and
 //             credit memos
+// A history row typed "Credit Memo" takes its cost and revenue off, one typed "Return" its revenue.
+// Purchase orders, opening balances and finance charges do not count.
 // Project IDs match without regard to letter case. Document tables that the company does not have yet
 // count as empty.
 namespace Project_Module {

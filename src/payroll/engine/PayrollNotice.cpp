@@ -46,7 +46,7 @@ QString FailureText(const QString& text)
 Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told)
 {
     if (e.isEnvironmental())
-        return Notice{e.text(), QStringLiteral("Error"), Notice::Severity::Warning};
+        return Notice{e.postingText(), QStringLiteral("Error"), Notice::Severity::Warning};
     const ErrorLog::Connection logOn(db);
     ErrorLog::record(kLogLabel, QStringLiteral("Posting"), e, true);
     return told;

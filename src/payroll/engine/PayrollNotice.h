@@ -25,7 +25,8 @@ PlacedDate PlaceDate(Database& db, const QDate& date);
 // occurred.", since a box without text tells nothing.
 QString FailureText(const QString& text);
 // A database failure of a payroll posting told in the program's words: a failure of the surroundings (a
-// lost server, a full disk) by its own text, any other as `told`, the database's text kept in the error log.
+// lost server, a full disk) by its own text as a posting says it (nothing was posted), any other as `told`, the database's text kept in the
+// error log.
 Notice DatabaseFailure(Database& db, const DbError& e, const Notice& told);
 // What a refused or failed ledger posting has to say in the program's words; `fallback` when the database
 // failed without any (its text kept in the error log) or the refusal gave none.

@@ -36,8 +36,14 @@ QAtomicInt connectionCounter;
 // system's SQLite and opens it no sooner); if it came too late, journals spill as before.
 constexpr int kStatementJournalInMemory = 128 * 1024 - 1;
 
-// How long a statement waits for a company file that another program is writing to.
-constexpr int kBusyTimeoutMs = 10000;
+// How long the statements of one wait may wait, together, for a company file that another program is
+// writing to. TORVIK_SQLITE_BUSY_MS, when set, shortens it (tests of a held file).
+int busyTimeoutMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TORVIK_SQLITE_BUSY_MS", &ok);
+    return ok && ms > 0 ? ms : 10000;
+}
 
 void keepStatementJournalsInMemory()
 {
@@ -77,6 +83,33 @@ int sizeFromDeclaredType(const QString& declared)
     static const QRegularExpression re(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
     const auto m = re.match(declared);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+struct CompanyFileWait {
+    std::chrono::milliseconds bound{0};
+    std::chrono::steady_clock::time_point heldSince;
+    quint64 paused = 0;
+};
+
+namespace {
+
+// SQLite's busy handler: another connection holds the company file. Waits in short pauses, as SQLite's
+// own timeout does, while the wait as a whole is within its bound.
+int waitForTheCompanyFile(void* context, int tries)
+{
+    auto* w = static_cast<CompanyFileWait*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        w->heldSince = now;
+    if (!StatementWatch::mayWaitLonger(w->bound, w->heldSince))
+        return 0;
+    static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25};
+    const int pause = kPausesMs[qMin<int>(tries, int(std::size(kPausesMs)) - 1)];
+    ++w->paused;
+    sqlite3_sleep(pause);
+    return 1;
 }
 
 } // namespace
@@ -127,18 +160,24 @@ std::unique_ptr<Database> Database::open(const ConnectionString& cs, bool create
         keepStatementJournalsInMemory();
         d->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connName_);
         d->db_.setDatabaseName(file);
-        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        const int busyMs = busyTimeoutMs();
+        d->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
         d->waitTarget_.text = QStringLiteral("Waiting for the company file \"%1\", which another program is writing to. "
-                                      "The wait ends by itself within %2 seconds.")
-                           .arg(file)
-                           .arg(kBusyTimeoutMs / 1000);
+                                             "The wait ends by itself within %2 seconds.")
+                                  .arg(file)
+                                  .arg((busyMs + 999) / 1000);
         if (!d->db_.open())
             throw DbError::fromSql(d->db_.lastError(), QStringLiteral("Cannot open company file")).located(file);
         d->noteCompanyFile();
         const QVariant handle = d->db_.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
             d->native_ = std::make_unique<SqliteStatements>();
-            d->native_->attach(*static_cast<sqlite3* const*>(handle.constData()));
+            d->native_->attach(native);
+            // In place of the driver's timeout, which each statement would wait out anew.
+            d->fileWait_ = std::make_unique<CompanyFileWait>();
+            d->fileWait_->bound = std::chrono::milliseconds(busyMs);
+            sqlite3_busy_handler(native, &waitForTheCompanyFile, d->fileWait_.get());
         }
         try {
             // Reading the schema fails at once on a file that is no database.
@@ -365,6 +404,11 @@ auto Database::readingAgainIfLost(const QString& sql, F&& read) -> decltype(read
         reconnect();
         return read();
     }
+}
+
+quint64 Database::companyFileWaits() const
+{
+    return fileWait_ ? fileWait_->paused : 0;
 }
 
 Database::~Database()

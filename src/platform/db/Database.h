@@ -30,6 +30,8 @@ struct ColumnInfo {
 
 // One open connection to a company database (or a server's maintenance database). Every value is a bound
 // parameter; SQL goes through the dialect. Failures throw DbError.
+struct CompanyFileWait;
+
 class Database {
 public:
     // Opens the connection the string names. Throws DbError (NotFound, LoginFailed, Other).
@@ -134,6 +136,9 @@ public:
     // The requests sent to the database so far: each statement run, each statement prepared and each
     // one deallocated again (on a server every one is a round trip). For the benchmarks.
     quint64 requestsSent() const { return requests_; }
+    // On SQLite: the times this connection's statements have paused for the company file another program
+    // held, so far.
+    quint64 companyFileWaits() const;
 
 private:
     Database(const ConnectionString& cs, Backend backend);
@@ -199,6 +204,8 @@ private:
     // On SQLite: the company file opened, as the file system knows it (0, 0: not known).
     quint64 fileDevice_ = 0;
     quint64 fileInode_ = 0;
+    // On SQLite: how long a wait for the company file may last, and the wait of the statement now held.
+    std::unique_ptr<CompanyFileWait> fileWait_;
 };
 
 // Reading typed values from a query row.

@@ -179,6 +179,21 @@ QString DbError::textWithoutTypedKept() const
     return said;
 }
 
+QString DbError::causeText() const
+{
+    if (!isEnvironmental())
+        return text_;
+    QString said = text_;
+    said.replace(QLatin1String(" Nothing was saved; what you typed is still here."), QString());
+    said.replace(QLatin1String(" What you typed is still here."), QString());
+    return said;
+}
+
+QString DbError::reportText() const
+{
+    return isEnvironmental() ? QStringLiteral("The report cannot be made. ") + causeText() : text_;
+}
+
 DbError DbError::located(const QString& where) const
 {
     if (!isEnvironmental())

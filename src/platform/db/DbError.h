@@ -58,6 +58,12 @@ public:
     QString postingText(bool inRun = false) const;
     // text() where what was typed is gone (its dialog has closed): without the words that say it is still there.
     QString textWithoutTypedKept() const;
+    // The cause alone of a failure of the surroundings (what failed and what to do), without the words of
+    // what was saved or kept, for work that says those itself; other failures as text().
+    QString causeText() const;
+    // text() as a report that met the failure says it: a report keeps nothing typed and saves nothing,
+    // so it says that the report cannot be made, and the cause.
+    QString reportText() const;
     // A failure of the surroundings in the program's words, naming where it happened (the server, the
     // company file) when that is known.
     static QString environmentalText(Kind kind, const QString& where = {});

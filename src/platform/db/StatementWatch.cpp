@@ -38,6 +38,11 @@ struct Watch {
     quint64 wait = 0;
     quint64 unreachableWait = 0;
     QString unreachable;
+    // Statements that found the company file held, one after the other in one wait: the wait, when
+    // the first of them found it held (heldWait 0: none), and the last statement that found it held.
+    quint64 heldWait = 0;
+    Clock::time_point heldFrom;
+    quint64 heldStatement = 0;
 };
 
 Watch& watch()
@@ -164,6 +169,9 @@ Scope::~Scope()
     w.target = nullptr;
     w.lastEnded = Clock::now();
     w.lastTook = w.lastEnded - w.since;
+    // A statement that went through without finding the file held ends the run of held ones.
+    if (w.heldStatement != w.statement)
+        w.heldWait = 0;
 }
 
 Unshown::Unshown()
@@ -196,6 +204,22 @@ void newWait()
     std::lock_guard<std::mutex> g(w.lock);
     if (std::this_thread::get_id() == w.watched)
         w.lastEnded = Clock::time_point();
+}
+
+bool mayWaitLonger(std::chrono::milliseconds bound, Clock::time_point heldSince)
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    Clock::time_point from = heldSince;
+    if (std::this_thread::get_id() == w.watched && w.target) {
+        if (w.heldWait != w.wait) {
+            w.heldWait = w.wait;
+            w.heldFrom = heldSince;
+        }
+        w.heldStatement = w.statement;
+        from = w.heldFrom;
+    }
+    return Clock::now() - from < bound;
 }
 
 bool unreachableInThisWait(const QString& server)

@@ -64,6 +64,14 @@ public:
     Unshown& operator=(const Unshown&) = delete;
 };
 
+// A statement that finds the company file held by another program asks, each time it would wait again,
+// whether it may. The main thread's statements that find it held one after the other, back to back, are
+// one wait, bounded as a whole from the first moment the first of them found the file held, so that a
+// notice's promise holds for the whole action however many statements it runs (one that goes through
+// without finding the file held ends the run). Another thread's statement is bounded on its own, from
+// `heldSince`.
+bool mayWaitLonger(std::chrono::milliseconds bound, std::chrono::steady_clock::time_point heldSince);
+
 // A connection to a server (host and port) that the main thread waited for in vain: noted, so that the
 // statements of the same wait fail at once instead of waiting for it again. The next wait tries afresh.
 void noteUnreachable(const QString& server);

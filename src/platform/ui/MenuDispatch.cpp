@@ -72,18 +72,21 @@ void report(const QString& item, const QString& text)
         Messages::error(text);
 }
 
-// Runs one step; an escaping error is reported and swallowed.
-void guarded(const QString& item, const std::function<void()>& step)
+// Runs one step; an escaping error is reported and swallowed. Answers false when the surroundings failed
+// (a lost server, an unreadable company file): what would follow meets them too.
+bool guarded(const QString& item, const std::function<void()>& step, bool forReport = false)
 {
     try {
         step();
     } catch (const DbError& e) {
-        report(item, e.text());
+        report(item, forReport ? e.reportText() : e.text());
+        return !e.isEnvironmental();
     } catch (const std::exception& e) {
         report(item, QString::fromUtf8(e.what()));
     } catch (...) {
         report(item, QStringLiteral("Unknown error"));
     }
+    return true;
 }
 
 } // namespace
@@ -157,10 +160,12 @@ bool run(const QString& item)
     const MenuAction a = *find(item);
     if (a.kind == MenuAction::Kind::Report) {
         // A failing builder does not stop the report: it runs on the work table as the builder left it.
-        if (a.builder)
-            guarded(item, a.builder);
+        // A failure of the surroundings does, said once.
+        if (a.builder && !guarded(item, a.builder, true))
+            return true;
         const ReportRunner runner = state().reportRunner;
-        guarded(item, [&] { runner(a.reportTemplate); });
+        guarded(
+            item, [&] { runner(a.reportTemplate); }, true);
         return true;
     }
     guarded(item, a.run);

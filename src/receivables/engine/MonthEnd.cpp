@@ -2,6 +2,7 @@
 
 #include "companydata/ErrorLog.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 
 #include <exception>
@@ -35,11 +36,15 @@ const Statement kPurchases[] = {
      "clearing the applied vendor payments"},
 };
 
-// The database's own text goes to the error log.
-QString failureOf(const Statement& s)
+// A failure of the surroundings (a lost server, a busy or read-only company) is named in the program's
+// words; for any other the database's own text goes to the error log.
+QString failureOf(const Statement& s, const std::exception& e)
 {
-    return QStringLiteral("Marking cleared stopped: %1 failed; what was marked before it stays marked. The error log has the details.")
-        .arg(QString::fromLatin1(s.what));
+    const QString stopped = QStringLiteral("Marking cleared stopped: %1 failed; what was marked before it stays marked.")
+                                .arg(QString::fromLatin1(s.what));
+    if (const auto* db = dynamic_cast<const DbError*>(&e); db && db->isEnvironmental())
+        return stopped + QLatin1Char(' ') + db->causeText();
+    return stopped + QStringLiteral(" The error log has the details.");
 }
 
 // The first statement marks the documents, the second the payment records.
@@ -51,7 +56,7 @@ StepResult runSteps(Database& db, const Statement (&steps)[2], const QString& ar
         try {
             *counts[i] = db.exec(QString::fromLatin1(steps[i].sql), {QVariant::fromValue(Money::fromCents(1))});
         } catch (const std::exception& e) {
-            r.failure = failureOf(steps[i]);
+            r.failure = failureOf(steps[i], e);
             r.notices = ErrorLog::record(area, routine, e, true);
             return r;
         }

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FaultSeam.h"
 #include "posting/AccountBalances.h"
+#include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
 #include "sales/engine/SalesPostingDocument.h"
 
@@ -175,7 +176,8 @@ void writeLineCosts(Database& db, const QList<LineCost>& costs, WriteCounter& wr
                     {moneyFor(db, QStringLiteral("AR Sales Detail"), QStringLiteral("AR SALED Item Cost"), m.unitCost), m.lineId});
             writes.next();
             db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + ? "
-                                   "WHERE [INV ITEM Id] = ?"),
+                                   "WHERE [INV ITEM Id] = ? AND ")
+                        + ItemRows::kKeepsStock,
                     {m.stockChange, m.itemId});
         }
         return;
@@ -199,8 +201,8 @@ void writeLineCosts(Database& db, const QList<LineCost>& costs, WriteCounter& wr
                 "WITH c AS (UPDATE [AR Sales Detail] SET [AR SALED Item Cost] = v.unit_cost FROM (VALUES %1) AS v (line_id, unit_cost) "
                 "WHERE [AR SALED ID] = v.line_id RETURNING 1) "
                 "UPDATE [INV Items] SET [INV ITEM Qty On Hand] = COALESCE([INV ITEM Qty On Hand], 0) + s.stock_change "
-                "FROM (VALUES %2) AS s (item_id, stock_change) WHERE [INV ITEM Id] = s.item_id")
-                .arg(lineRows.join(QStringLiteral(", ")), itemRows.join(QStringLiteral(", "))),
+                "FROM (VALUES %2) AS s (item_id, stock_change) WHERE [INV ITEM Id] = s.item_id AND %3")
+                .arg(lineRows.join(QStringLiteral(", ")), itemRows.join(QStringLiteral(", ")), ItemRows::kKeepsStock),
             params);
 }
 

@@ -279,6 +279,46 @@ TEST_P(SurroundingsFailureTest, ARowAnotherWorkstationHoldsEndsTheWaitInWords)
     }
 }
 
+// A company file another program holds: the notice promises a bound, and the bound is the whole
+// action's. Once one statement has waited it out, the statements of the same action that still find the
+// file held (the failure's row in the error log, say) fail at once instead of waiting it out again; the
+// next action, after the user was told, waits afresh.
+TEST_P(SurroundingsFailureTest, TheWaitForAHeldCompanyFileIsBoundForTheWholeAction)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the company file's wait";
+    insertSample(db(), QStringLiteral("held"));
+    std::unique_ptr<Database> desk;
+    {
+        const EnvironmentValue bound("TORVIK_SQLITE_BUSY_MS", "200");
+        desk = company_->openSecondConnection();
+    }
+    auto other = company_->openSecondConnection();
+    Transaction held(*other, Transaction::Mode::Immediate);
+    other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
+    const auto post = [&] {
+        Transaction t(*desk, Transaction::Mode::Immediate);
+        desk->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+        t.commit();
+    };
+    const auto logTheFailure = [&] { desk->exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name]) VALUES ('logged')")); };
+
+    EXPECT_EQ(failureOf(post).kind(), DbError::Kind::CompanyBusy);
+    const quint64 waited = desk->companyFileWaits();
+    EXPECT_GT(waited, 0u);
+    EXPECT_EQ(failureOf(logTheFailure).kind(), DbError::Kind::CompanyBusy);
+    EXPECT_EQ(desk->companyFileWaits(), waited) << "the second statement of the action waited again";
+
+    StatementWatch::newWait();
+    EXPECT_EQ(failureOf(post).kind(), DbError::Kind::CompanyBusy);
+    EXPECT_GT(desk->companyFileWaits(), waited);
+
+    held.commit();
+    post();
+    logTheFailure();
+    EXPECT_EQ(samples(), 2);
+}
+
 TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasStored)
 {
     if (GetParam() != Backend::SQLite)
@@ -490,18 +530,8 @@ TEST(CompanyFileDamaged, AFileWrittenOverIsSaidToBeDamagedInTheProgramsWords)
             insertSample(company.db(), QStringLiteral("sample %1").arg(i));
         t.commit();
     }
-    company.db().query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString path = company.db().location();
-    const int pageSize = company.db().scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    {
-        // The schema's page stays; every page after it is written over.
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 size = f.size();
-        ASSERT_GT(size, 3 * pageSize);
-        ASSERT_TRUE(f.seek(pageSize));
-        f.write(QByteArray(size - pageSize, '\x5a'));
-    }
+    ASSERT_TRUE(writeOverPagesAfterTheSchema(company.db()));
     const DbError e = failureOf([&] {
         auto desk = company.openSecondConnection();
         desk->scalar(QStringLiteral("SELECT SUM([Sample Amount]) FROM [Torvik Sample]"));
