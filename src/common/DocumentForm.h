@@ -57,7 +57,6 @@ public:
     DocumentModel* document() const { return doc_; }
     Recordset* adoPrimaryRS() const;
     Database& database() const;
-    const DocumentRepository& repository() const { return repo_; }
     // The current document's key; null while adding or when there is none.
     QVariant currentKey() const;
 

@@ -10,8 +10,7 @@ namespace {
 
 bool askCreditLimit(const QString& question)
 {
-    return Messages::show(question, QStringLiteral("Corvane Accounting"), Messages::Icon::None, Messages::Buttons::YesNo)
-        == Messages::Answer::Yes;
+    return Messages::show(question, Messages::programTitle(), Messages::Icon::None, Messages::Buttons::YesNo) == Messages::Answer::Yes;
 }
 
 } // namespace

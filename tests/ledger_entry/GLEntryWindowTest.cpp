@@ -340,7 +340,7 @@ TEST_P(GLEntryWindowTest, PostAfterTheIdleSessionWasCutConnectsAgainOrSaysSo)
             messages.clear();
             click(buttonOf("cmdPost"));
         }
-        EXPECT_EQ(messageTexts(), QStringList{GL_Entry_Module::kPosted});
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Transaction Posted.")});
         EXPECT_TRUE(postedNow(e));
         form.reset();
     }

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 #include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
@@ -199,7 +200,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
 {
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Warning);
+        out.notices.add(LedgerMessages::kNotPosted, QString(), Notice::Severity::Warning);
         return out;
     };
     const bool computerCheck = payment.payClass == 1;
@@ -245,7 +246,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     }
     if (!computerCheck) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
+        out.notices.add(LedgerMessages::kPosted, QString(), Notice::Severity::Information);
         return out;
     }
 
@@ -254,7 +255,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
     if (printed) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
+        out.notices.add(LedgerMessages::kPosted, QString(), Notice::Severity::Information);
         return out;
     }
 

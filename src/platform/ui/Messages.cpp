@@ -22,12 +22,6 @@ namespace Messages {
 
 namespace {
 
-QString& title()
-{
-    static QString t = QStringLiteral("Corvane Accounting");
-    return t;
-}
-
 Handler& handler()
 {
     static Handler h;
@@ -296,7 +290,7 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
     StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer};
+    Message m{text, caption.isEmpty() ? programTitle() : caption, icon, buttons, defaultAnswer};
     for (const Message& open : std::as_const(openMessages()))
         if (sameMessage(open, m))
             return unchangedAnswer(buttons);
@@ -377,7 +371,7 @@ private:
 Answer askModeless(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* asking)
 {
     StatementWatch::newWait();
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    Message m{text, caption.isEmpty() ? programTitle() : caption, icon, buttons};
     if (const Handler h = handler())
         return h(m);
     WindowPlacement::FocusReturn back(asking);
@@ -404,12 +398,7 @@ Answer askModeless(const QString& text, const QString& caption, Icon icon, Butto
 
 QString programTitle()
 {
-    return title();
-}
-
-void setProgramTitle(const QString& t)
-{
-    title() = t;
+    return QStringLiteral("Corvane Accounting");
 }
 
 Handler setHandler(Handler h)

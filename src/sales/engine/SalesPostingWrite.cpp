@@ -18,8 +18,6 @@ namespace {
 
 using WriteCounter = FaultSeam::Writes;
 
-const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
-
 // A money value for a column that may hold ten-thousandths or a fraction.
 QVariant moneyFor(Database& db, const QString& table, const QString& column, Money amount)
 {
@@ -248,7 +246,7 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
     // here, once this one has committed, and takes everything of its own back.
     writes.next();
     if (!claimDocument(db, plan))
-        return refused(kDuplicatePosting);
+        return refused(LedgerMessages::kDuplicatePosting);
     return entry;
 }
 
