@@ -120,7 +120,7 @@ struct Run {
 QString accountRefusal(Database& db, const BankRow& row)
 {
     for (const QString& account : {row.bank1, row.bank2})
-        if (const QString why = AccountBalances::refusal(db, account); !why.isEmpty())
+        if (QString why = AccountBalances::refusal(db, account); !why.isEmpty())
             return why;
     return {};
 }
@@ -142,7 +142,7 @@ QString amountRefusal(const BankRow& row)
 QString counterRecordNumber(Database& db, const QString& extNo)
 {
     for (int n = 1; n <= 32767; ++n) {
-        const QString candidate = extNo + QLatin1Char('-') + QString::number(n);
+        QString candidate = extNo + QLatin1Char('-') + QString::number(n);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
                        {candidate})
                  .isValid())

@@ -58,7 +58,7 @@ QString postTransfers(Database& db, const ProductionLedger::Transfers& transfers
     const QList<DocumentPosting::StagedLine> lines = transfers.lines();
     if (lines.isEmpty())
         return {};
-    if (const QString why = DocumentPosting::checkLines(db, lines); !why.isEmpty())
+    if (QString why = DocumentPosting::checkLines(db, lines); !why.isEmpty())
         return why;
     const QString ext = header.value(0).toString();
     GLPosting::Header h = LedgerSources::InventoryProduction.header(ext, header.value(3).toString(), QStringLiteral("INVPRO ") + ext);

@@ -176,7 +176,7 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
         return QStringLiteral("Not a valid Bank Account!");
     if (p.checkNo.trimmed().isEmpty())
         return QStringLiteral("Please enter chech number!");
-    if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+    if (QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
         return why;
     if (p.amount <= Money())
         return QStringLiteral("Nothing to pay!");
@@ -189,7 +189,7 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
 QString Apply(Database& db, VendorPayment& payment)
 {
     const QList<PaymentWorkRow> rows = Rows(db);
-    if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty())
+    if (QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty())
         return why;
     payment.unapplied = payment.amount - PaymentWork::TotalsOf(rows).applied;
     Purchasing_Module::SavePayment(db, payment);

@@ -234,7 +234,7 @@ QString CopyRefusal(Database& db, int documentNo)
 Copy CopyDocument(Database& db, int documentNo)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const Copy copy = copyInside(db, documentNo);
+    Copy copy = copyInside(db, documentNo);
     if (copy.ok)
         tx.commit();
     return copy;
@@ -250,7 +250,7 @@ Copy ConvertOrder(Database& db, int documentNo)
     RowHold::hold(db, kHeader, QStringLiteral("[AP PO Open YN]"), QStringLiteral("[AP PO Document No] = ?"), {documentNo});
     const bool onOrderAlready =
         DbValue::toFlag(db.scalar(QStringLiteral("SELECT [AP PO Open YN] FROM [AP Purchase] WHERE [AP PO Document No] = ?"), {documentNo}));
-    const Copy copy = copyInside(db, documentNo);
+    Copy copy = copyInside(db, documentNo);
     if (!copy.ok)
         return copy;
     // The receiving's lines name their order, so that its posting takes off only what it receives of

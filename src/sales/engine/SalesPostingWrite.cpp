@@ -239,7 +239,7 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
     writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
-    const WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
+    WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
     if (!entry.ok)
         return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
