@@ -320,14 +320,14 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
 
 } // namespace
 
-Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* parent)
 {
-    return showMessage(text, caption, icon, buttons, std::nullopt, parent);
+    return showMessage(text, title, icon, buttons, std::nullopt, parent);
 }
 
-Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
+Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
 {
-    return showMessage(text, caption, icon, buttons, defaultAnswer, parent);
+    return showMessage(text, title, icon, buttons, defaultAnswer, parent);
 }
 
 namespace {
@@ -368,10 +368,10 @@ private:
 
 } // namespace
 
-Answer askModeless(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* asking)
+Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* asking)
 {
     StatementWatch::newWait();
-    Message m{text, caption.isEmpty() ? programTitle() : caption, icon, buttons};
+    Message m{text, title.isEmpty() ? programTitle() : title, icon, buttons};
     if (const Handler h = handler())
         return h(m);
     WindowPlacement::FocusReturn back(asking);
