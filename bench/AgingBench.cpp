@@ -21,8 +21,8 @@
 #include "ResidentSize.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
-#include "posting/AgedPayables.h"
-#include "posting/AgedReceivables.h"
+#include "purchasing/engine/AgedPayables.h"
+#include "receivables/engine/AgedReceivables.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "banking/frm_Bank_Reconciliation.h"
 
-#include "banking/BankRec_Module.h"
+#include "banking/BankRecShown.h"
 #include "banking/BankWidgets.h"
 #include "common/NoticeBox.h"
 #include "common/PostingShown.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
 #include "platform/ui/NumberInput.h"
+#include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "reports/RunReport.h"
 
@@ -94,27 +95,27 @@ void frm_Bank_Reconciliation::build()
     };
 
     auto* head = new QGridLayout;
-    head->addWidget(label(1, QStringLiteral("Bank Account:")), 0, 0);
-    head->addWidget(field(1), 0, 1);
+    head->addWidget(label(Bank, QStringLiteral("Bank Account:")), 0, 0);
+    head->addWidget(field(Bank), 0, 1);
     auto* cmdBankAcct = BankWidgets::button(this, QStringLiteral("cmdBankAcct"), QStringLiteral("..."), QStringLiteral("Open account lookup form"));
     head->addWidget(cmdBankAcct, 0, 2);
-    head->addWidget(label(27, QString()), 0, 3);
-    head->addWidget(label(3, QStringLiteral("Statement Balance:")), 1, 0);
-    head->addWidget(field(3), 1, 1);
-    head->addWidget(label(5, QStringLiteral("Stmt Start Date:")), 2, 0);
-    head->addWidget(field(5), 2, 1);
+    head->addWidget(label(BankName, QString()), 0, 3);
+    head->addWidget(label(StatementBalance, QStringLiteral("Statement Balance:")), 1, 0);
+    head->addWidget(field(StatementBalance), 1, 1);
+    head->addWidget(label(StartDate, QStringLiteral("Stmt Start Date:")), 2, 0);
+    head->addWidget(field(StartDate), 2, 1);
     auto* cmdDate0 = BankWidgets::button(this, QStringLiteral("cmdDate(0)"), QStringLiteral("..."));
     head->addWidget(cmdDate0, 2, 2);
-    head->addWidget(label(4, QStringLiteral("Stmt End Date:")), 3, 0);
-    head->addWidget(field(4), 3, 1);
+    head->addWidget(label(EndDate, QStringLiteral("Stmt End Date:")), 3, 0);
+    head->addWidget(field(EndDate), 3, 1);
     auto* cmdDate1 = BankWidgets::button(this, QStringLiteral("cmdDate(1)"), QStringLiteral("..."));
     head->addWidget(cmdDate1, 3, 2);
     head->setColumnStretch(3, 1);
     left->addLayout(head);
 
     // The statement's interest and charges: account, its name, pick button, amount.
-    const auto statementLine = [&](const QString& caption, const QString& frameName, int acctBox, int nameLabel,
-                                   const QString& buttonName, int amountBox) {
+    const auto statementLine = [&](const QString& caption, const QString& frameName, Box acctBox, AccountName nameLabel,
+                                   const QString& buttonName, Box amountBox) {
         auto* g = new QGroupBox(caption, this);
         g->setObjectName(frameName);
         auto* row = new QGridLayout(g);
@@ -129,10 +130,10 @@ void frm_Bank_Reconciliation::build()
         left->addWidget(g);
         return b;
     };
-    auto* cmdEarned = statementLine(QStringLiteral("+ Interest Earned"), QStringLiteral("fraInterest"), 2, 6,
-                                    QStringLiteral("cmdbankAcctEarned"), 6);
-    auto* cmdCharges = statementLine(QStringLiteral("Bank Charges"), QStringLiteral("fraCharges"), 12, 12,
-                                     QStringLiteral("cmdBankAcctCharges"), 8);
+    auto* cmdEarned = statementLine(QStringLiteral("+ Interest Earned"), QStringLiteral("fraInterest"), InterestAccount,
+                                    InterestAccountName, QStringLiteral("cmdbankAcctEarned"), Interest);
+    auto* cmdCharges = statementLine(QStringLiteral("Bank Charges"), QStringLiteral("fraCharges"), ChargesAccount, ChargesAccountName,
+                                     QStringLiteral("cmdBankAcctCharges"), ServiceCharge);
 
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -188,20 +189,20 @@ void frm_Bank_Reconciliation::build()
         fig->addWidget(e, row++, 1);
     };
     heading(QStringLiteral("Starting Balance"));
-    figure(0, QStringLiteral("Book:"));
-    figure(1, QStringLiteral("Bank:"));
-    figure(2, QStringLiteral("+ Total Credit:"));
-    figure(3, QStringLiteral("-  Total Debit:"));
-    figure(11, QStringLiteral("Period Balace:"));
-    figure(4, QStringLiteral("Adj. Book Balance"));
-    figure(10, QStringLiteral("End Book Balance"));
-    figure(5, QStringLiteral("+ Debit O/S"));
-    figure(6, QStringLiteral("-  Credit O/S"));
-    figure(7, QStringLiteral("Bank Balance"));
-    figure(8, QStringLiteral("Stmt Balance"));
-    figure(9, QStringLiteral("Unreconciled"));
-    figure(12, QStringLiteral("Credits Cleared"));
-    figure(13, QStringLiteral("Debits Cleared"));
+    figure(BookStart, QStringLiteral("Book:"));
+    figure(BankStart, QStringLiteral("Bank:"));
+    figure(TotalCredit, QStringLiteral("+ Total Credit:"));
+    figure(TotalDebit, QStringLiteral("-  Total Debit:"));
+    figure(PeriodBalance, QStringLiteral("Period Balace:"));
+    figure(AdjustedBook, QStringLiteral("Adj. Book Balance"));
+    figure(EndBook, QStringLiteral("End Book Balance"));
+    figure(DebitOS, QStringLiteral("+ Debit O/S"));
+    figure(CreditOS, QStringLiteral("-  Credit O/S"));
+    figure(BankBalance, QStringLiteral("Bank Balance"));
+    figure(StatementFigure, QStringLiteral("Stmt Balance"));
+    figure(Unreconciled, QStringLiteral("Unreconciled"));
+    figure(CreditsCleared, QStringLiteral("Credits Cleared"));
+    figure(DebitsCleared, QStringLiteral("Debits Cleared"));
     fig->setRowStretch(row, 1);
     columns->addWidget(figures);
     outer->addLayout(columns, 1);
@@ -257,19 +258,20 @@ void frm_Bank_Reconciliation::build()
         connect(b, &QPushButton::clicked, this, [this] { lblStatus_->setText(QStringLiteral("Record: 1 of 1")); });
 
     // The names under the account boxes follow what is typed; the lists are not rebuilt for it.
-    for (const auto& [boxNo, labelNo] : {std::pair{1, 27}, std::pair{2, 6}, std::pair{12, 12}})
+    for (const auto& [boxNo, labelNo] :
+         {std::pair{Bank, BankName}, std::pair{InterestAccount, InterestAccountName}, std::pair{ChargesAccount, ChargesAccountName}})
         connect(box(boxNo), &QLineEdit::textChanged, this, [this, l = labelNo](const QString& t) { lblLabels_[l]->setText(Get_NameGL(t)); });
     // What is typed is what is reconciled, or refused naming the box. An overdrawn account's statement ends
     // below zero; interest and charges are never negative.
-    lblLabels_[3]->setBuddy(box(3));
-    NumberInput::watch(box(3));
-    NumberInput::watch(box(6), NumberInput::nonNegative(), QStringLiteral("Interest Earned"));
-    NumberInput::watch(box(8), NumberInput::nonNegative(), QStringLiteral("Bank Charges"));
-    for (int i : {3, 6, 8})
+    lblLabels_[StatementBalance]->setBuddy(box(StatementBalance));
+    NumberInput::watch(box(StatementBalance));
+    NumberInput::watch(box(Interest), NumberInput::nonNegative(), QStringLiteral("Interest Earned"));
+    NumberInput::watch(box(ServiceCharge), NumberInput::nonNegative(), QStringLiteral("Bank Charges"));
+    for (Box i : {StatementBalance, Interest, ServiceCharge})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
-    for (int i : {4, 5})
+    for (Box i : {EndDate, StartDate})
         connect(box(i), &QLineEdit::editingFinished, this, [this, i] { dateLeft(i); });
-    connect(box(1), &QLineEdit::editingFinished, this, [this] { bankLeft(); });
+    connect(box(Bank), &QLineEdit::editingFinished, this, [this] { bankLeft(); });
     resize(1100, 700);
 }
 
@@ -282,41 +284,50 @@ QString frm_Bank_Reconciliation::Get_NameGL(const QString& accountNo) const
 void frm_Bank_Reconciliation::readHeader()
 {
     BankRecWorksheet::Header& h = ws_.header();
-    h.bank = box(1)->text();
-    h.interestAcct = box(2)->text();
-    h.serviceAcct = box(12)->text();
-    if (const QDate d = DisplayText::parseDate(box(5)->text()); d.isValid())
+    h.bank = box(Bank)->text();
+    h.interestAcct = box(InterestAccount)->text();
+    h.serviceAcct = box(ChargesAccount)->text();
+    if (const QDate d = DisplayText::parseDate(box(StartDate)->text()); d.isValid())
         h.startDate = d;
-    if (const QDate d = DisplayText::parseDate(box(4)->text()); d.isValid())
+    if (const QDate d = DisplayText::parseDate(box(EndDate)->text()); d.isValid())
         h.cutoffDate = d;
-    h.statementBalance = box(3)->text().trimmed().isEmpty() ? std::nullopt : NumberInput::amountOf(box(3));
-    h.interest = NumberInput::amountOf(box(6)).value_or(h.interest);
-    h.serviceCharge = NumberInput::amountOf(box(8)).value_or(h.serviceCharge);
+    h.statementBalance = box(StatementBalance)->text().trimmed().isEmpty() ? std::nullopt : NumberInput::amountOf(box(StatementBalance));
+    h.interest = NumberInput::amountOf(box(Interest)).value_or(h.interest);
+    h.serviceCharge = NumberInput::amountOf(box(ServiceCharge)).value_or(h.serviceCharge);
 }
 
 void frm_Bank_Reconciliation::showHeader()
 {
     showing_ = true;
     const BankRecWorksheet::Header& h = ws_.header();
-    box(1)->setText(h.bank);
-    box(2)->setText(h.interestAcct);
-    box(12)->setText(h.serviceAcct);
-    box(5)->setText(h.startDate.toString(QStringLiteral("M/d/yyyy")));
-    box(4)->setText(h.cutoffDate.toString(QStringLiteral("M/d/yyyy")));
-    box(3)->setText(money(h.statementBalance));
-    box(6)->setText(money(h.interest));
-    box(8)->setText(money(h.serviceCharge));
+    box(Bank)->setText(h.bank);
+    box(InterestAccount)->setText(h.interestAcct);
+    box(ChargesAccount)->setText(h.serviceAcct);
+    box(StartDate)->setText(h.startDate.toString(QStringLiteral("M/d/yyyy")));
+    box(EndDate)->setText(h.cutoffDate.toString(QStringLiteral("M/d/yyyy")));
+    box(StatementBalance)->setText(money(h.statementBalance));
+    box(Interest)->setText(money(h.interest));
+    box(ServiceCharge)->setText(money(h.serviceCharge));
     showing_ = false;
 }
 
 void frm_Bank_Reconciliation::showTotals()
 {
     const BankRecWorksheet::Totals& t = ws_.totals();
-    const std::pair<int, QString> shown[] = {
-        {0, money(t.book)}, {1, money(t.bankStart)}, {2, money(t.totalCredit)}, {3, money(t.totalDebit)},
-        {4, money(t.adjustedBook)}, {5, money(t.debitOS)}, {6, money(t.creditOS)}, {7, money(t.bankBalance)},
-        {8, money(t.statement)}, {9, money(t.difference)}, {10, money(t.endBook)}, {11, money(t.period)},
-        {12, money(t.creditsCleared)}, {13, money(t.debitsCleared)}};
+    const std::pair<Figure, QString> shown[] = {{BookStart, money(t.book)},
+                                                {BankStart, money(t.bankStart)},
+                                                {TotalCredit, money(t.totalCredit)},
+                                                {TotalDebit, money(t.totalDebit)},
+                                                {AdjustedBook, money(t.adjustedBook)},
+                                                {DebitOS, money(t.debitOS)},
+                                                {CreditOS, money(t.creditOS)},
+                                                {BankBalance, money(t.bankBalance)},
+                                                {StatementFigure, money(t.statement)},
+                                                {Unreconciled, money(t.difference)},
+                                                {EndBook, money(t.endBook)},
+                                                {PeriodBalance, money(t.period)},
+                                                {CreditsCleared, money(t.creditsCleared)},
+                                                {DebitsCleared, money(t.debitsCleared)}};
     for (const auto& [i, text] : shown)
         txtLabels_[i]->setText(text);
 }
@@ -350,7 +361,7 @@ void frm_Bank_Reconciliation::LoadDetail(bool keepMarks, bool quiet)
     } catch (const DbError& e) {
         Utility_Module::LogError(kRecCaption, QStringLiteral("LoadDetail"), e, true);
     }
-    txtLabels_[4]->setText(money(ws_.totals().ledgerBalance));
+    txtLabels_[AdjustedBook]->setText(money(ws_.totals().ledgerBalance));
 }
 
 void frm_Bank_Reconciliation::CalcRecTotals()
@@ -363,7 +374,7 @@ void frm_Bank_Reconciliation::LoadWorksheet()
 {
     BusyCursor busy;
     try {
-        ws_.Start(CompanyDb::db(), box(1)->text(), Clock::today());
+        ws_.Start(CompanyDb::db(), box(Bank)->text(), Clock::today());
     } catch (const DbError& e) {
         Utility_Module::LogError(kRecCaption, QStringLiteral("Form_Open"), e, true);
     }
@@ -406,18 +417,18 @@ void frm_Bank_Reconciliation::grdDataGrid_ButtonClick(int row)
     showTotals();
 }
 
-void frm_Bank_Reconciliation::amountLeft(int index)
+void frm_Bank_Reconciliation::amountLeft(Box index)
 {
     if (showing_)
         return;
     readHeader();
     const std::optional<Money> typed = NumberInput::amountOf(box(index));
-    if (typed && !(index == 3 && box(3)->text().trimmed().isEmpty()))
+    if (typed && !(index == StatementBalance && box(StatementBalance)->text().trimmed().isEmpty()))
         box(index)->setText(money(*typed));
     CalcRecTotals();
 }
 
-void frm_Bank_Reconciliation::dateLeft(int index)
+void frm_Bank_Reconciliation::dateLeft(Box index)
 {
     if (showing_ || !box(index)->isModified())
         return;
@@ -427,10 +438,10 @@ void frm_Bank_Reconciliation::dateLeft(int index)
 
 void frm_Bank_Reconciliation::bankLeft()
 {
-    if (showing_ || !box(1)->isModified())
+    if (showing_ || !box(Bank)->isModified())
         return;
-    box(1)->setModified(false);
-    if (box(1)->text().trimmed() == ws_.header().bank.trimmed())
+    box(Bank)->setModified(false);
+    if (box(Bank)->text().trimmed() == ws_.header().bank.trimmed())
         return;
     LoadWorksheet();
     // What was printed was of the other bank.
@@ -442,7 +453,7 @@ void frm_Bank_Reconciliation::cmdBankAcct_Click()
     for (const auto& [i, b] : txtFields_)
         b->clear();
     frm_LookupBankAccount::lookup(this, 41);
-    box(1)->setFocus();
+    box(Bank)->setFocus();
     LoadWorksheet();
     setPostEnabled(false);
 }
@@ -450,14 +461,14 @@ void frm_Bank_Reconciliation::cmdBankAcct_Click()
 void frm_Bank_Reconciliation::cmdbankAcctEarned_Click()
 {
     frm_LookupCOA::lookup(this, 16);
-    box(2)->setFocus();
+    box(InterestAccount)->setFocus();
     readHeader();
 }
 
 void frm_Bank_Reconciliation::cmdBankAcctCharges_Click()
 {
     frm_LookupCOA::lookup(this, 17);
-    box(12)->setFocus();
+    box(ChargesAccount)->setFocus();
     readHeader();
 }
 
@@ -465,19 +476,19 @@ void frm_Bank_Reconciliation::cmdDate_Click(int index)
 {
     if (index == 0) {
         // The end date follows the start date shown before the pick, a month on.
-        if (const QDate start = DisplayText::parseDate(box(5)->text()); start.isValid())
-            box(4)->setText(start.addMonths(1).toString(QStringLiteral("MM/dd/yyyy")));
+        if (const QDate start = DisplayText::parseDate(box(StartDate)->text()); start.isValid())
+            box(EndDate)->setText(start.addMonths(1).toString(QStringLiteral("MM/dd/yyyy")));
         Menu_Calendar::PickFor(1422);
     } else {
         Menu_Calendar::PickFor(1432);
     }
-    box(4)->setFocus();
+    box(EndDate)->setFocus();
     RefreshWorksheet();
 }
 
 void frm_Bank_Reconciliation::cmdRecalc_Click()
 {
-    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+    if (NumberInput::refuseFirst({box(StatementBalance), box(Interest), box(ServiceCharge)}))
         return;
     BusyCursor busy;
     readHeader();
@@ -499,7 +510,7 @@ void frm_Bank_Reconciliation::showStored()
 
 void frm_Bank_Reconciliation::cmdPrint_Click()
 {
-    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+    if (NumberInput::refuseFirst({box(StatementBalance), box(Interest), box(ServiceCharge)}))
         return;
     readHeader();
     CalcRecTotals();
@@ -527,7 +538,7 @@ void frm_Bank_Reconciliation::setPostEnabled(bool enabled)
 
 void frm_Bank_Reconciliation::cmdPost_Click()
 {
-    if (NumberInput::refuseFirst({box(3), box(6), box(8)}))
+    if (NumberInput::refuseFirst({box(StatementBalance), box(Interest), box(ServiceCharge)}))
         return;
     readHeader();
     CalcRecTotals();
@@ -553,10 +564,10 @@ void frm_Bank_Reconciliation::cmdPost_Click()
     }
     NoticeBox::show(out.notices);
     if (!out) {
-        Messages::show(QStringLiteral("Transaction NOT Posted."));
+        Messages::show(LedgerMessages::kNotPosted);
         return;
     }
-    Messages::show(QStringLiteral("Transaction Posted."));
+    Messages::show(LedgerMessages::kPosted);
     // The posted statement is done with: its cleared items would now count as cleared before, so its
     // figures no longer add up. The worksheet moves on to the bank's next statement, whose starting
     // balance is where the posted one ended; it cannot be posted until it is printed.

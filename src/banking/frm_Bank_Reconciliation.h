@@ -66,15 +66,51 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What each txtFields(i) box holds; the index is the box's control name, so it never changes. The
+    // caption before a box is lblLabels(i) of the same index.
+    enum Box : int {
+        Bank = 1,
+        InterestAccount = 2,
+        StatementBalance = 3,
+        EndDate = 4,
+        StartDate = 5,
+        Interest = 6,
+        ServiceCharge = 8,
+        ChargesAccount = 12,
+    };
+    // The lblLabels(i) that name the account typed in a box.
+    enum AccountName : int {
+        InterestAccountName = 6,
+        ChargesAccountName = 12,
+        BankName = 27,
+    };
+    // The computed figures, txtLabels(i).
+    enum Figure : int {
+        BookStart = 0,
+        BankStart = 1,
+        TotalCredit = 2,
+        TotalDebit = 3,
+        AdjustedBook = 4,
+        DebitOS = 5,
+        CreditOS = 6,
+        BankBalance = 7,
+        StatementFigure = 8,
+        Unreconciled = 9,
+        EndBook = 10,
+        PeriodBalance = 11,
+        CreditsCleared = 12,
+        DebitsCleared = 13,
+    };
+
     void build();
-    QLineEdit* box(int index) const { return txtFields_.at(index); }
+    QLineEdit* box(Box index) const { return txtFields_.at(index); }
     // The typed boxes into the worksheet's header, and the header back into the boxes.
     void readHeader();
     void showHeader();
     void showTotals();
     void showList();
-    void amountLeft(int index);
-    void dateLeft(int index);
+    void amountLeft(Box index);
+    void dateLeft(Box index);
     // A bank account typed over the one shown: its own list and figures, as the bank's pick does.
     void bankLeft();
 

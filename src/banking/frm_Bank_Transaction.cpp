@@ -2,10 +2,13 @@
 
 #include "platform/ui/TabOrder.h"
 
-#include "banking/engine/BankAccounts.h"
+#include "banking/BankPostingShown.h"
 #include "banking/BankWidgets.h"
-#include "banking/Bank_Module.h"
-#include "posting/Utility_Module.h"
+#include "banking/engine/BankAccounts.h"
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
+#include "common/Primary_FunctionForms.h"
+#include "companydata/SessionValues.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
 #include "platform/db/Clock.h"
@@ -17,10 +20,8 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "common/Primary_FunctionForms.h"
-#include "companydata/SessionValues.h"
-#include "common/PostingShown.h"
-#include "common/NoticeBox.h"
+#include "posting/LedgerMessages.h"
+#include "posting/Utility_Module.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -937,7 +938,7 @@ void frm_Bank_Transaction::cmdPost_Click()
         Utility_Module::LogPostingError(kLogLabel, QStringLiteral("cmdPost_Click"), e);
         ok = false;
     }
-    Messages::show(ok ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."));
+    Messages::show(ok ? LedgerMessages::kPosted : LedgerMessages::kNotPosted);
     try {
         rs_->resync();
     } catch (const DbError& e) {

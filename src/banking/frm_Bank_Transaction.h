@@ -37,7 +37,6 @@ public:
     QString Get_NameGL(const QString& accountNo) const;
 
     Recordset* adoPrimaryRS() const { return rs_; }
-    BankTypes::Kind selectedKind() const { return kind_; }
     bool isAdding() const { return adding_; }
 
     void optSelect_Click(int index);
@@ -72,9 +71,6 @@ public slots:
     void showStored();
 
 public:
-    // The receipts the shown slip took when it was saved (empty for any other row).
-    const DepositSlipReceipts& savedSlipReceipts() const { return savedSlip_; }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -61,7 +61,6 @@ public:
     std::optional<QString> partyGone(Database& db, const QString& column,
                                      const std::function<std::optional<QString>(Database&, const QString&)>& notListed) const;
     Database& database() const;
-    const DocumentRepository& repository() const { return repo_; }
     // The current document's key; null while adding or when there is none.
     QVariant currentKey() const;
 

@@ -42,7 +42,6 @@ public:
 
     Recordset* list() const { return rows_.list(); }
     QTableView* grid() const { return grdDataGrid; }
-    QString GetNextNumber() const { return rows_.nextNumber(); }
     qlonglong startingMark() const { return rows_.startingMark(); }
 
 protected:

@@ -96,7 +96,6 @@ public:
     // The form members every window built on the template uses.
     Recordset* adoPrimaryRS() const { return adoPrimaryRS_; }
     bool isAdding() const { return isAdding_; }
-    const Recordset::Bookmark& savedBookmark() const { return savedBookmark_; }
 
     QWidget* txtFields(int index) const;
     QLabel* lblLabels(int index) const;

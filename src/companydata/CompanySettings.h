@@ -81,15 +81,7 @@ public:
     QDate date(const QString& column) const;
 
     // Identity
-    QString companyId() const { return text(Col::ID); }
     QString companyName() const { return text(Col::CompanyName); }
-    QString address1() const { return text(Col::Address1); }
-    QString address2() const { return text(Col::Address2); }
-    QString city() const { return text(Col::City); }
-    QString state() const { return text(Col::State); }
-    QString postal() const { return text(Col::Postal); }
-    QString country() const { return text(Col::Country); }
-    QString phone() const { return text(Col::Phone); }
     QString fax() const { return text(Col::Fax); }
     // Stored only; nothing in the program asks for a password.
     bool usePasswords() const { return flag(Col::UsePasswordsYN); }
@@ -97,7 +89,6 @@ public:
     // Purchasing
     QString purchaseAPAcct() const { return text(Col::PurchaseAPAcct); }
     QString purchaseInventoryAcct() const { return text(Col::PurchaseInventoryAcct); }
-    QString purchaseCashAcct() const { return text(Col::PurchaseCashAcct); }
     QString purchaseFreightAcct() const { return text(Col::PurchaseFreightAcct); }
     QString purchaseDiscountAcct() const { return text(Col::PurchaseDiscountAcct); }
     QString purchaseMiscAcct() const { return text(Col::PurchaseMiscAcct); }
@@ -111,7 +102,6 @@ public:
 
     // Sales
     QString salesARAcct() const { return text(Col::SalesARAcct); }
-    QString salesCashAcct() const { return text(Col::SalesCashAcct); }
     QString salesCOGSAcct() const { return text(Col::SalesCOGSAcct); }
     QString salesDiscountAcct() const { return text(Col::SalesDiscountAcct); }
     QString salesFreightAcct() const { return text(Col::SalesFreightAcct); }
@@ -120,8 +110,6 @@ public:
     QString salesSalesAcct() const { return text(Col::SalesSalesAcct); }
     QString salesReturnAcct() const { return text(Col::SalesReturnAcct); }
     QString salesWriteOffAcct() const { return text(Col::SalesWriteOffAcct); }
-    QString salesPaymentTerms() const { return text(Col::SalesPaymentTerms); }
-    QString salesShippingMethod() const { return text(Col::SalesShippingMethod); }
     // The tax group of a document that carries sales tax but names no group.
     QString salesSalesTax() const { return text(Col::SalesSalesTax); }
     SalesAccountFrom salesAccountFrom() const;
@@ -138,18 +126,11 @@ public:
     QString financeChargeAcct() const { return text(Col::FinanceChargeAcct); }
 
     // Inventory
-    double inventoryCostDigits() const { return number(Col::InventoryCostDigits); }
-    double inventoryQtyDigits() const { return number(Col::InventoryQtyDigits); }
-    double itemsPerTransaction() const { return number(Col::ItemsPerTransaction); }
     bool lastInFirstOut() const { return flag(Col::InventoryCostMethodLastYN); }
 
     // Ledger and bank
-    bool postToGL() const { return flag(Col::PostToGL); }
     int glPostByDate() const { return integer(Col::GLPostByDate); }
     QDate fiscalStartDate() const { return date(Col::FiscalStartDate); }
-    QDate fiscalEndDate() const { return date(Col::FiscalEndDate); }
-    QDate periodDate(int n) const { return date(Col::PeriodDate(n)); }
-    bool periodClosed(int n) const { return flag(Col::PeriodClosed(n)); }
 
 private:
     // Keyed by lower-case column name (the server folds names).

@@ -76,15 +76,15 @@ QRect load()
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-void save(const QRect& r, bool maximized)
+void save(const QRect& pixels, bool maximized)
 {
     QSettings s;
     s.beginGroup(QStringLiteral("Settings"));
     s.setValue(QStringLiteral("MainMaximized"), maximized ? QStringLiteral("1") : QStringLiteral("0"));
-    s.setValue(QStringLiteral("MainLeft"), QString::number(r.x() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainTop"), QString::number(r.y() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainWidth"), QString::number(r.width() * kTwipsPerPixel));
-    s.setValue(QStringLiteral("MainHeight"), QString::number(r.height() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainLeft"), QString::number(pixels.x() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainTop"), QString::number(pixels.y() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainWidth"), QString::number(pixels.width() * kTwipsPerPixel));
+    s.setValue(QStringLiteral("MainHeight"), QString::number(pixels.height() * kTwipsPerPixel));
 }
 
 } // namespace MainPlacement

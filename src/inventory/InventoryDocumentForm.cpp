@@ -1,6 +1,7 @@
 #include "inventory/InventoryDocumentForm.h"
 
 #include "common/NoticeBox.h"
+#include "companydata/SessionValues.h"
 #include "inventory/InventoryLines.h"
 #include "inventory/engine/PostingChecks.h"
 #include "lookups/frm_LookupInventory.h"
@@ -11,7 +12,7 @@
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "companydata/SessionValues.h"
+#include "posting/LedgerMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,8 +245,7 @@ void InventoryDocumentForm::postShown()
     const bool posted = postDocument([&](Database& db, const QVariant& key) { return bool(outcome = poster(db, key.toInt())); });
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
-    Messages::show(posted ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::None,
-                   Messages::Buttons::Ok);
+    Messages::show(posted ? LedgerMessages::kPosted : LedgerMessages::kNotPosted, QString(), Messages::Icon::None, Messages::Buttons::Ok);
 }
 
 void InventoryDocumentForm::LookupProduct(int row)

@@ -104,11 +104,6 @@ frm_SYS_Setup_Items_Assemblies::~frm_SYS_Setup_Items_Assemblies()
     model_->setRecordset(nullptr);
 }
 
-QString frm_SYS_Setup_Items_Assemblies::assemblyId() const
-{
-    return txtfields_->text();
-}
-
 void frm_SYS_Setup_Items_Assemblies::showError(const QString& text)
 {
     Messages::show(text, {}, Messages::Icon::None, Messages::Buttons::Ok, this);

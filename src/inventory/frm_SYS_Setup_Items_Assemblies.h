@@ -28,7 +28,6 @@ public:
     void CmdClose_Click();
 
     Recordset* adoPrimaryRS() const { return rs_; }
-    QString assemblyId() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

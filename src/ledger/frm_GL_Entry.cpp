@@ -1,7 +1,10 @@
 #include "ledger/frm_GL_Entry.h"
 
-#include "ledger/engine/GL_Entry_Module.h"
+#include "common/NoticeBox.h"
+#include "common/PostingShown.h"
+#include "companydata/SessionValues.h"
 #include "ledger/GL_Module.h"
+#include "ledger/engine/GL_Entry_Module.h"
 #include "lookups/HandBack.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupGL.h"
@@ -15,11 +18,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "companydata/SessionValues.h"
+#include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/Utility_Module.h"
-#include "common/NoticeBox.h"
-#include "common/PostingShown.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -292,7 +293,7 @@ void frm_GL_Entry::postShown()
     } catch (const DbError& e) {
         Messages::show(e.text());
     }
-    Messages::show(GL_Entry_Module::kPosted);
+    Messages::show(LedgerMessages::kPosted);
 }
 
 void frm_GL_Entry::cmdReverse_Click()

@@ -20,7 +20,6 @@ public:
 
     Recordset* adoPrimaryRS() const { return adoPrimaryRS_; }
     QLineEdit* txtfields(int index) const;
-    QCheckBox* chkFields0() const { return chk_; }
 
     // The account pick list; it writes the chosen account into txtfields(1). Replaceable (tests).
     using Lookup = std::function<std::optional<QString>(QWidget* opener)>;

@@ -30,8 +30,6 @@ public:
                        const QString& grdDataGridHeader, const QVariantList& params = {});
     void ToWhichRecord(Recordset* adoPrimaryRS, const QString& GridName, const QString& grdDataGridHeader);
 
-    int lookupCode() const { return code_; }
-    bool recordMode() const { return recordMode_; }
     // Select (and the grid's double-click).
     void CmdSelect_Click();
     // The row the last value-mode Select chose.

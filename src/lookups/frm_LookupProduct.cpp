@@ -99,12 +99,6 @@ std::optional<ProductChoice> frm_LookupProduct::choice() const
     return c;
 }
 
-bool frm_LookupProduct::ReturnSelection()
-{
-    const std::optional<ProductChoice> c = choice();
-    return c && map_.apply(*c, caller_);
-}
-
 std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QString& name)
 {
     const QString n = name.isEmpty() ? HandBack::formName(caller) : name;

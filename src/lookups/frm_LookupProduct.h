@@ -18,13 +18,10 @@ public:
     void OpenLookupProduct(QWidget* Frm, const QString& Name);
     void OpenLookupProduct(QWidget* Frm, const QString& Name, ProductColumnMap map);
     QString callerName() const { return name_; }
-    const ProductColumnMap& columnMap() const { return map_; }
     bool assembliesOnly() const;
 
     // The item chosen by the last Select or double-click, typed.
     std::optional<ProductChoice> choice() const;
-    // Writes the chosen item into the caller's current line; false when nothing was chosen or written.
-    bool ReturnSelection();
 
     // Opens the list for a caller, shows it modally and fills the caller's current line with the choice.
     // The chosen item, or nothing when the list was closed without one (then nothing is written).

@@ -43,8 +43,6 @@ public:
     // The vendor whose documents are shown (empty: none).
     QString currentVendor() const;
     void showVendor(int row);
-    PayManyVendorModel* vendorModel() const { return vendors_; }
-    PayManyDocumentModel* documentModel() const { return documents_; }
 
     // How the checks are shown and a used check number asked about again (tests install their own;
     // empty: the report viewer and an input box).

@@ -96,7 +96,7 @@ std::optional<QString> BracketRowRefusal(Database& db, const Row& row)
         return QStringLiteral("The rate %1 in \"Bracket\" is not a fraction from 0 to 1: the column takes the rate as a fraction, "
                               "0.12 for 12 %. Nothing was saved.")
             .arg(row.bracket.toString());
-    if (const std::optional<QString> why = YearRefusal(row.year))
+    if (std::optional<QString> why = YearRefusal(row.year))
         return why;
     const std::optional<Range> mine = rangeOf(row.over, row.notOver, row.bracket);
     if (!mine)

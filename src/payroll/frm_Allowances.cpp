@@ -1,9 +1,9 @@
 #include "payroll/frm_Allowances.h"
 
 #include "common/SetupControls.h"
+#include "payroll/PayrollSetupDefaults.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
-#include "payroll/Payroll_Module.h"
 #include "payroll/WithholdingRules.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"

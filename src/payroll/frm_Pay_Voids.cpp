@@ -3,6 +3,7 @@
 #include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
+#include "common/NoticeBox.h"
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupGL.h"
@@ -12,7 +13,7 @@
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
-#include "common/NoticeBox.h"
+#include "posting/LedgerMessages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,7 +123,7 @@ void frm_Pay_Voids::cmdVoid_Click()
         BusyCursor busy;
         voided = VoidPayrollCheck(txtFields[1]->text(), txtFields[2]->text(), txtFields[3]);
     }
-    Messages::show(voided ? QStringLiteral("Transaction Posted.") : QStringLiteral("Transaction NOT Posted."), {}, Messages::Icon::Information);
+    Messages::show(voided ? LedgerMessages::kPosted : LedgerMessages::kNotPosted, {}, Messages::Icon::Information);
 }
 
 bool frm_Pay_Voids::VoidPayrollCheck(const QString& employeeId, const QString& checkNo, const QLineEdit* checkDate)

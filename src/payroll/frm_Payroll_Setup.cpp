@@ -5,8 +5,8 @@
 
 #include "common/SetupControls.h"
 #include "lookups/frm_LookupCOA.h"
+#include "payroll/PayrollSetupDefaults.h"
 #include "payroll/PayrollWidgets.h"
-#include "payroll/Payroll_Module.h"
 #include "payroll/engine/PayrollRegister.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"

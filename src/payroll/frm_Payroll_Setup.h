@@ -28,7 +28,6 @@ public:
     using Lookup = std::function<std::optional<QString>(frm_Payroll_Setup& form)>;
     static void setAccountLookup(Lookup lookup);
 
-    Recordset* setupRecordset() const { return rs_; }
     QLineEdit* txtFields(int index) const { return fields_.value(index); }
     QLineEdit* txtLookup(int index) const { return names_.value(index); }
     // Whether something typed is not saved yet (a box whose text its setting cannot take, too).

@@ -39,7 +39,6 @@ public:
     static void setEmployeeLookup(Picker lookup);
     static void setDatePicker(Picker picker);
 
-    Recordset* personalRecordset() const { return rsEmp_; }
     Recordset* payRecordset() const { return rsPay_; }
     Recordset* itemRecordset() const { return rsItems_; }
     EmployeeItemList* itemList() const { return items_.get(); }

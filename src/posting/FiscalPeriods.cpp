@@ -32,8 +32,8 @@ FiscalPeriods fromLayout(const std::array<QVariant, kLayoutValues>& values)
     std::array<QDate, 13> starts;
     std::array<bool, 13> closed{};
     for (int n = 0; n < 13; ++n) {
-        starts[size_t(n)] = DbValue::toDate(values[size_t(2 * n)]);
-        closed[size_t(n)] = DbValue::toFlag(values[size_t(2 * n + 1)]);
+        starts[size_t(n)] = DbValue::toDate(values[2 * size_t(n)]);
+        closed[size_t(n)] = DbValue::toFlag(values[2 * size_t(n) + 1]);
     }
     return FiscalPeriods(starts, closed, DbValue::toDate(values[26]));
 }

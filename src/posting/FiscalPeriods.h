@@ -49,7 +49,6 @@ public:
     QString pastBeginningSql(const QString& dateExpr, QVariantList& params) const;
 
     QDate start(int period) const { return starts_[size_t(period - 1)]; }
-    bool isClosed(int period) const { return closed_[size_t(period - 1)]; }
     QDate fiscalEnd() const { return fiscalEnd_; }
 
     // A posting date given as a date, a date and time, or a text "MM/dd/yyyy" (also "M/d/yy" and ISO

@@ -11,6 +11,10 @@ namespace LedgerMessages {
 inline const QString kClosedPeriod = QStringLiteral("Unable to post transaction to a closed period.");
 inline const QString kDuplicate =
     QStringLiteral("In your database already exist same record or you did try before post this record!!!");
+// What a posting window says of a document already posted, and after every posting.
+inline const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
+inline const QString kPosted = QStringLiteral("Transaction Posted.");
+inline const QString kNotPosted = QStringLiteral("Transaction NOT Posted.");
 inline const QString kNoDetail = QStringLiteral("No detail to post!");
 inline const QString kNoEntry = QStringLiteral("No ledger entry was given to post to.");
 inline const QString kBadDate = QStringLiteral("The posting date is not a valid date.");

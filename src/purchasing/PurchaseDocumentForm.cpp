@@ -17,6 +17,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "posting/AccountBalances.h"
+#include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 #include "purchasing/PurchaseBoxes.h"
 #include "purchasing/PurchaseLookups.h"
@@ -1233,7 +1234,7 @@ void PurchaseDocumentForm::cmdPost()
     }
     if (!accounts) {
         NoticeBox::show(accounts.notices);
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        Messages::show(LedgerMessages::kNotPosted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
 

@@ -13,7 +13,6 @@ namespace {
 struct Installed {
     ProductPick product;
     VendorPick vendor;
-    NewVendor newVendor;
     ReportRunner report;
 };
 
@@ -26,8 +25,10 @@ Installed& installed()
 } // namespace
 
 void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
-void setVendorPick(VendorPick pick) { installed().vendor = std::move(pick); }
-void setNewVendor(NewVendor show) { installed().newVendor = std::move(show); }
+void setVendorPick(VendorPick pick)
+{
+    installed().vendor = std::move(pick);
+}
 void setReportRunner(ReportRunner run) { installed().report = std::move(run); }
 
 std::optional<ProductChoice> pickProduct(QWidget* window)
@@ -47,10 +48,7 @@ bool pickVendor(QWidget* window)
 
 void showNewVendor(QWidget* window)
 {
-    if (installed().newVendor)
-        installed().newVendor(window);
-    else
-        VendorWindows::openVendorModal(window);
+    VendorWindows::openVendorModal(window);
 }
 
 void runReport(const QString& templateFile)

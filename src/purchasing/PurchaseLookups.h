@@ -8,8 +8,8 @@
 class QWidget;
 
 // The pick lists and windows the purchase document windows open: the product list, the vendor remit-to
-// pick, the new-vendor window and the reports. Each is the lookups' own unless a stand-in is
-// installed (tests install one; an empty one puts the real one back).
+// pick, the new-vendor window (the vendor area's) and the reports. The lists and the reports are the
+// lookups' own unless a stand-in is installed (tests install one; an empty one puts the real one back).
 namespace PurchaseLookups {
 
 // The product pick: the chosen item, nothing when the list was closed without one. The window writes
@@ -17,8 +17,6 @@ namespace PurchaseLookups {
 using ProductPick = std::function<std::optional<ProductChoice>(QWidget* window)>;
 // The remit-to pick: writes the chosen vendor into txtFieldsVendor(0..14); true when one was chosen.
 using VendorPick = std::function<bool(QWidget* window)>;
-// The vendor window, shown modally.
-using NewVendor = std::function<void(QWidget* window)>;
 
 // A report of the Reports folder, shown without waiting for its viewer.
 using ReportRunner = std::function<void(const QString& templateFile)>;
@@ -26,10 +24,10 @@ using ReportRunner = std::function<void(const QString& templateFile)>;
 void setProductPick(ProductPick pick);
 void setReportRunner(ReportRunner run);
 void setVendorPick(VendorPick pick);
-void setNewVendor(NewVendor show);
 
 std::optional<ProductChoice> pickProduct(QWidget* window);
 bool pickVendor(QWidget* window);
+// The vendor window, shown modally.
 void showNewVendor(QWidget* window);
 void runReport(const QString& templateFile);
 

@@ -1,9 +1,10 @@
 #include "purchasing/PurchasingMenuEntries.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuDispatch.h"
-#include "posting/AgedPayables.h"
+#include "purchasing/engine/AgedPayables.h"
 #include "purchasing/frm_AP_Batch_Posting.h"
 #include "purchasing/frm_AP_Credit_Entry.h"
 #include "purchasing/frm_AP_Purchase_Entry.h"
@@ -12,7 +13,6 @@
 #include "purchasing/frm_AP_Voucher_Entry.h"
 #include "reports/RunReport.h"
 #include "vendors/VendorWindows.h"
-#include "common/NoticeBox.h"
 
 namespace PurchasingMenuEntries {
 

@@ -9,7 +9,7 @@ bool AskCreditLimit(const CreditQuestion& question)
 {
     Messages::Message m;
     m.text = question.text;
-    m.title = QStringLiteral("Corvane Accounting");
+    m.title = Messages::programTitle();
     m.buttons = Messages::Buttons::YesNo;
     m.details = question.details;
     return Messages::show(m) == Messages::Answer::Yes;

@@ -10,8 +10,6 @@ class ReceiptGridModel : public PaymentGridModel {
 public:
     explicit ReceiptGridModel(QObject* parent = nullptr);
 
-    // The receipt amount the applied amounts may not exceed.
-    void setReceiptAmount(std::function<Money()> amount) { setPaymentAmount(std::move(amount)); }
     // Runs before a typed amount is checked and stored (the window keeps its list there); a DbError it
     // throws is said and the cell keeps its value.
     void setBeforeEdit(std::function<void()> work) { beforeEdit_ = std::move(work); }

@@ -1,16 +1,16 @@
 #include "receivables/ReceivablesMenuEntries.h"
 
+#include "common/NoticeBox.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuDispatch.h"
+#include "receivables/engine/AgedReceivables.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "receivables/frm_AR_Cash_Receipts.h"
 #include "receivables/frm_CustStatements.h"
 #include "receivables/frm_FinanceCharges.h"
 #include "receivables/frm_MonthEnd.h"
-#include "posting/AgedReceivables.h"
 #include "reports/RunReport.h"
-#include "common/NoticeBox.h"
 
 namespace ReceivablesMenuEntries {
 

@@ -13,6 +13,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "posting/LedgerMessages.h"
 #include "receivables/ReceiptGridModel.h"
 #include "receivables/engine/Receipt_Module.h"
 
@@ -364,7 +365,7 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
 {
     if (!receipt_)
         return;
-    const QString notPosted = QStringLiteral("Transaction NOT Posted.");
+    const QString notPosted = LedgerMessages::kNotPosted;
     // The receipt is saved and checked first: the posting takes what is stored and listed.
     readBoxes();
     if (!receipt_->posted) {
@@ -407,7 +408,7 @@ void frm_AR_Cash_Receipts::cmdPost_Click()
         Messages::show(notPosted, {}, Messages::Icon::Warning);
         return;
     }
-    Messages::show(QStringLiteral("Transaction Posted."), {}, Messages::Icon::Information);
+    Messages::show(LedgerMessages::kPosted, {}, Messages::Icon::Information);
     try {
         reopen(receipt_->id);
         setEditing(false, false);

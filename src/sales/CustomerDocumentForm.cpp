@@ -89,11 +89,6 @@ void CustomerDocumentForm::taxGroupPicked(bool none)
         refreshTaxPercent();
 }
 
-void CustomerDocumentForm::FillCodeCombos(int index)
-{
-    CustomerHeader::fillCodeList(*this, index);
-}
-
 void CustomerDocumentForm::SelectComboItem(int index)
 {
     CustomerHeader::selectCode(*this, index);
@@ -152,7 +147,7 @@ bool CustomerDocumentForm::askCreditLimit(Money request, Sales_Entry_Module::Req
     }
     if (!check)
         return true;
-    if (Messages::show(Sales_Entry_Module::CreditLimitQuestion(*check, shown), QStringLiteral("Corvane Accounting"), Messages::Icon::None,
+    if (Messages::show(Sales_Entry_Module::CreditLimitQuestion(*check, shown), Messages::programTitle(), Messages::Icon::None,
                        Messages::Buttons::YesNo)
         != Messages::Answer::Yes)
         return false;

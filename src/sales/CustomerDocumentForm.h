@@ -39,7 +39,6 @@ public:
     void cmdLookupShip_Click();
     void cmdbankAccount_Click();
     virtual void cbPurchase_Click(int index) = 0;
-    void FillCodeCombos(int index);
     void SelectComboItem(int index);
     virtual void LookupProduct(int row) = 0;
     virtual void LookupAccount(int row);

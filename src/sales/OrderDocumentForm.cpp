@@ -363,13 +363,6 @@ void OrderDocumentForm::cbPurchase_Click(int index)
         taxGroupPicked(text(cust(9)).isEmpty());
 }
 
-// ---------------------------------------------------------------- customer
-
-void OrderDocumentForm::AR_ORDER_Customer_ID_AfterUpdate()
-{
-    fillCustomer();
-}
-
 // ---------------------------------------------------------------- tax and totals
 
 void OrderDocumentForm::CalcSalesTaxPercent()

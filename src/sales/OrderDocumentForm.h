@@ -18,7 +18,6 @@ public:
     OrderKind kind() const { return kind_; }
 
     // The header handlers.
-    void AR_ORDER_Customer_ID_AfterUpdate();
     void cbPurchase_Click(int index) override;
     void CalcSalesTaxPercent();
     void CalcTotals();

@@ -17,6 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
+#include "posting/LedgerMessages.h"
 #include "reports/RunReport.h"
 #include "sales/SalesBoxes.h"
 #include "sales/SalesLookups.h"
@@ -269,18 +270,6 @@ void SalesDocumentForm::cbPurchase_Click(int index)
         taxGroupPicked(combo(cb(SalesList::TaxGroup))->currentText().isEmpty());
 }
 
-// ---------------------------------------------------------------- customer
-
-void SalesDocumentForm::FillCustomer()
-{
-    fillCustomer();
-}
-
-void SalesDocumentForm::cmdAddNewCust_Click()
-{
-    SalesLookups::showNewCustomer(this);
-}
-
 // ---------------------------------------------------------------- tax and totals
 
 void SalesDocumentForm::GetTaxRate()
@@ -401,7 +390,7 @@ SalesDocumentForm::Posting SalesDocumentForm::posting()
     return [this, memo, customer, request](Database& db, int key, SalesPosting::Outcome& outcome) {
         // The limit is tested again on the balance as the posting finds it.
         if (const QString why = SE::CreditLimitRefusal(db, customer, request, creditAccepted_); !why.isEmpty()) {
-            outcome.notices.add(why, QStringLiteral("Corvane Accounting"), Notice::Severity::Warning);
+            outcome.notices.add(why, Messages::programTitle(), Notice::Severity::Warning);
             return false;
         }
         outcome = memo ? SalesPosting::PostSalesMemo(db, key, true) : SalesPosting::PostInvoice(db, key, true);
@@ -427,7 +416,7 @@ void SalesDocumentForm::postShown()
     if (!CheckEmptyFields())
         return;
     if (check(QStringLiteral("chkInvoiced"))->isChecked() || state() == State::Locked) {
-        Messages::show(QStringLiteral("Duplicate Posting is not allowed"), t.title, Messages::Icon::Warning, Messages::Buttons::Ok);
+        Messages::show(LedgerMessages::kDuplicatePosting, t.title, Messages::Icon::Warning, Messages::Buttons::Ok);
         return;
     }
     if (!postChecks())
@@ -436,7 +425,7 @@ void SalesDocumentForm::postShown()
         return;
     if (const SalesPosting::Outcome accounts = SalesPosting::CheckSalesGLAccounts(database(), t.checksCostOfGoods); !accounts) {
         NoticeBox::show(accounts.notices);
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), Messages::Icon::Information, Messages::Buttons::Ok);
+        Messages::show(LedgerMessages::kNotPosted, QString(), Messages::Icon::Information, Messages::Buttons::Ok);
         return;
     }
     // The posting writes the posted flag and the next recurrence date; the window shows them as stored.
@@ -446,9 +435,9 @@ void SalesDocumentForm::postShown()
     // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(outcome.notices);
     if (ok)
-        Messages::show(QStringLiteral("Transaction Posted."), QString(), t.postedIcon, Messages::Buttons::Ok);
+        Messages::show(LedgerMessages::kPosted, QString(), t.postedIcon, Messages::Buttons::Ok);
     else if (!postFailureShown())
-        Messages::show(QStringLiteral("Transaction NOT Posted."), QString(), t.notPostedIcon, Messages::Buttons::Ok);
+        Messages::show(LedgerMessages::kNotPosted, QString(), t.notPostedIcon, Messages::Buttons::Ok);
 }
 
 std::optional<QVariant> SalesDocumentForm::chooseDocument(const QString& finderButton)

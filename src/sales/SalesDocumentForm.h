@@ -47,9 +47,7 @@ public:
     const Kind& kind() const { return kind_; }
 
     // The header handlers.
-    void cmdAddNewCust_Click();
     void cbPurchase_Click(int index) override;
-    void FillCustomer();
     void GetTaxRate();
     void CalcTotals();
     // True when the customer's credit limit allows the request (asking the user when it does not); what

@@ -12,8 +12,6 @@ namespace {
 
 struct Installed {
     CustomerPick customer;
-    ShipToPick shipTo;
-    NewCustomer newCustomer;
     ProductPick product;
 };
 
@@ -25,9 +23,10 @@ Installed& installed()
 
 } // namespace
 
-void setCustomerPick(CustomerPick pick) { installed().customer = std::move(pick); }
-void setShipToPick(ShipToPick pick) { installed().shipTo = std::move(pick); }
-void setNewCustomer(NewCustomer show) { installed().newCustomer = std::move(show); }
+void setCustomerPick(CustomerPick pick)
+{
+    installed().customer = std::move(pick);
+}
 void setProductPick(ProductPick pick) { installed().product = std::move(pick); }
 
 bool pickCustomer(QWidget* window)
@@ -37,8 +36,6 @@ bool pickCustomer(QWidget* window)
 
 bool pickShipTo(QWidget* window, const QString& customerId)
 {
-    if (installed().shipTo)
-        return installed().shipTo(window, customerId);
     // The generic lookup: a customer without ship-to rows is told so and no list opens.
     return AllLookup::lookup(window, 1001,
                              QStringLiteral("SELECT [AR SHIP ID], [AR SHIP Name], [AR SHIP Address 1], [AR SHIP Address 2], [AR SHIP City], "
@@ -50,10 +47,6 @@ bool pickShipTo(QWidget* window, const QString& customerId)
 
 void showNewCustomer(QWidget* window)
 {
-    if (installed().newCustomer) {
-        installed().newCustomer(window);
-        return;
-    }
     // Nothing is preset or read back: the new customer is then picked with the customer pick.
     CustomerWindows::openCustomer(window);
 }

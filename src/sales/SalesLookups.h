@@ -7,19 +7,15 @@
 
 class QWidget;
 
-// The pick lists and the customer window the sales document windows open. The customer and product
-// lists are the lookups' own, the ship-to list the generic lookup over the customer's ship-to rows and
-// the new-customer window the customer area's, unless a stand-in is installed here (tests install one;
-// an empty one puts the real one back).
+// The pick lists and the customer window the sales document windows open: the ship-to list is the
+// generic lookup over the customer's ship-to rows and the new-customer window the customer area's. The
+// customer and product lists are the lookups' own unless a stand-in is installed here (tests install
+// one; an empty one puts the real one back).
 namespace SalesLookups {
 
 // The customer pick: writes the chosen customer's id, name and address into txtFieldsCust(0..7) and
 // txtFieldsShip(0..7) of the window; true when a customer was chosen.
 using CustomerPick = std::function<bool(QWidget* window)>;
-// The ship-to pick of a customer: writes the chosen address into txtFieldsShip(0..7).
-using ShipToPick = std::function<bool(QWidget* window, const QString& customerId)>;
-// The new-customer window, shown modally.
-using NewCustomer = std::function<void(QWidget* window)>;
 
 // The item chosen in the product pick list.
 struct Product {
@@ -30,12 +26,12 @@ struct Product {
 using ProductPick = std::function<std::optional<Product>(QWidget* window)>;
 
 void setCustomerPick(CustomerPick pick);
-void setShipToPick(ShipToPick pick);
-void setNewCustomer(NewCustomer show);
 void setProductPick(ProductPick pick);
 
 bool pickCustomer(QWidget* window);
+// The ship-to pick of a customer: writes the chosen address into txtFieldsShip(0..7).
 bool pickShipTo(QWidget* window, const QString& customerId);
+// The new-customer window, shown modally.
 void showNewCustomer(QWidget* window);
 std::optional<Product> pickProduct(QWidget* window);
 

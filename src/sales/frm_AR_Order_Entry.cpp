@@ -10,7 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "posting/Utility_Module.h"
 #include "sales/SalesBoxes.h"
-#include "sales/SalesOrders.h"
+#include "sales/SalesOrdersShown.h"
 #include "sales/SalesPostingShown.h"
 #include "sales/engine/SalesPosting.h"
 #include "sales/engine/Sales_Entry_Module.h"
@@ -29,7 +29,6 @@ namespace {
 
 using ControlNames::tf;
 const QString kCreation = QStringLiteral("Error Invoice Creation");
-const QString kAppTitle = QStringLiteral("Corvane Accounting");
 
 } // namespace
 
@@ -209,12 +208,13 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
                    QString(), Messages::Icon::None, Messages::Buttons::Ok);
 
     if (invoice->leftOver) {
-        if (Messages::show(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), kAppTitle, Messages::Icon::None,
-                           Messages::Buttons::YesNo)
+        if (Messages::show(QStringLiteral("Would you like to create a backorder for quantities not invoiced?"), Messages::programTitle(),
+                           Messages::Icon::None, Messages::Buttons::YesNo)
             == Messages::Answer::Yes) {
             const bool made = Sales_Module::CreateBackorder(db, order, false) == Sales_Module::BackorderOutcome::Created;
-            Messages::show(made ? QStringLiteral("Backorder created successfully.") : QStringLiteral("An error occurred creating the backorder."),
-                           kAppTitle, Messages::Icon::None, Messages::Buttons::Ok);
+            Messages::show(made ? QStringLiteral("Backorder created successfully.")
+                                : QStringLiteral("An error occurred creating the backorder."),
+                           Messages::programTitle(), Messages::Icon::None, Messages::Buttons::Ok);
         }
     }
     // The order is invoiced now: shown locked.

@@ -11,7 +11,6 @@ public:
 
     // 0: Sales Order, 1: Back Order.
     void optOrderType_Click(int index);
-    bool backOrderMode() const { return backOrders_; }
     void cmdCreateInvoice_Click();
     void cmdInvoiceBackOrder_Click() { cmdCreateInvoice_Click(); }
 

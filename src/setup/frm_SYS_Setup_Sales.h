@@ -27,7 +27,6 @@ public:
     QComboBox* cbfields(int index) const;
     QRadioButton* optAgeInv(int index) const;
     QRadioButton* optSalesAccDef(int index) const;
-    QCheckBox* Chks(int index) const;
     QLabel* lblPeriod(int index) const;
 
 protected:

@@ -34,11 +34,6 @@ void openBeginning(QWidget* caller, Recordset* vendors)
 
 } // namespace
 
-void openVendor()
-{
-    Forms::show<frm_AP_Vendor>();
-}
-
 void openVendorModal(QWidget* caller)
 {
     showModal(Forms::getModal<frm_AP_Vendor>(), caller);

@@ -10,7 +10,6 @@ class Recordset;
 // belong to other areas: each registers here how it shows one of its documents.
 namespace VendorWindows {
 
-void openVendor();
 // The vendor window over `owner` (a purchase document adding a vendor): the user comes back to the
 // document when it is closed.
 void openVendorModal(QWidget* owner);

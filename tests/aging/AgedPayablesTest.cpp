@@ -1,6 +1,6 @@
 #include "AgingFixture.h"
 
-#include "posting/AgedPayables.h"
+#include "purchasing/engine/AgedPayables.h"
 
 namespace {
 

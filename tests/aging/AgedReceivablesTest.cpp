@@ -1,7 +1,7 @@
 #include "AgingFixture.h"
 
-#include "posting/AgedReceivables.h"
 #include "posting/AgingBuckets.h"
+#include "receivables/engine/AgedReceivables.h"
 
 namespace {
 

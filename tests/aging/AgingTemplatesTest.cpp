@@ -3,10 +3,10 @@
 
 #include "customers/CustomerMenuEntries.h"
 #include "platform/ui/MenuDispatch.h"
-#include "posting/AgedPayables.h"
-#include "posting/AgedReceivables.h"
 #include "purchasing/PurchasingMenuEntries.h"
+#include "purchasing/engine/AgedPayables.h"
 #include "receivables/ReceivablesMenuEntries.h"
+#include "receivables/engine/AgedReceivables.h"
 #include "reports/RunReport.h"
 #include "support/ShippedReports.h"
 

@@ -1,10 +1,10 @@
 #include "BankFixture.h"
 
+#include "banking/BankPostingShown.h"
 #include "banking/engine/BankAccounts.h"
-#include "banking/Bank_Module.h"
-#include "posting/LedgerMessages.h"
-#include "platform/db/Transaction.h"
 #include "companydata/SessionValues.h"
+#include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 
 #include <functional>
 

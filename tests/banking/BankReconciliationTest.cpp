@@ -1,10 +1,10 @@
 #include "BankRecFixture.h"
 
-#include "banking/BankRec_Module.h"
-#include "banking/Bank_Module.h"
-#include "posting/LedgerMessages.h"
+#include "banking/BankPostingShown.h"
+#include "banking/BankRecShown.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 #include "receivables/engine/CashReceipts.h"
 #include "receivables/engine/Receipt_Module.h"
 

@@ -1,6 +1,6 @@
 #include "BankRecFixture.h"
 
-#include "banking/BankRec_Module.h"
+#include "banking/BankRecShown.h"
 #include "banking/engine/Bank_Module.h"
 #include "banking/frm_Bank_Reconciliation.h"
 #include "platform/ui/Forms.h"

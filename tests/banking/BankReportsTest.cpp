@@ -1,11 +1,11 @@
 #include "BankRecFixture.h"
 
-#include "banking/engine/BankRecWorksheet.h"
-#include "banking/BankRec_Module.h"
+#include "banking/BankRecShown.h"
 #include "banking/BankReports.h"
-#include "support/ShippedReports.h"
-#include "posting/LedgerMessages.h"
+#include "banking/engine/BankRecWorksheet.h"
 #include "platform/db/DbError.h"
+#include "posting/LedgerMessages.h"
+#include "support/ShippedReports.h"
 
 class BankReportsTest : public BankRecTest {
 protected:

@@ -341,7 +341,7 @@ TEST_P(GLEntryWindowTest, PostAfterTheIdleSessionWasCutConnectsAgainOrSaysSo)
             messages.clear();
             click(buttonOf("cmdPost"));
         }
-        EXPECT_EQ(messageTexts(), QStringList{GL_Entry_Module::kPosted});
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Transaction Posted.")});
         EXPECT_TRUE(postedNow(e));
         form.reset();
     }
@@ -424,7 +424,7 @@ TEST_P(GLEntryWindowTest, APostIntoADeletedCompanyFileIsRefusedInWords)
     const QString said = messages.first().text;
     EXPECT_TRUE(said.startsWith(QStringLiteral("The company file \"%1\" is no longer there:").arg(path))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("what you typed is still here."))) << said.toStdString();
-    EXPECT_FALSE(messageTexts().contains(GL_Entry_Module::kPosted));
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Transaction Posted.")));
     EXPECT_FALSE(
         DbValue::toFlag(db().scalar(QStringLiteral("SELECT [GL TRANS Posted YN] FROM [GL Transaction] WHERE [GL TRANS Number] = ?"), {e})));
     EXPECT_TRUE(buttonOf("cmdPost")->isEnabled());

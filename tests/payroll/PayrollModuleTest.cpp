@@ -2,7 +2,7 @@
 // switch and the year end.
 #include "PayrollFixture.h"
 
-#include "payroll/Payroll_Module.h"
+#include "payroll/PayrollSetupDefaults.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "platform/db/DbError.h"
 

@@ -69,7 +69,7 @@ std::optional<QString> DeleteRefusal(Database& db, const QString& bank)
     for (const Holder& h : holders) {
         const QString condition = QLatin1String(h.condition);
         QVariantList params;
-        for (int i = condition.count(QLatin1Char('?')); i > 0; --i)
+        for (qsizetype i = condition.count(QLatin1Char('?')); i > 0; --i)
             params << bank;
         if (db.scalar(QStringLiteral("SELECT 1 FROM [%1] WHERE %2 LIMIT 1").arg(QLatin1String(h.table), condition), params).isValid())
             return QStringLiteral("This bank account cannot be deleted: it still has %1.").arg(QLatin1String(h.what));
@@ -123,7 +123,7 @@ QString StoreUnderFreeNumber(Database& db, const QString& type, const QString& n
                              const std::function<void(const QString& stored)>& write)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const QString stored = FreeNumber(db, type, number);
+    QString stored = FreeNumber(db, type, number);
     write(stored);
     tx.commit();
     return stored;

@@ -22,7 +22,6 @@ namespace {
 const QString kLabel = QStringLiteral("Bank Module");
 const QString kProc = QStringLiteral("PostReconciliation");
 const QString kGLError = QStringLiteral("An error occurred posting to the GL!");
-const QString kDuplicate = QStringLiteral("In your database already exist same record or you did try before post this record!!!");
 
 void faultPoint(Database& db, int writeNo)
 {
@@ -157,7 +156,7 @@ Outcome post(Database& db, const BankRecWorksheet& worksheet, const QDate& today
     } catch (const DbError& e) {
         // Rolled back: the posting says why, a failure of the surroundings in the program's words.
         if (e.kind() == DbError::Kind::UniqueViolation)
-            out.notices.add(kDuplicate);
+            out.notices.add(LedgerMessages::kDuplicate);
         else
             out.notices.add(LedgerMessages::postingFailed(e), QStringLiteral("Error"), Notice::Severity::Critical);
         logged.add(ErrorLog::record(kLabel, kProc, e, true));

@@ -21,7 +21,7 @@ namespace BankRec_Module {
 // cleared since it was gathered (the statement posted at another workstation meanwhile): each item is
 // taken inside the transaction only while it is still uncleared. Shows nothing: the outcome says whether
 // it posted, with the messages for the user (a database error is logged silently under "Bank Module").
-// The window's forms that show it at once, and the printed summary, are in banking/BankRec_Module.h.
+// The window's forms that show it at once, and the printed summary, are in banking/BankRecShown.h.
 struct Outcome {
     bool ok = false;
     Notices notices;

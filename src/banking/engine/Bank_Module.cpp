@@ -30,7 +30,6 @@ using Kind = BankTypes::Kind;
 
 const QString kLabel = QStringLiteral("Bank Module");
 const QString kPeriodTitle = QStringLiteral("Post Invoice Error");
-const QString kDuplicate = QStringLiteral("Duplicate Posting is not allowed");
 const QString kPostedStays = QStringLiteral("This transaction has been posted: it stays with its ledger entry and cannot be deleted.");
 
 struct Routine {
@@ -121,7 +120,7 @@ struct Run {
 QString accountRefusal(Database& db, const BankRow& row)
 {
     for (const QString& account : {row.bank1, row.bank2})
-        if (const QString why = AccountBalances::refusal(db, account); !why.isEmpty())
+        if (QString why = AccountBalances::refusal(db, account); !why.isEmpty())
             return why;
     return {};
 }
@@ -143,7 +142,7 @@ QString amountRefusal(const BankRow& row)
 QString counterRecordNumber(Database& db, const QString& extNo)
 {
     for (int n = 1; n <= 32767; ++n) {
-        const QString candidate = extNo + QLatin1Char('-') + QString::number(n);
+        QString candidate = extNo + QLatin1Char('-') + QString::number(n);
         if (!db.scalar(QStringLiteral("SELECT 1 FROM [BANK Transaction] WHERE LOWER([BANK TRANS Ext Document No]) = LOWER(?)"),
                        {candidate})
                  .isValid())
@@ -215,7 +214,7 @@ std::optional<QDate> precheck(Database& db, Run& run, Kind kind, int id)
         return std::nullopt;
     }
     if (row->posted) {
-        run.refuse(kDuplicate);
+        run.refuse(LedgerMessages::kDuplicatePosting);
         return std::nullopt;
     }
     if (row->type != r.type) {
@@ -276,7 +275,7 @@ void post(Database& db, Run& run, Kind kind, int id, const std::optional<Seen>& 
         // Read again under the lock: the entry is made of what is stored now.
         const std::optional<BankRow> row = claimed ? readRow(db, id) : std::nullopt;
         if (!row || row->type != r.type)
-            refusal = kDuplicate;
+            refusal = LedgerMessages::kDuplicatePosting;
         else if (refusal = changedMeanwhile(*row, seen); refusal.isEmpty())
             refusal = bankRefusal(db, kind, *row);
         if (!refusal.isEmpty()) {

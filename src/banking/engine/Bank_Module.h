@@ -24,7 +24,7 @@ class Database;
 // - Post() shows nothing: its outcome says whether the row was posted and carries the messages for the
 //   user (why it was refused; a warning such as the fiscal-end one even when posted). A database error
 //   is logged silently under "Bank Module" and has no message: the window then shows "Transaction NOT
-//   Posted.". The window's forms that show the outcome at once are in banking/Bank_Module.h.
+//   Posted.". The window's forms that show the outcome at once are in banking/BankPostingShown.h.
 namespace Bank_Module {
 
 struct Outcome {

@@ -214,7 +214,7 @@ QString DepositSlipReceipts::saveTicked(Database& db, int slipId, const QString&
     params << slipId;
     writes.next();
     if (db.exec(sql, params) != 1)
-        return QStringLiteral("Duplicate Posting is not allowed");
+        return LedgerMessages::kDuplicatePosting;
     tx.commit();
     return {};
 }

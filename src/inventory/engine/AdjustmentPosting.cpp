@@ -50,7 +50,7 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
     Writes writes(db);
     writes.next();
     if (!claim(db, QStringLiteral("INV Adjustment"), QStringLiteral("INV ADJ Document No"), QStringLiteral("INV ADJ Posted YN"), documentNo)) {
-        r.refusal = kAlreadyPosted;
+        r.refusal = LedgerMessages::kDuplicatePosting;
         return r;
     }
     const QString ext = header.value(0).toString();
@@ -117,7 +117,7 @@ PostingOutcome PostAdjustment(Database& db, int documentNo)
         if (header.isEmpty())
             return refuse(adjustmentNotFound(documentNo));
         if (DbValue::toFlag(header.value(5)))
-            return refuse(kAlreadyPosted);
+            return refuse(LedgerMessages::kDuplicatePosting);
 
         beforeTransaction(db);
         Result r;

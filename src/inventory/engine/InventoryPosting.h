@@ -19,7 +19,6 @@ namespace InventoryPosting {
 
 // The title of the postings' refusals.
 inline const QString kTitle = QStringLiteral("Post Invoice Error");
-inline const QString kAlreadyPosted = QStringLiteral("Duplicate Posting is not allowed");
 
 // Today when the company posts by today's date ([SYS COM GL Post By Date] 1), else the document's date.
 QDate postingDate(const CompanySettings& company, const QVariant& documentDate);

@@ -58,7 +58,7 @@ QString postTransfers(Database& db, const ProductionLedger::Transfers& transfers
     const QList<DocumentPosting::StagedLine> lines = transfers.lines();
     if (lines.isEmpty())
         return {};
-    if (const QString why = DocumentPosting::checkLines(db, lines); !why.isEmpty())
+    if (QString why = DocumentPosting::checkLines(db, lines); !why.isEmpty())
         return why;
     const QString ext = header.value(0).toString();
     GLPosting::Header h = LedgerSources::InventoryProduction.header(ext, header.value(3).toString(), QStringLiteral("INVPRO ") + ext);
@@ -79,7 +79,7 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
     Writes writes(db);
     writes.next();
     if (!claim(db, QStringLiteral("INV Production"), QStringLiteral("INV PRO Document No"), QStringLiteral("INV PRO Posted YN"), documentNo))
-        return kAlreadyPosted;
+        return LedgerMessages::kDuplicatePosting;
     const QString ext = header.value(0).toString();
     const QVariant date = header.value(1);
     ProductionLedger::Transfers transfers;
@@ -178,7 +178,7 @@ PostingOutcome PostProduction2(Database& db, int documentNo)
         if (header.isEmpty())
             return refuse(notFound(documentNo));
         if (DbValue::toFlag(header.value(2)))
-            return refuse(kAlreadyPosted);
+            return refuse(LedgerMessages::kDuplicatePosting);
 
         beforeTransaction(db);
         std::optional<QString> refusal;

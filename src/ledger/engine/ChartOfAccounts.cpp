@@ -158,7 +158,7 @@ QString DeleteAccount(Database& db, const QString& accountNo)
     db.exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = [GL COA Account Balance] "
                            "WHERE [GL COA Account No] = ?"),
             {accountNo});
-    const QString refusal = DeleteRefusal(db, accountNo);
+    QString refusal = DeleteRefusal(db, accountNo);
     if (!refusal.isEmpty())
         return refusal;
     db.exec(QStringLiteral("DELETE FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {accountNo});

@@ -100,7 +100,7 @@ Result Reverse(Database& db, int entryNo, bool askNumber)
             for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
                 const QVariant debit = lines.value(QStringLiteral("GL TRANSD Debit Amount"));
                 const QVariant credit = lines.value(QStringLiteral("GL TRANSD Credit Amount"));
-                appendCopy(copies, lines, QStringLiteral("GL TRANSD ID"), [&](const QString& name, const QVariant& v) {
+                appendCopy(copies, lines, QStringLiteral("GL TRANSD ID"), [&](const QString& name, const QVariant& v) -> const QVariant& {
                     if (isField(name, "GL TRANSD Debit Amount"))
                         return credit;
                     if (isField(name, "GL TRANSD Credit Amount"))

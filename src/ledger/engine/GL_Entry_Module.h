@@ -17,7 +17,6 @@ inline const QString kCaption = QStringLiteral("GL Entry");
 inline const QString kTypeSystem = QStringLiteral("System");
 inline const QString kTypeAssembly = QStringLiteral("Assembly");
 inline const QString kUnableToPost = QStringLiteral("Unable To Post");
-inline const QString kPosted = QStringLiteral("Transaction Posted.");
 inline const QString kNoItem = QStringLiteral("No Item to post!");
 inline const QString kClosedPeriod = QStringLiteral("Unable to post to a closed period!");
 inline const QString kNoDate = QStringLiteral("Enter a valid date!");

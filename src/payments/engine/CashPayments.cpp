@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/LedgerMessages.h"
 #include "purchasing/engine/VendorCheck.h"
 
 #include <QSqlRecord>
@@ -175,7 +176,7 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
         return QStringLiteral("Not a valid Bank Account!");
     if (p.checkNo.trimmed().isEmpty())
         return QStringLiteral("Please enter chech number!");
-    if (const QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
+    if (QString why = PaymentPosting::CashAccountRefusal(db, p.bankAccount); !why.isEmpty())
         return why;
     if (p.amount <= Money())
         return QStringLiteral("Nothing to pay!");
@@ -188,7 +189,7 @@ QString HeaderRefusal(Database& db, const VendorPayment& p)
 QString Apply(Database& db, VendorPayment& payment)
 {
     const QList<PaymentWorkRow> rows = Rows(db);
-    if (const QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty())
+    if (QString why = PaymentWork::CheckRows(WorkTable(), rows, payment.amount); !why.isEmpty())
         return why;
     payment.unapplied = payment.amount - PaymentWork::TotalsOf(rows).applied;
     Purchasing_Module::SavePayment(db, payment);
@@ -199,7 +200,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
 {
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Warning);
+        out.notices.add(LedgerMessages::kNotPosted, QString(), Notice::Severity::Warning);
         return out;
     };
     const bool computerCheck = payment.payClass == 1;
@@ -245,7 +246,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
     }
     if (!computerCheck) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
+        out.notices.add(LedgerMessages::kPosted, QString(), Notice::Severity::Information);
         return out;
     }
 
@@ -254,7 +255,7 @@ Outcome Post(Database& db, const VendorPayment& payment, const Hooks& hooks)
         hooks.printedCorrectly, kLabel, QStringLiteral("PrintCheck"), out.notices);
     if (printed) {
         out.result = Result::Posted;
-        out.notices.add(QStringLiteral("Transaction Posted."), QString(), Notice::Severity::Information);
+        out.notices.add(LedgerMessages::kPosted, QString(), Notice::Severity::Information);
         return out;
     }
 

@@ -67,7 +67,7 @@ public:
     std::optional<DocumentLeases::Holder> take(int runId)
     {
         runId_ = runId;
-        const std::optional<DocumentLeases::Holder> other = DocumentLeases::take(db_, kRunTable, runId);
+        std::optional<DocumentLeases::Holder> other = DocumentLeases::take(db_, kRunTable, runId);
         if (other)
             runId_ = 0;
         return other;

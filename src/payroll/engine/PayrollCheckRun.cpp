@@ -28,7 +28,6 @@ namespace {
 
 using PaycheckValues::bind;
 using PaycheckValues::money;
-using PaycheckValues::real;
 using PaycheckValues::text;
 
 const QString kError = QStringLiteral("Error");

@@ -254,7 +254,7 @@ GLPosting::Outcome Reverse(Database& db, int entryNo, const QDate& date)
     header.reference = documentNo;
     header.description = QStringLiteral("Payroll Entry");
     header.source = QStringLiteral("Payroll");
-    const GLPosting::Outcome outcome = posting.post(db, header, date);
+    GLPosting::Outcome outcome = posting.post(db, header, date);
     if (outcome)
         db.exec(QStringLiteral("DELETE FROM [Pyrl - GL Trans Detail Work] WHERE [GL TRANSD Number] = ?"), {entryNo});
     return outcome;

@@ -919,14 +919,6 @@ QVariant Recordset::valueAt(int row, int f) const
     return rows_[size_t(i)].values[size_t(f)];
 }
 
-QVariant Recordset::keyAt(int row) const
-{
-    const qsizetype i = indexOfVisible(row);
-    if (i < 0 || keys_.empty())
-        return {};
-    return rows_[size_t(i)].values[size_t(keys_.front())];
-}
-
 quint64 Recordset::currentSerial() const
 {
     return hasCurrent() && !ghost_ ? rows_[size_t(pos_)].serial : 0;

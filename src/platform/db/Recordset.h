@@ -132,8 +132,6 @@ public:
     void applyWritten(const std::shared_ptr<Written>& written);
     // A stable identity of the current row within this snapshot (0 when there is none).
     quint64 currentSerial() const;
-    // The key value of a visible row (first key field).
-    QVariant keyAt(int row) const;
 
 signals:
     // Before an update, delete, new row or batch write; set *cancel to refuse it.

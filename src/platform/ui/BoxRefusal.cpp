@@ -69,7 +69,7 @@ QString captionOf(const QWidget* box)
 {
     if (!box)
         return {};
-    if (const QString set = box->property(kCaptionProperty).toString(); !set.isEmpty())
+    if (QString set = box->property(kCaptionProperty).toString(); !set.isEmpty())
         return set;
     const QWidget* scope = box->window();
     const QList<QLabel*> labels = scope->findChildren<QLabel*>();

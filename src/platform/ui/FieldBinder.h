@@ -148,7 +148,7 @@ private:
     bool isNumberBox(const Binding& b) const;
     bool speaksFor(const Binding& b) const { return isDateBox(b) || isNumberBox(b); }
     const NumberLimits* limitsOf(const QWidget* box) const;
-    Reading read(const Binding& b, const QString& text) const;
+    Reading read(const Binding& b, const QString& typed) const;
     QString refusalText(const Binding& b) const;
     void judgeKeys(const Binding& b);
     void dropNul(Binding& b);

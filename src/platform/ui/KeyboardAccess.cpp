@@ -213,7 +213,7 @@ void press(const QList<QAbstractButton*>& buttons, const QList<QLabel*>& labels)
     for (QLabel* l : labels)
         targets << l->buddy();
     if (targets.size() > 1) {
-        const int at = targets.indexOf(focus);
+        const qsizetype at = targets.indexOf(focus);
         targets.at((at + 1) % targets.size())->setFocus(Qt::ShortcutFocusReason);
         return;
     }

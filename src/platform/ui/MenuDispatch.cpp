@@ -178,11 +178,6 @@ void setReportRunner(ReportRunner runner)
     notify();
 }
 
-bool hasReportRunner()
-{
-    return bool(state().reportRunner);
-}
-
 void setErrorReporter(ErrorReporter reporter)
 {
     state().errorReporter = std::move(reporter);

@@ -67,7 +67,6 @@ bool run(const QString& item);
 // The report launcher (the reports area sets it): runs a template without waiting for its viewer.
 using ReportRunner = std::function<void(const QString& templateName)>;
 void setReportRunner(ReportRunner runner);
-bool hasReportRunner();
 
 // How an error that escapes an action is reported (default: an error message box).
 using ErrorReporter = std::function<void(const QString& item, const QString& text)>;

@@ -22,12 +22,6 @@ namespace Messages {
 
 namespace {
 
-QString& title()
-{
-    static QString t = QStringLiteral("Corvane Accounting");
-    return t;
-}
-
 Handler& handler()
 {
     static Handler h;
@@ -296,7 +290,7 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
     StatementWatch::newWait();
     // A failure that came without words still says that it failed.
     const QString text = shownText.trimmed().isEmpty() ? QStringLiteral("The action could not be completed.") : shownText;
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons, defaultAnswer, details};
+    Message m{text, caption.isEmpty() ? programTitle() : caption, icon, buttons, defaultAnswer, details};
     for (const Message& open : std::as_const(openMessages()))
         if (sameMessage(open, m))
             return unchangedAnswer(buttons);
@@ -328,14 +322,14 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
 
 } // namespace
 
-Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* parent)
+Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* parent)
 {
-    return showMessage(text, caption, icon, buttons, std::nullopt, parent);
+    return showMessage(text, title, icon, buttons, std::nullopt, parent);
 }
 
-Answer show(const QString& text, const QString& caption, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
+Answer show(const QString& text, const QString& title, Icon icon, Buttons buttons, Answer defaultAnswer, QWidget* parent)
 {
-    return showMessage(text, caption, icon, buttons, defaultAnswer, parent);
+    return showMessage(text, title, icon, buttons, defaultAnswer, parent);
 }
 
 Answer show(const Message& message, QWidget* parent)
@@ -381,10 +375,10 @@ private:
 
 } // namespace
 
-Answer askModeless(const QString& text, const QString& caption, Icon icon, Buttons buttons, QWidget* asking)
+Answer askModeless(const QString& text, const QString& title, Icon icon, Buttons buttons, QWidget* asking)
 {
     StatementWatch::newWait();
-    Message m{text, caption.isEmpty() ? title() : caption, icon, buttons};
+    Message m{text, title.isEmpty() ? programTitle() : title, icon, buttons};
     if (const Handler h = handler())
         return h(m);
     WindowPlacement::FocusReturn back(asking);
@@ -411,12 +405,7 @@ Answer askModeless(const QString& text, const QString& caption, Icon icon, Butto
 
 QString programTitle()
 {
-    return title();
-}
-
-void setProgramTitle(const QString& t)
-{
-    title() = t;
+    return QStringLiteral("Corvane Accounting");
 }
 
 Handler setHandler(Handler h)

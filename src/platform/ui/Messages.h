@@ -69,9 +69,8 @@ inline bool confirm(const QString& text, const QString& title = QStringLiteral("
     return show(text, title, icon, Buttons::YesNo) == Answer::Yes;
 }
 
-// The title of a message box that has none of its own.
+// The program's title: that of a message box that has none of its own, and of the program's own questions.
 QString programTitle();
-void setProgramTitle(const QString& title);
 
 // The choice that changes nothing: a message not shown again answers it, and so may a handler.
 Answer unchangedAnswer(Buttons buttons);

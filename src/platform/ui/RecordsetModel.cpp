@@ -53,14 +53,6 @@ void RecordsetModel::setColumnButton(int column, bool hasButton)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {HasButtonRole});
 }
 
-int RecordsetModel::columnOfField(const QString& field) const
-{
-    for (int c = 0; c < columns_.size(); ++c)
-        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
 void RecordsetModel::resolveFields()
 {
     fieldIndex_.assign(size_t(columns_.size()), -1);

@@ -49,18 +49,14 @@ public:
     const QList<GridColumn>& columns() const { return columns_; }
     void setColumnReadOnly(int column, bool readOnly);
     void setColumnButton(int column, bool hasButton);
-    int columnOfField(const QString& field) const;
 
     // The recordset shown (a chapter when the grid shows a document's lines); null empties the grid.
     void setRecordset(Recordset* recordset);
     Recordset* recordset() const { return recordset_; }
 
     void setAllowAddNew(bool allow);
-    bool allowAddNew() const { return allowAddNew_; }
     void setAllowUpdate(bool allow);
-    bool allowUpdate() const { return allowUpdate_; }
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
-    bool allowDelete() const { return allowDelete_; }
 
     // Asked for each shown cell (row, column); a text answered is shown instead of the formatted value.
     void setShownText(std::function<std::optional<QString>(int row, int column)> shown) { shownText_ = std::move(shown); }

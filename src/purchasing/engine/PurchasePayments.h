@@ -101,12 +101,13 @@ struct PaymentOutcome {
 // discounts; the payment is marked posted ("Posted"). Refused: applications above a document's balance
 // due, or adding up to more than the amount, a closed period, a missing account or vendor, a bank
 // account that is no cash account (PaymentPosting::CashAccountRefusal).
-// `company`: the company's settings when the caller has read them already (a check run reads them once
+// `settings`: the company's settings when the caller has read them already (a check run reads them once
 // for all its checks); read here when not given.
 // `takeCheckNumber`: a check the program prints; the bank's next check number moves past it in the same
 // transaction (CheckNumbers::Advance), so that a caller needs no transaction around the posting.
 PaymentOutcome PostPayments(Database& db, const QString& vendorId, const QString& checkNo, const QString& bankAccount,
-                            const QList<Application>& applications, const CompanySettings* company = nullptr, bool takeCheckNumber = false);
+                            const QList<Application>& applications, const CompanySettings* settings = nullptr,
+                            bool takeCheckNumber = false);
 
 // Reverses a posted, not void payment: the reversing entry "VOID <check>", the documents' amounts given
 // back, the vendor's payments and balance owed moved back, and the payment marked void and posted.

@@ -269,7 +269,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     const ErrorLog::Connection logOn(db);
     Outcome out;
     auto notPosted = [&out]() -> Outcome& {
-        out.notices.add(QStringLiteral("Transaction NOT Posted."), QString(), Notice::Severity::Information);
+        out.notices.add(LedgerMessages::kNotPosted, QString(), Notice::Severity::Information);
         return out;
     };
     if (in.printCheck && hooks.checkInPrinter && !hooks.checkInPrinter())
@@ -310,7 +310,7 @@ Outcome Run(Database& db, const Inputs& in, const Hooks& hooks)
     auto posted = [&]() -> Outcome& {
         out.result = Result::Posted;
         if (in.announce)
-            out.notices.add(QStringLiteral("Transaction Posted."));
+            out.notices.add(LedgerMessages::kPosted);
         return out;
     };
     if (!in.printCheck)

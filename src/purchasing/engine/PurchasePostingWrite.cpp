@@ -8,8 +8,6 @@ namespace PurchasePosting {
 
 namespace {
 
-const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
-
 using DbValue::dateOrNull;
 
 const QString kInsertRecord = QStringLiteral(
@@ -112,7 +110,7 @@ WriteResult writePlan(Database& db, const Plan& plan)
                                "WHERE [AP PO Document No] = ? AND COALESCE([AP PO Posted YN], 0) = 0"),
                 {plan.documentNumber})
         != 1)
-        return refused(kDuplicatePosting);
+        return refused(LedgerMessages::kDuplicatePosting);
     result.ok = true;
     result.entryNo = entry.entryNo;
     return result;

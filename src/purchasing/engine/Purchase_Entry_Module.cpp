@@ -237,7 +237,7 @@ QString CopyRefusal(Database& db, int documentNo)
 Copy CopyDocument(Database& db, int documentNo)
 {
     Transaction tx(db, Transaction::Mode::Immediate);
-    const Copy copy = copyInside(db, documentNo);
+    Copy copy = copyInside(db, documentNo);
     if (copy.ok)
         tx.commit();
     return copy;
@@ -256,7 +256,7 @@ Copy ConvertOrder(Database& db, int documentNo)
     // Read once the order is held: a conversion at another workstation has committed its receiving.
     if (QString refusal = ReceivingFromOrder::refusalWhileReceived(db, documentNo); !refusal.isEmpty())
         return Copy{false, 0, {}, std::move(refusal)};
-    const Copy copy = copyInside(db, documentNo);
+    Copy copy = copyInside(db, documentNo);
     if (!copy.ok)
         return copy;
     // The receiving's lines name their order, so that its posting takes off only what it receives of

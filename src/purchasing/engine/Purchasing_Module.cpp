@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <algorithm>
-#include <array>
 
 namespace Purchasing_Module {
 
@@ -41,12 +40,6 @@ const Routine& routineOf(Kind kind)
         {Kind::RMA, QStringLiteral("PostRMA"), QStringLiteral("RMA")},
     };
     return routines[int(kind)];
-}
-
-std::array<Poster, 4>& posters()
-{
-    static std::array<Poster, 4> p;
-    return p;
 }
 
 // What a posting attempt answers, and what it leaves for the error log once its transaction has ended
@@ -98,7 +91,7 @@ Attempt attempt(Database& db, Kind kind, int documentNumber, bool quiet)
             return refusal(out, QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".")
                                     .arg(doc->extNumber, doc->type, r.type));
         if (doc->posted)
-            return refusal(out, QStringLiteral("Duplicate Posting is not allowed"));
+            return refusal(out, LedgerMessages::kDuplicatePosting);
 
         const QDate postingDate = PurchasePosting::postingDateOf(company, *doc);
         Validation_Module::PeriodOutcome period = Validation_Module::PeriodOf(db,
@@ -211,15 +204,8 @@ std::optional<Kind> kindOfType(const QString& type)
     return std::nullopt;
 }
 
-void setPoster(Kind kind, Poster poster)
-{
-    posters()[size_t(kind)] = std::move(poster);
-}
-
 Outcome Post(Database& db, Kind kind, int documentNumber, bool quiet)
 {
-    if (const Poster& p = posters()[size_t(kind)])
-        return p(db, documentNumber, quiet);
     return postDocument(db, kind, documentNumber, quiet);
 }
 

@@ -3,7 +3,6 @@
 #include "purchasing/engine/PurchaseKinds.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Database;
@@ -72,10 +71,5 @@ struct AccountCheck {
 // Writes nothing. The receiving window passes false, false; the credit memo window false, true.
 AccountCheck CheckPurchaseGLAccounts(Database& db, bool payablesOnly, bool skipInventory);
 AccountCheck CheckPurchaseGLAccounts(bool payablesOnly, bool skipInventory);
-
-// Stand-ins for the routines as windows call them (window tests install one; an empty one puts the
-// real routine back). Post() and the routines above always go through the installed one.
-using Poster = std::function<Outcome(Database& db, int documentNumber, bool quiet)>;
-void setPoster(Kind kind, Poster poster);
 
 } // namespace Purchasing_Module

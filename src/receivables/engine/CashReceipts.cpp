@@ -89,46 +89,47 @@ bool CheckNoInUse(Database& db, const QString& checkNo)
         .isValid();
 }
 
-int Save(Database& db, Receipt& p)
+int Save(Database& db, Receipt& receipt)
 {
-    if (p.id == 0) {
+    if (receipt.id == 0) {
         // The number is tested and given in one transaction: of two workstations creating a receipt of one
         // check number at once, the second waits for the first and is refused.
         Transaction tx(db, Transaction::Mode::Immediate);
-        RowHold::holdName(db, QStringLiteral("AR PAY Check No"), p.checkNo.toLower());
-        if (CheckNoInUse(db, p.checkNo))
+        RowHold::holdName(db, QStringLiteral("AR PAY Check No"), receipt.checkNo.toLower());
+        if (CheckNoInUse(db, receipt.checkNo))
             throw DbError(DbError::Kind::UniqueViolation,
                           QStringLiteral("Check number %1 has been given to another receipt meanwhile. Nothing was saved; "
                                          "enter the receipt under another check number.")
-                              .arg(p.checkNo));
-        const int id = db.insertReturning(
-                     QStringLiteral("INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
-                                    "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], "
-                                    "[AR PAY Bank Account], [AR PAY Status], [AR PAY Notes], [AR PAY Posted YN], [AR PAY NSF], "
-                                    "[AR PAY Cleared], [AR PAY Reconciled], [AR PAY Deposited YN]) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0) RETURNING [AR PAY ID]"),
-                     {p.type, p.checkNo, p.customerId, dateOrNull(p.date), money(p.amount), money(p.unapplied),
-                      p.bankAccount, p.status, p.notes})
-                   .toInt();
+                              .arg(receipt.checkNo));
+        const int id = db.insertReturning(QStringLiteral(
+                                              "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], "
+                                              "[AR PAY Transaction Date], [AR PAY Amount], [AR PAY UnApplied Amount], "
+                                              "[AR PAY Bank Account], [AR PAY Status], [AR PAY Notes], [AR PAY Posted YN], [AR PAY NSF], "
+                                              "[AR PAY Cleared], [AR PAY Reconciled], [AR PAY Deposited YN]) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0) RETURNING [AR PAY ID]"),
+                                          {receipt.type, receipt.checkNo, receipt.customerId, dateOrNull(receipt.date),
+                                           money(receipt.amount), money(receipt.unapplied), receipt.bankAccount, receipt.status,
+                                           receipt.notes})
+                           .toInt();
         tx.commit();
-        p.id = id;
-        return p.id;
+        receipt.id = id;
+        return receipt.id;
     }
-    if (p.posted) {
-        db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Notes] = ? WHERE [AR PAY ID] = ?"), {p.notes, p.id});
-        return p.id;
+    if (receipt.posted) {
+        db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Notes] = ? WHERE [AR PAY ID] = ?"), {receipt.notes, receipt.id});
+        return receipt.id;
     }
     db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Transaction Date] = ?, [AR PAY Amount] = ?, "
                            "[AR PAY UnApplied Amount] = ?, [AR PAY Bank Account] = ?, [AR PAY Notes] = ? "
                            "WHERE [AR PAY ID] = ? AND COALESCE([AR PAY Posted YN], 0) = 0"),
-            {dateOrNull(p.date), money(p.amount), money(p.unapplied), p.bankAccount, p.notes, p.id});
-    return p.id;
+            {dateOrNull(receipt.date), money(receipt.amount), money(receipt.unapplied), receipt.bankAccount, receipt.notes, receipt.id});
+    return receipt.id;
 }
 
-int SaveApplied(Database& db, Receipt& p)
+int SaveApplied(Database& db, Receipt& receipt)
 {
-    p.unapplied = p.amount - TotalsOf(Rows(db)).applied;
-    return Save(db, p);
+    receipt.unapplied = receipt.amount - TotalsOf(Rows(db)).applied;
+    return Save(db, receipt);
 }
 
 namespace {
@@ -167,7 +168,7 @@ QString EntryRefusal(Database& db, const QString& bankAccount, const QString& ch
         return kNotABankAccount;
     if (checkNo.isEmpty())
         return QStringLiteral("Please enter chech number!");
-    if (const QString why = ReceiptAccountRefusal(db, bankAccount); !why.isEmpty())
+    if (QString why = ReceiptAccountRefusal(db, bankAccount); !why.isEmpty())
         return why;
     if (amount <= Money())
         return QStringLiteral("Nothing to pay!");

@@ -274,20 +274,6 @@ Outcome staleList(const QStringList& customers)
 
 } // namespace
 
-Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today)
-{
-    Aging a;
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Sales] s WHERE LOWER(s.[AR SALE Customer ID]) = LOWER(?) AND %2")
-                                           .arg(kDocumentColumns, kOpenDocuments),
-                                       {customerId}))
-        addDocument(a, customerId, company, r.value(0), r.value(1), r.value(2), today);
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT %1 FROM [AR Payment Header] p WHERE LOWER(p.[AR PAY Customer No]) = LOWER(?) AND %2")
-                                           .arg(kReceiptColumns, kPostedReceipts),
-                                       {customerId}))
-        addReceipt(a, customerId, company, r.value(0), r.value(1), r.value(2), today);
-    return a;
-}
-
 bool CompanyAssesses(Database& db)
 {
     const QVariant use = db.scalar(QStringLiteral("SELECT [SYS COM Finance Charges YN] FROM [SYS Company]"));

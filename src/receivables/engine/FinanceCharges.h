@@ -44,13 +44,6 @@ Money Charge(Money balance, double monthlyPercent);
 // an amount not yet due.
 int PeriodOf(int daysPastDue, const CompanySettings& company);
 
-// The customer's past-due balance by period on the given day (GetCustomerFinancialsLocal): its open
-// posted invoices, sales memos and beginning balances (and open finance charges when the company charges
-// interest on them) by their due dates, less its posted receipts' unapplied amounts by their dates, plus
-// the unapplied amounts of NSF records. A credit memo or return counts by the unapplied credit of its
-// payment record, never as a debt. A balance beyond the books' range throws std::overflow_error.
-Aging CustomerAging(Database& db, const CompanySettings& company, const QString& customerId, const QDate& today);
-
 // Whether the company assesses finance charges: yes unless its setup says no (a company without the
 // setting, or without its settings row, assesses them).
 bool CompanyAssesses(Database& db);

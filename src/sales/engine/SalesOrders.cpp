@@ -175,7 +175,7 @@ OrderTotals CalcOrderTotals(OrderKind kind, const OrderTotalsInput& in)
 QString NextBackorderNumber(Database& db, const QString& orderNumber)
 {
     for (int k = 1;; ++k) {
-        const QString candidate = orderNumber + QLatin1Char('-') + QString::number(k);
+        QString candidate = orderNumber + QLatin1Char('-') + QString::number(k);
         if (!numberTaken(db, QStringLiteral("AR Order"), QStringLiteral("AR ORDER Ext Document #"), candidate))
             return candidate;
     }
@@ -185,7 +185,7 @@ QString NextOrderInvoiceNumber(Database& db, int orderDocumentNumber, const QStr
 {
     int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [AR Order Tracking] WHERE [Order ID] = ?"), {orderDocumentNumber}).toInt();
     for (;; ++n) {
-        const QString candidate = n == 0 ? orderNumber : orderNumber + QLatin1Char('-') + QString::number(n);
+        QString candidate = n == 0 ? orderNumber : orderNumber + QLatin1Char('-') + QString::number(n);
         if (!numberTaken(db, QStringLiteral("AR Sales"), QStringLiteral("AR SALE Ext Document #"), candidate))
             return candidate;
     }

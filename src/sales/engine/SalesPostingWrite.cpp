@@ -19,8 +19,6 @@ namespace {
 
 using WriteCounter = FaultSeam::Writes;
 
-const QString kDuplicatePosting = QStringLiteral("Duplicate Posting is not allowed");
-
 // A money value for a column that may hold ten-thousandths or a fraction.
 QVariant moneyFor(Database& db, const QString& table, const QString& column, Money amount)
 {
@@ -243,14 +241,14 @@ WriteResult writePlan(Database& db, const Plan& plan, const FiscalPeriods* perio
     writeLineCosts(db, plan.lineCosts, writes);
 
     writes.next();
-    const WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
+    WriteResult entry = DocumentPosting::postEntry(db, plan.lines, plan.header, plan.postingDate, periods);
     if (!entry.ok)
         return entry;
     // Marking the document posted comes last: a second posting of it that ran alongside finds it posted
     // here, once this one has committed, and takes everything of its own back.
     writes.next();
     if (!claimDocument(db, plan))
-        return refused(kDuplicatePosting);
+        return refused(LedgerMessages::kDuplicatePosting);
     return entry;
 }
 

@@ -159,7 +159,7 @@ std::optional<Stop> precheck(const Routine& r, const SalesPosting::Inputs* in, i
         return Stop{
             QStringLiteral("Document %1 is of type \"%2\" and cannot be posted as \"%3\".").arg(doc.extNumber, doc.type, r.typeName), {}};
     if (doc.posted)
-        return Stop{QStringLiteral("Duplicate Posting is not allowed"), {}};
+        return Stop{LedgerMessages::kDuplicatePosting, {}};
     if (r.required) {
         if (const QString why = missingAccount(company, {r.required}); !why.isEmpty()) {
             tellMissingAccount(out, why);

@@ -87,7 +87,7 @@ void apply(Database& db, const QString& vendorId, const QDate& date, const Chang
     // from the amount added, so a sum is refused rather than stored wrapped, as a float, or failing.
     QStringList sets, inRange;
     QVariantList params, bounds;
-    auto add = [&](const char* column, const QVariant& by, std::pair<QVariant, QVariant> room) {
+    auto add = [&](const char* column, const QVariant& by, const std::pair<QVariant, QVariant>& room) {
         sets << QStringLiteral("[%1] = COALESCE([%1], 0) + ?").arg(QLatin1String(column));
         params << by;
         inRange << QStringLiteral("COALESCE([%1], 0) BETWEEN ? AND ?").arg(QLatin1String(column));

@@ -1,4 +1,4 @@
-#include "payroll/Payroll_Module.h"
+#include "payroll/PayrollSetupDefaults.h"
 
 #include "common/CompanyCreator.h"
 #include "platform/db/Database.h"
@@ -73,14 +73,13 @@ bool EnsureAllowances(Database& db, int year)
     if (!isEmpty(db, QStringLiteral("SELECT 1 FROM [Pyrl - Withholding] WHERE [OneAllowance] > 0 LIMIT 1")))
         return false;
     static const std::pair<const char*, const char*> allowances[] = {
-        {"Weekly", "51.92"},      {"Biweekly", "103.85"},    {"Semimonthly", "112.50"}, {"Monthly", "225.00"},
-        {"Quarterly", "675.00"},  {"Semiannually", "1350.00"}, {"Annually", "2700.00"}, {"Daily", "10.38"},
+        {"Weekly", "51.92"},     {"Biweekly", "103.85"},      {"Semimonthly", "112.50"}, {"Monthly", "225.00"},
+        {"Quarterly", "675.00"}, {"Semiannually", "1350.00"}, {"Annually", "2700.00"},   {"Daily", "10.38"},
     };
     for (const auto& [period, amount] : allowances)
         db.exec(QStringLiteral("INSERT INTO [Pyrl - Withholding] ([Period], [Over], [NotOver], [Bracket], [Cumulative], "
                                "[Status], [OneAllowance], [Year]) VALUES (?, 0, 0, 0, 0, '', ?, ?)"),
-                {QString::fromLatin1(period), QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))),
-                 QString::number(year)});
+                {QString::fromLatin1(period), QVariant::fromValue(*Money::parse(QString::fromLatin1(amount))), QString::number(year)});
     t.commit();
     return true;
 }

@@ -1,6 +1,7 @@
-#include "sales/SalesOrders.h"
+#include "sales/SalesOrdersShown.h"
 
 #include "common/NoticeBox.h"
+#include "platform/ui/Messages.h"
 
 #include <QInputDialog>
 
@@ -10,7 +11,7 @@ BackorderOutcome CreateBackorder(Database& db, int OrderDocumentNumber, bool Ask
 {
     std::function<QString()> ask;
     if (AskNumber)
-        ask = [] { return QInputDialog::getText(nullptr, QStringLiteral("Corvane Accounting"), QStringLiteral("Enter new order #")); };
+        ask = [] { return QInputDialog::getText(nullptr, Messages::programTitle(), QStringLiteral("Enter new order #")); };
     const Backorder made = CreateBackorder(db, OrderDocumentNumber, ask);
     NoticeBox::show(made.notices);
     return made.outcome;

@@ -1,4 +1,4 @@
-#include "posting/AgedReceivables.h"
+#include "receivables/engine/AgedReceivables.h"
 
 #include "companydata/CompanySettings.h"
 

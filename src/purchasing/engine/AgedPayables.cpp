@@ -1,4 +1,4 @@
-#include "posting/AgedPayables.h"
+#include "purchasing/engine/AgedPayables.h"
 
 #include "companydata/CompanySettings.h"
 
