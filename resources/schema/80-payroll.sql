@@ -28,7 +28,8 @@ CREATE TABLE [Pyrl - Setup] (
   [FederalIDNo] VARCHAR(20),
   [StateIDNo] VARCHAR(20),
   [State] VARCHAR(10),
-  [LocalityName] VARCHAR(50)
+  [LocalityName] VARCHAR(50),
+  [RATES SET YEAR] INTEGER
 )
 GO
 -- Bracket rows and allowance rows (OneAllowance above 0) of the percentage method.

@@ -205,17 +205,23 @@ void CompanyCreator::seedPayrollItems(Database& db, int count)
 
 const QList<CompanyCreator::PayrollPlaceholder>& CompanyCreator::payrollPlaceholders()
 {
-    // What seedPayrollSetup writes for these: rates that look real but are no company's own. The state
-    // it writes is left out: it is a real state, and a company there would never see this done.
+    // Every figure seedPayrollSetup writes that a pay run computes with, in the window's order: they are
+    // no year's own, so each counts as not set until it is typed or the window confirms it for the year.
     static const QList<PayrollPlaceholder> list{
         {"FICASS", "FICA Social Sec Rate", 16.6, QStringLiteral("16.6%")},
+        {"FICAMED", "FICA Medicare Rate", 2.9, QStringLiteral("2.9%")},
+        {"FICA EMPL PERCENT", "FICA Employer Posting", 50.0, QStringLiteral("50%")},
+        {"MEDIWAGEBASE", "Medicare Wage Base", QVariant::fromValue(Money::fromWhole(0)), QStringLiteral("$0.00")},
         {"SSWAGEBASE", "Social Sec Wage Base", QVariant::fromValue(Money::fromWhole(65400)), QStringLiteral("$65,400.00")},
         {"FUTARATE", "FUTA Rate", 6.2, QStringLiteral("6.2%")},
-        {"SUIRATE", "SUI Rate", 5.9, QStringLiteral("5.9%")}};
+        {"FUTAWAGEBASE", "FUTA Wage Base", QVariant::fromValue(Money::fromWhole(7000)), QStringLiteral("$7,000.00")},
+        {"SUIRATE", "SUI Rate", 5.9, QStringLiteral("5.9%")},
+        {"SUIWAGEBASE", "SUI Wage Base", QVariant::fromValue(Money::fromWhole(9000)), QStringLiteral("$9,000.00")},
+        {"State", "State Addreviation", QStringLiteral("TX"), QStringLiteral("TX")}};
     return list;
 }
 
-QString CompanyCreator::payrollRatesEnteredSql()
+QString CompanyCreator::payrollRatesSetSql()
 {
     QStringList held;
     for (const PayrollPlaceholder& p : payrollPlaceholders()) {
@@ -225,20 +231,24 @@ QString CompanyCreator::payrollRatesEnteredSql()
                                                                    : QString::number(Money::fromVariant(v).units());
         held << QStringLiteral("COALESCE([%1] = %2, 0 = 1)").arg(QLatin1String(p.column), literal);
     }
-    return QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE NOT (") + held.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    return QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([%1] = ?, 0 = 1) OR NOT (").arg(kRatesSetYear)
+           + held.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 
-QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db)
+QStringList CompanyCreator::payrollPlaceholdersLeft(Database& db, int year)
 {
     QStringList left;
     const QList<QSqlRecord> rows = db.rows(QStringLiteral("SELECT * FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1"));
     if (rows.isEmpty())
         return left;
+    const QVariant confirmed = rows.first().value(kRatesSetYear);
+    if (!confirmed.isNull() && confirmed.toInt() == year)
+        return left;
     for (const PayrollPlaceholder& p : payrollPlaceholders()) {
         const QVariant stored = rows.first().value(QLatin1String(p.column));
         if (stored.isNull())
             continue;
-        const bool same = p.stored.typeId() == QMetaType::QString  ? stored.toString() == p.stored.toString()
+        const bool same = p.stored.typeId() == QMetaType::QString  ? stored.toString().trimmed() == p.stored.toString()
                           : p.stored.typeId() == QMetaType::Double ? stored.toDouble() == p.stored.toDouble()
                                                                    : Money::fromStored(stored) == Money::fromVariant(p.stored);
         if (same)

@@ -32,8 +32,8 @@ public:
     static void seedPayrollSetup(Database& db);
     static void seedPayrollItems(Database& db, int count);
 
-    // The rates of that settings row that stand in for the company's own until they are entered: a
-    // setting still holding its stand-in counts as never entered.
+    // The figures of that settings row that stand in for the company's own until they are typed or
+    // confirmed for the year: a setting still holding its stand-in counts as never set.
     struct PayrollPlaceholder {
         const char* column;
         const char* caption; // as the payroll setup window names it
@@ -41,10 +41,14 @@ public:
         QString shown;       // and as the window shows it
     };
     static const QList<PayrollPlaceholder>& payrollPlaceholders();
-    // SQL that counts the settings rows holding none of the stand-ins (0: still to be entered).
-    static QString payrollRatesEnteredSql();
-    // The stand-ins the payroll settings row still holds, as "caption shown", in the window's order.
-    static QStringList payrollPlaceholdersLeft(Database& db);
+    // SQL, with the year as its one parameter, that counts the settings rows confirmed for that year or
+    // holding none of the stand-ins (0: still to be set).
+    static QString payrollRatesSetSql();
+    // The stand-ins the payroll settings row still holds, as "caption shown", in the window's order;
+    // nothing once the row was confirmed for `year`.
+    static QStringList payrollPlaceholdersLeft(Database& db, int year);
+    // The settings row's column holding the year its figures were confirmed for in the setup window.
+    static inline const QString kRatesSetYear = QStringLiteral("RATES SET YEAR");
 
 private:
     void build(Database& db, const QString& script) const;

@@ -627,7 +627,7 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         return;
     // What the user pays is what the grid shows: a change made elsewhere meanwhile refuses the run.
     const QList<PayrollRegister::Shown> shown = shownMarks();
-    if (!hoursConfirmed())
+    if (!hoursConfirmed() || !ratesConfirmed(*year))
         return;
     if (!Messages::confirm(QStringLiteral("Are You Sure?"), {}))
         return;
@@ -644,15 +644,6 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         progress.finish();
         PayrollWidgets::tell(r.messages);
         showSaved();
-        if (r.ok) {
-            // A new company's stand-in rates work out to figures that look right: say which ones were used.
-            if (const QStringList left = CompanyCreator::payrollPlaceholdersLeft(CompanyDb::db()); !left.isEmpty())
-                Messages::show(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new "
-                                              "company's stand-ins): ")
-                                   + left.join(QStringLiteral(", "))
-                                   + QStringLiteral(". Enter your own there before printing the checks."),
-                               QStringLiteral("Information"), Messages::Icon::Information);
-        }
     } catch (const DbError& e) {
         // The run is one transaction: nothing of it was written.
         PayrollWidgets::showError(e);
@@ -685,6 +676,26 @@ bool frm_Pay_Employees::hoursConfirmed()
     return Messages::confirm(QStringLiteral("These checks pay more hours than their pay period holds:\r\r")
                                  + over.join(QStringLiteral("\r")) + QStringLiteral("\r\rCreate the payroll with these hours?"),
                              QStringLiteral("Hours"), Messages::Icon::Warning);
+}
+
+bool frm_Pay_Employees::ratesConfirmed(int year)
+{
+    // A new company's figures work out to checks that look right: asked before anything is made, on a
+    // plain read, so that nothing waits open on the answer.
+    QStringList left;
+    try {
+        left = CompanyCreator::payrollPlaceholdersLeft(CompanyDb::db(), year);
+    } catch (const DbError& e) {
+        PayrollWidgets::showError(e);
+        return false;
+    }
+    if (left.isEmpty())
+        return true;
+    return Messages::confirm(QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for %1: ").arg(year)
+                                 + left.join(QStringLiteral(", "))
+                                 + QStringLiteral(".\r\rPress Update in Payroll Setup once they are your own for the year. "
+                                                  "Create the checks with them?"),
+                             QStringLiteral("Payroll Rates"), Messages::Icon::Warning);
 }
 
 QSize frm_Pay_Employees::sizeHint() const

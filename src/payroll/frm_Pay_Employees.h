@@ -78,6 +78,8 @@ public:
     void cmdCreatePayroll_Click();
     // Asks before checks pay more hours than their pay period holds; true to go on.
     bool hoursConfirmed();
+    // Asks before a run computes with figures never set for the check year.
+    bool ratesConfirmed(int year);
     void grdDataGrid_ButtonClick();
     void cmdPrintChecks_Click();
     void cmdManualChecks_Click();

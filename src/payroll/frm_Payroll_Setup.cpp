@@ -1,5 +1,8 @@
 #include "payroll/frm_Payroll_Setup.h"
 
+#include "common/CompanyCreator.h"
+#include "platform/db/Clock.h"
+
 #include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
 
@@ -259,16 +262,25 @@ void frm_Payroll_Setup::chkCheck_Click()
     if (!rs_ || !rs_->hasCurrent())
         return;
     rs_->setValue(QStringLiteral("PAYALLCOMMISSIONS"), chkCheck->isChecked());
-    cmdUpdate_Click();
+    // The tick saves the switch alone: it confirms no rate.
+    save(false);
 }
 
 void frm_Payroll_Setup::cmdUpdate_Click()
+{
+    save(true);
+}
+
+void frm_Payroll_Setup::save(bool confirmRates)
 {
     if (!rs_ || !rs_->hasCurrent())
         return;
     if (binder_.refuseInvalid())
         return;
     try {
+        // The rates and bases shown, typed or kept, are the ones the user stands by for this year.
+        if (confirmRates)
+            rs_->setValue(CompanyCreator::kRatesSetYear, Clock::today().year());
         rs_->update();
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);

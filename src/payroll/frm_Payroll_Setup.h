@@ -45,6 +45,8 @@ protected:
 private:
     void buildWindow();
     void load();
+    // Stores the row; with confirmRates, also marks its rates and bases as set for this year.
+    void save(bool confirmRates);
     void txtFields_Change(int index);
     // "Save changes?" when something is pending: false to stay open.
     bool settlePendingChanges();

@@ -1,10 +1,11 @@
 #include "setup/frm_SYS_Setup_Checklist.h"
 
-#include "platform/ui/MenuDispatch.h"
-#include "platform/db/DbError.h"
 #include "common/CompanyCreator.h"
 #include "common/Primary_SUB.h"
 #include "common/SetupControls.h"
+#include "platform/db/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MenuDispatch.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -76,14 +77,16 @@ const QList<frm_SYS_Setup_Checklist::Need>& frm_SYS_Setup_Checklist::Needs()
                         "ON LOWER(d.[EMP ID]) = LOWER(e.[EMP ID]) WHERE COALESCE(d.[DEPARTMENT], '') = '') THEN 0 ELSE 1 END"),
          QStringLiteral("mnuEmployeeSetup")},
         {QStringLiteral("Payroll posting accounts (checks need them)"),
-         QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([PYRL CASH ACCT], '') <> '' AND COALESCE([FIT PAY ACCT], '') <> '' "
-                        "AND COALESCE([FICA PAY ACCT], '') <> '' AND COALESCE([FICA EXP ACCT], '') <> '' AND COALESCE([SUI PAY ACCT], '') <> '' "
-                        "AND COALESCE([SUI EXP ACCT], '') <> '' AND COALESCE([FUTA PAY ACCT], '') <> '' AND COALESCE([FUTA EXP ACCT], '') <> '' "
-                        "AND COALESCE([SALES EXP ACCT], '') <> '' AND COALESCE([OFFICE EXP ACCT], '') <> '' "
-                        "AND COALESCE([WHSE EXP ACCT], '') <> '' AND COALESCE([PROD EXP ACCT], '') <> ''"),
+         QStringLiteral(
+             "SELECT COUNT(*) FROM [Pyrl - Setup] WHERE COALESCE([PYRL CASH ACCT], '') <> '' AND COALESCE([FIT PAY ACCT], '') <> '' "
+             "AND COALESCE([FICA PAY ACCT], '') <> '' AND COALESCE([FICA EXP ACCT], '') <> '' AND COALESCE([SUI PAY ACCT], '') <> '' "
+             "AND COALESCE([SUI EXP ACCT], '') <> '' AND COALESCE([FUTA PAY ACCT], '') <> '' AND COALESCE([FUTA EXP ACCT], '') <> '' "
+             "AND COALESCE([SALES EXP ACCT], '') <> '' AND COALESCE([OFFICE EXP ACCT], '') <> '' "
+             "AND COALESCE([WHSE EXP ACCT], '') <> '' AND COALESCE([PROD EXP ACCT], '') <> ''"),
          QStringLiteral("mnuPayrollPayrollSetup")},
-        {QStringLiteral("Your own payroll rates (a pay run uses them)"),
-         CompanyCreator::payrollRatesEnteredSql(), QStringLiteral("mnuPayrollPayrollSetup")},
+        // A new company's figures are no year's: typed, or confirmed by Update in Payroll Setup.
+        {QStringLiteral("Payroll rates and wage bases set for this year (a pay run uses them)"), CompanyCreator::payrollRatesSetSql(),
+         QStringLiteral("mnuPayrollPayrollSetup"), true},
     };
     return needs;
 }
@@ -194,7 +197,8 @@ void frm_SYS_Setup_Checklist::refreshNeeds()
     for (int i = 0; i < needs.size(); ++i) {
         bool there = false;
         try {
-            there = connection().scalar(needs[i].countSql).toLongLong() > 0;
+            const QVariantList params = needs[i].forTheYear ? QVariantList{Clock::today().year()} : QVariantList{};
+            there = connection().scalar(needs[i].countSql, params).toLongLong() > 0;
         } catch (const DbError&) {
             there = false; // a table this company lacks: not there
         }

@@ -29,6 +29,7 @@ public:
         QString caption;
         QString countSql; // more than 0: there
         QString menuItem;
+        bool forTheYear = false; // countSql takes today's year as its one parameter
     };
     static const QList<Need>& Needs();
     // Whether each need is met, as last read.

@@ -2,22 +2,25 @@
 // register as one transaction, and what the calculation reads back from the register.
 #include "PayrollFixture.h"
 
+#include "common/CompanyCreator.h"
 #include "payroll/engine/PayRunInputs.h"
+#include "payroll/engine/PaySelection.h"
 #include "payroll/engine/PayrollCommissions.h"
 #include "payroll/engine/PayrollRegister.h"
 #include "payroll/frm_Pay_Employees.h"
-#include "payroll/engine/PaySelection.h"
+#include "payroll/frm_Payroll_Setup.h"
 #include "platform/ui/Messages.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QTest>
-#include <QTableView>
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/db/Transaction.h"
 #include "posting/LedgerMessages.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 #include <thread>
 
@@ -30,7 +33,7 @@ protected:
         PayrollTest::SetUp();
         db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [OTAfter] = 40, [FICASS] = 12.4, [FICAMED] = 2.9, [FICA EMPL PERCENT] = 50, "
                                  "[SSWAGEBASE] = ?, [MEDIWAGEBASE] = 0, [FUTARATE] = 0.8, [FUTAWAGEBASE] = ?, [SUIRATE] = 2.7, "
-                                 "[SUIWAGEBASE] = ?, [PAYALLCOMMISSIONS] = 0"),
+                                 "[SUIWAGEBASE] = ?, [PAYALLCOMMISSIONS] = 0, [State] = 'OR', [RATES SET YEAR] = 2026"),
                   {m("65400"), m("7000"), m("9000")});
         if (count(QStringLiteral("SELECT COUNT(*) FROM [SYS Company]")) == 0)
             db().exec(QStringLiteral("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('')"));
@@ -91,14 +94,6 @@ protected:
     {
         return moneyOf(QStringLiteral("SELECT [%1] FROM [Pyrl - Register] WHERE [EMP ID] = ?").arg(QLatin1String(column)),
                        {QString::fromLatin1(emp)});
-    }
-    // Create Payroll's notice that the new company's stand-in wage base was used.
-    static void expectStandInsTold(MessageScript& script)
-    {
-        script.expect(QStringLiteral("This payroll was worked out with rates never entered in Payroll Setup (a new company's "
-                                     "stand-ins): Social Sec Wage Base $65,400.00. Enter your own there "
-                                     "before printing the checks."),
-                      QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
     }
     QSqlRecord employeeItemRow(const char* emp, const char* id)
     {
@@ -533,8 +528,6 @@ TEST_P(PayrollRegisterTest, ThePayScreenMarksTypesHoursAndCreatesThePayroll)
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        // The rates set above are the company's own, but the wage base is the new company's.
-        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 2);
@@ -639,10 +632,73 @@ TEST_P(PayrollRegisterTest, CreatePayrollFailingIsToldInWordsAndKeepsThePeriod)
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [PRINTED] = 0")), 0);
+}
+
+// A new company's figures are no year's own: Create Payroll names every one still held and asks before
+// anything is made, with nothing open on the answer; Update in Payroll Setup confirms them for the year.
+TEST_P(PayrollRegisterTest, CreatePayrollAsksBeforeComputingWithTheNewCompanysDefaults)
+{
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Setup]"));
+    CompanyCreator::seedPayrollSetup(db());
+    const int marked = count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1"));
+    auto* form = Forms::get<frm_Pay_Employees>();
+    form->show();
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("05/04/2026"));
+    UiDriver::setText(form, QStringLiteral("txtFieldsDate(2)"), QStringLiteral("05/10/2026"));
+    const auto asked = [](const QString& figures) {
+        return QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for 2026: %1.\r\rPress "
+                              "Update in Payroll Setup once they are your own for the year. Create the checks with them?")
+            .arg(figures);
+    };
+    const QString all = QStringLiteral("FICA Social Sec Rate 16.6%, FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage "
+                                       "Base $0.00, Social Sec Wage Base $65,400.00, FUTA Rate 6.2%, FUTA Wage Base $7,000.00, SUI "
+                                       "Rate 5.9%, SUI Wage Base $9,000.00, State Addreviation TX");
+    {
+        MessageScript script;
+        TransactionDepths depths(db());
+        script.expect(asked(all), QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [PAY] = 1")), marked);
+
+    // A figure typed is the company's own, and is named no more.
+    db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [FICASS] = 12.4, [SUIWAGEBASE] = ?, [State] = 'OR'"), {m("9500")});
+    {
+        MessageScript script;
+        script.expect(asked(QStringLiteral("FICA Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec "
+                                           "Wage Base $65,400.00, FUTA Rate 6.2%, FUTA Wage Base $7,000.00, SUI Rate 5.9%")),
+                      QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    const int made = count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]"));
+    EXPECT_GT(made, 0);
+
+    // Update in Payroll Setup confirms what it shows for this year; the commission tick alone does not.
+    auto* setup = Forms::get<frm_Payroll_Setup>();
+    setup->show();
+    UiDriver::child<QTabWidget>(setup, QStringLiteral("TabStrip"))->setCurrentIndex(2);
+    ASSERT_TRUE(UiDriver::click(setup, QStringLiteral("chkCheck")));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT [RATES SET YEAR] FROM [Pyrl - Setup]")).isNull());
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2026).size(), 7);
+    UiDriver::click(setup, QStringLiteral("cmdUpdate"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [RATES SET YEAR] FROM [Pyrl - Setup]")).toInt(), 2026);
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2026), QStringList{});
+    // Confirmed for this year only: a check of next year names them again.
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), 2027).size(), 7);
+    setup->close();
+    UiDriver::processDeferredDeletes();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::No);
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), made);
 }
 
 // The pay period is checked once the user leaves its boxes: typing a new period over the last one says
@@ -718,7 +774,6 @@ TEST_P(PayrollRegisterTest, ThePayScreenShowsAndPaysWhatIsStoredNow)
     {
         MessageScript script;
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register] WHERE [EMP ID] <> 'E9'")), 1);
@@ -787,8 +842,14 @@ TEST_P(PayrollRegisterTest, TheCheckDateMustBeADateAndBracketsOfOneYearTaxEveryY
         form->showStored();
         date->setText(QString::fromLatin1(checkDate));
         MessageScript script;
+        // The figures were confirmed for 2026: a check of another year asks about those a new company has.
+        if (QString::fromLatin1(checkDate).endsWith(QLatin1String("2023")))
+            script.expect(QStringLiteral("The payroll rates in Payroll Setup are the new company's defaults, not set for 2023: FICA "
+                                         "Medicare Rate 2.9%, FICA Employer Posting 50%, Medicare Wage Base $0.00, Social Sec Wage "
+                                         "Base $65,400.00, FUTA Wage Base $7,000.00, SUI Wage Base $9,000.00.\r\rPress Update in "
+                                         "Payroll Setup once they are your own for the year. Create the checks with them?"),
+                          QStringLiteral("Payroll Rates"), Messages::Icon::Warning, Messages::Buttons::YesNo, Messages::Answer::Yes);
         script.expect(QStringLiteral("Are You Sure?"), Messages::programTitle(), Messages::Answer::Yes);
-        expectStandInsTold(script);
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
     }
     // The worked weekly check: X = 712.50 less two allowances of 51.92, in the 2024 brackets; the 2023

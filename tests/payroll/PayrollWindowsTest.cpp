@@ -124,7 +124,10 @@ TEST_P(PayrollWindowsTest, SettingsAreSavedByUpdateAndReadBack)
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("12.4"));
     UiDriver::setText(form, QStringLiteral("txtFields(4)"), QStringLiteral("168600"));
     UiDriver::setText(form, QStringLiteral("txtFields(12)"), QStringLiteral("Austin"));
+    EXPECT_TRUE(setting("RATES SET YEAR").isNull());
     UiDriver::click(form, QStringLiteral("cmdUpdate"));
+    // What Update stores is what the company stands by for this year.
+    EXPECT_EQ(setting("RATES SET YEAR").toInt(), 2026);
     EXPECT_EQ(setting("WAGES PAY ACCT").toString(), QStringLiteral("241500"));
     EXPECT_EQ(setting("SUI PAY ACCT").toString(), QStringLiteral("200000"));
     EXPECT_DOUBLE_EQ(setting("FICASS").toDouble(), 12.4);

@@ -3,6 +3,7 @@
 
 #include "common/CompanyCreator.h"
 #include "common/Primary_SUB.h"
+#include "platform/db/Clock.h"
 #include "setup/frm_SYS_Setup_Checklist.h"
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -123,21 +125,25 @@ TEST_P(ChecklistTest, ListsWhatAFirstInvoiceAndPayRunNeedAndWhereItIsSet)
     click(f, "cmdRefresh");
     EXPECT_EQ(f->lblNeed(0)->text(), "Missing");
 
-    // The payroll rates a new company ships are stand-ins: done once none of them is left.
+    // The payroll figures a new company ships are no year's: done once each is typed, or once Payroll
+    // Setup confirmed them for this year.
     EXPECT_EQ(f->lblNeed(5)->text(), "Missing");
+    const QByteArray thisYear = QByteArray::number(Clock::today().year());
     const struct {
-        const char* set;
+        QByteArray set;
         bool done;
-    } steps[] = {{"[FICASS] = 12.4", false},
-                 {"[SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", true},
-                 // The state a new company gets is a real state: a company there keeps it.
-                 {"[State] = 'TX'", true},
+    } steps[] = {{"[FICASS] = 12.4, [SSWAGEBASE] = 1684000000, [FUTARATE] = 0.6, [SUIRATE] = 2.7", false},
+                 {"[FICAMED] = 2.95, [FICA EMPL PERCENT] = 40, [MEDIWAGEBASE] = NULL, [FUTAWAGEBASE] = 70010000", false},
+                 {"[SUIWAGEBASE] = 95000000", false},
                  {"[State] = 'OR'", true},
-                 {"[State] = NULL", true}};
+                 // Back to a new company's state: not set again, until confirmed for this very year.
+                 {"[State] = 'TX'", false},
+                 {"[RATES SET YEAR] = " + QByteArray::number(Clock::today().year() - 1), false},
+                 {"[RATES SET YEAR] = " + thisYear, true}};
     for (const auto& step : steps) {
-        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET ") + QLatin1String(step.set));
+        db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET ") + QString::fromLatin1(step.set));
         click(f, "cmdRefresh");
-        EXPECT_EQ(f->needsMet().value(5), step.done) << step.set;
+        EXPECT_EQ(f->needsMet().value(5), step.done) << step.set.toStdString();
     }
     closeForm(f);
 }
@@ -147,10 +153,17 @@ TEST_P(ChecklistTest, TheStandInPayrollRatesAreTheOnesANewCompanyGets)
     QStringList all;
     for (const auto& p : CompanyCreator::payrollPlaceholders())
         all << QStringLiteral("%1 %2").arg(QLatin1String(p.caption), p.shown);
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db()), all);
-    EXPECT_EQ(db().scalar(CompanyCreator::payrollRatesEnteredSql()).toInt(), 0);
+    const int year = Clock::today().year();
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), year), all);
+    EXPECT_EQ(db().scalar(CompanyCreator::payrollRatesSetSql(), {year}).toInt(), 0);
+    // Every figure of the settings row a pay run computes with, and the state it files for.
+    for (const char* column : {"FICASS", "FICAMED", "FICA EMPL PERCENT", "MEDIWAGEBASE", "SSWAGEBASE", "FUTARATE", "FUTAWAGEBASE",
+                               "SUIRATE", "SUIWAGEBASE", "State"})
+        EXPECT_TRUE(std::any_of(CompanyCreator::payrollPlaceholders().begin(), CompanyCreator::payrollPlaceholders().end(),
+                                [column](const auto& p) { return qstrcmp(p.column, column) == 0; }))
+            << column;
     db().exec("UPDATE [Pyrl - Setup] SET [FICASS] = 12.4");
-    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db()).size(), all.size() - 1);
+    EXPECT_EQ(CompanyCreator::payrollPlaceholdersLeft(db(), year).size(), all.size() - 1);
 }
 
 } // namespace

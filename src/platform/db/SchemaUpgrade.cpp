@@ -14,6 +14,15 @@ namespace SchemaUpgrade {
 
 namespace {
 
+// A column the table may have already (a table made from today's schema has it).
+void addIntegerColumn(Database& db, const QString& table, const QString& column)
+{
+    for (const ColumnInfo& c : db.columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return;
+    db.execDdl(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] INTEGER").arg(table, column));
+}
+
 // Stored unposted purchase documents that share their kind's number with an earlier one (two windows
 // that added at once) get the number followed by "-" and their own key, cut to what a posting carries; posted
 // ones keep theirs, as their ledger entries and payments carry it. Once no two share a number, the
@@ -46,9 +55,13 @@ void numberPurchaseDocumentsOnce(Database& db)
 // companies that already have their change, made before versions were kept, and leave those as they are.
 const std::vector<Step> kSteps = {
     {"a sales document's amount paid is never empty",
-     [](Database& db) { redefineColumn(db, QStringLiteral("AR Sales"), QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0")); }},
+     [](Database& db) {
+         redefineColumn(db, QStringLiteral("AR Sales"), QStringLiteral("[AR SALE Amount Paid] BIGINT NOT NULL DEFAULT 0"));
+     }},
     {"commission lines keep document numbers of 50 characters",
-     [](Database& db) { redefineColumn(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("[ExtDocNo] VARCHAR(50)")); }},
+     [](Database& db) {
+         redefineColumn(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("[ExtDocNo] VARCHAR(50)"));
+     }},
     {"a deposit slip keeps the receipts it took",
      [](Database& db) {
          if (db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")))
@@ -62,14 +75,18 @@ const std::vector<Step> kSteps = {
          db.execDdl(QStringLiteral("CREATE INDEX [BANK Deposit Slip Receipts Slip] ON [BANK Deposit Slip Receipts] ([BANK DSR Slip ID])"));
      }},
     {"the vendor table",
-     [](Database& db) { createFromSchema(db, {QStringLiteral("AP Vendor"), QStringLiteral("projAPVendor")}); }},
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("AP Vendor"), QStringLiteral("projAPVendor")});
+     }},
     {"purchase document lines and payment applications",
      [](Database& db) {
          createFromSchema(db, {QStringLiteral("AP Purchase Detail"), QStringLiteral("AP Payment Invoice Cross Reference"),
                                QStringLiteral("projARSales6")});
      }},
     {"the employees of the purchase windows and the vendor check stubs",
-     [](Database& db) { createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")}); }},
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("projARSales4"), QStringLiteral("Print Check Work")});
+     }},
     {"customers' and vendors' documents and payments found by the folded ID through an index",
      [](Database& db) {
          createIndexesFromSchema(db, {QStringLiteral("AR Sales Customer Folded"), QStringLiteral("AR Payment Header Customer Folded"),
@@ -88,14 +105,15 @@ const std::vector<Step> kSteps = {
                                        "[AP PAY Check No]) WHERE %1").arg(payments));
      }},
     {"the vendor payments the aged payables read",
-     [](Database& db) { createFromSchema(db, {QStringLiteral("qryVendorPayments"), QStringLiteral("qryVendorPayments2")}); }},
+     [](Database& db) {
+         createFromSchema(db, {QStringLiteral("qryVendorPayments"), QStringLiteral("qryVendorPayments2")});
+     }},
     {"the rows every posting updates keep room for their new versions and are vacuumed often",
      [](Database& db) {
          applyStorageFromSchema(db, {QStringLiteral("GL Chart Of Accounts"), QStringLiteral("GL Account Totals"), QStringLiteral("AR Customer"),
                                      QStringLiteral("INV Items"), QStringLiteral("AP Vendor"), QStringLiteral("BANK Accounts")});
      }},
-    {"a purchase document's number is its kind's alone",
-     [](Database& db) { numberPurchaseDocumentsOnce(db); }},
+    {"a purchase document's number is its kind's alone", [](Database& db) { numberPurchaseDocumentsOnce(db); }},
     {"the documents open for editing at each workstation",
      [](Database& db) { createFromSchema(db, {QStringLiteral("SYS Document Lease")}); }},
     {"documents and payments a month close cleared before they were posted are open again",
@@ -108,13 +126,10 @@ const std::vector<Step> kSteps = {
     {"the checks of a check run until its answer is carried out",
      [](Database& db) { createFromSchema(db, {QStringLiteral("AP Check Run")}); }},
     {"a document's hold names the server session that holds it",
-     [](Database& db) {
-         // A company that got the table by the step above has the column already.
-         for (const ColumnInfo& c : db.columns(QStringLiteral("SYS Document Lease")))
-             if (c.name.compare(QLatin1String("SYS DL Backend"), Qt::CaseInsensitive) == 0)
-                 return;
-         db.execDdl(QStringLiteral("ALTER TABLE [SYS Document Lease] ADD COLUMN [SYS DL Backend] INTEGER"));
-     }},
+     // A company that got the table by the step above has the column already.
+     [](Database& db) { addIntegerColumn(db, QStringLiteral("SYS Document Lease"), QStringLiteral("SYS DL Backend")); }},
+    {"the year the payroll rates were confirmed for",
+     [](Database& db) { addIntegerColumn(db, QStringLiteral("Pyrl - Setup"), QStringLiteral("RATES SET YEAR")); }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
