@@ -2044,9 +2044,9 @@ void DocumentForm::cmdPrint_Click()
 
 bool DocumentForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (refusedEntry_ && watched == grdDataGrid->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick)) {
+    if (refusedEntry_ && watched == grdDataGrid->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)) {
         if (event->type() == QEvent::MouseButtonRelease)
             refusedEntry_ = false;
         return true;

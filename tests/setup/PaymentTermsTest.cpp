@@ -1,4 +1,4 @@
-// The payment terms: the numeric boxes' filter and clean-up, the extended Add with the database's ID,
+// The payment terms: the numeric boxes' rule, the extended Add with the database's ID,
 // the duplicate, the delete question, Refresh of the current row only, the checklist flag.
 #include "SetupFixture.h"
 
@@ -33,16 +33,30 @@ TEST(LeadingNumberTest, KeepsTheNumberTheTextStartsWith)
         EXPECT_EQ(LeadingNumber(typed), shown) << typed;
 }
 
-TEST_P(PaymentTermsTest, NumericBoxesTakeDigitsAndAreCleanedUpOnLeaving)
+// A number box keeps what was typed: a text that is no number is refused when the box is left, naming
+// the box, and stays as typed; a number is stored as typed.
+TEST_P(PaymentTermsTest, NumericBoxesKeepWhatWasTypedOrRefuseItNamingTheBox)
 {
     addTerms("Net 30", 30);
     auto* f = open<frm_LIST_Payment_Terms>();
+    ASSERT_TRUE(UiDriver::showActive(f));
     EXPECT_EQ(box(f, 5)->text(), "30");
-    for (int i : {1, 2, 3, 5}) {
-        type(f, i, "0x2y.50");
-        EXPECT_EQ(box(f, i)->text(), "02.50") << i;
+    const std::pair<int, const char*> boxes[] = {{1, "Terms Discount"},
+                                                 {2, "Discount Days"},
+                                                 {3, "Discount Expiration Days"},
+                                                 {5, "Net Days Due"}};
+    for (const auto& [i, name] : boxes) {
+        SCOPED_TRACE(name);
+        for (const char* typed : {"0x2y.50", "7a.5", "-3"}) {
+            type(f, i, typed);
+            EXPECT_EQ(box(f, i)->text(), QString::fromLatin1(typed));
+            const QString why = QString::fromLatin1(typed).startsWith('-') ? QStringLiteral("cannot be negative.")
+                                                                           : QStringLiteral("is not a valid number.");
+            EXPECT_TRUE(UiDriver::tabOutRefused(box(f, i), QStringLiteral("The number [%1] in \"%2\" %3").arg(typed, name, why)));
+            EXPECT_EQ(box(f, i)->text(), QString::fromLatin1(typed));
+        }
+        type(f, i, "2.50");
         UiDriver::leave(box(f, i));
-        EXPECT_EQ(box(f, i)->text(), "2.5") << i;
     }
     type(f, 0, "Net 30 x");
     EXPECT_EQ(box(f, 0)->text(), "Net 30 x"); // the description takes any key
