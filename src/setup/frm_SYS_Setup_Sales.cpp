@@ -69,8 +69,11 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     if (auto* finance = qobject_cast<QLineEdit*>(txtFields(100)))
         SetupControls::FinanceChargeBox::watch(finance);
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(0)"), QStringLiteral("Sales Particular")));
-    for (int i : {12, 15, 16, 17})
-        KeyFilters::install(txtFields(i), KeyFilters::wholeNumber());
+    // The sales number is an account's number, written in digits. The aging periods keep what was typed;
+    // a text that is no number of days is refused when the box is left, naming it.
+    KeyFilters::install(txtFields(12), KeyFilters::wholeNumber());
+    for (int i : {15, 16, 17})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
 
     contentLayout()->insertLayout(1, lists_.build(this, [this](int i) { btcbRefresh_Click(i); }));
     periods_ = std::make_unique<AgingPeriods>(this, 15, [this](int box, QWidget* w) { placeBeside(box, w); });
