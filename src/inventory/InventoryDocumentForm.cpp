@@ -1,6 +1,7 @@
 #include "inventory/InventoryDocumentForm.h"
 
 #include "common/NoticeBox.h"
+#include "companydata/SessionValues.h"
 #include "inventory/InventoryLines.h"
 #include "inventory/engine/PostingChecks.h"
 #include "lookups/frm_LookupInventory.h"
@@ -9,9 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DocumentModel.h"
-#include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "companydata/SessionValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,8 +151,6 @@ void InventoryDocumentForm::loadDocuments()
 
 void InventoryDocumentForm::buildKind()
 {
-    for (const QString& name : {kDocumentNo, kDocumentId})
-        KeyFilters::install(box(name), KeyFilters::amount());
     if (QPushButton* finder = button(QStringLiteral("cmdLookupCust")))
         finder->setToolTip(kind_.finderTip);
     if (QPushButton* post = button(QStringLiteral("cmdPost")))
