@@ -25,11 +25,12 @@ namespace {
 
 using C = CompanySettings::Col;
 
-const SetupControls::AccountButton kAccounts[] = {
-    {1, "btGLSalesAR", 26},        {2, "btGLSalesCash", 27},    {3, "btGLSalesCogs", 28},
-    {4, "btGLSalesDisc", 29},      {5, "btGLSalesFreight", 30}, {6, "btGLSalesInv", 31},
-    {7, "btGLSalesMisc", 32},      {8, "btGLSalesSales", 33},   {10, "btGLSalesReturn", 35},
-    {11, "btGLSalesWriteOff", 37}, {12, "btGLSalesNumber", 40}, {100, "Command1", 100}};
+const SetupControls::AccountButton kSalesAccounts[] = {{1, "btGLSalesAR", 26},      {2, "btGLSalesCash", 27},
+                                                       {3, "btGLSalesCogs", 28},    {4, "btGLSalesDisc", 29},
+                                                       {5, "btGLSalesFreight", 30}, {6, "btGLSalesInv", 31},
+                                                       {7, "btGLSalesMisc", 32},    {8, "btGLSalesSales", 33},
+                                                       {10, "btGLSalesReturn", 35}, {11, "btGLSalesWriteOff", 37},
+                                                       {12, "btGLSalesNumber", 40}, {100, "Command1", 100}};
 
 RecordForm::Config salesConfig()
 {
@@ -110,8 +111,8 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     placeUnder(11, finance);
     placeBeside(0, SetupControls::label(this, QStringLiteral("Label5"), QStringLiteral("%")));
 
-    SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
-                                  [this](int code) { accountButton_Click(code); });
+    SetupControls::accountButtons(
+        this, kSalesAccounts, [this](int box, QWidget* w) { placeBeside(box, w); }, [this](int code) { accountButton_Click(code); });
     // The ledger accounts, from their heading to the write-off account, stand on the right, so that the
     // window fits a small screen.
     moveRowsRight(gridRowOf(17) + 1, gridRowOf(11), 0);

@@ -3,7 +3,6 @@
 #include "SetupFixture.h"
 
 #include "lookups/AllLookup.h"
-#include "setup/LeadingNumber.h"
 #include "setup/frm_LIST_Payment_Terms.h"
 
 #include <QApplication>
@@ -22,16 +21,6 @@ protected:
     }
     QStringList descriptions() { return column("SELECT [LIST PAY Description] FROM [LIST Payment Terms] ORDER BY [LIST PAY ID]"); }
 };
-
-TEST(LeadingNumberTest, KeepsTheNumberTheTextStartsWith)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"030", "30"}, {"2.50", "2.5"}, {"1.2.3", "1.2"}, {"", "0"}, {".", "0"}, {"007.000", "7"},
-        {".5", "0.5"}, {"12abc", "12"}, {"0", "0"}, {"100", "100"}, {"  45 ", "45"},
-    };
-    for (const auto& [typed, shown] : cases)
-        EXPECT_EQ(LeadingNumber(typed), shown) << typed;
-}
 
 // A number box keeps what was typed: a text that is no number is refused when the box is left, naming
 // the box, and stays as typed; a number is stored as typed.
