@@ -81,8 +81,10 @@ frm_SYS_Setup_Banks::frm_SYS_Setup_Banks(QWidget* parent) : RecordForm(banksConf
     auto* interest = SetupControls::check(this, QStringLiteral("chkFields(11)"), QStringLiteral("Interest"));
     placeUnder(9, finance);
     placeUnder(9, interest);
+    // The charges and the balance keep what was typed; a text that is no amount is refused when the box
+    // is left, naming it.
     for (int i : {6, 7, 8, 9})
-        KeyFilters::install(txtFields(i), KeyFilters::amount());
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
                                   [this](int code) { accountButton_Click(code); });
     if (auto* finance = qobject_cast<QLineEdit*>(txtFields(5)))
@@ -116,6 +118,7 @@ void frm_SYS_Setup_Banks::buildBankSide()
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("txtBank(%1)").arg(b.index));
         txtBank_[b.index] = box;
+        label->setBuddy(box); // a refusal names the box by its label
         // Three columns of six: the bank and its address, its contacts, its numbers and amounts.
         const int row = b.index % 6;
         const int col = (b.index / 6) * 2;
@@ -127,10 +130,11 @@ void frm_SYS_Setup_Banks::buildBankSide()
     grid->setColumnMinimumWidth(5, 140);
     layout->addLayout(grid);
     KeyFilters::install(txtBank_[1], QStringLiteral("0123456789-"));
-    for (int i : {12, 13})
-        KeyFilters::install(txtBank_[i], KeyFilters::wholeNumber());
-    for (int i : {15, 16})
-        KeyFilters::install(txtBank_[i], KeyFilters::amount());
+    // The next numbers and the amounts keep what was typed and are judged when left; a balance may be
+    // overdrawn.
+    for (int i : {12, 13, 16})
+        bankBinder_.setLimits(txtBank_[i], FieldBinder::nonNegative());
+    bankBinder_.setLimits(txtBank_[15], {});
 
     auto* buttons = new QHBoxLayout;
     QPushButton* add = BankWidgets::button(frame, QStringLiteral("cmdAdd_BP"), QStringLiteral("&Add"));

@@ -1,15 +1,14 @@
 #include "customers/frm_AR_Cust_Projects.h"
 
-#include "customers/CustomerWindows.h"
 #include "common/Primary_FunctionForms.h"
+#include "common/SetupControls.h"
+#include "customers/CustomerWindows.h"
 #include "customers/engine/Project_Module.h"
-#include "platform/ui/Menu_Calendar.h"
 #include "lookups/AllLookup.h"
 #include "lookups/HandBack.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/KeyFilters.h"
+#include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
-#include "common/SetupControls.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -66,8 +65,10 @@ QString signedMoney(Money m)
 
 frm_AR_Cust_Projects::frm_AR_Cust_Projects(QWidget* parent) : RecordForm(custProjectsConfig(), parent)
 {
-    for (int i : {8, 9, 10, 11})
-        KeyFilters::install(txtFields(i), KeyFilters::amount());
+    // The estimates keep what was typed; a text that is no amount is refused when the box is left, naming
+    // it. (The actual figures are ReCalculate's.)
+    for (int i : {8, 9})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     btCust = SetupControls::pictureButton(this, QStringLiteral("btCust"));
     placeBeside(6, btCust);
     cmdProjectID = SetupControls::pictureButton(this, QStringLiteral("cmdProjectID"));

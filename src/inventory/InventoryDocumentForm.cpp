@@ -10,7 +10,6 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DocumentModel.h"
-#include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "posting/LedgerMessages.h"
 
@@ -153,8 +152,6 @@ void InventoryDocumentForm::loadDocuments()
 
 void InventoryDocumentForm::buildKind()
 {
-    for (const QString& name : {kDocumentNo, kDocumentId})
-        KeyFilters::install(box(name), KeyFilters::amount());
     if (QPushButton* finder = button(QStringLiteral("cmdLookupCust")))
         finder->setToolTip(kind_.finderTip);
     if (QPushButton* post = button(QStringLiteral("cmdPost")))

@@ -236,7 +236,6 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
     for (int i = 0; i < 4; ++i) {
         lblAE_[4 + i] = SetupControls::label(page, QStringLiteral("lblAE(%1)").arg(4 + i), QString::fromLatin1(payCaptions[i]));
         txtAE_[i] = SetupControls::box(page, QStringLiteral("txtAE(%1)").arg(i));
-        KeyFilters::install(txtAE_[i], QStringLiteral("0123456789."));
         lblAE_[4 + i]->setBuddy(txtAE_[i]);
         // Pay is never below 0; a commission is a rate from 0 to 100 %.
         pay_.setLimits(txtAE_[i], i == 1 ? FieldBinder::percentRate() : FieldBinder::nonNegative());

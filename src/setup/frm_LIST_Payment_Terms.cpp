@@ -1,8 +1,6 @@
 #include "setup/frm_LIST_Payment_Terms.h"
 
 #include "lookups/AllLookup.h"
-#include "platform/ui/KeyFilters.h"
-#include "setup/LeadingNumber.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -49,9 +47,10 @@ frm_LIST_Payment_Terms::frm_LIST_Payment_Terms(QWidget* parent) : RecordForm(pay
     btTermsID->setFixedWidth(28);
     placeBeside(4, btTermsID);
     connect(btTermsID, &QPushButton::clicked, this, [this] { btTermsID_Click(); });
-    // The form's key preview also sees the boxes' focus leaving (eventFilter).
+    // A number box keeps what was typed; a text that is no number of days or percent is refused when
+    // the box is left, naming it. The form's key preview also sees the boxes' focus leaving (eventFilter).
     for (int i : kNumericBoxes)
-        KeyFilters::install(txtFields(i), KeyFilters::amount());
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
 }
 
 void frm_LIST_Payment_Terms::btTermsID_Click()
@@ -93,8 +92,7 @@ void frm_LIST_Payment_Terms::rereadSource()
 bool frm_LIST_Payment_Terms::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
-        // A numeric box the user leaves shows the plain number it starts with (not when another window
-        // merely takes the focus).
+        // A numeric box the user leaves empty shows 0 (not when another window merely takes the focus).
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         auto* box = qobject_cast<QLineEdit*>(watched);
         bool numeric = false;
@@ -102,9 +100,8 @@ bool frm_LIST_Payment_Terms::eventFilter(QObject* watched, QEvent* event)
             numeric = numeric || (box && box == txtFields(i));
         if (numeric && box->isEnabled() && !box->isReadOnly() && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason) {
-            const QString cleaned = LeadingNumber(box->text());
-            if (cleaned != box->text())
-                box->setText(cleaned);
+            if (box->text().trimmed().isEmpty())
+                box->setText(QStringLiteral("0"));
         }
         return false;
     }

@@ -1,10 +1,8 @@
 #include "setup/frm_SYS_Setup_Inventory.h"
 
-#include "companydata/CompanySettings.h"
-#include "platform/ui/KeyFilters.h"
-#include "setup/LeadingNumber.h"
 #include "common/SettingsConfig.h"
 #include "common/SetupControls.h"
+#include "companydata/CompanySettings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -33,8 +31,9 @@ RecordForm::Config inventoryConfig()
 frm_SYS_Setup_Inventory::frm_SYS_Setup_Inventory(QWidget* parent) : RecordForm(inventoryConfig(), parent)
 {
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(3)"), QStringLiteral("Inventory Setup")));
+    // The numbers keep what was typed; a text that is no number is refused when the box is left, naming it.
     for (int i = 0; i <= 4; ++i)
-        KeyFilters::install(txtFields(i), KeyFilters::amount());
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
     chk_ = SetupControls::check(this, QStringLiteral("chkFields(5)"), QStringLiteral("Last In First Out (Y/N)"));
     contentLayout()->addWidget(chk_);
 }
@@ -46,13 +45,12 @@ void frm_SYS_Setup_Inventory::beforeOpen()
 
 bool frm_SYS_Setup_Inventory::eventFilter(QObject* watched, QEvent* event)
 {
-    // A box left is rewritten as the number it starts with.
+    // A box left empty shows 0.
     if (event->type() == QEvent::FocusOut)
         for (int i = 0; i <= 4; ++i)
             if (watched == txtFields(i) && isLoaded()) {
-                const QString number = LeadingNumber(boxText(i));
-                if (number != boxText(i))
-                    setBoxText(i, number);
+                if (boxText(i).trimmed().isEmpty())
+                    setBoxText(i, QStringLiteral("0"));
             }
     return RecordForm::eventFilter(watched, event);
 }

@@ -25,11 +25,12 @@ namespace {
 
 using C = CompanySettings::Col;
 
-const SetupControls::AccountButton kAccounts[] = {
-    {1, "btGLSalesAR", 26},        {2, "btGLSalesCash", 27},    {3, "btGLSalesCogs", 28},
-    {4, "btGLSalesDisc", 29},      {5, "btGLSalesFreight", 30}, {6, "btGLSalesInv", 31},
-    {7, "btGLSalesMisc", 32},      {8, "btGLSalesSales", 33},   {10, "btGLSalesReturn", 35},
-    {11, "btGLSalesWriteOff", 37}, {12, "btGLSalesNumber", 40}, {100, "Command1", 100}};
+const SetupControls::AccountButton kSalesAccounts[] = {{1, "btGLSalesAR", 26},      {2, "btGLSalesCash", 27},
+                                                       {3, "btGLSalesCogs", 28},    {4, "btGLSalesDisc", 29},
+                                                       {5, "btGLSalesFreight", 30}, {6, "btGLSalesInv", 31},
+                                                       {7, "btGLSalesMisc", 32},    {8, "btGLSalesSales", 33},
+                                                       {10, "btGLSalesReturn", 35}, {11, "btGLSalesWriteOff", 37},
+                                                       {12, "btGLSalesNumber", 40}, {100, "Command1", 100}};
 
 RecordForm::Config salesConfig()
 {
@@ -69,8 +70,11 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     if (auto* finance = qobject_cast<QLineEdit*>(txtFields(100)))
         SetupControls::FinanceChargeBox::watch(finance);
     contentLayout()->insertWidget(0, SetupControls::label(this, QStringLiteral("Label1(0)"), QStringLiteral("Sales Particular")));
-    for (int i : {12, 15, 16, 17})
-        KeyFilters::install(txtFields(i), KeyFilters::wholeNumber());
+    // The sales number is an account's number, written in digits. The aging periods keep what was typed;
+    // a text that is no number of days is refused when the box is left, naming it.
+    KeyFilters::install(txtFields(12), KeyFilters::wholeNumber());
+    for (int i : {15, 16, 17})
+        binder().setLimits(txtFields(i), FieldBinder::nonNegative());
 
     contentLayout()->insertLayout(1, lists_.build(this, [this](int i) { btcbRefresh_Click(i); }));
     periods_ = std::make_unique<AgingPeriods>(this, 15, [this](int box, QWidget* w) { placeBeside(box, w); });
@@ -107,8 +111,8 @@ frm_SYS_Setup_Sales::frm_SYS_Setup_Sales(QWidget* parent)
     placeUnder(11, finance);
     placeBeside(0, SetupControls::label(this, QStringLiteral("Label5"), QStringLiteral("%")));
 
-    SetupControls::accountButtons(this, kAccounts, [this](int box, QWidget* w) { placeBeside(box, w); },
-                                  [this](int code) { accountButton_Click(code); });
+    SetupControls::accountButtons(
+        this, kSalesAccounts, [this](int box, QWidget* w) { placeBeside(box, w); }, [this](int code) { accountButton_Click(code); });
     // The ledger accounts, from their heading to the write-off account, stand on the right, so that the
     // window fits a small screen.
     moveRowsRight(gridRowOf(17) + 1, gridRowOf(11), 0);

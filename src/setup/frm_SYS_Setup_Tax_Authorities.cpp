@@ -3,7 +3,6 @@
 #include "lookups/HandBack.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DisplayFormat.h"
-#include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "setup/SetupPickList.h"
 #include "setup/Tax_Module.h"
@@ -63,7 +62,9 @@ frm_SYS_Setup_Tax_Authorities::frm_SYS_Setup_Tax_Authorities(QWidget* parent) : 
     placeBeside(10, btItemCostOfSales);
     connect(btItemID, &QPushButton::clicked, this, [this] { btItemID_Click(); });
     connect(btItemCostOfSales, &QPushButton::clicked, this, [this] { btItemCostOfSales_Click(); });
-    KeyFilters::install(txtFields(7), KeyFilters::amount());
+    // The percent keeps what was typed; a text that is no rate from 0 to 100 is refused when the box is
+    // left, naming it.
+    binder().setLimits(txtFields(7), FieldBinder::percentRate());
 
     // Update and Delete add their own tests in front of the template's.
     disconnect(cmdUpdate, &QPushButton::clicked, this, nullptr);

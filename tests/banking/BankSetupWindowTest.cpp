@@ -92,6 +92,36 @@ TEST_P(BankSetupWindowTest, ANewBankIsSavedWithItsOwnButtonAndDeletedWhenConfirm
     EXPECT_EQ(status(form), "Record: 3 of 3");
 }
 
+// The charges, the next numbers and the amounts keep what was typed: a text that is no number is refused
+// when the box is left, naming the box, and stays as typed.
+TEST_P(BankSetupWindowTest, NumberBoxesKeepWhatWasTypedOrRefuseItNamingTheBox)
+{
+    auto* form = open();
+    ASSERT_TRUE(UiDriver::showActive(form));
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {"txtFields(7)", "0x2y.50", "The number [0x2y.50] in \"Bank Minimum Balance\" is not a valid number."},
+        {"txtFields(9)", "-5", "The number [-5] in \"Bank Monthly Charge\" cannot be negative."},
+        {"txtBank(12)", "10a1", "The number [10a1] in \"Next Check No\" is not a valid number."},
+        {"txtBank(15)", "7a.5", "The number [7a.5] in \"Bank Balance\" is not a valid number."},
+        {"txtBank(16)", "1e20", "The number [1e20] in \"Unposted Deposits\" is not a valid number."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.box);
+        auto* box = form->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        const QString before = box->text();
+        UiDriver::typeInto(form, c.box, c.typed, UiDriver::Typing::Replace);
+        EXPECT_TRUE(UiDriver::tabOutRefused(box, c.refusal));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        UiDriver::typeInto(form, c.box, before, UiDriver::Typing::Replace);
+        UiDriver::leave(box);
+    }
+}
+
 TEST_P(BankSetupWindowTest, TheSettingsAreSavedByTheirOwnUpdate)
 {
     auto* form = open();

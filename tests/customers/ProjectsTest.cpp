@@ -99,6 +99,41 @@ TEST_P(ProjectsTest, ReCalculateStoresTheActualsAndShowsTheVariances)
     EXPECT_EQ(f->computed(19)->text(), "$400.00");
 }
 
+// An amount box keeps what was typed: a text that is no amount is refused when the box is left, naming
+// the box, and nothing of it is stored; an estimate is never below 0.
+TEST_P(ProjectsTest, AmountBoxesKeepWhatWasTypedOrRefuseItNamingTheBox)
+{
+    addProject("B1", 1000, 1100);
+    auto* f = open<frm_AR_Cust_Projects>();
+    ASSERT_TRUE(UiDriver::showActive(f));
+    const struct {
+        int box;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {8, "0x2y.50", "The number [0x2y.50] in \"Estimated Cost\" is not a valid number."},
+        {9, "7a.5", "The number [7a.5] in \"Estimated Revenue\" is not a valid number."},
+        {8, "-5", "The number [-5] in \"Estimated Cost\" cannot be negative."},
+        {9, "1e20", "The number [1e20] in \"Estimated Revenue\" is not a valid number."},
+        {8, "12,34", "The number [12,34] in \"Estimated Cost\" is not a valid number."},
+        {9, "0.005", "The number [0.005] in \"Estimated Revenue\" has more decimals than an amount can hold (two)."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const QString before = box(f, c.box)->text();
+        type(f, c.box, c.typed);
+        EXPECT_TRUE(UiDriver::tabOutRefused(box(f, c.box), c.refusal));
+        EXPECT_EQ(box(f, c.box)->text(), QString::fromLatin1(c.typed));
+        type(f, c.box, before);
+        UiDriver::leave(box(f, c.box));
+    }
+    type(f, 8, "1234.5");
+    UiDriver::leave(box(f, 8));
+    click(f, "cmdUpdate");
+    EXPECT_EQ(money("SELECT [PROJ Estimated Cost] FROM [PROJ Projects] WHERE [PROJ ID] = 'B1'"), Money::fromCents(123450));
+    EXPECT_EQ(money("SELECT [PROJ Estimated Revenue] FROM [PROJ Projects] WHERE [PROJ ID] = 'B1'"), Money::fromWhole(1100));
+}
+
 TEST_P(ProjectsTest, UpdateWithABlankIDIsRefused)
 {
     MessageScript m;

@@ -155,9 +155,13 @@ TEST_P(InventoryWindowsTest, AdjustmentRoundTripLinesTotalsPostAndLock)
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
     UiDriver::selectCombo(form.get(), QStringLiteral("cbfields(6)"), QStringLiteral("Increase"));
     setText("txtFields(5)", QStringLiteral("Stock count"));
+    // The document ID is stored as typed, letters and all.
+    UiDriver::typeInto(form.get(), QStringLiteral("txtFields(2)"), QStringLiteral("ADJ-7a.5"), UiDriver::Typing::Replace);
+    EXPECT_EQ(text("txtFields(2)"), QStringLiteral("ADJ-7a.5"));
     click(button("cmdAdd"));
     ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [INV Adjustment] WHERE [INV ADJ Post To GL YN] = 1")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ADJ Ext Document No] FROM [INV Adjustment]")).toString(), QStringLiteral("ADJ-7a.5"));
 
     // The item brings its description, its inventory account (never its sales account: the posting
     // moves the stock's own account), its stock and, for an increase, its last cost.

@@ -147,6 +147,9 @@ TEST_P(EmployeeWindowTest, PayBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
          "The number [99999999999999999999] in \"Annual Salary\" is too large: an amount is at most 922,337,203,685,477.58."},
         {"txtAE(1)", "150", "The number [150] in \"Commision (%)\" must be from 0 to 100."},
         {"txtAE(1)", "-1", "The number [-1] in \"Commision (%)\" must be from 0 to 100."},
+        {"txtAE(1)", "7a.5", "The number [7a.5] in \"Commision (%)\" is not a valid number."},
+        {"txtAE(0)", "0x2y.50", "The number [0x2y.50] in \"Annual Salary\" is not a valid number."},
+        {"txtAE(0)", "52,00", "The number [52,00] in \"Annual Salary\" is not a valid number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);

@@ -1,9 +1,8 @@
-// The payment terms: the numeric boxes' filter and clean-up, the extended Add with the database's ID,
+// The payment terms: the numeric boxes' rule, the extended Add with the database's ID,
 // the duplicate, the delete question, Refresh of the current row only, the checklist flag.
 #include "SetupFixture.h"
 
 #include "lookups/AllLookup.h"
-#include "setup/LeadingNumber.h"
 #include "setup/frm_LIST_Payment_Terms.h"
 
 #include <QApplication>
@@ -23,26 +22,30 @@ protected:
     QStringList descriptions() { return column("SELECT [LIST PAY Description] FROM [LIST Payment Terms] ORDER BY [LIST PAY ID]"); }
 };
 
-TEST(LeadingNumberTest, KeepsTheNumberTheTextStartsWith)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"030", "30"}, {"2.50", "2.5"}, {"1.2.3", "1.2"}, {"", "0"}, {".", "0"}, {"007.000", "7"},
-        {".5", "0.5"}, {"12abc", "12"}, {"0", "0"}, {"100", "100"}, {"  45 ", "45"},
-    };
-    for (const auto& [typed, shown] : cases)
-        EXPECT_EQ(LeadingNumber(typed), shown) << typed;
-}
-
-TEST_P(PaymentTermsTest, NumericBoxesTakeDigitsAndAreCleanedUpOnLeaving)
+// A number box keeps what was typed: a text that is no number is refused when the box is left, naming
+// the box, and stays as typed; a number is stored as typed.
+TEST_P(PaymentTermsTest, NumericBoxesKeepWhatWasTypedOrRefuseItNamingTheBox)
 {
     addTerms("Net 30", 30);
     auto* f = open<frm_LIST_Payment_Terms>();
+    ASSERT_TRUE(UiDriver::showActive(f));
     EXPECT_EQ(box(f, 5)->text(), "30");
-    for (int i : {1, 2, 3, 5}) {
-        type(f, i, "0x2y.50");
-        EXPECT_EQ(box(f, i)->text(), "02.50") << i;
+    const std::pair<int, const char*> boxes[] = {{1, "Terms Discount"},
+                                                 {2, "Discount Days"},
+                                                 {3, "Discount Expiration Days"},
+                                                 {5, "Net Days Due"}};
+    for (const auto& [i, name] : boxes) {
+        SCOPED_TRACE(name);
+        for (const char* typed : {"0x2y.50", "7a.5", "-3"}) {
+            type(f, i, typed);
+            EXPECT_EQ(box(f, i)->text(), QString::fromLatin1(typed));
+            const QString why = QString::fromLatin1(typed).startsWith('-') ? QStringLiteral("cannot be negative.")
+                                                                           : QStringLiteral("is not a valid number.");
+            EXPECT_TRUE(UiDriver::tabOutRefused(box(f, i), QStringLiteral("The number [%1] in \"%2\" %3").arg(typed, name, why)));
+            EXPECT_EQ(box(f, i)->text(), QString::fromLatin1(typed));
+        }
+        type(f, i, "2.50");
         UiDriver::leave(box(f, i));
-        EXPECT_EQ(box(f, i)->text(), "2.5") << i;
     }
     type(f, 0, "Net 30 x");
     EXPECT_EQ(box(f, 0)->text(), "Net 30 x"); // the description takes any key

@@ -333,8 +333,7 @@ TEST_P(PreferencesTest, SalesOptionsSaveTheRowAtOnce)
     EXPECT_TRUE(f->optSalesAccDef(1)->isChecked());
     EXPECT_FALSE(f->optAgeInv(0)->isChecked());
     EXPECT_FALSE(f->optAgeInv(1)->isChecked());
-    UiDriver::typeInto(f, "txtFields(16)", "4x5", UiDriver::Typing::Replace);
-    EXPECT_EQ(box(f, 16)->text(), "45");
+    UiDriver::typeInto(f, "txtFields(16)", "45", UiDriver::Typing::Replace);
     type(f, 1, "1200");
     f->optSalesAccDef(0)->click();
     EXPECT_EQ(stored(C::SalesAcctDefault).toInt(), 1);
@@ -383,6 +382,44 @@ TEST_P(PreferencesTest, SalesUpdateNamesAnAgingPeriodLeftEmpty)
     const CompanySettings s = CompanySettings::readOrEmpty(db());
     EXPECT_EQ(s.salesPeriod(1), 30);
     EXPECT_EQ(s.salesPeriod(2), 60);
+    EXPECT_EQ(s.salesPeriod(3), 90);
+    closeForm(f);
+}
+
+// The aging periods keep what was typed: a text that is no number is refused when
+// the box is left, naming the box, and nothing of it is stored.
+TEST_P(PreferencesTest, SalesNumberBoxesRefuseATextThatIsNoNumberNamingTheBox)
+{
+    db().exec("INSERT INTO [SYS Company] ([SYS COM ID], [SYS COM Sales Period 1], [SYS COM Sales Period 2], "
+              "[SYS COM Sales Period 3]) VALUES ('NW', 30, 60, 90)");
+    insert("LIST Payment Terms", "LIST PAY Description", {"Net 30"});
+    insert("LIST Shipping Methods", "LIST SHIP Method", {"UPS"});
+    auto* f = open<frm_SYS_Setup_Sales>();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
+    const struct {
+        int box;
+        const char* name;
+        const char* typed;
+        const char* refusal;
+    } refused[] = {{15, "Period 1", "3x0", "is not a valid number."},
+                   {16, "Period 2", "0x2y.50", "is not a valid number."},
+                   {17, "Period 3", "-90", "cannot be negative."},
+                   {16, "Period 2", "7a.5", "is not a valid number."}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const QString before = box(f, c.box)->text();
+        type(f, c.box, c.typed);
+        EXPECT_TRUE(UiDriver::tabOutRefused(box(f, c.box), QStringLiteral("The number [%1] in \"%2\" %3").arg(c.typed, c.name, c.refusal)));
+        EXPECT_EQ(box(f, c.box)->text(), QString::fromLatin1(c.typed));
+        type(f, c.box, before);
+        UiDriver::leave(box(f, c.box));
+    }
+    type(f, 16, "45");
+    UiDriver::leave(box(f, 16));
+    click(f, "cmdUpdate");
+    const CompanySettings s = CompanySettings::readOrEmpty(db());
+    EXPECT_EQ(s.salesPeriod(1), 30);
+    EXPECT_EQ(s.salesPeriod(2), 45);
     EXPECT_EQ(s.salesPeriod(3), 90);
     closeForm(f);
 }
@@ -556,21 +593,33 @@ TEST_P(PreferencesTest, EveryButtonStandsBesideTheBoxItFills)
     UiDriver::processDeferredDeletes();
 }
 
+// A number box keeps what was typed: a text that is no number is refused when the box is left, naming
+// the box, and stays as typed; an empty box left shows 0.
 TEST_P(PreferencesTest, InventoryBoxesAreNumbers)
 {
     db().exec("INSERT INTO [SYS Company] ([SYS COM ID]) VALUES ('NW')");
     auto* f = open<frm_SYS_Setup_Inventory>();
+    ASSERT_TRUE(UiDriver::showActive(f->window()));
     const struct {
         const char* typed;
-        const char* shown;
-    } cases[] = {{"007", "7"}, {".5", "0.5"}, {"1.2.3", "1.2"}, {"", "0"}, {"4a2", "42"}};
-    for (const auto& c : cases) {
-        UiDriver::typeInto(f, "txtFields(1)", QStringLiteral("9") + c.typed, UiDriver::Typing::Replace);
-        UiDriver::press(box(f, 1), Qt::Key_Home);
-        UiDriver::press(box(f, 1), Qt::Key_Delete);
-        UiDriver::leave(box(f, 1));
-        EXPECT_EQ(box(f, 1)->text(), c.shown) << c.typed;
+        const char* refusal;
+    } refused[] = {{"4a2", "is not a valid number."},
+                   {"1.2.3", "is not a valid number."},
+                   {"0x2y.50", "is not a valid number."},
+                   {"-1", "cannot be negative."}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        type(f, 1, c.typed);
+        EXPECT_TRUE(
+            UiDriver::tabOutRefused(box(f, 1), QStringLiteral("The number [%1] in \"Inventory Cost Digits\" %2").arg(c.typed, c.refusal)));
+        EXPECT_EQ(box(f, 1)->text(), QString::fromLatin1(c.typed));
     }
+    box(f, 1)->selectAll();
+    UiDriver::press(box(f, 1), Qt::Key_Delete);
+    UiDriver::leave(box(f, 1));
+    EXPECT_EQ(box(f, 1)->text(), "0");
+    type(f, 1, "42");
+    UiDriver::leave(box(f, 1));
     type(f, 3, "2");
     f->chkFields(5)->click();
     click(f, "cmdUpdate");

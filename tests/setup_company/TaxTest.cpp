@@ -280,9 +280,16 @@ TEST_P(TaxTest, TheAuthorityWindowTestsPercentThenID)
     script.verify();
     EXPECT_TRUE(f->isAdding());
     EXPECT_FALSE(button(f, "btItemID")->isEnabled());
-    // Letters cannot be typed into the percent box.
-    UiDriver::typeInto(f, "txtFields(7)", "7a.5", UiDriver::Typing::Replace);
-    EXPECT_EQ(box(f, 7)->text(), "7.5");
+    // The percent box keeps what was typed; a text that is no rate is refused when it is left, naming it.
+    ASSERT_TRUE(UiDriver::showActive(f));
+    for (const auto& [typed, why] : {std::pair{"7a.5", "is not a valid number."}, std::pair{"0x2y.50", "is not a valid number."},
+                                     std::pair{"150", "must be from 0 to 100."}}) {
+        UiDriver::typeInto(f, "txtFields(7)", typed, UiDriver::Typing::Replace);
+        EXPECT_EQ(box(f, 7)->text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(UiDriver::tabOutRefused(box(f, 7), QStringLiteral("The number [%1] in \"Percent\" %2").arg(typed, why)));
+        EXPECT_EQ(box(f, 7)->text(), QString::fromLatin1(typed));
+    }
+    UiDriver::typeInto(f, "txtFields(7)", "7.5", UiDriver::Typing::Replace);
     EXPECT_TRUE(box(f, 10)->isReadOnly());
 
     script.expect("Cannot insert empty TaxID!!!", "WENDREL Team Information!");
