@@ -12,7 +12,9 @@ Main_Login::Main_Login(QWidget* parent)
     firstTick_ = false;
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    // The main window is loaded before the splash shows: the splash is seen, not waited on. Two ticks of
+    // a second each kept every start two seconds from its main window.
+    Timer1->setInterval(kTickMs);
     connect(Timer1, &QTimer::timeout, this, &Main_Login::Timer1_Timer);
     Timer1->start();
 }

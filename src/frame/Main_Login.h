@@ -9,6 +9,9 @@ class Main_Login : public QDialog {
 public:
     explicit Main_Login(QWidget* parent = nullptr);
 
+    // Time between the splash's ticks: painted on the first, hidden on the second.
+    static constexpr int kTickMs = 150;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

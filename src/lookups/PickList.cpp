@@ -242,8 +242,14 @@ void PickList::runFind()
     matchCount_ = found.matchCount;
     if (found.rows.empty())
         return;
-    // The last match becomes the current row; every match stays highlighted.
-    list_->setAbsolutePosition(found.rows.back() + 1);
+    // The first match becomes the current row, at the top of the grid with the others below it; every
+    // match stays highlighted.
+    const int first = found.rows.front();
+    const QRect firstRect = grid_->visualRect(model_->index(first, 0));
+    const bool firstShown = firstRect.isValid() && grid_->viewport()->rect().contains(firstRect);
+    list_->setAbsolutePosition(first + 1);
+    if (!firstShown)
+        grid_->scrollTo(model_->index(first, 0), QAbstractItemView::PositionAtTop);
     QItemSelection highlight;
     const int lastColumn = std::max(model_->columnCount() - 1, 0);
     for (int r : found.rows)

@@ -52,10 +52,16 @@ std::function<std::optional<QString>(const QString&)>& payManyNumberAsker()
     return asker;
 }
 
-// The boxes show plain numbers: no currency sign, no grouping.
+// The run's figures show plain numbers: no currency sign, no grouping.
 QString plainAmount(Money m)
 {
     return m.toPlainString(2);
+}
+
+// The bank's balances, before and after the run, read as every other balance is shown: "$1,234.56".
+QString balanceText(Money m)
+{
+    return m.toCurrencyString();
 }
 
 Money boxAmount(const QLineEdit* box)
@@ -361,7 +367,7 @@ void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
     }
     const QString account = cash.value(0).toString();
     box(BankAccount)->setText(account);
-    box(BegBalance)->setText(plainAmount(Money::fromStored(cash.value(1))));
+    box(BegBalance)->setText(balanceText(Money::fromStored(cash.value(1))));
     if (CheckNumbers::BankOf(db, account))
         box(FirstCheckNo)->setText(CheckNumbers::Next(db, account));
 }
@@ -371,7 +377,7 @@ void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
     const QVariant balance = CompanyDb::db().scalar(
         QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
     if (balance.isValid())
-        box(BegBalance)->setText(plainAmount(Money::fromStored(balance)));
+        box(BegBalance)->setText(balanceText(Money::fromStored(balance)));
 }
 
 void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()
@@ -392,7 +398,7 @@ void frm_AP_Pay_Many_Vendors::ValidateCashAccount()
         Messages::show(from.refusal, QStringLiteral("Error"), Messages::Icon::None, Messages::Buttons::Ok, this);
         return;
     }
-    box(BegBalance)->setText(plainAmount(from.balance));
+    box(BegBalance)->setText(balanceText(from.balance));
     CalcManyTotals();
     box(FirstCheckNo)->setText(CheckNumbers::Next(db, account));
 }
@@ -516,7 +522,7 @@ void frm_AP_Pay_Many_Vendors::CalcManyTotals()
     // With nobody left to pay (after a run, say) the run's total is nothing, not the last run's.
     const Money total = vendors_->rowCount() == 0 ? Money() : PayMany::CheckTotal(CompanyDb::db());
     box(CheckTotal)->setText(plainAmount(total));
-    box(EndBalance)->setText(plainAmount(boxAmount(box(BegBalance)) - total));
+    box(EndBalance)->setText(balanceText(boxAmount(box(BegBalance)) - total));
     if (vendors_->rowCount() == 0)
         Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
                        Messages::Buttons::Ok, this);

@@ -4,6 +4,7 @@
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCOA.h"
 #include "lookups/frm_LookupCreditCards.h"
+#include "lookups/frm_LookupCustomer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ TEST_P(PickListTest, LoadsTheOpenersListWithItsCaptionAndColumns)
 }
 
 // Each find highlights exactly the rows whose number begins with the text, wildcards taken literally;
-// the last match in list order becomes the current row.
+// the first match in list order becomes the current row.
 TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
 {
     struct Case {
@@ -65,7 +66,7 @@ TEST_P(PickListTest, FindHighlightsPrefixMatchesWithWildcardsLiteral)
         SCOPED_TRACE(c.text.toStdString());
         find(coa, c.text);
         EXPECT_EQ(highlighted(coa), c.expected);
-        EXPECT_EQ(currentText(coa), c.expected.last());
+        EXPECT_EQ(currentText(coa), c.expected.first());
         EXPECT_EQ(coa.matchCount(), c.expected.size());
     }
 }
@@ -109,11 +110,11 @@ TEST_P(PickListTest, FindWithoutMatchOrClearedLeavesTheCurrentRow)
     find(coa, QStringLiteral("1"));
     const QStringList ones = highlighted(coa);
     ASSERT_EQ(ones.size(), 7);
-    EXPECT_EQ(currentText(coa), ones.last());
+    EXPECT_EQ(currentText(coa), ones.first());
     child<QLineEdit>(&coa, QStringLiteral("txtFieldFind"))->clear();
     EXPECT_TRUE(coa.highlightedRows().isEmpty());
     EXPECT_EQ(coa.matchCount(), 0);
-    EXPECT_EQ(currentText(coa), ones.last());
+    EXPECT_EQ(currentText(coa), ones.first());
 }
 
 TEST_P(PickListTest, SelectWithSeveralHighlightedWarnsAndStaysOpen)
@@ -312,6 +313,31 @@ TEST_P(SortedPickListTest, EmptyListShowsTheMessageAndLeavesOnlyClose)
     EXPECT_TRUE(child<QPushButton>(&cards, QStringLiteral("CmdClose"))->isEnabled());
     doubleClickRow(cards, 0);
     EXPECT_FALSE(cards.chosen());
+}
+
+// A long customer list sorted by Name: typing a letter goes to the first name with it, shown at the top of
+// the grid, however many names below it share it; Enter hands that first one back.
+TEST_P(SortedPickListTest, FindGoesToTheFirstMatchOfALongList)
+{
+    for (int i = 0; i < 120; ++i)
+        db().exec(
+            QStringLiteral("INSERT INTO [AR Customer] ([AR CUST Customer ID], [AR CUST Name]) VALUES (?, ?)"),
+            {QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')),
+             QStringLiteral("%1 Trading %2").arg(i < 80 ? QStringLiteral("Alpha") : QStringLiteral("Zulu")).arg(i, 3, 10, QChar(u'0'))});
+    frm_LookupCustomer customers;
+    open(customers);
+    ASSERT_TRUE(UiDriver::selectCombo(&customers, QStringLiteral("cbPurchase"), QStringLiteral("Name")));
+    find(customers, QStringLiteral("Z"));
+    EXPECT_EQ(customers.matchCount(), 40);
+    EXPECT_EQ(highlighted(customers, 1).size(), 40);
+    EXPECT_EQ(currentText(customers, 1), QStringLiteral("Zulu Trading 080"));
+    QTableView* grid = gridOf(customers);
+    EXPECT_EQ(grid->rowAt(0), customers.list()->currentRow());
+    EXPECT_EQ(grid->currentIndex().row(), customers.list()->currentRow());
+
+    find(customers, QStringLiteral("Alpha"));
+    EXPECT_EQ(currentText(customers, 1), QStringLiteral("Alpha Trading 000"));
+    EXPECT_EQ(grid->rowAt(0), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(SortedPickListTest);

@@ -132,9 +132,9 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QStringLiteral("06/14/2024"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(14)")), QString());
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1001"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("$5,000.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("543.00"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("4457.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("$4,457.00"));
     ASSERT_EQ(vendorGrid()->model()->rowCount(), 3);
     EXPECT_EQ(cell(vendorGrid(), 0, 0), QStringLiteral("Yes"));
     EXPECT_EQ(cell(vendorGrid(), 0, 3), QStringLiteral("$148.00"));
@@ -173,7 +173,7 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
         leave(form_, QStringLiteral("txtFields(1)"));
         EXPECT_EQ(PaymentPosting::CashAccountRefusal(db(), QString::fromLatin1(account)).isEmpty(), false);
     }
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("5000.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("$5,000.00"));
 }
 
 TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatStaysOpen)
@@ -197,7 +197,7 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
     EXPECT_EQ(payments(), (QStringList{"V200 1001 320.00 1 0", "V100 1002 148.00 1 0"}));
     EXPECT_EQ(document(c), QStringLiteral("300.00/0.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1003"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-468.00"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-$468.00"));
     ASSERT_EQ(vendorGrid()->model()->rowCount(), 1);
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::VendorId), QStringLiteral("V300"));
 
@@ -207,7 +207,7 @@ TEST_P(PayManyWindowTest, PostPrintsEveryCheckAtOnceThenPostsThemAndListsWhatSta
     // The totals are the empty list's, beside the bank's balance as it now stands.
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(6)")), QStringLiteral("0.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), textOf(form_, QStringLiteral("txtFields(5)")));
-    EXPECT_NE(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-468.00"));
+    EXPECT_NE(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("-$468.00"));
 }
 
 // Every phase of a check run shows its progress (at once here), naming the check it is on; the checks'
@@ -379,14 +379,15 @@ TEST_P(PayManyWindowTest, TheBankPickedFromItsListGivesItsBalanceAndNextCheckNum
     addAccount(QStringLiteral("1020"));
     db().exec(QStringLiteral("UPDATE [GL Chart Of Accounts] SET [GL COA Asset Type] = 'Cash', [GL COA Account Balance] = ? "
                              "WHERE [GL COA Account No] = '1020'"),
-              {Money::fromWhole(900).toVariant()});
+              {Money::fromCents(153695204885LL).toVariant()});
     insert(QStringLiteral("BANK Accounts"), {{"BANK ACCT ID", "1020"}, {"BANK ACCT Name", "Payroll Bank"}, {"BANK ACCT Next Check No", 7001}});
     open();
     PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("1020")); });
     click(form_, QStringLiteral("cmdbankAccount"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("1020"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("900.00"));
-    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("357.00"));
+    // The balances grouped as every amount is, and the end balance still reckoned from the shown one.
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(5)")), QStringLiteral("$1,536,952,048.85"));
+    EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(7)")), QStringLiteral("$1,536,951,505.85"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("7001"));
     addPayment(QStringLiteral("555"), 10);
     click(form_, QStringLiteral("cmdClose1"));

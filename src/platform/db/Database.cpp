@@ -247,21 +247,17 @@ void Database::startSession()
 {
     lost_ = false;
     // A statement that waits for a row another workstation holds gives up after a while, in the
-    // program's words, rather than freezing the window for as long as the other transaction lasts.
-    const QString settings[] = {QStringLiteral("SET client_min_messages = warning"),
-                                QStringLiteral("SET lock_timeout = %1").arg(ServerConnection::lockTimeoutMs())};
-    for (const QString& sql : settings) {
-        QSqlQuery q(db_);
-        ++requests_;
-        if (!q.exec(sql))
-            fail(q.lastError(), sql);
-    }
-    // The session the server knows this connection by, for the probe of its path.
+    // program's words, rather than freezing the window for as long as the other transaction lasts. The
+    // settings and the session the server knows this connection by (for the probe of its path) come in
+    // one round trip: every connection opened, the company's and each listed company's, pays it.
+    const QString sql = QStringLiteral("SELECT set_config('client_min_messages', 'warning', false), "
+                                       "set_config('lock_timeout', '%1', false), pg_backend_pid()")
+                            .arg(ServerConnection::lockTimeoutMs());
     QSqlQuery q(db_);
     ++requests_;
-    if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
-        fail(q.lastError(), QStringLiteral("SELECT pg_backend_pid()"));
-    waitTarget_.probe = ServerConnection::probeOf(db_, q.value(0).toLongLong());
+    if (!q.exec(sql) || !q.next())
+        fail(q.lastError(), sql);
+    waitTarget_.probe = ServerConnection::probeOf(db_, q.value(2).toLongLong());
 }
 
 QString Database::location() const
