@@ -21,7 +21,8 @@ std::unique_ptr<QPDF> openPart(const QString& file)
 {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    pdf->processInputSource(std::make_shared<ClosedFileInputSource>(QFile::encodeName(file).constData()));
+    const QByteArray name = QFile::encodeName(file);
+    pdf->processInputSource(std::make_shared<ClosedFileInputSource>(name.constData()));
     return pdf;
 }
 
@@ -41,7 +42,9 @@ std::optional<QString> join(const QStringList& parts, const QString& target)
             for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*inputs.back()).getAllPages())
                 outPages.addPage(page, false);
         }
-        QPDFWriter writer(out, QFile::encodeName(partial).constData());
+        // The writer keeps the name it is given, not a copy: the bytes live as long as it does.
+        const QByteArray partialName = QFile::encodeName(partial);
+        QPDFWriter writer(out, partialName.constData());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::exception& e) {
