@@ -694,6 +694,55 @@ def report_by_mouse(run):
     report_viewer(run, by_mouse=True)
 
 
+def setup_update(run, path, caption, boxes, columns, by_mouse=False):
+    """A setup window opened from the menu, its boxes typed, Update pressed: the company holds what
+    was typed; the window closes."""
+    p = run.p
+    w = open_window(run, path, caption, by_mouse)
+    fill(run, w, [(box, value) for box, value, _ in boxes], by_mouse)
+    press(run, w, "Update", by_mouse)
+    sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for c in columns)
+    want = [[expected for _, _, expected in boxes]]
+    p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
+    p.no_message()
+    close_unsaved(run, w)
+
+
+def sales_setup_update(run):
+    """Setup > Sales: the sales number and the three aging periods typed, Update: all four stored."""
+    setup_update(run, ("Setup", "Sales"), "Sales Setup",
+                 [("Sales Number", "1001", "1001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
+                  ("Period 3", "90", "90")],
+                 ["Sales Number", "Sales Period 1", "Sales Period 2", "Sales Period 3"])
+
+
+def purchasing_setup_update(run):
+    """Setup > Purchasing: the purchase number and the three aging periods typed, Update: all stored."""
+    setup_update(run, ("Setup", "Purchasing"), "Setup Purchasing",
+                 [("GL Purchase Number:", "2001", "2001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
+                  ("Period 3", "90", "90")],
+                 ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"])
+
+
+def vendor_by_keys(run):
+    """Setup > Vendors: "LUMEN", Tab, "Lumen Supply", Update: the vendor is stored with that name (Tab
+    goes from Vendor ID to Vendor Name)."""
+    p = run.p
+    w = open_window(run, ("Setup", "Vendors", "Vendors"), "Maintain Vendor Data")
+    p.wait_focus("Vendor ID")
+    p.type("LUMEN")
+    p.key("Tab")
+    p.wait_focus("Vendor Name")
+    p.type("Lumen Supply")
+    press(run, w, "Update")
+    sql = "SELECT [AP VEN ID], [AP VEN Name] FROM [AP Vendor]"
+    p.wait_for("the vendor stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored vendor", run.store().rows(sql), [["LUMEN", "Lumen Supply"]])
+    p.no_message()
+    close_unsaved(run, w)
+
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -701,6 +750,9 @@ GROUPS = [
         Scenario(new_company_by_keys, []),
         Scenario(load_chart_by_keys, ["company"]),
         Scenario(periods_by_keys, ["company", "chart"]),
+        Scenario(sales_setup_update, BOOKS),
+        Scenario(purchasing_setup_update, BOOKS),
+        Scenario(vendor_by_keys, BOOKS),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
         Scenario(esc_keeps_unsaved_entry, BOOKS),
@@ -733,3 +785,4 @@ GROUPS.append(Group("first_day_postgres", [
     Scenario(gl_journal_entry_posted, BOOKS, "pg_"),
     Scenario(close_company_by_keys, BOOKS, "pg_"),
 ], postgres=True))
+
