@@ -150,12 +150,16 @@ def load_chart(run, industry="Retail", by_mouse=False):
     run.made.add("chart")
 
 
-def close_window(run, w, by_mouse=False):
+def close_window(run, w, by_mouse=False, leave_empty=None):
+    """Close (Alt+C or a click); with a box left empty on purpose (its message) the question whether to
+    close anyway is answered Yes, once."""
     p = run.p
     if by_mouse:
         p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("alt+c")
+    if leave_empty:
+        p.answer(leave_empty + "\n\nClose the window anyway?", key="alt+y", click="Yes" if by_mouse else None)
     p.gone(w, "the window %r" % harness.name_of(w))
 
 
@@ -694,18 +698,24 @@ def report_by_mouse(run):
     report_viewer(run, by_mouse=True)
 
 
-def setup_update(run, path, caption, boxes, columns, by_mouse=False):
+def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(), refusal=None):
     """A setup window opened from the menu, its boxes typed, Update pressed: the company holds what
-    was typed; the window closes."""
+    was typed; a box left empty is named once (the refusal), the rest saved; the window closes."""
     p = run.p
     w = open_window(run, path, caption, by_mouse)
     fill(run, w, [(box, value) for box, value, _ in boxes], by_mouse)
+    for option in options:
+        press(run, w, option, by_mouse, role="radio button")
     press(run, w, "Update", by_mouse)
+    if refusal:
+        p.answer(refusal, title="Error", click="OK" if by_mouse else None)
+        p.settle(1.0)
+        p.no_message()
     sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for c in columns)
     want = [[expected for _, _, expected in boxes]]
     p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
     p.no_message()
-    close_unsaved(run, w)
+    close_window(run, w, by_mouse, leave_empty=refusal)
 
 
 def sales_setup_update(run):
@@ -721,12 +731,15 @@ def purchasing_setup_update(run):
     setup_update(run, ("Setup", "Purchasing"), "Setup Purchasing",
                  [("GL Purchase Number:", "2001", "2001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
                   ("Period 3", "90", "90")],
-                 ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"])
+                 ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"],
+                 options=["Invoice Date"],
+                 refusal="GL Purchase AP Account: data must be filled")
 
 
 def vendor_by_keys(run):
-    """Setup > Vendors: "LUMEN", Tab, "Lumen Supply", Update: the vendor is stored with that name (Tab
-    goes from Vendor ID to Vendor Name)."""
+    """Setup > Vendors: "LUMEN", Tab, "Lumen Supply": the name is in Vendor Name (Tab goes from Vendor
+    ID to Vendor Name), Tax ID stays empty; Update on a new company (no payment terms yet) refuses
+    once, naming Default Terms, and stores no vendor without a name."""
     p = run.p
     w = open_window(run, ("Setup", "Vendors", "Vendors"), "Maintain Vendor Data")
     p.wait_focus("Vendor ID")
@@ -734,13 +747,17 @@ def vendor_by_keys(run):
     p.key("Tab")
     p.wait_focus("Vendor Name")
     p.type("Lumen Supply")
+    expect_equal("Vendor Name", harness.text_of(p.find("Vendor Name", role="text", root=w)), "Lumen Supply")
+    expect_equal("Tax ID", harness.text_of(p.find("Tax ID", role="text", root=w)), "")
     press(run, w, "Update")
-    sql = "SELECT [AP VEN ID], [AP VEN Name] FROM [AP Vendor]"
-    p.wait_for("the vendor stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored vendor", run.store().rows(sql), [["LUMEN", "Lumen Supply"]])
+    p.answer("There is an empty data in Default Terms.")
+    p.settle(1.0)
     p.no_message()
+    expect_equal("vendors stored without a name",
+                 run.store().value("SELECT COUNT(*) FROM [AP Vendor] WHERE COALESCE([AP VEN Name], '') = ''"), "0")
+    expect_equal("Vendor Name after the refusal", harness.text_of(p.find("Vendor Name", role="text", root=w)),
+                 "Lumen Supply")
     close_unsaved(run, w)
-
 
 
 BOOKS = ["company", "chart", "periods"]
