@@ -760,6 +760,82 @@ def vendor_by_keys(run):
     close_unsaved(run, w)
 
 
+def gl_lines_without_account(run):
+    """GL Entry: 20 in Debit of a line with no account, left: told once, stored; the entry opened again
+    and the line left again: told once, the focus stays in it and holds still (no bounce)."""
+    p = run.p
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", "NOACCT"), ("Description:", "Lines without an account")])
+    into_lines(run, w)
+    # The header saved on the way, the focus may be given to the window's buttons: the cell is clicked.
+    click_cell(run, w, 0, "Debit Amount")
+    number = run.store().value("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Reference] = 'NOACCT'")
+    lines_sql = ("SELECT COALESCE([GL TRANSD Account], ''), [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                 "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = %s ORDER BY [GL TRANSD ID]" % int(number))
+    amount_without_account(run, "Debit Amount")
+    p.wait_for("the line stored", lambda: run.store().rows(lines_sql) or None)
+    expect_equal("the line without an account", run.store().rows(lines_sql), [["", "200000", "0"]])
+    close_unsaved(run, w)
+    w = open_window(run, ("Accounting", "GL Entry"), "GL Entry")
+    reference = p.find("Reference:", role="text", root=w)
+    if harness.text_of(reference) != "NOACCT":
+        # It opens on another entry: the last one is a click away.
+        p.click(p.find(">|", role="push button", root=w))
+        p.wait_for("the entry NOACCT", lambda: harness.text_of(reference) == "NOACCT" or None)
+    # Down leaves the stored line without its account: told once, and the focus stays in that line
+    # and holds still (no bounce to another line and back).
+    click_cell(run, w, 0, "Debit Amount")
+    p.key("Down")
+    p.answer("Please choose the account of this line first.", title="Error Selection")
+    p.settle(1.0)
+    p.no_message()
+    f = p.wait_for("the focus back in the lines", lambda: current_cell(run))
+    expect_equal("the line the focus is in after it was told", cell_position(f)[0], 0)
+    p.settle(1.0)
+    p.no_message()
+    if current_cell(run) is not f:
+        raise Failure("the focus moved by itself after the line without an account was told")
+    # A click on that line's account cell stays in the line: nothing is said.
+    click_cell(run, w, 0, "Account No")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("the stored line after all this", run.store().rows(lines_sql), [["", "200000", "0"]])
+    close_unsaved(run, w)
+
+
+def click_cell(run, w, row, column):
+    """A click on the cell of the lines at (row, column); the focus is in it after."""
+    p = run.p
+    table = p.find("", role="table", root=w)
+    cell = p.wait_for("the cell %r of line %d" % (column, row + 1), lambda: next(
+        (c for c in harness.children(table) if harness.role_of(c) == "table cell"
+         and cell_position(c) == (row, column)), None))
+    p.click(cell)
+    p.wait_for("the focus in the cell %r of line %d" % (column, row + 1), lambda: current_cell(run) is not None
+               and cell_position(current_cell(run)) == (row, column) or None)
+
+
+def amount_without_account(run, column):
+    """Types 20 into the column of the line that has the focus, its account left empty, and leaves the
+    line by Down: the line is told once."""
+    p = run.p
+    for _ in range(8):
+        f = p.wait_for("the focus in the lines", lambda: current_cell(run))
+        if cell_position(f)[1] == column:
+            break
+        p.key("Tab")
+        p.wait_for("the focus to move in the lines", lambda: current_cell(run) not in (None, f) or None)
+    else:
+        raise Failure("the column %r never took the focus" % column)
+    p.type("20")
+    p.key("Tab")
+    p.settle(0.2)
+    p.key("Down")
+    p.answer("Please choose the account of this line first.", title="Error Selection")
+    p.settle(1.0)
+    p.no_message()
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -772,6 +848,7 @@ GROUPS = [
         Scenario(vendor_by_keys, BOOKS),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
+        Scenario(gl_lines_without_account, BOOKS),
         Scenario(esc_keeps_unsaved_entry, BOOKS),
         Scenario(close_all_asks_over_unsaved_entry, BOOKS),
         Scenario(report_by_keys, BOOKS),
