@@ -836,6 +836,48 @@ def amount_without_account(run, column):
     p.no_message()
 
 
+def employee_typed_over_lookup(run):
+    """Employees Setup: an employee added (ID, Tab, Tab, Name, Add, Update); then that ID typed again, Tab
+    twice and a new name typed at once, as a quick typist does: Update stores the name typed, the
+    stored employee loaded by the lookup never goes over it."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    name_sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.type("E100")
+    p.key("Tab", "Tab")
+    p.wait_focus("Name:")
+    p.type("Ada Lind")
+    # Add takes the id and the boxes typed while no employee is shown into the new employee.
+    press(run, w, "Add", by_mouse=True)
+    p.settle(0.5)
+    p.no_message()
+    press(run, w, "Update", by_mouse=True)
+    p.wait_for("the employee stored", lambda: run.store().rows(name_sql) or None)
+    expect_equal("the stored employee", run.store().rows(name_sql), [["E100", "Ada Lind"]])
+    # Opened again, the window shows no employee: typing the id looks the stored one up.
+    close_unsaved(run, w)
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.key("ctrl+a")
+    # In one go, without waiting between the keys: the lookup of E100 must not land after the name.
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "E100")
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "Tab", "ctrl+a")
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "Ada Berg")
+    p.settle(1.0)
+    while p.message_boxes():
+        box = p.message_boxes()[0]
+        p.answer(box[2], title=box[1])
+    expect_equal("the Name after the lookup", harness.text_of(p.find("Name:", role="text", root=w)), "Ada Berg")
+    press(run, w, "Update", by_mouse=True)
+    p.wait_for("the new name stored", lambda: run.store().rows(name_sql) == [["E100", "Ada Berg"]] or None)
+    close_unsaved(run, w)
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -846,6 +888,7 @@ GROUPS = [
         Scenario(sales_setup_update, BOOKS),
         Scenario(purchasing_setup_update, BOOKS),
         Scenario(vendor_by_keys, BOOKS),
+        Scenario(employee_typed_over_lookup, BOOKS),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
         Scenario(gl_lines_without_account, BOOKS),
