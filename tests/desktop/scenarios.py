@@ -878,6 +878,39 @@ def employee_typed_over_lookup(run):
     close_unsaved(run, w)
 
 
+def report_saved_as_pdf(run):
+    """Reports > GL Reports > Chart Of Accounts, Save as PDF (Alt+S), a file name typed into the save
+    dialog, Enter: the file is a PDF; Esc closes the viewer."""
+    p = run.p
+    p.menu("Reports", "GL Reports", "Chart Of Accounts")
+    viewer = p.wait_for("the report viewer", lambda: viewer_window(p), bound=30)
+    p.wait_for("the report drawn", lambda: still_image(p, viewer), bound=30)
+    path = os.path.join(run.folder, "chart.pdf")
+    p.key("alt+s")
+    dlg = p.dialog("Save as PDF")
+    p.activate_window(dlg)
+    p.wait_for("the file name box to take the focus", lambda: p.focused() is not None
+               and harness.role_of(p.focused()) == "text" or None)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    p.gone(dlg, "the save dialog")
+
+    def saved():
+        try:
+            with open(path, "rb") as f:
+                head = f.read(5)
+            return head == b"%PDF-" and os.path.getsize(path) > 1000 or None
+        except OSError:
+            return None
+    p.wait_for("the report saved as %s" % path, saved, bound=30)
+    p.settle(0.5)
+    p.no_message()
+    p.activate_window(p.main_window())
+    p.key("Escape")
+    p.gone(viewer, "the report viewer")
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -895,6 +928,7 @@ GROUPS = [
         Scenario(esc_keeps_unsaved_entry, BOOKS),
         Scenario(close_all_asks_over_unsaved_entry, BOOKS),
         Scenario(report_by_keys, BOOKS),
+        Scenario(report_saved_as_pdf, BOOKS),
         Scenario(close_company_by_keys, BOOKS),
     ]),
     Group("first_day_mouse", [
