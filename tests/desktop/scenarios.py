@@ -953,7 +953,12 @@ GROUPS.append(Group("first_day_postgres", [
     Scenario(new_company_by_keys, [], "pg_"),
     Scenario(load_chart_by_keys, ["company"], "pg_"),
     Scenario(periods_by_keys, ["company", "chart"], "pg_"),
+    Scenario(sales_setup_update, BOOKS, "pg_"),
+    Scenario(purchasing_setup_update, BOOKS, "pg_"),
+    Scenario(vendor_by_keys, BOOKS, "pg_"),
+    Scenario(employee_typed_over_lookup, BOOKS, "pg_"),
     Scenario(gl_journal_entry_posted, BOOKS, "pg_"),
+    Scenario(gl_lines_without_account, BOOKS, "pg_"),
     Scenario(close_company_by_keys, BOOKS, "pg_"),
 ], postgres=True))
 
