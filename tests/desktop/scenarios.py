@@ -150,12 +150,16 @@ def load_chart(run, industry="Retail", by_mouse=False):
     run.made.add("chart")
 
 
-def close_window(run, w, by_mouse=False):
+def close_window(run, w, by_mouse=False, leave_empty=None):
+    """Close (Alt+C or a click); with a box left empty on purpose (its message) the question whether to
+    close anyway is answered Yes, once."""
     p = run.p
     if by_mouse:
         p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("alt+c")
+    if leave_empty:
+        p.answer(leave_empty + "\n\nClose the window anyway?", key="alt+y", click="Yes" if by_mouse else None)
     p.gone(w, "the window %r" % harness.name_of(w))
 
 
@@ -694,6 +698,219 @@ def report_by_mouse(run):
     report_viewer(run, by_mouse=True)
 
 
+def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(), refusal=None):
+    """A setup window opened from the menu, its boxes typed, Update pressed: the company holds what
+    was typed; a box left empty is named once (the refusal), the rest saved; the window closes."""
+    p = run.p
+    w = open_window(run, path, caption, by_mouse)
+    fill(run, w, [(box, value) for box, value, _ in boxes], by_mouse)
+    for option in options:
+        press(run, w, option, by_mouse, role="radio button")
+    press(run, w, "Update", by_mouse)
+    if refusal:
+        p.answer(refusal, title="Error", click="OK" if by_mouse else None)
+        p.settle(1.0)
+        p.no_message()
+    sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for c in columns)
+    want = [[expected for _, _, expected in boxes]]
+    p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
+    p.no_message()
+    close_window(run, w, by_mouse, leave_empty=refusal)
+
+
+def sales_setup_update(run):
+    """Setup > Sales: the sales number and the three aging periods typed, Update: all four stored."""
+    setup_update(run, ("Setup", "Sales"), "Sales Setup",
+                 [("Sales Number", "1001", "1001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
+                  ("Period 3", "90", "90")],
+                 ["Sales Number", "Sales Period 1", "Sales Period 2", "Sales Period 3"])
+
+
+def purchasing_setup_update(run):
+    """Setup > Purchasing: the purchase number and the three aging periods typed, Update: all stored."""
+    setup_update(run, ("Setup", "Purchasing"), "Setup Purchasing",
+                 [("GL Purchase Number:", "2001", "2001"), ("Period 1", "30", "30"), ("Period 2", "60", "60"),
+                  ("Period 3", "90", "90")],
+                 ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"],
+                 options=["Invoice Date"],
+                 refusal="GL Purchase AP Account: data must be filled")
+
+
+def vendor_by_keys(run):
+    """Setup > Vendors: "LUMEN", Tab, "Lumen Supply": the name is in Vendor Name (Tab goes from Vendor
+    ID to Vendor Name), Tax ID stays empty; Update on a new company (no payment terms yet) refuses
+    once, naming Default Terms, and stores no vendor without a name."""
+    p = run.p
+    w = open_window(run, ("Setup", "Vendors", "Vendors"), "Maintain Vendor Data")
+    p.wait_focus("Vendor ID")
+    p.type("LUMEN")
+    p.key("Tab")
+    p.wait_focus("Vendor Name")
+    p.type("Lumen Supply")
+    expect_equal("Vendor Name", harness.text_of(p.find("Vendor Name", role="text", root=w)), "Lumen Supply")
+    expect_equal("Tax ID", harness.text_of(p.find("Tax ID", role="text", root=w)), "")
+    press(run, w, "Update")
+    p.answer("There is an empty data in Default Terms.")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("vendors stored without a name",
+                 run.store().value("SELECT COUNT(*) FROM [AP Vendor] WHERE COALESCE([AP VEN Name], '') = ''"), "0")
+    expect_equal("Vendor Name after the refusal", harness.text_of(p.find("Vendor Name", role="text", root=w)),
+                 "Lumen Supply")
+    close_unsaved(run, w)
+
+
+def gl_lines_without_account(run):
+    """GL Entry: 20 in Debit of a line with no account, left: told once, stored; the entry opened again
+    and the line left again: told once, the focus stays in it and holds still (no bounce)."""
+    p = run.p
+    w = open_gl_entry(run)
+    fill(run, w, [("Reference:", "NOACCT"), ("Description:", "Lines without an account")])
+    into_lines(run, w)
+    # The header saved on the way, the focus may be given to the window's buttons: the cell is clicked.
+    click_cell(run, w, 0, "Debit Amount")
+    number = run.store().value("SELECT [GL TRANS Number] FROM [GL Transaction] WHERE [GL TRANS Reference] = 'NOACCT'")
+    lines_sql = ("SELECT COALESCE([GL TRANSD Account], ''), [GL TRANSD Debit Amount], [GL TRANSD Credit Amount] "
+                 "FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = %s ORDER BY [GL TRANSD ID]" % int(number))
+    amount_without_account(run, "Debit Amount")
+    p.wait_for("the line stored", lambda: run.store().rows(lines_sql) or None)
+    expect_equal("the line without an account", run.store().rows(lines_sql), [["", "200000", "0"]])
+    close_unsaved(run, w)
+    w = open_window(run, ("Accounting", "GL Entry"), "GL Entry")
+    reference = p.find("Reference:", role="text", root=w)
+    if harness.text_of(reference) != "NOACCT":
+        # It opens on another entry: the last one is a click away.
+        p.click(p.find(">|", role="push button", root=w))
+        p.wait_for("the entry NOACCT", lambda: harness.text_of(reference) == "NOACCT" or None)
+    # Down leaves the stored line without its account: told once, and the focus stays in that line
+    # and holds still (no bounce to another line and back).
+    click_cell(run, w, 0, "Debit Amount")
+    p.key("Down")
+    p.answer("Please choose the account of this line first.", title="Error Selection")
+    p.settle(1.0)
+    p.no_message()
+    f = p.wait_for("the focus back in the lines", lambda: current_cell(run))
+    expect_equal("the line the focus is in after it was told", cell_position(f)[0], 0)
+    p.settle(1.0)
+    p.no_message()
+    if current_cell(run) is not f:
+        raise Failure("the focus moved by itself after the line without an account was told")
+    # A click on that line's account cell stays in the line: nothing is said.
+    click_cell(run, w, 0, "Account No")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("the stored line after all this", run.store().rows(lines_sql), [["", "200000", "0"]])
+    close_unsaved(run, w)
+
+
+def click_cell(run, w, row, column):
+    """A click on the cell of the lines at (row, column); the focus is in it after."""
+    p = run.p
+    table = p.find("", role="table", root=w)
+    cell = p.wait_for("the cell %r of line %d" % (column, row + 1), lambda: next(
+        (c for c in harness.children(table) if harness.role_of(c) == "table cell"
+         and cell_position(c) == (row, column)), None))
+    p.click(cell)
+    p.wait_for("the focus in the cell %r of line %d" % (column, row + 1), lambda: current_cell(run) is not None
+               and cell_position(current_cell(run)) == (row, column) or None)
+
+
+def amount_without_account(run, column):
+    """Types 20 into the column of the line that has the focus, its account left empty, and leaves the
+    line by Down: the line is told once."""
+    p = run.p
+    for _ in range(8):
+        f = p.wait_for("the focus in the lines", lambda: current_cell(run))
+        if cell_position(f)[1] == column:
+            break
+        p.key("Tab")
+        p.wait_for("the focus to move in the lines", lambda: current_cell(run) not in (None, f) or None)
+    else:
+        raise Failure("the column %r never took the focus" % column)
+    p.type("20")
+    p.key("Tab")
+    p.settle(0.2)
+    p.key("Down")
+    p.answer("Please choose the account of this line first.", title="Error Selection")
+    p.settle(1.0)
+    p.no_message()
+
+
+def employee_typed_over_lookup(run):
+    """Employees Setup: an employee added (ID, Tab, Tab, Name, Add, Update); then that ID typed again, Tab
+    twice and a new name typed at once, as a quick typist does: Update stores the name typed, the
+    stored employee loaded by the lookup never goes over it."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    name_sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.type("E100")
+    p.key("Tab", "Tab")
+    p.wait_focus("Name:")
+    p.type("Ada Lind")
+    # Add takes the id and the boxes typed while no employee is shown into the new employee.
+    press(run, w, "Add", by_mouse=True)
+    p.settle(0.5)
+    p.no_message()
+    press(run, w, "Update", by_mouse=True)
+    p.wait_for("the employee stored", lambda: run.store().rows(name_sql) or None)
+    expect_equal("the stored employee", run.store().rows(name_sql), [["E100", "Ada Lind"]])
+    # Opened again, the window shows no employee: typing the id looks the stored one up.
+    close_unsaved(run, w)
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.key("ctrl+a")
+    # In one go, without waiting between the keys: the lookup of E100 must not land after the name.
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "E100")
+    p.xdotool("key", "--delay", "15", "--clearmodifiers", "Tab", "Tab", "ctrl+a")
+    p.xdotool("type", "--delay", "15", "--clearmodifiers", "Ada Berg")
+    p.settle(1.0)
+    while p.message_boxes():
+        box = p.message_boxes()[0]
+        p.answer(box[2], title=box[1])
+    expect_equal("the Name after the lookup", harness.text_of(p.find("Name:", role="text", root=w)), "Ada Berg")
+    press(run, w, "Update", by_mouse=True)
+    p.wait_for("the new name stored", lambda: run.store().rows(name_sql) == [["E100", "Ada Berg"]] or None)
+    close_unsaved(run, w)
+
+
+def report_saved_as_pdf(run):
+    """Reports > GL Reports > Chart Of Accounts, Save as PDF (Alt+S), a file name typed into the save
+    dialog, Enter: the file is a PDF; Esc closes the viewer."""
+    p = run.p
+    p.menu("Reports", "GL Reports", "Chart Of Accounts")
+    viewer = p.wait_for("the report viewer", lambda: viewer_window(p), bound=30)
+    p.wait_for("the report drawn", lambda: still_image(p, viewer), bound=30)
+    path = os.path.join(run.folder, "chart.pdf")
+    p.key("alt+s")
+    dlg = p.dialog("Save as PDF")
+    p.activate_window(dlg)
+    p.wait_for("the file name box to take the focus", lambda: p.focused() is not None
+               and harness.role_of(p.focused()) == "text" or None)
+    p.key("ctrl+a")
+    p.type(path)
+    p.key("Return")
+    p.gone(dlg, "the save dialog")
+
+    def saved():
+        try:
+            with open(path, "rb") as f:
+                head = f.read(5)
+            return head == b"%PDF-" and os.path.getsize(path) > 1000 or None
+        except OSError:
+            return None
+    p.wait_for("the report saved as %s" % path, saved, bound=30)
+    p.settle(0.5)
+    p.no_message()
+    p.activate_window(p.main_window())
+    p.key("Escape")
+    p.gone(viewer, "the report viewer")
+
+
 BOOKS = ["company", "chart", "periods"]
 
 GROUPS = [
@@ -701,11 +918,17 @@ GROUPS = [
         Scenario(new_company_by_keys, []),
         Scenario(load_chart_by_keys, ["company"]),
         Scenario(periods_by_keys, ["company", "chart"]),
+        Scenario(sales_setup_update, BOOKS),
+        Scenario(purchasing_setup_update, BOOKS),
+        Scenario(vendor_by_keys, BOOKS),
+        Scenario(employee_typed_over_lookup, BOOKS),
         Scenario(gl_refusal_tab_into_lines, BOOKS),
         Scenario(gl_journal_entry_posted, BOOKS),
+        Scenario(gl_lines_without_account, BOOKS),
         Scenario(esc_keeps_unsaved_entry, BOOKS),
         Scenario(close_all_asks_over_unsaved_entry, BOOKS),
         Scenario(report_by_keys, BOOKS),
+        Scenario(report_saved_as_pdf, BOOKS),
         Scenario(close_company_by_keys, BOOKS),
     ]),
     Group("first_day_mouse", [
@@ -730,6 +953,12 @@ GROUPS.append(Group("first_day_postgres", [
     Scenario(new_company_by_keys, [], "pg_"),
     Scenario(load_chart_by_keys, ["company"], "pg_"),
     Scenario(periods_by_keys, ["company", "chart"], "pg_"),
+    Scenario(sales_setup_update, BOOKS, "pg_"),
+    Scenario(purchasing_setup_update, BOOKS, "pg_"),
+    Scenario(vendor_by_keys, BOOKS, "pg_"),
+    Scenario(employee_typed_over_lookup, BOOKS, "pg_"),
     Scenario(gl_journal_entry_posted, BOOKS, "pg_"),
+    Scenario(gl_lines_without_account, BOOKS, "pg_"),
     Scenario(close_company_by_keys, BOOKS, "pg_"),
 ], postgres=True))
+
