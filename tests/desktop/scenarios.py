@@ -326,6 +326,8 @@ def into_lines(run, w):
         if not p.message_boxes():
             return f
         p.answer("This Request will save the data to the database?", key="alt+y")
+        # Saved on the way in: the focus is back in the lines, where the next key is meant to go.
+        return p.wait_for("the focus in the lines after the header was saved", lambda: current_cell(run) or None, bound=3)
     raise Failure("the lines never took the focus")
 
 
