@@ -47,6 +47,10 @@ QString AgingPeriods::mustBeFilled(const QString& caption)
 
 void AgingPeriods::nameEmptyAfterUpdate(QWidget* form, const QString& caption, QWidget* box)
 {
+    // The box has the focus before the message takes it, so that the message gives it back there
+    // rather than to the Update button pressed.
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
     Messages::show(mustBeFilled(caption) + QStringLiteral("\n\nThe other settings are saved."), QStringLiteral("Error"),
                    Messages::Icon::Critical, Messages::Buttons::Ok, form);
     if (box)

@@ -700,9 +700,10 @@ def report_by_mouse(run):
     report_viewer(run, by_mouse=True)
 
 
-def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(), refusal=None):
+def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(), refusal=None, refused_box=None):
     """A setup window opened from the menu, its boxes typed, Update pressed: the company holds what
-    was typed; a box left empty is named once (the refusal), the rest saved; the window closes."""
+    was typed; a box left empty is named once (the refusal) and has the focus after it, the rest
+    saved; the window closes."""
     p = run.p
     w = open_window(run, path, caption, by_mouse)
     fill(run, w, [(box, value) for box, value, _ in boxes], by_mouse)
@@ -713,6 +714,8 @@ def setup_update(run, path, caption, boxes, columns, by_mouse=False, options=(),
         p.answer(refusal, title="Error", click="OK" if by_mouse else None)
         p.settle(1.0)
         p.no_message()
+        if refused_box:
+            p.wait_focus(refused_box, bound=3)
     sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for c in columns)
     want = [[expected for _, _, expected in boxes]]
     p.wait_for("what was typed into %s stored" % caption, lambda: run.store().rows(sql) == want or None)
@@ -735,7 +738,7 @@ def purchasing_setup_update(run):
                   ("Period 3", "90", "90")],
                  ["Purchase Number", "Purchase Period 1", "Purchase Period 2", "Purchase Period 3"],
                  options=["Invoice Date"],
-                 refusal="GL Purchase AP Account: data must be filled")
+                 refusal="GL Purchase AP Account: data must be filled", refused_box="GL Purchase AP Account:")
 
 
 def vendor_by_keys(run):
