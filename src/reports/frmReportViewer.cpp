@@ -146,9 +146,11 @@ frmReportViewer::~frmReportViewer()
 bool frmReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && watched->isWidgetType()
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
-        && isAncestorOf(static_cast<QWidget*>(watched))) {
+    // Judged by where the focus is, not by the receiver: the browser's own objects get key events
+    // while they are being torn down, and are not to be touched then.
+    QWidget* focus = (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) ? QApplication::focusWidget() : nullptr;
+    if (focus && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+        && (focus == this || isAncestorOf(focus))) {
         if (type == QEvent::KeyPress) {
             // Inside the main window the child window goes with it.
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
