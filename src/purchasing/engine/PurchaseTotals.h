@@ -6,7 +6,8 @@
 class Database;
 
 // A purchase document's line and document totals, which its windows, its copy and the receiving made from
-// an order all work out the same way. Defined with the rest of Purchase_Entry_Module.
+// an order all work out the same way. A file of its own at the bottom of the purchase engine, so that the
+// receiving made from an order uses them without reaching up to the module that converts it.
 namespace Purchase_Entry_Module {
 
 // A line's total: the unit cost as shown (to the cent) times the quantity, stored to the cent.
