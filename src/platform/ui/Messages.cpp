@@ -53,7 +53,7 @@ QMessageBox::Icon boxIcon(Icon i)
     return QMessageBox::NoIcon;
 }
 
-int buttonOf(Answer a)
+QMessageBox::StandardButton standardButton(Answer a)
 {
     switch (a) {
     case Answer::Ok: return QMessageBox::Ok;
@@ -64,7 +64,7 @@ int buttonOf(Answer a)
     case Answer::Abort: return QMessageBox::Abort;
     case Answer::Ignore: return QMessageBox::Ignore;
     }
-    return QMessageBox::Ok;
+    return QMessageBox::NoButton;
 }
 
 Answer answerOf(int button)
@@ -265,24 +265,6 @@ public:
     OpenMessage& operator=(const OpenMessage&) = delete;
 };
 
-} // namespace
-
-namespace {
-
-QMessageBox::StandardButton standardButton(Answer a)
-{
-    switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
-    case Answer::Retry: return QMessageBox::Retry;
-    case Answer::Abort: return QMessageBox::Abort;
-    case Answer::Ignore: return QMessageBox::Ignore;
-    }
-    return QMessageBox::NoButton;
-}
-
 Answer showMessage(const QString& shownText, const QString& caption, Icon icon, Buttons buttons, std::optional<Answer> defaultAnswer,
                    QWidget* parent, const QString& details = {})
 {
@@ -304,7 +286,7 @@ Answer showMessage(const QString& shownText, const QString& caption, Icon icon, 
     // Over the window that asks, and the focus back where it was once answered.
     WindowPlacement::FocusReturn back;
     QMessageBox box(boxIcon(icon), m.title, text, standardButtons(buttons), parent ? parent->window() : WindowPlacement::caller());
-    const EndsWithAsker ends(askingWindow(parent), box, buttonOf(unchangedAnswer(buttons)));
+    const EndsWithAsker ends(askingWindow(parent), box, standardButton(unchangedAnswer(buttons)));
     // A short text makes a box narrower than its title, which the window manager then cuts
     // ("Cor...ting"): the box is kept wide enough for the title and the title bar's buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
