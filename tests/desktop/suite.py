@@ -3,6 +3,7 @@ built program on a real X display. Run through tests/desktop/run, which gives it
 window manager and the accessibility bus."""
 
 import argparse
+import importlib
 import subprocess
 import os
 import sys
@@ -14,6 +15,16 @@ import harness  # noqa: E402
 import scenarios  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def all_groups():
+    """The groups of scenarios.py, then those of each scenarios_*.py beside it (in name order): a day's
+    work of one area lives in a file of its own and builds on the helpers of scenarios.py."""
+    groups = list(scenarios.GROUPS)
+    for name in sorted(os.listdir(HERE)):
+        if name.startswith("scenarios_") and name.endswith(".py"):
+            groups += importlib.import_module(name[:-3]).GROUPS
+    return groups
 
 
 def known_failures():
@@ -35,9 +46,10 @@ def main():
     parser.add_argument("--binary", default=os.path.join(HERE, "..", "..", "build", "bin", "torvik"))
     parser.add_argument("--keep", action="store_true", help="keep each run's folder (its company file and log)")
     args = parser.parse_args()
+    groups = all_groups()
 
     if args.list:
-        for group in scenarios.GROUPS:
+        for group in groups:
             print(group.name + ":")
             for s in group.scenarios:
                 print("  " + s.name + "  " + s.doc)
@@ -46,7 +58,7 @@ def main():
     known = known_failures()
     strict = os.environ.get("TORVIK_DESKTOP_STRICT") == "1"
     wanted = set(args.scenario or [])
-    all_names = {s.name for g in scenarios.GROUPS for s in g.scenarios}
+    all_names = {s.name for g in groups for s in g.scenarios}
     unknown = wanted - all_names
     if unknown:
         print("no such scenario: " + ", ".join(sorted(unknown)), file=sys.stderr)
@@ -57,7 +69,7 @@ def main():
     passed = failed = expected = 0
     unexpected_passes = []
     t_start = time.monotonic()
-    for group in scenarios.GROUPS:
+    for group in groups:
         chosen = [s for s in group.scenarios if not wanted or s.name in wanted]
         if not chosen:
             continue
