@@ -1,6 +1,6 @@
 #include "receivables/frm_AR_Batch_Posting.h"
 
-#include "receivables/BatchPosting.h"
+#include "receivables/BatchPostingShown.h"
 #include "sales/SalesWindows.h"
 
 namespace {

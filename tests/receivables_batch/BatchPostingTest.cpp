@@ -3,7 +3,7 @@
 #include "companydata/DocumentLeases.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ProgressRun.h"
-#include "receivables/BatchPosting.h"
+#include "receivables/BatchPostingShown.h"
 #include "receivables/frm_AR_Batch_Posting.h"
 #include "sales/SalesPostingShown.h"
 #include "sales/engine/Sales_Module.h"

@@ -1,6 +1,8 @@
 #pragma once
 #include "receivables/engine/BatchPosting.h"
 
+// The batch posting as the window runs it (receivables/engine/BatchPosting.h): its question asked and
+// its notices shown at once. For a window, never for a routine inside a transaction.
 namespace BatchPosting {
 
 // The credit-limit question as the window asks it: once for the batch, the customers named.

@@ -1,4 +1,4 @@
-#include "receivables/BatchPosting.h"
+#include "receivables/BatchPostingShown.h"
 
 #include "common/NoticeBox.h"
 #include "platform/ui/Messages.h"
