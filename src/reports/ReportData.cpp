@@ -190,31 +190,6 @@ int ReportData::compare(const QVariant& a, const QVariant& b)
     return cs < 0 ? -1 : (cs > 0 ? 1 : 0);
 }
 
-std::vector<QVariant> ReportData::sortedValues(int column) const
-{
-    const int n = recordCount();
-    std::vector<QVariant> values;
-    values.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        values.push_back(valueAt(i, column));
-    std::stable_sort(values.begin(), values.end(), [](const QVariant& x, const QVariant& y) { return compare(x, y) < 0; });
-    return values;
-}
-
-void ReportData::filterEquals(int column, const QVariant& value)
-{
-    requireOpen();
-    std::vector<int> keep;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const QVariant& v = rows_[size_t(i)][size_t(column)];
-        if (!v.isNull() && compare(v, value) == 0)
-            keep.push_back(i);
-    }
-    visible_ = std::move(keep);
-    filtered_ = true;
-    pos_ = 0;
-}
-
 std::vector<std::vector<int>> ReportData::groupsBy(int column) const
 {
     const int n = recordCount();

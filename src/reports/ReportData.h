@@ -52,10 +52,6 @@ public:
     // A column of a row by its number in the unfiltered data (as groupsBy answers them).
     const QVariant& cell(int row, int column) const { return rows_[size_t(row)][size_t(column)]; }
 
-    // A column's values over the visible rows, ascending (Nulls first): the rows of a sorted clone.
-    std::vector<QVariant> sortedValues(int column) const;
-    // Shows only the rows whose column equals the value, and stands on the first of them.
-    void filterEquals(int column, const QVariant& value);
     // The visible rows grouped by a column's value, groups in ascending order of the value: each group
     // holds the row numbers (in their order) whose value compares equal to its first; Null values belong
     // to no group. One sort, so a report's group pass is not rows times groups.

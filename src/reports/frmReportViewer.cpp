@@ -212,18 +212,6 @@ QUrl frmReportViewer::pageUrl(int page) const
     return url_.resolved(QUrl(ReportOutput::pageFile(page)));
 }
 
-void frmReportViewer::bringToFront()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-        sub->raise();
-    } else {
-        raise();
-        activateWindow();
-    }
-}
-
 void frmReportViewer::closeEvent(QCloseEvent* event)
 {
     gReportViewerOpen = false;

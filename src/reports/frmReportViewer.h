@@ -28,7 +28,6 @@ public:
     // How many pages the report shown has, and each page (from 1).
     int pageCount() const { return pages_; }
     QUrl pageUrl(int page) const;
-    void bringToFront();
 
     // Prints the report, a page at a time; printed() tells the outcome.
     void printTo(QPrinter* printer);

@@ -152,8 +152,6 @@ void DocumentModel::onChapterChanged()
                    << connect(&chapter, &Recordset::rowRemoved, this, [this](int) { touchCurrent(); });
         linesModel_->setRecordset(&chapter);
     }
-    const bool locked = currentLocked();
-    linesModel_->setLocked(locked);
+    linesModel_->setLocked(currentLocked());
     emit documentChanged();
-    emit lockChanged(locked);
 }

@@ -76,8 +76,6 @@ public:
 signals:
     // The current header moved or the documents were re-read: the lines model shows the new lines.
     void documentChanged();
-    // The lock state of the current document may have changed.
-    void lockChanged(bool locked);
 
 private:
     void onChapterChanged();
