@@ -146,10 +146,10 @@ public:
 
     // A window posts in one of three ways, each for its reason (no transaction stays open while the
     // user is asked anything):
-    //  1. In the window's transaction (postDocument below): the window's pending changes are stored and
-    //     the engine's posting runs as a savepoint of the same transaction, so the document as typed and
-    //     its posting are one, all or nothing. For postings that ask the user nothing midway: the sales
-    //     and inventory documents, GL Entry.
+    //  1. In the window's transaction (postDocument below): the window's pending changes are stored first
+    //     (a refused posting loses nothing typed), then the check that no workstation posted the document
+    //     meanwhile and the engine's posting, a savepoint of it, run in one transaction, all or nothing.
+    //     For postings that ask the user nothing midway: the sales and inventory documents, GL Entry.
     //  2. In the engine's transactions, the window's questions handed over as hooks: the window stores
     //     the document, the engine posts and commits before each question (a check in the printer, did it
     //     print correctly) and takes back in a transaction of its own when the answer says so
@@ -158,7 +158,8 @@ public:
     //  3. Stored first, posted after: the window stores its record in one transaction and calls the
     //     engine, which posts in another; a posting refused leaves the record stored, unposted, as typed.
     //     For records that are working papers until posted: cash receipts, bank transactions and the
-    //     reconciliation.
+    //     reconciliation; likewise an invoice made from an order, finance charges assessed, and the payroll's
+    //     checks and beginning balances.
     // A new window takes the first, unless its posting must ask midway (the second) or its record is
     // kept unposted as a matter of course (the third).
     //

@@ -275,23 +275,19 @@ void frm_GL_Entry::postShown()
 {
     if (state() != State::Browsing || !CheckEmptyFields() || !DataValidate())
         return;
-    // What the window shows is what is posted: its pending edits are saved first.
-    if (!store())
-        return;
+    // What the window shows is what is posted: the kit stores its pending edits first.
+    const QDate date = DisplayText::parseDate(text(kDate));
+    const QString extNumber = text(kExtNumber);
     GL_Entry_Module::PostOutcome out;
-    {
-        BusyCursor busy;
-        out = GL_Entry_Module::PostEntry(database(), currentKey().toInt(), DisplayText::parseDate(text(kDate)), text(kExtNumber));
-    }
+    const bool posted = postDocument(
+        [&](Database& db, const QVariant& key) { return bool(out = GL_Entry_Module::PostEntry(db, key.toInt(), date, extNumber)); });
+    // The posting's own messages come once the window's transaction has ended.
     NoticeBox::show(out.notices);
-    if (!out) {
-        Messages::show(out.message, out.title, out.databaseError ? Messages::Icon::Critical : Messages::Icon::None, Messages::Buttons::Ok);
+    if (!posted) {
+        if (!out.message.isEmpty())
+            Messages::show(out.message, out.title, out.databaseError ? Messages::Icon::Critical : Messages::Icon::None,
+                           Messages::Buttons::Ok);
         return;
-    }
-    try {
-        document()->reread();
-    } catch (const DbError& e) {
-        Messages::show(e.text());
     }
     Messages::show(LedgerMessages::kPosted);
 }

@@ -5,7 +5,6 @@
 #include "common/PostingShown.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Messages.h"
 #include "posting/Utility_Module.h"
@@ -190,13 +189,9 @@ void frm_AR_Order_Entry::cmdCreateInvoice_Click()
             == Messages::Answer::Yes &&
         ValidatePost()) {
         try {
-            // The posting writes the posted flag itself; a no undoes whatever it wrote.
-            Transaction tx(db, Transaction::Mode::Immediate);
-            outcome = SalesPosting::PostInvoice(db, invoice->invoiceDocument, true);
-            if (outcome) {
-                tx.commit();
-                posted = true;
-            }
+            // The invoice is stored; the posting writes its posted flag in a transaction of its own.
+            outcome = SalesPosting::PostInvoiceAlone(db, invoice->invoiceDocument, true);
+            posted = bool(outcome);
         } catch (const DbError& e) {
             Utility_Module::LogError(QStringLiteral("Order Transactions"), QStringLiteral("cmdCreateInvoice_Click"), e, true);
             posted = false;

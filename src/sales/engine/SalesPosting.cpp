@@ -1,5 +1,6 @@
 #include "sales/engine/SalesPosting.h"
 
+#include "platform/db/Transaction.h"
 #include "sales/engine/Sales_Module.h"
 
 namespace SalesPosting {
@@ -46,6 +47,15 @@ Outcome PostInvoice(Database& db, int documentNumber, bool quiet)
 {
     const Poster& p = installed().invoice;
     return p ? p(db, documentNumber, quiet) : Sales_Module::PostInvoice(db, documentNumber, quiet);
+}
+
+Outcome PostInvoiceAlone(Database& db, int documentNumber, bool quiet)
+{
+    Transaction tx(db, Transaction::Mode::Immediate);
+    Outcome outcome = PostInvoice(db, documentNumber, quiet);
+    if (outcome)
+        tx.commit();
+    return outcome;
 }
 
 Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet)

@@ -28,6 +28,9 @@ void setReturnPoster(Poster poster);
 void setAccountCheck(AccountCheck check);
 
 Outcome PostInvoice(Database& db, int documentNumber, bool quiet);
+// PostInvoice for a caller that holds no transaction (an invoice just made from an order): the poster
+// runs in a transaction of its own, committed only when it posts, so a no leaves nothing of it behind.
+Outcome PostInvoiceAlone(Database& db, int documentNumber, bool quiet);
 Outcome PostSalesMemo(Database& db, int documentNumber, bool quiet);
 Outcome PostCreditMemo(Database& db, int documentNumber, bool quiet);
 Outcome PostReturn(Database& db, int documentNumber, bool quiet);
