@@ -647,27 +647,31 @@ void RecordForm::cmdUpdate_Click()
             rereadCurrentRow();
         }
     } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::Conflict) {
-            // Asked once the caller's transaction has ended (it sees the error), never inside it.
-            if (connection().transactionDepth() > 0)
-                throw;
-            offerReload(e);
-            return;
-        }
-        if (e.kind() == DbError::Kind::UniqueViolation && !config_.duplicateMessage.isEmpty()) {
-            // The pending row and add mode stay, so another key can be typed.
-            Messages::show(config_.duplicateMessage, config_.duplicateTitle, Messages::Icon::None, Messages::Buttons::Ok, this);
-            if (QWidget* key = txtFields(0)) {
-                key->setFocus();
-                setBoxText(0, QString());
-            }
-        } else {
-            showError(e.text());
-        }
+        // Said once the caller's transaction has ended (it sees the error), never inside it.
+        if (connection().transactionDepth() > 0)
+            throw;
+        answerStoreRefusal(e);
         return;
     }
     restoreBrowseButtons();
     afterSave();
+}
+
+void RecordForm::answerStoreRefusal(const DbError& e)
+{
+    if (e.kind() == DbError::Kind::Conflict) {
+        offerReload(e);
+        return;
+    }
+    if (e.kind() == DbError::Kind::UniqueViolation && !config_.duplicateMessage.isEmpty()) {
+        Messages::show(config_.duplicateMessage, config_.duplicateTitle, Messages::Icon::None, Messages::Buttons::Ok, this);
+        if (QWidget* key = txtFields(0)) {
+            key->setFocus();
+            setBoxText(0, QString());
+        }
+        return;
+    }
+    showError(e.text());
 }
 
 void RecordForm::cmdDelete_Click()

@@ -161,6 +161,11 @@ protected:
     // An Update refused because another workstation changed the row: says so and, when the user agrees,
     // reads the row again as stored (what was typed is dropped). Answers whether it was read again.
     bool offerReload(const DbError& e);
+    // Answers an Update the database refused: another workstation's change is offered for reloading, a
+    // duplicate key is named (the pending row and add mode stay, so another key can be typed), anything
+    // else is shown as the database says it. Inside a caller's transaction Update throws the refusal on
+    // instead, for the caller to answer once its transaction has ended.
+    void answerStoreRefusal(const DbError& e);
     // Reads the current row again as stored (after a saved Update).
     void rereadCurrentRow();
     // The user has already agreed to lose what is pending: closing asks nothing more.

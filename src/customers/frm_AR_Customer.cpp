@@ -291,10 +291,7 @@ void frm_AR_Customer::Update_Click()
         t.commit();
     } catch (const DbError& e) {
         // The transaction has ended: nothing waits on the answer.
-        if (e.kind() == DbError::Kind::Conflict)
-            offerReload(e);
-        else
-            showError(e.text());
+        answerStoreRefusal(e);
         return;
     }
     afterUpdate(savingNew_, id);

@@ -183,7 +183,10 @@ TEST_P(CustomerFormTest, SaveRefusalsShowTheirOwnTexts)
     {
         MessageScript m;
         m.expect("Customer with that ID already exists, enter different ID!", "Information!", I::None, B::Ok);
+        // Said once the refused save has ended: no write lock waits on the answer.
+        TransactionDepths depths(db());
         click(f, "cmdUpdate");
+        EXPECT_EQ(depths.seen(), QList<int>{0});
     }
     EXPECT_TRUE(f->isAdding());
     EXPECT_EQ(box(f, 0)->text(), "");
