@@ -247,7 +247,9 @@ void InventoryDocumentForm::postShown()
 
 void InventoryDocumentForm::LookupProduct(int row)
 {
-    InventoryLines::pickInto(*this, row, [this] { frm_LookupProduct::lookup(this, objectName()); });
+    InventoryLines::pickInto(*this, row, [this] {
+        frm_LookupProduct::lookup(this, objectName(), ProductColumnMap(ProductColumnMap::lineStart() + kind_.itemCells));
+    });
 }
 
 void InventoryDocumentForm::lineButton(int row, int column)

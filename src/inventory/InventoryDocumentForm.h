@@ -2,6 +2,7 @@
 #include "common/DocumentForm.h"
 #include "inventory/engine/InventoryDocuments.h"
 #include "inventory/engine/Inventory_Module.h"
+#include "lookups/ProductColumnMap.h"
 
 #include <functional>
 
@@ -26,6 +27,7 @@ public:
         bool postToGL = false;       // the "Post To GL YN:" box
         QString finderTip;
         QList<DocumentConfig::LineColumn> lineColumns; // the item's (itemColumn) first: the line's key
+        QList<ProductCell> itemCells;                  // what a picked item writes into its line (InventoryLines)
         bool quantityRequired = false; // posting needs a line with a quantity ("No Item to post!")
         std::function<Inventory_Module::PostingOutcome(Database&, int documentNo)> poster;
     };

@@ -30,4 +30,18 @@ void pickInto(DocumentForm& form, int row, const std::function<void()>& pick)
     form.setBindingFlag(was);
 }
 
+QList<ProductCell> adjustmentItemCells()
+{
+    using S = ProductCell::Source;
+    // An adjustment's line account is the side of the stock itself (the other is the cost of sales):
+    // the item's inventory account, so that the stock and its account move together.
+    return {{2, S::InventoryAccount, {}}, {3, S::QtyOnHand, {}}, {4, S::Zero, {}}, {5, S::CostByDirection, {}}};
+}
+
+QList<ProductCell> productionItemCells()
+{
+    using S = ProductCell::Source;
+    return {{2, S::Zero, {}}, {3, S::LastCost, {}}, {4, S::Text, QStringLiteral("$0.00")}};
+}
+
 } // namespace InventoryLines

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "lookups/ProductColumnMap.h"
 
 #include <functional>
 
@@ -14,5 +15,10 @@ DocumentConfig::LineColumn column(const QString& caption, const QString& field, 
 // Runs a pick list that writes into the grid's current line with that line made current first; the
 // cells it writes are stored once, after it closes.
 void pickInto(DocumentForm& form, int row, const std::function<void()>& pick);
+
+// What an item picked from the product list writes into a line of each window, after the item, its
+// description and a zero quantity in columns 0 to 2.
+QList<ProductCell> adjustmentItemCells();
+QList<ProductCell> productionItemCells();
 
 } // namespace InventoryLines

@@ -42,6 +42,7 @@ InventoryDocumentForm::Kind adjustment()
                      adjusted,
                      column(QStringLiteral("Unit Cost"), QStringLiteral("INV ADJD Cost"), DisplayFormat::currency(), right),
                      InventoryDocumentForm::projectColumn(QStringLiteral("INV ADJD Project"))};
+    k.itemCells = InventoryLines::adjustmentItemCells();
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostAdjustment(db, documentNo); };
     return k;
 }

@@ -46,6 +46,7 @@ InventoryDocumentForm::Kind productionKind()
                      column(QStringLiteral("Prod. Cost"), QStringLiteral("INV PROD Cost"), DisplayFormat::currency(), right),
                      column(QStringLiteral("Ext. Cost"), QStringLiteral("INV PROD Ext Cost"), DisplayFormat::currency(), right),
                      InventoryDocumentForm::projectColumn(QStringLiteral("INV PROD Project"))};
+    k.itemCells = InventoryLines::productionItemCells();
     k.poster = [](Database& db, int documentNo) { return Inventory_Module::PostProduction2(db, documentNo); };
     return k;
 }

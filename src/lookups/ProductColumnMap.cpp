@@ -8,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
-#include <QHash>
 
 namespace {
 
@@ -77,42 +76,6 @@ ProductColumnMap& ProductColumnMap::add(int column, ProductCell::Source source, 
 {
     cells_.append({column, source, text});
     return *this;
-}
-
-ProductColumnMap ProductColumnMap::forCaller(const QString& formName)
-{
-    // The columns where each document keeps what a new line takes from its item.
-    static const QHash<QString, QList<ProductCell>> maps = [] {
-        const QList<ProductCell> sales{{3, S::Unit, {}}, {4, S::StandardCost, {}}, {5, S::Price, {}}, {6, S::Zero, {}},
-                                       {7, S::Taxable, {}}, {8, S::NewPrice, {}}, {9, S::SalesAccount, {}}};
-        QHash<QString, QList<ProductCell>> m;
-        m.insert(QStringLiteral("frm_AR_Sales_Entry"), sales);
-        m.insert(QStringLiteral("frm_AR_Return_Entry"), sales);
-        m.insert(QStringLiteral("frm_AR_Quote_Entry"),
-                 {{3, S::Unit, {}}, {4, S::Price, {}}, {5, S::NewPrice, {}}, {6, S::Zero, {}}, {7, S::Taxable, {}},
-                  {8, S::StandardCost, {}}, {9, S::SalesAccount, {}}});
-        m.insert(QStringLiteral("frm_AR_Order_Entry"),
-                 {{4, S::Unit, {}}, {5, S::Price, {}}, {6, S::Zero, {}}, {7, S::Taxable, {}}, {8, S::NewPrice, {}},
-                  {9, S::SalesAccount, {}}});
-        m.insert(QStringLiteral("frm_AP_Purchase_Entry"),
-                 {{3, S::Unit, {}}, {4, S::StandardCost, {}}, {5, S::NewPrice, {}}, {6, S::InventoryAccount, {}}});
-        m.insert(QStringLiteral("frm_AP_Receiving_Entry"),
-                 {{4, S::Unit, {}}, {5, S::StandardCost, {}}, {8, S::NewPrice, {}}, {9, S::InventoryAccount, {}}});
-        m.insert(QStringLiteral("frm_AP_RMA_Entry"),
-                 {{4, S::Unit, {}}, {5, S::StandardCost, {}}, {6, S::Today, {}}, {7, S::Text, QStringLiteral("N/A")},
-                  {8, S::NewPrice, {}}, {9, S::SalesAccount, {}}});
-        // An adjustment's line account is the side of the stock itself (the other is the cost of sales):
-        // the item's inventory account, so that the stock and its account move together.
-        m.insert(QStringLiteral("frm_INV_Adjust"),
-                 {{2, S::InventoryAccount, {}}, {3, S::QtyOnHand, {}}, {4, S::Zero, {}}, {5, S::CostByDirection, {}}});
-        m.insert(QStringLiteral("frm_INV_Production"),
-                 {{2, S::Zero, {}}, {3, S::LastCost, {}}, {4, S::Text, QStringLiteral("$0.00")}});
-        return m;
-    }();
-    ProductColumnMap map(lineStart());
-    for (const ProductCell& c : maps.value(formName))
-        map.cells_.append(c);
-    return map;
 }
 
 QVariant ProductColumnMap::valueOf(const ProductCell& cell, const ProductChoice& choice, const QWidget* caller)

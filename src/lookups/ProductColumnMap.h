@@ -55,8 +55,8 @@ struct ProductCell {
     bool operator==(const ProductCell&) const = default;
 };
 
-// Which columns of a caller's line grid receive what from the chosen item. A document window passes its
-// own map when it opens the pick list; the windows of the system have theirs under their form names.
+// Which columns of a caller's line grid receive what from the chosen item: each window passes its own
+// map when it opens the pick list.
 class ProductColumnMap {
 public:
     ProductColumnMap() = default;
@@ -64,8 +64,6 @@ public:
 
     // Item ID, description and a zero quantity into columns 0 to 2: what every line starts with.
     static QList<ProductCell> lineStart();
-    // The map of a window of the system by its form name; any other name gets lineStart() only.
-    static ProductColumnMap forCaller(const QString& formName);
 
     const QList<ProductCell>& cells() const { return cells_; }
     ProductColumnMap& add(int column, ProductCell::Source source, const QString& text = {});

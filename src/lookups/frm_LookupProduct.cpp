@@ -64,7 +64,7 @@ void frm_LookupProduct::configure()
 
 void frm_LookupProduct::OpenLookupProduct(QWidget* Frm, const QString& Name)
 {
-    OpenLookupProduct(Frm, Name, ProductColumnMap::forCaller(Name));
+    OpenLookupProduct(Frm, Name, ProductColumnMap(ProductColumnMap::lineStart()));
 }
 
 void frm_LookupProduct::OpenLookupProduct(QWidget* Frm, const QString& Name, ProductColumnMap map)
@@ -102,7 +102,7 @@ std::optional<ProductChoice> frm_LookupProduct::choice() const
 std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QString& name)
 {
     const QString n = name.isEmpty() ? HandBack::formName(caller) : name;
-    return lookup(caller, n, ProductColumnMap::forCaller(n));
+    return lookup(caller, n, ProductColumnMap(ProductColumnMap::lineStart()));
 }
 
 std::optional<ProductChoice> frm_LookupProduct::lookup(QWidget* caller, const QString& name, ProductColumnMap map)

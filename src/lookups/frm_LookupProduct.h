@@ -14,7 +14,7 @@ public:
     explicit frm_LookupProduct(QWidget* parent = nullptr);
 
     // Keeps the caller and its form name; the caller then shows the list modally. The map is the
-    // caller's own, or the one its form name stands for.
+    // caller's own; without one the line gets the item, its description and a zero quantity.
     void OpenLookupProduct(QWidget* Frm, const QString& Name);
     void OpenLookupProduct(QWidget* Frm, const QString& Name, ProductColumnMap map);
     QString callerName() const { return name_; }

@@ -1,6 +1,7 @@
-// The product pick list: what each caller's current line receives, typed for a recordset grid and as
-// text for any other grid; the production caller sees assemblies only.
+// The product pick list: what each caller's current line receives by the caller's map, typed for a
+// recordset grid and as text for any other grid; the production caller sees assemblies only.
 #include "InventoryFixture.h"
+#include "inventory/InventoryLines.h"
 #include "lookups/frm_LookupProduct.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
@@ -31,6 +32,16 @@ public:
     QStandardItemModel* model;
 };
 
+ProductColumnMap adjustmentMap()
+{
+    return ProductColumnMap(ProductColumnMap::lineStart() + InventoryLines::adjustmentItemCells());
+}
+
+ProductColumnMap productionMap()
+{
+    return ProductColumnMap(ProductColumnMap::lineStart() + InventoryLines::productionItemCells());
+}
+
 } // namespace
 
 class ProductLookupTest : public InventoryTest {
@@ -50,19 +61,32 @@ protected:
 
 TEST_P(ProductLookupTest, EachCallerGetsItsOwnColumns)
 {
+    using S = ProductCell::Source;
     struct Case {
         const char* caller;
+        ProductColumnMap map;
         QMap<int, QString> cells;
     } cases[] = {
-        {"frm_AR_Sales_Entry",
-         {{0, "W-1"}, {1, "Widget"}, {2, "0"}, {3, "Each"}, {4, "$12.50"}, {5, "$19.99"}, {6, "0"}, {7, "N/A"}, {8, "$1,234.50"}, {9, "4000"}}},
-        {"frm_AR_Quote_Entry", {{3, "Each"}, {4, "$19.99"}, {5, "$1,234.50"}, {8, "$12.50"}, {9, "4000"}}},
-        {"frm_AR_Order_Entry", {{3, "keep"}, {4, "Each"}, {5, "$19.99"}, {8, "$1,234.50"}}},
-        {"frm_AP_Purchase_Entry", {{4, "$12.50"}, {5, "$1,234.50"}, {6, "1200"}, {7, "keep"}}},
-        {"frm_AP_Receiving_Entry", {{4, "Each"}, {5, "$12.50"}, {6, "keep"}, {9, "1200"}}},
-        {"frm_AP_RMA_Entry", {{6, DisplayText::formatDate(QDate::currentDate())}, {7, "N/A"}, {9, "4000"}}},
-        {"frm_INV_Adjust", {{2, "1200"}, {3, "7.5"}, {4, "0"}, {5, "$3.50"}}}, // the inventory account, not the sales one
-        {"frm_Unknown", {{0, "W-1"}, {2, "0"}, {3, "keep"}}},
+        {"frm_INV_Adjust", adjustmentMap(), {{0, "W-1"}, {1, "Widget"}, {2, "1200"}, {3, "7.5"}, {4, "0"}, {5, "$3.50"}, {6, "keep"}}},
+        // A window's own map: a date, a fixed text, the prices and the sales account where it keeps them.
+        {"frm_Other",
+         ProductColumnMap(ProductColumnMap::lineStart())
+             .add(4, S::Unit)
+             .add(5, S::StandardCost)
+             .add(6, S::Today)
+             .add(7, S::Text, QStringLiteral("N/A"))
+             .add(8, S::NewPrice)
+             .add(9, S::SalesAccount)
+             .add(10, S::Taxable),
+         {{3, "keep"},
+          {4, "Each"},
+          {5, "$12.50"},
+          {6, DisplayText::formatDate(QDate::currentDate())},
+          {7, "N/A"},
+          {8, "$1,234.50"},
+          {9, "4000"},
+          {10, "N/A"}}},
+        {"frm_Unknown", ProductColumnMap(ProductColumnMap::lineStart()), {{0, "W-1"}, {2, "0"}, {3, "keep"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caller);
@@ -70,7 +94,7 @@ TEST_P(ProductLookupTest, EachCallerGetsItsOwnColumns)
         for (int i = 0; i < 11; ++i)
             caller.model->setData(caller.model->index(0, i), QStringLiteral("keep"));
         PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("W-")); });
-        const auto choice = frm_LookupProduct::lookup(&caller);
+        const auto choice = frm_LookupProduct::lookup(&caller, QString::fromLatin1(c.caller), c.map);
         ASSERT_TRUE(choice);
         EXPECT_EQ(choice->standardCost, Money::fromUnits(125000));
         EXPECT_FALSE(choice->taxable);
@@ -88,7 +112,7 @@ TEST_P(ProductLookupTest, AdjustmentTakesTheLastCostOnlyForAnIncrease)
         combo->setEditable(true);
         combo->setCurrentText(QString::fromLatin1(direction));
         PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("W-1")); });
-        ASSERT_TRUE(frm_LookupProduct::lookup(&caller));
+        ASSERT_TRUE(frm_LookupProduct::lookup(&caller, caller.objectName(), adjustmentMap()));
         EXPECT_EQ(caller.cell(5), QString::fromLatin1(cost)) << direction;
     }
 }
@@ -134,8 +158,9 @@ TEST_P(ProductLookupTest, ARecordsetGridReceivesTypedValues)
     EXPECT_EQ(q.value(4).toLongLong(), 0);
     EXPECT_TRUE(q.value(5).isNull()) << "a column the map does not name stays";
 
+    map.add(5, ProductCell::Source::Price);
     PickListDriver::whenOpens([](PickList& list) { PickListDriver::findAndSelect(list, QStringLiteral("W-1")); });
-    ASSERT_TRUE(frm_LookupProduct::lookup(&caller));
+    ASSERT_TRUE(frm_LookupProduct::lookup(&caller, QStringLiteral("frm_AR_Sales_Entry"), map));
     lines.update();
     q = db().query(QStringLiteral("SELECT [Item Cost], [Unit Price], [Item Total], [Tax] FROM [Test Lines]"));
     ASSERT_TRUE(q.next());
@@ -164,7 +189,7 @@ TEST_P(ProductLookupTest, ProductionListsAssembliesOnly)
         EXPECT_EQ(list.matchCount(), 0) << "the find keeps to assemblies";
         PickListDriver::findAndSelect(list, QStringLiteral("K"));
     });
-    ASSERT_TRUE(frm_LookupProduct::lookup(&caller));
+    ASSERT_TRUE(frm_LookupProduct::lookup(&caller, caller.objectName(), productionMap()));
     EXPECT_EQ(caller.cell(0), QStringLiteral("KIT"));
     EXPECT_EQ(caller.cell(2), QStringLiteral("0"));
     EXPECT_EQ(caller.cell(3), QStringLiteral("$9.00"));
