@@ -16,6 +16,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
+#include "posting/AccountBalances.h"
 #include "posting/CheckNumbers.h"
 #include "reports/RunReport.h"
 
@@ -374,10 +375,8 @@ void frm_AP_Pay_Many_Vendors::LoadFirstCashAcct()
 
 void frm_AP_Pay_Many_Vendors::showBankBalance(const QString& account)
 {
-    const QVariant balance = CompanyDb::db().scalar(
-        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {account});
-    if (balance.isValid())
-        box(BegBalance)->setText(balanceText(Money::fromStored(balance)));
+    if (const std::optional<Money> balance = AccountBalances::balanceOf(CompanyDb::db(), account))
+        box(BegBalance)->setText(balanceText(*balance));
 }
 
 void frm_AP_Pay_Many_Vendors::cmdbankAccount_Click()

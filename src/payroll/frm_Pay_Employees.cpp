@@ -31,6 +31,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ProgressRun.h"
+#include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 
 #include <QApplication>
@@ -469,9 +470,8 @@ void frm_Pay_Employees::showBank()
     AccountNames chart;
     chart.load(CompanyDb::db());
     lblNameBank->setText(chart.isEmpty() ? QString() : chart.name(txtFields->text()));
-    const QVariant balance = CompanyDb::db().scalar(
-        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {txtFields->text()});
-    lblAcctBal->setText(balance.isValid() && !balance.isNull() ? Money::fromStored(balance).toNumberString() : QStringLiteral(" "));
+    const std::optional<Money> balance = AccountBalances::balanceOf(CompanyDb::db(), txtFields->text());
+    lblAcctBal->setText(balance ? balance->toNumberString() : QStringLiteral(" "));
 }
 
 bool frm_Pay_Employees::eventFilter(QObject* watched, QEvent* event)

@@ -273,6 +273,16 @@ std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, 
     return addAllOnServer(db, changes, period, &alongside);
 }
 
+std::optional<Money> balanceOf(Database& db, const QString& account)
+{
+    const QList<QSqlRecord> row = db.rows(QStringLiteral(
+                                              "SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
+                                          {account});
+    if (row.isEmpty())
+        return std::nullopt;
+    return Money::fromStored(row.first().value(0));
+}
+
 QString refusal(Database& db, const QString& account)
 {
     if (account.isEmpty())

@@ -62,6 +62,9 @@ struct Alongside {
 // addAll() with the caller's statements in the same statement, on a server only (PostgreSQL).
 std::optional<Refused> addAll(Database& db, const std::vector<Change>& changes, int period, Alongside& alongside);
 
+// An account's running balance as the ledger holds it; none when the chart has no such account.
+std::optional<Money> balanceOf(Database& db, const QString& account);
+
 // Why an account takes no postings, as a message for the user; empty when it does.
 QString refusal(Database& db, const QString& account);
 // Why a posting may not add to an account: refusal(), or the amount being out of range.

@@ -5,6 +5,7 @@
 
 #include "companydata/CompanySettings.h"
 #include "platform/db/Database.h"
+#include "posting/AccountBalances.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -76,12 +77,10 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
 {
     Notices notices;
     Totals t;
-    const QList<QSqlRecord> coa = db.rows(
-        QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"), {header_.bank});
-    if (coa.isEmpty())
-        notices.bankNotValid = true;
+    if (const std::optional<Money> balance = AccountBalances::balanceOf(db, header_.bank))
+        t.ledgerBalance = *balance;
     else
-        t.ledgerBalance = Money::fromStored(coa.first().value(0));
+        notices.bankNotValid = true;
     t.book = t.ledgerBalance;
 
     const QList<BankItems::Item> items = BankItems::Gather(db, header_.bank);

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
 #include "posting/CheckNumbers.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/FiscalPeriods.h"
@@ -296,15 +297,13 @@ QList<Application> ApplicationsOf(Database& db, int paymentId)
 PayFromAccount PayFromAccountOf(Database& db, const QString& bankAccount)
 {
     PayFromAccount out;
-    const QSqlRecord r = db.recordOf(QStringLiteral(
-                                         "SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ?"),
-                                     {bankAccount.trimmed()});
-    if (r.isEmpty()) {
+    const std::optional<Money> balance = AccountBalances::balanceOf(db, bankAccount.trimmed());
+    if (!balance) {
         out.refusal = QStringLiteral("Not a valid GL Account!");
         return out;
     }
     out.refusal = PaymentPosting::CashAccountRefusal(db, bankAccount);
-    out.balance = Money::fromStored(r.value(0));
+    out.balance = *balance;
     return out;
 }
 
