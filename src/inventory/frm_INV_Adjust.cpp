@@ -3,6 +3,7 @@
 #include "inventory/InventoryLines.h"
 #include "inventory/engine/Inventory_Module.h"
 #include "lookups/AllLookup.h"
+#include "posting/AccountBalances.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ void frm_INV_Adjust::LookupAccount(int row)
         AllLookup::lookup(this, 1410,
                           // Heading rows ("Report Title") take no postings: they are not offered.
                           QStringLiteral("Select [GL COA Account No],[GL COA Account Name],[GL COA Asset Type] From [GL Chart Of Accounts] "
-                                         "WHERE COALESCE([GL COA Asset Type], '') <> 'Report Title' ORDER BY [GL COA Account No] "),
+                                         "WHERE %1 ORDER BY [GL COA Account No] ")
+                              .arg(AccountBalances::kTakesPostings),
                           {}, QStringLiteral("GL Accounts"), QStringLiteral("Account No//Account Name//Account Type"));
     });
 }

@@ -1,6 +1,7 @@
 #include "lookups/BankAccountCodes.h"
 
 #include "platform/db/CompanyDb.h"
+#include "posting/AccountBalances.h"
 #include "posting/PaymentPosting.h"
 
 namespace BankAccountCodes {
@@ -75,8 +76,8 @@ AccountList payRunAccounts()
 {
     // Heading rows of the chart carry the type "Report Title"; they take no postings.
     return {QStringLiteral("GL COA Account No"), QStringLiteral("GL COA Account Name"), QStringLiteral("GL Chart of Accounts"),
-            QStringLiteral("select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts] "
-                           "where [GL COA Asset Type] <> 'Report Title'")};
+            QStringLiteral("select [GL COA Account No], [GL COA Account Name] from [GL Chart of Accounts] where ")
+                + AccountBalances::kTakesPostings};
 }
 
 AccountList listFor(int code)

@@ -2,6 +2,7 @@
 
 #include "lookups/BankAccountCodes.h"
 #include "platform/ui/Forms.h"
+#include "posting/AccountBalances.h"
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ void frm_LookupBankAccount::OpenFind(const QString& NameForm, int NCase, const Q
     c.thing = QStringLiteral("vendor");
     // The pay run's finds keep to its list: no heading rows of the chart.
     if (NCase == 42)
-        c.filter = QStringLiteral("[GL COA Asset Type] <> 'Report Title'");
+        c.filter = AccountBalances::kTakesPostings;
     setConfig(c);
 }
 

@@ -37,10 +37,10 @@ Added addBalance(Database& db, const QString& account, int period, Money debit, 
         for (int p = 0; p <= 13; ++p) {
             const QString col = FiscalPeriods::amountColumn(p);
             a[size_t(p)] = QStringLiteral(
-                "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + ?, "
-                "[%1] = COALESCE([%1], 0) + ? WHERE [GL COA Account No] = ? "
-                "AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                "AND COALESCE([GL COA Account Balance], 0) BETWEEN ? AND ? AND COALESCE([%1], 0) BETWEEN ? AND ?").arg(col);
+                               "UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + ?, "
+                               "[%1] = COALESCE([%1], 0) + ? WHERE [GL COA Account No] = ? AND %2 "
+                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN ? AND ? AND COALESCE([%1], 0) BETWEEN ? AND ?")
+                               .arg(col, kTakesPostings);
         }
         return a;
     }();
@@ -123,18 +123,20 @@ QString statementOf(const Shape& shape, const Alongside* alongside)
         // hold a row the other waits for. A join locks in whatever order its plan visits the chart, so
         // the rows are first locked in account order (the sort under the lock), by the one-time filter
         // that runs before the update's join. The lock is the one the update takes (no key changes).
-        ctes << QStringLiteral("bv (account, debit, credit, net, low, high) AS (SELECT column1, column2, column3, column2 - column3, %2, %3 "
-                               "FROM (VALUES %1) AS bvv)")
+        ctes << QStringLiteral(
+                    "bv (account, debit, credit, net, low, high) AS (SELECT column1, column2, column3, column2 - column3, %2, %3 "
+                    "FROM (VALUES %1) AS bvv)")
                     .arg(rows.join(QStringLiteral(", ")), lowestBefore(QStringLiteral("column2 - column3")),
                          highestBefore(QStringLiteral("column2 - column3")))
              << QStringLiteral("locked AS (SELECT c.[GL COA Account No] FROM bv JOIN [GL Chart Of Accounts] AS c "
                                "ON c.[GL COA Account No] = bv.account ORDER BY c.[GL COA Account No] FOR NO KEY UPDATE OF c)")
-             << QStringLiteral("b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
-                               "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
-                               "AND (SELECT COUNT(*) FROM locked) >= 0 AND COALESCE([GL COA Asset Type], '') <> 'Report Title' "
-                               "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high "
-                               "RETURNING [GL COA Account No] AS account, bv.debit, bv.credit)")
-                    .arg(col);
+             << QStringLiteral(
+                    "b AS (UPDATE [GL Chart Of Accounts] SET [GL COA Account Balance] = COALESCE([GL COA Account Balance], 0) + bv.net, "
+                    "[%1] = COALESCE([%1], 0) + bv.net FROM bv WHERE [GL COA Account No] = bv.account "
+                    "AND (SELECT COUNT(*) FROM locked) >= 0 AND %2 "
+                    "AND COALESCE([GL COA Account Balance], 0) BETWEEN bv.low AND bv.high AND COALESCE([%1], 0) BETWEEN bv.low AND bv.high "
+                    "RETURNING [GL COA Account No] AS account, bv.debit, bv.credit)")
+                    .arg(col, kTakesPostings);
     }
 
     // The totals of the accounts with a debit or a credit, each kept in range. Only accounts whose

@@ -14,6 +14,9 @@ class Database;
 namespace AccountBalances {
 
 inline const QString kReportTitle = QStringLiteral("Report Title");
+// The condition on a row of [GL Chart Of Accounts] that it takes postings: every row but a heading's (a
+// missing type is no heading). The postings add by it and the lists of accounts to post to offer by it.
+inline const QString kTakesPostings = QStringLiteral("COALESCE([GL COA Asset Type], '') <> 'Report Title'");
 
 enum class Added { Done, NotPostable, OutOfRange };
 

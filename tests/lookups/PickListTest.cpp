@@ -232,14 +232,17 @@ TEST_P(PickListTest, CloseHandsBackNothing)
 TEST_P(PickListTest, PayRunListAndFindLeaveOutHeadingRows)
 {
     addAccount(QStringLiteral("1"), QStringLiteral("ASSETS"), QStringLiteral("Report Title"));
+    // An account without a type is no heading: it takes postings, so the lists offer it.
+    CompanyRows::addAccount(db(), QStringLiteral("1900"), QStringLiteral("Untyped"));
     frm_LookupBankAccount list;
     const auto l = BankAccountCodes::payRunAccounts();
     list.OpenFind(QStringLiteral("Account Description"), 42, l.fld1, l.fld2, l.tbl, l.str);
     open(list);
-    EXPECT_EQ(gridOf(list)->model()->rowCount(), 9);
+    EXPECT_EQ(gridOf(list)->model()->rowCount(), 10);
     find(list, QStringLiteral("1"));
     EXPECT_FALSE(highlighted(list).contains(QStringLiteral("1")));
-    EXPECT_EQ(highlighted(list).size(), 7);
+    EXPECT_TRUE(highlighted(list).contains(QStringLiteral("1900")));
+    EXPECT_EQ(highlighted(list).size(), 8);
 }
 
 TORVIK_ON_EVERY_BACKEND(PickListTest);
