@@ -276,6 +276,9 @@ void frm_AR_Customer::Update_Click()
     savingNew_ = isAdding();
     shipToError_.clear();
     pendingId_ = id;
+    // A box holding what it cannot take is named before the transaction begins, so no answer waits in it.
+    if (binder().refuseInvalid())
+        return;
     try {
         // The customer row and its default ship-to address are stored together or not at all.
         Transaction t(connection());

@@ -283,6 +283,17 @@ TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
         EXPECT_EQ(stored(), before);
         type(f, c.box, "0");
     }
+    // A refusal at Update is said before the save's transaction begins: nothing waits open on the answer.
+    type(f, 14, "1e20");
+    {
+        MessageScript m;
+        m.expect("The number [1e20] in \"Credit Limit\" is not a valid number. Nothing was saved.", "Error", I::Critical, B::Ok);
+        TransactionDepths depths(db());
+        click(f, "cmdUpdate");
+        EXPECT_EQ(depths.seen(), QList<int>{0});
+    }
+    EXPECT_EQ(stored(), before);
+    type(f, 14, "0");
     // What the boxes take is stored as typed; a percent sign is the discount's own unit.
     type(f, 14, "2,500.75");
     type(f, 20, "12.5%");
