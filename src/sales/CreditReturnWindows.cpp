@@ -3,9 +3,9 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
-#include "sales/CreditReturnTotals.h"
 #include "sales/SalesBoxes.h"
 #include "sales/SalesDocumentForm.h"
+#include "sales/engine/CreditReturnTotals.h"
 
 #include <QCheckBox>
 

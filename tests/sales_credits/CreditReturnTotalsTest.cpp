@@ -1,4 +1,4 @@
-#include "sales/CreditReturnTotals.h"
+#include "sales/engine/CreditReturnTotals.h"
 #include "sales_forms/SalesFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/db/Money.h"
 #include "purchasing/engine/Purchase_Entry_Module.h"
-#include "sales/CreditReturnTotals.h"
+#include "sales/engine/CreditReturnTotals.h"
 #include "sales/engine/SalesOrders.h"
 #include "sales/engine/Sales_Entry_Module.h"
 
