@@ -6,7 +6,7 @@
 #include "payroll/PayrollSetupDefaults.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/PayrollWordList.h"
-#include "payroll/WithholdingRules.h"
+#include "payroll/engine/WithholdingRules.h"
 #include "payroll/frm_Allowances.h"
 #include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "payroll/WithholdingRules.h"
+#include "payroll/engine/WithholdingRules.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/RecordsetModel.h"
 

@@ -1,4 +1,4 @@
-#include "payroll/WithholdingRules.h"
+#include "payroll/engine/WithholdingRules.h"
 
 #include "payroll/engine/PayCalculation.h"
 #include "platform/db/Database.h"
