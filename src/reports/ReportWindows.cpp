@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocumentFragment>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace ReportWindows {
 
@@ -20,6 +23,18 @@ QMainWindow* mainWindow()
             return m;
     return nullptr;
 }
+
+// Reports are local files: nothing they hold may reach the network.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("about"))
+            info.block(true);
+    }
+};
 
 } // namespace
 
@@ -69,6 +84,18 @@ QString pdfPath(const QString& reportName)
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+void secure(QWebEnginePage* page)
+{
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    page->setUrlRequestInterceptor(new LocalOnly(page));
 }
 
 } // namespace ReportWindows

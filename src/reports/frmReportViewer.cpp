@@ -3,7 +3,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowPlacement.h"
 #include "reports/ReportFiles.h"
-#include "reports/ReportPdf.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
 
@@ -19,14 +19,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <unistd.h>
 
@@ -35,30 +32,6 @@ QPointer<frmReportViewer> gReportViewer;
 namespace {
 
 const QString kCaption = QStringLiteral("Report Viewer");
-
-// Reports are local files: nothing they hold may reach the network.
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("about"))
-            info.block(true);
-    }
-};
-
-void secure(QWebEnginePage* page)
-{
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
-    page->setUrlRequestInterceptor(new LocalOnly(page));
-}
 
 // Set before the first view. The browser engine refuses to start as root without its sandbox off.
 // Report pages reach the screen through Qt Quick: drawn through OpenGL, a page stays black or white on
@@ -96,7 +69,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    secure(WebBrowser1->page());
+    ReportWindows::secure(WebBrowser1->page());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -239,7 +212,7 @@ QWebEngineView* frmReportViewer::printView()
         printView_->setObjectName(QStringLiteral("PrintView"));
         printView_->setAttribute(Qt::WA_DontShowOnScreen);
         printView_->hide();
-        secure(printView_->page());
+        ReportWindows::secure(printView_->page());
     }
     return printView_;
 }
@@ -296,67 +269,31 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
     });
 }
 
-void frmReportViewer::savePdf(const QString& filePath)
+QPageLayout frmReportViewer::pdfLayout()
 {
-    writePdf(filePath, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
-                                   QPageLayout::Millimeter));
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
 }
 
-// A PDF file being written a page of the report at a time.
-struct frmReportViewer::PdfRun {
-    QString target;
-    QPageLayout layout;
-    QTemporaryDir parts;
-    QStringList files;
-};
+void frmReportViewer::savePdf(const QString& filePath)
+{
+    writePdf(filePath, pdfLayout());
+}
 
 void frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
 {
     if (busy_)
         return;
     busy_ = true;
-    auto run = std::make_shared<PdfRun>();
-    run->target = filePath;
-    run->layout = layout;
-    writePagePdfs(1, run);
-}
-
-void frmReportViewer::writePagePdfs(int page, std::shared_ptr<PdfRun> run)
-{
-    auto finish = [this, run](bool success) {
+    QList<QUrl> pages;
+    for (int p = 1; p <= pages_; ++p)
+        pages << pageUrl(p);
+    auto* writer = new ReportPdfWriter(this);
+    connect(writer, &ReportPdfWriter::finished, this, [this, writer](bool success) {
+        writer->deleteLater();
         busy_ = false;
-        emit pdfSaved(run->target, success);
-    };
-    withPageLoaded(page, [this, page, run, finish](bool ok) {
-        if (!ok) {
-            finish(false);
-            return;
-        }
-        // A report of one page is written where it goes; the pages of a longer one each to a file of
-        // their own, joined when the last is done.
-        const bool single = pages_ == 1;
-        if (!single && !run->parts.isValid()) {
-            finish(false);
-            return;
-        }
-        const QString file = single ? run->target : run->parts.filePath(QStringLiteral("page%1.pdf").arg(page));
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(printView_, &QWebEngineView::pdfPrintingFinished, this,
-                              [this, connection, page, run, file, single, finish](const QString&, bool success) {
-                                  QObject::disconnect(*connection);
-                                  if (!success || single) {
-                                      finish(success);
-                                      return;
-                                  }
-                                  run->files << file;
-                                  if (page < pages_) {
-                                      writePagePdfs(page + 1, run);
-                                      return;
-                                  }
-                                  finish(!ReportPdf::join(run->files, run->target));
-                              });
-        printView_->printToPdf(file, run->layout);
+        emit pdfSaved(writer->target(), success);
     });
+    writer->start(pages, filePath, layout);
 }
 
 void frmReportViewer::rendererTerminated()

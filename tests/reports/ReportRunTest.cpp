@@ -6,6 +6,7 @@
 #include "platform/ui/ProgressRun.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
@@ -28,6 +29,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <csignal>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 namespace {
 
@@ -76,6 +79,23 @@ bool printToPdfFile(frmReportViewer* viewer, const QString& file)
     QSignalSpy done(viewer, &frmReportViewer::printed);
     viewer->printTo(&printer);
     return done.wait(300000) && done.value(0).value(0).toBool();
+}
+
+// The address of each link of the PDF file, sheet by sheet in their order.
+QStringList linksOf(const QString& file)
+{
+    QStringList links;
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData());
+    for (QPDFPageObjectHelper& sheet : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QPDFObjectHandle annots = sheet.getObjectHandle().getKey("/Annots");
+        for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
+            QPDFObjectHandle uri = annots.getArrayItem(i).getKey("/A").getKey("/URI");
+            if (uri.isString())
+                links << QString::fromStdString(uri.getUTF8Value());
+        }
+    }
+    return links;
 }
 
 } // namespace
@@ -487,6 +507,66 @@ TEST_P(ReportRunTest, AViewerWhoseBrowserProcessEndsSaysSoAndOffersToSave)
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     ASSERT_TRUE(ended.wait(60000));
     EXPECT_TRUE(script.waitForAll());
+}
+
+TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
+{
+    // Small pages of one to three sheets each, every sheet named by a link: laid out several at once, the
+    // pages finish in any order, and the file must still hold every sheet in the report's order.
+    const int pages = 14;
+    QStringList sheets;
+    {
+        ReportFiles::PageFiles files;
+        ASSERT_TRUE(files.begin());
+        for (int p = 1; p <= pages; ++p) {
+            QIODevice* device = files.openPage(p);
+            ASSERT_NE(device, nullptr);
+            QByteArray html =
+                "<html><head><meta charset=\"utf-8\"><title>Many</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>";
+            // A longer page now and then, so that a later page can finish first.
+            const int count = 1 + (p * 7) % 3;
+            for (int s = 1; s <= count; ++s) {
+                sheets << QStringLiteral("https://example.invalid/%1/%2").arg(p).arg(s);
+                html += (s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<a href=\"") + sheets.back().toUtf8() + "\">"
+                        + QByteArray::number(p) + "</a>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
+            }
+            device->write(html + "</body></html>");
+            ASSERT_TRUE(files.closePage());
+        }
+        ASSERT_EQ(files.commit(true), std::nullopt);
+        ASSERT_EQ(ReportFiles::writeNavigation(QStringLiteral("<html><body></body></html>")), std::nullopt);
+    }
+    frmReportViewer* viewer = frmReportViewer::create();
+    QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
+    viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
+    ASSERT_TRUE(loaded.wait(180000));
+    ASSERT_EQ(viewer->pageCount(), pages);
+
+    for (const int workers : {1, 3, ReportPdfWriter::defaultWorkers()}) {
+        SCOPED_TRACE(workers);
+        QList<QUrl> urls;
+        for (int p = 1; p <= pages; ++p)
+            urls << viewer->pageUrl(p);
+        const QString pdf = output_.filePath(QStringLiteral("many%1.pdf").arg(workers));
+        ReportPdfWriter writer;
+        QSignalSpy done(&writer, &ReportPdfWriter::finished);
+        writer.start(urls, pdf, frmReportViewer::pdfLayout(), workers);
+        ASSERT_TRUE(done.wait(300000));
+        EXPECT_TRUE(done.value(0).value(0).toBool());
+        EXPECT_EQ(linksOf(pdf), sheets);
+    }
+    {
+        SCOPED_TRACE("saved from the viewer and printed to a PDF file, the same");
+        const QString pdf = output_.filePath(QStringLiteral("many.pdf"));
+        QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+        viewer->savePdf(pdf);
+        ASSERT_TRUE(saved.wait(300000));
+        EXPECT_TRUE(saved.value(0).value(1).toBool());
+        EXPECT_EQ(linksOf(pdf), sheets);
+        const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
+        EXPECT_TRUE(printToPdfFile(viewer, printed));
+        EXPECT_EQ(linksOf(printed), sheets);
+    }
 }
 
 TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
