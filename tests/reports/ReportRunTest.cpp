@@ -593,6 +593,14 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
         EXPECT_NE(ReportPdf::join(parts, joined), std::nullopt);
         EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     }
+    {
+        SCOPED_TRACE("so does a part that is gone, and the failure names it");
+        ASSERT_TRUE(QFile::remove(parts[1]));
+        const std::optional<QString> why = ReportPdf::join(parts, joined);
+        ASSERT_NE(why, std::nullopt);
+        EXPECT_TRUE(why->contains(QStringLiteral("part1.pdf"))) << why->toStdString();
+        EXPECT_EQ(ReportPdf::pageCount(joined), 5);
+    }
 }
 
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);
