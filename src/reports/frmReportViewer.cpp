@@ -204,22 +204,30 @@ void frmReportViewer::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-QWebEngineView* frmReportViewer::printView()
+void frmReportViewer::releasePrintView()
 {
-    // The report page alone, without the navigation frame, is what gets printed.
-    if (!printView_) {
-        printView_ = new QWebEngineView(this);
-        printView_->setObjectName(QStringLiteral("PrintView"));
-        printView_->setAttribute(Qt::WA_DontShowOnScreen);
-        printView_->hide();
-        ReportWindows::secure(printView_->page());
-    }
+    if (printView_)
+        printView_->deleteLater();
+    printView_ = nullptr;
+}
+
+QWebEngineView* frmReportViewer::freshPrintView()
+{
+    // The report page alone, without the navigation frame, is what gets printed. Each page gets a view
+    // of its own: a view that lays out page after page keeps what it held for each (tens of MB a page),
+    // while a view let go takes its browser process and its memory with it.
+    releasePrintView();
+    printView_ = new QWebEngineView(this);
+    printView_->setObjectName(QStringLiteral("PrintView"));
+    printView_->setAttribute(Qt::WA_DontShowOnScreen);
+    printView_->hide();
+    ReportWindows::secure(printView_->page());
     return printView_;
 }
 
 void frmReportViewer::withPageLoaded(int page, std::function<void(bool)> then)
 {
-    QWebEngineView* view = printView();
+    QWebEngineView* view = freshPrintView();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(view, &QWebEngineView::loadFinished, this, [connection, then](bool ok) {
         QObject::disconnect(*connection);
@@ -251,6 +259,7 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
     // A page at a time, so that no report is laid out whole; each page goes to the printer as it is done.
     withPageLoaded(page, [this, page, printer](bool ok) {
         if (!ok) {
+            releasePrintView();
             busy_ = false;
             emit printed(false);
             return;
@@ -262,6 +271,7 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
                 printPages(page + 1, printer);
                 return;
             }
+            releasePrintView();
             busy_ = false;
             emit printed(success);
         });

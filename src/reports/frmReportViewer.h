@@ -60,7 +60,8 @@ private:
     void focusPage();
     void cmdPrint_Click();
     void cmdSavePdf_Click();
-    QWebEngineView* printView();
+    QWebEngineView* freshPrintView();
+    void releasePrintView();
     void withPageLoaded(int page, std::function<void(bool)> then);
     void writePdf(const QString& filePath, const QPageLayout& layout);
     void printPages(int page, QPrinter* printer);
