@@ -20,6 +20,7 @@ int ReportPdfWriter::defaultWorkers()
 
 void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers)
 {
+    ReportWindows::prepareWebEngine();
     pages_ = pages;
     target_ = target;
     layout_ = layout;

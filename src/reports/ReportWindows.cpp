@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <unistd.h>
 
 namespace ReportWindows {
 
@@ -84,6 +85,18 @@ QString pdfPath(const QString& reportName)
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+// Set before the first browser page. The browser engine refuses to start as root without its sandbox off.
+// Report pages reach the screen through Qt Quick: drawn through OpenGL, a page stays black or white on
+// displays whose visuals OpenGL cannot draw into (a 16-bit X server, some remote desktops) until
+// something else repaints it, while a report page, still text, is drawn as well in software everywhere.
+void prepareWebEngine()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 }
 
 void secure(QWebEnginePage* page)

@@ -25,25 +25,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-#include <unistd.h>
 
 QPointer<frmReportViewer> gReportViewer;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Report Viewer");
-
-// Set before the first view. The browser engine refuses to start as root without its sandbox off.
-// Report pages reach the screen through Qt Quick: drawn through OpenGL, a page stays black or white on
-// displays whose visuals OpenGL cannot draw into (a 16-bit X server, some remote desktops) until
-// something else repaints it, while a report page, still text, is drawn as well in software everywhere.
-void prepareWebEngine()
-{
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-}
 
 } // namespace
 
@@ -55,7 +42,7 @@ ReportViewers& ReportViewers::instance()
 
 frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 {
-    prepareWebEngine();
+    ReportWindows::prepareWebEngine();
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);

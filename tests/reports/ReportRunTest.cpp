@@ -154,6 +154,36 @@ protected:
         return v;
     }
 
+    // A report of `pages` small pages of one to three sheets each, written as a run leaves them; each
+    // sheet holds a link naming it. Answers the links, sheet by sheet.
+    QStringList writeManyPages(int pages)
+    {
+        QStringList sheets;
+        {
+            ReportFiles::PageFiles files;
+            EXPECT_TRUE(files.begin());
+            for (int p = 1; p <= pages; ++p) {
+                QIODevice* device = files.openPage(p);
+                if (!device)
+                    return {};
+                QByteArray html =
+                    "<html><head><meta charset=\"utf-8\"><title>Many</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>";
+                // A longer page now and then, so that a later page can finish first.
+                const int count = 1 + (p * 7) % 3;
+                for (int s = 1; s <= count; ++s) {
+                    sheets << QStringLiteral("https://example.invalid/%1/%2").arg(p).arg(s);
+                    html += (s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<a href=\"") + sheets.back().toUtf8()
+                            + "\">" + QByteArray::number(p) + "</a>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
+                }
+                device->write(html + "</body></html>");
+                EXPECT_TRUE(files.closePage());
+            }
+            EXPECT_EQ(files.commit(true), std::nullopt);
+            EXPECT_EQ(ReportFiles::writeNavigation(QStringLiteral("<html><body></body></html>")), std::nullopt);
+        }
+        return sheets;
+    }
+
     QTemporaryDir resources_;
     QTemporaryDir output_;
     std::unique_ptr<EnvironmentValue> resourceEnv_;
@@ -514,28 +544,8 @@ TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
     // Small pages of one to three sheets each, every sheet named by a link: laid out several at once, the
     // pages finish in any order, and the file must still hold every sheet in the report's order.
     const int pages = 14;
-    QStringList sheets;
-    {
-        ReportFiles::PageFiles files;
-        ASSERT_TRUE(files.begin());
-        for (int p = 1; p <= pages; ++p) {
-            QIODevice* device = files.openPage(p);
-            ASSERT_NE(device, nullptr);
-            QByteArray html =
-                "<html><head><meta charset=\"utf-8\"><title>Many</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>";
-            // A longer page now and then, so that a later page can finish first.
-            const int count = 1 + (p * 7) % 3;
-            for (int s = 1; s <= count; ++s) {
-                sheets << QStringLiteral("https://example.invalid/%1/%2").arg(p).arg(s);
-                html += (s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<a href=\"") + sheets.back().toUtf8() + "\">"
-                        + QByteArray::number(p) + "</a>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
-            }
-            device->write(html + "</body></html>");
-            ASSERT_TRUE(files.closePage());
-        }
-        ASSERT_EQ(files.commit(true), std::nullopt);
-        ASSERT_EQ(ReportFiles::writeNavigation(QStringLiteral("<html><body></body></html>")), std::nullopt);
-    }
+    const QStringList sheets = writeManyPages(pages);
+    ASSERT_EQ(sheets.size(), 29);
     frmReportViewer* viewer = frmReportViewer::create();
     QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
     viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
