@@ -579,6 +579,25 @@ TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
     }
 }
 
+TEST_P(ReportRunTest, APageThatCannotBeLoadedFailsTheFileAndLeavesTheOldOneAsItWas)
+{
+    const int pages = 6;
+    ASSERT_FALSE(writeManyPages(pages).isEmpty());
+    ASSERT_TRUE(QFile::remove(out(ReportOutput::pageFile(4))));
+    QList<QUrl> urls;
+    for (int p = 1; p <= pages; ++p)
+        urls << QUrl::fromLocalFile(out(ReportOutput::pageFile(p)));
+    const QString pdf = output_.filePath(QStringLiteral("kept.pdf"));
+    writeFile(pdf, "the file saved before");
+    ReportPdfWriter writer;
+    QSignalSpy done(&writer, &ReportPdfWriter::finished);
+    writer.start(urls, pdf, frmReportViewer::pdfLayout(), 3);
+    ASSERT_TRUE(done.wait(180000));
+    EXPECT_FALSE(done.value(0).value(0).toBool());
+    EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+}
+
 TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
 {
     QTemporaryDir folder;
