@@ -24,6 +24,10 @@ void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, con
     pages_ = pages;
     target_ = target;
     layout_ = layout;
+    if (pages_.isEmpty()) {
+        end(false);
+        return;
+    }
     if (pages_.size() > 1) {
         parts_ = std::make_unique<QTemporaryDir>();
         if (!parts_->isValid()) {
@@ -32,7 +36,7 @@ void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, con
         }
     }
     files_ = QStringList(pages_.size(), QString());
-    const int count = std::clamp(workers, 1, int(std::max<qsizetype>(pages_.size(), 1)));
+    const int count = std::clamp(workers, 1, int(pages_.size()));
     for (int i = 0; i < count; ++i)
         workers_.push_back(std::make_unique<Worker>());
     for (auto& w : workers_)

@@ -11,15 +11,17 @@ class QWebEnginePage;
 
 // Lays the pages of a report out as PDF, several at once, each browser page in a process of its own,
 // and joins them in their order into the one file written. A report of one page is written where it
-// goes. finished() tells the outcome once, after which the writer may be deleted.
+// goes. finished() tells the outcome once (false when there is no page), after which the writer may be
+// deleted.
 class ReportPdfWriter : public QObject {
     Q_OBJECT
 public:
     explicit ReportPdfWriter(QObject* parent = nullptr);
     ~ReportPdfWriter() override;
 
-    // How many pages are laid out at once: the machine's cores, at most four (each browser process
-    // holds a page's layout; more would hold more memory for little more speed).
+    // How many pages are laid out at once: the machine's cores, at most four. Each browser process holds
+    // a page's layout while it prints (some 65 MB for a page of the viewer's size): four keep the
+    // browser's processes within about 500 MB beside the viewer's own.
     static int defaultWorkers();
 
     void start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers = defaultWorkers());

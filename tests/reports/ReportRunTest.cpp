@@ -596,6 +596,15 @@ TEST_P(ReportRunTest, APageThatCannotBeLoadedFailsTheFileAndLeavesTheOldOneAsItW
     EXPECT_FALSE(done.value(0).value(0).toBool());
     EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    {
+        SCOPED_TRACE("no page at all fails at once, the file as it was");
+        ReportPdfWriter none;
+        QSignalSpy ended(&none, &ReportPdfWriter::finished);
+        none.start({}, pdf, frmReportViewer::pdfLayout());
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_FALSE(ended.value(0).value(0).toBool());
+        EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+    }
 }
 
 TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
