@@ -5,7 +5,9 @@
 // the peak memory of the program and of the browser's processes. Runs on SQLite and, when TORVIK_TEST_PG
 // names a server, on PostgreSQL.
 //
-//   build/bin/bench_report_pages [--customers=N] [--documents=N] [--no-pdf]
+//   build/bin/bench_report_pages [--customers=N] [--documents=N] [--no-pdf] [--workers=N]
+//
+// --workers lays the PDF out with that many browser pages at once in place of the viewer's own choice.
 #include "BenchDatabase.h"
 #include "ResidentSize.h"
 #include "platform/db/Database.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/clsReport.h"
 #include "reports/frmReportViewer.h"
 
@@ -34,6 +37,7 @@ namespace {
 int gCustomers = 20000;
 int gDocuments = 20;
 bool gPdf = true;
+int gWorkers = 0; // 0: as the viewer saves
 
 void fillBook(Database& db)
 {
@@ -63,32 +67,64 @@ void fillBook(Database& db)
     t.commit();
 }
 
-// The resident memory of the browser's processes (they are the program's children), in MB.
-long browserMegabytes()
+// The memory of the browser's processes (the program's children and theirs, none of another
+// program's), in MB: resident, shared pages counted in each process, and proportional, shared pages
+// divided among the processes that share them (what they hold together).
+struct BrowserMemory {
+    long resident = 0, proportional = 0;
+};
+
+long kilobytesOf(const QString& file, const QByteArray& key)
 {
-    long kb = 0;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+BrowserMemory browserMemory()
+{
+    QHash<qint64, qint64> parents;
+    QList<qint64> browser;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
-        const QList<QByteArray> fields = stat.readAll().split(' ');
-        if (fields.size() < 4 || !fields[1].contains("QtWebEngine"))
+        // The name is in brackets and may hold spaces: the fields after it are counted from its end.
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        const QList<QByteArray> after = text.mid(close + 2).split(' ');
+        if (close < 0 || after.size() < 2)
             continue;
-        QFile status(QStringLiteral("/proc/") + pid + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                kb += line.mid(6).trimmed().split(' ').value(0).toLong();
+        parents.insert(pid.toLongLong(), after[1].toLongLong());
+        if (text.mid(0, close).contains("QtWebEngine"))
+            browser << pid.toLongLong();
     }
-    return kb / 1024;
+    const qint64 self = QCoreApplication::applicationPid();
+    BrowserMemory m;
+    for (const qint64 pid : browser) {
+        qint64 up = parents.value(pid);
+        while (up > 1 && up != self)
+            up = parents.value(up);
+        if (up != self)
+            continue;
+        const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+        m.resident += kilobytesOf(proc + QStringLiteral("status"), "VmRSS:");
+        m.proportional += kilobytesOf(proc + QStringLiteral("smaps_rollup"), "Pss:");
+    }
+    m.resident /= 1024;
+    m.proportional /= 1024;
+    return m;
 }
 
 struct Figures {
     double written = 0, firstPage = 0, pdf = 0;
     int pages = 0, pdfPages = 0;
     qint64 bytes = 0;
-    long browserPeak = 0;
+    long browserPeak = 0, browserPssPeak = 0;
 };
 
 Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
@@ -118,7 +154,12 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
         f.bytes += QFileInfo(ReportFiles::outputFolder() + QLatin1Char('/') + ReportOutput::pageFile(p)).size();
 
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&f] { f.browserPeak = std::max(f.browserPeak, browserMegabytes()); });
+    auto sample = [&f] {
+        const BrowserMemory m = browserMemory();
+        f.browserPeak = std::max(f.browserPeak, m.resident);
+        f.browserPssPeak = std::max(f.browserPssPeak, m.proportional);
+    };
+    QObject::connect(&sampler, &QTimer::timeout, sample);
     sampler.start(100);
 
     frmReportViewer* viewer = frmReportViewer::create();
@@ -129,15 +170,26 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
         qFatal("the viewer did not load");
     f.firstPage = clock.elapsed() / 1000.0;
     if (gPdf) {
-        QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
         clock.restart();
-        viewer->savePdf(pdfPath);
-        if (!saved.wait(3600000) || !saved.value(0).value(1).toBool())
-            qFatal("the PDF was not saved");
+        if (gWorkers > 0) {
+            QList<QUrl> urls;
+            for (int p = 1; p <= viewer->pageCount(); ++p)
+                urls << viewer->pageUrl(p);
+            ReportPdfWriter writer;
+            QSignalSpy saved(&writer, &ReportPdfWriter::finished);
+            writer.start(urls, pdfPath, viewer->pdfLayout(), gWorkers);
+            if (!saved.wait(3600000) || !saved.value(0).value(0).toBool())
+                qFatal("the PDF was not saved");
+        } else {
+            QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+            viewer->savePdf(pdfPath);
+            if (!saved.wait(3600000) || !saved.value(0).value(1).toBool())
+                qFatal("the PDF was not saved");
+        }
         f.pdf = clock.elapsed() / 1000.0;
         f.pdfPages = ReportPdf::pageCount(pdfPath);
     }
-    f.browserPeak = std::max(f.browserPeak, browserMegabytes());
+    sample();
     viewer->close();
     delete viewer;
     return f;
@@ -157,6 +209,8 @@ int main(int argc, char** argv)
             gCustomers = a.mid(12).toInt();
         else if (a.startsWith("--documents="))
             gDocuments = a.mid(12).toInt();
+        else if (a.startsWith("--workers="))
+            gWorkers = a.mid(10).toInt();
         else if (a == "--no-pdf")
             gPdf = false;
     }
@@ -170,15 +224,15 @@ int main(int argc, char** argv)
     qputenv("TORVIK_RESOURCE_DIR", QCoreApplication::applicationDirPath().toUtf8());
 
     std::printf("Aged Receivables Detail, %d customers of %d documents\n", gCustomers, gDocuments);
-    std::printf("%-12s %10s %8s %10s %11s %9s %9s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s", "PDF pages",
-                "program MB", "browser MB");
+    std::printf("%-12s %10s %8s %10s %11s %9s %9s %12s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s",
+                "PDF pages", "program MB", "browser MB", "browser PSS");
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_pages"), folder.path());
     for (auto& b : dbs) {
         fillBook(b->db());
         const Figures f = runOn(b->db(), shipped + QStringLiteral("Aged_Receivable_Detail.htm"),
                                 folder.filePath(QStringLiteral("report.pdf")));
-        std::printf("%-12s %10.2f %8d %10.1f %11.2f %9.1f %9d %12ld %12ld\n", b->backendName().c_str(), f.written, f.pages,
-                    double(f.bytes) / 1e6, f.firstPage, f.pdf, f.pdfPages, peakMegabytes(), f.browserPeak);
+        std::printf("%-12s %10.2f %8d %10.1f %11.2f %9.1f %9d %12ld %12ld %12ld\n", b->backendName().c_str(), f.written, f.pages,
+                    double(f.bytes) / 1e6, f.firstPage, f.pdf, f.pdfPages, peakMegabytes(), f.browserPeak, f.browserPssPeak);
         std::fflush(stdout);
     }
     return 0;

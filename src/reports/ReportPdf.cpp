@@ -6,23 +6,33 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
 #include <vector>
 
 namespace ReportPdf {
 
 namespace {
 
-// A report of thousands of parts would hold a file open for each: each part is opened only while read.
+// A part is read whole into memory, once: a part read from its file as qpdf needs it (opened again for
+// every object, so that a report of thousands of parts holds no file open for each) spent most of a
+// long report's join opening and seeking files. The parts together are about the joined file's size.
 std::unique_ptr<QPDF> openPart(const QString& file)
 {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(qPrintable(f.fileName() + QStringLiteral(": ") + f.errorString()));
+    const QByteArray bytes = f.readAll();
+    auto* buffer = new Buffer(size_t(bytes.size()));
+    std::memcpy(buffer->getBuffer(), bytes.constData(), size_t(bytes.size()));
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
-    const QByteArray name = QFile::encodeName(file);
-    pdf->processInputSource(std::make_shared<ClosedFileInputSource>(name.constData()));
+    // The source owns the buffer.
+    pdf->processInputSource(std::make_shared<BufferInputSource>(QFile::encodeName(file).toStdString(), buffer, true));
     return pdf;
 }
 

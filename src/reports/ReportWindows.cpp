@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocumentFragment>
-#include <QMainWindow>
-#include <QMdiArea>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <unistd.h>
 
 namespace ReportWindows {
 
@@ -20,6 +24,18 @@ QMainWindow* mainWindow()
             return m;
     return nullptr;
 }
+
+// Reports are local files: nothing they hold may reach the network.
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("about"))
+            info.block(true);
+    }
+};
 
 } // namespace
 
@@ -69,6 +85,30 @@ QString pdfPath(const QString& reportName)
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+// Set before the first browser page. The browser engine refuses to start as root without its sandbox off.
+// Report pages reach the screen through Qt Quick: drawn through OpenGL, a page stays black or white on
+// displays whose visuals OpenGL cannot draw into (a 16-bit X server, some remote desktops) until
+// something else repaints it, while a report page, still text, is drawn as well in software everywhere.
+void prepareWebEngine()
+{
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+void secure(QWebEnginePage* page)
+{
+    QWebEngineSettings* s = page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    page->setUrlRequestInterceptor(new LocalOnly(page));
 }
 
 } // namespace ReportWindows

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMdiArea;
+class QWebEnginePage;
 class QWidget;
 
 // Where the report windows go: the main window's multiple-document area when there is one.
@@ -19,4 +20,8 @@ QString reportTitle(const QString& htmlFile);
 // The PDF file Save as PDF proposes for a report: its name, made safe for a file name, in the user's
 // documents folder ("Report.pdf" for a report without a name).
 QString pdfPath(const QString& reportName);
+// Settles how the browser engine starts; called before the first browser page is made.
+void prepareWebEngine();
+// A browser page that shows or prints a report: no scripts, no plugins, nothing from the network.
+void secure(QWebEnginePage* page);
 } // namespace ReportWindows

@@ -3,7 +3,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowPlacement.h"
 #include "reports/ReportFiles.h"
-#include "reports/ReportPdf.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/ReportWindows.h"
 #include "reports/RunReport.h"
 
@@ -19,58 +19,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-#include <unistd.h>
 
 QPointer<frmReportViewer> gReportViewer;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Report Viewer");
-
-// Reports are local files: nothing they hold may reach the network.
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("about"))
-            info.block(true);
-    }
-};
-
-void secure(QWebEnginePage* page)
-{
-    QWebEngineSettings* s = page->settings();
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setDefaultTextEncoding(QStringLiteral("utf-8"));
-    page->setUrlRequestInterceptor(new LocalOnly(page));
-}
-
-// Set before the first view. The browser engine refuses to start as root without its sandbox off.
-// Report pages reach the screen through Qt Quick: drawn through OpenGL, a page stays black or white on
-// displays whose visuals OpenGL cannot draw into (a 16-bit X server, some remote desktops) until
-// something else repaints it, while a report page, still text, is drawn as well in software everywhere.
-void prepareWebEngine()
-{
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-}
 
 } // namespace
 
@@ -82,7 +42,7 @@ ReportViewers& ReportViewers::instance()
 
 frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 {
-    prepareWebEngine();
+    ReportWindows::prepareWebEngine();
     setObjectName(QStringLiteral("frmReportViewer"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -96,7 +56,7 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent)
 
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    secure(WebBrowser1->page());
+    ReportWindows::secure(WebBrowser1->page());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -219,22 +179,30 @@ void frmReportViewer::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-QWebEngineView* frmReportViewer::printView()
+void frmReportViewer::releasePrintView()
 {
-    // The report page alone, without the navigation frame, is what gets printed.
-    if (!printView_) {
-        printView_ = new QWebEngineView(this);
-        printView_->setObjectName(QStringLiteral("PrintView"));
-        printView_->setAttribute(Qt::WA_DontShowOnScreen);
-        printView_->hide();
-        secure(printView_->page());
-    }
+    if (printView_)
+        printView_->deleteLater();
+    printView_ = nullptr;
+}
+
+QWebEngineView* frmReportViewer::freshPrintView()
+{
+    // The report page alone, without the navigation frame, is what gets printed. Each page gets a view
+    // of its own: a view that lays out page after page keeps what it held for each (tens of MB a page),
+    // while a view let go takes its browser process and its memory with it.
+    releasePrintView();
+    printView_ = new QWebEngineView(this);
+    printView_->setObjectName(QStringLiteral("PrintView"));
+    printView_->setAttribute(Qt::WA_DontShowOnScreen);
+    printView_->hide();
+    ReportWindows::secure(printView_->page());
     return printView_;
 }
 
 void frmReportViewer::withPageLoaded(int page, std::function<void(bool)> then)
 {
-    QWebEngineView* view = printView();
+    QWebEngineView* view = freshPrintView();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(view, &QWebEngineView::loadFinished, this, [connection, then](bool ok) {
         QObject::disconnect(*connection);
@@ -266,6 +234,7 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
     // A page at a time, so that no report is laid out whole; each page goes to the printer as it is done.
     withPageLoaded(page, [this, page, printer](bool ok) {
         if (!ok) {
+            releasePrintView();
             busy_ = false;
             emit printed(false);
             return;
@@ -277,6 +246,7 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
                 printPages(page + 1, printer);
                 return;
             }
+            releasePrintView();
             busy_ = false;
             emit printed(success);
         });
@@ -284,67 +254,31 @@ void frmReportViewer::printPages(int page, QPrinter* printer)
     });
 }
 
-void frmReportViewer::savePdf(const QString& filePath)
+QPageLayout frmReportViewer::pdfLayout()
 {
-    writePdf(filePath, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
-                                   QPageLayout::Millimeter));
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
 }
 
-// A PDF file being written a page of the report at a time.
-struct frmReportViewer::PdfRun {
-    QString target;
-    QPageLayout layout;
-    QTemporaryDir parts;
-    QStringList files;
-};
+void frmReportViewer::savePdf(const QString& filePath)
+{
+    writePdf(filePath, pdfLayout());
+}
 
 void frmReportViewer::writePdf(const QString& filePath, const QPageLayout& layout)
 {
     if (busy_)
         return;
     busy_ = true;
-    auto run = std::make_shared<PdfRun>();
-    run->target = filePath;
-    run->layout = layout;
-    writePagePdfs(1, run);
-}
-
-void frmReportViewer::writePagePdfs(int page, std::shared_ptr<PdfRun> run)
-{
-    auto finish = [this, run](bool success) {
+    QList<QUrl> pages;
+    for (int p = 1; p <= pages_; ++p)
+        pages << pageUrl(p);
+    auto* writer = new ReportPdfWriter(this);
+    connect(writer, &ReportPdfWriter::finished, this, [this, writer](bool success) {
+        writer->deleteLater();
         busy_ = false;
-        emit pdfSaved(run->target, success);
-    };
-    withPageLoaded(page, [this, page, run, finish](bool ok) {
-        if (!ok) {
-            finish(false);
-            return;
-        }
-        // A report of one page is written where it goes; the pages of a longer one each to a file of
-        // their own, joined when the last is done.
-        const bool single = pages_ == 1;
-        if (!single && !run->parts.isValid()) {
-            finish(false);
-            return;
-        }
-        const QString file = single ? run->target : run->parts.filePath(QStringLiteral("page%1.pdf").arg(page));
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(printView_, &QWebEngineView::pdfPrintingFinished, this,
-                              [this, connection, page, run, file, single, finish](const QString&, bool success) {
-                                  QObject::disconnect(*connection);
-                                  if (!success || single) {
-                                      finish(success);
-                                      return;
-                                  }
-                                  run->files << file;
-                                  if (page < pages_) {
-                                      writePagePdfs(page + 1, run);
-                                      return;
-                                  }
-                                  finish(!ReportPdf::join(run->files, run->target));
-                              });
-        printView_->printToPdf(file, run->layout);
+        emit pdfSaved(writer->target(), success);
     });
+    writer->start(pages, filePath, layout);
 }
 
 void frmReportViewer::rendererTerminated()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPageLayout>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -6,7 +7,6 @@
 #include <memory>
 
 class QAction;
-class QPageLayout;
 class QPrinter;
 class QWebEngineView;
 
@@ -33,6 +33,8 @@ public:
     void printTo(QPrinter* printer);
     // Writes the whole report as one PDF file, laid out a page at a time; pdfSaved() tells the outcome.
     void savePdf(const QString& filePath);
+    // The sheet Save as PDF lays the report out on: Letter, upright, half an inch all round.
+    static QPageLayout pdfLayout();
     // The report's name (its page's title), empty before a report is shown.
     const QString& reportName() const { return reportName_; }
     // Where Save as PDF proposes to write: the report's name in the documents folder.
@@ -57,11 +59,10 @@ private:
     void focusPage();
     void cmdPrint_Click();
     void cmdSavePdf_Click();
-    QWebEngineView* printView();
+    QWebEngineView* freshPrintView();
+    void releasePrintView();
     void withPageLoaded(int page, std::function<void(bool)> then);
     void writePdf(const QString& filePath, const QPageLayout& layout);
-    struct PdfRun;
-    void writePagePdfs(int page, std::shared_ptr<PdfRun> run);
     void printPages(int page, QPrinter* printer);
     void rendererTerminated();
 

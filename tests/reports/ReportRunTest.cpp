@@ -6,6 +6,7 @@
 #include "platform/ui/ProgressRun.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportPdf.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/UserParam.h"
 #include "reports/frmReportViewer.h"
 #include "support/EnvironmentValue.h"
@@ -28,6 +29,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <csignal>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 namespace {
 
@@ -76,6 +79,23 @@ bool printToPdfFile(frmReportViewer* viewer, const QString& file)
     QSignalSpy done(viewer, &frmReportViewer::printed);
     viewer->printTo(&printer);
     return done.wait(300000) && done.value(0).value(0).toBool();
+}
+
+// The address of each link of the PDF file, sheet by sheet in their order.
+QStringList linksOf(const QString& file)
+{
+    QStringList links;
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(file).constData());
+    for (QPDFPageObjectHelper& sheet : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QPDFObjectHandle annots = sheet.getObjectHandle().getKey("/Annots");
+        for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
+            QPDFObjectHandle uri = annots.getArrayItem(i).getKey("/A").getKey("/URI");
+            if (uri.isString())
+                links << QString::fromStdString(uri.getUTF8Value());
+        }
+    }
+    return links;
 }
 
 } // namespace
@@ -132,6 +152,36 @@ protected:
         EXPECT_TRUE(loaded.wait(180000));
         EXPECT_TRUE(loaded.value(0).value(0).toBool());
         return v;
+    }
+
+    // A report of `pages` small pages of one to three sheets each, written as a run leaves them; each
+    // sheet holds a link naming it. Answers the links, sheet by sheet.
+    QStringList writeManyPages(int pages)
+    {
+        QStringList sheets;
+        {
+            ReportFiles::PageFiles files;
+            EXPECT_TRUE(files.begin());
+            for (int p = 1; p <= pages; ++p) {
+                QIODevice* device = files.openPage(p);
+                if (!device)
+                    return {};
+                QByteArray html =
+                    "<html><head><meta charset=\"utf-8\"><title>Many</title><link rel=\"stylesheet\" href=\"report.css\"></head><body>";
+                // A longer page now and then, so that a later page can finish first.
+                const int count = 1 + (p * 7) % 3;
+                for (int s = 1; s <= count; ++s) {
+                    sheets << QStringLiteral("https://example.invalid/%1/%2").arg(p).arg(s);
+                    html += (s > 1 ? "<div style=\"break-before: page\">" : "<div>") + QByteArray("<a href=\"") + sheets.back().toUtf8()
+                            + "\">" + QByteArray::number(p) + "</a>" + QByteArray("<p>Row</p>").repeated(p % 4 == 0 ? 20 : 1) + "</div>";
+                }
+                device->write(html + "</body></html>");
+                EXPECT_TRUE(files.closePage());
+            }
+            EXPECT_EQ(files.commit(true), std::nullopt);
+            EXPECT_EQ(ReportFiles::writeNavigation(QStringLiteral("<html><body></body></html>")), std::nullopt);
+        }
+        return sheets;
     }
 
     QTemporaryDir resources_;
@@ -489,6 +539,74 @@ TEST_P(ReportRunTest, AViewerWhoseBrowserProcessEndsSaysSoAndOffersToSave)
     EXPECT_TRUE(script.waitForAll());
 }
 
+TEST_P(ReportRunTest, AReportOfManyPagesLaidOutAtOnceKeepsItsSheetsInOrder)
+{
+    // Small pages of one to three sheets each, every sheet named by a link: laid out several at once, the
+    // pages finish in any order, and the file must still hold every sheet in the report's order.
+    const int pages = 14;
+    const QStringList sheets = writeManyPages(pages);
+    ASSERT_EQ(sheets.size(), 29);
+    frmReportViewer* viewer = frmReportViewer::create();
+    QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
+    viewer->navigate(QUrl::fromLocalFile(ReportFiles::framesetPath()));
+    ASSERT_TRUE(loaded.wait(180000));
+    ASSERT_EQ(viewer->pageCount(), pages);
+
+    for (const int workers : {1, 3, ReportPdfWriter::defaultWorkers()}) {
+        SCOPED_TRACE(workers);
+        QList<QUrl> urls;
+        for (int p = 1; p <= pages; ++p)
+            urls << viewer->pageUrl(p);
+        const QString pdf = output_.filePath(QStringLiteral("many%1.pdf").arg(workers));
+        ReportPdfWriter writer;
+        QSignalSpy done(&writer, &ReportPdfWriter::finished);
+        writer.start(urls, pdf, frmReportViewer::pdfLayout(), workers);
+        ASSERT_TRUE(done.wait(300000));
+        EXPECT_TRUE(done.value(0).value(0).toBool());
+        EXPECT_EQ(linksOf(pdf), sheets);
+    }
+    {
+        SCOPED_TRACE("saved from the viewer and printed to a PDF file, the same");
+        const QString pdf = output_.filePath(QStringLiteral("many.pdf"));
+        QSignalSpy saved(viewer, &frmReportViewer::pdfSaved);
+        viewer->savePdf(pdf);
+        ASSERT_TRUE(saved.wait(300000));
+        EXPECT_TRUE(saved.value(0).value(1).toBool());
+        EXPECT_EQ(linksOf(pdf), sheets);
+        const QString printed = output_.filePath(QStringLiteral("printed.pdf"));
+        EXPECT_TRUE(printToPdfFile(viewer, printed));
+        EXPECT_EQ(linksOf(printed), sheets);
+    }
+}
+
+TEST_P(ReportRunTest, APageThatCannotBeLoadedFailsTheFileAndLeavesTheOldOneAsItWas)
+{
+    const int pages = 6;
+    ASSERT_FALSE(writeManyPages(pages).isEmpty());
+    ASSERT_TRUE(QFile::remove(out(ReportOutput::pageFile(4))));
+    QList<QUrl> urls;
+    for (int p = 1; p <= pages; ++p)
+        urls << QUrl::fromLocalFile(out(ReportOutput::pageFile(p)));
+    const QString pdf = output_.filePath(QStringLiteral("kept.pdf"));
+    writeFile(pdf, "the file saved before");
+    ReportPdfWriter writer;
+    QSignalSpy done(&writer, &ReportPdfWriter::finished);
+    writer.start(urls, pdf, frmReportViewer::pdfLayout(), 3);
+    ASSERT_TRUE(done.wait(180000));
+    EXPECT_FALSE(done.value(0).value(0).toBool());
+    EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+    {
+        SCOPED_TRACE("no page at all fails at once, the file as it was");
+        ReportPdfWriter none;
+        QSignalSpy ended(&none, &ReportPdfWriter::finished);
+        none.start({}, pdf, frmReportViewer::pdfLayout());
+        ASSERT_EQ(ended.size(), 1);
+        EXPECT_FALSE(ended.value(0).value(0).toBool());
+        EXPECT_EQ(readAll(pdf), QByteArray("the file saved before"));
+    }
+}
+
 TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
 {
     QTemporaryDir folder;
@@ -511,6 +629,14 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
         SCOPED_TRACE("a part that is no PDF fails the join and leaves the file as it was");
         writeFile(parts[1], "not a PDF");
         EXPECT_NE(ReportPdf::join(parts, joined), std::nullopt);
+        EXPECT_EQ(ReportPdf::pageCount(joined), 5);
+    }
+    {
+        SCOPED_TRACE("so does a part that is gone, and the failure names it");
+        ASSERT_TRUE(QFile::remove(parts[1]));
+        const std::optional<QString> why = ReportPdf::join(parts, joined);
+        ASSERT_NE(why, std::nullopt);
+        EXPECT_TRUE(why->contains(QStringLiteral("part1.pdf"))) << why->toStdString();
         EXPECT_EQ(ReportPdf::pageCount(joined), 5);
     }
 }

@@ -1,0 +1,115 @@
+#include "reports/ReportPdfWriter.h"
+
+#include "reports/ReportPdf.h"
+#include "reports/ReportWindows.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <algorithm>
+
+ReportPdfWriter::ReportPdfWriter(QObject* parent) : QObject(parent) {}
+
+ReportPdfWriter::~ReportPdfWriter() = default;
+
+int ReportPdfWriter::defaultWorkers()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers)
+{
+    ReportWindows::prepareWebEngine();
+    pages_ = pages;
+    target_ = target;
+    layout_ = layout;
+    if (pages_.isEmpty()) {
+        end(false);
+        return;
+    }
+    if (pages_.size() > 1) {
+        parts_ = std::make_unique<QTemporaryDir>();
+        if (!parts_->isValid()) {
+            end(false);
+            return;
+        }
+    }
+    files_ = QStringList(pages_.size(), QString());
+    const int count = std::clamp(workers, 1, int(pages_.size()));
+    for (int i = 0; i < count; ++i)
+        workers_.push_back(std::make_unique<Worker>());
+    for (auto& w : workers_)
+        next(*w);
+}
+
+void ReportPdfWriter::release(Worker& worker)
+{
+    if (!worker.page)
+        return;
+    worker.page->disconnect(this);
+    worker.page->deleteLater();
+    worker.page = nullptr;
+}
+
+void ReportPdfWriter::next(Worker& worker)
+{
+    // Each report page gets a browser page of its own: a browser page that lays out one after another
+    // keeps what it held for each (a report of hundreds of pages would hold gigabytes), while a page let
+    // go takes its process and all its memory with it.
+    release(worker);
+    worker.index = -1;
+    if (ended_ || nextPage_ >= pages_.size())
+        return;
+    worker.index = nextPage_++;
+    Worker* w = &worker;
+    w->page = new QWebEnginePage(this);
+    ReportWindows::secure(w->page);
+    connect(w->page, &QWebEnginePage::loadFinished, this, [this, w](bool ok) { loaded(*w, ok); });
+    connect(w->page, &QWebEnginePage::pdfPrintingFinished, this, [this, w](const QString&, bool ok) { printed(*w, ok); });
+    // A browser process that ends takes its page with it: the file cannot be whole. Told from the event
+    // loop: the browser is not to be re-entered from its own signal.
+    connect(w->page, &QWebEnginePage::renderProcessTerminated, this, [this] { QTimer::singleShot(0, this, [this] { end(false); }); });
+    w->page->load(pages_[w->index]);
+}
+
+bool ReportPdfWriter::carriesOn(const Worker& worker, bool ok)
+{
+    // A step of a page let go, or of a run that has ended, is too late to count.
+    if (ended_ || worker.index < 0)
+        return false;
+    if (!ok)
+        end(false);
+    return ok;
+}
+
+void ReportPdfWriter::loaded(Worker& worker, bool ok)
+{
+    if (!carriesOn(worker, ok))
+        return;
+    const QString file = parts_ ? parts_->filePath(QStringLiteral("page%1.pdf").arg(worker.index + 1)) : target_;
+    files_[worker.index] = file;
+    worker.page->printToPdf(file, layout_);
+}
+
+void ReportPdfWriter::printed(Worker& worker, bool ok)
+{
+    if (!carriesOn(worker, ok))
+        return;
+    if (++done_ < pages_.size()) {
+        next(worker);
+        return;
+    }
+    end(!parts_ || !ReportPdf::join(files_, target_));
+}
+
+void ReportPdfWriter::end(bool success)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    // Whatever is still being laid out stops with its page.
+    for (auto& w : workers_)
+        release(*w);
+    emit finished(success);
+}

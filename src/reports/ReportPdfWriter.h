@@ -1,0 +1,55 @@
+#pragma once
+#include <QObject>
+#include <QPageLayout>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
+class QWebEnginePage;
+
+// Lays the pages of a report out as PDF, several at once, each browser page in a process of its own,
+// and joins them in their order into the one file written. A report of one page is written where it
+// goes. finished() tells the outcome once (false when there is no page), after which the writer may be
+// deleted.
+class ReportPdfWriter : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportPdfWriter(QObject* parent = nullptr);
+    ~ReportPdfWriter() override;
+
+    // How many pages are laid out at once: the machine's cores, at most four. Each browser process holds
+    // a page's layout while it prints (some 65 MB for a page of the viewer's size): four keep the
+    // browser's processes within about 500 MB beside the viewer's own.
+    static int defaultWorkers();
+
+    void start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers = defaultWorkers());
+    const QString& target() const { return target_; }
+
+signals:
+    void finished(bool success);
+
+private:
+    struct Worker {
+        QWebEnginePage* page = nullptr;
+        int index = -1; // the report page it lays out, -1 when idle
+    };
+    void release(Worker& worker);
+    void next(Worker& worker);
+    // False when the worker's step is to go no further (and the run fails when the step did).
+    bool carriesOn(const Worker& worker, bool ok);
+    void loaded(Worker& worker, bool ok);
+    void printed(Worker& worker, bool ok);
+    void end(bool success);
+
+    QList<QUrl> pages_;
+    QString target_;
+    QPageLayout layout_;
+    std::unique_ptr<QTemporaryDir> parts_;
+    QStringList files_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    int nextPage_ = 0;
+    int done_ = 0;
+    bool ended_ = false;
+};
