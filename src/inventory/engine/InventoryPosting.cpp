@@ -51,9 +51,11 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     if (itemId.trimmed().isEmpty())
         return std::nullopt;
     ItemRows::hold(db, itemId);
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
-                                                    "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost], [INV ITEM Inventory Account] "
-                                                    "FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+    const QSqlRecord r = db.recordOf(QStringLiteral(
+                                         "SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
+                                         "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost], [INV ITEM Inventory Account], ")
+                                         + ItemRows::kKeepsStockColumn
+                                         + QStringLiteral(" FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
     if (r.isEmpty())
         return std::nullopt;
@@ -64,6 +66,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.cogsAccount = r.value(3).toString().trimmed();
     s.last = Money::fromStored(r.value(4));
     s.inventoryAccount = r.value(5).toString().trimmed();
+    s.keepsStock = r.value(6).toInt() != 0;
     return s;
 }
 
