@@ -237,8 +237,8 @@ TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
 }
 
 // The server lost or the disk full midway through a posting: the window says so in the program's own
-// words (never as an unexpected error), nothing is posted, the document stays as stored, and the next
-// Post goes through.
+// words (never as an unexpected error) as a posting does ("Nothing was posted"), nothing is posted, the document stays as stored, and the
+// next Post goes through.
 TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPostWorks)
 {
     bool first = true;
@@ -258,7 +258,7 @@ TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPost
         {
             MessageScript script;
             script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
-                .expect(failure.text(), QStringLiteral("Error"))
+                .expect(failure.postingText(), QStringLiteral("Error"))
                 .expect(QStringLiteral("Transaction NOT Posted."), QString());
             click(button("cmdPost"));
         }
