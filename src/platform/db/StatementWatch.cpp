@@ -183,8 +183,6 @@ Scope::~Scope()
     w.target = nullptr;
     w.lastEnded = Clock::now();
     w.lastTook = w.lastEnded - w.since;
-    if (w.lastTook >= w.after)
-        noteWaited(w);
     // A statement that went through without finding the file held ends the run of held ones.
     if (w.heldStatement != w.statement)
         w.heldWait = 0;

@@ -76,8 +76,9 @@ bool mayWaitLonger(std::chrono::milliseconds bound, std::chrono::steady_clock::t
 // The same for the rows another workstation holds on a server, which the server bounds per statement
 // (lock_timeout): how long the wait that a statement of the main thread about to be sent joins has
 // waited already. The main thread's statements back to back are one wait, counted from the start of the
-// first of them that waited (one that failed for a held row, or took the notice's moment or longer), so
-// that the notice's promise holds for the whole action. None for a statement of another thread, or one
+// first of them that waited its bound out for a held row, so that the notice's promise holds for the
+// whole action. (A statement that took long but went through may have waited for a row or only worked
+// long, as a large report does: it counts as no wait.) None for a statement of another thread, or one
 // of a wait in which none has waited yet.
 std::optional<std::chrono::milliseconds> lockWaited();
 // The main thread's statement in flight, or the one that has just returned, failed for a row another
