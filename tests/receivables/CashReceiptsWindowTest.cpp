@@ -403,7 +403,9 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
              "The discount, write-off and applied amount of document INV-1 come to $700.00, more than its balance due of $600.00.")},
         {"above the receipt", "INV-2", 6, "400",
          QStringLiteral("The applied amounts come to $500.00, more than the receipt amount of $450.00.")},
-        {"not a number", "INV-2", 5, "abc", QStringLiteral("Please enter a number")},
+        {"not a number", "INV-2", 5, "abc", QStringLiteral("The number [abc] in \"Write Off\" is not a valid number.")},
+        {"a fraction of a cent", "INV-2", 6, "0.005",
+         QStringLiteral("The number [0.005] in \"Applied Amount\" has more decimals than an amount can hold (two).")},
     };
     // 100.00 typed on INV-1 earns the terms' share of its 12.00 discount: 2.04.
     ASSERT_TRUE(edit(QStringLiteral("INV-1"), 6, QStringLiteral("100")));
