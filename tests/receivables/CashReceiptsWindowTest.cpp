@@ -217,6 +217,38 @@ TEST_P(CashReceiptsWindowTest, AReceiptCanBeRecordedToTheAccountDepositSlipsTake
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("110000"));
 }
 
+// The receipt's amount is the cent it shows: a fraction of one, or text that is no amount, is refused
+// naming the box and stays as typed (it was rounded, or replaced by $0.00), and Auto Apply distributes
+// nothing until the box holds an amount.
+TEST_P(CashReceiptsWindowTest, AnAmountThatIsNoWholeCentIsRefusedAndKeptAsTyped)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5002"), QStringLiteral("900"));
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {{"900.005", "has more decimals than an amount can hold (two)."}, {"abc", "is not a valid number."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString said = QStringLiteral("The number [%1] in \"Amount\" %2")
+                                 .arg(QString::fromLatin1(c.typed), QString::fromLatin1(c.why));
+        {
+            MessageScript script;
+            script.expect(said, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            typeInto(form_, QStringLiteral("txtFields(4)"), QString::fromLatin1(c.typed), Typing::Replace);
+            leave(form_, QStringLiteral("txtFields(4)"));
+        }
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QString::fromLatin1(c.typed));
+        {
+            MessageScript script;
+            script.expect(said, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdApply"));
+        }
+        EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$0.00"));
+    }
+}
+
 TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
 {
     open();
