@@ -496,10 +496,11 @@ void DocumentForm::buildWindow()
                 }
                 writeMoney(name);
             });
-        } else if (def.kind == DocumentConfig::Kind::Number) {
-            // A number kept as text (a document number); a box bound to a number column takes every key
-            // and is judged by the binder.
-            KeyFilters::install(w, KeyFilters::amount() + QStringLiteral("-"));
+        } else if (def.kind == DocumentConfig::Kind::Number && !def.readOnly && def.field.isEmpty()) {
+            // A number the window works with unbound keeps the rule of every number box; one bound to a
+            // column is judged by its binder, and a number shown (a document's own number, a total) is
+            // never typed.
+            NumberInput::watch(static_cast<QLineEdit*>(w), {}, QString(), DisplayFormat::plain(), ColumnInfo::Kind::Real);
         }
     }
     for (const DocumentConfig::Finder& finder : config_.finders) {

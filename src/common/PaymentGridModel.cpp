@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 
 namespace {
 
@@ -101,11 +102,16 @@ bool PaymentGridModel::setData(const QModelIndex& index, const QVariant& value, 
     if (role != Qt::EditRole || !db_ || !(flags(index) & Qt::ItemIsEditable) || index.row() >= rows_.size())
         return false;
     const QString typed = value.toString().trimmed();
-    const std::optional<Money> amount = typed.isEmpty() ? std::optional<Money>(Money()) : Money::parse(typed);
-    if (!amount) {
-        Messages::show(QStringLiteral("Please enter a number"), QStringLiteral("Error"), Messages::Icon::Warning);
+    // The rule of every number cell: an amount in whole cents, as the cell shows it; a negative one is the
+    // edit's own to refuse. An empty cell is 0.
+    const NumberInput::Reading r = NumberInput::read(typed, DisplayFormat::currency(), ColumnInfo::Kind::Money);
+    if (!r.value) {
+        const QString caption = index.column() < config_.captions.size() ? config_.captions[index.column()] : QString();
+        Messages::show(NumberInput::refusal(typed, caption, r.why, DisplayFormat::currency(), ColumnInfo::Kind::Money),
+                       QStringLiteral("Error"), Messages::Icon::Warning);
         return false;
     }
+    const std::optional<Money> amount = r.value->isNull() ? Money() : Money::fromVariant(*r.value);
     QString why;
     try {
         why = PaymentWork::EditRow(*db_, config_.table, rows_[index.row()].rowId, *editColumn(index.column()), *amount,

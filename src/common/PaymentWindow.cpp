@@ -258,8 +258,7 @@ bool PaymentWindow::autoApplyTurn()
 {
     if (cmdApply_->text() != kApplyCaption)
         return false;
-    Primary_Function::FormatCurrencyBox(box(Amount));
-    if (!DataValidate())
+    if (!Primary_Function::FormatCurrencyBox(box(Amount)) || !DataValidate())
         return true;
     if (Messages::show(QStringLiteral("This will automatically distribute the check amount starting with the oldest listed invoice."),
                        QStringLiteral("Auto Apply"), Messages::Icon::Information, Messages::Buttons::OkCancel)

@@ -4,11 +4,13 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ShapedRecordset.h"
+#include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -240,20 +242,21 @@ bool FilterKeyAscii(int keyAscii, const QString& allowed)
     return false;
 }
 
-void FormatCurrencyBox(QLineEdit* box)
+bool FormatCurrencyBox(QLineEdit* box)
 {
     if (!box)
-        return;
-    // Only a number that is not negative stays; anything else ("$abc" too, though it starts with the
-    // dollar sign) is refused, so the box always holds an amount.
-    const std::optional<Money> amount = DisplayText::parseAmount(box->text(), 2);
-    if (amount && *amount >= Money()) {
-        box->setText(amount->toCurrencyString());
-        return;
+        return false;
+    // The rule of every number box: an amount in whole cents, not below 0. Text it refuses stays as typed
+    // and the refusal names the box; an amount is shown as it is taken (an empty box as $0.00).
+    const NumberInput::Limits limits = NumberInput::nonNegative();
+    const NumberInput::Reading r = NumberInput::read(box->text(), DisplayFormat::currency(), ColumnInfo::Kind::Money, &limits);
+    if (!r.value) {
+        BoxRefusal::refuse(box, NumberInput::refusal(box->text(), BoxRefusal::captionOf(box), r.why, DisplayFormat::currency(),
+                                                     ColumnInfo::Kind::Money, &limits));
+        return false;
     }
-    Messages::show(QStringLiteral("Please enter a number"), QStringLiteral("Error"), Messages::Icon::Information,
-                   Messages::Buttons::Ok);
-    box->setText(QStringLiteral("$0.00"));
+    box->setText((r.value->isNull() ? Money() : Money::fromVariant(*r.value)).toCurrencyString());
+    return true;
 }
 
 bool ValidateComboText(QComboBox* combo)

@@ -53,9 +53,10 @@ short CloseFormRecordset(ShapedRecordset& rs);
 // upon which the caller swallows it.
 bool FilterKeyAscii(int keyAscii, const QString& allowed);
 
-// An amount box losing the focus: its number is shown as "$###,###,##0.00"; a box that holds no number,
-// or a negative one, gets "Please enter a number" and "$0.00".
-void FormatCurrencyBox(QLineEdit* box);
+// An amount box losing the focus: its amount is shown as "$###,###,##0.00" (an empty box as $0.00) and the
+// answer is true; text the number rule refuses (no amount in whole cents, or a negative one) is kept as
+// typed, the refusal names the box and takes the focus back, and the answer is false.
+bool FormatCurrencyBox(QLineEdit* box);
 
 // Replaces a combo box's list with the first column of the query's rows (values as bound parameters)
 // on the company connection; an empty result says "There is no data for <label caption>" and keeps the

@@ -51,7 +51,7 @@ RecordForm::Config customerConfig()
                {13, QStringLiteral("AR CUST Average Days To Pay"), QStringLiteral("Average Days To Pay")},
                {14, QStringLiteral("AR CUST Credit Limit"), QStringLiteral("Credit Limit"), DisplayFormat::currency()},
                {18, QStringLiteral("AR CUST Sales Account"), QStringLiteral("GL Sales Account:")},
-               {20, QStringLiteral("AR CUST Discount %"), QStringLiteral("Discount %")},
+               {20, QStringLiteral("AR CUST Discount %"), QStringLiteral("Discount %"), DisplayFormat::number(2)},
                {23, QStringLiteral("AR CUST Notes"), QStringLiteral("Notes"), {}, true}};
     c.maxLengthFromColumns = true;
     c.displayName = QStringLiteral("Customer");

@@ -145,12 +145,11 @@ frm_SYS_Setup_Items::frm_SYS_Setup_Items(QWidget* parent) : RecordForm(itemsConf
         const int code = accounts[i].code;
         connect(b, &QPushButton::clicked, this, [this, code] { accountButton_Click(code); });
     }
-    KeyFilters::install(txtFields(15), KeyFilters::amount());
-    KeyFilters::install(txtFields(16), KeyFilters::amount());
+    // Costing Method and the costs take every key: their binder keeps what was typed or refuses it, naming
+    // the box (a method shown as a whole number is stored as one).
     for (int i : {16, 17, 18})
         binder().setLimits(txtFields(i), FieldBinder::nonNegative());
-    for (int i : {15, 16})
-        txtFields(i)->installEventFilter(this);
+    txtFields(16)->installEventFilter(this);
     // The window opens with the focus in its first box, where F4 opens the item list.
     TabOrder::focusFirstStop(this);
 }
@@ -590,23 +589,7 @@ void frm_SYS_Setup_Items::cmdSetup_Click()
 bool frm_SYS_Setup_Items::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && isLoaded()) {
-        if (watched == txtFields(15)) {
-            // Costing Method keeps its number; an empty box reads as 0. Text that is no number (pasted,
-            // as a method's name) is refused and the box goes back to the item's stored method.
-            const QString typed = boxText(15).trimmed();
-            const auto n = DisplayText::parseNumber(typed);
-            if (!typed.isEmpty() && !n) {
-                Recordset* rs = adoPrimaryRS();
-                const QVariant stored = rs && rs->hasCurrent() ? rs->originalValue(QStringLiteral("INV ITEM Costing Method")) : QVariant();
-                setBoxText(15, QString::number(stored.isNull() ? 0.0 : stored.toDouble(), 'g', 15));
-                const Messages::Message m = ItemPricing::notNumericMessage(QStringLiteral("Costing Method"));
-                Messages::show(m.text, m.title, m.icon, m.buttons, this);
-            } else {
-                const QString text = QString::number(n ? *n : 0, 'g', 15);
-                if (text != boxText(15))
-                    setBoxText(15, text);
-            }
-        } else if (watched == txtFields(16) && !boxText(16).isEmpty() && binder().refusalOf(txtFields(16)).isEmpty()) {
+        if (watched == txtFields(16) && !boxText(16).isEmpty() && binder().refusalOf(txtFields(16)).isEmpty()) {
             // A cost the box refuses is left as typed, for its refusal to name.
             if (const auto m = DisplayText::parseAmount(boxText(16)))
                 setBoxText(16, m->toCurrencyString());

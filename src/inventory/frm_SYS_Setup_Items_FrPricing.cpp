@@ -95,7 +95,10 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
                                                      {"Default:", cbPrice_}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        // The label names its box: a refusal of what was typed says which box it is.
+        auto* label = new QLabel(QString::fromLatin1(caption), frame);
+        label->setBuddy(w);
+        g->addWidget(label, r, 0);
         g->addWidget(w, r, 1);
         ++r;
     }
@@ -357,6 +360,9 @@ void frm_SYS_Setup_Items_FrPricing::cmdUpdatePricing_Click()
 void frm_SYS_Setup_Items_FrPricing::RecalcSellingPrice(bool warn)
 {
     if (!unlocked_)
+        return;
+    // Text the number rule refuses stays as typed: the binder names its box, and the save is refused.
+    if (!binder_->refusalOf(txtQuantity_).isEmpty() || !binder_->refusalOf(txtAmountUnit_).isEmpty())
         return;
     const ItemPricing::SellingPrice p = ItemPricing::RecalcSellingPrice(txtQuantity_->text(), txtAmountUnit_->text());
     if (!p.price && !warn)

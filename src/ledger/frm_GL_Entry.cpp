@@ -16,7 +16,6 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/DocumentModel.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
@@ -207,8 +206,6 @@ frm_GL_Entry::frm_GL_Entry(QWidget* parent) : DocumentForm(makeConfig(), parent)
 
 void frm_GL_Entry::buildKind()
 {
-    for (const QString& name : {kNumber, kBalance, kCreditTotal, kDebitTotal})
-        KeyFilters::install(box(name), KeyFilters::amount());
     connect(button(kReverse), &QPushButton::clicked, this, &frm_GL_Entry::cmdReverse_Click);
 }
 
@@ -257,7 +254,10 @@ bool frm_GL_Entry::DataValidate()
         return false;
     GL_Entry_Module::Check check;
     try {
-        check = GL_Entry_Module::DataValidate(database(), text(kDate), text(kDescription), text(kDebitTotal));
+        // The total is the books' figure as it stands now, never the box's text, which another
+        // workstation's change to the lines may have left behind.
+        const QString debitTotal = GL_Entry_Module::EntryTotals(database(), currentKey()).debit.toCurrencyString();
+        check = GL_Entry_Module::DataValidate(database(), text(kDate), text(kDescription), debitTotal);
     } catch (const DbError& e) {
         // The period could not be read (the server lost, say): nothing is posted, and the entry stays.
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("DataValidate"), e, false);
@@ -298,11 +298,13 @@ void frm_GL_Entry::cmdReverse_Click()
         return;
     BusyCursor busy;
     bool ok = false;
-    const int number = text(kNumber).trimmed().toInt(&ok);
+    // The entry's number as stored, not as its box's text reads.
+    const QVariant key = document()->hasCurrent() ? currentKey() : QVariant();
+    const int number = key.toInt(&ok);
     GL_Module::ReverseOutcome outcome = GL_Module::ReverseOutcome::Failed;
     if (!ok) {
         Utility_Module::LogError(QStringLiteral("GL Entry"), QStringLiteral("cmdReverse_Click"), QDateTime::currentDateTime(), 13,
-                                 QStringLiteral("Type mismatch: \"%1\"").arg(text(kNumber)), true);
+                                 QStringLiteral("Type mismatch: \"%1\"").arg(key.toString()), true);
     } else {
         busy.restore();
         outcome = GL_Module::ReverseGLEntry(database(), number, true);

@@ -1,6 +1,7 @@
 #include "payments/PayManyGrids.h"
 
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QLocale>
 
@@ -102,11 +103,15 @@ bool PayManyVendorModel::setData(const QModelIndex& index, const QVariant& value
     if (!db_ || role != Qt::EditRole || index.column() != Payment || index.row() >= rows_.size())
         return false;
     PayMany::VendorRow& v = rows_[index.row()];
-    const std::optional<Money> typed = DisplayText::parseAmount(value.toString(), 2);
-    if (!typed) {
-        emit refused(QStringLiteral("The payment must be an amount, such as 120.00."));
+    // The rule of every number cell: an amount in whole cents, as the cell shows it (an empty cell is 0).
+    const QString text = value.toString();
+    const NumberInput::Reading r = NumberInput::read(text, DisplayFormat::currency(), ColumnInfo::Kind::Money);
+    if (!r.value) {
+        emit refused(NumberInput::refusal(text, headerData(Payment, Qt::Horizontal, Qt::DisplayRole).toString(), r.why,
+                                          DisplayFormat::currency(), ColumnInfo::Kind::Money));
         return false;
     }
+    const std::optional<Money> typed = r.value->isNull() ? Money() : Money::fromVariant(*r.value);
     if (const QString why = PayMany::SetPayment(*db_, v.vendorId, *typed); !why.isEmpty()) {
         emit refused(why);
         return false;

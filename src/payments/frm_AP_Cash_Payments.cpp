@@ -292,6 +292,9 @@ void frm_AP_Cash_Payments::forgetPayment()
 
 bool frm_AP_Cash_Payments::DataValidate()
 {
+    // The amount is one the number rule takes, or the refusal has named its box.
+    if (!Primary_Function::FormatCurrencyBox(box(Amount)))
+        return false;
     if (!payment_)
         return false;
     readBoxes();

@@ -1,13 +1,14 @@
 #include "payroll/frm_Pyrl_BeginningBalances.h"
 
-#include "platform/db/Clock.h"
 #include "common/SetupControls.h"
 #include "payroll/PayrollWidgets.h"
+#include "platform/db/Clock.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 #include "posting/LedgerMessages.h"
 
 #include <QCheckBox>
@@ -89,6 +90,10 @@ frm_Pyrl_BeginningBalances::frm_Pyrl_BeginningBalances(QWidget* parent) : QWidge
         totals_[i] = SetupControls::labelledBox(totalsFrame_, tg, i, 0, QString::fromLatin1(kTotalCaptions[i]),
                                                 QStringLiteral("txtFields(%1)").arg(i));
         totals_[i]->setAlignment(Qt::AlignRight);
+        // The rule of every number box: amounts in whole cents, hours as typed; refused naming the box.
+        NumberInput::watch(totals_[i], {}, QString::fromLatin1(kTotalCaptions[i]),
+                           i < 5 ? DisplayFormat::currency() : DisplayFormat::plain(),
+                           i < 5 ? ColumnInfo::Kind::Money : ColumnInfo::Kind::Real);
     }
     chkPostedYN = new QCheckBox(this);
     chkPostedYN->setObjectName(QStringLiteral("chkPostedYN"));
@@ -206,7 +211,8 @@ void frm_Pyrl_BeginningBalances::showQuarter()
         if (i < 5)
             totals_[i]->setText(has ? rsPosted_->money(column).toCurrencyString() : QStringLiteral("0.00"));
         else
-            totals_[i]->setText(has ? QString::number(qRound64(rsPosted_->value(column).toDouble())) : QStringLiteral("0"));
+            // Hours as stored: a box that showed them rounded would show another number than the books hold.
+            totals_[i]->setText(has ? QString::number(rsPosted_->value(column).toDouble(), 'g', 15) : QStringLiteral("0"));
     }
     // Before a first post: the day the quarter's row will be dated.
     const QDate posts = has ? rsPosted_->date(QStringLiteral("DATE")) : quarter_->first;
@@ -253,25 +259,14 @@ void frm_Pyrl_BeginningBalances::cmdPost_Click()
     // Every total is a number before anything is written.
     BeginningBalances::Totals t;
     if (!posted_) {
+        if (NumberInput::refuseFirst({totals_[0], totals_[1], totals_[2], totals_[3], totals_[4], totals_[5], totals_[6]}))
+            return;
         Money* amounts[] = {&t.gross, &t.fica, &t.fit, &t.stateTax, &t.localTax};
-        for (int i = 0; i < 7; ++i) {
-            const QString text = totals_[i]->text().trimmed();
-            bool ok = false;
-            if (i < 5) {
-                if (const std::optional<Money> m = DisplayText::parseAmount(text, 2)) {
-                    *amounts[i] = *m;
-                    ok = true;
-                }
-            } else if (const std::optional<double> n = DisplayText::parseNumber(text)) {
-                (i == 5 ? t.regHours : t.otHours) = *n;
-                ok = true;
-            }
-            if (!ok) {
-                Messages::show(QStringLiteral("Enter a number in ") + QString::fromLatin1(kTotalCaptions[i]) + QLatin1Char('.'), {},
-                               Messages::Icon::Information);
-                totals_[i]->setFocus();
-                return;
-            }
+        for (int i = 0; i < 5; ++i)
+            *amounts[i] = NumberInput::amountOf(totals_[i]).value_or(Money());
+        for (int i = 5; i < 7; ++i) {
+            const NumberInput::Reading r = NumberInput::readBox(totals_[i]);
+            (i == 5 ? t.regHours : t.otHours) = r.value && !r.value->isNull() ? r.value->toDouble() : 0.0;
         }
     }
     try {

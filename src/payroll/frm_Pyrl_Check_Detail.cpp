@@ -8,8 +8,8 @@
 #include "payroll/EmployeeItemGrid.h"
 #include "payroll/EmployeeItemList.h"
 #include "payroll/GridRecordset.h"
-#include "payroll/engine/PayRunInputs.h"
 #include "payroll/PayrollWidgets.h"
+#include "payroll/engine/PayRunInputs.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NumberInput.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -99,6 +100,10 @@ void frm_Pyrl_Check_Detail::buildWindow()
     for (int i : kInputs) {
         txtFields[i]->setReadOnly(false);
         txtFields[i]->setAlignment(Qt::AlignRight);
+        // The rule of every number box: rates and amounts in whole cents, hours as typed; text it refuses
+        // is said naming the box.
+        NumberInput::setRule(txtFields[i], {}, captionOf(i).trimmed(), i == kHours ? DisplayFormat::plain() : DisplayFormat::currency(),
+                             i == kHours ? ColumnInfo::Kind::Real : ColumnInfo::Kind::Money);
     }
     for (const Shown& s : kFigures)
         txtFields[s.index]->setAlignment(Qt::AlignRight);
@@ -342,22 +347,16 @@ std::optional<ManualCheck::Typed> frm_Pyrl_Check_Detail::typed()
 {
     ManualCheck::Typed t;
     for (int i : kInputs) {
-        const QString text = txtFields[i]->text().trimmed();
-        if (text.isEmpty())
-            continue; // an emptied box counts as 0
-        std::optional<Money> amount;
-        std::optional<double> number;
-        if (i == kHours)
-            number = DisplayText::parseNumber(text);
-        else
-            amount = DisplayText::parseAmount(text, 2);
-        if (!number && !amount) {
-            Messages::show(QStringLiteral("The box \"%1\" holds \"%2\", which is not a number. Nothing was calculated.")
-                               .arg(captionOf(i).trimmed(), text),
-                           {}, Messages::Icon::Warning);
+        if (const QString why = NumberInput::refusalOf(txtFields[i]); !why.isEmpty()) {
+            Messages::show(why + QStringLiteral(" Nothing was calculated."), {}, Messages::Icon::Warning);
             txtFields[i]->setFocus();
             return std::nullopt;
         }
+        const NumberInput::Reading r = NumberInput::readBox(txtFields[i]);
+        if (!r.value || r.value->isNull())
+            continue; // an emptied box counts as 0
+        const std::optional<Money> amount = i == kHours ? std::nullopt : std::optional<Money>(Money::fromVariant(*r.value));
+        const std::optional<double> number = i == kHours ? std::optional<double>(r.value->toDouble()) : std::nullopt;
         switch (i) {
         case kHours: t.hours = *number; break;
         case kHourlyRate: t.hourlyRate = *amount; break;

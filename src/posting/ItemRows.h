@@ -13,6 +13,14 @@ namespace ItemRows {
 // The condition on an [INV Items] row that it keeps stock: every type but "Service". A service (hours of
 // work, say) has no quantity on hand, so a posting moves none for it.
 inline const QString kKeepsStock = QStringLiteral("COALESCE([INV ITEM Type], '') <> 'Service'");
+// The same as a column a posting reads with the row it then rewrites: 1 when the item keeps stock, else 0.
+inline const QString kKeepsStockColumn = QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(kKeepsStock);
+// An item's quantity on hand after a posting moves `moved` of it: as it was for an item that keeps no
+// stock. Its costs move as ever: a service bought at a cost still has that cost.
+inline double onHandAfter(double onHand, double moved, bool keepsStock)
+{
+    return keepsStock ? onHand + moved : onHand;
+}
 
 // Holds the item's row for the rest of the caller's transaction, on both backends: a posting on another
 // connection waits here instead of reading on-hand and cost figures this one is about to change.

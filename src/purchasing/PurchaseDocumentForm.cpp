@@ -923,7 +923,8 @@ void PurchaseDocumentForm::txtFields_LostFocus(int index)
             break;
         }
         case PurchaseBox::AmountPaid:
-            Primary_Function::FormatCurrencyBox(e);
+            if (!Primary_Function::FormatCurrencyBox(e))
+                break;
             setMoney(tf(PurchaseBox::AmountPaid), money(tf(PurchaseBox::AmountPaid)));
             SumItemTotals();
             break;

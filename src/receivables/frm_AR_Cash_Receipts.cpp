@@ -1,6 +1,7 @@
 #include "receivables/frm_AR_Cash_Receipts.h"
 
 #include "common/NoticeBox.h"
+#include "common/Primary_FunctionForms.h"
 #include "lookups/BankAccountCodes.h"
 #include "lookups/frm_LookupBankAccount.h"
 #include "lookups/frm_LookupCustomer.h"
@@ -324,6 +325,9 @@ void frm_AR_Cash_Receipts::forgetPayment()
 
 bool frm_AR_Cash_Receipts::DataValidate()
 {
+    // The amount is one the number rule takes, or the refusal has named its box.
+    if (!Primary_Function::FormatCurrencyBox(box(Amount)))
+        return false;
     QString why;
     try {
         why = CashReceipts::EntryRefusal(CompanyDb::db(), box(BankAccount)->text().trimmed(), box(CheckNo)->text().trimmed(), boxAmount());

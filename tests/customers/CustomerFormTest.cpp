@@ -274,6 +274,8 @@ TEST_P(CustomerFormTest, NumberBoxesStoreWhatWasTypedOrRefuseItNamingTheBox)
         {20, "-5", "The number [-5] in \"Discount %\" must be from 0 to 100."},
         {20, "150", "The number [150] in \"Discount %\" must be from 0 to 100."},
         {20, "1e1", "The number [1e1] in \"Discount %\" is not a valid number."},
+        // Shown as 00.00, the discount stores no more than it shows (7.555 was shown 07.56).
+        {20, "7.555", "The number [7.555] in \"Discount %\" has more decimals than the box shows (two)."},
         {20, "99999999999999999999", "The number [99999999999999999999] in \"Discount %\" has more digits than it can hold (15)."},
         {13, "-3", "The number [-3] in \"Average Days To Pay\" cannot be negative."},
     };

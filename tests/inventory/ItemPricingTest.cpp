@@ -199,19 +199,28 @@ TEST_P(PricingWindowTest, LockedBoxesSayHowToChangeAndDeletingAsksFirst)
     w.cmdBackPricing_Click();
 }
 
+// An amount that is no number, or a fraction of a cent, is refused naming the box and stays as typed:
+// it is no longer replaced by 0 behind a message of its own.
 TEST_P(PricingWindowTest, LeavingAnAmountThatIsNoNumberWarns)
 {
     addItem(QStringLiteral("W"), QStringLiteral("Widget"));
     frm_SYS_Setup_Items_FrPricing w;
+    ASSERT_TRUE(UiDriver::showActive(&w));
     open(w, QStringLiteral("W"));
     UiDriver::typeInto(&w, QStringLiteral("TxtQuantity"), QStringLiteral("4"), UiDriver::Typing::Replace);
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("The value of Amount Unit must be numeric."), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
-        UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("abc"), UiDriver::Typing::Replace);
-        UiDriver::leave(&w, QStringLiteral("TxtAmountUnit"));
+    for (const char* typed : {"abc", "2.005"}) {
+        SCOPED_TRACE(typed);
+        const QString why = QString::fromLatin1(typed) == QLatin1String("abc")
+                                ? QStringLiteral("is not a valid number.")
+                                : QStringLiteral("has more decimals than an amount can hold (two).");
+        UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QString::fromLatin1(typed), UiDriver::Typing::Replace);
+        EXPECT_TRUE(UiDriver::tabOutRefused(UiDriver::child<QLineEdit>(&w, QStringLiteral("TxtAmountUnit")),
+                                            QStringLiteral("The number [%1] in \"Amount Unit\" ").arg(QString::fromLatin1(typed)) + why))
+            << "typed " << typed;
+        EXPECT_EQ(box(w, "TxtAmountUnit"), QString::fromLatin1(typed));
     }
-    EXPECT_EQ(box(w, "TxtAmountUnit"), QStringLiteral("$0.00"));
+    UiDriver::typeInto(&w, QStringLiteral("TxtAmountUnit"), QStringLiteral("0"), UiDriver::Typing::Replace);
+    UiDriver::leave(&w, QStringLiteral("TxtAmountUnit"));
     EXPECT_EQ(box(w, "TxtSellingPrice"), QStringLiteral("0"));
     MessageScript script;
     script.expect(QStringLiteral("There is no default price. Only one default price is allow"), QStringLiteral("Error"));

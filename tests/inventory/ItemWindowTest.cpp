@@ -127,35 +127,46 @@ TEST_P(ItemWindowTest, ShowsTheDefaultBreakWhateverTheirOrder)
     closeWindow(w, false);
 }
 
-// The costing method is a number: a method typed as a word is refused key by key and the box left empty
-// stores 0; a number typed is stored as it is.
-TEST_P(ItemWindowTest, TheCostingMethodTakesOnlyANumber)
+// The costing method is a number shown whole: a number typed is stored as typed and shown as it is
+// stored; a method typed as a word or a fraction the box would show rounded is refused naming the box, as
+// it is left and at Update, and nothing of it is stored.
+TEST_P(ItemWindowTest, TheCostingMethodStoresTheWholeNumberTypedOrRefusesItNamingTheBox)
 {
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    addBreak(QStringLiteral("A"), QStringLiteral("Each"), 1, 2, 2, true);
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Costing Method] = 3"));
+    frm_SYS_Setup_Items* w = open();
+    ASSERT_TRUE(UiDriver::showActive(w));
+    auto* method = qobject_cast<QLineEdit*>(w->txtFields(15));
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } refused[] = {
+        {"Average", "The number [Average] in \"Costing Method\" is not a valid number."},
+        {"1.5", "The number [1.5] in \"Costing Method\" must be a whole number."},
+        {"1e2", "The number [1e2] in \"Costing Method\" is not a valid number."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(UiDriver::typedTextRefused(method, QString::fromLatin1(c.typed), QString::fromLatin1(c.refusal),
+                                               UiDriver::child<QPushButton>(w, QStringLiteral("cmdUpdate"))));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Costing Method] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 3);
+    }
     const struct {
         const char* typed;
         const char* shown;
         double stored;
-    } cases[] = {{"Average", "0", 0}, {"2", "2", 2}, {"1.5", "2", 1.5}}; // shown without decimals, stored as typed
-    frm_SYS_Setup_Items* w = open();
-    int n = 0;
-    for (const auto& c : cases) {
+    } taken[] = {{"2", "2", 2}, {"-1", "-1", -1}, {"1,000", "1000", 1000}};
+    for (const auto& c : taken) {
         SCOPED_TRACE(c.typed);
-        w->cmdAdd_Click();
-        const QString id = QStringLiteral("COST%1").arg(++n);
-        UiDriver::setText(w, QStringLiteral("txtFields(0)"), id);
-        UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Widget"));
-        UiDriver::typeInto(w, QStringLiteral("txtFields(15)"), QString::fromLatin1(c.typed));
-        UiDriver::leave(w, QStringLiteral("txtFields(15)"));
-        EXPECT_EQ(boxText(w, QStringLiteral("txtFields(15)")), QString::fromLatin1(c.shown));
-        {
-            MessageScript script;
-            script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
-            w->cmdUpdate_Click();
-        }
-        EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Costing Method] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}).toDouble(),
-                         c.stored);
+        UiDriver::typeInto(method, QString::fromLatin1(c.typed), UiDriver::Typing::Replace);
+        UiDriver::leave(method);
+        EXPECT_EQ(method->text(), QString::fromLatin1(c.shown));
+        w->cmdUpdate_Click();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Costing Method] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(),
+                  c.stored);
     }
-    closeWindow(w, true);
+    closeWindow(w, false);
 }
 
 // Standard Cost stores what was typed, or refuses it naming the box, when it is left and at Update: a
@@ -387,8 +398,8 @@ TEST_P(ItemWindowTest, TheReloadAfterAnotherWorkstationsChangeStaysOnTheItemShow
 
 TORVIK_ON_EVERY_BACKEND(ItemWindowTest);
 
-// A save writes what the user changed and keeps the rest: a category the list no longer holds, a costing
-// method when a word is pasted into its box; a new item stores the category it is shown with.
+// A save writes what the user changed and keeps the rest: a category the list no longer holds, the
+// costing method; a new item stores the category it is shown with.
 TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
 {
     db().exec(QStringLiteral("INSERT INTO [LIST Item Categories] ([Category]) VALUES ('Tools')"));
@@ -402,13 +413,6 @@ TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
     };
     EXPECT_EQ(category->currentText(), QStringLiteral("Hardware"));
 
-    UiDriver::setText(w, QStringLiteral("txtFields(15)"), QStringLiteral("Average"));
-    {
-        MessageScript script;
-        script.expect(QStringLiteral("The value of Costing Method must be numeric."), {}, Messages::Icon::Warning, Messages::Buttons::Ok);
-        UiDriver::leave(w, QStringLiteral("txtFields(15)"));
-    }
-    EXPECT_EQ(boxText(w, QStringLiteral("txtFields(15)")), QStringLiteral("2"));
     UiDriver::setText(w, QStringLiteral("txtFields(1)"), QStringLiteral("Anchor bolt"));
     w->cmdUpdate_Click();
     EXPECT_EQ(stored("INV ITEM Description", QStringLiteral("A")).toString(), QStringLiteral("Anchor bolt"));

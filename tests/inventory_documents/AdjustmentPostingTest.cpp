@@ -17,9 +17,11 @@ struct StockCase {
     double cost;
     double newOnHand;
     double newAverage;
+    const char* itemType = "Stock";
 };
 
-// Quantity, average and last cost after one line, by direction and the stock before it.
+// Quantity, average and last cost after one line, by direction and the stock before it. A service (hours
+// of work) has no stock: its quantity on hand stays as it was, while its costs follow the line.
 TEST_P(AdjustmentPostingTest, ChangesQuantityAverageAndLastCostByDirection)
 {
     const StockCase cases[] = {
@@ -33,12 +35,14 @@ TEST_P(AdjustmentPostingTest, ChangesQuantityAverageAndLastCostByDirection)
         {"quantity 0 keeps the average", "Increase", 6, 2.00, 0, 9.00, 6, 2.00},
         {"fractions are exact", "Increase", 0.5, 2.00, 0.5, 4.00, 1, 3.00},
         {"only the exact word is an increase", "increase", 10, 2.00, 5, 3.20, 5, 0.80},
+        {"a service takes no stock in", "Increase", 0, 30.00, 6, 40.00, 0, 40.00, "Service"},
+        {"a service gives no stock out", "Decrease", 0, 30.00, 6, 25.00, 0, 25.00, "Service"},
     };
     int n = 0;
     for (const StockCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString item = QStringLiteral("ITEM%1").arg(++n);
-        addItem(item, c.onHand, usd(c.average));
+        addItem(item, c.onHand, usd(c.average), QString::fromLatin1(c.itemType));
         const int doc = addAdjustment(QString::fromLatin1(c.type), false, QDate(2024, 3, 15), QStringLiteral("A%1").arg(n));
         addAdjustmentLine(doc, item, c.qty, usd(c.cost));
         ASSERT_TRUE(Inventory_Module::PostAdjustment(db(), doc));

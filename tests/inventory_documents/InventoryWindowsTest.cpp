@@ -3,24 +3,29 @@
 #include "inventory/InventoryMenuEntries.h"
 #include "inventory/frm_INV_Adjust.h"
 #include "inventory/frm_INV_Production.h"
-#include "posting/LedgerMessages.h"
 #include "lookups/AllLookup.h"
 #include "lookups/frm_LookupInventory.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/db/DbError.h"
+#include "platform/db/StatementWatch.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/MenuDispatch.h"
 #include "platform/ui/RecordsetModel.h"
+#include "posting/LedgerMessages.h"
+#include "support/EnvironmentValue.h"
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QTimer>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using UiDriver::click;
 using UiDriver::textOf;
@@ -237,8 +242,8 @@ TEST_P(InventoryWindowsTest, APostingsRefusalIsShownAfterItsTransaction)
 }
 
 // The server lost or the disk full midway through a posting: the window says so in the program's own
-// words (never as an unexpected error), nothing is posted, the document stays as stored, and the next
-// Post goes through.
+// words (never as an unexpected error) as a posting does ("Nothing was posted"), nothing is posted, the document stays as stored, and the
+// next Post goes through.
 TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPostWorks)
 {
     bool first = true;
@@ -258,7 +263,7 @@ TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPost
         {
             MessageScript script;
             script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
-                .expect(failure.text(), QStringLiteral("Error"))
+                .expect(failure.postingText(), QStringLiteral("Error"))
                 .expect(QStringLiteral("Transaction NOT Posted."), QString());
             click(button("cmdPost"));
         }
@@ -273,6 +278,46 @@ TEST_P(InventoryWindowsTest, AFailureOfTheSurroundingsIsToldAsItIsAndTheNextPost
         script.verify();
         EXPECT_DOUBLE_EQ(stock(QStringLiteral("BOLT")).onHand, onHand + 5);
     }
+}
+
+// A Post that meets the item held at another workstation waits no longer than the bound its notice
+// promises and is told once, in a posting's words; nothing is posted, and the next Post goes through
+// once the other workstation lets the item go.
+TEST_P(InventoryWindowsTest, APostBlockedAtAnotherWorkstationIsToldOnceAndGoesThroughLater)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's lock bound";
+    // A short bound on waiting for a row held elsewhere, for the connection opened from here on.
+    const EnvironmentValue shortBound("TORVIK_PG_TIMEOUT_MS", "300");
+    CompanyDb::open(company_->connectionString());
+    const int doc = addAdjustment(QStringLiteral("Increase"), true, QDate::currentDate(), QStringLiteral("1") + todayDigits());
+    addAdjustmentLine(doc, QStringLiteral("BOLT"), 5, usd(3.20));
+    open<frm_INV_Adjust>();
+    const QString before = snapshot();
+    const std::unique_ptr<Database> other = company_->openSecondConnection();
+    std::optional<Transaction> held(std::in_place, *other);
+    other->exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Description] = [INV ITEM Description] WHERE [INV ITEM Id] = 'BOLT'"));
+    const QString busy = DbError(DbError::Kind::CompanyBusy, DbError::environmentalText(DbError::Kind::CompanyBusy)).postingText();
+    ASSERT_TRUE(busy.contains(QStringLiteral("Nothing was posted;")));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(busy, QStringLiteral("Error"))
+            .expect(QStringLiteral("Transaction NOT Posted."), QString());
+        click(button("cmdPost"));
+    }
+    held.reset();
+    EXPECT_EQ(snapshot(), before);
+    StatementWatch::newWait();
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Posting the data. Are you sure?"), QStringLiteral("Posting"), Messages::Answer::Yes)
+            .expect(QStringLiteral("Transaction Posted."), QString());
+        click(button("cmdPost"));
+    }
+    EXPECT_DOUBLE_EQ(stock(QStringLiteral("BOLT")).onHand, 15);
+    form.reset();
+    CompanyDb::open(company_->connectionString());
 }
 
 // The line's account list offers no heading account, and its box finds an account as it is typed.

@@ -49,6 +49,24 @@ TEST_P(ProductionPostingTest, BuildsTheAssemblyAndConsumesItsComponentsThroughTh
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [GL Transaction]")), 0);
 }
 
+// A service in the bill (the hours of putting it together) has no stock: the build leaves its quantity
+// on hand as it was, while its cost goes into the assembly's as any component's does.
+TEST_P(ProductionPostingTest, AServiceInTheBillHasNoStockToTake)
+{
+    addItem(QStringLiteral("A"), 0, usd(0), QStringLiteral("Assembly"));
+    addItem(QStringLiteral("P"), 50, usd(1.50));
+    addItem(QStringLiteral("LABOR"), 0, usd(20.00), QStringLiteral("Service"));
+    addContent(QStringLiteral("A"), QStringLiteral("P"), 2);
+    addContent(QStringLiteral("A"), QStringLiteral("LABOR"), 0.5);
+    const int doc = addProduction();
+    addProductionLine(doc, QStringLiteral("A"), 4, usd(0), usd(0));
+    ASSERT_TRUE(Inventory_Module::PostProduction2(db(), doc));
+    // One A takes 2 P at 1.50 and half an hour at 20.00: 13.00.
+    EXPECT_EQ(stock(QStringLiteral("A")), (Stock{4, usd(13.00), usd(13.00)}));
+    EXPECT_EQ(stock(QStringLiteral("P")), (Stock{42, usd(1.50), usd(1.50)}));
+    EXPECT_EQ(stock(QStringLiteral("LABOR")), (Stock{0, usd(20.00), usd(20.00)}));
+}
+
 // A new assembly, entered at no cost as the production window takes it from the item, comes into stock
 // at the cost of what it takes out: the stock's value stays what it was, to the cent, and the line
 // keeps the cost it was posted at.

@@ -217,9 +217,17 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
         bool closePeriod;
         QString message;
         QString title;
+        bool linesTakenElsewhere = false; // after the window showed them
     };
     const QList<Case> cases{
         {"credits only", {{"210000", 0, 250}}, false, QStringLiteral("No Item to post!"), QStringLiteral("Unable To Post")},
+        // The totals shown are not what is judged: the books' figures are.
+        {"lines taken off at another workstation",
+         {{"600000", 250, 0}, {"210000", 0, 250}},
+         false,
+         QStringLiteral("No Item to post!"),
+         QStringLiteral("Unable To Post"),
+         true},
         {"closed period",
          {{"600000", 250, 0}, {"210000", 0, 250}},
          true,
@@ -248,6 +256,8 @@ TEST_P(GLEntryWindowTest, PostRefusalsLeaveTheEntryUnposted)
             addLine(e, QString::fromLatin1(account), debit, credit);
         const QStringList before = balanceSnapshot();
         open();
+        if (c.linesTakenElsewhere)
+            company_->openSecondConnection()->exec(QStringLiteral("DELETE FROM [GL Transaction Detail] WHERE [GL TRANSD Number] = ?"), {e});
         messages.clear();
         click(buttonOf("cmdPost"));
         ASSERT_EQ(messages.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();

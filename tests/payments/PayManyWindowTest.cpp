@@ -154,6 +154,20 @@ TEST_P(PayManyWindowTest, OpensOnTheFirstCashAccountWithEveryVendorOwedAndTheRun
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("148.00"));
     typePayment(0, QStringLiteral("120"));
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Payment), QStringLiteral("$120.00"));
+    // A payment is the cent the cell shows: text that is none is refused naming the column, and the
+    // payment stays as it was.
+    for (const char* typed : {"119.995", "12,0"}) {
+        SCOPED_TRACE(typed);
+        MessageScript script;
+        script.expect(QStringLiteral("The number [%1] in \"Payment\" ").arg(QString::fromLatin1(typed))
+                          + (QString::fromLatin1(typed).contains(QLatin1Char(','))
+                                 ? QStringLiteral("is not a valid number.")
+                                 : QStringLiteral("has more decimals than an amount can hold (two).")),
+                      QStringLiteral("Payment"));
+        typePayment(0, QString::fromLatin1(typed));
+        script.verify();
+        EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::Payment), QStringLiteral("$120.00"));
+    }
     EXPECT_EQ(cell(documentGrid(), 1, 5), QStringLiteral("$22.00"));
     EXPECT_EQ(cell(documentGrid(), 1, 6), QStringLiteral("$28.00"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(0)")), QStringLiteral("120.00"));

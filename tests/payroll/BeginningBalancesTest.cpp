@@ -158,13 +158,14 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("abc"));
     {
         MessageScript script;
-        script.expect(QStringLiteral("Enter a number in Gross."), {}, Messages::Icon::Information, Messages::Buttons::Ok);
+        script.expect(QStringLiteral("The number [abc] in \"Gross\" is not a valid number."), QStringLiteral("Error"),
+                      Messages::Icon::Critical, Messages::Buttons::Ok);
         UiDriver::click(form, QStringLiteral("cmdPost"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Register]")), 0);
 
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("2500"));
-    UiDriver::setText(form, QStringLiteral("txtFields(5)"), QStringLiteral("160"));
+    UiDriver::setText(form, QStringLiteral("txtFields(5)"), QStringLiteral("160.5"));
     form->itemList()->moveFirst();
     while (form->itemList()->text(QStringLiteral("ItemID")) != QLatin1String("Tips"))
         form->itemList()->moveNext();
@@ -173,7 +174,7 @@ TEST_P(BeginningBalancesTest, TheWindowPostsAQuarterAndThenShowsItPosted)
     EXPECT_TRUE(form->quarterPosted());
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("cmdPost")), QStringLiteral("Update"));
     EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(0)")), QStringLiteral("$2,500.00"));
-    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(5)")), QStringLiteral("160"));
+    EXPECT_EQ(UiDriver::textOf(form, QStringLiteral("txtFields(5)")), QStringLiteral("160.5")) << "the hours as stored, not rounded";
     EXPECT_TRUE(UiDriver::child<QLineEdit>(form, QStringLiteral("txtFields(0)"))->isReadOnly());
     EXPECT_EQ(form->itemList()->recordCount(), 5);
     EXPECT_EQ(form->postedRows()->text(QStringLiteral("PyrlItemID")), QStringLiteral("Tips"));

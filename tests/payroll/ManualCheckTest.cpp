@@ -307,9 +307,21 @@ TEST_P(ManualCheckTest, TheCheckWindowCalculatesAndCreatesACheckForThePayRun)
 
     {
         MessageScript script;
-        script.expect(QStringLiteral("The box \"Hours\" holds \"lots\", which is not a number. Nothing was calculated."), QString());
+        script.expect(QStringLiteral("The number [lots] in \"Hours\" is not a valid number. Nothing was calculated."), QString());
         UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("lots"));
         UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+    }
+    {
+        // A rate stores the cent it shows: a fraction of one is refused, never rounded away.
+        MessageScript script;
+        script.expect(QStringLiteral("The number [12.505] in \"Hourly Rate\" has more decimals than an amount can hold (two). "
+                                     "Nothing was calculated."),
+                      QString());
+        const QString rate = UiDriver::textOf(form, QStringLiteral("txtFields(1)"));
+        UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("45"));
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), QStringLiteral("12.505"));
+        UiDriver::click(form, QStringLiteral("cmdCreatePayroll"));
+        UiDriver::setText(form, QStringLiteral("txtFields(1)"), rate);
     }
     UiDriver::setText(form, QStringLiteral("txtFields(0)"), QStringLiteral("45"));
     {

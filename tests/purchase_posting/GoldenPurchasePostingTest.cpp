@@ -149,4 +149,42 @@ TEST_P(GoldenPurchasePostingTest, EachPostingLeavesTheVendorsFiguresAsARecalcula
     }
 }
 
+// A service item (hours of work) has no stock: receiving 6 hours of it, or returning them, leaves its
+// quantity on hand as it was, while its cost follows the line as for goods and the goods on the same
+// document move as ever.
+TEST_P(GoldenPurchasePostingTest, AServiceItemHasNoStockToMove)
+{
+    addItem(QStringLiteral("LABOR"), {{"INV ITEM Type", "Service"},
+                                      {"INV ITEM Qty On Hand", 0.0},
+                                      {"INV ITEM Last Cost", money(30)},
+                                      {"INV ITEM Average Cost", money(30)}});
+    addItem(QStringLiteral("BOLTS"),
+            {{"INV ITEM Qty On Hand", 10.0}, {"INV ITEM Average Cost", money(5)}, {"INV ITEM Last Cost", money(5)}});
+    struct Case {
+        const char* type;
+        Kind kind;
+        const char* labor;
+        const char* bolts;
+    };
+    const Case cases[] = {{"Receiving", Kind::Receiving, "0/0 40.0000 40.0000", "14/0 5.0000 5.0000"},
+                          {"RMA", Kind::RMA, "0/0 40.0000 40.0000", "10/0 5.0000 5.0000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const int doc = addPurchase(QString::fromLatin1(c.type), QStringLiteral("S-") + QString::fromLatin1(c.type),
+                                    {{"AP PO Subtotal", money(260)}, {"AP PO Total Amount", money(260)}});
+        addPurchaseLine(doc, {{"AP POD Item ID", "LABOR"},
+                              {"AP POD Total Qty Received", 6.0},
+                              {"AP POD Unit Cost", money(40)},
+                              {"AP POD Item Total", money(240)}});
+        addPurchaseLine(doc, {{"AP POD Item ID", "BOLTS"},
+                              {"AP POD Total Qty Received", 4.0},
+                              {"AP POD Unit Cost", money(5)},
+                              {"AP POD Item Total", money(20)}});
+        const Purchasing_Module::Outcome out = post(c.kind, doc);
+        ASSERT_TRUE(out) << (out.notices.isEmpty() ? "" : out.notices.list[0].text.toStdString());
+        EXPECT_EQ(itemFigures(QStringLiteral("LABOR")), QString::fromLatin1(c.labor));
+        EXPECT_EQ(itemFigures(QStringLiteral("BOLTS")), QString::fromLatin1(c.bolts));
+    }
+}
+
 TORVIK_ON_EVERY_BACKEND(GoldenPurchasePostingTest);

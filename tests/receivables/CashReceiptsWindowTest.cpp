@@ -217,6 +217,38 @@ TEST_P(CashReceiptsWindowTest, AReceiptCanBeRecordedToTheAccountDepositSlipsTake
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(1)")), QStringLiteral("110000"));
 }
 
+// The receipt's amount is the cent it shows: a fraction of one, or text that is no amount, is refused
+// naming the box and stays as typed (it was rounded, or replaced by $0.00), and Auto Apply distributes
+// nothing until the box holds an amount.
+TEST_P(CashReceiptsWindowTest, AnAmountThatIsNoWholeCentIsRefusedAndKeptAsTyped)
+{
+    open();
+    chooseCustomer(QStringLiteral("C100"));
+    newReceipt(QStringLiteral("5002"), QStringLiteral("900"));
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {{"900.005", "has more decimals than an amount can hold (two)."}, {"abc", "is not a valid number."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString said = QStringLiteral("The number [%1] in \"Amount\" %2")
+                                 .arg(QString::fromLatin1(c.typed), QString::fromLatin1(c.why));
+        {
+            MessageScript script;
+            script.expect(said, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            typeInto(form_, QStringLiteral("txtFields(4)"), QString::fromLatin1(c.typed), Typing::Replace);
+            leave(form_, QStringLiteral("txtFields(4)"));
+        }
+        EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(4)")), QString::fromLatin1(c.typed));
+        {
+            MessageScript script;
+            script.expect(said, QStringLiteral("Error"), Messages::Icon::Critical, Messages::Buttons::Ok);
+            click(form_, QStringLiteral("cmdApply"));
+        }
+        EXPECT_EQ(textOf(form_, QStringLiteral("TotalApplied")), QStringLiteral("$0.00"));
+    }
+}
+
 TEST_P(CashReceiptsWindowTest, AReceiptIsEnteredAppliedPostedAndReturnedNSF)
 {
     open();
@@ -403,7 +435,9 @@ TEST_P(CashReceiptsWindowTest, GridEditsAreRefusedWhenTheyOverpay)
              "The discount, write-off and applied amount of document INV-1 come to $700.00, more than its balance due of $600.00.")},
         {"above the receipt", "INV-2", 6, "400",
          QStringLiteral("The applied amounts come to $500.00, more than the receipt amount of $450.00.")},
-        {"not a number", "INV-2", 5, "abc", QStringLiteral("Please enter a number")},
+        {"not a number", "INV-2", 5, "abc", QStringLiteral("The number [abc] in \"Write Off\" is not a valid number.")},
+        {"a fraction of a cent", "INV-2", 6, "0.005",
+         QStringLiteral("The number [0.005] in \"Applied Amount\" has more decimals than an amount can hold (two).")},
     };
     // 100.00 typed on INV-1 earns the terms' share of its 12.00 discount: 2.04.
     ASSERT_TRUE(edit(QStringLiteral("INV-1"), 6, QStringLiteral("100")));

@@ -1,16 +1,17 @@
 #include "inventory/engine/Inventory_Module.h"
 
 #include "companydata/CompanySettings.h"
-#include "posting/Utility_Module.h"
 #include "inventory/engine/InventoryCosting.h"
 #include "inventory/engine/InventoryPosting.h"
-#include "posting/GLPosting.h"
-#include "posting/LedgerMessages.h"
-#include "posting/LedgerSources.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "posting/GLPosting.h"
+#include "posting/ItemRows.h"
+#include "posting/LedgerMessages.h"
+#include "posting/LedgerSources.h"
+#include "posting/Utility_Module.h"
 
 #include <QSqlRecord>
 #include <stdexcept>
@@ -78,7 +79,8 @@ Result write(Database& db, int documentNo, const QSqlRecord& header, const QDate
         writes.next();
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
                                "WHERE [INV ITEM Id] = ?"),
-                {increase ? stock->onHand + q : stock->onHand - q, average.toVariant(), c.toVariant(), stock->id});
+                {ItemRows::onHandAfter(stock->onHand, increase ? q : -q, stock->keepsStock), average.toVariant(), c.toVariant(),
+                 stock->id});
         const Money value = c.times(q);
         if (!value.inRange())
             throw std::overflow_error("amount out of range");

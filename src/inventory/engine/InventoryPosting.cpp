@@ -51,9 +51,11 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     if (itemId.trimmed().isEmpty())
         return std::nullopt;
     ItemRows::hold(db, itemId);
-    const QSqlRecord r = db.recordOf(QStringLiteral("SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
-                                                    "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost], [INV ITEM Inventory Account] "
-                                                    "FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
+    const QSqlRecord r = db.recordOf(QStringLiteral(
+                                         "SELECT [INV ITEM Id], [INV ITEM Qty On Hand], [INV ITEM Average Cost], "
+                                         "[INV ITEM Cost of Sales Account], [INV ITEM Last Cost], [INV ITEM Inventory Account], ")
+                                         + ItemRows::kKeepsStockColumn
+                                         + QStringLiteral(" FROM [INV Items] WHERE LOWER([INV ITEM Id]) = LOWER(?)"),
                                      {itemId});
     if (r.isEmpty())
         return std::nullopt;
@@ -64,6 +66,7 @@ std::optional<Stock> takeStock(Database& db, const QString& itemId)
     s.cogsAccount = r.value(3).toString().trimmed();
     s.last = Money::fromStored(r.value(4));
     s.inventoryAccount = r.value(5).toString().trimmed();
+    s.keepsStock = r.value(6).toInt() != 0;
     return s;
 }
 
@@ -95,17 +98,22 @@ PostingOutcome posted()
 
 PostingOutcome guarded(const QString& procName, const std::function<PostingOutcome(Notices& said)>& routine)
 {
+    const QString label = QStringLiteral("Inventory Module");
     Notices said;
     PostingOutcome outcome;
     try {
         outcome = routine(said);
     } catch (const std::overflow_error&) {
         outcome = refuse(LedgerMessages::kAmountOutOfRange);
-    } catch (const std::exception& e) {
-        // A failure of the surroundings (a lost server, a full disk) comes back in its own words: nothing
+    } catch (const DbError& e) {
+        // A failure of the surroundings (a lost server, a full disk) is said in a posting's words: nothing
         // was posted and the same posting may go through once the cause is gone. The log keeps the
         // driver's words (on this machine when the company cannot take them).
-        Utility_Module::LogError(QStringLiteral("Inventory Module"), procName, e, false, outcome.notices);
+        Utility_Module::LogError(label, procName, e, e.isEnvironmental(), outcome.notices);
+        if (e.isEnvironmental())
+            outcome.notices.add(e.postingText(), QStringLiteral("Error"), Notice::Severity::Critical);
+    } catch (const std::exception& e) {
+        Utility_Module::LogError(label, procName, e, false, outcome.notices);
     }
     outcome.notices.list = said.list + outcome.notices.list;
     return outcome;

@@ -45,6 +45,7 @@ struct Stock {
     Money last;
     QString cogsAccount;
     QString inventoryAccount; // trimmed
+    bool keepsStock = true;   // false for a service: its quantity on hand never moves
 };
 std::optional<Stock> takeStock(Database& db, const QString& itemId);
 

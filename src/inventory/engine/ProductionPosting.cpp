@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "posting/DocumentPosting.h"
+#include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/StockCosting.h"
@@ -129,7 +130,7 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
         writes.next();
         db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ?, [INV ITEM Average Cost] = ?, [INV ITEM Last Cost] = ? "
                                "WHERE [INV ITEM Id] = ?"),
-                {assembly->onHand + n, average.toVariant(), last.toVariant(), assembly->id});
+                {ItemRows::onHandAfter(assembly->onHand, n, assembly->keepsStock), average.toVariant(), last.toVariant(), assembly->id});
         if (!used.isEmpty())
             db.exec(QStringLiteral("UPDATE [INV Production Detail] SET [INV PROD Cost] = ?, [INV PROD Ext Cost] = ? WHERE [INV PROD ID] = ?"),
                     {cost.toVariant(), extended.toVariant(), line.value(4)});
@@ -138,7 +139,7 @@ QString writeProduction(Database& db, int documentNo, const QSqlRecord& header, 
             const std::optional<Stock> component = takeStock(db, u.stock.id);
             writes.next();
             db.exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Qty On Hand] = ? WHERE [INV ITEM Id] = ?"),
-                    {component->onHand - u.qty, component->id});
+                    {ItemRows::onHandAfter(component->onHand, -u.qty, component->keepsStock), component->id});
             writes.next();
             db.exec(QStringLiteral("INSERT INTO [INV History] ([INV HIST Document No], [INV HIST Type], [INV HIST Date], [INV HIST Item ID], "
                                    "[INV HIST Quantity], [INV HIST Cost]) VALUES (?, 'Production', ?, ?, ?, ?)"),

@@ -258,6 +258,42 @@ void Database::startSession()
     if (!q.exec(sql) || !q.next())
         fail(q.lastError(), sql);
     waitTarget_.probe = ServerConnection::probeOf(db_, q.value(2).toLongLong());
+    lockBoundOwn_ = 0;
+    lockBoundBackInTransaction_ = 0;
+}
+
+void Database::boundTheLockWait()
+{
+    if (backend() != Backend::PostgreSQL)
+        return;
+    // The server bounds each statement's wait on its own; the action's bound is one for all of them.
+    const std::optional<std::chrono::milliseconds> waited = StatementWatch::lockWaited();
+    if (!waited && lockBoundOwn_ == 0)
+        return;
+    QSqlQuery q(db_);
+    ++requests_;
+    const bool inTransaction = depth_ > 0 && !unsentBegin_;
+    // A refusal comes only where the statement itself is refused too (a transaction already failed, a
+    // lost session), which then says why.
+    if (!waited) {
+        if (q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1', false)").arg(lockBoundOwn_))) {
+            lockBoundBackInTransaction_ = inTransaction ? lockBoundOwn_ : 0;
+            lockBoundOwn_ = 0;
+        }
+        return;
+    }
+    const qint64 ms = waited->count();
+    if (lockBoundOwn_ != 0) {
+        q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1', false)").arg(qMax<qint64>(1, lockBoundOwn_ - ms)));
+        return;
+    }
+    // The session's own bound is read as it is cut (none, 0, stays none), in one round trip.
+    if (q.exec(QStringLiteral("SELECT s.own, set_config('lock_timeout', CASE WHEN s.own = 0 THEN '0' ELSE "
+                              "CAST(GREATEST(1, s.own - %1) AS TEXT) END, false) "
+                              "FROM (SELECT CAST(setting AS BIGINT) AS own FROM pg_settings WHERE name = 'lock_timeout') s")
+                   .arg(ms))
+        && q.next())
+        lockBoundOwn_ = q.value(0).toInt();
 }
 
 QString Database::location() const
@@ -276,6 +312,9 @@ void Database::fail(const QSqlError& error, const QString& sql)
         e = DbError::withDetail(DbError::Kind::ConnectionLost, {}, e.text(), e.nativeCode(), e.statement());
     if (e.kind() == DbError::Kind::ConnectionLost)
         lost_ = true;
+    // The statement waited its bound out for a row another workstation holds.
+    if (e.kind() == DbError::Kind::CompanyBusy && backend() == Backend::PostgreSQL)
+        StatementWatch::noteLockWaited();
     if (e.isEnvironmental())
         e = e.located(location());
     throw e;
@@ -503,6 +542,7 @@ void Database::forgetMemosIfWritten(const QString& sql)
 void Database::run(QSqlQuery& q, const QString& sql)
 {
     forgetMemosIfWritten(sql);
+    boundTheLockWait();
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
     if (!q.exec()) {
@@ -554,6 +594,7 @@ int Database::exec(const QString& sql, const QVariantList& params)
     ensureConnected(sql);
     if (params.isEmpty()) {
         forgetMemosIfWritten(sql);
+        boundTheLockWait();
         QSqlQuery q(db_);
         ++requests_;
         const StatementWatch::Scope watched(waitTarget_);
@@ -575,6 +616,7 @@ void Database::execRaw(const QString& sql)
 {
     ensureConnected(sql);
     forgetMemosIfWritten(sql);
+    boundTheLockWait();
     QSqlQuery q(db_);
     ++requests_;
     const StatementWatch::Scope watched(waitTarget_);
@@ -695,6 +737,7 @@ QList<QSqlRecord> Database::inOneTrip(const QStringList& before, const QString& 
     }
     const QString name = *it;
     const QVariantList values = toDbAll(params);
+    boundTheLockWait();
     const QStringList commands = unsentLevels() + before;
     unsentBegin_ = false;
     unsentRelease_ = unsentStart_ = 0;
@@ -874,6 +917,7 @@ void Database::commitLevel()
         const StatementWatch::Scope watched(waitTarget_);
         if (!q.exec(QStringLiteral("COMMIT")))
             fail(q.lastError(), QStringLiteral("COMMIT"));
+        lockBoundBackInTransaction_ = 0;
     } else if (backend() == Backend::PostgreSQL) {
         // On a server the release waits for the next level's start at this depth (a batch posting opens
         // one per entry), which goes with it. Till then the enclosing level's statements run inside the
@@ -940,6 +984,11 @@ void Database::rollbackLevel()
     }
     // Rolling back to a savepoint takes the released ones after it with it.
     unsentRelease_ = unsentStart_ = 0;
+    // The session's bound put back in the transaction goes with it: it is put back again.
+    if (lockBoundBackInTransaction_ != 0) {
+        lockBoundOwn_ = lockBoundBackInTransaction_;
+        lockBoundBackInTransaction_ = 0;
+    }
     QSqlQuery q(db_);
     if (depth_ == 0) {
         ++requests_;

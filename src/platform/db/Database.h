@@ -192,6 +192,14 @@ private:
     // The program's statements prepared on the server for rowsOfWrite(), by their names there.
     QHash<QString, QString> serverStatements_;
     bool lost_ = false;
+    // On a server: the session's own bound on waiting for a held row (lock_timeout, ms) while a wait that
+    // has waited gives its statements only what is left of it (0: the bound is the session's own), and
+    // the bound put back inside a transaction, which its rollback would take back again (0: none).
+    int lockBoundOwn_ = 0;
+    int lockBoundBackInTransaction_ = 0;
+    // Before a statement that may wait for a row another workstation holds: in a wait that has waited,
+    // the session's bound becomes what is left of it for the wait as a whole; the next wait has it whole.
+    void boundTheLockWait();
     // What a statement that waits long on this connection waits on: shown, and on a server its path tried.
     StatementWatch::Target waitTarget_;
     // Work tables made on this connection, by name: made again, empty, on a connection opened again.

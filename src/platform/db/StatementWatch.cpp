@@ -43,7 +43,21 @@ struct Watch {
     quint64 heldWait = 0;
     Clock::time_point heldFrom;
     quint64 heldStatement = 0;
+    // The same for rows held on a server: the wait in which a statement first waited (0: none) and
+    // when that statement was sent.
+    quint64 lockedWait = 0;
+    Clock::time_point lockedFrom;
 };
+
+// The wait of the main thread's statement in flight, or of the one that has just returned, has waited:
+// noted from the statement's start unless one before it in the same wait did so first.
+void noteWaited(Watch& w)
+{
+    if (w.lockedWait == w.wait)
+        return;
+    w.lockedWait = w.wait;
+    w.lockedFrom = w.target ? w.since : w.lastEnded - w.lastTook;
+}
 
 Watch& watch()
 {
@@ -220,6 +234,25 @@ bool mayWaitLonger(std::chrono::milliseconds bound, Clock::time_point heldSince)
         from = w.heldFrom;
     }
     return Clock::now() - from < bound;
+}
+
+std::optional<std::chrono::milliseconds> lockWaited()
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    // A statement sent now joins the wait of the last one when it follows it back to back (as Scope counts).
+    const Clock::time_point now = Clock::now();
+    if (std::this_thread::get_id() != w.watched || w.lockedWait == 0 || w.lockedWait != w.wait || now - w.lastEnded >= kBackToBack)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - w.lockedFrom);
+}
+
+void noteLockWaited()
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> g(w.lock);
+    if (std::this_thread::get_id() == w.watched && w.wait != 0)
+        noteWaited(w);
 }
 
 bool unreachableInThisWait(const QString& server)

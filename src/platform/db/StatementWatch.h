@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Watches the statements the main thread sends (the thread that sent the first), so that one that waits
 // longer than a moment (a row another workstation holds, a network path that stopped answering, a company
@@ -71,6 +72,18 @@ public:
 // without finding the file held ends the run). Another thread's statement is bounded on its own, from
 // `heldSince`.
 bool mayWaitLonger(std::chrono::milliseconds bound, std::chrono::steady_clock::time_point heldSince);
+
+// The same for the rows another workstation holds on a server, which the server bounds per statement
+// (lock_timeout): how long the wait that a statement of the main thread about to be sent joins has
+// waited already. The main thread's statements back to back are one wait, counted from the start of the
+// first of them that waited its bound out for a held row, so that the notice's promise holds for the
+// whole action. (A statement that took long but went through may have waited for a row or only worked
+// long, as a large report does: it counts as no wait.) None for a statement of another thread, or one
+// of a wait in which none has waited yet.
+std::optional<std::chrono::milliseconds> lockWaited();
+// The main thread's statement in flight, or the one that has just returned, failed for a row another
+// workstation holds: it waited.
+void noteLockWaited();
 
 // A connection to a server (host and port) that the main thread waited for in vain: noted, so that the
 // statements of the same wait fail at once instead of waiting for it again. The next wait tries afresh.

@@ -174,10 +174,10 @@ bool FieldBinder::refuseInvalid()
 
 void FieldBinder::judgeKeys(const Binding& b)
 {
-    // A number box given limits of its own takes every key ("-5" and "1e20" reach it as typed, to be
-    // refused whole); the others keep the key filter their window gave them.
+    // A number box takes every key ("-5" and "1e20" reach it as typed, to be refused whole): a key filter
+    // that dropped one would store another number than the one typed, without a word.
     if (b.box && b.type == Type::Line)
-        KeyFilters::setJudgedWhenLeft(b.box, isNumberBox(b) && limitsOf(b.box));
+        KeyFilters::setJudgedWhenLeft(b.box, isNumberBox(b));
 }
 
 void FieldBinder::onWillChange(Recordset::Change change, bool* cancel)

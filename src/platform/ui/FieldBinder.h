@@ -34,9 +34,9 @@ class QWidget;
 // text that is no value they can take ("13/01/2026" in a date box; "1e20", "abc", an amount too large
 // for its column, or a number outside the box's limits in a number box), the box says so once, naming
 // itself by its label, and keeps the focus (BoxRefusal); while it holds such text its row is not saved
-// (the save is refused with the same words and nothing is written), by NumberInput's rule. A number box
-// given limits takes every key: what it holds is what was typed, judged whole when it is left
-// (KeyFilters::setJudgedWhenLeft). A NUL
+// (the save is refused with the same words and nothing is written), by NumberInput's rule. Every number
+// box takes every key, whatever key filter its window gave it: what it holds is what was typed, judged
+// whole when it is left (KeyFilters::setJudgedWhenLeft). A NUL
 // character typed or pasted into any text box is dropped there. A too-long text refused at the save
 // names the box by its label too.
 class FieldBinder : public QObject {

@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -34,15 +36,25 @@ bool isAmount(const DisplayFormat& format, ColumnInfo::Kind kind)
     return kind == ColumnInfo::Kind::Money || format.kind() == DisplayFormat::Kind::Currency;
 }
 
-// The decimals a money box stores: those it shows in whole cents, else the four money holds.
+// The decimals a money box stores: those it shows (in whole cents, or to its number format's decimals),
+// else the four money holds.
 int amountDecimals(const DisplayFormat& format)
 {
-    return format.kind() == DisplayFormat::Kind::Currency ? DisplayFormat::kCurrencyDecimals : 4;
+    if (format.kind() == DisplayFormat::Kind::Currency)
+        return DisplayFormat::kCurrencyDecimals;
+    return format.kind() == DisplayFormat::Kind::Number ? std::min(format.decimals(), 4) : 4;
+}
+
+// A box of a number format shows its number to the format's decimals: it stores no more than it shows.
+bool showsFewerDecimals(const QString& text, const DisplayFormat& format)
+{
+    return format.kind() == DisplayFormat::Kind::Number && DisplayText::hasMoreDecimalsThan(text, format.decimals());
 }
 
 QString decimalsWord(int decimals)
 {
-    return decimals == 2 ? QStringLiteral("two") : QStringLiteral("four");
+    static const char* const kWords[] = {"none", "one", "two", "three", "four"};
+    return decimals >= 0 && decimals < int(std::size(kWords)) ? QString::fromLatin1(kWords[decimals]) : QString::number(decimals);
 }
 
 } // namespace
@@ -73,6 +85,8 @@ Reading read(const QString& typed, const DisplayFormat& format, ColumnInfo::Kind
     }
     if (v->isNull())
         return {v, Refusal::None};
+    if (showsFewerDecimals(text, format))
+        return {std::nullopt, format.decimals() == 0 ? Refusal::NotWhole : Refusal::MoreDecimals};
     // Stored as another number: a double keeps 15 digits, a whole-number column no fraction.
     if (kind == ColumnInfo::Kind::Real && DisplayText::hasMoreDigitsThanANumber(text))
         return {std::nullopt, Refusal::MoreDigits};
@@ -108,6 +122,8 @@ QString refusal(const QString& typed, const QString& caption, Refusal why, const
         return number + QStringLiteral("is too large.");
     case Refusal::MoreDigits: return number + QStringLiteral("has more digits than it can hold (%1).").arg(DisplayText::kNumberDigits);
     case Refusal::MoreDecimals:
+        if (!isAmount(format, kind) && format.kind() == DisplayFormat::Kind::Number)
+            return number + QStringLiteral("has more decimals than the box shows (%1).").arg(decimalsWord(format.decimals()));
         return number
                + QStringLiteral("has more decimals than an amount can hold (%1).")
                      .arg(decimalsWord(isAmount(format, kind) ? amountDecimals(format) : 4));

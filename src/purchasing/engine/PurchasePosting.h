@@ -65,6 +65,7 @@ struct Item {
     double onOrder = 0;
     Money lastCost{};
     Money averageCost{};
+    bool keepsStock = true; // false for a service: its quantity on hand never moves
 };
 
 struct Vendor {

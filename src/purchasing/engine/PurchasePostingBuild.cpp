@@ -1,5 +1,6 @@
 #include "purchasing/engine/PurchasePosting.h"
 
+#include "posting/ItemRows.h"
 #include "posting/LedgerMessages.h"
 #include "posting/LedgerSources.h"
 #include "posting/StockCosting.h"
@@ -129,11 +130,9 @@ QList<ItemChange> itemChanges(const Inputs& in)
             c.averageCost = returning ? StockCosting::averageAfterDecrease(c.onHand, c.averageCost, r, unit)
                                       : StockCosting::averageAfterIncrease(c.onHand, c.averageCost, r, unit);
         }
-        if (returning) {
-            c.onHand -= r;
+        c.onHand = ItemRows::onHandAfter(c.onHand, returning ? -r : r, item->keepsStock);
+        if (returning)
             continue;
-        }
-        c.onHand += r;
         if (const auto order = awaited.find(awaitedKey(line.fromOrder, line.itemId)); !line.fromOrder.isEmpty() && order != awaited.end()) {
             const double taken = std::clamp(r, 0.0, order->qty);
             order->qty -= taken;

@@ -31,7 +31,8 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
     return ItemRows::readHeldAs<Item>(db, itemIds,
                                       QStringLiteral(
                                           "[INV ITEM Id], [INV ITEM Inventory Account], [INV ITEM Qty On Hand], [INV ITEM Qty On Order], "
-                                          "[INV ITEM Last Cost], [INV ITEM Average Cost]"),
+                                          "[INV ITEM Last Cost], [INV ITEM Average Cost], ")
+                                          + ItemRows::kKeepsStockColumn,
                                       [](const QSqlRecord& r) {
                                           Item it;
                                           it.id = r.value(1).toString();
@@ -40,6 +41,7 @@ QHash<QString, std::optional<Item>> readItems(Database& db, const QStringList& i
                                           it.onOrder = number(r, 4);
                                           it.lastCost = Money::fromStored(r.value(5));
                                           it.averageCost = Money::fromStored(r.value(6));
+                                          it.keepsStock = r.value(7).toInt() != 0;
                                           return it;
                                       });
 }

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -317,6 +318,49 @@ TEST_P(SurroundingsFailureTest, TheWaitForAHeldCompanyFileIsBoundForTheWholeActi
     post();
     logTheFailure();
     EXPECT_EQ(samples(), 2);
+}
+
+// A row another workstation holds on a server: the server bounds each statement's wait, the notice
+// promises one bound for the action. Once one statement has waited it out, the statements of the same
+// action (the failure's row in the error log, a second row it would take) have none of it left and fail
+// at once; the next action, after the user was told, has the whole bound again.
+TEST_P(SurroundingsFailureTest, TheWaitForARowHeldOnTheServerIsBoundForTheWholeAction)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "a server's lock bound";
+    insertSample(db(), QStringLiteral("held"));
+    std::unique_ptr<Database> desk;
+    {
+        const EnvironmentValue bound("TORVIK_PG_TIMEOUT_MS", "300");
+        desk = company_->openSecondConnection();
+    }
+    auto other = company_->openSecondConnection();
+    std::optional<Transaction> held(std::in_place, *other, Transaction::Mode::Immediate);
+    other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
+    const auto post = [&] {
+        Transaction t(*desk, Transaction::Mode::Immediate);
+        desk->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+        t.commit();
+    };
+    const auto boundLeft = [&] { return desk->scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(); };
+
+    for (int action = 1; action <= 2; ++action) {
+        SCOPED_TRACE(action);
+        EXPECT_EQ(boundLeft(), QStringLiteral("300ms")) << "a new action waits afresh";
+        EXPECT_EQ(failureOf(post).kind(), DbError::Kind::CompanyBusy);
+        EXPECT_EQ(failureOf(post).kind(), DbError::Kind::CompanyBusy);
+        EXPECT_EQ(boundLeft(), QStringLiteral("1ms")) << "the action's statements after the wait would wait again";
+        StatementWatch::newWait();
+    }
+    held.reset();
+    // A statement in flight when the action ends: taken back with its transaction, the bound is still put back.
+    {
+        Transaction t(*desk, Transaction::Mode::Immediate);
+        EXPECT_EQ(boundLeft(), QStringLiteral("300ms"));
+    }
+    EXPECT_EQ(boundLeft(), QStringLiteral("300ms"));
+    post();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Sample Amount] FROM [Torvik Sample]")).toLongLong(), 2);
 }
 
 TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasStored)

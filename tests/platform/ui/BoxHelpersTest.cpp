@@ -17,26 +17,42 @@ TEST(BoxHelpersTest, FormatCurrencyBoxShowsNumbersAsMoney)
         const char* shown;
     };
     const Case cases[] = {
-        {"1234.5", "$1,234.50"},   {"$1,234.50", "$1,234.50"}, {"0", "$0.00"},
-        {" 12 ", "$12.00"},        {"1234567.891", "$1,234,567.89"}, {"0.005", "$0.01"},
-        {"1.0049", "$1.00"},      {".5", "$0.50"},           {"1,000", "$1,000.00"},
+        {"1234.5", "$1,234.50"}, {"$1,234.50", "$1,234.50"}, {"0", "$0.00"},      {" 12 ", "$12.00"},
+        {".5", "$0.50"},         {"1,000", "$1,000.00"},     {"1.0000", "$1.00"}, {"", "$0.00"},
     };
     for (const Case& c : cases) {
         MessageScript none;
         QLineEdit box(QString::fromLatin1(c.typed));
-        Primary_Function::FormatCurrencyBox(&box);
+        EXPECT_TRUE(Primary_Function::FormatCurrencyBox(&box)) << c.typed;
         EXPECT_EQ(box.text(), QString::fromLatin1(c.shown)) << c.typed;
     }
 }
 
-TEST(BoxHelpersTest, FormatCurrencyBoxRefusesWhatIsNoPositiveNumber)
+// Text that is no amount in whole cents, or a negative one, is refused as every number box refuses it
+// and stays as typed: nothing is rounded away ("0.005" was shown $0.01) or replaced by $0.00.
+TEST(BoxHelpersTest, FormatCurrencyBoxRefusesWhatIsNoAmountAndKeepsIt)
 {
-    for (const char* typed : {"", "abc", "-5", "($5.00)", "1.2.3", "$", "$abc"}) {
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {"abc", "is not a valid number."},
+        {"1.2.3", "is not a valid number."},
+        {"$abc", "is not a valid number."},
+        {"12,34", "is not a valid number."},
+        {"-5", "cannot be negative."},
+        {"0.005", "has more decimals than an amount can hold (two)."},
+        {"1234567.891", "has more decimals than an amount can hold (two)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         MessageScript messages;
-        messages.expect(QStringLiteral("Please enter a number"), QStringLiteral("Error"), Icon::Information, Buttons::Ok);
-        QLineEdit box(QString::fromLatin1(typed));
-        Primary_Function::FormatCurrencyBox(&box);
-        EXPECT_EQ(box.text(), "$0.00") << typed;
+        messages.expect(QStringLiteral("The number [%1] ").arg(QString::fromLatin1(c.typed)) + QString::fromLatin1(c.why),
+                        QStringLiteral("Error"), Icon::Critical, Buttons::Ok);
+        QLineEdit box(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(Primary_Function::FormatCurrencyBox(&box));
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.typed));
+        messages.verify();
     }
 }
 

@@ -265,6 +265,11 @@ TEST(NumberInputTest, ReadsWhatWasTypedOrSaysWhyNot)
         {"100", "0.00", K::Real, &percent, R::None, ""},
         {"12.5%", "0.00", K::Real, &percent, R::None, ""},
         {"1.5", "0", K::Integer, &none, R::NotWhole, "must be a whole number."},
+        // A box stores no more decimals than its format shows.
+        {"1.5", "0", K::Real, &none, R::NotWhole, "must be a whole number."},
+        {"1.255", "0.00", K::Real, &none, R::MoreDecimals, "has more decimals than the box shows (two)."},
+        {"1.250", "0.00", K::Real, &none, R::None, ""},
+        {"1.255", "0.00", K::Money, &none, R::MoreDecimals, "has more decimals than an amount can hold (two)."},
         {"99999999999999999999.99", "", K::Real, &none, R::MoreDigits, "has more digits than it can hold (15)."},
         {"1000000000000000", "currency", K::Money, &none, R::TooLarge, nullptr},
     };
