@@ -69,7 +69,13 @@ void ReportPdfWriter::next(Worker& worker)
     connect(w->page, &QWebEnginePage::pdfPrintingFinished, this, [this, w](const QString&, bool ok) { printed(*w, ok); });
     // A browser process that ends takes its page with it: the file cannot be whole. Told from the event
     // loop: the browser is not to be re-entered from its own signal.
-    connect(w->page, &QWebEnginePage::renderProcessTerminated, this, [this] { QTimer::singleShot(0, this, [this] { end(false); }); });
+    connect(w->page, &QWebEnginePage::renderProcessTerminated, this, [this, w] {
+        QTimer::singleShot(0, this, [this, w] {
+            w->printing = false;
+            end(false);
+            finishWhenIdle();
+        });
+    });
     w->page->load(pages_[w->index]);
 }
 
@@ -89,11 +95,18 @@ void ReportPdfWriter::loaded(Worker& worker, bool ok)
         return;
     const QString file = parts_ ? parts_->filePath(QStringLiteral("page%1.pdf").arg(worker.index + 1)) : target_;
     files_[worker.index] = file;
+    worker.printing = true;
     worker.page->printToPdf(file, layout_);
 }
 
 void ReportPdfWriter::printed(Worker& worker, bool ok)
 {
+    worker.printing = false;
+    if (ended_) {
+        release(worker);
+        finishWhenIdle();
+        return;
+    }
     if (!carriesOn(worker, ok))
         return;
     if (++done_ < pages_.size()) {
@@ -108,8 +121,19 @@ void ReportPdfWriter::end(bool success)
     if (ended_)
         return;
     ended_ = true;
-    // Whatever is still being laid out stops with its page.
+    success_ = success;
+    // Whatever is still being laid out stops with its page; a page the browser is printing is let go
+    // when the browser is done with it (deleting it while it prints ends the program).
     for (auto& w : workers_)
-        release(*w);
-    emit finished(success);
+        if (!w->printing)
+            release(*w);
+    finishWhenIdle();
+}
+
+void ReportPdfWriter::finishWhenIdle()
+{
+    if (told_ || std::any_of(workers_.begin(), workers_.end(), [](const auto& w) { return w->printing; }))
+        return;
+    told_ = true;
+    emit finished(success_);
 }

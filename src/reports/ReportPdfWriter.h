@@ -33,7 +33,8 @@ signals:
 private:
     struct Worker {
         QWebEnginePage* page = nullptr;
-        int index = -1; // the report page it lays out, -1 when idle
+        int index = -1;        // the report page it lays out, -1 when idle
+        bool printing = false; // the browser writes its PDF: the page may not be let go until it is done
     };
     void release(Worker& worker);
     void next(Worker& worker);
@@ -42,6 +43,8 @@ private:
     void loaded(Worker& worker, bool ok);
     void printed(Worker& worker, bool ok);
     void end(bool success);
+    // Tells the outcome once no browser page is still printing.
+    void finishWhenIdle();
 
     QList<QUrl> pages_;
     QString target_;
@@ -52,4 +55,6 @@ private:
     int nextPage_ = 0;
     int done_ = 0;
     bool ended_ = false;
+    bool success_ = false;
+    bool told_ = false;
 };

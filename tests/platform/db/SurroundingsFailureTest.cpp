@@ -79,6 +79,8 @@ protected:
     {
         CompanyTest::SetUp();
         createSampleTables(db());
+        // Each test is an action of its own: a wait the test before ended in is not this one's.
+        StatementWatch::newWait();
     }
     // How long the company connection waits for what another connection holds, so a test does not wait
     // the program's own.
