@@ -336,8 +336,12 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
                 .arg(QStringLiteral("((1000 + ((%1 * 37 + l.[k] * 101) % 9000)) * 100)").arg(doc)),
             {a.sales2, a.sales1});
     const QString total = sumOfLines(doc, 3);
-    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = %1, [AR SALE Total] = %1, [AR SALE Balance Due] = %1")
-                .arg(sumOfLines(QStringLiteral("[AR SALE Document #]"), 3)));
+    // The company pays no commissions, and the payroll run every month has selected every unpaid one but
+    // those of the invoices since.
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = %1, [AR SALE Total] = %1, [AR SALE Balance Due] = %1, "
+                           "[AR SALE Select to Pay] = CASE WHEN [AR SALE Document #] <= ? THEN 1 ELSE 0 END")
+                .arg(sumOfLines(QStringLiteral("[AR SALE Document #]"), 3)),
+            {db.scalar(QStringLiteral("SELECT MAX([AR SALE Document #]) FROM [AR Sales]")).toInt() - s.bigCustomerInvoices});
     const int firstDoc = db.scalar(QStringLiteral("SELECT MIN([AR SALE Document #]) FROM [AR Sales]")).toInt();
     db.exec(QStringLiteral(
                 "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
