@@ -5,9 +5,21 @@
 #include <algorithm>
 #include <utility>
 
-RowsInsert::RowsInsert(Database& db, QString head, QString row, int perStatement)
-    : db_(db), head_(std::move(head)), row_(std::move(row)), perStatement_(std::max(1, perStatement))
+namespace {
+
+// The bound values a statement may carry: SQLite's smallest limit (999, of the builds before 3.32), and
+// half of PostgreSQL's 65,535, whose larger statements take no fewer round trips worth the parse.
+int valuesAllowed(Backend backend)
 {
+    return backend == Backend::PostgreSQL ? 32767 : 999;
+}
+
+} // namespace
+
+RowsInsert::RowsInsert(Database& db, QString head, QString row, int mostRows) : db_(db), head_(std::move(head)), row_(std::move(row))
+{
+    const int values = std::max<int>(1, int(row_.count(QLatin1Char('?'))));
+    perStatement_ = std::clamp(valuesAllowed(db.backend()) / values, 1, std::max(1, mostRows));
 }
 
 void RowsInsert::add(const QVariantList& values)

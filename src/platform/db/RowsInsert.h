@@ -10,13 +10,11 @@ class Database;
 class RowsInsert {
 public:
     // `head` names the table and columns ("INSERT INTO [T] ([a], [b])"); `row` is one row's values
-    // ("(?, ?)", constants allowed), whose placeholders every add() fills.
-    RowsInsert(Database& db, QString head, QString row, int perStatement = kPerStatement);
+    // ("(?, ?)", constants allowed), whose placeholders every add() fills. A statement takes as many
+    // rows as the backend's limit of bound values allows, up to `mostRows`.
+    RowsInsert(Database& db, QString head, QString row, int mostRows = 1000);
     void add(const QVariantList& values);
     void flush();
-
-    // Rows a statement, within every driver's limit of bound values for rows of up to 20 values.
-    static constexpr int kPerStatement = 50;
 
 private:
     Database& db_;
