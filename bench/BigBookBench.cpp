@@ -27,6 +27,7 @@
 #include "BenchDatabase.h"
 #include "MenuTable.h"
 #include "ResidentSize.h"
+#include "banking/frm_Bank_Reconciliation.h"
 #include "common/CompanyCreator.h"
 #include "frame/Main_Menu.h"
 #include "ledger/engine/TemplateCharts.h"
@@ -44,6 +45,7 @@
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerSources.h"
+#include "receivables/frm_AR_Cash_Receipts.h"
 #include "reports/frmReportViewer.h"
 
 #include <QAbstractItemView>
@@ -52,6 +54,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -74,15 +77,19 @@ int gRuns = 2;
 int gTimeoutSeconds = 180;
 bool gAllReports = false;
 QString gOnly; // --only: the actions whose names hold this text
+int gCompanies = 20; // --companies: the companies made beside the books, for the Open Company list
 
 struct BookSize {
     int customers, items, vendors, accounts, employees, invoices, receipts, vouchers, checks;
+    // The newest invoices, all open, are one large customer's (the first); the newest receipts and checks
+    // are not yet reconciled (the older ones were, month by month).
+    int bigCustomerInvoices, unreconciledReceipts, unreconciledChecks;
 };
 
 BookSize sizeAt(double scale)
 {
     auto n = [scale](int full) { return std::max(1, int(std::lround(full * scale))); };
-    return {n(20000), n(5000), n(2000), n(1000), n(100), n(201000), n(150000), n(50000), n(40000)};
+    return {n(20000), n(5000), n(2000), n(1000), n(100), n(201000), n(150000), n(50000), n(40000), n(2000), n(16000), n(4000)};
 }
 
 void say(const char* format, auto... args)
@@ -185,6 +192,42 @@ private:
     Accounts accounts_;
 };
 
+// --companies companies beside the books, made as New Company makes them, dropped again when they go.
+class Companies {
+public:
+    Companies(Backend backend, const QString& stem, const QString& storeFolder) : server_(BenchDatabase::serverFor(backend, storeFolder))
+    {
+        if (!QString::fromLatin1("Open Company list").contains(gOnly, Qt::CaseInsensitive))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < gCompanies; ++i) {
+            const QString name = stem + QStringLiteral("_other%1").arg(i);
+            if (server_.exists(name))
+                server_.dropDatabase(name);
+            CompanyCreator(ResourceFiles::path(QStringLiteral("new.sql"))).create(server_, name);
+            names_ << name;
+        }
+        CompanyDb::close();
+        say("  %d other companies made in %.1f s\n", gCompanies, secondsSince(clock));
+    }
+    ~Companies()
+    {
+        for (const QString& name : std::as_const(names_))
+            try {
+                server_.dropDatabase(name);
+            } catch (...) {
+                // A leftover company is no reason to fail the run.
+            }
+    }
+    Companies(const Companies&) = delete;
+    Companies& operator=(const Companies&) = delete;
+
+private:
+    Server server_;
+    QStringList names_;
+};
+
 // ---- The generator ----
 
 // The amount of line k of document `doc` in units, the same expression in every statement that needs it
@@ -259,6 +302,9 @@ void fillParties(Database& db, const BookSize& s, const Accounts& a)
     db.exec(counting(s.employees)
             + QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name], [EMP City]) SELECT 'E' || (1000 + i), 'Employee ' || i, "
                              "'Springfield' FROM n"));
+    db.exec(counting(s.employees)
+            + QStringLiteral("INSERT INTO [Pyrl - Employee Data] ([EMP ID], [PAYTYPE], [PAYFREQUENCY], [SALARY], [PAY]) "
+                             "SELECT 'E' || (1000 + i), 'Salary', 'Monthly', 250000000, 0 FROM n"));
 }
 
 // Invoices of three lines, the oldest `receipts` of them paid in full by a receipt each.
@@ -271,10 +317,12 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
                   "[AR SALE Date], [AR SALE Due Date], [AR SALE Customer ID], [AR SALE Bill To], [AR SALE Billing Customer], "
                   "[AR SALE Billing Address 1], [AR SALE Billing City], [AR SALE Shipping ID], [AR SALE Ship To], "
                   "[AR SALE Payment Terms]) "
-                  "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], 'C' || (100000 + 1 + i % %1), 'Customer', "
-                  "'Customer', 'Main Street', 'Springfield', 'C' || (100000 + 1 + i % %1), 'Customer', 'Net 30' "
+                  "SELECT 'INV ' || (100000 + i), 'Invoice', 1, 1, d.[d], due.[d], %1, 'Customer', "
+                  "'Customer', 'Main Street', 'Springfield', %1, 'Customer', 'Net 30' "
                   "FROM n JOIN [Bench Days] d ON d.[k] = %2 JOIN [Bench Days] due ON due.[k] = %3")
-                  .arg(s.customers)
+                  .arg(QStringLiteral("CASE WHEN i > %1 THEN 'C100001' ELSE 'C' || (100000 + 1 + i % %2) END")
+                           .arg(s.invoices - s.bigCustomerInvoices)
+                           .arg(s.customers))
                   .arg(k, dayAfter(k, 30, days)));
     const QString doc = QStringLiteral("s.[AR SALE Document #]");
     db.exec(QStringLiteral(
@@ -288,8 +336,12 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
                 .arg(QStringLiteral("((1000 + ((%1 * 37 + l.[k] * 101) % 9000)) * 100)").arg(doc)),
             {a.sales2, a.sales1});
     const QString total = sumOfLines(doc, 3);
-    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = %1, [AR SALE Total] = %1, [AR SALE Balance Due] = %1")
-                .arg(sumOfLines(QStringLiteral("[AR SALE Document #]"), 3)));
+    // The company pays no commissions, and the payroll run every month has selected every unpaid one but
+    // those of the invoices since.
+    db.exec(QStringLiteral("UPDATE [AR Sales] SET [AR SALE Subtotal] = %1, [AR SALE Total] = %1, [AR SALE Balance Due] = %1, "
+                           "[AR SALE Select to Pay] = CASE WHEN [AR SALE Document #] <= ? THEN 1 ELSE 0 END")
+                .arg(sumOfLines(QStringLiteral("[AR SALE Document #]"), 3)),
+            {db.scalar(QStringLiteral("SELECT MAX([AR SALE Document #]) FROM [AR Sales]")).toInt() - s.bigCustomerInvoices});
     const int firstDoc = db.scalar(QStringLiteral("SELECT MIN([AR SALE Document #]) FROM [AR Sales]")).toInt();
     db.exec(QStringLiteral(
                 "INSERT INTO [AR Payment Header] ([AR PAY Type], [AR PAY Check No], [AR PAY Customer No], [AR PAY Transaction Date], "
@@ -307,6 +359,9 @@ void fillReceivables(Database& db, const BookSize& s, int days, const Accounts& 
     db.exec(QStringLiteral(
                 "UPDATE [AR Sales] SET [AR SALE Amount Paid] = [AR SALE Total], [AR SALE Balance Due] = 0 WHERE [AR SALE Document #] < ?"),
             {firstDoc + s.receipts});
+    db.exec(QStringLiteral("UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1 WHERE [AR PAY ID] <= "
+                           "(SELECT MAX([AR PAY ID]) FROM [AR Payment Header]) - ?"),
+            {s.unreconciledReceipts});
 }
 
 // Vouchers of two lines, the oldest `checks` of them paid in full by a check each.
@@ -351,6 +406,9 @@ void fillPayables(Database& db, const BookSize& s, int days, const Accounts& a)
         QStringLiteral(
             "UPDATE [AP Purchase] SET [AP PO Amount Paid] = [AP PO Total Amount], [AP PO Balance Due] = 0 WHERE [AP PO Document No] < ?"),
         {firstDoc + s.checks});
+    db.exec(QStringLiteral("UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE [AP PAY ID] <= "
+                           "(SELECT MAX([AP PAY ID]) FROM [AP Payment Header]) - ?"),
+            {s.unreconciledChecks});
 }
 
 // Posts one ledger entry per row of `sql` (its key, its date, then what stage() reads) through GLPosting,
@@ -598,8 +656,16 @@ struct Figure {
     double seconds = -1; // -1: not within the timeout
     double pdfSeconds = -1;
     long startMb = 0, peakMb = 0, openMb = 0;
+    // The requests the company's connection sent for the action (-1: not counted).
+    qint64 requests = -1;
     QString note;
 };
+
+// The requests the company's connection has sent so far.
+qint64 requestsSoFar()
+{
+    return CompanyDb::isOpen() ? qint64(CompanyDb::db().requestsSent()) : 0;
+}
 
 QString recordLabel(QWidget* window)
 {
@@ -630,15 +696,111 @@ Figure openWindow(Main_Menu& main, const QString& item)
     f.startMb = residentMegabytes();
     restartPeak();
     FirstPaint paint(main);
+    const qint64 requests = requestsSoFar();
     QElapsedTimer clock;
     clock.start();
     main.choose(item);
     if (waitFor([&] { return paint.painted(); }, gTimeoutSeconds))
         f.seconds = secondsSince(clock);
+    f.requests = requestsSoFar() - requests;
     f.peakMb = peakMegabytes();
     f.openMb = residentMegabytes();
     f.note = recordLabel(paint.window());
     closeEverything(main);
+    return f;
+}
+
+// The answer the bench gives a question it means to say yes to (a new receipt's), by its title.
+QString gYesTo;
+
+// A step in a window the menu item opens: `step` runs on it (its time and requests are the figure) after
+// `before` has set it up, and `note` tells what it shows afterwards.
+template <class W>
+Figure stepInWindow(Main_Menu& main, const QString& item, const std::function<void(W&)>& before, const std::function<void(W&)>& step,
+                    const std::function<QString(W&)>& note)
+{
+    Figure f;
+    main.choose(item);
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    W* w = sub ? qobject_cast<W*>(sub->widget()) : nullptr;
+    if (!w) {
+        f.note = QStringLiteral("no window");
+        closeEverything(main);
+        return f;
+    }
+    QCoreApplication::processEvents();
+    if (before)
+        before(*w);
+    QCoreApplication::processEvents();
+    f.startMb = residentMegabytes();
+    restartPeak();
+    const qint64 requests = requestsSoFar();
+    QElapsedTimer clock;
+    clock.start();
+    step(*w);
+    // What the step changed is painted before the clock stops.
+    w->repaint();
+    QCoreApplication::processEvents();
+    f.seconds = secondsSince(clock);
+    f.requests = requestsSoFar() - requests;
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    f.note = note(*w);
+    closeEverything(main);
+    return f;
+}
+
+QString rowsOf(QWidget& w, const QString& grid)
+{
+    auto* view = w.findChild<QAbstractItemView*>(grid);
+    return view && view->model() ? QStringLiteral("%1 rows").arg(view->model()->rowCount()) : QString();
+}
+
+// The large customer's documents listed in Cash Receipts, and then a new receipt started for them.
+Figure receiptsOfLargeCustomer(Main_Menu& main, bool newReceipt)
+{
+    const QString customer = QStringLiteral("C100001");
+    const auto choose = [customer](frm_AR_Cash_Receipts& w) {
+        w.findChild<QLineEdit*>(QStringLiteral("txtFields(%1)").arg(PaymentWindow::Party))->setText(customer);
+        w.CustomerChosen(QString());
+    };
+    const auto grid = [](frm_AR_Cash_Receipts& w) { return rowsOf(w, QStringLiteral("grdDataGrid")); };
+    if (!newReceipt)
+        return stepInWindow<frm_AR_Cash_Receipts>(main, QStringLiteral("mnuSalesCashReceipts"), {}, choose, grid);
+    return stepInWindow<frm_AR_Cash_Receipts>(
+        main, QStringLiteral("mnuSalesCashReceipts"), choose,
+        [](frm_AR_Cash_Receipts& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("txtFields(%1)").arg(PaymentWindow::CheckNo))
+                ->setText(QStringLiteral("BENCH %1").arg(QDateTime::currentMSecsSinceEpoch()));
+            gYesTo = QStringLiteral("Create Receipt");
+            w.CheckNoLeft();
+            gYesTo.clear();
+        },
+        grid);
+}
+
+Figure bankReconciliationRecalc(Main_Menu& main)
+{
+    return stepInWindow<frm_Bank_Reconciliation>(
+        main, QStringLiteral("mnuAccountingBankReconsiliation"), {}, [](frm_Bank_Reconciliation& w) { w.cmdRecalc_Click(); },
+        [](frm_Bank_Reconciliation& w) { return rowsOf(w, QStringLiteral("grdDataGrid")); });
+}
+
+// The companies the Open Company dialog lists on the book's server, after --companies more were made
+// there as New Company makes them (with the program's company opened again afterwards).
+Figure companyList(Backend backend, const QString& storeFolder)
+{
+    Figure f;
+    const Server server = BenchDatabase::serverFor(backend, storeFolder);
+    f.startMb = residentMegabytes();
+    restartPeak();
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList names = server.databases();
+    f.seconds = secondsSince(clock);
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    f.note = QStringLiteral("%1 companies").arg(names.size());
     return f;
 }
 
@@ -780,6 +942,9 @@ struct Action {
     std::function<Figure(Main_Menu&)> run;
 };
 
+Backend gBackend = Backend::SQLite;
+QString gStoreFolder;
+
 std::vector<Action> actions(const QString& pdfFolder)
 {
     auto window = [](const char* item) { return [item](Main_Menu& m) { return openWindow(m, QString::fromLatin1(item)); }; };
@@ -795,6 +960,13 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Accounting > GL Entry", window("mnuAccountingGLEntry")},
         {"Setup > Customers", window("mnuDataAR_Customer")},
         {"customer pick list", openCustomerPick},
+        {"Cash Receipts, 2,000 docs", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, false); }},
+        {"Cash Receipts, new receipt", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, true); }},
+        {"Payroll > Pay Employees", window("mnuPayrollPayEmployees")},
+        {"Pay Many Vendors", window("mnuPurchasingPayManyVendors")},
+        {"Bank Reconciliation", window("mnuAccountingBankReconsiliation")},
+        {"Bank Reconciliation Recalc", bankReconciliationRecalc},
+        {"Open Company list", [](Main_Menu&) { return companyList(gBackend, gStoreFolder); }},
         {"Trial Balance Summary", report("mnuTrialBalanceSummary")},
         {"Balance Sheet", report("mnuBalanceSheet")},
     };
@@ -823,8 +995,9 @@ std::vector<std::pair<Figure, double>> timeActions(Main_Menu& main, const std::v
             if (f.seconds >= 0 && (best < 0 || f.seconds < best))
                 best = f.seconds;
         }
-        say("  %-26s %s\n", a.name,
-            first.seconds < 0 ? "not shown in time" : qPrintable(QString::number(first.seconds, 'f', 3) + QStringLiteral(" s")));
+        say("  %-26s %s%s\n", a.name,
+            first.seconds < 0 ? "not shown in time" : qPrintable(QString::number(first.seconds, 'f', 3) + QStringLiteral(" s")),
+            first.requests < 0 ? "" : qPrintable(QStringLiteral(", %1 requests").arg(first.requests)));
         out.emplace_back(first, best);
     }
     return out;
@@ -838,6 +1011,8 @@ QString seconds(double s)
 Messages::Answer quietAnswer(const Messages::Message& m)
 {
     say("    message: %s: %s\n", qPrintable(m.title), qPrintable(QString(m.text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    if (!gYesTo.isEmpty() && m.title == gYesTo && m.buttons == Messages::Buttons::YesNo)
+        return Messages::Answer::Yes;
     switch (m.buttons) {
     case Messages::Buttons::Ok: return Messages::Answer::Ok;
     case Messages::Buttons::YesNo: return Messages::Answer::No;
@@ -868,8 +1043,10 @@ int main(int argc, char** argv)
             gAllReports = true;
         else if (a.startsWith("--only="))
             gOnly = QString::fromUtf8(a.mid(7));
+        else if (a.startsWith("--companies="))
+            gCompanies = std::max(0, a.mid(12).toInt());
         else {
-            std::fprintf(stderr, "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N]\n", argv[0]);
             return 2;
         }
     }
@@ -898,7 +1075,11 @@ int main(int argc, char** argv)
     try {
         for (const Backend backend : BenchDatabase::backends()) {
             Row row{backend == Backend::SQLite ? "SQLite" : "PostgreSQL", {}, {}};
+            gBackend = backend;
+            gStoreFolder = scratch.filePath(QStringLiteral("companies"));
             const QString stem = QStringLiteral("torvik_bench_bigbook_%1").arg(QCoreApplication::applicationPid());
+            // Other companies on the same server (or in the same folder), as New Company makes them.
+            Companies others(backend, stem, gStoreFolder);
             say("%s: a new book\n", row.backend.c_str());
             {
                 Book book(backend, stem + QStringLiteral("_new"), scratch.filePath(QStringLiteral("companies")));
@@ -918,16 +1099,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("\n%-11s %-26s %9s %9s %9s %11s %8s %8s %8s %8s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s",
-                "start MB", "peak MB", "open MB", "added MB", "big book");
+    std::printf("\n%-11s %-26s %9s %9s %9s %11s %8s %8s %8s %8s %9s  %s\n", "backend", "action", "new s", "big s", "big best", "PDF s",
+                "start MB", "peak MB", "open MB", "added MB", "requests", "big book");
     for (const Row& r : rows)
         for (size_t i = 0; i < list.size(); ++i) {
             const Figure& s = r.small[i].first;
             const Figure& b = r.big[i].first;
-            std::printf("%-11s %-26s %9s %9s %9s %11s %8ld %8ld %8ld %8ld  %s\n", r.backend.c_str(), list[i].name,
+            std::printf("%-11s %-26s %9s %9s %9s %11s %8ld %8ld %8ld %8ld %9s  %s\n", r.backend.c_str(), list[i].name,
                         qPrintable(seconds(s.seconds)), qPrintable(seconds(b.seconds)), qPrintable(seconds(r.big[i].second)),
                         qPrintable(seconds(b.pdfSeconds) + QLatin1Char('/') + seconds(s.pdfSeconds)), b.startMb, b.peakMb, b.openMb,
-                        b.peakMb - b.startMb, qPrintable(b.note));
+                        b.peakMb - b.startMb, qPrintable(b.requests < 0 ? QStringLiteral("-") : QString::number(b.requests)),
+                        qPrintable(b.note));
         }
     std::printf("(\"new s\": the action in a new book; \"big s\": the first time in the big book, \"big best\" the fastest of %d; "
                 "\"PDF s\": big/new; memory in the big book, \"added\" its peak over its start)\n",

@@ -1,5 +1,6 @@
 #include "banking/frm_Bank_Reconciliation.h"
 
+#include "banking/BankRecGrid.h"
 #include "banking/BankRecShown.h"
 #include "banking/BankWidgets.h"
 #include "common/NoticeBox.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -150,9 +150,7 @@ void frm_Bank_Reconciliation::build()
 
     grdDataGrid_ = new QTableView(this);
     grdDataGrid_->setObjectName(QStringLiteral("grdDataGrid"));
-    model_ = new QStandardItemModel(0, 6, this);
-    model_->setHorizontalHeaderLabels({QStringLiteral("Doc #"), QStringLiteral("Cleared"), QStringLiteral("Date"),
-                                       QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Amount")});
+    model_ = new BankRecGrid(this);
     grdDataGrid_->setModel(model_);
     grdDataGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDataGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -334,16 +332,7 @@ void frm_Bank_Reconciliation::showTotals()
 
 void frm_Bank_Reconciliation::showList()
 {
-    model_->removeRows(0, model_->rowCount());
-    for (const BankRecWorksheet::Row& r : debitShown_ ? ws_.debits() : ws_.credits()) {
-        QList<QStandardItem*> row;
-        for (const QString& text : {r.item.docNo, r.cleared ? QStringLiteral("Yes") : QStringLiteral("No"),
-                                    r.item.date.toString(QStringLiteral("MM/dd/yyyy")), r.item.description, r.item.type,
-                                    r.item.amount.toCurrencyString()})
-            row << new QStandardItem(text);
-        row[5]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        model_->appendRow(row);
-    }
+    model_->show(debitShown_ ? ws_.debits() : ws_.credits());
     for (int c : {0, 1, 2, 4, 5})
         grdDataGrid_->resizeColumnToContents(c);
 }
@@ -413,7 +402,7 @@ void frm_Bank_Reconciliation::grdDataGrid_ButtonClick(int row)
     if (!ws_.ToggleCleared(debitShown_, row))
         return;
     const auto& rows = debitShown_ ? ws_.debits() : ws_.credits();
-    model_->item(row, 1)->setText(rows[row].cleared ? QStringLiteral("Yes") : QStringLiteral("No"));
+    model_->setCleared(row, rows[row].cleared);
     showTotals();
 }
 

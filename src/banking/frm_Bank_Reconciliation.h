@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
+class BankRecGrid;
 class QTableView;
 
 // The bank reconciliation: one bank account against its statement. The user picks the bank and the
@@ -126,7 +126,7 @@ private:
     std::map<int, QLabel*> lblLabels_;
     QRadioButton* optType_[2] = {};
     QTableView* grdDataGrid_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    BankRecGrid* model_ = nullptr;
     QPushButton* cmdPost_ = nullptr;
     QLabel* lblPostHint_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;

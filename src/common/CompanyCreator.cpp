@@ -137,6 +137,8 @@ void CompanyCreator::createOnServer(const Server& server, const QString& databas
             build(*db, script);
             FaultSeam::reach(*db, kFaultPoint, 1);
         }
+        // Complete: the list of companies may take it for one without looking into it.
+        server.markCompany(building);
         server.renameDatabase(building, database);
         renamed = true;
         CompanyDb::open(server.connectionFor(database));

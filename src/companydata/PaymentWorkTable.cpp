@@ -1,6 +1,7 @@
 #include "companydata/PaymentWorkTable.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/RowsInsert.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlRecord>
@@ -76,35 +77,40 @@ void Clear(Database& db, const Table& t)
 
 namespace {
 
-// A row written as it is, with its own [Row ID] when `keepId`.
-void insertRow(Database& db, const Table& t, const PaymentWorkRow& w, bool keepId)
+// Rows written as they are, with their own [Row ID]s when `keepIds`, many a statement.
+void insertRows(Database& db, const Table& t, const QList<PaymentWorkRow>& rows, bool keepIds)
 {
-    QVariantList values{w.documentNo,        w.reference,         dateOrNull(w.date),    money(w.originalAmount),
-                        money(w.amountPaid), money(w.balanceDue), money(w.discount),     money(w.writeOff),
-                        money(w.applied),    money(w.balance),    money(w.termsDiscount)};
-    if (keepId)
-        values.prepend(w.rowId);
-    db.exec(QStringLiteral(
-                "INSERT INTO [%1] (%2[Document #], [Reference], [Date], [Original Amount], [Amount Paid], [Balance Due], "
-                "[Discount], [Write Off], [Applied Amount], [Balance], [Terms Discount]) VALUES (%3?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(t.name, keepId ? QStringLiteral("[Row ID], ") : QString(), keepId ? QStringLiteral("?, ") : QString()),
-            values);
+    RowsInsert insert(db,
+                      QStringLiteral("INSERT INTO [%1] (%2[Document #], [Reference], [Date], [Original Amount], [Amount Paid], "
+                                     "[Balance Due], [Discount], [Write Off], [Applied Amount], [Balance], [Terms Discount])")
+                          .arg(t.name, keepIds ? QStringLiteral("[Row ID], ") : QString()),
+                      QStringLiteral("(%1?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(keepIds ? QStringLiteral("?, ") : QString()));
+    for (const PaymentWorkRow& w : rows) {
+        QVariantList values{w.documentNo,        w.reference,         dateOrNull(w.date),    money(w.originalAmount),
+                            money(w.amountPaid), money(w.balanceDue), money(w.discount),     money(w.writeOff),
+                            money(w.applied),    money(w.balance),    money(w.termsDiscount)};
+        if (keepIds)
+            values.prepend(w.rowId);
+        insert.add(values);
+    }
+    insert.flush();
 }
 
 } // namespace
 
-void Add(Database& db, const Table& t, const PaymentWorkRow& w)
+void AddAll(Database& db, const Table& t, const QList<PaymentWorkRow>& rows)
 {
     ensureTable(db, t);
-    insertRow(db, t, w, false);
+    Transaction tx(db); // all the rows or none
+    insertRows(db, t, rows, false);
+    tx.commit();
 }
 
 void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows)
 {
     Transaction tx(db); // all the rows or those of before
     Clear(db, t);
-    for (const PaymentWorkRow& w : rows)
-        insertRow(db, t, w, true);
+    insertRows(db, t, rows, true);
     tx.commit();
 }
 
@@ -168,12 +174,18 @@ Money AutoApply(Database& db, const Table& t, Money amount, Order order)
 {
     Money left = amount;
     Money applied;
-    for (PaymentWorkRow w : Rows(db, t, order)) {
+    QList<PaymentWorkRow> rows = Rows(db, t, order);
+    bool changed = false;
+    for (PaymentWorkRow& w : rows) {
+        const PaymentWorkRow before = w;
         const Money paid = ApplyUpTo(w, left);
         left -= paid;
         applied += paid;
-        storeAmounts(db, t, w);
+        changed = changed || w.discount != before.discount || w.applied != before.applied || w.balance != before.balance;
     }
+    // The list written again whole, ids and all, in a few statements rather than one a row.
+    if (changed)
+        Restore(db, t, rows);
     return applied;
 }
 

@@ -45,7 +45,8 @@ enum class Column { Discount, WriteOff, Applied };
 enum class Order { ByReference, ByDocumentNo, ByDate };
 
 void Clear(Database& db, const Table& t);
-void Add(Database& db, const Table& t, const PaymentWorkRow& row);
+// The rows in their order, all or none, a part of them a statement.
+void AddAll(Database& db, const Table& t, const QList<PaymentWorkRow>& rows);
 // Writes the list back as it was read, row ids and all (a window's list after its connection was renewed
 // and the table, private to the connection, went with the old one).
 void Restore(Database& db, const Table& t, const QList<PaymentWorkRow>& rows);

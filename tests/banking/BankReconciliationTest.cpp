@@ -82,6 +82,43 @@ TEST_P(BankReconciliationTest, TheListsHoldTheOpenItemsOfTheBankUpToTheCutoff)
     EXPECT_EQ(debits, (QStringList{"W1 Withdrawal", "1001 Payment", "1002 Payment"}));
 }
 
+// A later statement, after every item of a side has been cleared: the side lists nothing, but the bank
+// has had such items, so nothing is said; the figures take only the period's items.
+TEST_P(BankReconciliationTest, ASideClearedBeforeTheStatementListsNothingAndIsNotToldEmpty)
+{
+    enterMonth();
+    struct Case {
+        const char* what;
+        const char* clear;
+        bool credits;
+    };
+    const Case cases[] = {
+        {"credits",
+         "UPDATE [AR Payment Header] SET [AR PAY Reconciled] = 1; UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 "
+         "WHERE [AP PAY Type] = 'Credit Memo'",
+         true},
+        {"debits", "UPDATE [AP Payment Header] SET [AP PAY Reconciled] = 1 WHERE COALESCE([AP PAY Type], '') <> 'Credit Memo'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transaction t(db());
+        for (const QString& sql : QString::fromLatin1(c.clear).split(QStringLiteral("; ")))
+            db().exec(sql);
+        db().exec(QStringLiteral("UPDATE [BANK Transaction] SET [BANK TRANS Cleared YN] = 1 WHERE [BANK TRANS Type] IN (?, ?)"),
+                  c.credits ? QVariantList{BankTypes::Deposit, BankTypes::DepositSlip}
+                            : QVariantList{BankTypes::Withdrawal, BankTypes::TransferFrom});
+        BankRecWorksheet ws;
+        ws.Start(db(), QStringLiteral("1010"), QDate(2024, 6, 30));
+        ws.header().startDate = QDate(2024, 6, 1);
+        const BankRecWorksheet::Notices n = ws.LoadDetail(db());
+        EXPECT_FALSE(n.noCredits || n.noDebits);
+        EXPECT_TRUE((c.credits ? ws.credits() : ws.debits()).isEmpty());
+        EXPECT_FALSE((c.credits ? ws.debits() : ws.credits()).isEmpty());
+        // Nothing is dated in June: the book figure is the ledger's balance.
+        EXPECT_EQ(ws.totals().book, ws.totals().ledgerBalance);
+    }
+}
+
 TEST_P(BankReconciliationTest, TheFiguresOfAMonthMatchAHandComputation)
 {
     enterMonth();

@@ -531,6 +531,14 @@ TEST_P(CompanyCommandsTest, AServerLostAtTheLoginOrWhileTheListIsReadIsSaidAndCo
                           {"stopped answering while the list is read", 2, TcpRelay::Failure::Hang}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The list looks into a database that holds a company without the server's note of one (made by
+        // an earlier version): the server is lost as the list connects to it.
+        if (c.carried > 0) {
+            const QString unmarked = newName();
+            company_->server().createDatabase(unmarked);
+            Database::open(company_->server().connectionFor(unmarked))
+                ->execDdl(QStringLiteral("CREATE TABLE [SYS Company] ([SYS COM ID] VARCHAR(20))"));
+        }
         const auto relay = loginThroughARelay();
         MessageRecorder messages;
         bool saidAndEmpty = false, listedAgain = false;

@@ -101,6 +101,12 @@ TEST_P(PayrollModuleTest, UnpaidCommissionsAreSelectedForTheNextPayroll)
     EXPECT_EQ(Payroll_Module::SelectUnpaidCommissions(db()), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 0")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 1")), 0);
+    // Selected once, a document is not written again; one never marked either way is selected.
+    db().exec(QStringLiteral("INSERT INTO [AR Sales] ([AR SALE Commission Paid], [AR SALE Select to Pay]) VALUES (0, NULL)"));
+    EXPECT_EQ(Payroll_Module::SelectUnpaidCommissions(db()), 1);
+    EXPECT_EQ(Payroll_Module::SelectUnpaidCommissions(db()), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE Select to Pay] = 1 AND [AR SALE Commission Paid] = 0")),
+              3);
 }
 
 TEST_P(PayrollModuleTest, YearEndZeroesTheSevenTotalsOfEveryEmployee)

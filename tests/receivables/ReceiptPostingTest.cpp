@@ -119,6 +119,37 @@ TEST_P(ReceiptPostingTest, AReceiptOverTwoInvoicesPostsAndItsNSFTakesEverythingB
     EXPECT_FALSE(Receipt_Module::PostNSF(db(), r.id)) << "a receipt is reversed once";
 }
 
+// A customer's list is read and written, and an amount spread over it, in as many statements for forty
+// documents as for two: on a server a statement a document is a round trip a document.
+TEST_P(ReceiptPostingTest, ListingAndApplyingTakeAsManyStatementsForManyDocumentsAsForTwo)
+{
+    struct Case {
+        const char* customer;
+        int documents;
+    };
+    const Case cases[] = {{"C300", 2}, {"C400", 40}};
+    std::vector<quint64> sent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.documents);
+        addCustomer(c.customer, Money());
+        for (int i = 0; i < c.documents; ++i)
+            addInvoice(c.customer, QStringLiteral("%1-%2").arg(QString::fromLatin1(c.customer)).arg(i).toLatin1().constData(),
+                       QDate(2024, 6, 10), usd(100), Money(), QStringLiteral("2% 10 Net 30"));
+        const auto listAndApply = [&] {
+            ASSERT_EQ(CashReceipts::RebuildTable(db(), QString::fromLatin1(c.customer), std::nullopt, QDate(2024, 6, 15)), c.documents);
+            EXPECT_EQ(CashReceipts::AutoApply(db(), usd(98 * c.documents)), usd(98 * c.documents));
+        };
+        listAndApply(); // the statements prepared once
+        const quint64 before = db().requestsSent();
+        listAndApply();
+        sent.push_back(db().requestsSent() - before);
+        // Each document earned its discount and was paid in full.
+        for (const ReceiptWorkRow& w : CashReceipts::Rows(db(), true))
+            EXPECT_EQ((std::pair{w.discount, w.balance}), (std::pair{usd(2), Money()}));
+    }
+    EXPECT_EQ(sent[0], sent[1]);
+}
+
 TEST_P(ReceiptPostingTest, APartlyAppliedReceiptDebitsTheBankWithTheWholeAmount)
 {
     Receipt r = enter(db(), QStringLiteral("77"), usd(1200));

@@ -40,51 +40,62 @@ struct Query {
     const char* sql;
 };
 
-// Each statement answers: key, doc #, date, description, type, amount, bank, cleared. "?" is the bank
-// (NULL: every bank).
+// Each statement answers: key, doc #, date, description, type, amount, bank, cleared, under the names
+// [k], [doc], [d], [descr], [typ], [amt], [bank], [clr]. "?" is the bank (NULL: every bank).
 const Query kQueries[] = {
     {Source::BankTransaction,
-     "SELECT [BANK TRANS ID], [BANK TRANS Ext Document No], [BANK TRANS Date], [BANK TRANS Reference], [BANK TRANS Type], "
-     "[BANK TRANS Amount], [BANK TRANS Bank Acct 1], [BANK TRANS Cleared YN] FROM [BANK Transaction] "
-     "WHERE [BANK TRANS Posted YN] = 1 AND (CAST(? AS VARCHAR(20)) IS NULL OR [BANK TRANS Bank Acct 1] = CAST(? AS VARCHAR(20))) "
-     "ORDER BY [BANK TRANS ID]"},
+     "SELECT [BANK TRANS ID] AS [k], [BANK TRANS Ext Document No] AS [doc], [BANK TRANS Date] AS [d], [BANK TRANS Reference] AS [descr], "
+     "[BANK TRANS Type] AS [typ], [BANK TRANS Amount] AS [amt], [BANK TRANS Bank Acct 1] AS [bank], [BANK TRANS Cleared YN] AS [clr] "
+     "FROM [BANK Transaction] "
+     "WHERE [BANK TRANS Posted YN] = 1 AND (CAST(? AS VARCHAR(20)) IS NULL OR [BANK TRANS Bank Acct 1] = CAST(? AS VARCHAR(20)))"},
     {Source::CustomerReceipt,
-     "SELECT [AR PAY ID], [AR PAY Check No], [AR PAY Transaction Date], [AR PAY Customer No], 'Cash Receipt', "
-     "[AR PAY Amount], [AR PAY Bank Account], [AR PAY Reconciled] FROM [AR Payment Header] "
-     "WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt' "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AR PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AR PAY ID]"},
+     "SELECT [AR PAY ID] AS [k], [AR PAY Check No] AS [doc], [AR PAY Transaction Date] AS [d], [AR PAY Customer No] AS [descr], "
+     "'Cash Receipt' AS [typ], [AR PAY Amount] AS [amt], [AR PAY Bank Account] AS [bank], [AR PAY Reconciled] AS [clr] "
+     "FROM [AR Payment Header] WHERE [AR PAY Posted YN] = 1 AND COALESCE([AR PAY Type], '') <> 'Beg Balance Receipt' "
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AR PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
     // Dated as the reversal's ledger entry ("NSF <check>"), which may be a later month's than the receipt.
     {Source::ReturnedCheck,
-     "SELECT p.[AR PAY ID], p.[AR PAY Check No], "
+     "SELECT p.[AR PAY ID] AS [k], p.[AR PAY Check No] AS [doc], "
      "COALESCE((SELECT MIN(t.[GL TRANS Date]) FROM [GL Transaction] t WHERE t.[GL TRANS Document #] = 'NSF ' || p.[AR PAY Check No]), "
-     "p.[AR PAY Transaction Date]), p.[AR PAY Customer No], 'NSF Check', p.[AR PAY Amount], p.[AR PAY Bank Account], "
+     "p.[AR PAY Transaction Date]) AS [d], p.[AR PAY Customer No] AS [descr], 'NSF Check' AS [typ], p.[AR PAY Amount] AS [amt], "
+     "p.[AR PAY Bank Account] AS [bank], "
      "CASE WHEN EXISTS (SELECT 1 FROM [BANK Reconciliation Detail] d WHERE d.[BANK RECD Bank Acct] = p.[AR PAY Bank Account] "
-     "AND d.[BANK RECD Type] = 'NSF Check' AND d.[BANK RECD Source ID] = p.[AR PAY ID]) THEN 1 ELSE 0 END "
+     "AND d.[BANK RECD Type] = 'NSF Check' AND d.[BANK RECD Source ID] = p.[AR PAY ID]) THEN 1 ELSE 0 END AS [clr] "
      "FROM [AR Payment Header] p WHERE p.[AR PAY Posted YN] = 1 AND COALESCE(p.[AR PAY NSF], 0) = 1 "
      "AND COALESCE(p.[AR PAY Type], '') <> 'Beg Balance Receipt' "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR p.[AR PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY p.[AR PAY ID]"},
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR p.[AR PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
     {Source::VendorPayment,
-     "SELECT [AP PAY ID], [AP PAY Check No], [AP PAY Transaction Date], [AP PAY Vendor No], 'Payment', "
-     "[AP PAY Amount], [AP PAY Bank Account], [AP PAY Reconciled] FROM [AP Payment Header] "
-     "WHERE [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Type], '') NOT IN ('Beg Balance Payment', 'Credit Memo') "
+     "SELECT [AP PAY ID] AS [k], [AP PAY Check No] AS [doc], [AP PAY Transaction Date] AS [d], [AP PAY Vendor No] AS [descr], "
+     "'Payment' AS [typ], [AP PAY Amount] AS [amt], [AP PAY Bank Account] AS [bank], [AP PAY Reconciled] AS [clr] "
+     "FROM [AP Payment Header] WHERE [AP PAY Posted YN] = 1 AND COALESCE([AP PAY Type], '') NOT IN ('Beg Balance Payment', 'Credit Memo') "
      "AND COALESCE([AP PAY Void], 0) = 0 "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AP PAY ID]"},
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
     {Source::VendorPayment,
-     "SELECT [AP PAY ID], [AP PAY Check No], [AP PAY Transaction Date], [AP PAY Vendor No], 'Refund', "
-     "[AP PAY Amount], [AP PAY Bank Account], [AP PAY Reconciled] FROM [AP Payment Header] "
-     "WHERE [AP PAY Posted YN] = 1 AND [AP PAY Type] = 'Credit Memo' AND COALESCE([AP PAY Credit YN], 0) = 0 "
+     "SELECT [AP PAY ID] AS [k], [AP PAY Check No] AS [doc], [AP PAY Transaction Date] AS [d], [AP PAY Vendor No] AS [descr], "
+     "'Refund' AS [typ], [AP PAY Amount] AS [amt], [AP PAY Bank Account] AS [bank], [AP PAY Reconciled] AS [clr] "
+     "FROM [AP Payment Header] WHERE [AP PAY Posted YN] = 1 AND [AP PAY Type] = 'Credit Memo' AND COALESCE([AP PAY Credit YN], 0) = 0 "
      "AND COALESCE([AP PAY Void], 0) = 0 "
-     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20))) ORDER BY [AP PAY ID]"},
+     "AND (CAST(? AS VARCHAR(20)) IS NULL OR [AP PAY Bank Account] = CAST(? AS VARCHAR(20)))"},
 };
 
 } // namespace
 
-QList<Item> Gather(Database& db, const QString& bank)
+QList<Item> Gather(Database& db, const QString& bank, const std::optional<Window>& window)
 {
     const QVariant b = bank.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(bank);
+    QVariantList params{b, b};
+    // The window is widened by a day each way: a stored date is compared as the database holds it (on
+    // SQLite as text, which a time of day would carry past the day), and the caller judges each item by
+    // its date as read.
+    QString within;
+    if (window) {
+        within = QStringLiteral(" WHERE (COALESCE(q.[clr], 0) = 0 AND q.[d] <= ?) OR q.[d] >= ?");
+        params << window->cutoff.addDays(1) << window->start.addDays(-1);
+    }
     QList<Item> items;
     for (const Query& q : kQueries) {
-        for (const QSqlRecord& r : db.rows(QString::fromLatin1(q.sql), {b, b})) {
+        for (const QSqlRecord& r :
+             db.rows(QStringLiteral("SELECT * FROM (%1) q%2 ORDER BY q.[k]").arg(QString::fromLatin1(q.sql), within), params)) {
             Item i;
             i.source = q.source;
             i.sourceId = r.value(0).toInt();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 
@@ -48,7 +49,12 @@ bool inLedger(const QString& type);
 
 // The items of one bank (every bank when `bank` is null), bank transactions first, then receipts,
 // payments and refunds, each in the order of its table's key.
-QList<Item> Gather(Database& db, const QString& bank = QString());
+// With a window, at least those open by its cutoff and those dated from its start (and a few more near
+// its ends, to be judged by their dates): what a reconciliation of the period shows or counts.
+struct Window {
+    QDate start, cutoff;
+};
+QList<Item> Gather(Database& db, const QString& bank = QString(), const std::optional<Window>& window = std::nullopt);
 
 // Sets the cleared flag of the item's own row when it is not set yet. The row stays held until the
 // caller's transaction ends, so of two reconciliations that clear it at once the second finds it

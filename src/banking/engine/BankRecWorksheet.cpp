@@ -83,15 +83,30 @@ BankRecWorksheet::Notices BankRecWorksheet::LoadDetail(Database& db)
         notices.bankNotValid = true;
     t.book = t.ledgerBalance;
 
-    const QList<BankItems::Item> items = BankItems::Gather(db, header_.bank);
+    // Only what the period can show or count is read; a side with nothing of it is looked for among all
+    // the bank's items, to tell whether the bank has any of that side at all.
+    std::optional<BankItems::Window> window;
+    if (header_.startDate.isValid() && header_.cutoffDate.isValid())
+        window = BankItems::Window{header_.startDate, header_.cutoffDate};
+    const QList<BankItems::Item> items = BankItems::Gather(db, header_.bank, window);
+    bool anyCredit = false, anyDebit = false;
+    const auto sideOf = [&anyCredit, &anyDebit](const QList<BankItems::Item>& list) {
+        for (const BankItems::Item& i : list) {
+            if (BankItems::isCredit(i.type))
+                anyCredit = true;
+            else if (BankItems::isDebit(i.type))
+                anyDebit = true;
+        }
+    };
+    sideOf(items);
+    if (!anyCredit || !anyDebit)
+        sideOf(BankItems::Gather(db, header_.bank));
     credits_.clear();
     debits_.clear();
-    bool anyCredit = false, anyDebit = false;
     for (const BankItems::Item& i : items) {
         const bool credit = BankItems::isCredit(i.type);
         if (!credit && !BankItems::isDebit(i.type))
             continue;
-        (credit ? anyCredit : anyDebit) = true;
         const bool open = i.date.isValid() && i.date <= header_.cutoffDate && !i.cleared;
         const bool inPeriod = i.date.isValid() && i.date >= header_.startDate;
         if (open)

@@ -84,7 +84,7 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
         open += QLatin1Char(')');
     }
     const QList<QSqlRecord> docs = db.rows(kPayableDocuments + open + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"), params);
-    int count = 0;
+    QList<PaymentWorkRow> rows;
     for (const QSqlRecord& d : docs) {
         PaymentWorkRow w;
         w.documentNo = d.value(0).toInt();
@@ -117,10 +117,10 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
             w.balanceDue = due + (payment->isVoid ? Money() : w.taken());
             w.balance = due;
         }
-        PaymentWork::Add(db, WorkTable(), w);
-        ++count;
+        rows << w;
     }
-    return count;
+    PaymentWork::AddAll(db, WorkTable(), rows);
+    return int(rows.size());
 }
 
 QList<PaymentWorkRow> Rows(Database& db)

@@ -2,6 +2,7 @@
 
 #include "companydata/PaymentWorkTable.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowsInsert.h"
 #include "platform/db/Transaction.h"
 #include "posting/EarlyPaymentDiscount.h"
 #include "posting/LedgerMessages.h"
@@ -44,42 +45,27 @@ void ensureTables(Database& db)
     }
 }
 
-// Detail rows as the list gives them, written a part of them per statement.
-class DetailRows {
-public:
-    explicit DetailRows(Database& db) : db_(db) {}
-    void add(const QVariantList& values)
-    {
-        params_ << values;
-        if (++rows_ == kPerStatement)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_ == 0)
-            return;
-        QString sql = QStringLiteral("INSERT INTO [AP Pay Many Detail] ([Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], "
-                                     "[AP PO Due Date], [Reference], [Date], [Original Amount], [Amount Paid], [Discount], [Write Off], "
-                                     "[Applied Amount], [Balance], [Terms Discount]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)");
-        for (int i = 1; i < rows_; ++i)
-            sql += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)");
-        db_.exec(sql, params_);
-        params_.clear();
-        rows_ = 0;
-    }
-
-private:
-    static constexpr int kPerStatement = 50; // 12 values a row, within every driver's limit
-    Database& db_;
-    QVariantList params_;
-    int rows_ = 0;
-};
-
-void addHeader(Database& db, const VendorRow& v)
+// The rows of the two tables as the list gives them, written a part of them a statement.
+RowsInsert detailRows(Database& db)
 {
-    db.exec(QStringLiteral("INSERT INTO [AP Pay Many Header] ([PH Vendor ID], [PH Vendor Name], [PH Total Owed], [PH Payment Total], "
-                           "[PH Selected], [PH Due Date]) VALUES (?, ?, ?, ?, 1, ?)"),
-            {v.vendorId, v.name, v.owed.toVariant(), v.payment.toVariant(), dateOrNull(v.dueDate)});
+    return RowsInsert(db,
+                      QStringLiteral("INSERT INTO [AP Pay Many Detail] ([Document #], [Vendor], [AP PO Vendor Invoice No], [AP PAY Type], "
+                                     "[AP PO Due Date], [Reference], [Date], [Original Amount], [Amount Paid], [Discount], [Write Off], "
+                                     "[Applied Amount], [Balance], [Terms Discount])"),
+                      QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?)"));
+}
+
+RowsInsert headerRows(Database& db)
+{
+    return RowsInsert(db,
+                      QStringLiteral("INSERT INTO [AP Pay Many Header] ([PH Vendor ID], [PH Vendor Name], [PH Total Owed], "
+                                     "[PH Payment Total], [PH Selected], [PH Due Date])"),
+                      QStringLiteral("(?, ?, ?, ?, 1, ?)"));
+}
+
+void addHeader(RowsInsert& headers, const VendorRow& v)
+{
+    headers.add({v.vendorId, v.name, v.owed.toVariant(), v.payment.toVariant(), dateOrNull(v.dueDate)});
 }
 
 DocumentRow documentOf(const QSqlRecord& r)
@@ -134,11 +120,12 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
                           "p.[AP PO Date], p.[AP PO Document No]");
 
     VendorRow vendor;
-    DetailRows details(db);
+    RowsInsert details = detailRows(db);
+    RowsInsert headers = headerRows(db);
     auto finishVendor = [&] {
         if (!vendor.vendorId.isEmpty() && vendor.owed > Money()) {
             vendor.payment = vendor.owed;
-            addHeader(db, vendor);
+            addHeader(headers, vendor);
         }
     };
     for (const QSqlRecord& r : db.rows(sql, params)) {
@@ -175,6 +162,7 @@ void BuildPayManyTables(Database& db, const QDate& dueBy, const QDate& checkDate
     }
     finishVendor();
     details.flush();
+    headers.flush();
     tx.commit();
 }
 

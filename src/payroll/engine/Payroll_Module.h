@@ -8,7 +8,8 @@ class Database;
 namespace Payroll_Module {
 
 // The commission switch at Close: every sales document whose commission is unpaid is selected for the
-// next payroll (one statement). Nothing to do while the company has no sales documents table.
+// next payroll (one statement). Answers the documents newly selected. Nothing to do while the company
+// has no sales documents table.
 int SelectUnpaidCommissions(Database& db);
 
 // Year end: the seven year-to-date totals of every employee back to 0, all employees or none. Refused

@@ -30,6 +30,11 @@ bool isBuilding(const QString& name)
     return name.startsWith(kBuildingPrefix);
 }
 
+// The server's note on a database that holds a company complete with its tables: read with the list of
+// databases from the server's shared catalog, so that listing the companies takes one query instead of a
+// connection to every database.
+const QString kCompanyMark = QStringLiteral("Torvik company");
+
 // A name buildingName() gives, exactly.
 bool isBuildingName(const QString& name)
 {
@@ -236,31 +241,57 @@ QStringList Server::databases() const
             names << fi.completeBaseName();
         return names;
     }
-    QStringList candidates;
-    {
-        auto db = Database::open(maintenanceConnection());
-        for (const QSqlRecord& r : db->rows(QStringLiteral(
-                 "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
-                 "AND has_database_privilege(oid, 'CONNECT') ORDER BY datname")))
-            candidates << r.value(0).toString();
-    }
+    // The maintenance connection is closed before any other is opened: one the server stops answering
+    // midway would otherwise be held, and wait, while the others are tried.
+    const QList<QSqlRecord> candidates =
+        Database::open(maintenanceConnection())
+            ->rows(QStringLiteral(
+                       "SELECT datname, CASE WHEN shobj_description(oid, 'pg_database') = ? THEN 1 ELSE 0 END FROM pg_database "
+                       "WHERE NOT datistemplate AND datallowconn AND datname <> 'postgres' AND has_database_privilege(oid, 'CONNECT') "
+                       "ORDER BY datname"),
+                   {kCompanyMark});
     // Only what holds a company: an empty database (another program's, or one that failed to become a
-    // company) would open as a company with nothing in it.
-    for (const QString& name : std::as_const(candidates)) {
+    // company) would open as a company with nothing in it. A database without the mark (made before
+    // companies were marked) is looked into, and marked when it holds one and this login may.
+    for (const QSqlRecord& r : candidates) {
+        const QString name = r.value(0).toString();
         if (isBuilding(name))
             continue;
+        if (r.value(1).toInt() == 1) {
+            names << name;
+            continue;
+        }
         try {
-            if (Database::open(connectionFor(name))->relationExists(QStringLiteral("SYS Company")))
-                names << name;
+            if (!Database::open(connectionFor(name))->relationExists(QStringLiteral("SYS Company")))
+                continue;
         } catch (const DbError& e) {
             // Dropped meanwhile (its connection cut), or closed to this login: not one to choose. But a
             // server lost midway leaves no list to show: a fresh connection tells the two apart, and
             // throws for a lost server, rather than every company after it going missing unsaid.
             if (e.kind() == DbError::Kind::ConnectionLost)
                 exists(name);
+            continue;
+        }
+        names << name;
+        try {
+            markCompany(name);
+        } catch (const DbError& e) {
+            // Another login's database stays unmarked and is looked into again next time.
+            if (e.kind() == DbError::Kind::ConnectionLost)
+                throw;
         }
     }
     return names;
+}
+
+void Server::markCompany(const QString& database) const
+{
+    if (isLocal())
+        return;
+    checkServerName(database);
+    // COMMENT takes no parameters: the name was validated and is quoted, the mark is the program's own.
+    Database::open(maintenanceConnection())
+        ->execRaw(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(quotedName(database), kCompanyMark));
 }
 
 bool Server::exists(const QString& database) const

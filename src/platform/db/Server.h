@@ -36,6 +36,9 @@ public:
     // Gives a database of the server its new name (PostgreSQL). Throws UniqueViolation when one of that
     // name exists.
     void renameDatabase(const QString& from, const QString& to) const;
+    // On a server: notes in the server's catalog that the database holds a company complete with its
+    // tables, which lets databases() list it without connecting to it. Nothing on the embedded store.
+    void markCompany(const QString& database) const;
     ConnectionString connectionFor(const QString& database) const;
 
     // Tests, reading only, that the database holds a company this program can work in, before it is

@@ -1,10 +1,12 @@
 #include "receivables/engine/CashReceipts.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
-#include "sales/engine/Sales_Module.h"
+#include "posting/EarlyPaymentDiscount.h"
+#include "posting/FiscalPeriods.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -185,12 +187,29 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
     ClearTable(db);
     const bool posted = receipt && receipt->posted;
     const QString sql =
-        QStringLiteral("SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Date], [AR SALE Total], "
-                       "[AR SALE Amount Paid], [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 "
-                       "AND LOWER([AR SALE Customer ID]) = LOWER(?) AND %1%2 ORDER BY [AR SALE Document #]")
+        QStringLiteral(
+            "SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Date], [AR SALE Total], "
+            "[AR SALE Amount Paid], [AR SALE Balance Due], [AR SALE Payment Terms] FROM [AR Sales] WHERE [AR SALE Posted YN] = 1 "
+            "AND LOWER([AR SALE Customer ID]) = LOWER(?) AND %1%2 ORDER BY [AR SALE Document #]")
             .arg(kPayableTypes, posted ? QString() : QStringLiteral(" AND [AR SALE Balance Due] >= 100"));
     const QList<QSqlRecord> docs = db.rows(sql, {customerId});
-    int count = 0;
+    // What a posted receipt applied to each document: its first cross reference to it, read at once.
+    struct Taken {
+        Money applied, discount, writeOff;
+    };
+    QHash<int, Taken> taken;
+    if (posted && !docs.isEmpty())
+        for (const QSqlRecord& x :
+             db.rows(QStringLiteral("SELECT [AR CROSS Payed ID], [AR CROSS Applied Amount], [AR CROSS Discount Taken], "
+                                    "[AR CROSS Write Off Amount] FROM [AR Payment Invoice Cross Reference] "
+                                    "WHERE [AR CROSS Payment ID] = ? ORDER BY [AR CROSS ID]"),
+                     {receipt->id}))
+            if (const int doc = x.value(0).toInt(); !taken.contains(doc))
+                taken.insert(doc, {Money::fromStored(x.value(1)), Money::fromStored(x.value(2)), Money::fromStored(x.value(3))});
+    // The terms and the day of payment the early-payment discounts are reckoned by, read once.
+    std::optional<EarlyPaymentDiscount::TermsList> terms;
+    const QDate paidOn = FiscalPeriods::readDate(dateOrNull(paymentDate)).value_or(Clock::today());
+    QList<PaymentWorkRow> rows;
     for (const QSqlRecord& d : docs) {
         ReceiptWorkRow w;
         w.documentNo = d.value(0).toInt();
@@ -201,22 +220,23 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
         const Money due = Money::fromStored(d.value(5));
         if (!posted) {
             w.balanceDue = due;
-            if (w.amountPaid <= Money())
-                w.discount = std::min(Sales_Module::GetARInvoiceDiscount(db, w.documentNo, dateOrNull(paymentDate)), due);
+            if (w.amountPaid <= Money()) {
+                if (!terms)
+                    terms = EarlyPaymentDiscount::AllTerms(db);
+                // A document without terms looks for terms described "0", as the system always has.
+                const QString termsName = d.isNull(6) ? QStringLiteral("0") : d.value(6).toString();
+                w.discount = std::min(EarlyPaymentDiscount::of(*terms, termsName, w.date, w.originalAmount, paidOn), due);
+            }
             w.termsDiscount = w.discount;
             w.balance = due - w.discount;
         } else {
-            const QSqlRecord x = db.recordOf(
-                QStringLiteral("SELECT [AR CROSS Applied Amount], [AR CROSS Discount Taken], [AR CROSS Write Off Amount] "
-                               "FROM [AR Payment Invoice Cross Reference] WHERE [AR CROSS Payment ID] = ? "
-                               "AND [AR CROSS Payed ID] = ? ORDER BY [AR CROSS ID]"),
-                {receipt->id, w.documentNo});
-            if (x.isEmpty() && due.isZero())
+            const auto x = taken.constFind(w.documentNo);
+            if (x == taken.constEnd() && due.isZero())
                 continue;
-            if (!x.isEmpty()) {
-                w.applied = Money::fromStored(x.value(0));
-                w.discount = Money::fromStored(x.value(1));
-                w.writeOff = Money::fromStored(x.value(2));
+            if (x != taken.constEnd()) {
+                w.applied = x->applied;
+                w.discount = x->discount;
+                w.writeOff = x->writeOff;
             }
             // A posted receipt's documents show what they had paid and owed before it; a reversed one gave
             // its amounts back, so its documents show their stored figures.
@@ -228,10 +248,10 @@ int RebuildTable(Database& db, const QString& customerId, const std::optional<Re
             }
             w.balance = due;
         }
-        PaymentWork::Add(db, WorkTable(), w);
-        ++count;
+        rows << w;
     }
-    return count;
+    PaymentWork::AddAll(db, WorkTable(), rows);
+    return int(rows.size());
 }
 
 QList<ReceiptWorkRow> Rows(Database& db, bool byDocumentNo)
