@@ -16,7 +16,8 @@
 // the invoice window, and the trial balance summary and balance sheet built and loaded in the viewer (the
 // report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance
 // detail, aged receivables summary and detail), each given --timeout seconds (180) to show. Beside the
-// invoice window, the parts of its work: its header recordset read alone, and the invoices' keys alone.
+// invoice window, the parts of its work: its header recordset read alone, whole and by pages, and the
+// invoices' keys alone.
 // Each action runs --runs times (2): the first time and the fastest are printed; --only=TEXT runs the
 // actions whose names hold TEXT.
 //
@@ -739,9 +740,12 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     return f;
 }
 
-// Where the invoice window's time and memory go: its header recordset alone (every invoice with every
-// column, as the window reads them), and the invoices' keys alone, read by the same connection.
-Figure readInvoices(bool keysOnly)
+// Where the invoice window's time and memory go: its header recordset alone, read whole (every invoice
+// with every column) and by pages as the window reads it, and the invoices' keys alone, read by the same
+// connection.
+enum class InvoiceRead { Whole, Paged, KeysOnly };
+
+Figure readInvoices(InvoiceRead how)
 {
     Figure f;
     f.startMb = residentMegabytes();
@@ -753,7 +757,7 @@ Figure readInvoices(bool keysOnly)
     qsizetype count = 0;
     Recordset rs(db);
     std::vector<qint64> keys;
-    if (keysOnly) {
+    if (how == InvoiceRead::KeysOnly) {
         QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT [AR SALE Document #]") + where, {QStringLiteral("Invoice")});
         while (q.next())
             keys.push_back(q.value(0).toLongLong());
@@ -765,6 +769,8 @@ Figure readInvoices(bool keysOnly)
         o.lock = Recordset::Lock::BatchOptimistic;
         o.updateTable = QStringLiteral("AR Sales");
         o.keyFields = {QStringLiteral("AR SALE Document #")};
+        if (how == InvoiceRead::Paged)
+            o.pageSize = Recordset::kWindowPageSize;
         rs.open(o);
         count = rs.recordCount();
     }
@@ -788,8 +794,9 @@ std::vector<Action> actions(const QString& pdfFolder)
     };
     std::vector<Action> list{
         {"Sales > Invoice", window("mnuSalesSalesEntry")},
-        {"invoice headers, Recordset", [](Main_Menu&) { return readInvoices(false); }},
-        {"invoice keys alone", [](Main_Menu&) { return readInvoices(true); }},
+        {"invoice headers, Recordset", [](Main_Menu&) { return readInvoices(InvoiceRead::Whole); }},
+        {"invoice headers, by pages", [](Main_Menu&) { return readInvoices(InvoiceRead::Paged); }},
+        {"invoice keys alone", [](Main_Menu&) { return readInvoices(InvoiceRead::KeysOnly); }},
         {"Sales > Cash Receipts", window("mnuSalesCashReceipts")},
         {"Purchasing > Voucher", window("mnuPurchasingVoucher")},
         {"Accounting > GL Entry", window("mnuAccountingGLEntry")},
