@@ -124,7 +124,8 @@ TEST_P(PagedRecordsetTest, EditsSurviveRowsBeingGivenBackAndBatchWritesThem)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample] WHERE [Sample Note] IS NOT NULL")).toInt(), 0);
     rs->updateBatch();
     EXPECT_FALSE(rs->hasPendingChanges());
-    const auto notes = db().rows(QStringLiteral("SELECT [Sample Name], [Sample Note] FROM [Torvik Sample] WHERE [Sample Note] IS NOT NULL"));
+    const auto notes = db().rows(
+        QStringLiteral("SELECT [Sample Name], [Sample Note] FROM [Torvik Sample] WHERE [Sample Note] IS NOT NULL"));
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0].value(0).toString(), "row59");
     EXPECT_EQ(sampleNameInDb(db(), 2), ""); // the deleted row, edited before it went
@@ -166,7 +167,8 @@ TEST_P(PagedRecordsetTest, ChangesAndDeletesElsewhereAreConflicts)
     auto other = company_->openSecondConnection();
     rs->setAbsolutePosition(2); // page one read
     for (int id : {2, 5})
-        other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Name] = ? WHERE [Sample ID] = ?"), {QStringLiteral("theirs%1").arg(id), id});
+        other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Name] = ? WHERE [Sample ID] = ?"),
+                    {QStringLiteral("theirs%1").arg(id), id});
     other->exec(QStringLiteral("DELETE FROM [Torvik Sample] WHERE [Sample ID] = 8"));
     rs->setValue(QStringLiteral("Sample Name"), QStringLiteral("mine"));
     EXPECT_EQ(dbErrorKindOf([&] { rs->update(); }), DbError::Kind::Conflict);
@@ -292,7 +294,8 @@ TEST_P(PagedRecordsetTest, KeysOfTwoColumns)
 TEST_P(PagedRecordsetTest, DocumentsOnEveryPageHaveTheirOwnLines)
 {
     seed(7);
-    db().exec(QStringLiteral("INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Text]) SELECT [Sample ID], [Sample Name] FROM [Torvik Sample]"));
+    db().exec(QStringLiteral(
+        "INSERT INTO [Torvik Sample Line] ([Sample ID], [Line Text]) SELECT [Sample ID], [Sample Name] FROM [Torvik Sample]"));
     ShapedRecordset doc(db());
     doc.open(samples(Recordset::Lock::BatchOptimistic, kPage),
              {QStringLiteral("Torvik Sample Line"), QStringLiteral("Sample ID"), QStringLiteral("Sample ID"), QStringLiteral("[Line ID]")});
