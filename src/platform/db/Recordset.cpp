@@ -630,10 +630,14 @@ void Recordset::dropGhost()
 
 void Recordset::moveTo(qsizetype index)
 {
-    if (rows_.empty())
+    if (rows_.empty()) {
         pos_ = -1;
-    else
-        pos_ = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+        return;
+    }
+    const qsizetype target = std::clamp<qsizetype>(index, -1, qsizetype(rows_.size()));
+    // A row's fields are read before it becomes current: a failed read leaves the cursor where it was.
+    ensureLoaded(target);
+    pos_ = target;
 }
 
 void Recordset::moveFirst()

@@ -11,6 +11,9 @@
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
 // that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
+// A paged recordset (Options::pageSize) holds every row's key and place from open, and a row's other fields
+// from when it is first shown: a row another workstation deleted before that shows its key alone, and a
+// write of it is the conflict of a row changed meanwhile.
 class Recordset : public QObject {
     Q_OBJECT
 public:

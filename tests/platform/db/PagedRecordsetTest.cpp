@@ -193,6 +193,23 @@ TEST_P(PagedRecordsetTest, ChangesAndDeletesElsewhereAreConflicts)
     EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), "row9");
 }
 
+// A page that cannot be read fails the move to it, where a move's failure is expected, and the cursor
+// stays on the row it was on.
+TEST_P(PagedRecordsetTest, AFailedPageReadLeavesTheCursorWhereItWas)
+{
+    seed(9);
+    auto rs = open();
+    rs->setAbsolutePosition(2);
+    auto other = company_->openSecondConnection();
+    other->execDdl(QStringLiteral("ALTER TABLE [Torvik Sample] RENAME TO [Torvik Sample Away]"));
+    EXPECT_THROW(rs->setAbsolutePosition(8), DbError);
+    EXPECT_EQ(rs->absolutePosition(), 2);
+    EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), "row2");
+    other->execDdl(QStringLiteral("ALTER TABLE [Torvik Sample Away] RENAME TO [Torvik Sample]"));
+    rs->moveLast();
+    EXPECT_EQ(rs->text(QStringLiteral("Sample Name")), "row9");
+}
+
 TEST_P(PagedRecordsetTest, RequeryAndBookmarksFindRowsOnAnyPage)
 {
     seed(8);
