@@ -96,6 +96,30 @@ TEST_P(PagedRecordsetTest, NavigationShowsEachRowsOwnFields)
     EXPECT_EQ(moves.count(), 4 + 10);
 }
 
+// The rows come in the source's order, whatever it orders by, its filter and parameters kept.
+TEST_P(PagedRecordsetTest, TheSourcesOrderAndFilterHold)
+{
+    seed(12);
+    const char* sources[] = {
+        "SELECT * FROM [Torvik Sample] ORDER BY [Sample Amount] DESC, [Sample Name]",
+        "SELECT * FROM [Torvik Sample] WHERE [Sample Amount] <> ? ORDER BY [Sample ID] DESC",
+        "SELECT [Sample Name], [Sample ID] FROM [Torvik Sample] ORDER BY LOWER([Sample Name]) DESC",
+    };
+    for (const char* source : sources) {
+        Recordset::Options o = samples(Recordset::Lock::ReadOnly, kPage);
+        o.source = QString::fromLatin1(source);
+        if (o.source.contains(QLatin1Char('?')))
+            o.params = {qlonglong(20000)};
+        Recordset paged(db());
+        paged.open(o);
+        o.pageSize = 0;
+        Recordset whole(db());
+        whole.open(o);
+        EXPECT_TRUE(paged.isPaged()) << source;
+        EXPECT_EQ(names(paged), names(whole)) << source;
+    }
+}
+
 // Rows read, edited and left again stay as edited while the recordset gives other read rows back, and a
 // batch write writes exactly the edits.
 TEST_P(PagedRecordsetTest, EditsSurviveRowsBeingGivenBackAndBatchWritesThem)
