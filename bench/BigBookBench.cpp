@@ -12,13 +12,12 @@
 // In the same process, in that book and in a new one (the same company with nothing posted), it times each
 // action from the menu command to the window's first paint (offscreen), with the resident size before, the
 // peak during it and the size while the window is open: the document windows (Sales > Invoice, Cash
-// Receipts, Purchasing > Voucher, Accounting > GL Entry), Setup > Customers, the customer pick list over
-// the invoice window, and the trial balance summary and balance sheet built and loaded in the viewer (the
-// report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance
-// detail, aged receivables summary and detail), each given --timeout seconds (180) to show. Beside the
-// invoice window, the parts of its work: its header recordset read alone, and the invoices' keys alone.
-// Each action runs --runs times (2): the first time and the fastest are printed; --only=TEXT runs the
-// actions whose names hold TEXT.
+// Receipts, Purchasing > Voucher, Accounting > GL Entry), Setup > Customers and its move from the first
+// customer to the last, the customer pick list over the invoice window, and the trial balance summary and balance sheet built and loaded in
+// the viewer (the report page laid out) and saved whole as a PDF. --reports=all adds the large reports (trial balance detail, aged
+// receivables summary and detail), each given --timeout seconds (180) to show. Beside the invoice window, the parts of its work: its header
+// recordset read alone, whole and by pages, and the invoices' keys alone. Each action runs --runs times (2): the first time and the fastest
+// are printed; --only=TEXT runs the actions whose names hold TEXT.
 //
 //   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]
 //
@@ -58,6 +57,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -847,6 +847,33 @@ Figure openCustomerPick(Main_Menu& main)
     return f;
 }
 
+// From the first customer to the last by the window's Last button: the move, and the record shown.
+Figure customersToLast(Main_Menu& main)
+{
+    main.choose(QStringLiteral("mnuDataAR_Customer"));
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    auto* last = sub ? sub->widget()->findChild<QPushButton*>(QStringLiteral("cmdLast")) : nullptr;
+    Figure f;
+    if (!last) {
+        f.note = QStringLiteral("no Last button");
+        closeEverything(main);
+        return f;
+    }
+    QCoreApplication::processEvents();
+    f.startMb = residentMegabytes();
+    restartPeak();
+    QElapsedTimer clock;
+    clock.start();
+    last->click();
+    QCoreApplication::processEvents();
+    f.seconds = secondsSince(clock);
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    f.note = recordLabel(sub->widget());
+    closeEverything(main);
+    return f;
+}
+
 // A report from its menu item to its page loaded in the viewer, then the whole saved as a PDF.
 Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder)
 {
@@ -901,9 +928,12 @@ Figure openReport(Main_Menu& main, const QString& item, const QString& pdfFolder
     return f;
 }
 
-// Where the invoice window's time and memory go: its header recordset alone (every invoice with every
-// column, as the window reads them), and the invoices' keys alone, read by the same connection.
-Figure readInvoices(bool keysOnly)
+// Where the invoice window's time and memory go: its header recordset alone, read whole (every invoice
+// with every column) and by pages as the window reads it, and the invoices' keys alone, read by the same
+// connection.
+enum class InvoiceRead { Whole, Paged, KeysOnly };
+
+Figure readInvoices(InvoiceRead how)
 {
     Figure f;
     f.startMb = residentMegabytes();
@@ -915,7 +945,7 @@ Figure readInvoices(bool keysOnly)
     qsizetype count = 0;
     Recordset rs(db);
     std::vector<qint64> keys;
-    if (keysOnly) {
+    if (how == InvoiceRead::KeysOnly) {
         QSqlQuery q = db.queryForwardOnly(QStringLiteral("SELECT [AR SALE Document #]") + where, {QStringLiteral("Invoice")});
         while (q.next())
             keys.push_back(q.value(0).toLongLong());
@@ -927,6 +957,8 @@ Figure readInvoices(bool keysOnly)
         o.lock = Recordset::Lock::BatchOptimistic;
         o.updateTable = QStringLiteral("AR Sales");
         o.keyFields = {QStringLiteral("AR SALE Document #")};
+        if (how == InvoiceRead::Paged)
+            o.pageSize = Recordset::kWindowPageSize;
         rs.open(o);
         count = rs.recordCount();
     }
@@ -953,12 +985,14 @@ std::vector<Action> actions(const QString& pdfFolder)
     };
     std::vector<Action> list{
         {"Sales > Invoice", window("mnuSalesSalesEntry")},
-        {"invoice headers, Recordset", [](Main_Menu&) { return readInvoices(false); }},
-        {"invoice keys alone", [](Main_Menu&) { return readInvoices(true); }},
+        {"invoice headers, Recordset", [](Main_Menu&) { return readInvoices(InvoiceRead::Whole); }},
+        {"invoice headers, by pages", [](Main_Menu&) { return readInvoices(InvoiceRead::Paged); }},
+        {"invoice keys alone", [](Main_Menu&) { return readInvoices(InvoiceRead::KeysOnly); }},
         {"Sales > Cash Receipts", window("mnuSalesCashReceipts")},
         {"Purchasing > Voucher", window("mnuPurchasingVoucher")},
         {"Accounting > GL Entry", window("mnuAccountingGLEntry")},
         {"Setup > Customers", window("mnuDataAR_Customer")},
+        {"Customers, to the last", customersToLast},
         {"customer pick list", openCustomerPick},
         {"Cash Receipts, 2,000 docs", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, false); }},
         {"Cash Receipts, new receipt", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, true); }},

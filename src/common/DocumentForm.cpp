@@ -699,6 +699,8 @@ void DocumentForm::OpenDocuments()
     }
     header.updateTable = config_.tables.header;
     header.keyFields = {config_.tables.key};
+    // A book's years of documents: the window reads a document's fields when it shows it.
+    header.pageSize = Recordset::kWindowPageSize;
     ShapedRecordset::Relation relation{config_.tables.lines, config_.tables.key, config_.tables.lineParent, config_.linesOrderBy};
     // A posted document is locked: shown read-only, and the store refuses to write it even when another
     // workstation posted it meanwhile.
@@ -924,7 +926,8 @@ bool DocumentForm::seek(const QString& field, const QVariant& value)
         return false;
     // From the first document, wherever the window stands; past the last when none has the value.
     h.moveFirst();
-    if (h.find([&](const Recordset& r, int row) { return r.valueAt(row, f) == value; }, false))
+    if (h.findValue(
+            f, [&](const QVariant& v) { return v == value; }, false))
         return true;
     h.moveLast();
     h.moveNext();

@@ -353,6 +353,8 @@ void RecordForm::openSource()
     o.updateTable = config_.updateTable;
     o.keyFields = config_.keyFields;
     o.lock = config_.lock;
+    // Thousands of customers or items: a record's fields are read when it is shown.
+    o.pageSize = Recordset::kWindowPageSize;
     adoPrimaryRS_->open(o);
 }
 

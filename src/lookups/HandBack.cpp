@@ -185,7 +185,8 @@ bool moveToKey(Recordset& rs, const QString& keyField, const QVariant& key)
     const int f = rs.fieldIndex(keyField);
     if (f < 0 || key.isNull())
         return false;
-    return rs.find([&](const Recordset& r, int row) { return sameValue(r.valueAt(row, f), key); }, false);
+    return rs.findValue(
+        f, [&](const QVariant& v) { return sameValue(v, key); }, false);
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)

@@ -11,6 +11,9 @@
 // A client-side, static, optimistic recordset: a snapshot read at open, a cursor over it, and writes of
 // the current row (or, in batch mode, of all pending rows) back to one base table by its key, checking
 // that nobody changed the row meanwhile. Database failures throw DbError and leave the snapshot as it was.
+// A paged recordset (Options::pageSize) holds every row's key and place from open, and a row's other fields
+// from when it is first shown: a row another workstation deleted before that shows its key alone, and a
+// write of it is the conflict of a row changed meanwhile.
 class Recordset : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,14 @@ public:
         // Fields every update of a row also finds as they were read, changed or not (a posted flag): a row
         // another workstation posted meanwhile is then a conflict, not an edit of posted books.
         QStringList guardFields;
+        // Above this many rows only the rows' keys are read at open; the other fields are read when a
+        // row is first shown, this many rows at a time, and a bounded number of such rows is kept. 0 reads
+        // every row whole. Needs a key (keyFields or the update table's primary key).
+        int pageSize = 0;
     };
+
+    // The page size of the windows that page through a whole table of documents or records.
+    static constexpr int kWindowPageSize = 100;
 
     // Opaque position of a row that survives Requery (the row's key) or a sort (its ordinal).
     struct Bookmark {
@@ -102,6 +112,8 @@ public:
     bool moveToBookmark(const Bookmark& b);
     // Moves to the first row from the current one (or from the first) that the predicate accepts.
     bool find(const std::function<bool(const Recordset&, int row)>& accept, bool fromCurrent = true);
+    // The same over one field's values: a paged recordset reads the field of every row at once.
+    bool findValue(int field, const std::function<bool(const QVariant&)>& accept, bool fromCurrent = true);
     // Orders the snapshot by one field, keeping the current row current.
     void sort(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
 
@@ -111,6 +123,8 @@ public:
     // The name a refusal of a field's value gives it: the caption of the box that shows it ("Reference"),
     // the column's name when none is set.
     void setCaption(const QString& fieldName, const QString& caption) { captions_[fieldName.toLower()] = caption; }
+
+    bool isPaged() const { return pageSize_ > 0; }
 
     // Row access for grids: visible rows 0..recordCount()-1, whatever the cursor.
     QVariant valueAt(int row, int field) const;
@@ -145,13 +159,25 @@ signals:
 
 private:
     struct Row {
+        // A row not read yet holds its key values alone in values (original is empty).
         std::vector<QVariant> values;
         std::vector<QVariant> original;
         enum class Status { Unchanged, Modified, New } status = Status::Unchanged;
         quint64 serial = 0;
+        bool loaded = true;
     };
 
     void load();
+    bool loadKeys();
+    QStringList keyNames() const;
+    QSqlQuery pageQuery(const std::vector<Row>& rows, const std::vector<qsizetype>& wanted, const QStringList& names) const;
+    void fillPage(QSqlQuery& q, const std::vector<qsizetype>& wanted);
+    void readPage(qsizetype index);
+    void ensureLoaded(qsizetype index) const;
+    void evictPages(qsizetype keepFrom, qsizetype keepTo);
+    // Every row's value of one field, by index in rows_: read once for the rows not read yet.
+    std::vector<QVariant> columnValues(int field) const;
+    static QString keyText(const QVariantList& key);
     void buildFields(const QSqlRecord& rec);
     Row rowFromQuery(const QSqlQuery& q, const std::vector<int>& map);
     struct InsertStatement {
@@ -194,6 +220,9 @@ private:
     std::vector<Row> rows_;
     std::vector<Row> pendingDeletes_;
     qsizetype pos_ = -1;         // -1 before the first row, rows_.size() after the last
+    static constexpr int kCachedPages = 10; // pages of unchanged rows kept read
+    int pageSize_ = 0;                      // 0: every row is read whole
+    qsizetype loadedRows_ = 0;              // rows read by pages since the last eviction
     bool ghost_ = false;         // the current row was deleted; it goes when the cursor moves
     EditMode editMode_ = EditMode::None;
     std::vector<QVariant> editBackup_;

@@ -1,18 +1,12 @@
-#include "SampleTables.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "SampleTablesTest.h"
+#include "platform/db/DbError.h"
 #include "support/TestCompany.h"
 
 #include <QSignalSpy>
 
-class RecordsetTest : public CompanyTest {
+class RecordsetTest : public SampleTablesTest {
 protected:
-    TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        createSampleTables(db());
-    }
     void seed(int n)
     {
         for (int i = 1; i <= n; ++i)
@@ -28,20 +22,8 @@ protected:
         rs->open(o);
         return rs;
     }
-    QString nameInDb(const QVariant& id)
-    {
-        return db().scalar(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample] WHERE [Sample ID] = ?"), {id}).toString();
-    }
-    static DbError::Kind kindOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const DbError& e) {
-            return e.kind();
-        }
-        ADD_FAILURE() << "no DbError";
-        return DbError::Kind::Other;
-    }
+    QString nameInDb(const QVariant& id) { return sampleNameInDb(db(), id); }
+    static DbError::Kind kindOf(const std::function<void()>& f) { return dbErrorKindOf(f); }
 };
 
 TEST_P(RecordsetTest, EmptyRecordsetIsBothBofAndEof)

@@ -1,5 +1,9 @@
 #pragma once
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 // Two small related tables the data-layer tests work on.
 inline void createSampleTables(Database& db)
@@ -26,4 +30,21 @@ inline void insertSample(Database& db, const QString& name, qint64 amountUnits =
 {
     db.exec(QStringLiteral("INSERT INTO [Torvik Sample] ([Sample Name], [Sample Amount]) VALUES (?, ?)"),
             {name, QVariant::fromValue<qlonglong>(amountUnits)});
+}
+
+inline QString sampleNameInDb(Database& db, const QVariant& id)
+{
+    return db.scalar(QStringLiteral("SELECT [Sample Name] FROM [Torvik Sample] WHERE [Sample ID] = ?"), {id}).toString();
+}
+
+// The kind of the DbError the call throws; a test failure when it throws none.
+inline DbError::Kind dbErrorKindOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no DbError";
+    return DbError::Kind::Other;
 }

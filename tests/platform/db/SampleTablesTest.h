@@ -1,0 +1,14 @@
+#pragma once
+#include "SampleTables.h"
+#include "support/TestCompany.h"
+
+// A company with no schema but the sample tables.
+class SampleTablesTest : public CompanyTest {
+protected:
+    TestCompany::Schema schema() const override { return TestCompany::Schema::Empty; }
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        createSampleTables(db());
+    }
+};
