@@ -1,0 +1,84 @@
+"""A bookkeeper's first sales day on a new company: a tax group, a customer with a ship-to address,
+items and an assembly, a quote made an order and an invoice with a backorder, and a cash receipt
+applied to it; by keys and by mouse, the company file read back after each."""
+
+import harness
+from harness import Failure
+import scenarios
+from scenarios import (BOOKS, Group, Scenario, close_unsaved, close_window, current_cell, expect_equal, fill,
+                       open_window, press)
+
+TAX_ID, TAX_NAME, TAX_PERCENT = "ORST", "Oregon state tax", "7.25"
+GROUP_ID, GROUP_NAME = "OR", "Oregon"
+
+
+def sales_account(run, kind):
+    """An account of the loaded chart by its type ("Income", "Cost of Sales", ...)."""
+    number = run.store().value("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] "
+                               "WHERE [GL COA Asset Type] = '%s' ORDER BY 1 LIMIT 1" % kind)
+    if not number:
+        raise Failure("the loaded chart has no %s account" % kind)
+    return number
+
+
+def tax_authority(run, by_mouse=False):
+    """Setup > Tax > Tax Authorities: the authority typed, Update: stored as typed."""
+    p = run.p
+    w = open_window(run, ("Setup", "Tax", "Tax Authorities"), "Tax Authorities", by_mouse)
+    p.wait_focus("Tax ID")
+    fill(run, w, [("Tax ID", TAX_ID), ("Description", TAX_NAME), ("Percent", TAX_PERCENT)], by_mouse)
+    press(run, w, "Update", by_mouse, key="alt+u")
+    sql = "SELECT [SYS TAX ID], [SYS TAX Description], [SYS TAX Percent] FROM [SYS Tax]"
+    p.wait_for("the tax authority stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored tax authority", run.store().rows(sql), [[TAX_ID, TAX_NAME, TAX_PERCENT]])
+    p.no_message()
+    close_window(run, w, by_mouse)
+
+
+def tax_group(run, by_mouse=False):
+    """Setup > Tax > Tax Group: Group ID typed, the Name left empty and the members entered: told once,
+    the focus in Name; the name typed, into the members (saved on the way), the authority given:
+    the group and its member stored as typed."""
+    p = run.p
+    w = open_window(run, ("Setup", "Tax", "Tax Group"), "Tax Group", by_mouse)
+    fill(run, w, [("Group ID: ", GROUP_ID)], by_mouse)
+    table = p.find("", role="table", root=w)
+    if by_mouse:
+        p.click(table)
+    else:
+        p.tab_to(lambda f: p.message_boxes() or harness.role_of(f) in ("table", "table cell") or None,
+                 "the members (or the refusal on the way)")
+    scenarios.refused_once(run, w, "Name:  must be filled", "Error", "Name: ")
+    p.type(GROUP_NAME)
+    if by_mouse:
+        p.click(table)
+    else:
+        p.key("Tab")
+    p.answer("This Request will save the data to the database? Are sure to continue", title="Tax Group",
+             key="alt+y", click="Yes" if by_mouse else None)
+    groups = "SELECT [SYS TAXGRP ID], [SYS TAXGRP Name] FROM [SYS Tax Group]"
+    p.wait_for("the group stored", lambda: run.store().rows(groups) or None)
+    expect_equal("the stored group", run.store().rows(groups), [[GROUP_ID, GROUP_NAME]])
+    members = "SELECT [SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID] FROM [SYS Tax Group Detail]"
+    if by_mouse:
+        pass
+    else:
+        p.wait_for("the focus in the members", lambda: p.focused() is not None
+                   and harness.role_of(p.focused()) in ("table", "table cell") or None)
+        p.type(TAX_ID)
+        p.key("Return")
+    p.wait_for("the member stored", lambda: run.store().rows(members) or None)
+    expect_equal("the stored member", run.store().rows(members), [[GROUP_ID, TAX_ID]])
+    p.wait_for("the authority shown", lambda: harness.text_of(p.find("Tax Percent: ", role="text", root=w)) or None)
+    p.no_message()
+    close_window(run, w, by_mouse)
+    run.made.add("tax")
+
+
+def tax_group_by_keys(run):
+    """Tax Authorities and Tax Group by keys: an authority, a group of it (its Name first left empty)."""
+    tax_authority(run)
+    tax_group(run)
+
+
+GROUPS = [Group("sales_day_keys", [Scenario(tax_group_by_keys, BOOKS)])]
