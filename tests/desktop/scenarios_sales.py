@@ -75,10 +75,62 @@ def tax_group(run, by_mouse=False):
     run.made.add("tax")
 
 
+CUSTOMER = [("Customer ID", "ACME"), ("Name", "Acme Hardware"), ("Address 1", "12 Mill Road"), ("City", "Bergen"),
+            ("State", "OR"), ("Zip Code", "97201"), ("Phone", "503.555.0100")]
+SHIP_TO = [("Ship To ID", "ACME-W"), ("Ship To Name", "Acme Warehouse"), ("Ship To Address 1", "40 Dock Street"),
+           ("Ship To City", "Portland"), ("Ship To State", "OR"), ("Ship To Zip", "97209")]
+CUSTOMER_COLUMNS = ["Customer ID", "Name", "Address 1", "City", "State", "Postal", "Phone", "Address 2", "Fax"]
+SHIP_COLUMNS = ["ID", "Name", "Address 1", "City", "State", "Postal", "Customer ID", "Address 2"]
+
+
+def customer(run, by_mouse=False):
+    """Maintain Customer Data: a new customer typed, Update; its Ship To, Add, an address typed, Update:
+    the file holds both as typed (a customer's box left empty holds the single space its Update gives
+    it; the ship-to window stores an empty box empty)."""
+    p = run.p
+    w = open_window(run, ("Setup", "Customers", "Customers"), "Maintain Customer Data", by_mouse)
+    p.wait_focus("Customer ID")
+    p.type(CUSTOMER[0][1])
+    fill(run, w, CUSTOMER[1:], by_mouse)
+    press(run, w, "Update", by_mouse, key="alt+u")
+    sql = "SELECT %s FROM [AR Customer]" % ", ".join("[AR CUST %s]" % c for c in CUSTOMER_COLUMNS)
+    p.wait_for("the customer stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored customer", run.store().rows(sql), [[v for _, v in CUSTOMER] + [" ", " "]])
+    press(run, w, "Ship To", by_mouse, key="alt+s")
+    ship = p.dialog("Maintain Ship To Data")
+    p.activate_window(ship)
+    press(run, ship, "Add", by_mouse, key="alt+a")
+    p.wait_focus("Ship To ID")
+    fill(run, ship, SHIP_TO, by_mouse)
+    press(run, ship, "Update", by_mouse, key="alt+u")
+    ship_sql = ("SELECT %s FROM [AR Ship To] WHERE [AR SHIP ID] = '%s'"
+                % (", ".join("[AR SHIP %s]" % c for c in SHIP_COLUMNS), SHIP_TO[0][1]))
+    p.wait_for("the ship-to address stored", lambda: run.store().rows(ship_sql) or None)
+    expect_equal("the stored ship-to address", run.store().rows(ship_sql),
+                 [[v for _, v in SHIP_TO] + [CUSTOMER[0][1], ""]])
+    # The customer's own address is its default ship-to, kept by the customer window.
+    expect_equal("the default ship-to address", run.store().rows(
+        "SELECT [AR SHIP Name], [AR SHIP Default] FROM [AR Ship To] WHERE [AR SHIP ID] = '%s'" % CUSTOMER[0][1]),
+        [[CUSTOMER[1][1], "1"]])
+    p.no_message()
+    close_window(run, ship, by_mouse)
+    p.activate_window(p.main_window())
+    close_window(run, w, by_mouse)
+    run.made.add("customer")
+
+
+def customer_by_keys(run):
+    """Maintain Customer Data and its Ship To by keys: a customer and a second address stored as typed."""
+    customer(run)
+
+
 def tax_group_by_keys(run):
     """Tax Authorities and Tax Group by keys: an authority, a group of it (its Name first left empty)."""
     tax_authority(run)
     tax_group(run)
 
 
-GROUPS = [Group("sales_day_keys", [Scenario(tax_group_by_keys, BOOKS)])]
+GROUPS = [Group("sales_day_keys", [
+    Scenario(tax_group_by_keys, BOOKS),
+    Scenario(customer_by_keys, BOOKS),
+])]
