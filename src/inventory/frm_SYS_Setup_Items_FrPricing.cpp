@@ -95,7 +95,10 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
                                                      {"Default:", cbPrice_}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(caption), frame), r, 0);
+        // The label names its control for the accessibility bus (a screen reader, the desktop suite).
+        auto* label = new QLabel(QString::fromLatin1(caption), frame);
+        label->setBuddy(w);
+        g->addWidget(label, r, 0);
         g->addWidget(w, r, 1);
         ++r;
     }
