@@ -451,8 +451,8 @@ void frm_SYS_Setup_Items::showStored()
 
 void frm_SYS_Setup_Items::afterItemButtons()
 {
-    if (cmdAdd)
-        cmdAdd->setText(QStringLiteral("&Add"));
+    // Add and Close take back their own captions and keys (Close gave its C to Cancel while adding).
+    restoreBrowseButtons();
     txtFields(0)->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdDelete->setVisible(true);

@@ -8,6 +8,7 @@ import scenarios
 from scenarios import (BOOKS, Group, Scenario, close_unsaved, close_window, current_cell, expect_equal, fill,
                        open_window, press)
 
+ITEM_TYPES = ["Sales", "Service", "Misc", "Assembly"]
 TAX_ID, TAX_NAME, TAX_PERCENT = "ORST", "Oregon state tax", "7.25"
 GROUP_ID, GROUP_NAME = "OR", "Oregon"
 
@@ -124,6 +125,112 @@ def customer_by_keys(run):
     customer(run)
 
 
+def shown_name(acc):
+    """The entry a list box shows: the text of its box (its own name on the bus may be stale)."""
+    box = next((c for c in harness.children(acc) if harness.role_of(c) == "text"), None)
+    return harness.text_of(box) if box is not None else harness.name_of(acc)
+
+
+def focused_list(run):
+    """The list box (combo box) that has the focus, or None."""
+    f = run.p.focused()
+    for _ in range(2):
+        if f is None or harness.role_of(f) == "combo box":
+            return f
+        f = harness._safe(f.get_parent)
+    return None
+
+
+def choose(run, wanted, entries):
+    """Down or Up in the list box that has the focus (its entries in order) until it shows `wanted`."""
+    p = run.p
+    box = p.wait_for("the focus in a list box", lambda: focused_list(run))
+    for _ in range(len(entries) * 2):
+        shown = shown_name(box)
+        if shown == wanted:
+            return
+        # A list box that shows nothing yet is moved onto an entry first.
+        key = "Down" if shown not in entries or entries.index(shown) < entries.index(wanted) else "Up"
+        p.key(key)
+        p.wait_for("the list box to move on", lambda: shown_name(box) != shown or None)
+    raise Failure("the list box never showed %r" % wanted)
+
+
+# (ID, description, type, standard cost, price of one unit)
+ITEMS = [("WIDGET", "Steel widget", "Sales", "2.50", "9.95"), ("GADGET", "Brass gadget", "Sales", "4.00", "15.00")]
+
+
+def add_item(run, w, item, by_mouse=False):
+    """Add, the item's boxes and type, Update; Pricing: one default break of one unit at its price,
+    Save, Close. The file holds the item, its break and its price as typed."""
+    p = run.p
+    item_id, description, kind, cost, price = item
+    press(run, w, "Add", by_mouse, key="alt+a")
+    p.wait_focus("Item ID:")
+    p.type(item_id)
+    fill(run, w, [("Description:", description)], by_mouse)
+    if by_mouse:
+        pick(run, w, "Type:", kind)
+    else:
+        p.key("Tab")
+        choose(run, kind, ITEM_TYPES)
+    fill(run, w, [("Standard Cost", cost)], by_mouse)
+    press(run, w, "Update", by_mouse, key="alt+u")
+    # A new item has no price yet: the window says so as it shows the item saved.
+    p.answer("Either this is new item or maybe the Item pricing is empty", click="OK" if by_mouse else None)
+    press(run, w, "Pricing", by_mouse, key="alt+p")
+    pricing = p.dialog("Setup Items - Item Pricing")
+    p.activate_window(pricing)
+    # It opens on a new break, its quantity box first.
+    p.wait_focus("Qty:")
+    fill(run, pricing, [("Qty:", "1"), ("Amount Unit:", price)], by_mouse)
+    if by_mouse:
+        pick(run, pricing, "Default:", "Yes")
+    else:
+        p.tab_to(lambda f: focused_list(run) is not None or None, "the Default list")
+        choose(run, "Yes", ["Yes", "No"])
+    press(run, pricing, "Save", by_mouse, key="alt+s")
+    breaks = ("SELECT [INV BREAK Qty], [INV BREAK Unit], [INV BREAK Amount], [INV BREAK Price], [INV BREAK Default] "
+              "FROM [INV Items Break] WHERE [INV BREAK ID] = '%s'" % item_id)
+    p.wait_for("the price of %s stored" % item_id, lambda: run.store().rows(breaks) or None)
+    # Money is stored in ten-thousandths.
+    stored_price = str(int(round(float(price) * 10000)))
+    expect_equal("the stored break of %s" % item_id, [[float(r[0])] + r[1:] for r in run.store().rows(breaks)],
+                 [[1.0, "Unit", stored_price, stored_price, "1"]])
+    press(run, pricing, "Close", by_mouse, key="alt+o")
+    p.gone(pricing, "the pricing window")
+    sql = ("SELECT [INV ITEM Description], [INV ITEM Type], [INV ITEM Standard Cost], [INV ITEM Unit], [INV ITEM Price] "
+           "FROM [INV Items] WHERE [INV ITEM Id] = '%s'" % item_id)
+    p.wait_for("the item %s priced" % item_id, lambda: (run.store().rows(sql) or [[None] * 5])[0][4] == stored_price or None)
+    expect_equal("the stored item %s" % item_id, run.store().rows(sql),
+                 [[description, kind, str(int(round(float(cost) * 10000))), "Unit", stored_price]])
+    p.no_message()
+
+
+def pick(run, w, caption, wanted):
+    """A list box opened by a click and an entry of it clicked."""
+    p = run.p
+    box = p.find(caption, role="combo box", root=w)
+    p.click(box)
+    entry = p.find(wanted, role="list item")
+    p.click(entry)
+    p.wait_for("the list box to show %r" % wanted, lambda: shown_name(box) == wanted or None)
+
+
+def items(run, by_mouse=False):
+    p = run.p
+    w = open_window(run, ("Setup", "Inventory", "Items"), "Setup Items", by_mouse)
+    for item in ITEMS:
+        add_item(run, w, item, by_mouse)
+    close_window(run, w, by_mouse)
+    run.made.add("items")
+
+
+def items_by_keys(run):
+    """Setup Items by keys: two items, each priced in its pricing window; the file holds them as typed."""
+    items(run)
+
+
 def tax_group_by_keys(run):
     """Tax Authorities and Tax Group by keys: an authority, a group of it (its Name first left empty)."""
     tax_authority(run)
@@ -133,4 +240,5 @@ def tax_group_by_keys(run):
 GROUPS = [Group("sales_day_keys", [
     Scenario(tax_group_by_keys, BOOKS),
     Scenario(customer_by_keys, BOOKS),
+    Scenario(items_by_keys, BOOKS),
 ])]

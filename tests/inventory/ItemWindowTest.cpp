@@ -91,6 +91,9 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
         w->cmdUpdate_Click();
     }
     EXPECT_FALSE(w->isAdding());
+    // Saved, the buttons read as they do when browsing: each keeps its own access key.
+    EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdAdd")), QStringLiteral("&Add"));
+    EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdClose")), QStringLiteral("&Close"));
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Bracket"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), 125000);
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Assembly"));
