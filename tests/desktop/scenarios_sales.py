@@ -231,6 +231,101 @@ def items_by_keys(run):
     items(run)
 
 
+TERMS, NET_DAYS, SHIP_VIA, SALESPERSON = "Net 30", "30", "Truck", ("S100", "Rita Moss")
+
+
+def sales_lists(run):
+    """The lists a sales document is made of, each in its window: payment terms, a ship method and a
+    salesperson (an employee); stored as typed."""
+    p = run.p
+    w = open_window(run, ("Setup", "Payment", "Payment Terms"), "Maintain Payment Terms")
+    fill(run, w, [("Terms Description", TERMS), ("Net Days Due", NET_DAYS)])
+    press(run, w, "Update", key="alt+u")
+    sql = "SELECT [LIST PAY Description], [LIST PAY Net Days] FROM [LIST Payment Terms]"
+    p.wait_for("the payment terms stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored payment terms", [[r[0], str(int(float(r[1])))] for r in run.store().rows(sql)], [[TERMS, NET_DAYS]])
+    close_window(run, w)
+    w = open_window(run, ("Setup", "Ship Methods"), "Maintain Shipping Methods")
+    press(run, w, "Add", key="alt+a")
+    fill(run, w, [("Ship Method", SHIP_VIA)])
+    press(run, w, "Update", key="alt+u")
+    sql = "SELECT [LIST SHIP Method] FROM [LIST Shipping Methods]"
+    p.wait_for("the ship method stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored ship methods", run.store().rows(sql), [[SHIP_VIA]])
+    close_window(run, w)
+    w = open_window(run, ("Setup", "Employee Types", "Employee Setup"), "Setup Employee")
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.type(SALESPERSON[0])
+    p.key("Tab", "Tab")
+    p.wait_focus("Name:")
+    p.type(SALESPERSON[1])
+    press(run, w, "Add", by_mouse=True)
+    p.settle(0.5)
+    p.no_message()
+    press(run, w, "Update", by_mouse=True)
+    sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
+    p.wait_for("the salesperson stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored salesperson", run.store().rows(sql), [list(SALESPERSON)])
+    close_unsaved(run, w)
+    run.made.add("lists")
+
+
+def sales_lists_by_keys(run):
+    """Payment Terms, Ship Methods and a salesperson in Employee Setup: stored as typed."""
+    sales_lists(run)
+
+
+def sales_accounts(run):
+    """Sales Setup: the receivables, sales, inventory, cost of sales and cash accounts typed, Update."""
+    p = run.p
+    accounts = [("GL Sales AR Account", "Accounts Receivable", "Sales AR Acct"), ("GL Sales Sales Account", "Sales", "Sales Sales Acct"),
+                ("GL Sales Inventory Account", "Inventory", "Sales Inventory Acct"),
+                ("GL Sales Cogs Account", "Cost of Goods Sold", "Sales COGS Acct"), ("GL Sales Cash Account", "Cash", "Sales Cash Acct")]
+    numbers = [sales_account(run, kind) for _, kind, _ in accounts]
+    w = open_window(run, ("Setup", "Sales"), "Sales Setup")
+    fill(run, w, [("Sales Number", "1001"), ("Period 1", "30"), ("Period 2", "60"), ("Period 3", "90")]
+         + [(box, number) for (box, _, _), number in zip(accounts, numbers)])
+    press(run, w, "Update", key="alt+u")
+    sql = "SELECT %s FROM [SYS Company]" % ", ".join("[SYS COM %s]" % c for _, _, c in accounts)
+    p.wait_for("the sales accounts stored", lambda: run.store().rows(sql) == [numbers] or None)
+    p.no_message()
+    close_window(run, w)
+    run.made.add("accounts")
+
+
+def quote_explore(run):
+    p = run.p
+    sales_accounts(run)
+    w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry")
+    p.find("Add record", role="label", root=w)
+    p.wait_focus("Customer ID: ")
+    p.key("Tab")
+    p.key("space")
+    dlg = p.dialog("Customer Particular")
+    p.activate_window(dlg)
+    p.key("alt+s")
+    p.gone(dlg, "the customer pick list")
+    for caption, wanted, entries in [("Salesperson", SALESPERSON[0], ["", SALESPERSON[0]]), ("Sales Tax", GROUP_NAME, ["", GROUP_NAME]),
+                                     ("Ship Via", SHIP_VIA, ["", SHIP_VIA]), ("Payment Terms", TERMS, ["", TERMS])]:
+        box = p.find(caption, role="combo box", root=w)
+        p.tab_to(lambda f: focused_list(run) is not None and focused_list(run) == box or None, "the list " + caption)
+        # The document's lists take what is typed (an entry of the list).
+        p.key("ctrl+a")
+        p.type(wanted)
+        # (the salesperson's entry reads "ID : name")
+        p.wait_for("the list %s to show %r" % (caption, wanted), lambda: shown_name(box).startswith(wanted) or None)
+    fill(run, w, [("Ship Date: ", "12/28/2026")])
+    p.settle(0.5)
+    harness.dump(p, w)
+    f = p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or a refusal)")
+    p.settle(1.0)
+    for b in p.message_boxes():
+        print("MSG", b[1], b[2])
+    harness.dump(p, w)
+
+
 def tax_group_by_keys(run):
     """Tax Authorities and Tax Group by keys: an authority, a group of it (its Name first left empty)."""
     tax_authority(run)
@@ -239,6 +334,8 @@ def tax_group_by_keys(run):
 
 GROUPS = [Group("sales_day_keys", [
     Scenario(tax_group_by_keys, BOOKS),
+    Scenario(sales_lists_by_keys, BOOKS),
     Scenario(customer_by_keys, BOOKS),
     Scenario(items_by_keys, BOOKS),
+
 ])]
