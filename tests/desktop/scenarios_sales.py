@@ -80,7 +80,8 @@ CUSTOMER = [("Customer ID", "ACME"), ("Name", "Acme Hardware"), ("Address 1", "1
             ("State", "OR"), ("Zip Code", "97201"), ("Phone", "503.555.0100")]
 SHIP_TO = [("Ship To ID", "ACME-W"), ("Ship To Name", "Acme Warehouse"), ("Ship To Address 1", "40 Dock Street"),
            ("Ship To City", "Portland"), ("Ship To State", "OR"), ("Ship To Zip", "97209")]
-CUSTOMER_COLUMNS = ["Customer ID", "Name", "Address 1", "City", "State", "Postal", "Phone", "Address 2", "Fax"]
+CUSTOMER_COLUMNS = ["Customer ID", "Name", "Address 1", "City", "State", "Postal", "Phone", "Address 2", "Fax",
+                    "Payment Terms", "Tax Group", "SalesPerson"]
 SHIP_COLUMNS = ["ID", "Name", "Address 1", "City", "State", "Postal", "Customer ID", "Address 2"]
 
 
@@ -93,10 +94,17 @@ def customer(run, by_mouse=False):
     p.wait_focus("Customer ID")
     p.type(CUSTOMER[0][1])
     fill(run, w, CUSTOMER[1:], by_mouse)
+    # The lists, in the window's order: Payment Terms, Customer Type, Tax Group, Salesman.
+    lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"]
+    for index, wanted in [(0, TERMS), (2, GROUP_NAME), (3, SALESPERSON[0])]:
+        p.tab_to(lambda f: focused_list(run) == lists[index] or None, "the customer's list %d" % index)
+        p.key("ctrl+a")
+        p.type(wanted)
+        p.wait_for("the list to show %r" % wanted, lambda: shown_name(lists[index]).startswith(wanted) or None)
     press(run, w, "Update", by_mouse, key="alt+u")
     sql = "SELECT %s FROM [AR Customer]" % ", ".join("[AR CUST %s]" % c for c in CUSTOMER_COLUMNS)
     p.wait_for("the customer stored", lambda: run.store().rows(sql) or None)
-    expect_equal("the stored customer", run.store().rows(sql), [[v for _, v in CUSTOMER] + [" ", " "]])
+    expect_equal("the stored customer", run.store().rows(sql), [[v for _, v in CUSTOMER] + [" ", " ", TERMS, GROUP_NAME, SALESPERSON[0]]])
     press(run, w, "Ship To", by_mouse, key="alt+s")
     ship = p.dialog("Maintain Ship To Data")
     p.activate_window(ship)
@@ -269,11 +277,13 @@ def sales_lists(run):
     p.wait_for("the salesperson stored", lambda: run.store().rows(sql) or None)
     expect_equal("the stored salesperson", run.store().rows(sql), [list(SALESPERSON)])
     close_unsaved(run, w)
+    sales_accounts(run)
     run.made.add("lists")
 
 
 def sales_lists_by_keys(run):
-    """Payment Terms, Ship Methods and a salesperson in Employee Setup: stored as typed."""
+    """Payment Terms, Ship Methods, a salesperson in Employee Setup and the accounts of Sales Setup:
+    stored as typed."""
     sales_lists(run)
 
 
@@ -295,11 +305,24 @@ def sales_accounts(run):
     run.made.add("accounts")
 
 
-def quote_explore(run):
+ORDERED, INVOICED = "10", "4"
+
+
+def header_lists(run, lists):
+    """Lists of a document's header, each Tabbed to and its entry typed in full."""
     p = run.p
-    sales_accounts(run)
-    w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry")
-    p.find("Add record", role="label", root=w)
+    for box, wanted in lists:
+        caption = harness.name_of(box)
+        p.tab_to(lambda f: focused_list(run) is not None and focused_list(run) == box or None, "the list " + caption)
+        # The document's lists take what is typed, an entry of the list.
+        p.key("ctrl+a")
+        p.type(wanted)
+        p.wait_for("the list %s to show %r" % (caption, wanted), lambda: shown_name(box) == wanted or None)
+
+
+def pick_customer(run, w):
+    """Tab from Customer ID to its pick list button, Space, the customer chosen by Alt+S (Select)."""
+    p = run.p
     p.wait_focus("Customer ID: ")
     p.key("Tab")
     p.key("space")
@@ -307,23 +330,125 @@ def quote_explore(run):
     p.activate_window(dlg)
     p.key("alt+s")
     p.gone(dlg, "the customer pick list")
-    for caption, wanted, entries in [("Salesperson", SALESPERSON[0], ["", SALESPERSON[0]]), ("Sales Tax", GROUP_NAME, ["", GROUP_NAME]),
-                                     ("Ship Via", SHIP_VIA, ["", SHIP_VIA]), ("Payment Terms", TERMS, ["", TERMS])]:
-        box = p.find(caption, role="combo box", root=w)
-        p.tab_to(lambda f: focused_list(run) is not None and focused_list(run) == box or None, "the list " + caption)
-        # The document's lists take what is typed (an entry of the list).
-        p.key("ctrl+a")
-        p.type(wanted)
-        # (the salesperson's entry reads "ID : name")
-        p.wait_for("the list %s to show %r" % (caption, wanted), lambda: shown_name(box).startswith(wanted) or None)
+    p.wait_for("the customer in the document", lambda: harness.text_of(
+        p.find("Customer ID: ", role="text", root=w)) == CUSTOMER[0][1] or None)
+
+
+def pick_item(run, item_id):
+    """F4 in the Item ID cell opens the item pick list; the ID typed into its Find box, Alt+S."""
+    p = run.p
+    p.key("F4")
+    dlg = p.dialog("Product")
+    p.activate_window(dlg)
+    p.type(item_id)
+    p.wait_for("the item %s found" % item_id, lambda: any(
+        harness.role_of(c) == "table cell" and harness.name_of(c) == item_id and harness.has_state(c, harness.pyatspi.STATE_FOCUSED)
+        for c in harness.walk(dlg)) or None)
+    p.key("alt+s")
+    p.gone(dlg, "the item pick list")
+
+
+def type_in_cell(run, column, text):
+    """Tab along the line that has the focus to the column, the text typed, Tab."""
+    p = run.p
+    for _ in range(14):
+        f = p.wait_for("the focus in the lines", lambda: current_cell(run))
+        row, at = scenarios.cell_position(f)
+        if at == column:
+            break
+        p.key("Tab")
+        p.wait_for("the focus to move in the lines", lambda: current_cell(run) not in (None, f) or None)
+    else:
+        raise Failure("the column %r never took the focus" % column)
+    p.type(text)
+    p.key("Tab")
+    p.wait_for("the typing taken into %r" % column, lambda: current_cell(run) is not None
+               and scenarios.cell_position(current_cell(run)) != (row, column) or None)
+
+
+def quote_order_invoice_by_keys(run):
+    """Quote Entry by keys: the customer and its lists, a line of 10 widgets, Save, Create Order; Order
+    Entry: a purchase order, 4 to invoice, Create Invoice, posted at once, a backorder of the other 6:
+    the file holds the invoice, its line, the backorder and a balanced ledger entry."""
+    p = run.p
+    w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry")
+    p.find("Add record", role="label", root=w)
+    # The customer brings its salesperson, tax group and terms.
+    # (a list is named on the bus by its caption only while it shows nothing: found by its place)
+    lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"][:4]
+    pick_customer(run, w)
+    for box, wanted in [(lists[0], "%s : %s" % SALESPERSON), (lists[1], "%s : %s" % (GROUP_ID, GROUP_NAME)), (lists[3], TERMS)]:
+        p.wait_for("the customer's %r in the quote" % wanted, lambda: shown_name(box) == wanted or None)
+    header_lists(run, [(lists[2], SHIP_VIA)])
     fill(run, w, [("Ship Date: ", "12/28/2026")])
+    scenarios.into_lines(run, w)
+    pick_item(run, ITEMS[0][0])
+    type_in_cell(run, "Qty", ORDERED)
+    p.wait_for("the quote's total", lambda: harness.text_of(p.find("  Total: ", role="text", root=w)) == "$99.50" or None)
+    press(run, w, "Update", key="alt+u")
+    number = p.wait_for("the quote stored", lambda: run.store().value(
+        "SELECT [AR ORDER Document #] FROM [AR Order] WHERE [AR ORDER Document Type] = 'Quote'"))
+    lines_sql = ("SELECT [AR ORDERD Item ID], [AR ORDERD Qty], [AR ORDERD Unit Price], [AR ORDERD Item Total] "
+                 "FROM [AR Order Detail] WHERE [AR ORDERD Document #] = %d" % int(number))
+    p.wait_for("the quote's line stored", lambda: run.store().rows(lines_sql) or None)
+    expect_equal("the quote's line", [[r[0], float(r[1])] + r[2:] for r in run.store().rows(lines_sql)],
+                 [[ITEMS[0][0], 10.0, "99500", "995000"]])
+    press(run, w, "Create Order", key="alt+o")
+    p.answer("Are you sure you want to create an Order from this Sales Quote?", title="Create Order", key="alt+y")
+    p.wait_for("the quote made an order", lambda: run.store().value(
+        "SELECT [AR ORDER Document Type] FROM [AR Order] WHERE [AR ORDER Document #] = %d" % int(number)) == "Order" or None)
+    p.answer("was created from this Sales Quote. It is in Order Entry now.", title="Create Order")
+    close_unsaved(run, w)
+    w = open_window(run, ("Sales", "Order Entry"), "Order Entry")
+    expect_equal("the order shown", harness.text_of(p.find("Document Type:", role="text", root=w)), "Order")
+    fill(run, w, [("Purchase Order ", "PO-77")])
+    scenarios.click_cell(run, w, 0, "Invoice Qty")
+    p.key("ctrl+a")
+    type_in_cell(run, "Invoice Qty", INVOICED)
+    press(run, w, "Update", key="alt+u")
     p.settle(0.5)
-    harness.dump(p, w)
-    f = p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or a refusal)")
-    p.settle(1.0)
-    for b in p.message_boxes():
-        print("MSG", b[1], b[2])
-    harness.dump(p, w)
+    press(run, w, "Create Invoice", key="alt+i")
+    p.answer("Are you sure you want to create an invoice from this order?", title="Create Invoice", key="alt+y")
+    p.answer("Invoice created, do you want to post it now?", title="Posting", key="alt+y")
+    p.answer("Invoice created and posted successfully.")
+    p.answer("Would you like to create a backorder for quantities not invoiced?", key="alt+y")
+    p.answer("Backorder created successfully.")
+    check_invoice(run, number)
+    close_unsaved(run, w)
+    run.made.add("invoice")
+
+
+def check_invoice(run, order):
+    """The invoice of 4 widgets made from the order and posted, the order invoiced, the backorder of
+    the other 6, and the invoice's ledger entry balanced."""
+    store = run.store()
+    rows = store.rows("SELECT [AR SALE Document #], [AR SALE Ext Document #], [AR SALE Customer ID], [AR SALE Total], "
+                      "[AR SALE Posted YN] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Invoice'")
+    if len(rows) != 1:
+        raise Failure("the file holds %d invoices, made one" % len(rows))
+    invoice, ext, customer_id, total, posted = rows[0]
+    expect_equal("the invoice", [customer_id, total, posted], [CUSTOMER[0][1], "398000", "1"])
+    lines = store.rows("SELECT [AR SALED Item ID], [AR SALED Qty], [AR SALED Unit Price], [AR SALED Item Total] "
+                       "FROM [AR Sales Detail] WHERE [AR SALED Document #] = %d" % int(invoice))
+    expect_equal("the invoice's lines", [[r[0], float(r[1])] + r[2:] for r in lines], [[ITEMS[0][0], 4.0, "99500", "398000"]])
+    expect_equal("the order invoiced", store.value(
+        "SELECT [AR ORDER Invoiced] FROM [AR Order] WHERE [AR ORDER Document #] = %d" % int(order)), "1")
+    back = store.rows("SELECT d.[AR ORDERD Item ID], d.[AR ORDERD Qty], d.[AR ORDERD Qty To Invoice], o.[AR ORDER Ext Document #] "
+                      "FROM [AR Order] o JOIN [AR Order Detail] d ON d.[AR ORDERD Document #] = o.[AR ORDER Document #] "
+                      "WHERE o.[AR ORDER Document Type] = 'Backorder'")
+    expect_equal("the backorder", [[r[0], float(r[1]), float(r[2]), r[3]] for r in back], [[ITEMS[0][0], 6.0, 0.0, ext + "-1"]])
+    sums = store.rows("SELECT SUM(d.[GL TRANSD Debit Amount]), SUM(d.[GL TRANSD Credit Amount]), COUNT(*) "
+                      "FROM [GL Transaction Detail] d JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+                      "WHERE t.[GL TRANS Source] = 'INV %s'" % ext)
+    debits, credits, count = sums[0]
+    if int(count or 0) < 2 or debits != credits:
+        raise Failure("the invoice's ledger entry: debits %s, credits %s in %s lines" % (debits, credits, count))
+    # The sale itself: the receivable and the sales account take the invoice's total.
+    receivable = sales_account(run, "Accounts Receivable")
+    expect_equal("the receivable of the invoice", store.value(
+        "SELECT SUM(d.[GL TRANSD Debit Amount]) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
+        "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Source] = 'INV %s' AND d.[GL TRANSD Account] = '%s'"
+        % (ext, receivable)), "398000")
 
 
 def tax_group_by_keys(run):
@@ -332,10 +457,20 @@ def tax_group_by_keys(run):
     tax_group(run)
 
 
+def tax_setup(run):
+    tax_authority(run)
+    tax_group(run)
+
+
+# What a scenario builds on, made by keys when a failure before it left a fresh start.
+scenarios.SETUP.update({"tax": tax_setup, "lists": sales_lists, "customer": customer, "items": items,
+                        "invoice": quote_order_invoice_by_keys})
+SALES = BOOKS + ["tax", "lists", "customer", "items"]
+
 GROUPS = [Group("sales_day_keys", [
     Scenario(tax_group_by_keys, BOOKS),
-    Scenario(sales_lists_by_keys, BOOKS),
-    Scenario(customer_by_keys, BOOKS),
-    Scenario(items_by_keys, BOOKS),
-
+    Scenario(sales_lists_by_keys, BOOKS + ["tax"]),
+    Scenario(customer_by_keys, BOOKS + ["tax", "lists"]),
+    Scenario(items_by_keys, BOOKS + ["tax", "lists", "customer"]),
+    Scenario(quote_order_invoice_by_keys, SALES),
 ])]
