@@ -457,6 +457,66 @@ def tax_group_by_keys(run):
     tax_group(run)
 
 
+CHECK_NO = "5521"
+
+
+def cash_receipt_by_keys(run):
+    """Cash Receipts by keys: the customer picked, a new check number (the receipt created), the bank
+    account picked, the invoice's amount, Apply, Save, Post: the receipt is stored and posted, the
+    invoice paid, and the receipt's ledger entry balanced."""
+    p = run.p
+    bank = sales_account(run, "Cash")
+    w = open_window(run, ("Sales", "Cash Receipts"), "Cash Receipts")
+    p.wait_focus("Customer ID:")
+    p.key("Tab")
+    p.key("space")
+    dlg = p.dialog("Customer Particular")
+    p.activate_window(dlg)
+    p.key("alt+s")
+    p.gone(dlg, "the customer pick list")
+    p.wait_for("the customer in the receipt", lambda: harness.text_of(
+        p.find("Customer ID:", role="text", root=w)) == CUSTOMER[0][1] or None)
+    fill(run, w, [("Check No:", CHECK_NO)])
+    p.key("Tab")
+    p.answer("Attempting to create a new Cash Receipt called " + CHECK_NO, title="Create Receipt", key="alt+y")
+    # The third of the pick list buttons (customer, check, bank account) picks the bank account.
+    bank_button = [c for c in harness.walk(w) if harness.role_of(c) == "push button" and harness.name_of(c) == "..."][2]
+    p.tab_to(lambda f: f == bank_button or None, "the bank account's pick list button")
+    p.key("space")
+    dlg = p.wait_for("the bank account pick list", lambda: next(
+        (t for t in p.top_windows() if harness.role_of(t) == "dialog"), None))
+    p.activate_window(dlg)
+    p.type(bank)
+    p.key("alt+s")
+    p.gone(dlg, "the bank account pick list")
+    p.wait_for("the bank account in the receipt", lambda: harness.text_of(
+        p.find("Bank Account:", role="text", root=w)) == bank or None)
+    fill(run, w, [("Amount:", "39.80")])
+    # Apply spreads the amount over the open documents; the same button then saves the receipt.
+    press(run, w, "Apply", key="alt+a")
+    p.answer("This will automatically distribute the check amount starting with the oldest listed invoice.", title="Auto Apply")
+    p.wait_for("the amount applied", lambda: harness.text_of(p.find("Applied Amount:", role="text", root=w)) == "$39.80" or None)
+    press(run, w, "Save", key="alt+s")
+    p.wait_for("the receipt saved", lambda: harness.has_state(p.find("Post", role="push button", root=w), harness.pyatspi.STATE_ENABLED) or None)
+    press(run, w, "Post", key="alt+p")
+    p.answer("Transaction Posted.")
+    store = run.store()
+    expect_equal("the stored receipt", store.rows(
+        "SELECT [AR PAY Customer No], [AR PAY Check No], [AR PAY Bank Account], [AR PAY Amount], [AR PAY Posted YN] "
+        "FROM [AR Payment Header]"), [[CUSTOMER[0][1], CHECK_NO, bank, "398000", "1"]])
+    expect_equal("the invoice's balance after the receipt", store.value(
+        "SELECT [AR SALE Balance Due] FROM [AR Sales] WHERE [AR SALE Document Type] = 'Invoice'"), "0")
+    sums = store.rows("SELECT SUM(d.[GL TRANSD Debit Amount]), SUM(d.[GL TRANSD Credit Amount]) FROM [GL Transaction Detail] d "
+                      "JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Source] LIKE 'CASH REC%'")
+    expect_equal("the receipt's ledger entry (debits, credits)", sums, [["398000", "398000"]])
+    expect_equal("the bank's debit", store.value(
+        "SELECT SUM(d.[GL TRANSD Debit Amount]) FROM [GL Transaction Detail] d JOIN [GL Transaction] t "
+        "ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Source] LIKE 'CASH REC%%' AND d.[GL TRANSD Account] = '%s'"
+        % bank), "398000")
+    p.no_message()
+    close_window(run, w)
+
+
 def tax_setup(run):
     tax_authority(run)
     tax_group(run)
@@ -473,4 +533,5 @@ GROUPS = [Group("sales_day_keys", [
     Scenario(customer_by_keys, BOOKS + ["tax", "lists"]),
     Scenario(items_by_keys, BOOKS + ["tax", "lists", "customer"]),
     Scenario(quote_order_invoice_by_keys, SALES),
+    Scenario(cash_receipt_by_keys, SALES + ["invoice"]),
 ])]
