@@ -535,3 +535,8 @@ GROUPS = [Group("sales_day_keys", [
     Scenario(quote_order_invoice_by_keys, SALES),
     Scenario(cash_receipt_by_keys, SALES + ["invoice"]),
 ])]
+# The day's postings on PostgreSQL too.
+GROUPS.append(Group("sales_day_postgres", [
+    Scenario(quote_order_invoice_by_keys, SALES, "pg_"),
+    Scenario(cash_receipt_by_keys, SALES + ["invoice"], "pg_"),
+], postgres=True))
