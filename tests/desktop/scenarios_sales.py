@@ -517,6 +517,55 @@ def cash_receipt_by_keys(run):
     close_window(run, w)
 
 
+QUOTES = "SELECT COUNT(*) FROM [AR Order] WHERE [AR ORDER Document Type] = 'Quote'"
+
+
+def new_quote_for_customer(run):
+    """Quote Entry opened on a new quote, the customer picked and the ship method typed."""
+    p = run.p
+    w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry")
+    p.find("Add record", role="label", root=w)
+    lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"][:4]
+    pick_customer(run, w)
+    header_lists(run, [(lists[2], SHIP_VIA)])
+    return w
+
+
+def quote_refusal_ship_date_by_keys(run):
+    """Quote Entry by keys: the customer picked, the Ship Date left empty and the lines entered: told
+    once, the focus in Ship Date, no quote stored; Esc and No drop it."""
+    p = run.p
+    before = run.store().value(QUOTES)
+    w = new_quote_for_customer(run)
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("There is an empty data in Ship Date")
+    expect_equal("the title of the refusal", title, "Empty Data")
+    scenarios.refused_once(run, w, text, title, "Ship Date: ")
+    expect_equal("quotes stored of a quote refused", run.store().value(QUOTES), before)
+    close_unsaved(run, w)
+    expect_equal("quotes stored of a quote dropped", run.store().value(QUOTES), before)
+
+
+def quote_close_all_asks_by_keys(run):
+    """Window > Close All over a new quote with its customer picked: the closing question, once; No
+    drops it and no quote is stored."""
+    p = run.p
+    before = run.store().value(QUOTES)
+    w = new_quote_for_customer(run)
+    p.menu("Window", "Close All")
+
+    def asked():
+        if not harness.showing(w):
+            raise Failure("Window > Close All closed Quote Entry over a quote typed and not saved without a question")
+        return p.message_boxes() or None
+    box, title, text = p.wait_for("the closing question", asked)[0]
+    p.answer(text, title=title, key="alt+n")
+    p.gone(w, "Quote Entry")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("quotes stored of a quote dropped", run.store().value(QUOTES), before)
+
+
 def tax_setup(run):
     tax_authority(run)
     tax_group(run)
@@ -534,6 +583,8 @@ GROUPS = [Group("sales_day_keys", [
     Scenario(items_by_keys, BOOKS + ["tax", "lists", "customer"]),
     Scenario(quote_order_invoice_by_keys, SALES),
     Scenario(cash_receipt_by_keys, SALES + ["invoice"]),
+    Scenario(quote_refusal_ship_date_by_keys, SALES),
+    Scenario(quote_close_all_asks_by_keys, SALES),
 ])]
 # The day's postings on PostgreSQL too.
 GROUPS.append(Group("sales_day_postgres", [
