@@ -92,11 +92,17 @@ def customer(run, by_mouse=False):
     p = run.p
     w = open_window(run, ("Setup", "Customers", "Customers"), "Maintain Customer Data", by_mouse)
     p.wait_focus("Customer ID")
-    p.type(CUSTOMER[0][1])
-    fill(run, w, CUSTOMER[1:], by_mouse)
+    if by_mouse:
+        fill(run, w, CUSTOMER, by_mouse)
+    else:
+        p.type(CUSTOMER[0][1])
+        fill(run, w, CUSTOMER[1:])
     # The lists, in the window's order: Payment Terms, Customer Type, Tax Group, Salesman.
     lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"]
     for index, wanted in [(0, TERMS), (2, GROUP_NAME), (3, SALESPERSON[0])]:
+        if by_mouse:
+            pick_entry(run, lists[index], wanted)
+            continue
         p.tab_to(lambda f: focused_list(run) == lists[index] or None, "the customer's list %d" % index)
         p.key("ctrl+a")
         p.type(wanted)
@@ -193,7 +199,8 @@ def add_item(run, w, item, by_mouse=False):
     p.wait_focus("Qty:")
     fill(run, pricing, [("Qty:", "1"), ("Amount Unit:", price)], by_mouse)
     if by_mouse:
-        pick(run, pricing, "Default:", "Yes")
+        # Its one list box, Default (named on the bus by the entry it shows)
+        pick_entry(run, next(c for c in harness.walk(pricing) if harness.role_of(c) == "combo box"), "Yes")
     else:
         p.tab_to(lambda f: focused_list(run) is not None or None, "the Default list")
         choose(run, "Yes", ["Yes", "No"])
@@ -216,13 +223,20 @@ def add_item(run, w, item, by_mouse=False):
 
 
 def pick(run, w, caption, wanted):
-    """A list box opened by a click and an entry of it clicked."""
+    """The list box of that caption opened by a click and its entry clicked."""
+    pick_entry(run, run.p.find(caption, role="combo box", root=w), wanted)
+
+
+def pick_entry(run, box, wanted):
+    """A list box opened by a click and the entry that begins with `wanted` clicked."""
     p = run.p
-    box = p.find(caption, role="combo box", root=w)
-    p.click(box)
-    entry = p.find(wanted, role="list item")
+    # On its arrow: a list box that takes typing opens its list there only.
+    p.click(box, dx=harness.extents(box)[2] - 8)
+    entry = p.wait_for("the entry %r in the open list" % wanted, lambda: next(
+        (c for t in p.top_windows() for c in harness.walk(t)
+         if harness.role_of(c) == "list item" and harness.name_of(c).startswith(wanted)), None))
     p.click(entry)
-    p.wait_for("the list box to show %r" % wanted, lambda: shown_name(box) == wanted or None)
+    p.wait_for("the list box to show %r" % wanted, lambda: shown_name(box).startswith(wanted) or None)
 
 
 def items(run, by_mouse=False):
@@ -451,6 +465,18 @@ def check_invoice(run, order):
         % (ext, receivable)), "398000")
 
 
+def customer_by_mouse(run):
+    """Maintain Customer Data and its Ship To by clicks: the boxes clicked and typed, the lists picked,
+    Update, Ship To, Add, Update: the customer and its second address stored as typed."""
+    customer(run, by_mouse=True)
+
+
+def items_by_mouse(run):
+    """Setup Items by clicks: two items, the type picked from its list, each priced in its pricing
+    window (Default picked): stored as typed."""
+    items(run, by_mouse=True)
+
+
 def tax_group_by_keys(run):
     """Tax Authorities and Tax Group by keys: an authority, a group of it (its Name first left empty)."""
     tax_authority(run)
@@ -586,6 +612,10 @@ GROUPS = [Group("sales_day_keys", [
     Scenario(quote_refusal_ship_date_by_keys, SALES),
     Scenario(quote_close_all_asks_by_keys, SALES),
 ])]
+GROUPS.append(Group("sales_day_mouse", [
+    Scenario(customer_by_mouse, BOOKS + ["tax", "lists"]),
+    Scenario(items_by_mouse, BOOKS + ["tax", "lists", "customer"]),
+]))
 # The day's postings on PostgreSQL too.
 GROUPS.append(Group("sales_day_postgres", [
     Scenario(quote_order_invoice_by_keys, SALES, "pg_"),
