@@ -239,6 +239,10 @@ def pick_entry(run, box, wanted):
     p.wait_for("the list box to show %r" % wanted, lambda: shown_name(box).startswith(wanted) or None)
 
 
+ASSEMBLY = ("KIT", "Widget kit", "Assembly", "0.00", "30.00")
+COMPONENTS = [("WIDGET", "2"), ("GADGET", "1")]
+
+
 def items(run, by_mouse=False):
     p = run.p
     w = open_window(run, ("Setup", "Inventory", "Items"), "Setup Items", by_mouse)
@@ -246,6 +250,42 @@ def items(run, by_mouse=False):
         add_item(run, w, item, by_mouse)
     close_window(run, w, by_mouse)
     run.made.add("items")
+
+
+def assembly_by_keys(run):
+    """Setup Items: an assembly priced by keys, its Setup, each component picked by Add Component and
+    its quantity typed into the cell clicked: the file holds the assembly's components as typed."""
+    p = run.p
+    w = open_window(run, ("Setup", "Inventory", "Items"), "Setup Items")
+    add_item(run, w, ASSEMBLY)
+    press(run, w, "Setup")
+    contents = p.subwindow("Assembly Contents")
+    for component, qty in COMPONENTS:
+        press(run, contents, "Add Component")
+        dlg = p.wait_for("the item pick list", lambda: next((t for t in p.top_windows() if harness.role_of(t) == "dialog"), None))
+        p.activate_window(dlg)
+        print("DIALOG", harness.name_of(dlg), flush=True)
+        p.type(component)
+        p.key("alt+s")
+        p.gone(dlg, "the item pick list")
+        # Each component comes as the next line.
+        row = [c for c, _ in COMPONENTS].index(component)
+        # The focus stays on Add Component: the quantity's cell is clicked (Shift+Tab from the button
+        # does not reach a cell of the lines).
+        scenarios.click_cell(run, contents, row, "Qty")
+        # The last column: Enter takes what was typed.
+        p.type(qty)
+        p.key("Return")
+        p.wait_for("the quantity of %s shown" % component, lambda: any(
+            harness.role_of(c) == "table cell" and harness._safe(lambda: scenarios.cell_position(c)) == (row, "Qty")
+            and harness.name_of(c) == qty for c in harness.children(p.find("", role="table", root=contents))) or None)
+    close_window(run, contents)
+    kit = ("SELECT [INV KIT Sub Item ID], [INV KIT Qty] FROM [INV KIT Items] WHERE [INV KIT Item ID] = '%s' "
+           "ORDER BY [INV KIT Sub Item ID]" % ASSEMBLY[0])
+    p.wait_for("the components stored", lambda: len(run.store().rows(kit)) == len(COMPONENTS) or None)
+    expect_equal("the stored components", [[r[0], float(r[1])] for r in run.store().rows(kit)],
+                 sorted([[c, float(q)] for c, q in COMPONENTS]))
+    close_window(run, w)
 
 
 def items_by_keys(run):
@@ -607,6 +647,7 @@ GROUPS = [Group("sales_day_keys", [
     Scenario(sales_lists_by_keys, BOOKS + ["tax"]),
     Scenario(customer_by_keys, BOOKS + ["tax", "lists"]),
     Scenario(items_by_keys, BOOKS + ["tax", "lists", "customer"]),
+    Scenario(assembly_by_keys, SALES),
     Scenario(quote_order_invoice_by_keys, SALES),
     Scenario(cash_receipt_by_keys, SALES + ["invoice"]),
     Scenario(quote_refusal_ship_date_by_keys, SALES),
