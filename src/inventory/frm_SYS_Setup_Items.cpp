@@ -179,9 +179,12 @@ void frm_SYS_Setup_Items::layoutWindow()
     auto* gi = new QGridLayout(item);
     row(gi, 0, label(0), box(0), btItemID_);
     row(gi, 1, label(1), box(1));
+    // Each label names its control for the accessibility bus (a list is labelled by it, a box named).
     auto* typeLabel = SetupControls::label(this, QStringLiteral("lblLabels(2)"), QStringLiteral("Type:"));
+    typeLabel->setBuddy(cbType_);
     row(gi, 2, typeLabel, cbType_, refresh(1));
     lblCategory_ = SetupControls::label(this, QStringLiteral("lblLabels(3)"), QStringLiteral("Category:"));
+    lblCategory_->setBuddy(cbCategory_);
     row(gi, 3, lblCategory_, cbCategory_, refresh(2));
     auto* checks = new QHBoxLayout;
     checks->addWidget(chkCommissionable_);
@@ -223,6 +226,7 @@ void frm_SYS_Setup_Items::layoutWindow()
     const char* priceCaptions[] = {"Unit:", "Qty:", "Amount Each:", "Selling Price:"};
     for (int i = 0; i < 4; ++i) {
         auto* l = SetupControls::label(this, QStringLiteral("lblPrice(%1)").arg(i), QString::fromLatin1(priceCaptions[i]));
+        l->setBuddy(txtPrice_[i]);
         gp->addWidget(l, i, 0);
         gp->addWidget(txtPrice_[i], i, 1);
     }
@@ -446,8 +450,8 @@ void frm_SYS_Setup_Items::showStored()
 
 void frm_SYS_Setup_Items::afterItemButtons()
 {
-    if (cmdAdd)
-        cmdAdd->setText(QStringLiteral("&Add"));
+    // Add and Close take back their own captions and keys (Close gave its C to Cancel while adding).
+    restoreBrowseButtons();
     txtFields(0)->setEnabled(false);
     cmdDelete->setEnabled(true);
     cmdDelete->setVisible(true);

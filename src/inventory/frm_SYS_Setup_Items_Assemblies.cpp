@@ -70,11 +70,12 @@ frm_SYS_Setup_Items_Assemblies::frm_SYS_Setup_Items_Assemblies(QWidget* parent) 
             showError(text);
     });
 
-    auto* add = new QPushButton(QStringLiteral("Add Component"), this);
+    // Each button has a key of its own (Alt+A, Alt+C), as in every window of the program.
+    auto* add = new QPushButton(QStringLiteral("&Add Component"), this);
     add->setObjectName(QStringLiteral("cmdAddComponent"));
     add->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, [this] { AddComponent(); });
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("CmdClose"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, [this] { CmdClose_Click(); });

@@ -95,7 +95,7 @@ frm_SYS_Setup_Items_FrPricing::frm_SYS_Setup_Items_FrPricing(QWidget* parent) : 
                                                      {"Default:", cbPrice_}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
-        // The label names its box: a refusal of what was typed says which box it is.
+        // The label names its box: in a refusal of what was typed, and to the accessibility bus.
         auto* label = new QLabel(QString::fromLatin1(caption), frame);
         label->setBuddy(w);
         g->addWidget(label, r, 0);

@@ -51,9 +51,11 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
         b->setAutoDefault(false);
         return b;
     };
-    auto label = [this](const QString& name, const QString& caption) {
+    // Each label names its box, for the accessibility bus (a screen reader, the desktop suite).
+    auto label = [this](const QString& name, const QString& caption, QWidget* box) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(name);
+        l->setBuddy(box);
         return l;
     };
     auto* outer = new QVBoxLayout(this);
@@ -65,14 +67,14 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     cmdLookup = button(QStringLiteral("cmdLookup"), QString());
     cmdLookup->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdLookup->setFixedWidth(28);
-    head->addWidget(label(QStringLiteral("lblfields(0)"), QStringLiteral("Group ID: ")), 0, 0);
+    head->addWidget(label(QStringLiteral("lblfields(0)"), QStringLiteral("Group ID: "), txtFields0), 0, 0);
     head->addWidget(txtFields0, 0, 1);
     head->addWidget(cmdLookup, 0, 2);
-    head->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Name: ")), 1, 0);
+    head->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Name: "), txtFields1), 1, 0);
     head->addWidget(txtFields1, 1, 1);
     outer->addLayout(head);
 
-    outer->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Click To Select")));
+    outer->addWidget(label(QStringLiteral("Label1"), QStringLiteral("Click To Select"), nullptr));
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setToolTip(QStringLiteral("Tax"));
@@ -96,7 +98,7 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
         txtTax[i] = new QLineEdit(this);
         txtTax[i]->setObjectName(QStringLiteral("txtTax(%1)").arg(i));
         txtTax[i]->setReadOnly(true);
-        taxBox->addWidget(label(QStringLiteral("lblTax(%1)").arg(i), QString::fromLatin1(taxCaptions[i])), i, 0);
+        taxBox->addWidget(label(QStringLiteral("lblTax(%1)").arg(i), QString::fromLatin1(taxCaptions[i]), txtTax[i]), i, 0);
         taxBox->addWidget(txtTax[i], i, 1);
     }
     outer->addLayout(taxBox);
@@ -133,6 +135,19 @@ frm_SYS_Setup_Tax_Group::frm_SYS_Setup_Tax_Group(QWidget* parent) : QWidget(pare
     connect(cmdLookup, &QPushButton::clicked, this, [this] { cmdLookup_Click(); });
 
     connect(model_, &RecordsetModel::addNewStarted, this, [this](int) { grdOnAddNew = true; });
+    // A member typed into its cell is saved as the cell is left (or refused by its rules), as one picked
+    // from the list is: nothing typed waits for a move that may never come.
+    connect(model_, &RecordsetModel::cellUpdated, this, [this](int, int) {
+        if (isAdding_)
+            return;
+        if (!model_->updateCurrentRow()) {
+            // Refused (and said so): the typing is dropped here, not refused again by the next move.
+            if (members_->isOpen() && members_->editMode() != Recordset::EditMode::None)
+                members_->cancelUpdate();
+        }
+        grdOnAddNew = false;
+        showAuthority();
+    });
     connect(model_, &RecordsetModel::buttonClicked, this, [this](int row, int) { grdDataGrid_ButtonClick(row); });
     connect(model_, &RecordsetModel::currentCellChanged, this, [this](int, int, int, int) { showAuthority(); });
     connect(model_, &RecordsetModel::error, this, [](int code, const QString&, bool* showMessage) {
@@ -334,6 +349,12 @@ void frm_SYS_Setup_Tax_Group::bindGrid()
     // Members belong to a saved group.
     model_->setAllowAddNew(!group.isEmpty() && !isAdding_);
     model_->setRecordset(members_);
+    // A grid that has the focus has a current cell, so what is typed next lands in it: a group without
+    // members offers its new row.
+    if (grdDataGrid->hasFocus() && !grdDataGrid->currentIndex().isValid() && model_->rowCount() > 0) {
+        const QModelIndex own = model_->currentIndexOf(0);
+        grdDataGrid->setCurrentIndex(own.isValid() ? own : model_->index(std::max(model_->newRow(), 0), 0));
+    }
     grdOnAddNew = false;
     showAuthority();
 }

@@ -6,7 +6,10 @@
 #include "platform/ui/Forms.h"
 #include "support/PickListDriver.h"
 
+#include <QApplication>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 class AssemblyTest : public InventoryTest {
 protected:
@@ -77,3 +80,17 @@ TEST_P(AssemblyTest, ComponentsAreAddedThroughThePickListAndRemovedAfterAQuestio
 }
 
 TORVIK_ON_EVERY_BACKEND(AssemblyTest);
+
+// Alt+C closes the window, as the keys of every window's buttons do.
+TEST_P(AssemblyTest, AltCClosesTheWindow)
+{
+    auto* w = Forms::get<frm_SYS_Setup_Items_Assemblies>();
+    w->OpenAssemblies(QStringLiteral("KIT"));
+    Forms::showForm(w);
+    ASSERT_TRUE(UiDriver::showActive(w->window()));
+    QPointer<QWidget> shown(w);
+    // To the window, as the window system sends a key: the way shortcuts are found.
+    QTest::keyClick(w->window()->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(!shown || !shown->isVisible());
+}

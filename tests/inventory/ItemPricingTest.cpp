@@ -5,6 +5,7 @@
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
 #include "platform/db/Recordset.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,22 @@ protected:
     }
     static QString box(QWidget& w, const char* name) { return UiDriver::textOf(&w, QString::fromLatin1(name)); }
 };
+
+// A box is found by its label through the accessibility bus (screen readers, the desktop suite).
+TEST_P(PricingWindowTest, TheBoxesAreNamedByTheirLabels)
+{
+    addItem(QStringLiteral("W"), QStringLiteral("Widget"));
+    frm_SYS_Setup_Items_FrPricing w;
+    open(w, QStringLiteral("W"));
+    const std::pair<const char*, const char*> boxes[] = {
+        {"TxtItemId", "Item ID:"}, {"TxtDescription", "Item Description:"}, {"TxtUnit", "Unit:"},
+        {"TxtQuantity", "Qty:"},   {"TxtAmountUnit", "Amount Unit:"},       {"TxtSellingPrice", "Selling Price:"}};
+    for (const auto& [name, caption] : boxes) {
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(UiDriver::child<QLineEdit>(&w, name));
+        ASSERT_TRUE(acc) << name;
+        EXPECT_EQ(acc->text(QAccessible::Name), QString::fromLatin1(caption)) << name;
+    }
+}
 
 TEST_P(PricingWindowTest, NewItemStartsABreakAndClosesOnceItHasOneDefaultPrice)
 {

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +91,9 @@ TEST_P(ItemWindowTest, AddsAnItemPricesItAndTakesTheDefaultBreaksUnitAndPrice)
         w->cmdUpdate_Click();
     }
     EXPECT_FALSE(w->isAdding());
+    // Saved, the buttons read as they do when browsing: each keeps its own access key.
+    EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdAdd")), QStringLiteral("&Add"));
+    EXPECT_EQ(UiDriver::textOf(w, QStringLiteral("cmdClose")), QStringLiteral("&Close"));
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Description] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Bracket"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT [INV ITEM Standard Cost] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), 125000);
     EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {id}), QStringLiteral("Assembly"));
@@ -280,6 +284,22 @@ TEST_P(ItemWindowTest, EmptyItemTableOpensWithoutAnItemAndClosesWithoutAskingFor
         w->cmdTrx_Click();
     }
     closeWindow(w, false); // no item: nothing to price
+}
+
+// A control is found by its label through the accessibility bus (screen readers, the desktop suite).
+TEST_P(ItemWindowTest, TheDefaultPriceBoxesAreNamedByTheirLabels)
+{
+    frm_SYS_Setup_Items* w = open();
+    const std::pair<const char*, const char*> controls[] = {{"txtPrice(0)", "Unit:"},
+                                                            {"txtPrice(1)", "Qty:"},
+                                                            {"txtPrice(2)", "Amount Each:"},
+                                                            {"txtPrice(3)", "Selling Price:"}};
+    for (const auto& [name, caption] : controls) {
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(UiDriver::child<QWidget>(w, name));
+        ASSERT_TRUE(acc) << name;
+        EXPECT_EQ(acc->text(QAccessible::Name), QString::fromLatin1(caption)) << name;
+    }
+    closeWindow(w, false);
 }
 
 // A new item begun and not saved is no item either: closing from it asks for no price, whatever the item

@@ -8,8 +8,10 @@
 #include "setup/frm_SYS_Setup_Tax_Authorities.h"
 #include "setup/frm_SYS_Setup_Tax_Group.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -191,6 +193,58 @@ TEST_P(TaxTest, TheGroupWindowAddsAGroupThenItsMembers)
     closeForm(f);
 }
 
+// A member typed into the grid's new row and confirmed by Enter is stored at once, and an unknown one
+// is refused once with nothing stored.
+TEST_P(TaxTest, AMemberTypedIntoTheGridIsStoredAsItsCellIsLeft)
+{
+    authority("CA", 7.25);
+    group("G1", "California", {});
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    ASSERT_TRUE(UiDriver::showActive(f));
+    auto* grid = UiDriver::child<QTableView>(f, "grdDataGrid");
+    const struct {
+        const char* typed;
+        QString refusal;
+        QStringList stored;
+    } cases[] = {{"NV", Tax_Module::UnknownAuthorityMessage("NV"), {}}, {"CA", {}, {"CA"}}};
+    for (const auto& c : cases) {
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 0));
+        MessageScript script;
+        if (!c.refusal.isEmpty())
+            script.expect(c.refusal, "Error");
+        // Each key to the control with the focus: the first opens the cell's editor.
+        for (const QChar ch : QString::fromLatin1(c.typed))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        script.verify();
+        EXPECT_EQ(members("G1"), c.stored) << c.typed;
+    }
+    EXPECT_EQ(UiDriver::textOf(f, "txtTax(2)"), "7.25");
+    closeForm(f);
+    EXPECT_EQ(members("G1"), QStringList{"CA"});
+}
+
+// A box is found by its label through the accessibility bus (screen readers, the desktop suite).
+TEST_P(TaxTest, TheGroupWindowsBoxesAreNamedByTheirLabels)
+{
+    MessageScript script;
+    script.expect("Tax Group is empty. Creating new Tax Group.", "Information");
+    auto* f = open<frm_SYS_Setup_Tax_Group>();
+    script.verify();
+    const std::pair<const char*, const char*> boxes[] = {{"txtFields(0)", "Group ID: "}, {"txtFields(1)", "Name: "},
+                                                         {"txtTax(0)", "Tax ID: "},      {"txtTax(1)", "Tax Description: "},
+                                                         {"txtTax(2)", "Tax Percent: "}, {"txtTax(3)", "Tax Account: "}};
+    for (const auto& [box, caption] : boxes) {
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(UiDriver::child<QLineEdit>(f, box));
+        ASSERT_TRUE(acc) << box;
+        EXPECT_EQ(acc->text(QAccessible::Name), QString::fromLatin1(caption)) << box;
+    }
+    closeForm(f);
+}
+
 // Tabbing from a new group's boxes into its members: a group without its name names the box and puts
 // the focus there; a complete one is offered for saving under the window's own title.
 TEST_P(TaxTest, TabbingIntoTheMembersAsksToSaveACompleteGroupUnderTheWindowsTitle)
@@ -220,6 +274,15 @@ TEST_P(TaxTest, TabbingIntoTheMembersAsksToSaveACompleteGroupUnderTheWindowsTitl
     QApplication::processEvents();
     EXPECT_FALSE(f->isAdding());
     EXPECT_EQ(count("SELECT COUNT(*) FROM [SYS Tax Group] WHERE [SYS TAXGRP ID] = 'G1' AND [SYS TAXGRP Name] = 'California'"), 1);
+    // Saved on the way in, the group takes a member typed at once into its new row.
+    authority("CA", 7.25);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "grdDataGrid");
+    for (const QChar ch : QStringLiteral("CA"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(members("G1"), QStringList{"CA"});
     closeForm(f);
 }
 
