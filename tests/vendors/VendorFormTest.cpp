@@ -12,6 +12,7 @@
 #include "vendors/frm_AP_Vend_Financials.h"
 #include "vendors/frm_AP_Vendor.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -84,6 +85,24 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_EQ(column("SELECT COUNT(*) FROM [AP Vendor]"), QStringList{"0"});
     // The last vendor went: the window starts a new one.
     EXPECT_TRUE(f->isAdding());
+}
+
+// A screen reader (or anything that finds a control by its label) knows each list by the caption beside it:
+// the caption is the list's label (a list's own name is the choice it shows).
+TEST_P(VendorFormTest, EachListIsNamedByItsCaption)
+{
+    addVendor("ACME");
+    auto* f = open<frm_AP_Vendor>();
+    const std::pair<int, const char*> lists[] = {{1, "Vendor Type"}, {2, "Default Terms"}};
+    for (const auto& [index, caption] : lists) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f->cbfields(index));
+        ASSERT_NE(list, nullptr) << caption;
+        QStringList labels;
+        for (const auto& [label, relation] : list->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{QString::fromLatin1(caption)});
+    }
+    closeForm(f);
 }
 
 // An empty list is noted in its box, not announced at every opening; its refresh button still tells.
