@@ -4,7 +4,9 @@ by keys and by mouse, each read back from the company file."""
 
 import harness
 from harness import Failure
-from scenarios import (BOOKS, Group, Scenario, close_unsaved, expect_equal, fill, open_window, press)
+import scenarios
+from scenarios import (BOOKS, Group, Scenario, cell_position, close_unsaved, current_cell, expect_equal, fill,
+                       into_lines, open_window, press)
 
 
 def frame_now(run, caption):
@@ -53,6 +55,50 @@ def press_within(run, panel, caption, by_mouse=False):
     p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == caption and inside(f, panel),
              "the button %r of its part" % caption)
     p.key("space")
+
+
+def type_line(run, line):
+    """Types one line of a document's grid, a list of (column, text), by keys: Tab from cell to cell
+    up to the column, the text, Tab (which takes it)."""
+    p = run.p
+
+    def at_column(column):
+        f = current_cell(run)
+        return f is not None and cell_position(f)[1] == column
+    for column, text in line:
+        p.tab_to(lambda f: at_column(column), "the column %r of the line" % column)
+        typed_at = cell_position(current_cell(run))
+        p.type(text)
+        p.key("Tab")
+        p.wait_for("the typing taken into %r" % column,
+                   lambda: p.message_boxes() or (current_cell(run) and cell_position(current_cell(run)) != typed_at))
+        p.no_message()
+
+
+def text_in(run, w, caption):
+    return harness.text_of(run.p.find(caption, role="text", root=w))
+
+
+def names_box(acc, caption):
+    """Whether acc is the box of that caption: by its name, its label, or as the text part of a list
+    of that caption."""
+    if acc is None:
+        return False
+    if harness.focus_name(acc) == caption or labelled_by(acc, caption):
+        return True
+    parent = harness._safe(acc.get_parent)
+    return parent is not None and harness.role_of(parent) == "combo box" and (
+        harness.name_of(parent) == caption or labelled_by(parent, caption))
+
+
+def refused_once(run, text, title, caption):
+    """The refusal is said once, answered, does not come back, and leaves the focus in the box (or the
+    list) it names."""
+    p = run.p
+    p.answer(text, title=title)
+    p.settle(1.0)
+    p.no_message()
+    p.wait_for("the focus in %r" % caption, lambda: names_box(p.focused(), caption) or None)
 
 
 # ---- the ledger's settings and the bank ----------------------------------------------------------
@@ -131,10 +177,276 @@ def bank_for_checks_by_mouse(run):
     bank_for_checks(run, by_mouse=True, first_check="2001")
 
 
+# ---- what buying needs: terms, a vendor, the purchase accounts, an item -------------------------
+
+
+def labelled_by(acc, caption):
+    """Whether the control's label (its caption beside it) reads caption."""
+    for relation in harness._safe(acc.get_relation_set, []) or []:
+        if relation.get_relation_type() != harness.Atspi.RelationType.LABELLED_BY:
+            continue
+        if any(harness.name_of(relation.get_target(i)) == caption for i in range(relation.get_n_targets())):
+            return True
+    return False
+
+
+def choose(run, w, caption, by_mouse=False, downs=1):
+    """Chooses in a list of that caption: Tab to it and Down, or a click on it and on the choice."""
+    p = run.p
+    if by_mouse:
+        target = next(c for c in harness.walk(w) if harness.role_of(c) == "combo box" and labelled_by(c, caption))
+        # Its arrow, at the right end: the rest of the box is where text would be typed.
+        p.click(target, dx=harness.extents(target)[2] - 8)
+        first = p.wait_for("the choices of %r" % caption, lambda: next(
+            (c for c in harness.walk(target, only_showing=False) if harness.role_of(c) == "list"
+             and harness.showing(c)), None))
+        p.click(next(c for c in harness.children(first) if harness.name_of(c)))
+        return
+    p.tab_to(lambda f: (harness.role_of(f) == "combo box" and labelled_by(f, caption)) or (
+        harness.role_of(f) == "text" and names_box(f, caption)), "the list %r" % caption)
+    for _ in range(downs):
+        p.key("Down")
+
+
+def payment_terms(run):
+    """Setup > Payment > Payment Terms: "Net 30", 30 days."""
+    p = run.p
+    w = open_window(run, ("Setup", "Payment", "Payment Terms"), "Maintain Payment Terms")
+    fill(run, w, [("Terms Description", "Net 30"), ("Net Days Due", "30")])
+    press(run, w, "Update", key="alt+u")
+    p.wait_for("the terms stored", lambda: run.store().value(
+        "SELECT [LIST PAY Description] FROM [LIST Payment Terms]") == "Net 30" or None)
+    p.key("alt+c")
+    p.gone(w, "Maintain Payment Terms")
+    run.made.add("terms")
+
+
+def vendor(run):
+    """Setup > Vendors: LUMEN, "Lumen Supply", on Net 30."""
+    p = run.p
+    w = open_window(run, ("Setup", "Vendors", "Vendors"), "Maintain Vendor Data")
+    p.wait_focus("Vendor ID")
+    p.type("LUMEN")
+    fill(run, w, [("Vendor Name", "Lumen Supply"), ("Remit Name", "Lumen Supply Ltd")])
+    choose(run, w, "Default Terms")
+    p.key("alt+u")
+    sql = "SELECT [AP VEN ID], [AP VEN Name], [AP VEN Default Terms] FROM [AP Vendor]"
+    p.wait_for("the vendor stored", lambda: run.store().rows(sql) == [["LUMEN", "Lumen Supply", "Net 30"]] or None)
+    p.key("alt+c")
+    p.gone(w, "Maintain Vendor Data")
+    run.made.add("vendor")
+
+
+PURCHASE_ACCOUNTS = [("GL Purchase AP Account:", "211000"), ("GL Purchase Inventory Account:", "141000"),
+                     ("GL Purchase Cash Account:", "111000"), ("GL Purchase Pre Paid Account:", "151000"),
+                     ("GL Purchase Freight Account:", "517000"), ("GL Purchase Discount Account:", "518000"),
+                     ("GL Purchase Misc Account:", "549000"), ("GL Purchase Write Off Account:", "549000")]
+
+
+def purchase_accounts(run):
+    """Setup > Purchasing: the purchase number, the aging periods and every purchase account."""
+    p = run.p
+    w = open_window(run, ("Setup", "Purchasing"), "Setup Purchasing")
+    fill(run, w, [("GL Purchase Number:", "2001"), ("Period 1", "30"), ("Period 2", "60"), ("Period 3", "90")]
+         + PURCHASE_ACCOUNTS)
+    press(run, w, "Invoice Date", role="radio button")
+    press(run, w, "Update")
+    p.wait_for("the purchase accounts stored", lambda: run.store().rows(
+        "SELECT [SYS COM Purchase AP Acct], [SYS COM Purchase Inventory Acct] FROM [SYS Company]")
+        == [["211000", "141000"]] or None)
+    p.no_message()
+    p.key("alt+c")
+    p.gone(w, "Setup Purchasing")
+    run.made.add("purchase accounts")
+
+
+def item(run):
+    """Setup > Inventory > Items: WIDGET "Steel widget", its three accounts picked from the chart (the
+    boxes are filled by the pick list only), a standard cost."""
+    p = run.p
+    w = open_window(run, ("Setup", "Inventory", "Items"), "Setup Items")
+    p.key("alt+a")
+    p.wait_focus("Item ID:")
+    p.type("WIDGET")
+    fill(run, w, [("Description:", "Steel widget")])
+    for caption, account in [("GL Sales Account", "401000"), ("GL Inventory Account", "141000"),
+                             ("GL Cost Of Sales Account", "511000")]:
+        box = p.find(caption, role="text", root=w)
+        y = harness.extents(box)[1]
+        p.tab_to(lambda f: harness.role_of(f) == "push button" and harness.name_of(f) == "GL Accounts"
+                 and abs(harness.extents(f)[1] - y) < 10, "the pick button of %r" % caption)
+        p.key("space")
+        lookup = p.dialog("GL Accounts")
+        p.activate_window(lookup)
+        p.type(account)
+        p.key("Return")
+        p.gone(lookup, "the account list")
+        p.wait_for("%s picked" % caption, lambda: harness.text_of(box) == account or None)
+    fill(run, w, [("Standard Cost", "12.50")])
+    p.key("alt+u")
+    p.answer("Either this is new item or maybe the Item pricing is empty")
+    sql = ("SELECT [INV ITEM Id], [INV ITEM Description], [INV ITEM Sales Account], [INV ITEM Inventory Account], "
+           "[INV ITEM Cost of Sales Account], [INV ITEM Standard Cost] FROM [INV Items]")
+    expect_equal("the stored item", run.store().rows(sql), [["WIDGET", "Steel widget", "401000", "141000", "511000", "125000"]])
+    p.key("alt+o")
+    p.answer("You have to set the item price")
+    p.gone(w, "Setup Items")
+    run.made.add("item")
+
+
+def list_entry(run, path, caption, value, table, column):
+    """A list of one box (ship methods, payment methods): Add, the entry typed, Update, Close."""
+    p = run.p
+    w = open_window(run, path, caption)
+    p.key("alt+a")
+    box = p.find(column, role="text", root=w)
+    fill(run, w, [(column, value)])
+    expect_equal("the %s typed" % column, harness.text_of(box), value)
+    p.key("alt+u")
+    p.wait_for("the %s stored" % column, lambda: [value] in run.store().rows(
+        "SELECT [%s] FROM [%s]" % (column.replace("Ship Method", "LIST SHIP Method").replace(
+            "Payment Method", "LIST PAY Method"), table)) or None)
+    p.key("alt+c")
+    p.gone(w, caption)
+
+
+def ship_method(run):
+    """Setup > Ship Methods: "Truck"."""
+    list_entry(run, ("Setup", "Ship Methods"), "Maintain Shipping Methods", "Truck", "LIST Shipping Methods", "Ship Method")
+    run.made.add("ship method")
+
+
+def payment_method(run):
+    """Setup > Payment > Payment Methods: "Company Check" (the method of a check the company writes)."""
+    list_entry(run, ("Setup", "Payment", "Payment Methods"), "Maintain Payment Methods", "Company Check",
+               "LIST Payment Methods", "Payment Method")
+    run.made.add("payment method")
+
+
+def employee(run):
+    """Payroll > Employees Setup: E100 "Ada Lind", paid by the hour."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    # The ID box has no caption of its own: it is the first box of the window.
+    id_box = p.wait_for("the employee's ID box", lambda: next(
+        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    p.click(id_box)
+    p.type("E100")
+    fill(run, w, [("Name:", "Ada Lind"), ("Hourly Rate:", "20.00")])
+    press(run, w, "Add", key="alt+a")
+    press(run, w, "Update", key="alt+u")
+    p.wait_for("the employee stored", lambda: run.store().rows(
+        "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]") == [["E100", "Ada Lind"]] or None)
+    close_unsaved(run, w)
+    run.made.add("employee")
+
+
+scenarios.SETUP.update({"gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
+                        "purchase accounts": purchase_accounts, "item": item, "ship method": ship_method,
+                        "payment method": payment_method, "employee": employee})
+BUYING = BOOKS + ["terms", "vendor", "purchase accounts", "item", "ship method", "payment method", "employee"]
+
+
+# ---- a purchase order, converted and received ----------------------------------------------------
+
+
+def pick_from(run, title, key_text, by_mouse=False):
+    """A pick list of that title: its search box typed, Enter (or a click on its first row and on
+    Select); it goes."""
+    p = run.p
+    lookup = p.dialog(title)
+    p.activate_window(lookup)
+    p.type(key_text)
+    if by_mouse:
+        p.click(p.find("Select", role="push button", root=lookup))
+    else:
+        p.key("Return")
+    p.gone(lookup, "the pick list %r" % title)
+
+
+def lines_of(run, number):
+    return run.store().rows(
+        "SELECT [AP POD Item ID], [AP POD Description], [AP POD Qty], [AP POD Unit Cost], [AP POD Item Total], "
+        "[AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = %d ORDER BY [AP POD ID]" % int(number))
+
+
+def ledger_lines(run, document):
+    """(account, debit, credit) of the posted ledger entry of that document number."""
+    return run.store().rows(
+        "SELECT d.[GL TRANSD Account], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount] "
+        "FROM [GL Transaction Detail] d JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] "
+        "WHERE t.[GL TRANS Document #] = '%s' AND t.[GL TRANS Posted YN] = 1 ORDER BY d.[GL TRANSD ID]" % document)
+
+
+def purchase_order_received(run):
+    """Purchase Order by keys: the vendor picked (F4), Tab into the lines with Ship Date empty: told
+    once, the focus in Ship Date; the date, Ship Via and Ordered By given, an item picked into the
+    line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
+    Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
+    p = run.p
+    w = open_window(run, ("Purchasing", "Purchase Order"), "Purchase Entry")
+    p.wait_focus("Vendor ID: ")
+    p.key("F4")
+    pick_from(run, "Vendor Particular", "LUMEN")
+    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+    fill(run, w, [("Description", "Widgets for the shop")])
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("There is an empty data in", title="Empty Data")
+    expect_equal("what is said of the empty header", text.split("\n")[0],
+                 "There is an empty data in Ship Via, Ordered By and Ship Date")
+    refused_once(run, text, title, "Ship Via")
+    # The date lies before the lists: back to it, then on through the lists.
+    p.tab_to_name("Ship Date: ", key="shift+Tab")
+    p.type("12/28/2026")
+    choose(run, w, "Ship Via")
+    choose(run, w, "Ordered By")
+    into_lines(run, w)
+    p.key("F4")
+    pick_from(run, "Product", "WIDGET")
+    type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")])
+    p.key("alt+u")
+    order_sql = ("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Ship Method], "
+                 "[AP PO Ordered by], [AP PO Description], [AP PO Total Amount] FROM [AP Purchase] WHERE [AP PO Document Type] = 'PO'")
+    p.wait_for("the order's total stored", lambda: [r[-1] for r in run.store().rows(order_sql)] == ["1275000"] or None)
+    number, ext, *header = run.store().rows(order_sql)[0]
+    expect_equal("the stored order", header, ["LUMEN", "Truck", "E100", "Widgets for the shop", "1275000"])
+    widget_line = [["WIDGET", "Steel widget", "10.0", "127500", "1275000", "141000"]]
+    expect_equal("the order's lines", lines_of(run, number), widget_line)
+    press(run, w, "Convert", key="alt+v")
+    p.answer("Would you like to delete the P.O. after the conversion?", key="alt+n")
+    p.answer("Receiving %s-1 was created from this P.O." % ext)
+    receiving_sql = ("SELECT [AP PO Document No], [AP PO Vendor ID], [AP PO Total Amount], [AP PO Posted YN] FROM [AP Purchase] "
+                     "WHERE [AP PO Document Type] = 'Receiving' AND [AP PO Ext Document No] = '%s-1'" % ext)
+    receiving = run.store().rows(receiving_sql)
+    expect_equal("the receiving made", [r[1:] for r in receiving], [["LUMEN", "1275000", "0"]])
+    expect_equal("the receiving's lines", lines_of(run, receiving[0][0]), widget_line)
+    stock_sql = "SELECT [INV ITEM Qty On Hand], [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'"
+    expect_equal("the stock on order", run.store().rows(stock_sql), [["0.0", "10.0"]])
+    p.key("alt+c")
+    p.gone(w, "Purchase Entry")
+
+    w = open_window(run, ("Purchasing", "Receiving"), "Receiving Entry")
+    p.wait_for("the receiving shown", lambda: text_in(run, w, "Order Document ") == ext + "-1" or None)
+    fill(run, w, [("Description", "Widgets received")])
+    choose(run, w, "Payment Method")
+    p.key("alt+p")
+    p.answer("Transaction Posted.")
+    expect_equal("the receiving posted", [r[3] for r in run.store().rows(receiving_sql)], ["1"])
+    expect_equal("the receiving's lines after posting", lines_of(run, receiving[0][0]), widget_line)
+    expect_equal("the stock after the receiving", run.store().rows(stock_sql), [["10.0", "0.0"]])
+    expect_equal("the receiving's ledger entry", ledger_lines(run, "REC %s-1" % ext),
+                 [["141000", "1275000", "0"], ["211000", "0", "1275000"]])
+    expect_equal("what Lumen is owed", run.store().rows(
+        "SELECT [AP VEN Financial Period 1] FROM [AP Vendor] WHERE [AP VEN ID] = 'LUMEN'"), [["1275000"]])
+    p.key("alt+c")
+    p.gone(w, "Receiving Entry")
+
+
 GROUPS = [
     Group("purchase_day_keys", [
         Scenario(gl_setup_by_keys, BOOKS),
         Scenario(bank_for_checks_by_keys, BOOKS),
+        Scenario(purchase_order_received, BUYING),
     ]),
     Group("purchase_day_mouse", [
         Scenario(gl_setup_by_mouse, BOOKS),

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -102,6 +103,22 @@ TEST_P(VendorFormTest, EachListIsNamedByItsCaption)
             labels << label->text(QAccessible::Name);
         EXPECT_EQ(labels, QStringList{QString::fromLatin1(caption)});
     }
+    closeForm(f);
+}
+
+// The lists take no typing, but the arrow keys choose in them, as in any list.
+TEST_P(VendorFormTest, TheArrowKeysChooseTheDefaultTerms)
+{
+    MessageScript m;
+    m.expect("Vendor is empty. Creating new Vendor.", "Information", I::Information, B::Ok);
+    auto* f = open<frm_AP_Vendor>();
+    m.verify();
+    QComboBox* terms = f->cbfields(2);
+    QWidget* focus = terms->lineEdit() ? static_cast<QWidget*>(terms->lineEdit()) : terms;
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_EQ(terms->currentText(), "Net 30");
+    QTest::keyClick(focus, Qt::Key_X);
+    EXPECT_EQ(terms->currentText(), "Net 30") << "typing is refused";
     closeForm(f);
 }
 
