@@ -101,6 +101,32 @@ def refused_once(run, text, title, caption):
     p.wait_for("the focus in %r" % caption, lambda: names_box(p.focused(), caption) or None)
 
 
+def open_new_document(run, path, caption):
+    """A document window opened for a new document: it opens adding on an empty list, on the last
+    document otherwise (then Alt+A adds)."""
+    p = run.p
+    w = open_window(run, path, caption)
+    add = p.wait_for("%s adding, or its Add button" % caption, lambda: next(
+        (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
+         (("label", "Add record"), ("push button", "Add"))), None))
+    if harness.role_of(add) == "push button":
+        p.key("alt+a")
+        p.find("Add record", role="label", root=w)
+    return w
+
+
+def to_vendor_box(run, w):
+    """The focus into Vendor ID of a new document. After Add it is on Save, and Tab goes on to the
+    lines, which store the new document first: the empty header is refused there, once, and the
+    focus goes to the first box it names, Vendor ID."""
+    p = run.p
+    p.tab_to(lambda f: p.message_boxes() or harness.focus_name(f) == "Vendor ID: ", "Vendor ID (or the refusal on the way)")
+    if not p.message_boxes():
+        return
+    box, title, text = p.message("There is an empty data in Vendor ID", title="Empty Data")
+    refused_once(run, text, title, "Vendor ID: ")
+
+
 # ---- the ledger's settings and the bank ----------------------------------------------------------
 
 
@@ -341,7 +367,7 @@ def employee(run):
     run.made.add("employee")
 
 
-scenarios.SETUP.update({"gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
+scenarios.SETUP.update({"voucher": lambda run: voucher_posted(run), "gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
                         "purchase accounts": purchase_accounts, "item": item, "ship method": ship_method,
                         "payment method": payment_method, "employee": employee})
 BUYING = BOOKS + ["terms", "vendor", "purchase accounts", "item", "ship method", "payment method", "employee"]
@@ -384,8 +410,8 @@ def purchase_order_received(run):
     line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
     Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
     p = run.p
-    w = open_window(run, ("Purchasing", "Purchase Order"), "Purchase Entry")
-    p.wait_focus("Vendor ID: ")
+    w = open_new_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry")
+    to_vendor_box(run, w)
     p.key("F4")
     pick_from(run, "Vendor Particular", "LUMEN")
     p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
@@ -442,11 +468,131 @@ def purchase_order_received(run):
     p.gone(w, "Receiving Entry")
 
 
+# ---- a voucher posted and paid by check -------------------------------------------------------------
+
+
+def owed_to_lumen(run):
+    return run.store().value("SELECT [AP VEN Financial Period 1] FROM [AP Vendor] WHERE [AP VEN ID] = 'LUMEN'")
+
+
+def voucher_posted(run):
+    """Voucher by keys: the vendor picked, Tab into the lines with the lists empty: told once, the
+    focus in Ship Via; the lists chosen by Down, a line of rent typed (account, description, amount),
+    Alt+P: the voucher is posted, its ledger entry balances, and Lumen is owed its amount more."""
+    p = run.p
+    owed_before = int(owed_to_lumen(run))
+    w = open_new_document(run, ("Purchasing", "Voucher"), "Voucher Entry")
+    to_vendor_box(run, w)
+    p.key("F4")
+    pick_from(run, "Vendor Particular", "LUMEN")
+    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+    fill(run, w, [("Description", "December rent")])
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("There is an empty data in", title="Empty Data")
+    expect_equal("what is said of the empty header", text.split("\n")[0],
+                 "There is an empty data in Ship Via and Payment Method")
+    refused_once(run, text, title, "Ship Via")
+    choose(run, w, "Ship Via")
+    choose(run, w, "Payment Method")
+    into_lines(run, w)
+    type_line(run, [("Debit Account No", "534000"), ("Description", "December rent"), ("Amount", "850.00")])
+    p.wait_for("the voucher's total", lambda: text_in(run, w, "Total: ") == "$850.00" or None)
+    number = text_in(run, w, "Order Document ")
+    p.key("alt+p")
+    p.answer("Transaction Posted.")
+    voucher = run.store().rows(
+        "SELECT [AP PO Vendor ID], [AP PO Description], [AP PO Total Amount], [AP PO Balance Due], [AP PO Posted YN], "
+        "[AP PO Ship Method], [AP PO Payment Method] FROM [AP Purchase] "
+        "WHERE [AP PO Document Type] = 'Voucher' AND [AP PO Ext Document No] = '%s'" % number)
+    expect_equal("the posted voucher", voucher,
+                 [["LUMEN", "December rent", "8500000", "8500000", "1", "Truck", "Company Check"]])
+    expect_equal("the voucher's line", run.store().rows(
+        "SELECT d.[AP POD Posting Account], d.[AP POD Description], d.[AP POD Item Total] FROM [AP Purchase Detail] d "
+        "JOIN [AP Purchase] h ON h.[AP PO Document No] = d.[AP POD Document No] "
+        "WHERE h.[AP PO Document Type] = 'Voucher' AND h.[AP PO Ext Document No] = '%s'" % number),
+        [["534000", "December rent", "8500000"]])
+    expect_equal("the voucher's ledger entry", ledger_lines(run, "VOU " + number),
+                 [["534000", "8500000", "0"], ["211000", "0", "8500000"]])
+    expect_equal("what Lumen is owed after the voucher", int(owed_to_lumen(run)), owed_before + 8500000)
+    p.key("alt+c")
+    p.gone(w, "Voucher Entry")
+    run.made.add("voucher")
+
+
+def close_viewer(run, caption):
+    """The report viewer of that caption, opened by a check run, closed by Esc once it has the focus."""
+    p = run.p
+    viewer = p.subwindow(caption)
+    p.wait_for("the focus in the viewer %r" % caption, lambda: has_focus_within(p, viewer) or None)
+    p.key("Escape")
+    p.gone(viewer, "the viewer %r" % caption)
+
+
+def has_focus_within(p, acc):
+    f = p.focused()
+    for _ in range(12):
+        if f is None:
+            return False
+        if f == acc:
+            return True
+        f = harness._safe(f.get_parent)
+    return False
+
+
+def pay_many_vendors(run, by_mouse=False):
+    """Purchasing > Pay Many Vendors: the bank's next check number is the run's first check; Post,
+    the checks in the printer (OK), "printed correctly?" Yes: one check of what Lumen is owed, its
+    number the bank's, the documents paid, the bank's next number one on, a balanced ledger entry."""
+    p = run.p
+    cash = bank_account(run)
+    next_check = run.store().value("SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash)
+    owed = owed_to_lumen(run)
+    w = open_window(run, ("Purchasing", "Pay Many Vendors"), "Pay Many Vendors", by_mouse)
+    p.wait_for("the bank's next check number", lambda: text_in(run, w, "Computer Check #:") == next_check or None)
+    expect_equal("the bank of the run", text_in(run, w, "Bank Account"), cash)
+    press(run, w, "Post", by_mouse, key="alt+p")
+    p.answer("Make sure checks are in the printer and press OK.", click="OK" if by_mouse else None)
+    p.answer("Did the checks print correctly?", key="alt+y", click="Yes" if by_mouse else None)
+    p.answer("Transaction Posted!", click="OK" if by_mouse else None)
+    # Nothing is left to pay: the list built again says so.
+    p.answer("There is no payment to be made", title="Payment", click="OK" if by_mouse else None)
+    payments = run.store().rows(
+        "SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Type], [AP PAY Amount], [AP PAY Status], "
+        "[AP PAY Posted YN] FROM [AP Payment Header] WHERE [AP PAY Check No] = '%s'" % next_check)
+    expect_equal("the check paid", payments, [["LUMEN", next_check, cash, "Payment", owed, "Posted", "1"]])
+    expect_equal("the bank's next check number", run.store().value(
+        "SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % cash), str(int(next_check) + 1))
+    expect_equal("what Lumen is owed after the check", owed_to_lumen(run), "0")
+    expect_equal("the documents left to pay", run.store().value(
+        "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Vendor ID] = 'LUMEN' AND [AP PO Posted YN] = 1 "
+        "AND [AP PO Balance Due] <> 0"), "0")
+    expect_equal("the check's ledger entry", ledger_lines(run, "CASH PAY %s-%s" % (next_check, cash)),
+                 [[cash, "0", owed], ["211000", owed, "0"]])
+    if by_mouse:
+        p.click(p.find("Close", role="push button", root=w))
+    else:
+        p.key("alt+c")
+    p.gone(w, "Pay Many Vendors")
+    close_viewer(run, "Check")
+
+
+def pay_many_vendors_by_keys(run):
+    """Pay Many Vendors by keys: Alt+P, Enter, Alt+Y, Enter; the check as the bank's register said."""
+    pay_many_vendors(run)
+
+
+def pay_many_vendors_by_mouse(run):
+    """Pay Many Vendors by clicks on Post and on each answer."""
+    pay_many_vendors(run, by_mouse=True)
+
+
 GROUPS = [
     Group("purchase_day_keys", [
         Scenario(gl_setup_by_keys, BOOKS),
         Scenario(bank_for_checks_by_keys, BOOKS),
         Scenario(purchase_order_received, BUYING),
+        Scenario(voucher_posted, BUYING),
+        Scenario(pay_many_vendors_by_keys, BUYING + ["bank", "voucher"]),
     ]),
     Group("purchase_day_mouse", [
         Scenario(gl_setup_by_mouse, BOOKS),
