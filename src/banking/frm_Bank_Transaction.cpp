@@ -110,6 +110,7 @@ void frm_Bank_Transaction::build()
     txtLastNumber_->setObjectName(QStringLiteral("txtLastNumber"));
     txtLastNumber_->setReadOnly(true);
     txtLastNumber_->setMaximumWidth(140);
+    lastLabel->setBuddy(txtLastNumber_);
     kinds->addWidget(lastLabel);
     kinds->addWidget(txtLastNumber_);
     cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
@@ -124,6 +125,8 @@ void frm_Bank_Transaction::build()
         txtFields_[index] = e;
         if (!caption.isNull()) {
             lblLabels_[index] = label(this, index, caption);
+            // The box is known by its caption (which the kind of transaction may change).
+            lblLabels_[index]->setBuddy(e);
             grid->addWidget(lblLabels_[index], row, col);
         }
         grid->addWidget(e, row, col + 1);
@@ -166,6 +169,7 @@ void frm_Bank_Transaction::build()
     grid->addWidget(lblLabels_[NotesBox], 8, 0, Qt::AlignTop);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("txtFields(14)"));
+    lblLabels_[NotesBox]->setBuddy(notes_);
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes_->setFixedHeight(70);
     // Tab goes on to the next box; Ctrl+Tab types a tab (KeyboardAccess).

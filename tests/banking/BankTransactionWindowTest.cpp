@@ -10,6 +10,7 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -90,6 +91,30 @@ TEST_P(BankTransactionWindowTest, AnEmptyTableStartsANewTransaction)
     UiDriver::click(button(form, "cmdAdd"));
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(count("BANK Transaction"), 0);
+}
+
+// A screen reader (or anything that finds a box by its label) knows each box by the caption beside it,
+// also after the kind of transaction changed the captions.
+TEST_P(BankTransactionWindowTest, EachBoxIsNamedByItsCaption)
+{
+    frm_Bank_Transaction* form;
+    {
+        MessageScript script;
+        script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
+        form = open();
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(%1)").arg(kind))));
+        for (int i : {1, 2, 3, 4, 5, 12, 14}) {
+            auto* label = child<QLabel>(form, QStringLiteral("lblLabels(%1)").arg(i));
+            QWidget* w = child<QWidget>(form, QStringLiteral("txtFields(%1)").arg(i));
+            ASSERT_NE(label, nullptr) << i;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr) << i;
+            EXPECT_EQ(a->text(QAccessible::Name), label->text()) << "box " << i << " of kind " << kind;
+            EXPECT_FALSE(label->text().isEmpty()) << i;
+        }
+    }
 }
 
 TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOnly)

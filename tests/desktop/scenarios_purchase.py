@@ -404,23 +404,31 @@ def ledger_lines(run, document):
         "WHERE t.[GL TRANS Document #] = '%s' AND t.[GL TRANS Posted YN] = 1 ORDER BY d.[GL TRANSD ID]" % document)
 
 
+def lumen_document(run, path, caption, description, empty):
+    """A new document for Lumen: the vendor picked (F4 in Vendor ID), the description typed, Tab on
+    into the lines with the lists empty: told once which are empty, the focus in the first of them."""
+    p = run.p
+    w = open_new_document(run, path, caption)
+    to_vendor_box(run, w)
+    p.key("F4")
+    pick_from(run, "Vendor Particular", "LUMEN")
+    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
+    fill(run, w, [("Description", description)])
+    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
+    box, title, text = p.message("There is an empty data in", title="Empty Data")
+    expect_equal("what is said of the empty header", text.split("\n")[0], "There is an empty data in " + empty)
+    refused_once(run, text, title, empty.split(",")[0].split(" and ")[0])
+    return w
+
+
 def purchase_order_received(run):
     """Purchase Order by keys: the vendor picked (F4), Tab into the lines with Ship Date empty: told
     once, the focus in Ship Date; the date, Ship Via and Ordered By given, an item picked into the
     line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
     Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
     p = run.p
-    w = open_new_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry")
-    to_vendor_box(run, w)
-    p.key("F4")
-    pick_from(run, "Vendor Particular", "LUMEN")
-    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
-    fill(run, w, [("Description", "Widgets for the shop")])
-    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
-    box, title, text = p.message("There is an empty data in", title="Empty Data")
-    expect_equal("what is said of the empty header", text.split("\n")[0],
-                 "There is an empty data in Ship Via, Ordered By and Ship Date")
-    refused_once(run, text, title, "Ship Via")
+    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", "Widgets for the shop",
+                       "Ship Via, Ordered By and Ship Date")
     # The date lies before the lists: back to it, then on through the lists.
     p.tab_to_name("Ship Date: ", key="shift+Tab")
     p.type("12/28/2026")
@@ -481,17 +489,7 @@ def voucher_posted(run):
     Alt+P: the voucher is posted, its ledger entry balances, and Lumen is owed its amount more."""
     p = run.p
     owed_before = int(owed_to_lumen(run))
-    w = open_new_document(run, ("Purchasing", "Voucher"), "Voucher Entry")
-    to_vendor_box(run, w)
-    p.key("F4")
-    pick_from(run, "Vendor Particular", "LUMEN")
-    p.wait_for("the vendor filled in", lambda: text_in(run, w, "Vendor Name: ") == "Lumen Supply" or None)
-    fill(run, w, [("Description", "December rent")])
-    p.tab_to(lambda f: p.message_boxes() or current_cell(run) or None, "the lines (or the refusal on the way)")
-    box, title, text = p.message("There is an empty data in", title="Empty Data")
-    expect_equal("what is said of the empty header", text.split("\n")[0],
-                 "There is an empty data in Ship Via and Payment Method")
-    refused_once(run, text, title, "Ship Via")
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "December rent", "Ship Via and Payment Method")
     choose(run, w, "Ship Via")
     choose(run, w, "Payment Method")
     into_lines(run, w)
