@@ -20,6 +20,7 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
+#include "platform/ui/SaveOnClose.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 
@@ -721,14 +722,49 @@ void frm_Bank_Transaction::cmdClose_Click()
     close();
 }
 
+bool frm_Bank_Transaction::typedNew() const
+{
+    if (!adding_ || !rs_ || rs_->editMode() != Recordset::EditMode::Add)
+        return false;
+    for (Box b : {Reference, BankAccount, GLAccount})
+        if (!box(b)->text().trimmed().isEmpty())
+            return true;
+    const std::optional<Money> amount = Money::parse(box(Amount)->text());
+    return amount && !amount->isZero();
+}
+
+void frm_Bank_Transaction::dropNew()
+{
+    try {
+        rs_->cancelUpdate();
+        rs_->cancelBatch();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+    adding_ = false;
+    editing_ = false;
+}
+
 void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
 {
     if (rs_ && rs_->isOpen()) {
         try {
-            // A new transaction is saved as entered, under a number of its own.
-            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add)
-                storeNew();
-            else if (!gClosingAllForms && !storeChangedNumber()) {
+            // A new transaction typed is saved only as Save saves it (its checks first), when the user
+            // says so; one left untouched goes without a question.
+            if (typedNew()) {
+                if (!SaveOnClose::mayClose(this, {[] { return true; },
+                                                  {},
+                                                  [this] {
+                                                      cmdAdd_Click();
+                                                      return !adding_;
+                                                  },
+                                                  [this] { dropNew(); }})) {
+                    event->ignore();
+                    return;
+                }
+            } else if (adding_ && rs_->editMode() == Recordset::EditMode::Add) {
+                dropNew();
+            } else if (!gClosingAllForms && !storeChangedNumber()) {
                 event->ignore(); // the edits stay for another number
                 return;
             }
