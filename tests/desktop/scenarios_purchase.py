@@ -584,16 +584,87 @@ def pay_many_vendors_by_mouse(run):
     pay_many_vendors(run, by_mouse=True)
 
 
+# ---- a deposit -----------------------------------------------------------------------------------------
+
+
+def bank_transaction(run, kind):
+    """Accounting > Bank Transactions on a new transaction of that kind (its option by Tab, Right and
+    Space: the options stand in a row)."""
+    p = run.p
+    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction")
+    p.tab_to(lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
+    p.tab_to_name(kind, "radio button", key="Right")
+    p.key("space")
+    p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
+        p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
+    return w
+
+
+def deposit_posted(run):
+    """Bank Transactions by keys: a deposit of 2,500.00 typed (reference, amount, the bank, the account
+    it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances."""
+    p = run.p
+    cash = bank_account(run)
+    w = bank_transaction(run, "Deposit")
+    fill(run, w, [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")])
+    p.key("Tab")
+    p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
+    number = text_in(run, w, "Document #:")
+    p.key("alt+s")
+    sql = ("SELECT [BANK TRANS Type], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], "
+           "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'" % number)
+    p.wait_for("the deposit stored", lambda: run.store().rows(sql) or None)
+    expect_equal("the stored deposit", run.store().rows(sql), [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
+    p.key("alt+p")
+    p.answer("Transaction Posted.")
+    expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql)], ["1"])
+    expect_equal("the deposit's ledger entry", ledger_lines(run, "MDEP " + number),
+                 [[cash, "25000000", "0"], ["321000", "0", "25000000"]])
+    p.key("alt+c")
+    p.gone(w, "Bank Transaction")
+
+
+def deposit_close_all_asks(run):
+    """Bank Transactions: a new deposit typed, not saved; Window > Close All asks once whether to save
+    it: Cancel keeps it as typed, Close All again and No drops it; nothing of it is stored."""
+    p = run.p
+    w = bank_transaction(run, "Deposit")
+    fill(run, w, [("Reference", "Unsaved deposit"), ("Amount", "75.00")])
+    unsaved = "SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Unsaved deposit'"
+    p.menu("Window", "Close All")
+    p.answer("Save changes?", key="Escape")
+    p.settle(0.5)
+    p.no_message()
+    expect_equal("the reference after Cancel", text_in(run, w, "Reference"), "Unsaved deposit")
+    p.menu("Window", "Close All")
+    p.answer("Save changes?", key="alt+n")
+    p.gone(w, "Bank Transaction")
+    expect_equal("deposits stored of a deposit dropped", run.store().value(unsaved), "0")
+
+
+PAYING = BUYING + ["bank", "voucher"]
+
 GROUPS = [
     Group("purchase_day_keys", [
         Scenario(gl_setup_by_keys, BOOKS),
         Scenario(bank_for_checks_by_keys, BOOKS),
         Scenario(purchase_order_received, BUYING),
         Scenario(voucher_posted, BUYING),
-        Scenario(pay_many_vendors_by_keys, BUYING + ["bank", "voucher"]),
+        Scenario(pay_many_vendors_by_keys, PAYING),
+        Scenario(deposit_posted, BOOKS + ["bank"]),
+        Scenario(deposit_close_all_asks, BOOKS),
     ]),
     Group("purchase_day_mouse", [
         Scenario(gl_setup_by_mouse, BOOKS),
         Scenario(bank_for_checks_by_mouse, BOOKS),
+        Scenario(pay_many_vendors_by_mouse, PAYING),
     ]),
+    Group("purchase_day_postgres", [
+        Scenario(gl_setup_by_keys, BOOKS, "pg_"),
+        Scenario(bank_for_checks_by_keys, BOOKS, "pg_"),
+        Scenario(purchase_order_received, BUYING, "pg_"),
+        Scenario(voucher_posted, BUYING, "pg_"),
+        Scenario(pay_many_vendors_by_keys, PAYING, "pg_"),
+        Scenario(deposit_posted, BOOKS + ["bank"], "pg_"),
+    ], postgres=True),
 ]
