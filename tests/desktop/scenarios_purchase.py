@@ -390,10 +390,16 @@ def pick_from(run, title, key_text, by_mouse=False):
     p.gone(lookup, "the pick list %r" % title)
 
 
+def quantities(rows, *columns):
+    """The rows with those columns read as numbers: a quantity is stored as a real number, which the
+    two databases write out differently (10.0, 10)."""
+    return [[float(v) if i in columns else v for i, v in enumerate(r)] for r in rows]
+
+
 def lines_of(run, number):
-    return run.store().rows(
+    return quantities(run.store().rows(
         "SELECT [AP POD Item ID], [AP POD Description], [AP POD Qty], [AP POD Unit Cost], [AP POD Item Total], "
-        "[AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = %d ORDER BY [AP POD ID]" % int(number))
+        "[AP POD Posting Account] FROM [AP Purchase Detail] WHERE [AP POD Document No] = %d ORDER BY [AP POD ID]" % int(number)), 2)
 
 
 def ledger_lines(run, document):
@@ -444,7 +450,7 @@ def purchase_order_received(run):
     p.wait_for("the order's total stored", lambda: [r[-1] for r in run.store().rows(order_sql)] == ["1275000"] or None)
     number, ext, *header = run.store().rows(order_sql)[0]
     expect_equal("the stored order", header, ["LUMEN", "Truck", "E100", "Widgets for the shop", "1275000"])
-    widget_line = [["WIDGET", "Steel widget", "10.0", "127500", "1275000", "141000"]]
+    widget_line = [["WIDGET", "Steel widget", 10.0, "127500", "1275000", "141000"]]
     expect_equal("the order's lines", lines_of(run, number), widget_line)
     press(run, w, "Convert", key="alt+v")
     p.answer("Would you like to delete the P.O. after the conversion?", key="alt+n")
@@ -455,7 +461,7 @@ def purchase_order_received(run):
     expect_equal("the receiving made", [r[1:] for r in receiving], [["LUMEN", "1275000", "0"]])
     expect_equal("the receiving's lines", lines_of(run, receiving[0][0]), widget_line)
     stock_sql = "SELECT [INV ITEM Qty On Hand], [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'"
-    expect_equal("the stock on order", run.store().rows(stock_sql), [["0.0", "10.0"]])
+    expect_equal("the stock on order", quantities(run.store().rows(stock_sql), 0, 1), [[0.0, 10.0]])
     p.key("alt+c")
     p.gone(w, "Purchase Entry")
 
@@ -467,7 +473,7 @@ def purchase_order_received(run):
     p.answer("Transaction Posted.")
     expect_equal("the receiving posted", [r[3] for r in run.store().rows(receiving_sql)], ["1"])
     expect_equal("the receiving's lines after posting", lines_of(run, receiving[0][0]), widget_line)
-    expect_equal("the stock after the receiving", run.store().rows(stock_sql), [["10.0", "0.0"]])
+    expect_equal("the stock after the receiving", quantities(run.store().rows(stock_sql), 0, 1), [[10.0, 0.0]])
     expect_equal("the receiving's ledger entry", ledger_lines(run, "REC %s-1" % ext),
                  [["141000", "1275000", "0"], ["211000", "0", "1275000"]])
     expect_equal("what Lumen is owed", run.store().rows(
