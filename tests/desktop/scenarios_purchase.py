@@ -593,41 +593,53 @@ def pay_many_vendors_by_mouse(run):
 # ---- a deposit -----------------------------------------------------------------------------------------
 
 
-def bank_transaction(run, kind):
-    """Accounting > Bank Transactions on a new transaction of that kind (its option by Tab, Right and
-    Space: the options stand in a row)."""
+def bank_transaction(run, kind, by_mouse=False):
+    """Accounting > Bank Transactions on a new transaction of that kind (its option clicked, or by Tab,
+    Right and Space: the options stand in a row)."""
     p = run.p
     w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction")
-    p.tab_to(lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
-    p.tab_to_name(kind, "radio button", key="Right")
-    p.key("space")
+    if by_mouse:
+        p.click(p.find(kind, role="radio button", root=w))
+    else:
+        p.tab_to(lambda f: harness.role_of(f) == "radio button", "the kinds of transaction")
+        p.tab_to_name(kind, "radio button", key="Right")
+        p.key("space")
     p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
         p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
     return w
 
 
-def deposit_posted(run):
+def deposit_posted(run, by_mouse=False):
     """Bank Transactions by keys: a deposit of 2,500.00 typed (reference, amount, the bank, the account
     it comes from), Alt+S, Alt+P: stored as typed and posted, its ledger entry balances."""
     p = run.p
     cash = bank_account(run)
-    w = bank_transaction(run, "Deposit")
-    fill(run, w, [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")])
-    p.key("Tab")
+    w = bank_transaction(run, "Deposit", by_mouse)
+    fill(run, w, [("Reference", "Owner investment"), ("Amount", "2500.00"), ("Bank Account", cash), ("GL Account", "321000")],
+         by_mouse)
+    if by_mouse:
+        p.click(p.find("Notes:", role="text", root=w))
+    else:
+        p.key("Tab")
     p.wait_for("the account's name", lambda: any(harness.text_of(c) == "Common Stock" for c in harness.walk(w)) or None)
     number = text_in(run, w, "Document #:")
-    p.key("alt+s")
+    press(run, w, "Save", by_mouse, key="alt+s")
     sql = ("SELECT [BANK TRANS Type], [BANK TRANS Reference], [BANK TRANS Amount], [BANK TRANS Bank Acct 1], "
            "[BANK TRANS Bank Acct 2], [BANK TRANS Posted YN] FROM [BANK Transaction] WHERE [BANK TRANS Ext Document No] = '%s'" % number)
     p.wait_for("the deposit stored", lambda: run.store().rows(sql) or None)
     expect_equal("the stored deposit", run.store().rows(sql), [["Deposit", "Owner investment", "25000000", cash, "321000", "0"]])
-    p.key("alt+p")
-    p.answer("Transaction Posted.")
+    press(run, w, "Post", by_mouse, key="alt+p")
+    p.answer("Transaction Posted.", click="OK" if by_mouse else None)
     expect_equal("the deposit posted", [r[-1] for r in run.store().rows(sql)], ["1"])
     expect_equal("the deposit's ledger entry", ledger_lines(run, "MDEP " + number),
                  [[cash, "25000000", "0"], ["321000", "0", "25000000"]])
-    p.key("alt+c")
+    press(run, w, "Close", by_mouse, key="alt+c")
     p.gone(w, "Bank Transaction")
+
+
+def deposit_posted_by_mouse(run):
+    """Bank Transactions by clicks: the option, each box, Save, Post, OK, Close."""
+    deposit_posted(run, by_mouse=True)
 
 
 def deposit_close_all_asks(run):
@@ -664,6 +676,7 @@ GROUPS = [
         Scenario(gl_setup_by_mouse, BOOKS),
         Scenario(bank_for_checks_by_mouse, BOOKS),
         Scenario(pay_many_vendors_by_mouse, PAYING),
+        Scenario(deposit_posted_by_mouse, BOOKS + ["bank"]),
     ]),
     Group("purchase_day_postgres", [
         Scenario(gl_setup_by_keys, BOOKS, "pg_"),
