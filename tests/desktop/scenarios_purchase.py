@@ -353,9 +353,7 @@ def employee(run):
     """Payroll > Employees Setup: E100 "Ada Lind", paid by the hour."""
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
-    # The ID box has no caption of its own: it is the first box of the window.
-    id_box = p.wait_for("the employee's ID box", lambda: next(
-        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.type("E100")
     fill(run, w, [("Name:", "Ada Lind"), ("Hourly Rate:", "20.00")])
@@ -366,11 +364,6 @@ def employee(run):
     close_unsaved(run, w)
     run.made.add("employee")
 
-
-scenarios.SETUP.update({"voucher": lambda run: voucher_posted(run), "gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
-                        "purchase accounts": purchase_accounts, "item": item, "ship method": ship_method,
-                        "payment method": payment_method, "employee": employee})
-BUYING = BOOKS + ["terms", "vendor", "purchase accounts", "item", "ship method", "payment method", "employee"]
 
 
 # ---- a purchase order, converted and received ----------------------------------------------------
@@ -523,13 +516,27 @@ def voucher_posted(run):
     run.made.add("voucher")
 
 
-def close_viewer(run, caption):
-    """The report viewer of that caption, opened by a check run, closed by Esc once it has the focus."""
+def close_with_viewer(run, w, caption, by_mouse=False):
+    """Closes a window and the report viewer of that caption its run opened, whichever has the focus
+    first: the viewer by Esc, the window by its Close (Alt+C or a click)."""
     p = run.p
     viewer = p.subwindow(caption)
-    p.wait_for("the focus in the viewer %r" % caption, lambda: has_focus_within(p, viewer) or None)
-    p.key("Escape")
-    p.gone(viewer, "the viewer %r" % caption)
+    deadline = harness.time.monotonic() + harness.BOUND
+    while harness.showing(viewer) or harness.showing(w):
+        if harness.time.monotonic() > deadline:
+            raise Failure("the window %r and the viewer %r did not close" % (harness.name_of(w), caption))
+        if harness.showing(w) and (by_mouse or has_focus_within(p, w)):
+            if by_mouse:
+                p.click(p.find("Close", role="push button", root=w))
+            else:
+                p.key("alt+c")
+            p.gone(w, harness.name_of(w))
+        elif harness.showing(viewer) and has_focus_within(p, viewer):
+            p.key("Escape")
+            p.gone(viewer, "the viewer %r" % caption)
+        else:
+            p.settle(0.05)
+    p.no_message()
 
 
 def has_focus_within(p, acc):
@@ -572,12 +579,7 @@ def pay_many_vendors(run, by_mouse=False):
         "AND [AP PO Balance Due] <> 0"), "0")
     expect_equal("the check's ledger entry", ledger_lines(run, "CASH PAY %s-%s" % (next_check, cash)),
                  [[cash, "0", owed], ["211000", owed, "0"]])
-    if by_mouse:
-        p.click(p.find("Close", role="push button", root=w))
-    else:
-        p.key("alt+c")
-    p.gone(w, "Pay Many Vendors")
-    close_viewer(run, "Check")
+    close_with_viewer(run, w, "Check", by_mouse)
 
 
 def pay_many_vendors_by_keys(run):
@@ -588,6 +590,106 @@ def pay_many_vendors_by_keys(run):
 def pay_many_vendors_by_mouse(run):
     """Pay Many Vendors by clicks on Post and on each answer."""
     pay_many_vendors(run, by_mouse=True)
+
+
+# ---- a pay run ----------------------------------------------------------------------------------------
+
+
+def payroll_books(run):
+    """Payroll Setup stored as it opens (its accounts from the chart), the tax table opened once (a
+    new company's table gets its first row)."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Payroll Setup"), "Payroll Setup")
+    p.key("alt+u")
+    p.wait_for("the payroll setup stored", lambda: run.store().value("SELECT COUNT(*) FROM [Pyrl - Setup]") == "1" or None)
+    p.key("alt+c")
+    p.gone(w, "Payroll Setup")
+    w = open_window(run, ("Payroll", "Tax Table Maintenance"), "Federal Income Tax Table")
+    p.wait_for("the tax table's first row", lambda: run.store().value("SELECT COUNT(*) FROM [Pyrl - Withholding]") != "0" or None)
+    p.key("alt+c")
+    p.gone(w, "Federal Income Tax Table")
+    run.made.add("payroll")
+
+
+def employee_with_pay(run):
+    """Setup Employee by keys: E100's ID typed (a new employee is created on Yes), Pay Type Hourly,
+    Pay Frequency Weekly, Department Office (the lists by Down: the pay type first, as choosing it
+    sets the rates it does not use to 0), the hourly rate typed, Alt+U: stored as typed."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
+    fill(run, w, [("Employee ID:", "E100")])
+    p.key("Tab")
+    p.settle(0.5)
+    for _, title, text in p.message_boxes()[:1]:
+        expect_equal("what is asked of a new ID", text, "There is no such employee ID. Would you like create a new Employee")
+        p.answer(text, title=title, key="alt+y")
+    fill(run, w, [("Name:", "Ada Lind")])
+    choose(run, w, "Pay Type:", downs=4)
+    choose(run, w, "Pay Frequency:", downs=1)
+    choose(run, w, "Department:", downs=2)
+    fill(run, w, [("Hourly Rate:", "20.00")])
+    p.key("alt+u")
+    sql = "SELECT [EMP ID], PAYTYPE, PAYFREQUENCY, DEPARTMENT, HOURLYRATE FROM [Pyrl - Employee Data] WHERE [EMP ID] = 'E100'"
+    p.wait_for("the employee's pay stored", lambda: run.store().rows(sql) == [["E100", "Hourly", "Weekly", "Office", "200000"]] or None)
+    expect_equal("the employee's name", run.store().value("SELECT [EMP Name] FROM [EMP Employees] WHERE [EMP ID] = 'E100'"), "Ada Lind")
+    close_unsaved(run, w)
+    run.made.add("employee with pay")
+
+
+def pay_run(run):
+    """Pay Employees by keys: the pay period typed, Alt+S marks E100, 40 hours typed into the line,
+    Create Payroll (Alt+P, Yes), Print Checks (Alt+H), the first check number typed, "printed
+    correctly?" Yes: the check is paid from the payroll bank, the bank's next number one on, the
+    register holds the check, the ledger entry balances."""
+    p = run.p
+    w = open_window(run, ("Payroll", "Pay Employees"), "Pay Employees")
+    bank = text_in(run, w, "Bank Account:")
+    fill(run, w, [("Pay Period Starts:", "12/01/2026"), ("Pay Period Ends:", "12/07/2026")])
+    p.key("alt+s")
+    p.wait_for("E100 marked", lambda: grid_text(run, w, 0, "PAY") == "Yes" or None)
+    p.no_message()
+    scenarios.click_cell(run, w, 0, "Hours")
+    p.type("40")
+    p.key("Tab")
+    p.wait_for("the check amount", lambda: grid_text(run, w, 0, "Check Amount") == "$800.00" or None)
+    p.key("alt+p")
+    p.answer("Are You Sure?", key="alt+y")
+    p.wait_for("the check in the register", lambda: len(run.store().rows("SELECT 1 FROM [Pyrl - Register]")) == 1 or None)
+    p.key("alt+h")
+    ask = p.dialog("Corvane Accounting")
+    p.activate_window(ask)
+    p.key("ctrl+a")
+    p.type("5001")
+    p.key("Return")
+    # The question whether the checks printed is a window of its own beside the checks shown.
+    confirm = p.wait_for("the question whether the checks printed", lambda: next(
+        (t for t in p.top_windows() if any(harness.name_of(c) == "Did the checks printed corectly?"
+                                           for c in harness.walk(t, limit=3))), None))
+    p.activate_window(confirm)
+    p.key("alt+y")
+    p.answer("Payroll Transactions Posted.")
+    expect_equal("the check paid", run.store().rows(
+        "SELECT [AP PAY Vendor No], [AP PAY Check No], [AP PAY Bank Account], [AP PAY Type], [AP PAY Amount], [AP PAY Posted YN] "
+        "FROM [AP Payment Header] WHERE [AP PAY Type] = 'Payroll'"), [["E100", "5001", bank, "Payroll", "8000000", "1"]])
+    expect_equal("the check in the register", [[v[:10] for v in r] for r in run.store().rows(
+        "SELECT [EMP ID], NAME, STARTDATE, DATE, CHECKNUMBER, GROSS FROM [Pyrl - Register]")],
+        [["E100", "Ada Lind", "2026-12-01", "2026-12-07", "5001", "8000000"]])
+    expect_equal("the payroll bank's next check number", run.store().value(
+        "SELECT [BANK ACCT Next Check No] FROM [BANK Accounts] WHERE [BANK ACCT ID] = '%s'" % bank), "5002")
+    entry = run.store().rows(
+        "SELECT d.[GL TRANSD Account], d.[GL TRANSD Debit Amount], d.[GL TRANSD Credit Amount] FROM [GL Transaction Detail] d "
+        "JOIN [GL Transaction] t ON t.[GL TRANS Number] = d.[GL TRANSD Number] WHERE t.[GL TRANS Type] = 'Payroll' "
+        "AND t.[GL TRANS Posted YN] = 1")
+    expect_equal("the pay run's entry balances", sum(int(d) - int(c) for _, d, c in entry), 0)
+    expect_equal("the wages and the bank in the entry", sorted(r for r in entry if r[0] in ("545000", bank)),
+                 sorted([["545000", "8000000", "0"], [bank, "0", "8000000"]]))
+    close_with_viewer(run, w, "Payroll Checks")
+
+
+def grid_text(run, w, row, column):
+    table = run.p.find("", role="table", root=w)
+    return next((harness.text_of(c) for c in harness.children(table) if harness.role_of(c) == "table cell"
+                 and cell_position(c) == (row, column)), None)
 
 
 # ---- a deposit -----------------------------------------------------------------------------------------
@@ -660,6 +762,11 @@ def deposit_close_all_asks(run):
     expect_equal("deposits stored of a deposit dropped", run.store().value(unsaved), "0")
 
 
+scenarios.SETUP.update({"voucher": voucher_posted, "gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
+                        "purchase accounts": purchase_accounts, "item": item, "ship method": ship_method,
+                        "payment method": payment_method, "employee": employee,
+                        "payroll": payroll_books, "employee with pay": employee_with_pay})
+BUYING = BOOKS + ["terms", "vendor", "purchase accounts", "item", "ship method", "payment method", "employee"]
 PAYING = BUYING + ["bank", "voucher"]
 
 GROUPS = [
@@ -671,6 +778,8 @@ GROUPS = [
         Scenario(pay_many_vendors_by_keys, PAYING),
         Scenario(deposit_posted, BOOKS + ["bank"]),
         Scenario(deposit_close_all_asks, BOOKS),
+        Scenario(employee_with_pay, BOOKS + ["payroll"]),
+        Scenario(pay_run, BOOKS + ["payroll", "employee with pay"]),
     ]),
     Group("purchase_day_mouse", [
         Scenario(gl_setup_by_mouse, BOOKS),
@@ -685,5 +794,7 @@ GROUPS = [
         Scenario(voucher_posted, BUYING, "pg_"),
         Scenario(pay_many_vendors_by_keys, PAYING, "pg_"),
         Scenario(deposit_posted, BOOKS + ["bank"], "pg_"),
+        Scenario(employee_with_pay, BOOKS + ["payroll"], "pg_"),
+        Scenario(pay_run, BOOKS + ["payroll", "employee with pay"], "pg_"),
     ], postgres=True),
 ]
