@@ -20,7 +20,6 @@
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
-#include "platform/ui/SaveOnClose.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Utility_Module.h"
 
@@ -749,21 +748,13 @@ void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
 {
     if (rs_ && rs_->isOpen()) {
         try {
-            // A new transaction typed is saved only as Save saves it (its checks first), when the user
-            // says so; one left untouched goes without a question.
-            if (typedNew()) {
-                if (!SaveOnClose::mayClose(this, {[] { return true; },
-                                                  {},
-                                                  [this] {
-                                                      cmdAdd_Click();
-                                                      return !adding_;
-                                                  },
-                                                  [this] { dropNew(); }})) {
-                    event->ignore();
-                    return;
-                }
-            } else if (adding_ && rs_->editMode() == Recordset::EditMode::Add) {
-                dropNew();
+            // A new transaction typed is saved as entered, under a number of its own; one nobody typed
+            // into leaves nothing behind.
+            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add) {
+                if (typedNew())
+                    storeNew();
+                else
+                    dropNew();
             } else if (!gClosingAllForms && !storeChangedNumber()) {
                 event->ignore(); // the edits stay for another number
                 return;

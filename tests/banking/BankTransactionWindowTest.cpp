@@ -118,25 +118,20 @@ TEST_P(BankTransactionWindowTest, EachBoxIsNamedByItsCaption)
     }
 }
 
-// Closing over a new deposit typed asks once whether to save it, and what is saved has passed Save's
-// checks; when all windows are closed at once (the company closing) it is dropped without a question.
-TEST_P(BankTransactionWindowTest, ClosingOverANewDepositAsksOnceAndSavesOnlyWhatSaveAccepts)
+// Closing over a new transaction keeps what was typed, as its Close does, without a question; a new one
+// nobody typed into leaves no row behind; when all windows close at once (the company closing) the new
+// one is dropped.
+TEST_P(BankTransactionWindowTest, ClosingOverANewTransactionKeepsOnlyWhatWasTyped)
 {
-    using A = Messages::Answer;
     const struct {
         const char* what;
+        bool typed;
         bool allAtOnce;
-        const char* bank;
-        A answer;
-        const char* refusal; // said after Yes, the window kept open
-        bool closes;
         int stored;
     } cases[] = {
-        {"No drops it", false, "1010", A::No, nullptr, true, 0},
-        {"Cancel keeps it as typed", false, "1010", A::Cancel, nullptr, false, 0},
-        {"Yes stores it", false, "1010", A::Yes, nullptr, true, 1},
-        {"Yes without its bank is refused and kept", false, "", A::Yes, "There is an empty data in Bank Account", false, 0},
-        {"all windows closing at once drop it", true, "1010", A::No, nullptr, true, 0},
+        {"typed, closed by itself", true, false, 1},
+        {"untouched, closed by itself", false, false, 0},
+        {"typed, all windows closing at once", true, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,40 +143,28 @@ TEST_P(BankTransactionWindowTest, ClosingOverANewDepositAsksOnceAndSavesOnlyWhat
             form = open();
         }
         ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(1)"))));
-        UiDriver::setText(form, "txtFields(5)", "Owner investment");
-        UiDriver::setText(form, "txtFields(2)", "2500");
-        UiDriver::setText(form, "txtFields(4)", QString::fromLatin1(c.bank));
-        UiDriver::setText(form, "txtFields(12)", "4900");
+        if (c.typed) {
+            UiDriver::setText(form, "txtFields(5)", "Owner investment");
+            UiDriver::setText(form, "txtFields(2)", "2500");
+        }
         QPointer<frm_Bank_Transaction> alive(form);
         {
-            MessageScript script;
-            if (!c.allAtOnce)
-                script.expect("Save changes?", "", Messages::Icon::Question, Messages::Buttons::YesNoCancel, c.answer);
-            if (c.refusal)
-                script.expect(QString::fromLatin1(c.refusal), "Empty Data");
+            MessageScript none;
             if (c.allAtOnce)
                 Forms::closeAll();
             else
                 form->close();
         }
-        EXPECT_EQ(!alive || !alive->isVisible(), c.closes);
+        EXPECT_TRUE(!alive || !alive->isVisible());
         EXPECT_EQ(count("BANK Transaction"), c.stored);
-        if (alive && alive->isVisible()) {
-            EXPECT_EQ(box(alive, 5)->text(), "Owner investment");
-            MessageScript script;
-            script.expect("Save changes?", "", Messages::Icon::Question, Messages::Buttons::YesNoCancel, A::No);
-            alive->close();
+        if (c.stored) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK TRANS Reference] FROM [BANK Transaction]")).toString(), "Owner investment");
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [BANK TRANS Amount] FROM [BANK Transaction]"))),
+                      Money::fromCents(250000));
         }
         if (alive)
             delete alive.data();
     }
-    // A new transaction left untouched goes without a question, and leaves nothing behind.
-    MessageScript script;
-    script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
-    frm_Bank_Transaction* form = open();
-    script.verify();
-    form->close();
-    EXPECT_EQ(count("BANK Transaction"), 0);
 }
 
 TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOnly)

@@ -744,22 +744,19 @@ def deposit_posted_by_mouse(run):
     deposit_posted(run, by_mouse=True)
 
 
-def deposit_close_all_asks(run):
-    """Bank Transactions: a new deposit typed, not saved; Window > Close All asks once whether to save
-    it: Cancel keeps it as typed, Close All again and No drops it; nothing of it is stored."""
+def deposit_kept_by_close_all(run):
+    """Bank Transactions: a new deposit typed, not saved; Window > Close All closes it as its own
+    Close does, without a question: the deposit is stored once, as typed, not posted."""
     p = run.p
     w = bank_transaction(run, "Deposit")
-    fill(run, w, [("Reference", "Unsaved deposit"), ("Amount", "75.00")])
-    unsaved = "SELECT COUNT(*) FROM [BANK Transaction] WHERE [BANK TRANS Reference] = 'Unsaved deposit'"
+    fill(run, w, [("Reference", "Typed deposit"), ("Amount", "75.00")])
     p.menu("Window", "Close All")
-    p.answer("Save changes?", key="Escape")
+    p.gone(w, "Bank Transaction")
     p.settle(0.5)
     p.no_message()
-    expect_equal("the reference after Cancel", text_in(run, w, "Reference"), "Unsaved deposit")
-    p.menu("Window", "Close All")
-    p.answer("Save changes?", key="alt+n")
-    p.gone(w, "Bank Transaction")
-    expect_equal("deposits stored of a deposit dropped", run.store().value(unsaved), "0")
+    expect_equal("the deposit kept", run.store().rows(
+        "SELECT [BANK TRANS Type], [BANK TRANS Amount], [BANK TRANS Posted YN] FROM [BANK Transaction] "
+        "WHERE [BANK TRANS Reference] = 'Typed deposit'"), [["Deposit", "750000", "0"]])
 
 
 scenarios.SETUP.update({"voucher": voucher_posted, "gl": gl_setup, "bank": bank_for_checks, "terms": payment_terms, "vendor": vendor,
@@ -777,7 +774,7 @@ GROUPS = [
         Scenario(voucher_posted, BUYING),
         Scenario(pay_many_vendors_by_keys, PAYING),
         Scenario(deposit_posted, BOOKS + ["bank"]),
-        Scenario(deposit_close_all_asks, BOOKS),
+        Scenario(deposit_kept_by_close_all, BOOKS),
         Scenario(employee_with_pay, BOOKS + ["payroll"]),
         Scenario(pay_run, BOOKS + ["payroll", "employee with pay"]),
     ]),
