@@ -522,20 +522,37 @@ def close_with_viewer(run, w, caption, by_mouse=False):
     p = run.p
     viewer = p.subwindow(caption)
     deadline = harness.time.monotonic() + harness.BOUND
+    idle_until = harness.time.monotonic() + 1.0
     while harness.showing(viewer) or harness.showing(w):
         if harness.time.monotonic() > deadline:
             raise Failure("the window %r and the viewer %r did not close" % (harness.name_of(w), caption))
+        # The focus the program announced may lag behind the window that takes the keys: a key that
+        # closed nothing is given again once the focus is read afresh.
         if harness.showing(w) and (by_mouse or has_focus_within(p, w)):
             if by_mouse:
                 p.click(p.find("Close", role="push button", root=w))
             else:
                 p.key("alt+c")
-            p.gone(w, harness.name_of(w))
+            target = w
         elif harness.showing(viewer) and has_focus_within(p, viewer):
             p.key("Escape")
-            p.gone(viewer, "the viewer %r" % caption)
+            target = viewer
+        elif harness.time.monotonic() > idle_until:
+            # Neither has the focus (the last message went and gave it to no window): the menu closes
+            # the active one.
+            p.menu("Window", "Close Active Form", by_mouse=by_mouse)
+            idle_until = harness.time.monotonic() + 1.0
+            continue
         else:
             p.settle(0.05)
+            continue
+        idle_until = harness.time.monotonic() + 1.0
+        try:
+            p.wait_for("a window to close", lambda: (not harness.showing(target)) or None, bound=2.0)
+        except Failure:
+            # The key went to the other window: the menu closes whichever is active.
+            p.no_message()
+            p.menu("Window", "Close Active Form", by_mouse=by_mouse)
     p.no_message()
 
 
