@@ -110,6 +110,7 @@ void frm_Bank_Transaction::build()
     txtLastNumber_->setObjectName(QStringLiteral("txtLastNumber"));
     txtLastNumber_->setReadOnly(true);
     txtLastNumber_->setMaximumWidth(140);
+    lastLabel->setBuddy(txtLastNumber_);
     kinds->addWidget(lastLabel);
     kinds->addWidget(txtLastNumber_);
     cmdLookupBT_ = BankWidgets::button(this, QStringLiteral("cmdLookupBT"), QStringLiteral("..."), QStringLiteral("Open bank transaction lookup form"));
@@ -124,6 +125,8 @@ void frm_Bank_Transaction::build()
         txtFields_[index] = e;
         if (!caption.isNull()) {
             lblLabels_[index] = label(this, index, caption);
+            // The box is known by its caption (which the kind of transaction may change).
+            lblLabels_[index]->setBuddy(e);
             grid->addWidget(lblLabels_[index], row, col);
         }
         grid->addWidget(e, row, col + 1);
@@ -166,6 +169,7 @@ void frm_Bank_Transaction::build()
     grid->addWidget(lblLabels_[NotesBox], 8, 0, Qt::AlignTop);
     notes_ = new QPlainTextEdit(this);
     notes_->setObjectName(QStringLiteral("txtFields(14)"));
+    lblLabels_[NotesBox]->setBuddy(notes_);
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes_->setFixedHeight(70);
     // Tab goes on to the next box; Ctrl+Tab types a tab (KeyboardAccess).
@@ -717,14 +721,41 @@ void frm_Bank_Transaction::cmdClose_Click()
     close();
 }
 
+bool frm_Bank_Transaction::typedNew() const
+{
+    if (!adding_ || !rs_ || rs_->editMode() != Recordset::EditMode::Add)
+        return false;
+    for (Box b : {Reference, BankAccount, GLAccount})
+        if (!box(b)->text().trimmed().isEmpty())
+            return true;
+    const std::optional<Money> amount = Money::parse(box(Amount)->text());
+    return amount && !amount->isZero();
+}
+
+void frm_Bank_Transaction::dropNew()
+{
+    try {
+        rs_->cancelUpdate();
+        rs_->cancelBatch();
+    } catch (const DbError& e) {
+        showError(e.text());
+    }
+    adding_ = false;
+    editing_ = false;
+}
+
 void frm_Bank_Transaction::closeEvent(QCloseEvent* event)
 {
     if (rs_ && rs_->isOpen()) {
         try {
-            // A new transaction is saved as entered, under a number of its own.
-            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add)
-                storeNew();
-            else if (!gClosingAllForms && !storeChangedNumber()) {
+            // A new transaction typed is saved as entered, under a number of its own; one nobody typed
+            // into leaves nothing behind.
+            if (adding_ && !gClosingAllForms && rs_->editMode() == Recordset::EditMode::Add) {
+                if (typedNew())
+                    storeNew();
+                else
+                    dropNew();
+            } else if (!gClosingAllForms && !storeChangedNumber()) {
                 event->ignore(); // the edits stay for another number
                 return;
             }

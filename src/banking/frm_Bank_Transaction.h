@@ -111,6 +111,9 @@ private:
     // Stores the new transaction under a number no other transaction of its kind has: one taken meanwhile
     // at another workstation gives way to the next, and the user is told. Throws DbError.
     void storeNew();
+    // A new transaction with something typed into it, and dropping the new one.
+    bool typedNew() const;
+    void dropNew();
     void showReceipts();
     // The shown saved transaction's number or kind is edited: another transaction of the kind may carry it.
     bool numberChanged() const;

@@ -31,6 +31,8 @@ void PartyRecordForm::addChoiceList(const ChoiceList& l)
     lists_ << l;
     listLabels_[l.index] = SetupControls::label(this, QStringLiteral("lblLabels(%1)").arg(l.labelIndex), QString::fromLatin1(l.caption));
     cb_[l.index] = SetupControls::choiceList(this, QStringLiteral("cbfields(%1)").arg(l.index));
+    // The list is known by its caption, as the boxes are.
+    listLabels_[l.index]->setBuddy(cb_[l.index]);
     QPushButton* r = SetupControls::pictureButton(this, QStringLiteral("btcbRefresh(%1)").arg(l.index));
     r->setToolTip(QString::fromLatin1(l.refreshTip));
     r->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));

@@ -71,7 +71,13 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     chk_ = new QCheckBox(this);
     chk_->setObjectName(QStringLiteral("chkFields(0)"));
-    grid->addWidget(new QLabel(QStringLiteral("Post to GL:"), this), 0, 0);
+    // Each box is known by its caption (a screen reader says it, a user finds the box by it).
+    auto captioned = [this](const QString& caption, QWidget* box) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(box);
+        return label;
+    };
+    grid->addWidget(captioned(QStringLiteral("Post to GL:"), chk_), 0, 0);
     grid->addWidget(chk_, 0, 1);
     const struct {
         int index;
@@ -83,7 +89,7 @@ frm_SYS_Setup_GL::frm_SYS_Setup_GL(QWidget* parent) : QWidget(parent)
         auto* e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("txtfields(%1)").arg(row.index));
         boxes_[row.index] = e;
-        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), r, 0);
+        grid->addWidget(captioned(QString::fromLatin1(row.caption), e), r, 0);
         grid->addWidget(e, r, 1);
         if (row.index == 2)
             grid->addWidget(new QLabel(QStringLiteral("=1 (SysDate), =2 (Transaction Date)"), this), r, 2);

@@ -132,8 +132,11 @@ void frm_SYS_Setup_Employee::buildWindow()
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f1 = new QHBoxLayout(frame1);
-    f1->addWidget(new QLabel(QStringLiteral("Employee ID:"), frame1));
+    auto* idLabel = new QLabel(QStringLiteral("Employee ID:"), frame1);
+    f1->addWidget(idLabel);
     fields_[1] = SetupControls::box(frame1, QStringLiteral("txtFields(1)"));
+    // Each box and list is known by its caption.
+    idLabel->setBuddy(fields_[1]);
     f1->addWidget(fields_[1]);
     auto* lookup = SetupControls::pictureButton(frame1, QStringLiteral("cmdEmpID"));
     lookup->setToolTip(QStringLiteral("Open employee lookup form"));
@@ -227,6 +230,7 @@ QWidget* frm_SYS_Setup_Employee::buildEarnings()
         lblAE_[i] = SetupControls::label(page, QStringLiteral("lblAE(%1)").arg(i), QString::fromLatin1(comboCaptions[i]));
         QComboBox* c = SetupControls::choiceList(page, QStringLiteral("cbAE(%1)").arg(i), *lists[i]);
         cbAE_[i] = c;
+        lblAE_[i]->setBuddy(c);
         g->addWidget(lblAE_[i], i, 0, Qt::AlignRight);
         g->addWidget(c, i, 1);
         connect(c, &QComboBox::activated, this, [this, i] { cbAE_Click(i); });
@@ -266,8 +270,10 @@ QWidget* frm_SYS_Setup_Employee::buildTaxes()
     frTab->setObjectName(QStringLiteral("frTab"));
     auto* g = new QGridLayout(frTab);
     txtDT_[0] = SetupControls::labelledBox(frTab, g, 0, 0, QStringLiteral("SS#:"), QStringLiteral("txtDT(0)"));
-    g->addWidget(new QLabel(QStringLiteral("Filing Status:"), frTab), 1, 0, Qt::AlignRight);
+    auto* filingLabel = new QLabel(QStringLiteral("Filing Status:"), frTab);
+    g->addWidget(filingLabel, 1, 0, Qt::AlignRight);
     cbDT = SetupControls::choiceList(frTab, QStringLiteral("cbDT"), EmployeeRules::FilingStatuses());
+    filingLabel->setBuddy(cbDT);
     g->addWidget(cbDT, 1, 1);
     PayrollWidgets::watchChoice(cbDT);
     txtDT_[1] = SetupControls::labelledBox(frTab, g, 2, 0, QStringLiteral("Withholding Allowances:"), QStringLiteral("txtDT(1)"));

@@ -639,7 +639,7 @@ void PurchaseDocumentForm::writeNewDefaults()
     setText(tf(PurchaseBox::Date), today());
     setText(tf(tr.dueBox), addDue());
     if (tr.lists)
-        combo(kOrderedBy)->setEditText(QString());
+        showOrderedBy(QString());
 }
 
 void PurchaseDocumentForm::addingShown(bool adding)
@@ -860,12 +860,21 @@ void PurchaseDocumentForm::SelectComboItem()
     const QString id = text(kOrderedById);
     for (int i = 0; i < c->count(); ++i) {
         if (!id.isEmpty() && c->itemText(i).startsWith(id + QStringLiteral(" : "))) {
+            c->setCurrentIndex(i);
             c->setEditText(c->itemText(i));
             return;
         }
     }
     // An employee no longer in the list still shows the stored ID.
-    c->setEditText(id);
+    showOrderedBy(id);
+}
+
+void PurchaseDocumentForm::showOrderedBy(const QString& shown)
+{
+    // No entry is chosen while the box shows none of them: Down then chooses the first.
+    QComboBox* c = combo(kOrderedBy);
+    c->setCurrentIndex(-1);
+    c->setEditText(shown);
 }
 
 void PurchaseDocumentForm::txtFields_LostFocus(int index)

@@ -28,6 +28,7 @@ public:
     void cbPurchase_Click(int index);
     void LoadOrderedBy();
     void SelectComboItem();
+    void showOrderedBy(const QString& shown);
     void CalcTotals();
     void txtFields_LostFocus(int index);
     // A new voucher saved under the bare pending number as its Order Document takes the number

@@ -10,6 +10,7 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -90,6 +92,79 @@ TEST_P(BankTransactionWindowTest, AnEmptyTableStartsANewTransaction)
     UiDriver::click(button(form, "cmdAdd"));
     EXPECT_TRUE(form->isAdding());
     EXPECT_EQ(count("BANK Transaction"), 0);
+}
+
+// A screen reader (or anything that finds a box by its label) knows each box by the caption beside it,
+// also after the kind of transaction changed the captions.
+TEST_P(BankTransactionWindowTest, EachBoxIsNamedByItsCaption)
+{
+    frm_Bank_Transaction* form;
+    {
+        MessageScript script;
+        script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
+        form = open();
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(%1)").arg(kind))));
+        for (int i : {1, 2, 3, 4, 5, 12, 14}) {
+            auto* label = child<QLabel>(form, QStringLiteral("lblLabels(%1)").arg(i));
+            QWidget* w = child<QWidget>(form, QStringLiteral("txtFields(%1)").arg(i));
+            ASSERT_NE(label, nullptr) << i;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(a, nullptr) << i;
+            EXPECT_EQ(a->text(QAccessible::Name), label->text()) << "box " << i << " of kind " << kind;
+            EXPECT_FALSE(label->text().isEmpty()) << i;
+        }
+    }
+}
+
+// Closing over a new transaction keeps what was typed, as its Close does, without a question; a new one
+// nobody typed into leaves no row behind; when all windows close at once (the company closing) the new
+// one is dropped.
+TEST_P(BankTransactionWindowTest, ClosingOverANewTransactionKeepsOnlyWhatWasTyped)
+{
+    const struct {
+        const char* what;
+        bool typed;
+        bool allAtOnce;
+        int stored;
+    } cases[] = {
+        {"typed, closed by itself", true, false, 1},
+        {"untouched, closed by itself", false, false, 0},
+        {"typed, all windows closing at once", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM [BANK Transaction]"));
+        frm_Bank_Transaction* form;
+        {
+            MessageScript script;
+            script.expect("Bank Transaction is empty. Creating new Bank Transaction.", "Information");
+            form = open();
+        }
+        ASSERT_TRUE(UiDriver::click(child<QRadioButton>(form, QStringLiteral("optSelect(1)"))));
+        if (c.typed) {
+            UiDriver::setText(form, "txtFields(5)", "Owner investment");
+            UiDriver::setText(form, "txtFields(2)", "2500");
+        }
+        QPointer<frm_Bank_Transaction> alive(form);
+        {
+            MessageScript none;
+            if (c.allAtOnce)
+                Forms::closeAll();
+            else
+                form->close();
+        }
+        EXPECT_TRUE(!alive || !alive->isVisible());
+        EXPECT_EQ(count("BANK Transaction"), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT [BANK TRANS Reference] FROM [BANK Transaction]")).toString(), "Owner investment");
+            EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("SELECT [BANK TRANS Amount] FROM [BANK Transaction]"))),
+                      Money::fromCents(250000));
+        }
+        if (alive)
+            delete alive.data();
+    }
 }
 
 TEST_P(BankTransactionWindowTest, ADepositEnteredAndPostedIsInTheLedgerAndReadOnly)

@@ -848,8 +848,7 @@ def employee_typed_over_lookup(run):
     p = run.p
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
     name_sql = "SELECT [EMP ID], [EMP Name] FROM [EMP Employees]"
-    id_box = p.wait_for("the employee's ID box", lambda: next(
-        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.type("E100")
     p.key("Tab", "Tab")
@@ -865,8 +864,7 @@ def employee_typed_over_lookup(run):
     # Opened again, the window shows no employee: typing the id looks the stored one up.
     close_unsaved(run, w)
     w = open_window(run, ("Payroll", "Employees Setup"), "Setup Employee")
-    id_box = p.wait_for("the employee's ID box", lambda: next(
-        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.key("ctrl+a")
     # In one go, without waiting between the keys: the lookup of E100 must not land after the name.

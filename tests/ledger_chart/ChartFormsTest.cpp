@@ -14,21 +14,22 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHeaderView>
-#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace UiDriver;
@@ -672,6 +673,22 @@ TEST_P(ChartForms, TheGLNumberListShowsTheAccountNumbersUnderTheirCaption)
     click(w.get(), QStringLiteral("btGLNumber"));
     UiDriver::processDeferredDeletes();
     EXPECT_EQ(w->txtfields(1)->text(), QStringLiteral("410000"));
+}
+
+TEST_P(ChartForms, EachLedgerSettingIsNamedByItsCaption)
+{
+    // A screen reader (or anything that finds a box by its label) knows each box by the caption beside it.
+    Window<frm_SYS_Setup_GL> w;
+    const std::pair<const char*, const char*> boxes[] = {{"chkFields(0)", "Post to GL:"},        {"txtfields(2)", "GL Post By Date:"},
+                                                         {"txtfields(5)", "Fiscal Year:"},       {"txtfields(6)", "Fiscal Start Date:"},
+                                                         {"txtfields(7)", "Fiscal End Date:"},   {"txtfields(8)", "Fiscal Dist Type:"},
+                                                         {"txtfields(1)", "GL Number:"},         {"txtfields(3)", "Ledger Color:"},
+                                                         {"txtfields(4)", "Purchase Order Form"}};
+    for (const auto& [name, caption] : boxes) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(child<QWidget>(w.get(), QString::fromLatin1(name)));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->text(QAccessible::Name), QString::fromLatin1(caption)) << name;
+    }
 }
 
 TEST_P(ChartForms, LedgerSettingsComeBackToShowTheFiscalYearSetElsewhere)

@@ -11,6 +11,7 @@
 
 #include "support/PickListDriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
@@ -85,6 +86,25 @@ protected:
 };
 
 // The first employee: an id typed into the empty window is offered for creation.
+// A screen reader (or anything that finds a control by its label) knows the ID box and each list by the
+// caption beside it (a list's own name is the choice it shows: the caption is its label).
+TEST_P(EmployeeWindowTest, TheIdBoxAndEachListAreLabelledByTheirCaptions)
+{
+    auto* form = open();
+    const std::pair<const char*, const char*> controls[] = {{"txtFields(1)", "Employee ID:"}, {"cbAE(0)", "Department:"},
+                                                            {"cbAE(1)", "Location:"},         {"cbAE(2)", "Pay Type:"},
+                                                            {"cbAE(3)", "Pay Frequency:"},    {"cbDT", "Filing Status:"}};
+    for (const auto& [name, caption] : controls) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(UiDriver::child<QWidget>(form, QString::fromLatin1(name)));
+        ASSERT_NE(a, nullptr) << name;
+        QStringList labels;
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{QString::fromLatin1(caption)}) << name;
+    }
+    form->close();
+}
+
 TEST_P(EmployeeWindowTest, TheFirstEmployeeOfACompanyIsCreatedWithItsItems)
 {
     auto* form = open();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -132,6 +133,38 @@ TEST_P(PurchaseWindowTest, AnOrderIsEnteredPrintedAndConverted)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [INV ITEM Qty On Order] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")).toDouble(), 5);
 
     script.verify();
+}
+
+// The lists take no typing; Down chooses their first entry, as in any list, in a new document of each
+// kind (the lists show no entry then), and the employee chosen is the one the order records.
+TEST_P(PurchaseWindowTest, DownChoosesTheFirstEntryOfEachListOfANewDocument)
+{
+    const struct {
+        bool receiving;
+        const char* list;
+    } cases[] = {{false, "cbPurchase(2)"}, {false, "cbPurchase(5)"}, {false, "cbPurchase(244)"},
+                 {true, "cbPurchase(2)"},  {true, "cbPurchase(3)"},  {true, "cbPurchase(244)"}};
+    for (const auto& c : cases) {
+        {
+            const QString name = c.receiving ? QStringLiteral("Receiving Entry") : QStringLiteral("Purchase Entry");
+            MessageScript script;
+            script.expect(name + QStringLiteral(" is empty. Creating new ") + name + QStringLiteral("."), QStringLiteral("Information"));
+            if (c.receiving)
+                open<frm_AP_Receiving_Entry>();
+            else
+                open<frm_AP_Purchase_Entry>();
+        }
+        ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+        QComboBox* list = form->combo(QString::fromLatin1(c.list));
+        ASSERT_GT(list->count(), 0) << c.list;
+        list->setEditText(QString());
+        QTest::keyClick(list->lineEdit() ? static_cast<QWidget*>(list->lineEdit()) : list, Qt::Key_Down);
+        EXPECT_EQ(list->currentText(), list->itemText(0)) << c.list << (c.receiving ? " of a receiving" : " of an order");
+        if (QString::fromLatin1(c.list) == QStringLiteral("cbPurchase(244)")) {
+            EXPECT_EQ(text("txtFieldsVendor(15)"), QStringLiteral("E7"));
+        }
+        UiDriver::closeWindow(form);
+    }
 }
 
 TEST_P(PurchaseWindowTest, ConvertWithDeleteRemovesTheOrderAfterTheReceivingIsStored)

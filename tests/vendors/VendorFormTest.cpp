@@ -12,9 +12,11 @@
 #include "vendors/frm_AP_Vend_Financials.h"
 #include "vendors/frm_AP_Vendor.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -84,6 +86,40 @@ TEST_P(VendorFormTest, AVendorIsCreatedEditedRefusedOnDeleteAndDeleted)
     EXPECT_EQ(column("SELECT COUNT(*) FROM [AP Vendor]"), QStringList{"0"});
     // The last vendor went: the window starts a new one.
     EXPECT_TRUE(f->isAdding());
+}
+
+// A screen reader (or anything that finds a control by its label) knows each list by the caption beside it:
+// the caption is the list's label (a list's own name is the choice it shows).
+TEST_P(VendorFormTest, EachListIsNamedByItsCaption)
+{
+    addVendor("ACME");
+    auto* f = open<frm_AP_Vendor>();
+    const std::pair<int, const char*> lists[] = {{1, "Vendor Type"}, {2, "Default Terms"}};
+    for (const auto& [index, caption] : lists) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f->cbfields(index));
+        ASSERT_NE(list, nullptr) << caption;
+        QStringList labels;
+        for (const auto& [label, relation] : list->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{QString::fromLatin1(caption)});
+    }
+    closeForm(f);
+}
+
+// The lists take no typing, but the arrow keys choose in them, as in any list.
+TEST_P(VendorFormTest, TheArrowKeysChooseTheDefaultTerms)
+{
+    MessageScript m;
+    m.expect("Vendor is empty. Creating new Vendor.", "Information", I::Information, B::Ok);
+    auto* f = open<frm_AP_Vendor>();
+    m.verify();
+    QComboBox* terms = f->cbfields(2);
+    QWidget* focus = terms->lineEdit() ? static_cast<QWidget*>(terms->lineEdit()) : terms;
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_EQ(terms->currentText(), "Net 30");
+    QTest::keyClick(focus, Qt::Key_X);
+    EXPECT_EQ(terms->currentText(), "Net 30") << "typing is refused";
+    closeForm(f);
 }
 
 // An empty list is noted in its box, not announced at every opening; its refresh button still tells.

@@ -452,8 +452,10 @@ void FieldBinder::show(Binding& b)
         } else {
             const QString text = shownText(b);
             if (c->isEditable()) {
+                // A text that is no entry of the list chooses none: the arrow keys then start at the
+                // first entry rather than on an entry the box does not show.
                 const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-                if (i >= 0 && c->currentIndex() != i)
+                if (c->currentIndex() != i)
                     c->setCurrentIndex(i);
                 if (c->currentText() != text)
                     c->setEditText(text);
