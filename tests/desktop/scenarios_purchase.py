@@ -314,7 +314,7 @@ def item(run):
     sql = ("SELECT [INV ITEM Id], [INV ITEM Description], [INV ITEM Sales Account], [INV ITEM Inventory Account], "
            "[INV ITEM Cost of Sales Account], [INV ITEM Standard Cost] FROM [INV Items]")
     expect_equal("the stored item", run.store().rows(sql), [["WIDGET", "Steel widget", "401000", "141000", "511000", "125000"]])
-    p.key("alt+o")
+    p.key("alt+c")
     p.answer("You have to set the item price")
     p.gone(w, "Setup Items")
     run.made.add("item")
