@@ -24,6 +24,9 @@ struct Watch {
     std::thread::id watched;
     std::thread thread;
     bool stopping = false;
+    // Whether the observer was told a wait began, and which wait: its end is told once, to that observer.
+    bool showing = false;
+    quint64 shownWait = 0;
     // The statement in flight, if any: what it waits on, when it was sent, and whether it may be shown.
     const Target* target = nullptr;
     Clock::time_point since;
@@ -32,7 +35,7 @@ struct Watch {
     // The last statement that returned: when, and how long it took.
     Clock::time_point lastEnded;
     Clock::duration lastTook{};
-    // Touched by the main thread alone: the Unshown scopes open, the waits counted (a statement sent
+    // Written by the main thread alone (the watch reads which wait it is on): the Unshown scopes open, the waits counted (a statement sent
     // after a pause begins a new one), and the wait in which a connection could not be made (0: none).
     int unshown = 0;
     quint64 wait = 0;
@@ -68,7 +71,7 @@ Watch& watch()
 void run()
 {
     Watch& w = watch();
-    bool showing = false;
+    bool& showing = w.showing;
     Clock::time_point lastTry;
     std::unique_lock<std::mutex> held(w.lock);
     auto outside = [&held](auto&& call) {
@@ -84,7 +87,8 @@ void run()
         // A wait shown lasts over the statements that follow it back to back (the path tried afresh, the
         // work going on after a failure), so that it is one wait counted from its start; it ends once one
         // of them answers at once or none follows.
-        if (showing && !w.target && (w.lastTook < w.after || now - w.lastEnded >= kBackToBack)) {
+        // A statement of a new wait (one the thread had no turn to see end) ends the one shown first.
+        if (showing && (w.target ? w.wait != w.shownWait : (w.lastTook < w.after || now - w.lastEnded >= kBackToBack))) {
             showing = false;
             if (const auto ended = w.observer.ended)
                 outside(ended);
@@ -94,6 +98,7 @@ void run()
             continue;
         if (!showing && w.targetShown && now - w.since >= w.after) {
             showing = true;
+            w.shownWait = w.wait;
             if (const auto began = w.observer.began)
                 outside([&began, text = w.target->text] { began(text); });
             continue;
@@ -152,6 +157,8 @@ void observe(Observer observer, std::chrono::milliseconds after)
     std::lock_guard<std::mutex> g(w.lock);
     w.observer = std::move(observer);
     w.after = after;
+    // A new observer is told the end of no wait it was not told the beginning of.
+    w.showing = false;
 }
 
 Scope::Scope(const Target& target)

@@ -27,6 +27,35 @@ DbError failureOf(const std::function<void()>& work)
     return DbError(DbError::Kind::Other, QStringLiteral("no failure"));
 }
 
+// What the watch tells an observer of the waits, as it tells it (on its own thread).
+struct ToldWaits {
+    std::mutex m;
+    std::condition_variable changed;
+    QStringList told;
+    int ended = 0;
+    StatementWatch::Observer observer()
+    {
+        return {[this](const QString& text) {
+                    std::lock_guard<std::mutex> g(m);
+                    told << text;
+                },
+                [this] {
+                    std::lock_guard<std::mutex> g(m);
+                    ++ended;
+                    changed.notify_all();
+                }};
+    }
+    // Until a wait has ended, then stops watching.
+    void untilEnded()
+    {
+        {
+            std::unique_lock<std::mutex> g(m);
+            changed.wait(g, [&] { return ended > 0; });
+        }
+        StatementWatch::observe({}, std::chrono::milliseconds(50));
+    }
+};
+
 } // namespace
 
 // What the drivers say of a failure of the surroundings, and the kind and words the program makes of it.
@@ -387,42 +416,59 @@ TEST_P(SurroundingsFailureTest, AFullDiskRefusesTheWriteInWordsAndKeepsWhatWasSt
 TEST_P(SurroundingsFailureTest, AStatementThatWaitsLongIsShownAsAWaitUntilItReturns)
 {
     insertSample(db(), QStringLiteral("held"));
-    std::mutex m;
-    std::condition_variable changed;
-    QStringList told;
-    bool ended = false;
-    const StatementWatch::Observer observer{[&](const QString& text) {
-                                                std::lock_guard<std::mutex> g(m);
-                                                told << text;
-                                            },
-                                            [&] {
-                                                std::lock_guard<std::mutex> g(m);
-                                                ended = true;
-                                                changed.notify_all();
-                                            }};
+    ToldWaits waits;
     {
         auto other = company_->openSecondConnection();
         Transaction held(*other, Transaction::Mode::Immediate);
         other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
         shortenTheWait(600);
         // Watched from here on: the statements that set the wait up may take long on a busy machine too.
-        StatementWatch::observe(observer, std::chrono::milliseconds(50));
+        StatementWatch::observe(waits.observer(), std::chrono::milliseconds(50));
         EXPECT_EQ(failureOf([&] {
                       Transaction t(db(), Transaction::Mode::Immediate);
                       db().exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
                   }).kind(),
                   DbError::Kind::CompanyBusy);
     }
+    waits.untilEnded();
+    ASSERT_EQ(waits.told.size(), 1);
+    EXPECT_TRUE(waits.told.first().startsWith(GetParam() == Backend::PostgreSQL ? QStringLiteral("Waiting for the server ")
+                                                                                : QStringLiteral("Waiting for the company file ")))
+        << waits.told.first().toStdString();
+    EXPECT_TRUE(waits.told.first().contains(QStringLiteral("The wait ends by itself within")));
+}
+
+// A wait is told to an observer from its beginning or not at all: one that began before the observer came
+// (shown to nobody, or to the observer before it) is not ended on the new one, and the next wait is told
+// whole though it follows at once, before the watch had a turn to see the first one end.
+TEST_P(SurroundingsFailureTest, AnObserverIsToldOnlyTheWaitsItSawBegin)
+{
+    insertSample(db(), QStringLiteral("held"));
+    std::unique_ptr<Database> desk;
     {
-        std::unique_lock<std::mutex> g(m);
-        changed.wait(g, [&] { return ended; });
+        const EnvironmentValue serverBound("TORVIK_PG_TIMEOUT_MS", "300");
+        const EnvironmentValue fileBound("TORVIK_SQLITE_BUSY_MS", "300");
+        desk = company_->openSecondConnection();
     }
+    auto other = company_->openSecondConnection();
+    Transaction held(*other, Transaction::Mode::Immediate);
+    other->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 1"));
+    const auto post = [&] {
+        return failureOf([&] {
+                   Transaction t(*desk, Transaction::Mode::Immediate);
+                   desk->exec(QStringLiteral("UPDATE [Torvik Sample] SET [Sample Amount] = 2"));
+               })
+            .kind();
+    };
+    ToldWaits waits;
     StatementWatch::observe({}, std::chrono::milliseconds(50));
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().startsWith(GetParam() == Backend::PostgreSQL ? QStringLiteral("Waiting for the server ")
-                                                                          : QStringLiteral("Waiting for the company file ")))
-        << told.first().toStdString();
-    EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within")));
+    EXPECT_EQ(post(), DbError::Kind::CompanyBusy);
+    StatementWatch::observe(waits.observer(), std::chrono::milliseconds(50));
+    StatementWatch::newWait();
+    EXPECT_EQ(post(), DbError::Kind::CompanyBusy);
+    waits.untilEnded();
+    EXPECT_EQ(waits.told.size(), 1) << "the second wait was told as it began";
+    EXPECT_EQ(waits.ended, 1);
 }
 
 // A read on a path that stopped answering: the probe ends it, the read tries a new connection, which
@@ -443,20 +489,8 @@ TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEnds
     std::unique_ptr<Database> desk = Database::open(cs);
     EXPECT_EQ(desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")).toInt(), 1);
 
-    std::mutex m;
-    std::condition_variable changed;
-    QStringList told;
-    int ended = 0;
-    const StatementWatch::Observer observer{[&](const QString& text) {
-                                                std::lock_guard<std::mutex> g(m);
-                                                told << text;
-                                            },
-                                            [&] {
-                                                std::lock_guard<std::mutex> g(m);
-                                                ++ended;
-                                                changed.notify_all();
-                                            }};
-    StatementWatch::observe(observer, std::chrono::milliseconds(50));
+    ToldWaits waits;
+    StatementWatch::observe(waits.observer(), std::chrono::milliseconds(50));
     relay.hang();
     const DbError e = failureOf([&] { desk->scalar(QStringLiteral("SELECT COUNT(*) FROM [Torvik Sample]")); });
     EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
@@ -467,16 +501,13 @@ TEST_P(SurroundingsFailureTest, AStatementOnANetworkPathThatStoppedAnsweringEnds
     EXPECT_TRUE(again.text().startsWith(QStringLiteral("The server 127.0.0.1:%1 cannot be reached.").arg(relay.port())))
         << again.text().toStdString();
     EXPECT_EQ(relay.taken(), tried) << "the server is not waited for again in the same wait";
-    {
-        std::unique_lock<std::mutex> g(m);
-        changed.wait(g, [&] { return ended > 0; });
-    }
-    StatementWatch::observe({}, std::chrono::milliseconds(50));
-    EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(ended, 1);
+    waits.untilEnded();
+    EXPECT_EQ(waits.told.size(), 1) << waits.told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(waits.ended, 1);
     // The promise covers the probe's try of the path and one try to connect again.
-    if (!told.isEmpty()) {
-        EXPECT_TRUE(told.first().contains(QStringLiteral("The wait ends by itself within 5 seconds."))) << told.first().toStdString();
+    if (!waits.told.isEmpty()) {
+        EXPECT_TRUE(waits.told.first().contains(QStringLiteral("The wait ends by itself within 5 seconds.")))
+            << waits.told.first().toStdString();
     }
 
     relay.resume();
