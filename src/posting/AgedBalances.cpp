@@ -110,9 +110,9 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const
                "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
                "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
-               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] "
-               "END, "
-               "CASE WHEN [bucket] = 3 THEN [balance] END, CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
+               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, "
+               "CASE WHEN [bucket] = 2 THEN [balance] END, CASE WHEN [bucket] = 3 THEN [balance] END, "
+               "CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
         .replace(QLatin1String("%BUCKET_D"), documentColumn)
         .replace(QLatin1String("%BUCKET_U"), unappliedColumn)
         .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
