@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Money.h"
 #include "platform/db/Transaction.h"
+#include "posting/AccountBalances.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -95,7 +96,7 @@ void BuildCashForecast(Database& db, Bucket bucket, const QDate& today)
                                                       "[Payments Due] BIGINT, [Net] BIGINT, [Projected Cash] BIGINT"));
     Money cash;
     for (const QSqlRecord& r :
-         db.rows(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'")))
+         db.rows(QStringLiteral("SELECT [GL COA Account Balance] FROM [GL Chart Of Accounts] WHERE %1").arg(AccountBalances::kCashAccount)))
         cash = checked(cash.plus(Money::fromStored(r.value(0))));
     std::map<QDate, Flow> flows;
     addDue(db,

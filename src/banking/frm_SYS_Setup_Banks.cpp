@@ -1,17 +1,18 @@
 #include "banking/frm_SYS_Setup_Banks.h"
 
+#include "banking/BankWidgets.h"
 #include "banking/engine/BankAccounts.h"
 #include "banking/engine/DepositSlipReceipts.h"
-#include "banking/BankWidgets.h"
+#include "common/Primary_FunctionForms.h"
+#include "common/SettingsConfig.h"
+#include "common/SetupControls.h"
 #include "companydata/CompanySettings.h"
 #include "lookups/AllLookup.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/Messages.h"
-#include "common/Primary_FunctionForms.h"
-#include "common/SettingsConfig.h"
-#include "common/SetupControls.h"
+#include "posting/AccountBalances.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -34,8 +35,8 @@ const SetupControls::AccountButton kAccounts[] = {
     {0, "btGLInterestEarned", 10}, {1, "btGLMiscDeposit", 11},    {2, "btGLMiscWithdrawal", 12},
     {3, "btGLOtherChanges", 13},   {4, "btGLServiceCharges", 14}, {5, "btGLFinanceCharge", 15}};
 
-const QString kCashAccounts =
-    QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash'");
+const QString kCashAccounts = QStringLiteral("SELECT [GL COA Account Name] FROM [GL Chart Of Accounts] WHERE %1")
+                                  .arg(AccountBalances::kCashAccount);
 
 RecordForm::Config banksConfig()
 {

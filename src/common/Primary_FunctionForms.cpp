@@ -113,11 +113,15 @@ Outcome deleteHeader(Recordset& header, const QString& formCaption, BusyCursor& 
 
 bool CheckValueUnused(const QString& query, const QVariantList& params)
 {
+    return CheckValueUnused([&] { return CompanyDb::db().query(query, params).next(); });
+}
+
+bool CheckValueUnused(const std::function<bool()>& inUse)
+{
     bool found = false;
     {
         BusyPointer busy;
-        QSqlQuery q = CompanyDb::db().query(query, params);
-        found = q.next();
+        found = inUse();
     }
     if (!found)
         return true;

@@ -19,6 +19,8 @@ namespace Primary_Function {
 
 // True when the query finds no row; otherwise shows "The value is already in used!" and answers false.
 bool CheckValueUnused(const QString& query, const QVariantList& params = {});
+// The same for the caller's own test: true when `inUse` answers false.
+bool CheckValueUnused(const std::function<bool()>& inUse);
 // The next check number of a bank account, as text; "Error" after a message when there is no such bank.
 QString GetNextCheckNo(Database& db, const QString& bankAccountId);
 

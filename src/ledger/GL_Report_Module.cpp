@@ -1,7 +1,7 @@
 #include "ledger/GL_Report_Module.h"
 
-#include "ledger/StatementAmounts.h"
-#include "ledger/Year_End_Module.h"
+#include "ledger/engine/StatementAmounts.h"
+#include "ledger/engine/Year_End_Module.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

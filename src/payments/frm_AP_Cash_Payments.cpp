@@ -14,6 +14,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/Messages.h"
+#include "posting/CheckNumbers.h"
 #include "reports/RunReport.h"
 
 #include <QCheckBox>
@@ -247,8 +248,7 @@ void frm_AP_Cash_Payments::openOrStart(const QString& checkNo, const QString& ve
         if (!payment_->posted && !payment_->isVoid && payment_->id != 0)
             if (const QStringList paid = CashPayments::PaidMeanwhile(db, CashPayments::ApplicationsOf(db, payment_->id)); !paid.isEmpty())
                 Messages::show(CashPayments::PaidMeanwhileText(payment_->checkNo, paid), QStringLiteral("Warning"), Messages::Icon::Warning);
-    } else if (Primary_Function::CheckValueUnused(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE LOWER([AP PAY Check No]) = LOWER(?)"),
-                                                  {checkNo})) {
+    } else if (Primary_Function::CheckValueUnused([&] { return CheckNumbers::IsSpentOnAnyBank(db, checkNo); })) {
         const QString question = QStringLiteral("Attempting to create a new Cash Payment called ") + checkNo
                                  + QStringLiteral("\rWould you like to create a new Cash Payment?");
         // The user is typing a new payment: Enter goes on with it.

@@ -14,6 +14,7 @@
 #include "payroll/GridRecordset.h"
 #include "payroll/PayrollWidgets.h"
 #include "payroll/engine/PaySelection.h"
+#include "payroll/engine/PayrollCashAccount.h"
 #include "payroll/engine/PayrollRegister.h"
 #include "payroll/frm_PayrollItems.h"
 #include "payroll/frm_Payroll_Preview.h"
@@ -224,7 +225,7 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
     } catch (const DbError&) {
     }
     try {
-        txtFields->setText(CompanyDb::db().scalar(QStringLiteral("SELECT [PYRL CASH ACCT] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] LIMIT 1")).toString());
+        txtFields->setText(PayrollCashAccount::Read(CompanyDb::db()));
     } catch (const DbError&) {
     }
     // Tab reads the window as it stands.
@@ -430,9 +431,7 @@ void frm_Pay_Employees::cmdLookup_Click()
         return;
     try {
         // The chosen account becomes the payroll's cash account; a typed number does not.
-        CompanyDb::db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PYRL CASH ACCT] = ? WHERE [PYRL Setup ID] = "
-                                            "(SELECT MIN([PYRL Setup ID]) FROM [Pyrl - Setup])"),
-                             {txtFields->text()});
+        PayrollCashAccount::Keep(CompanyDb::db(), txtFields->text());
     } catch (const DbError& e) {
         PayrollWidgets::showError(e);
     }

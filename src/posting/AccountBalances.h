@@ -17,6 +17,9 @@ inline const QString kReportTitle = QStringLiteral("Report Title");
 // The condition on a row of [GL Chart Of Accounts] that it takes postings: every row but a heading's (a
 // missing type is no heading). The postings add by it and the lists of accounts to post to offer by it.
 inline const QString kTakesPostings = QStringLiteral("COALESCE([GL COA Asset Type], '') <> 'Report Title'");
+// The condition on a row of [GL Chart Of Accounts] that it is a cash account: one a bank's money is
+// kept in, which payments are drawn on and receipts deposited to, and the cash at hand adds up.
+inline const QString kCashAccount = QStringLiteral("[GL COA Asset Type] = 'Cash'");
 
 enum class Added { Done, NotPostable, OutOfRange };
 

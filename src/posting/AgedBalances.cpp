@@ -73,22 +73,12 @@ QString validDate(const Dialect& dialect, const QString& column)
     return column;
 }
 
-// The aging column (1 to 4) of a date, as AgingBuckets has it for its age in days on the day the build
-// ages to: a date still to come is in the first, else the first column whose limit the age does not
-// exceed. Written as tests of the date itself against four bound dates (that day, then that day less
-// each limit), so that no row computes its age: an age of at most L days is a date on or after the day
-// less L days.
-QString bucketOf(const QString& date)
-{
-    return QStringLiteral("CASE WHEN %1 > ? OR %1 >= ? THEN 1 WHEN %1 >= ? THEN 2 WHEN %1 >= ? THEN 3 ELSE 4 END").arg(date);
-}
-
 // The whole table in one INSERT ... SELECT, so that the rows never leave the database (one statement
 // instead of a read of every document and a write of every row; on a server each is a round trip).
 // Sort keys of a row: party, then its documents (undated first, then by date and key; each followed by
 // its applications, each giving up to three rows: applied, discount, write-off), then its unapplied
 // payments (in the same way). The keys are sorted once, for the whole table.
-QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
+QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate, const QString& documentColumn, const QString& unappliedColumn)
 {
     const QString fold = QLatin1String(Dialect::foldFunction);
     // A document without the date it ages by ages from this day.
@@ -120,10 +110,11 @@ QString buildSql(const Dialect& dialect, const Side& side, bool byDueDate)
                "INSERT INTO [%WORK] ([%PARTY], [Order], [Transaction Type], [Transaction ID], [Transaction Description], "
                "[Applied To], [Transaction Date], [Period 1], [Period 2], [Period 3], [Period 4], [Balance]) "
                "SELECT [party], ROW_NUMBER() OVER (ORDER BY [pn], [sec], [dated], [sDate], [sKey], [sub], [an], [kn]) - 1, [tType], [tId], "
-               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, CASE WHEN [bucket] = 2 THEN [balance] END, "
-               "CASE WHEN [bucket] = 3 THEN [balance] END, CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
-        .replace(QLatin1String("%BUCKET_D"), bucketOf(QStringLiteral("[aged]")))
-        .replace(QLatin1String("%BUCKET_U"), bucketOf(QStringLiteral("[paid]")))
+               "[tDescription], [appliedTo], [tDate], CASE WHEN [bucket] = 1 THEN [balance] END, "
+               "CASE WHEN [bucket] = 2 THEN [balance] END, CASE WHEN [bucket] = 3 THEN [balance] END, "
+               "CASE WHEN [bucket] = 4 THEN [balance] END, [balance] FROM [r]")
+        .replace(QLatin1String("%BUCKET_D"), documentColumn)
+        .replace(QLatin1String("%BUCKET_U"), unappliedColumn)
         .replace(QLatin1String("%AGED"), validDate(dialect, byDueDate ? QStringLiteral("[s].[docDue]") : QStringLiteral("[s].[docDate]")))
         .replace(QLatin1String("%PAID_U"), validDate(dialect, QStringLiteral("[x].[payDate]")))
         .replace(QLatin1String("%PAID_A"), validDate(dialect, QStringLiteral("[a].[payDate]")))
@@ -150,12 +141,12 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
     // in files on the server (its default is 4 MB an operation). Until the transaction ends.
     if (db.backend() == Backend::PostgreSQL)
         db.exec(QStringLiteral("SET LOCAL work_mem = '64MB'"));
-    const QString sql = buildSql(db.dialect(), side, settings.byDueDate);
-    // The day and the day less each limit, for documents, then for unapplied payments.
-    const QVariantList bounds{today, today.addDays(-settings.limits[0]), today.addDays(-settings.limits[1]),
-                              today.addDays(-settings.limits[2])};
-    const QVariantList params = bounds + bounds;
-    const int rows = db.exec(sql, params);
+    // A document ages by its date or due date, an unapplied payment by its own date.
+    const QList<qint64> limits{settings.limits[0], settings.limits[1], settings.limits[2]};
+    const AgingColumn document = agingColumnOf(QStringLiteral("[aged]"), today, limits);
+    const AgingColumn unapplied = agingColumnOf(QStringLiteral("[paid]"), today, limits);
+    const QString sql = buildSql(db.dialect(), side, settings.byDueDate, document.sql, unapplied.sql);
+    const int rows = db.exec(sql, document.params + unapplied.params);
 
     // A document without a total or an unapplied payment without a date stops the build; the first in the
     // table's order is named. Only they leave these holes: every other row has a date and a balance.
@@ -175,6 +166,24 @@ void build(Database& db, const Side& side, const QDate& today, Outcome& out)
 }
 
 } // namespace
+
+AgingColumn agingColumnOf(const QString& date, const QDate& today, const QList<qint64>& limits)
+{
+    AgingColumn out;
+    QString sql = QStringLiteral("CASE ");
+    for (qsizetype i = 0; i < limits.size(); ++i) {
+        // A date still to come is in the first column, whatever its limit.
+        if (i == 0) {
+            sql += QStringLiteral("WHEN %1 > ? OR %1 >= ? THEN 1 ").arg(date);
+            out.params << today;
+        } else {
+            sql += QStringLiteral("WHEN %1 >= ? THEN %2 ").arg(date, QString::number(i + 1));
+        }
+        out.params << today.addDays(-limits[i]);
+    }
+    out.sql = sql + QStringLiteral("WHEN %1 IS NOT NULL THEN %2 END").arg(date, QString::number(limits.size() + 1));
+    return out;
+}
 
 Outcome Build(Database& db, const Side& side, const QDate& today)
 {

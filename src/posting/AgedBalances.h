@@ -2,7 +2,9 @@
 #include "companydata/Notices.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 class Database;
 
@@ -45,6 +47,18 @@ struct Outcome {
     int rows = 0;    // rows written
     explicit operator bool() const { return ok; }
 };
+
+// The aging column of a date on `today`, as an SQL expression over `date` and its bound values in the
+// order they stand: 1 to limits.size() + 1, the column AgingBuckets gives the date's age in days, given
+// the last day of each column but the last; none (NULL) for no date. The expression tests the date
+// itself against bound dates (that day, then that day less each limit), so that no row computes its age:
+// an age of at most L days is a date on or after the day less L days. The aged balances and the
+// customer statements age by it.
+struct AgingColumn {
+    QString sql;
+    QVariantList params;
+};
+AgingColumn agingColumnOf(const QString& date, const QDate& today, const QList<qint64>& limits);
 
 // Rebuilds the side's work table in one transaction, aging on `today`. On failure (settings that give no
 // aging periods, a document without a total, an unapplied payment without a date, a database error:

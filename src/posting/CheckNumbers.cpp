@@ -37,25 +37,31 @@ std::optional<Bank> BankOf(Database& db, const QString& bank)
     return Bank{DbValue::text(r.value(0)), r.isNull(1) ? std::nullopt : std::optional<qlonglong>(r.value(1).toLongLong())};
 }
 
-Spent Spent::Of(Database& db, const QString& bank)
+void Spent::add(const QVariant& number)
+{
+    const QString t = DbValue::text(number).trimmed();
+    if (t.isEmpty())
+        return;
+    if (const std::optional<qlonglong> n = Parse(t))
+        numbers_.insert(*n);
+    else
+        others_.insert(t.toLower());
+}
+
+Spent Spent::read(Database& db, const QString& paymentsWhere, const QString& registerWhere, const QVariantList& params)
 {
     Spent out;
-    auto add = [&](const QVariant& v) {
-        const QString t = DbValue::text(v).trimmed();
-        if (t.isEmpty())
-            return;
-        if (const std::optional<qlonglong> n = Parse(t))
-            out.numbers_.insert(*n);
-        else
-            out.others_.insert(t.toLower());
-    };
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] "
-                                                      "WHERE LOWER([AP PAY Bank Account]) = LOWER(?)"),
-                                       {bank}))
-        add(r.value(0));
-    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Check No] FROM [Payment Numbers] WHERE LOWER([Bank]) = LOWER(?)"), {bank}))
-        add(r.value(0));
+    for (const QSqlRecord& r :
+         db.rows(QStringLiteral("SELECT [AP PAY Check No] FROM [AP Payment Header] WHERE %1").arg(paymentsWhere), params))
+        out.add(r.value(0));
+    for (const QSqlRecord& r : db.rows(QStringLiteral("SELECT [Check No] FROM [Payment Numbers] WHERE %1").arg(registerWhere), params))
+        out.add(r.value(0));
     return out;
+}
+
+Spent Spent::Of(Database& db, const QString& bank)
+{
+    return read(db, QStringLiteral("LOWER([AP PAY Bank Account]) = LOWER(?)"), QStringLiteral("LOWER([Bank]) = LOWER(?)"), {bank});
 }
 
 bool Spent::contains(const QString& number) const
@@ -84,6 +90,17 @@ std::optional<qlonglong> Spent::highest() const
 bool IsSpent(Database& db, const QString& bank, const QString& number)
 {
     return Spent::Of(db, bank).contains(number);
+}
+
+bool IsSpentOnAnyBank(Database& db, const QString& number)
+{
+    // Only the rows that may be the number are read, and then compared as every spent number is: a
+    // number of digits by its digits without leading zeros, any other number without letter case.
+    const QString t = number.trimmed();
+    const std::optional<qlonglong> n = Parse(t);
+    const QString same = n ? QStringLiteral("LTRIM(TRIM(%1), '0') = ?") : QStringLiteral("LOWER(TRIM(%1)) = ?");
+    const QString key = n ? (*n == 0 ? QString(QLatin1String("")) : QString::number(*n)) : t.toLower();
+    return Spent::read(db, same.arg(QStringLiteral("[AP PAY Check No]")), same.arg(QStringLiteral("[Check No]")), {key}).contains(t);
 }
 
 namespace {

@@ -32,6 +32,8 @@ struct Bank {
 };
 std::optional<Bank> BankOf(Database& db, const QString& bank);
 
+bool IsSpentOnAnyBank(Database& db, const QString& number);
+
 // The numbers spent on a bank: every payment row of the bank (vendor payments, spoiled checks, payroll
 // checks, void or not) and the register of used check numbers, read once.
 class Spent {
@@ -45,11 +47,21 @@ public:
     std::optional<qlonglong> highest() const;
 
 private:
+    // The numbers of the payment rows and of the register rows that the conditions select, their values
+    // in `params` (the same for both).
+    static Spent read(Database& db, const QString& paymentsWhere, const QString& registerWhere, const QVariantList& params);
+    void add(const QVariant& number);
+    friend bool IsSpentOnAnyBank(Database& db, const QString& number);
+
     QSet<qlonglong> numbers_;
     QSet<QString> others_; // the numbers that are no numbers, in lower case
 };
 
 bool IsSpent(Database& db, const QString& bank, const QString& number);
+
+// Whether the number is spent on any bank, as a check is numbered before its bank is chosen: by a
+// payment row of any bank, vendor or kind, or by the register.
+bool IsSpentOnAnyBank(Database& db, const QString& number);
 
 // One past the highest number of digits spent on the bank; empty when it has none.
 QString AfterHighest(Database& db, const QString& bank);

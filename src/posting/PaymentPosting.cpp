@@ -3,6 +3,7 @@
 #include "companydata/CompanySettings.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
+#include "posting/AccountBalances.h"
 #include "posting/LedgerMessages.h"
 #include "posting/Validation_Module.h"
 
@@ -216,8 +217,9 @@ QString CashAccountRefusal(Database& db, const QString& bankAccount)
     // Both in one read. An account of the chart that is no cash account is said to be so first, whether
     // or not it has a bank card: that is what the bookkeeper chose wrongly.
     const QSqlRecord r = db.recordOf(QStringLiteral("SELECT (SELECT 1 FROM [GL Chart Of Accounts] WHERE [GL COA Account No] = ? "
-                                                    "AND [GL COA Asset Type] = 'Cash' LIMIT 1), "
-                                                    "(SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1)"),
+                                                    "AND %1 LIMIT 1), "
+                                                    "(SELECT 1 FROM [BANK Accounts] WHERE [BANK ACCT ID] = ? LIMIT 1)")
+                                         .arg(AccountBalances::kCashAccount),
                                      {bank, bank});
     if (r.isNull(0))
         return QStringLiteral("Not a valid Cash Account!");

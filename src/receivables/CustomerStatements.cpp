@@ -3,6 +3,7 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "posting/AgedBalances.h"
 
 #include <QSqlRecord>
 
@@ -60,64 +61,68 @@ CustomerScope oneCustomer(const QString& customerId)
 // every line cost a sort of each and a second sort of every line, most of the time the statement took.
 int writeLines(Database& db, const CustomerScope& scope, const QDate& today)
 {
-    // Days past due compare as dates: due on or after `today` is current, on or after 30 days before is
-    // 1-30, and so on.
-    const QVariant d0(today), d30(today.addDays(-30)), d60(today.addDays(-60)), d90(today.addDays(-90));
+    // Aged by days past due: Current (due today or later), 1-30, 31-60, 61-90, Over 90 (columns 1 to 5).
+    const AgedBalances::AgingColumn column = AgedBalances::agingColumnOf(QStringLiteral("due"), today, {0, 30, 60, 90});
     const QVariant cent = QVariant::fromValue(kOneCent);
-    const QString sql = QStringLiteral(
-        "WITH w AS (%1), "
-        "docs AS ("
-        " SELECT w.k, w.c, s.[AR SALE Document #] AS doc, CASE WHEN s.[AR SALE Date] IS NULL THEN 0 ELSE 1 END AS dated, "
-        " s.[AR SALE Date] AS dt, s.[AR SALE Due Date] AS due, s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS ref, "
-        " s.[AR SALE Description] AS note, COALESCE(s.[AR SALE Total], 0) AS amount "
-        " FROM [AR Sales] s JOIN w ON LOWER(s.[AR SALE Customer ID]) = LOWER(w.c) "
-        // Written without COALESCE on the flag, so that the planner can estimate how many rows match.
-        " WHERE (s.[AR SALE Cleared] IS NULL OR s.[AR SALE Cleared] = 0) AND s.[AR SALE Posted YN] = 1 "
-        " AND s.[AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge')), "
-        "taken AS ("
-        " SELECT d.k, d.c, d.dated, d.dt AS ddt, d.doc, x.[AR CROSS ID] AS xid, p.[AR PAY Transaction Date] AS dt, "
-        " p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, 'Applied to ' || COALESCE(d.ref, '') AS note, d.due, "
-        " COALESCE(x.[AR CROSS Applied Amount], 0) AS applied, COALESCE(x.[AR CROSS Discount Taken], 0) AS discount, "
-        " COALESCE(x.[AR CROSS Write Off Amount], 0) AS written_off "
-        " FROM docs d JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = d.doc "
-        " JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
-        " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0)), "
-        "unapplied AS ("
-        " SELECT w.k, w.c, CASE WHEN p.[AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END AS dated, p.[AR PAY Transaction Date] AS dt, "
-        " p.[AR PAY ID] AS pid, p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, p.[AR PAY UnApplied Amount] AS amount "
-        " FROM [AR Payment Header] p JOIN w ON LOWER(p.[AR PAY Customer No]) = LOWER(w.c) "
-        " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0) AND p.[AR PAY UnApplied Amount] > 0 "
-        " AND w.k IN (SELECT k FROM docs)), "
-        // part 0: documents (step 0) and what was applied to them (steps 1-3), part 1: unapplied receipts.
-        "lines AS ("
-        " SELECT k, c, 0 AS part, dated, dt AS sdt, doc AS skey, 0 AS xid, 0 AS step, dt, kind, ref AS id, note, amount FROM docs "
-        " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 1, dt, kind, chk, note, -applied FROM taken WHERE applied >= ? "
-        " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 2, dt, 'Discount', chk, note, -discount FROM taken WHERE discount >= ? "
-        " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 3, dt, 'Write Off', chk, note, -written_off FROM taken WHERE written_off >= ? "
-        " UNION ALL SELECT k, c, 1, dated, dt, pid, 0, 0, dt, kind, chk, 'Unapplied', -amount FROM unapplied), "
-        // What each line adds to the aging, by the due date of its document (none for unapplied receipts).
-        "owed AS ("
-        " SELECT k, 0 AS part, due, amount FROM docs "
-        " UNION ALL SELECT k, 0, due, -(CASE WHEN applied >= ? THEN applied ELSE 0 END + CASE WHEN discount >= ? THEN discount ELSE 0 END "
-        " + CASE WHEN written_off >= ? THEN written_off ELSE 0 END) FROM taken "
-        " UNION ALL SELECT k, 1, NULL, -amount FROM unapplied), "
-        "aging AS ("
-        " SELECT k, SUM(CASE WHEN part = 1 OR due >= ? THEN amount ELSE 0 END) AS a0, "
-        " SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a30, "
-        " SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a60, "
-        " SUM(CASE WHEN part = 0 AND due < ? AND due >= ? THEN amount ELSE 0 END) AS a90, "
-        " SUM(CASE WHEN part = 0 AND due < ? THEN amount ELSE 0 END) AS over90, SUM(amount) AS total FROM owed GROUP BY k) "
-        "INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
-        "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) "
-        "SELECT l.c, ROW_NUMBER() OVER (PARTITION BY l.k ORDER BY l.part, l.dated, l.sdt, l.skey, l.xid, l.step) - 1, l.dt, l.kind, "
-        "l.id, l.note, l.amount, "
-        "SUM(l.amount) OVER (PARTITION BY l.k ORDER BY l.part, l.dated, l.sdt, l.skey, l.xid, l.step ROWS UNBOUNDED PRECEDING), "
-        "a.a0, a.a30, a.a60, a.a90, a.over90, a.total "
-        // A left join keeps the lines the outer loop on SQLite: the aging is looked up, the lines are not stored first.
-        "FROM lines l LEFT JOIN aging a ON a.k = l.k "
-        "ORDER BY l.k, l.part, l.dated, l.sdt, l.skey, l.xid, l.step").arg(scope.customers);
+    QString sql =
+        QStringLiteral(
+            "WITH w AS (%1), "
+            "docs AS ("
+            " SELECT w.k, w.c, s.[AR SALE Document #] AS doc, CASE WHEN s.[AR SALE Date] IS NULL THEN 0 ELSE 1 END AS dated, "
+            " s.[AR SALE Date] AS dt, s.[AR SALE Due Date] AS due, s.[AR SALE Document Type] AS kind, s.[AR SALE Ext Document #] AS ref, "
+            " s.[AR SALE Description] AS note, COALESCE(s.[AR SALE Total], 0) AS amount "
+            " FROM [AR Sales] s JOIN w ON LOWER(s.[AR SALE Customer ID]) = LOWER(w.c) "
+            // Written without COALESCE on the flag, so that the planner can estimate how many rows match.
+            " WHERE (s.[AR SALE Cleared] IS NULL OR s.[AR SALE Cleared] = 0) AND s.[AR SALE Posted YN] = 1 "
+            " AND s.[AR SALE Document Type] IN ('Invoice', 'Beginning Balance', 'Sales Memo', 'Finance Charge')), "
+            "taken AS ("
+            " SELECT d.k, d.c, d.dated, d.dt AS ddt, d.doc, x.[AR CROSS ID] AS xid, p.[AR PAY Transaction Date] AS dt, "
+            " p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, 'Applied to ' || COALESCE(d.ref, '') AS note, d.due, "
+            " COALESCE(x.[AR CROSS Applied Amount], 0) AS applied, COALESCE(x.[AR CROSS Discount Taken], 0) AS discount, "
+            " COALESCE(x.[AR CROSS Write Off Amount], 0) AS written_off "
+            " FROM docs d JOIN [AR Payment Invoice Cross Reference] x ON x.[AR CROSS Payed ID] = d.doc "
+            " JOIN [AR Payment Header] p ON p.[AR PAY ID] = x.[AR CROSS Payment ID] "
+            " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0)), "
+            "unapplied AS ("
+            " SELECT w.k, w.c, CASE WHEN p.[AR PAY Transaction Date] IS NULL THEN 0 ELSE 1 END AS dated, "
+            " p.[AR PAY Transaction Date] AS dt, p.[AR PAY ID] AS pid, p.[AR PAY Type] AS kind, p.[AR PAY Check No] AS chk, "
+            " p.[AR PAY UnApplied Amount] AS amount "
+            " FROM [AR Payment Header] p JOIN w ON LOWER(p.[AR PAY Customer No]) = LOWER(w.c) "
+            " WHERE p.[AR PAY Posted YN] = 1 AND (p.[AR PAY NSF] IS NULL OR p.[AR PAY NSF] = 0) AND p.[AR PAY UnApplied Amount] > 0 "
+            " AND w.k IN (SELECT k FROM docs)), "
+            // part 0: documents (step 0) and what was applied to them (steps 1-3), part 1: unapplied receipts.
+            "lines AS ("
+            " SELECT k, c, 0 AS part, dated, dt AS sdt, doc AS skey, 0 AS xid, 0 AS step, dt, kind, ref AS id, note, amount FROM docs "
+            " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 1, dt, kind, chk, note, -applied FROM taken WHERE applied >= ? "
+            " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 2, dt, 'Discount', chk, note, -discount FROM taken WHERE discount >= ? "
+            " UNION ALL SELECT k, c, 0, dated, ddt, doc, xid, 3, dt, 'Write Off', chk, note, -written_off FROM taken "
+            " WHERE written_off >= ? "
+            " UNION ALL SELECT k, c, 1, dated, dt, pid, 0, 0, dt, kind, chk, 'Unapplied', -amount FROM unapplied), "
+            // What each line adds to the aging, by the due date of its document (none for unapplied receipts).
+            "owed AS ("
+            " SELECT k, 0 AS part, due, amount FROM docs "
+            " UNION ALL SELECT k, 0, due, -(CASE WHEN applied >= ? THEN applied ELSE 0 END "
+            " + CASE WHEN discount >= ? THEN discount ELSE 0 END + CASE WHEN written_off >= ? THEN written_off ELSE 0 END) FROM taken "
+            " UNION ALL SELECT k, 1, NULL, -amount FROM unapplied), "
+            // Unapplied receipts are current.
+            "aged AS (SELECT k, amount, CASE WHEN part = 1 THEN 1 ELSE %COLUMN END AS col FROM owed), "
+            "aging AS ("
+            " SELECT k, SUM(CASE WHEN col = 1 THEN amount ELSE 0 END) AS a0, SUM(CASE WHEN col = 2 THEN amount ELSE 0 END) AS a30, "
+            " SUM(CASE WHEN col = 3 THEN amount ELSE 0 END) AS a60, SUM(CASE WHEN col = 4 THEN amount ELSE 0 END) AS a90, "
+            " SUM(CASE WHEN col = 5 THEN amount ELSE 0 END) AS over90, SUM(amount) AS total FROM aged GROUP BY k) "
+            "INSERT INTO [Print Statement Work] ([Customer ID], [Order], [Transaction Date], [Transaction Type], [Transaction ID], "
+            "[Transaction Description], [Amount], [Balance], [Current], [1-30 Days], [31-60 Days], [61-90 Days], [Over 90 Days], [Total]) "
+            "SELECT l.c, ROW_NUMBER() OVER (PARTITION BY l.k ORDER BY l.part, l.dated, l.sdt, l.skey, l.xid, l.step) - 1, l.dt, l.kind, "
+            "l.id, l.note, l.amount, "
+            "SUM(l.amount) OVER (PARTITION BY l.k ORDER BY l.part, l.dated, l.sdt, l.skey, l.xid, l.step ROWS UNBOUNDED PRECEDING), "
+            "a.a0, a.a30, a.a60, a.a90, a.over90, a.total "
+            // A left join keeps the lines the outer loop on SQLite: the aging is looked up, the lines are not stored first.
+            "FROM lines l LEFT JOIN aging a ON a.k = l.k "
+            "ORDER BY l.k, l.part, l.dated, l.sdt, l.skey, l.xid, l.step")
+            .arg(scope.customers);
+    sql.replace(QLatin1String("%COLUMN"), column.sql);
     QVariantList params = scope.params;
-    params << cent << cent << cent << cent << cent << cent << d0 << d0 << d30 << d30 << d60 << d60 << d90 << d90;
+    params << cent << cent << cent << cent << cent << cent << column.params;
     return db.exec(sql, params);
 }
 

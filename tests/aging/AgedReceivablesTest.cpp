@@ -200,6 +200,33 @@ TEST_P(AgedReceivablesTest, LimitsThatDoNotAscendAreTestedInTheirOrder)
         EXPECT_EQ(AgingBuckets::bucketOf(c.age, {60, 30, 90}), c.bucket) << c.age;
 }
 
+// The aging column the builds read over a stored date is AgingBuckets' column of its age, for any number
+// of limits, ascending or not; a date still to come is in the first and no date in none.
+TEST_P(AgedReceivablesTest, TheAgingColumnOfAStoredDateIsThatOfItsAge)
+{
+    const qint64 ages[] = {-5, 0, 1, 29, 30, 31, 45, 59, 60, 61, 90, 91, 400};
+    for (qint64 age : ages)
+        addSale(
+            {.type = "Invoice", .ext = QString::number(age), .party = "C1", .date = kToday, .due = kToday.addDays(-age), .total = usd(1)});
+    addSale({.type = "Invoice", .ext = "undated", .party = "C1", .date = kToday, .total = usd(1)});
+    const auto check = [&](std::initializer_list<qint64> limits) {
+        const AgedBalances::AgingColumn column = AgedBalances::agingColumnOf(QStringLiteral("[AR SALE Due Date]"), kToday,
+                                                                             QList<qint64>(limits));
+        QMap<QString, QVariant> found;
+        for (const QSqlRecord& r :
+             db().rows(QStringLiteral("SELECT [AR SALE Ext Document #], %1 FROM [AR Sales]").arg(column.sql), column.params))
+            found.insert(r.value(0).toString(), r.value(1));
+        for (qint64 age : ages)
+            EXPECT_EQ(found.value(QString::number(age)).toInt(), AgingBuckets::bucketOf(age, limits) + 1)
+                << age << " days, limits " << limits.size();
+        EXPECT_TRUE(found.value(QStringLiteral("undated")).isNull());
+    };
+    check({30, 60, 90});
+    check({0, 30, 60, 90});
+    check({60, 30, 90});
+    check({45});
+}
+
 // Only a cent or more applied or discounted makes a row; a payment dated long after its invoice reduces
 // the invoice's column, and the unapplied rest ages by the payment's own date.
 TEST_P(AgedReceivablesTest, AppliedAmountsBelowACentMakeNoRow)

@@ -1,4 +1,5 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_ledger
   SOURCES ${dir}/FiscalPeriodsTest.cpp ${dir}/GLPostingTest.cpp ${dir}/PostingCoreTest.cpp ${dir}/GLModuleTest.cpp
+          ${dir}/CashAccountsTest.cpp
   LINKS torvik_ledger)

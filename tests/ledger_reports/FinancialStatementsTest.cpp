@@ -1,12 +1,12 @@
 // The balance sheets and income statements: the work tables, the fixed layouts row by row, and the
 // handlers' failure path.
-#include "LedgerReportsFixture.h"
 #include "ledger/FinancialStatements.h"
+#include "LedgerReportsFixture.h"
 #include "ledger/GL_Report_Module.h"
-#include "ledger/StatementAmounts.h"
 #include "ledger/StatementLines.h"
+#include "ledger/engine/StatementAmounts.h"
 #include "ledger/engine/TemplateCharts.h"
-#include "ledger/Year_End_Module.h"
+#include "ledger/engine/Year_End_Module.h"
 #include "support/ShippedReports.h"
 
 #include <QHash>

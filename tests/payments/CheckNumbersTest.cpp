@@ -105,6 +105,28 @@ TEST_P(CheckNumbersTest, EachBankSpendsItsNumbersOnceWhicheverKindOfCheckTookThe
     }
 }
 
+// A check numbered before its bank is chosen may take no number that any bank has spent, compared as
+// each bank compares its own.
+TEST_P(CheckNumbersTest, ANumberSpentOnAnyBankIsSpentForACheckWithoutABank)
+{
+    addPayment(QStringLiteral("1000"), 10);
+    addPayment(QStringLiteral("0999"), 10, {{"AP PAY Type", "Payroll"}, {"AP PAY Bank Account", "1020"}, {"AP PAY Vendor No", "E1"}});
+    addPayment(QStringLiteral("RMA 12"), 10, {{"AP PAY Type", "Credit Memo"}, {"AP PAY Bank Account", "None"}});
+    addPayment(QStringLiteral("2000"), 10, {{"AP PAY Type", "Charge"}, {"AP PAY Void", 1}});
+    addPayment(QString(), 10, {{"AP PAY Check No", QVariant()}, {"AP PAY Bank Account", QVariant()}});
+    addPayment(QString(), 10, {{"AP PAY Bank Account", "1030"}});
+    insert(QStringLiteral("Payment Numbers"), {{"Check No", "1005"}, {"Bank", "1030"}});
+    const std::pair<const char*, bool> cases[] = {
+        {"1000", true}, {" 1000 ", true}, {"999", true},    {"00999", true},   {"rma 12", true}, {"RMA 12 ", true},
+        {"1005", true}, {"2000", true},   {"1001", false},  {"100", false},    {"10000", false}, {"0", false},
+        {"", false},    {"RMA", false},   {"RMA 1", false}, {"1000 1", false},
+    };
+    for (const auto& [number, spent] : cases) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(CheckNumbers::IsSpentOnAnyBank(db(), QString::fromLatin1(number)), spent);
+    }
+}
+
 TEST_P(CheckNumbersTest, TheBanksNextNumberOnlyEverMovesPastThePrintedOne)
 {
     struct Case {

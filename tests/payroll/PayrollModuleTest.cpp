@@ -3,6 +3,7 @@
 #include "PayrollFixture.h"
 
 #include "payroll/PayrollSetupDefaults.h"
+#include "payroll/engine/PayrollCashAccount.h"
 #include "payroll/engine/Payroll_Module.h"
 #include "platform/db/DbError.h"
 
@@ -131,6 +132,24 @@ TEST_P(PayrollModuleTest, YearEndIsAllOrNothing)
     FaultSeam::failAt(Payroll_Module::kYearEndFaultPoint, 1);
     EXPECT_THROW(Payroll_Module::ResetYearToDate(db()), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Employee Data] WHERE [YTDGROSS] = 100")), 2);
+}
+
+// The pay run's cash account is that of the first settings row, read and kept there alone.
+TEST_P(PayrollModuleTest, TheCashAccountIsTheFirstSettingsRows)
+{
+    PayrollCashAccount::Keep(db(), QStringLiteral("101000"));
+    EXPECT_EQ(PayrollCashAccount::Read(db()), QStringLiteral("101000"));
+    db().exec(QStringLiteral("INSERT INTO [Pyrl - Setup] ([PYRL CASH ACCT]) VALUES ('999000')"));
+    EXPECT_EQ(PayrollCashAccount::Read(db()), QStringLiteral("101000"));
+    PayrollCashAccount::Keep(db(), QStringLiteral("102000"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [PYRL CASH ACCT] FROM [Pyrl - Setup] ORDER BY [PYRL Setup ID] DESC LIMIT 1")).toString(),
+              QStringLiteral("999000"));
+    EXPECT_EQ(PayrollCashAccount::Read(db()), QStringLiteral("102000"));
+
+    db().exec(QStringLiteral("DELETE FROM [Pyrl - Setup]"));
+    EXPECT_EQ(PayrollCashAccount::Read(db()), QString());
+    PayrollCashAccount::Keep(db(), QStringLiteral("101000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Setup]")), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(PayrollModuleTest);

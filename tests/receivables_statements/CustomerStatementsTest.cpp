@@ -1,6 +1,7 @@
 #include "PeriodWorkFixture.h"
 
 #include "receivables/CustomerStatements.h"
+#include "receivables/engine/AgedReceivables.h"
 #include "receivables/engine/MonthEnd.h"
 
 #include <vector>
@@ -152,6 +153,48 @@ TEST_P(CustomerStatementsTest, AgingColumnsByDaysPastDue)
     addDocument({.ext = "NODUE", .customer = "NODUE", .date = {2024, 1, 1}, .total = usd(10)});
     CustomerStatements::BuildStatement(db(), QStringLiteral("NODUE"), kToday);
     EXPECT_EQ(agingOf(QStringLiteral("NODUE")), (AgingRow{Money(), Money(), Money(), Money(), Money(), usd(10)}));
+}
+
+// A customer's statement and the aged receivables, aged by due date over 30, 60 and 90 days on the same
+// day, put each amount in the same column: the statement's first two columns are the report's first.
+// Every boundary day is on a document, part paid or not, and a recent receipt is left unapplied.
+TEST_P(CustomerStatementsTest, AStatementAgesACustomerAsTheAgedReceivablesDo)
+{
+    using C = CompanySettings::Col;
+    setCompany(C::SalesPeriod1, 30);
+    setCompany(C::SalesPeriod2, 60);
+    setCompany(C::SalesPeriod3, 90);
+    setCompany(C::SalesAgeInvoicesBy, 2);
+    const QString id = QStringLiteral("AGREE");
+    addCustomer(id, {true, false, {}});
+    const int check = addPayment({.checkNo = "CHK-A", .customer = id, .date = kToday.addDays(-3), .amount = usd(300), .unapplied = usd(7)});
+    int n = 0;
+    for (int daysPastDue : {-5, 0, 1, 30, 31, 60, 61, 90, 91, 400}) {
+        ++n;
+        const QString ext = QStringLiteral("AG-%1").arg(n);
+        const int doc = addDocument({.ext = ext,
+                                     .customer = id,
+                                     .date = kToday.addDays(-daysPastDue - 30),
+                                     .due = kToday.addDays(-daysPastDue),
+                                     .total = usd(100 * n)});
+        if (n % 2 == 0)
+            apply(check, doc, usd(10 * n), usd(1));
+    }
+
+    ASSERT_GT(CustomerStatements::BuildStatement(db(), id, kToday), 0);
+    const AgingRow statement = agingOf(id);
+    ASSERT_TRUE(Sales_Module::BuildAgedReceivables(db(), kToday));
+    const QSqlRecord report = db().recordOf(
+        QStringLiteral("SELECT COALESCE(SUM([Period 1]), 0), COALESCE(SUM([Period 2]), 0), COALESCE(SUM([Period 3]), 0), "
+                       "COALESCE(SUM([Period 4]), 0), COALESCE(SUM([Balance]), 0) FROM [%1] WHERE [Customer ID] = ?")
+            .arg(Sales_Module::kAgedReceivablesWork),
+        {id});
+    const Money columns[] = {statement.current + statement.d30, statement.d60, statement.d90, statement.over90, statement.total};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Money::fromStored(report.value(k)), columns[k]);
+        EXPECT_FALSE(columns[k].isZero());
+    }
 }
 
 TEST_P(CustomerStatementsTest, APrintRunBuildsOnlyTheSelectedCustomersAfresh)

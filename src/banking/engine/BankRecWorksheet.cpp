@@ -36,8 +36,9 @@ void BankRecWorksheet::Start(Database& db, const QString& bank, const QDate& tod
     header_.bank = bank;
     if (header_.bank.isEmpty()) {
         // One blank when the chart has no cash account: the lists then say the bank is not valid.
-        const QVariant first = db.scalar(QStringLiteral(
-            "SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Cash' ORDER BY [GL COA Account No] LIMIT 1"));
+        const QVariant first = db.scalar(
+            QStringLiteral("SELECT [GL COA Account No] FROM [GL Chart Of Accounts] WHERE %1 ORDER BY [GL COA Account No] LIMIT 1")
+                .arg(AccountBalances::kCashAccount));
         header_.bank = first.isValid() && !first.isNull() ? first.toString() : QStringLiteral(" ");
     }
     header_.cutoffDate = today;

@@ -1,4 +1,4 @@
-#include "ledger/StatementAmounts.h"
+#include "ledger/engine/StatementAmounts.h"
 
 #include <QStringList>
 #include <stdexcept>
@@ -65,7 +65,8 @@ Amounts read(const QSqlRecord& record, int first)
 void requirePeriod(int period)
 {
     if (period > 13)
-        throw std::invalid_argument(QStringLiteral("There is no period %1: a fiscal year has at most 13 periods.").arg(period).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("There is no period %1: a fiscal year has at most 13 periods.").arg(period).toStdString());
 }
 
 } // namespace StatementAmounts

@@ -1,6 +1,6 @@
-#include "ledger/Year_End_Module.h"
+#include "ledger/engine/Year_End_Module.h"
 
-#include "ledger/StatementAmounts.h"
+#include "ledger/engine/StatementAmounts.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
