@@ -2,7 +2,7 @@
 document stores, the company file read back after each."""
 
 import harness
-from scenarios import Group, Scenario, close_unsaved, expect_equal, fill, into_lines, open_window
+from scenarios import Group, Scenario, close_unsaved, expect_equal, fill, into_lines, open_window, press
 from scenarios_sales import (GROUP_ID, GROUP_NAME, SALES, SALESPERSON, SHIP_VIA, focused_list, header_lists, pick_customer,
                              pick_entry, shown_name)
 
@@ -17,9 +17,16 @@ def quote_with_customer(run, by_mouse=False):
     (salesperson, tax group, ship method, terms)."""
     p = run.p
     w = open_window(run, ("Sales", "Quote Entry"), "Quote Entry", by_mouse)
+    # A window with quotes opens on one: a new quote is added.
+    p.settle(0.5)
+    if not any(harness.role_of(c) == "label" and harness.name_of(c) == "Add record" for c in harness.walk(w)):
+        press(run, w, "Add", by_mouse, key="alt+a")
     p.find("Add record", role="label", root=w)
     # (a list is named on the bus by its caption only while it shows nothing: found by its place)
     lists = [c for c in harness.walk(w) if harness.role_of(c) == "combo box"][:4]
+    if by_mouse:
+        # Add clicked keeps the focus on its button: the customer's box is clicked, whence its pick list.
+        p.click(p.find("Customer ID: ", role="text", root=w))
     pick_customer(run, w)
     return w, lists
 

@@ -316,8 +316,7 @@ def sales_lists(run):
     expect_equal("the stored ship methods", run.store().rows(sql), [[SHIP_VIA]])
     close_window(run, w)
     w = open_window(run, ("Setup", "Employee Types", "Employee Setup"), "Setup Employee")
-    id_box = p.wait_for("the employee's ID box", lambda: next(
-        (c for c in harness.walk(w) if harness.role_of(c) == "text" and not harness.name_of(c)), None))
+    id_box = p.find("Employee ID:", role="text", root=w)
     p.click(id_box)
     p.type(SALESPERSON[0])
     p.key("Tab", "Tab")
