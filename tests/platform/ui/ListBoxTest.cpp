@@ -67,8 +67,8 @@ TEST(ListBoxTest, ATextNamesTheEntryItIsItsCodeOrTheOnlyEntryItBegins)
         {"T", 2},                // the only entry it begins
         {"Sa", 3},
         {"serv", 4},
-        {"S", -1},               // the beginning of several
-        {"Rita Moss", -1},       // a name is no code
+        {"S", -1},         // the beginning of several
+        {"Rita Moss", -1}, // a name is no code
         {"Nobody", -1},
         {"", -1},
         {"  ", -1},
@@ -84,11 +84,11 @@ TEST(ListBoxTest, TypedTextIsTakenWhenTheBoxIsLeftAsTheEntryItNamesPicked)
         const char* shown; // what the box shows once left
         int picked;        // the entry picked; -1: none
     } cases[] = {
-        {"S200", "S200 : Sam Ng", 1},     // the code typed
-        {"s1", "S100 : Rita Moss", 0},    // the completion taken
-        {"t1 : metro", "T1 : Metro", 2},  // the entry in other letters
-        {"ser", "Service", 4},
-        {"Nobody", "Nobody", -1},         // no entry: left to the window's check
+        {"S200", "S200 : Sam Ng", 1},    // the code typed
+        {"s1", "S100 : Rita Moss", 0},   // the completion taken
+        {"t1 : metro", "T1 : Metro", 2}, // the entry in other letters
+        {"ser", "Service", 4},           // the one entry it begins
+        {"Nobody", "Nobody", -1},        // no entry: left to the window's check
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
