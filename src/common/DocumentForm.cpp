@@ -17,7 +17,7 @@
 #include "platform/ui/EmptyListNote.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/GridButtonDelegate.h"
-#include "platform/ui/KeyFilters.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Menu_Calendar.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NavigationKeys.h"
@@ -410,9 +410,9 @@ void DocumentForm::buildWindow()
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setMinimumContentsLength(12);
-            // A header list takes no typed characters: the user chooses from the list.
+            // A header list holds one of its entries: what is typed into it is taken as the entry it names.
             if (def.listOnly)
-                KeyFilters::install(c, QString());
+                ListBox::watch(c);
             w = c;
         } else if (def.kind == DocumentConfig::Kind::MultiLine) {
             auto* p = new QPlainTextEdit(parentBox);

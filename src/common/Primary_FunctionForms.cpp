@@ -9,6 +9,7 @@
 #include "platform/ui/DisplayFormat.h"
 #include "platform/ui/FormState.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NumberInput.h"
 
@@ -266,6 +267,9 @@ bool FormatCurrencyBox(QLineEdit* box)
 bool ValidateComboText(QComboBox* combo)
 {
     if (!combo)
+        return false;
+    // Text typed into a list box that names one of its entries is that entry, picked.
+    if (ListBox::takeTyped(combo))
         return false;
     const QString text = combo->currentText();
     for (int i = 0; i < combo->count(); ++i)

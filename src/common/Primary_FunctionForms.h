@@ -67,8 +67,9 @@ void FillComboFromSql(QComboBox* combo, QLabel* label, const QString& sql, const
 // The same without the message: false when the query found no rows (the list is kept).
 bool FillComboQuietly(QComboBox* combo, const QString& sql, const QVariantList& params = {});
 
-// Keeps a combo box's text one of its items: when it is none (compared exactly), the text becomes the
-// first item (empty when there is none) and the answer is true.
+// Keeps a combo box's text one of its items: a text typed into a list box that names an item takes that
+// item as a pick (ListBox::takeTyped); any other text that is none of them (compared exactly) becomes
+// the first item (empty when there is none) and the answer is true.
 bool ValidateComboText(QComboBox* combo);
 
 // Whether a combo box that lost the focus (or finished its editing) has really been left: not when its

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -86,6 +87,7 @@ QComboBox* choiceList(QWidget* parent, const QString& name, const QStringList& w
         c->setEditText(QString());
     }
     KeyFilters::install(c, QString());
+    ListBox::watch(c);
     return c;
 }
 

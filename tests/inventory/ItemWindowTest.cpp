@@ -5,12 +5,14 @@
 #include "inventory/frm_SYS_Setup_Items_FrPricing.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Forms.h"
+#include "support/RealMessageBoxes.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -452,5 +454,67 @@ TEST_P(ItemWindowTest, ASaveKeepsWhatTheUserDidNotChange)
     }
     EXPECT_EQ(stored("INV ITEM Category", QStringLiteral("B")).toString(), shown);
     EXPECT_EQ(category->currentText(), shown);
+    closeWindow(w, true);
+}
+
+// An item's Type by keys as the keyboard sends them (to the box with the focus): chosen with Down, or
+// typed (the letters taken as the entry they begin, in its own letters). The list shows the type the row
+// holds, after Add, after the save with its price warning in a real message box, and the item is stored
+// with it.
+TEST_P(ItemWindowTest, ANewItemsTypeListShowsTheTypeStored)
+{
+    const struct {
+        const char* id;
+        const char* typed; // empty: Down
+        const char* type;
+    } cases[] = {{"NEW1", "", "Sales"}, {"NEW2", "ser", "Service"}, {"NEW3", "ASS", "Assembly"}};
+    addItem(QStringLiteral("A"), QStringLiteral("Anchor"));
+    db().exec(QStringLiteral("UPDATE [INV Items] SET [INV ITEM Type] = 'Service'"));
+    MessageScript opening;
+    opening.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+    frm_SYS_Setup_Items* w = open();
+    opening.verify();
+    ASSERT_TRUE(UiDriver::showActive(w));
+    auto* type = UiDriver::child<QComboBox>(w, QStringLiteral("cbfields(1)"));
+    const auto field = [w] { return w->adoPrimaryRS()->value(QStringLiteral("INV ITEM Type")).toString(); };
+    // The stored item's own type typed again in other letters is that type as listed.
+    ASSERT_EQ(type->currentText(), QStringLiteral("Service"));
+    type->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SERV"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(type->currentText(), QStringLiteral("Service"));
+    {
+        MessageScript script;
+        script.expect(kNoPricing, QStringLiteral("Information"), Messages::Icon::Information, Messages::Buttons::Ok);
+        UiDriver::click(w, QStringLiteral("cmdUpdate"));
+    }
+    EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = 'A'")), QStringLiteral("Service"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        UiDriver::click(w, QStringLiteral("cmdAdd"));
+        ASSERT_TRUE(w->isAdding());
+        EXPECT_EQ(type->currentText(), field()) << "after Add";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.id));
+        for (int i = 0; i < 8 && QApplication::focusWidget() != type; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), type);
+        if (*c.typed)
+            QTest::keyClicks(type, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(type->currentText(), QString::fromLatin1(c.type));
+        EXPECT_EQ(field(), QString::fromLatin1(c.type));
+        {
+            RealMessageBoxes real;
+            UiDriver::click(w, QStringLiteral("cmdUpdate"));
+            real.settle();
+            EXPECT_EQ(real.shown(), QStringList{kNoPricing});
+        }
+        EXPECT_FALSE(w->isAdding());
+        EXPECT_EQ(type->currentText(), QString::fromLatin1(c.type)) << "after the price warning";
+        EXPECT_EQ(text(QStringLiteral("SELECT [INV ITEM Type] FROM [INV Items] WHERE [INV ITEM Id] = ?"), {QString::fromLatin1(c.id)}),
+                  QString::fromLatin1(c.type));
+    }
     closeWindow(w, true);
 }

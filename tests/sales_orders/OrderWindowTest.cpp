@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "sales/frm_AR_Order_Entry.h"
 #include "sales/frm_AR_Quote_Entry.h"
@@ -6,6 +7,9 @@
 #include "support/PickListDriver.h"
 #include "support/UiDriver.h"
 
+#include "platform/ui/Menu_Calendar.h"
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -14,10 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include "platform/ui/Menu_Calendar.h"
-#include <QCalendarWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -509,6 +512,66 @@ TEST_P(OrderWindowTest, TheSalespersonTheListShowsIsTheOneStored)
     // What Create Invoice requires of the header is there.
     MessageScript none;
     EXPECT_TRUE(form->CheckEmptyFields());
+}
+
+// A salesperson or tax group typed into its list by keys (sent where the keyboard sends them, to the box
+// with the focus) and left by Tab is the entry the text names, as if picked: its code typed in any
+// letters, or the entry the completion shows. The list shows it, its code box holds its code and the
+// saved quote stores it; a text that names no entry takes the first, with "There is no such selection",
+// and that one is stored.
+TEST_P(OrderWindowTest, AListTypedIntoStoresTheEntryItShows)
+{
+    db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('S100', 'Rita Moss')"));
+    db().exec(QStringLiteral("INSERT INTO [EMP Employees] ([EMP ID], [EMP Name]) VALUES ('S200', 'Sam Ng')"));
+    db().exec(QStringLiteral("INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('T2', 'County')"));
+    db().exec(QStringLiteral("INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T2', 'ST')"));
+    addOrder(QStringLiteral("Quote"), QStringLiteral("1"));
+    const struct {
+        const char* list;
+        const char* typed;
+        const char* shown;
+        const char* code;
+        const char* column;
+        bool unlisted; // no entry named: the first taken, with the message
+    } cases[] = {
+        {"cbPurchase(244)", "S100", "S100 : Rita Moss", "S100", "AR ORDER Salesperson", false}, // the code as listed
+        {"cbPurchase(244)", "s2", "S200 : Sam Ng", "S200", "AR ORDER Salesperson", false},      // the completion
+        {"cbPurchase(3)", "t2", "T2 : County", "T2", "AR ORDER Tax Group", false},              // the code in other letters
+        {"cbPurchase(3)", "T2 : COUNTY", "T2 : County", "T2", "AR ORDER Tax Group", false},     // the entry in other letters
+        {"cbPurchase(244)", "Nobody", "E1 : Ann", "E1", "AR ORDER Salesperson", true},
+    };
+    open<frm_AR_Quote_Entry>();
+    ASSERT_TRUE(UiDriver::showActive(form.get()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+        click(button("cmdLookupAdd"));
+        setText("txtFields(0)", dateText(3));
+        QComboBox* list = form->combo(QString::fromLatin1(c.list));
+        {
+            MessageScript script;
+            if (c.unlisted)
+                script.expect(QStringLiteral("There is no such selection"), QStringLiteral("Information"));
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), list) << "the Tab went on";
+            Messages::waitForTypingPause();
+            EXPECT_TRUE(script.waitForAll());
+        }
+        EXPECT_EQ(list->currentText(), QString::fromLatin1(c.shown));
+        const bool taxGroup = c.list == QLatin1String("cbPurchase(3)");
+        EXPECT_EQ(text(taxGroup ? "txtFieldsCust(9)" : "txtFieldsCust(8)"), QString::fromLatin1(c.code));
+        if (taxGroup) {
+            EXPECT_EQ(text("txtFields(29)"), QStringLiteral("6")) << "the rate of the group taken";
+        }
+        click(button("cmdAdd"));
+        ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
+        EXPECT_EQ(orderRow(shownDocument()).value(QString::fromLatin1(c.column)).toString(), QString::fromLatin1(c.code));
+        EXPECT_EQ(list->currentText(), QString::fromLatin1(c.shown)) << "shown as stored";
+    }
 }
 
 // The finder of the quote window sorts by the choices it names and moves the window to the chosen quote.
