@@ -94,7 +94,8 @@ protected:
         const QPointer<QWidget> alive(form);
         {
             MessageScript script;
-            script.expect(SaveOnClose::kQuestion, caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Cancel);
+            script.expect(SaveOnClose::kQuestion, caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                          Messages::Answer::Cancel);
             way.close(*main_, form);
         }
         UiDriver::processDeferredDeletes();
@@ -184,6 +185,45 @@ TEST_P(DocumentClosingKeysTest, CloseAllOverNothingTypedAsksNothing)
     EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Order]"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Sales]"), 1);
+}
+
+// Close All over two windows with typed work asks the active one first; a Cancel there stops it: the
+// other window is not asked and both stay as typed.
+TEST_P(DocumentClosingKeysTest, CloseAllStopsAtTheFirstCancel)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    QWidget* quote = nullptr;
+    QWidget* invoice = nullptr;
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Quote Entry is empty. Creating new Quote Entry."), QStringLiteral("Information"));
+        quote = choose("mnuSalesQuoteEntry");
+        ASSERT_TRUE(quote);
+        UiDriver::click(quote, QStringLiteral("cmdLookupAdd"));
+        invoice = choose("mnuSalesSalesEntry");
+        ASSERT_TRUE(invoice);
+        UiDriver::setText(invoice, QStringLiteral("txtFields(14)"), QStringLiteral("PO-TYPED"));
+    }
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Invoice"), Messages::Answer::Cancel);
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(main_->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(UiDriver::textOf(quote, QStringLiteral("txtFieldsCust(0)")), QStringLiteral("C1"));
+    EXPECT_EQ(UiDriver::textOf(invoice, QStringLiteral("txtFields(14)")), QStringLiteral("PO-TYPED"));
+    // Asked again, each window in turn: No drops the invoice's typing, then the quote.
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Invoice"), Messages::Answer::No);
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Quote Entry"), Messages::Answer::No);
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Order]"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE PO ID] = 'PO-TYPED'"), 0);
 }
 
 TORVIK_ON_EVERY_BACKEND(DocumentClosingKeysTest);

@@ -17,7 +17,10 @@
 
 namespace {
 
-QString closingDateText(int days) { return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
+QString closingDateText(int days)
+{
+    return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 // The ways a test closes a window without the program's frame around it.
 enum class Way { Close, Esc, ClosingAll };
