@@ -192,12 +192,11 @@ struct DocumentConfig {
     QString firstNotDeletable;
     bool afterDeleteShowsPrevious = false; // off: the first document
 
-    // Closing while a new document is being added asks "Save changes?": Yes saves it as Save does (its
-    // checks first; a refused save keeps the window open), No drops it, Cancel keeps the window open.
-    // Off: the new document is dropped without a question.
-    bool askBeforeDroppingNew = false;
-    // Closing with any pending change, a new document's or a stored one's, asks "Save changes?"
-    // (SaveOnClose): Yes saves as Save or Update does, No drops, Cancel keeps the window open. A
-    // document posted meanwhile, here or elsewhere, and closing all windows drop without a question.
-    bool askBeforeClosingWithChanges = false;
+    // Closing over unsaved work, by any way of closing, asks "Save changes?" (SaveOnClose) once: Yes saves
+    // as Save or Update does (a new document through its checks; a refused save keeps the window open),
+    // No drops it, Cancel keeps the window open with what was typed. Unsaved work is a new document typed
+    // into (one begun and left untouched goes without a word) or a stored one changed; a document posted
+    // meanwhile, here or elsewhere, and closing all windows at once for a tool drop it without a question.
+    // The question is titled with the window's caption; off: with the program's title.
+    bool closeQuestionUnderCaption = true;
 };

@@ -905,8 +905,13 @@ void DocumentForm::cmdLast_Click() { move(NavigationKeys::Move::Last); }
 
 void DocumentForm::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (adding_ || editing_)
+    if (adding_ || editing_) {
+        // The keys are off while a document is added or held, but Esc over what was typed is a way of
+        // closing like any other: it asks about it.
+        if (key == Qt::Key_Escape && holdsUnsavedWork())
+            cmdClose_Click();
         return;
+    }
     NavigationKeys::windowKey(key, modifiers, [this] { cmdClose_Click(); },
                               {[this] { cmdFirst_Click(); }, [this] { cmdPrevious_Click(); }, [this] { cmdNext_Click(); },
                                [this] { cmdLast_Click(); }});
@@ -1250,6 +1255,7 @@ void DocumentForm::startNew()
             setText(def.control, config_.typeValue);
     }
     writeNewDefaults();
+    begun_.take(h);
     lblStatus->setText(QStringLiteral("Add record"));
     SetButtons(false);
 }
@@ -1652,11 +1658,21 @@ void DocumentForm::cmdClose_Click()
     close();
 }
 
+bool DocumentForm::holdsUnsavedWork()
+{
+    if (!ready() || !doc_->isOpen())
+        return false;
+    if (adding_ && doc_->header().editMode() == Recordset::EditMode::Add)
+        return begun_.typedInto(doc_->header()) || doc_->lines().hasPendingChanges();
+    return doc_->hasPendingChanges();
+}
+
 void DocumentForm::closeEvent(QCloseEvent* event)
 {
-    if (ready() && config_.askBeforeClosingWithChanges) {
+    if (ready()) {
+        // Every way of closing comes here: what was typed and not stored is asked about, once.
         const bool isNew = adding_ && doc_->header().editMode() == Recordset::EditMode::Add;
-        const SaveOnClose::Window window{[this] { return doc_->hasPendingChanges(); },
+        const SaveOnClose::Window window{[this] { return holdsUnsavedWork(); },
                                          [this] {
                                              if (doc_->currentLocked())
                                                  return true;
@@ -1674,40 +1690,9 @@ void DocumentForm::closeEvent(QCloseEvent* event)
                                              return !adding_;
                                          },
                                          [this] { doc_->cancel(); }};
-        if (!SaveOnClose::mayClose(this, window)) {
+        if (!SaveOnClose::mayClose(this, window, config_.closeQuestionUnderCaption ? config_.caption : QString())) {
             event->ignore();
             return;
-        }
-    }
-    if (ready() && config_.askBeforeDroppingNew && !gClosingAllForms && adding_ &&
-        doc_->header().editMode() == Recordset::EditMode::Add) {
-        switch (Messages::show(SaveOnClose::kQuestion, config_.caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel)) {
-        case Messages::Answer::Yes:
-            saveNew();
-            if (adding_) {
-                event->ignore(); // refused: the window stays open with the new document
-                return;
-            }
-            break;
-        case Messages::Answer::No:
-            break;
-        default:
-            event->ignore();
-            return;
-        }
-    }
-    if (ready()) {
-        const bool locked = doc_->currentLocked();
-        if (!gClosingAllForms && !locked && !(adding_ && doc_->header().editMode() == Recordset::EditMode::Add) &&
-            doc_->hasPendingChanges()) {
-            try {
-                doc_->save();
-            } catch (const DbError& e) {
-                // Closing would lose the edit: the window stays open with it.
-                Messages::show(e.text());
-                event->ignore();
-                return;
-            }
         }
         releaseHeld();
         binder_.setRecordset(nullptr);

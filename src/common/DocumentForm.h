@@ -1,5 +1,6 @@
 #pragma once
 #include "common/DocumentConfig.h"
+#include "common/FormUnload.h"
 #include "platform/db/Money.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FieldBinder.h"
@@ -174,6 +175,10 @@ public:
     // Stores every pending change; false after showing the database's refusal (storeFailureTitle).
     bool store();
 
+    // Whether the window holds work typed and not stored: a new document typed into (one begun and left
+    // untouched holds none), or changes to the stored one shown. Closing asks about it.
+    bool holdsUnsavedWork();
+
     // Whether the window shows the navigation and editing buttons (SetButtons) and the lock of a posted
     // document (SetPostedLock).
     void SetButtons(bool visible);
@@ -312,6 +317,7 @@ private:
 
     DocumentConfig config_;
     DocumentRepository repo_;
+    FormUnload::BegunRecord begun_; // what the new document held when it was begun
     QVariant heldKey_;
     // The window's own name for its hold: batch work on this workstation's connection sees it as
     // another's and leaves the document alone.

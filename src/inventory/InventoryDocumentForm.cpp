@@ -60,7 +60,6 @@ DocumentConfig InventoryDocumentForm::makeConfig(const Kind& kind)
     c.tables = {t.header, t.key, t.lines, t.lineParent, t.posted, kind.numbering};
     c.extNumberField = t.extNumber;
     c.linesOrderBy = QStringLiteral("[%1]").arg(t.lineKey); // lines in the order they were entered
-    c.askBeforeDroppingNew = true;
     const QString p = kind.prefix;
 
     c.groups = {

@@ -164,7 +164,7 @@ DocumentConfig frm_GL_Entry::makeConfig()
     c.deleteQuestion = QStringLiteral("Are you sure that you want delete current ") + GL_Entry_Module::kCaption + QLatin1Char('?');
     c.firstNotDeletable = QStringLiteral("Deleting first record is not allowed. Deleting instruction is cancelled");
     c.afterDeleteShowsPrevious = true;
-    c.askBeforeClosingWithChanges = true;
+    c.closeQuestionUnderCaption = false;
     return c;
 }
 

@@ -300,8 +300,6 @@ DocumentConfig PurchaseDocumentForm::makeConfig(const Kind& kind)
     c.linesOrderBy = QStringLiteral("[AP POD ID]");
     c.lockedMessage = kind.type == Type::Receiving ? QStringLiteral("This receiving is posted and cannot be changed.")
                                                    : QStringLiteral("This document has been posted and can no longer change.");
-    // A new document is never dropped without a word: closing asks, and Yes saves it through its checks.
-    c.askBeforeDroppingNew = tr.posts && kind.type != Type::Receiving;
 
     const QString gv = QStringLiteral("frFirst"), gl = QStringLiteral("frSecond"), gdates = QStringLiteral("Frame1"), gd = QStringLiteral("PcData"),
                   gt = QStringLiteral("frTotal");

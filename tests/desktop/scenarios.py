@@ -568,7 +568,7 @@ def esc_keeps_unsaved_entry(run):
     p.settle(1.0)
     boxes = p.message_boxes()
     if boxes:
-        p.answer(boxes[0][2], title=boxes[0][1], key="alt+c" if "Cancel" in button_names(boxes[0][0]) else "alt+n")
+        p.answer(boxes[0][2], title=boxes[0][1], key="Escape" if "Cancel" in button_names(boxes[0][0]) else "alt+n")
     if not harness.showing(w):
         if not boxes:
             raise Failure("Esc closed GL Entry over a typed entry without a question")

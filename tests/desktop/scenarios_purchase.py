@@ -516,6 +516,45 @@ def voucher_posted(run):
     run.made.add("voucher")
 
 
+def voucher_close_asks(run):
+    """Voucher Entry over a voucher typed and not saved (the vendor picked, the description typed): Esc,
+    Window > Close All by keys and Window > Close All clicked each ask "Save changes?" once; Cancel
+    keeps the window as typed, No (clicked) drops the voucher and none is stored."""
+    p = run.p
+    vouchers = "SELECT COUNT(*) FROM [AP Purchase] WHERE [AP PO Document Type] = 'Voucher'"
+    before = run.store().value(vouchers)
+    w = lumen_document(run, ("Purchasing", "Voucher"), "Voucher Entry", "Typed, not saved", "Ship Via and Payment Method")
+
+    def asked(how):
+        def probe():
+            if not harness.showing(w):
+                raise Failure("%s closed Voucher Entry over a voucher typed and not saved without a question" % how)
+            return p.message_boxes() or None
+        return p.wait_for("the closing question on %s" % how, probe)[0]
+
+    for how, close, cancel in (("Esc", lambda: p.key("Escape"), dict(key="Escape")),
+                               ("Window > Close All", lambda: p.menu("Window", "Close All"), dict(key="Escape")),
+                               ("Window > Close All clicked", lambda: p.menu("Window", "Close All", by_mouse=True),
+                                dict(click="Cancel"))):
+        close()
+        box, title, text = asked(how)
+        expect_equal("the closing question on %s" % how, (title, text), ("Voucher Entry", "Save changes?"))
+        p.answer(text, title=title, **cancel)
+        p.settle(0.5)
+        p.no_message()
+        if not harness.showing(w):
+            raise Failure("Cancel on the closing question after %s closed Voucher Entry" % how)
+        expect_equal("the vendor kept after Cancel on %s" % how, text_in(run, w, "Vendor Name: "), "Lumen Supply")
+        expect_equal("vouchers stored after Cancel on %s" % how, run.store().value(vouchers), before)
+    p.menu("Window", "Close All", by_mouse=True)
+    box, title, text = asked("Window > Close All clicked")
+    p.answer(text, title=title, click="No")
+    closed(run, "Voucher Entry")
+    p.settle(1.0)
+    p.no_message()
+    expect_equal("vouchers stored of a voucher dropped", run.store().value(vouchers), before)
+
+
 def close_with_viewer(run, w, caption, by_mouse=False):
     """Closes a window and the report viewer of that caption its run opened, whichever has the focus
     first: the viewer by Esc, the window by its Close (Alt+C or a click)."""
@@ -789,6 +828,7 @@ GROUPS = [
         Scenario(bank_for_checks_by_keys, BOOKS),
         Scenario(purchase_order_received, BUYING),
         Scenario(voucher_posted, BUYING),
+        Scenario(voucher_close_asks, BUYING),
         Scenario(pay_many_vendors_by_keys, PAYING),
         Scenario(deposit_posted, BOOKS + ["bank"]),
         Scenario(deposit_kept_by_close_all, BOOKS),

@@ -612,18 +612,30 @@ def quote_refusal_ship_date_by_keys(run):
 
 
 def quote_close_all_asks_by_keys(run):
-    """Window > Close All over a new quote with its customer picked: the closing question, once; No
-    drops it and no quote is stored."""
+    """Window > Close All over a new quote with its customer picked: the closing question, once; Cancel
+    (Esc) keeps the window with the customer; Esc in the window asks again, and No drops the quote: no
+    quote is stored."""
     p = run.p
     before = run.store().value(QUOTES)
     w = new_quote_for_customer(run)
     p.menu("Window", "Close All")
 
-    def asked():
-        if not harness.showing(w):
-            raise Failure("Window > Close All closed Quote Entry over a quote typed and not saved without a question")
-        return p.message_boxes() or None
-    box, title, text = p.wait_for("the closing question", asked)[0]
+    def asked(how):
+        def probe():
+            if not harness.showing(w):
+                raise Failure("%s closed Quote Entry over a quote typed and not saved without a question" % how)
+            return p.message_boxes() or None
+        return probe
+    box, title, text = p.wait_for("the closing question", asked("Window > Close All"))[0]
+    expect_equal("the closing question", (title, text), ("Quote Entry", "Save changes?"))
+    p.answer(text, title=title, key="Escape")
+    p.settle(0.5)
+    p.no_message()
+    if not harness.showing(w):
+        raise Failure("Cancel on the closing question closed Quote Entry")
+    expect_equal("the customer kept after Cancel", harness.text_of(p.find("Customer ID: ", role="text", root=w)), CUSTOMER[0][1])
+    p.key("Escape")
+    box, title, text = p.wait_for("the closing question on Esc", asked("Esc"))[0]
     p.answer(text, title=title, key="alt+n")
     p.gone(w, "Quote Entry")
     p.settle(1.0)

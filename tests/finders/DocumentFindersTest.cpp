@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         OrderTest::TearDown();
     }
 

@@ -410,6 +410,9 @@ TEST_P(InventoryWindowsTest, AnInvalidTypeBecomesDecrease)
 TEST_P(InventoryWindowsTest, ClosingANewDocumentAsksAndNeverStoresItUnchecked)
 {
     open<frm_INV_Adjust>(QStringLiteral("Inventory Adjustment"));
+    // Begun and left untouched it holds nothing to ask about; typed into, it does.
+    EXPECT_FALSE(form->holdsUnsavedWork());
+    form->setText(QStringLiteral("txtFields(3)"), QStringLiteral("Counted twice"));
     {
         MessageScript script;
         script.expect(QStringLiteral("Save changes?"), QStringLiteral("Inventory Adjustment"), Messages::Answer::Cancel);

@@ -1,7 +1,7 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 # The windows as the program shows them: inside the main window, with its menu table.
 torvik_test(test_keyboard
-  SOURCES ${dir}/WindowKeysTest.cpp ${PROJECT_SOURCE_DIR}/app/MenuTable.cpp
+  SOURCES ${dir}/WindowKeysTest.cpp ${dir}/DocumentClosingTest.cpp ${PROJECT_SOURCE_DIR}/app/MenuTable.cpp
   LINKS torvik_frame torvik_setup torvik_ledger torvik_customers torvik_inventory torvik_payroll_menu torvik_sales
         torvik_banking torvik_receivables torvik_vendors torvik_purchasing torvik_payments)
 target_include_directories(test_keyboard PRIVATE ${PROJECT_SOURCE_DIR}/app)

@@ -906,13 +906,14 @@ TEST_P(GLEntryWindowTest, SaveAndPostNameEveryEmptyBoxInOneMessage)
     EXPECT_EQ(headerValue(entry, QStringLiteral("GL TRANS Description")).toString(), QStringLiteral("Office supplies"));
 }
 
-// A new entry closed with Yes is saved with the checks of its Save button.
+// A new entry typed into and closed with Yes is saved with the checks of its Save button.
 TEST_P(GLEntryWindowTest, ANewEntryClosedWithYesIsCheckedAndSaved)
 {
     addEntry(QStringLiteral("GL 1"));
     open();
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     click(buttonOf("cmdAdd"));
+    UiDriver::setText(form.get(), QStringLiteral("txtFields(3)"), QStringLiteral("Typed reference"));
     {
         MessageScript script;
         script.expect(QStringLiteral("Save changes?"), QString(), Messages::Icon::Question, Messages::Buttons::YesNoCancel, Messages::Answer::Yes);

@@ -42,8 +42,7 @@ class EntryFormControlsTest : public PurchaseFormTest {
 protected:
     void open(const EntryForm& f)
     {
-        if (form)
-            form->close();
+        UiDriver::discardWindow(form);
         addDocument(QString::fromLatin1(f.type), QString::fromLatin1(f.type) + QStringLiteral("-1"), {{QStringLiteral("A"), 3, usd(10)}});
         f.open(form);
         ASSERT_EQ(form->state(), DocumentForm::State::Browsing);

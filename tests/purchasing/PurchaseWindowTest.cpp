@@ -163,7 +163,7 @@ TEST_P(PurchaseWindowTest, DownChoosesTheFirstEntryOfEachListOfANewDocument)
         if (QString::fromLatin1(c.list) == QStringLiteral("cbPurchase(244)")) {
             EXPECT_EQ(text("txtFieldsVendor(15)"), QStringLiteral("E7"));
         }
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 
@@ -302,7 +302,7 @@ TEST_P(PurchaseWindowTest, EachKindMovesThroughItsStates)
             click(button("cmdCancel"));
         }
         script.verify();
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         db().exec(QStringLiteral("DELETE FROM [AP Purchase]"));
     }
 }

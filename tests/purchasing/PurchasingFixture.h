@@ -131,7 +131,7 @@ class PurchaseFormTest : public PurchasingTest {
 protected:
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         PurchasingTest::TearDown();
     }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }

@@ -429,6 +429,9 @@ TEST_P(VoucherEntryTest, ClosingWhileAddingAsksAndSavesOnlyWhatPassesItsChecks)
     const qlonglong vouchers = count(QStringLiteral("AP Purchase"));
     click(button("cmdAdd"));
     ASSERT_EQ(form->state(), DocumentForm::State::Adding);
+    // Begun and left untouched it holds nothing to ask about; typed into, it does.
+    EXPECT_FALSE(form->holdsUnsavedWork());
+    setText("txtFields(1)", QStringLiteral("INV-TYPED"));
     MessageScript script;
     // Yes: the checks run first; the empty boxes, all named, keep the window open with the new voucher.
     script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::Yes);
@@ -460,8 +463,8 @@ TEST_P(VoucherEntryTest, DeletingAVoucherTakesItsLinesAndItsNumberIsNotGivenAgai
     // The last voucher gone, a new one is begun at once, under a number of its own.
     ASSERT_EQ(form->state(), DocumentForm::State::Adding);
     EXPECT_NE(text("txtFields(12)"), number);
-    script.expect(QStringLiteral("Save changes?"), QStringLiteral("Voucher Entry"), Messages::Answer::No);
-    form->close();
+    // Nothing typed into it yet: it goes without a question.
+    EXPECT_TRUE(form->close());
     form.reset();
 }
 

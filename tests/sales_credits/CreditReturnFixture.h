@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesPosting::setCreditMemoPoster({});
         SalesPosting::setReturnPoster({});
         SalesTest::TearDown();

@@ -149,7 +149,7 @@ protected:
     // A saved document of the kind with one line of the given amount, shown in its window.
     int openWithLine(bool credit, double amount)
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         db().exec(QStringLiteral("DELETE FROM [AR Sales Detail]"));
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
         const int doc = addDocument(credit ? QStringLiteral("Credit Memo") : QStringLiteral("Return"), QStringLiteral("G1"));
@@ -433,7 +433,12 @@ TEST_P(CreditReturnGuardsTest, RequiredBoxesAreNamedInTheirOrder)
         EXPECT_TRUE(form->control(k.boxes.first())->hasFocus());
         EXPECT_EQ(form->state(), DocumentForm::State::Adding);
         EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
-        form->close();
+        // What was typed is asked about as the window closes; No drops it.
+        script.expect(QStringLiteral("Save changes?"), k.credit ? QStringLiteral("Credit Memo") : QStringLiteral("Return Entry"),
+                      Messages::Answer::No);
+        EXPECT_TRUE(form->close());
+        script.verify();
+        EXPECT_EQ(count(QStringLiteral("AR Sales")), 0);
         form.reset();
     }
 }

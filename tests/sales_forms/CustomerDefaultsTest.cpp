@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
     void choose(const QString& customer)
@@ -103,7 +103,7 @@ TEST_P(CustomerDefaultsTest, TheCustomersDefaultsFillWhatTheUserHasNotChosen)
         choose(QStringLiteral("C1"));
         script.verify();
         EXPECT_EQ(defaults(salesperson), (QStringList{"E3 : Cy", "E3", "Net 30", "T1 : Metro", "T1", "8.25", "0"}));
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 

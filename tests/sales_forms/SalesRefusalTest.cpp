@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
     void setFigures(int doc, Money total, Money paidAmount, Money due)
@@ -154,7 +154,7 @@ TEST_P(SalesRefusalTest, APostRefusedForWhatAnotherDeskDidShowsTheDocumentAsStor
         }
         expectOwedAsStored();
         EXPECT_EQ(count(QStringLiteral("GL Transaction")), 0);
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 

@@ -90,7 +90,7 @@ class SalesToolTipsTest : public SalesTest {
 protected:
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
     void expectTips(const WindowTips& w)

@@ -51,7 +51,7 @@ class SalesWindowTest : public SalesTest {
 protected:
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
     template <class F>
@@ -628,7 +628,7 @@ TEST_P(SalesWindowTest, ATypedDocumentDateSetsTheDueDateFromTheTerms)
         ASSERT_EQ(form->state(), DocumentForm::State::Browsing);
         EXPECT_EQ(headerValue(shownDocument(), QStringLiteral("AR SALE Due Date")).toDate(), QDate(2026, 10, 30));
         script.verify();
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 
     const struct {
@@ -671,7 +671,7 @@ TEST_P(SalesWindowTest, ATypedDocumentDateSetsTheDueDateFromTheTerms)
         script.verify();
         EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Date")).toDate(), QDate(2026, 10, 20));
         EXPECT_EQ(headerValue(doc, QStringLiteral("AR SALE Due Date")).toDate(), QDate(2026, 10, 30));
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 
@@ -732,7 +732,7 @@ TEST_P(SalesWindowTest, TheProjectPickListsTheCustomersProjects)
         // Nor is the refused lookup left alive, hidden.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Forms::find<AllLookup>(), nullptr);
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 
@@ -921,7 +921,7 @@ TEST_P(SalesWindowTest, OnlyAPaidInvoiceOrMemoNeedsAPaymentMethod)
             script.expect(QStringLiteral("There is an empty data in Payment methods "), QStringLiteral("Empty Data"));
             EXPECT_FALSE(form->CheckEmptyFields());
         }
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         db().exec(QStringLiteral("DELETE FROM [AR Sales]"));
     }
 }
@@ -1162,7 +1162,7 @@ TEST_P(SalesWindowTest, UnpostedDocumentsNoWindowHoldsAreShownAsWaiting)
     DocumentLeases::release(*other, QStringLiteral("AR Sales"), elsewhere);
     click(button("cmdFirst"));
     EXPECT_EQ(note->text(), QStringLiteral("2 unposted documents are waiting; the oldest: W2"));
-    UiDriver::closeWindow(form);
+    UiDriver::discardWindow(form);
     EXPECT_FALSE(DocumentLeases::heldElsewhere(*other, QStringLiteral("AR Sales"), shown));
 }
 
@@ -1193,5 +1193,5 @@ TEST_P(SalesWindowTest, AHoldIsNotRenewedInsideAnotherRunsTransaction)
     }
     QTest::qWait(20);
     EXPECT_GT(renewedAt(), before);
-    UiDriver::closeWindow(form);
+    UiDriver::discardWindow(form);
 }

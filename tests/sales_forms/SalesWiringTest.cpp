@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
     void open()

@@ -23,7 +23,7 @@ class ShipToPickTest : public SalesTest {
 protected:
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         SalesTest::TearDown();
     }
 
@@ -118,7 +118,7 @@ TEST_P(ShipToPickTest, TheGenericLookupListsTheCustomersShipTosOrSaysThereAreNon
                                          QStringLiteral("Country")}));
         EXPECT_EQ(shipBoxes(), (QStringList{QStringLiteral("WAREHOUSE"), QStringLiteral("Main warehouse"), QStringLiteral("9 Dock Rd"), QString(),
                                             QStringLiteral("Oslo"), QString(), QString(), QStringLiteral("Norway")}));
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
     }
 }
 

@@ -38,7 +38,7 @@ class OrderWindowTest : public OrderTest {
 protected:
     void TearDown() override
     {
-        UiDriver::closeWindow(form);
+        UiDriver::discardWindow(form);
         OrderTest::TearDown();
     }
     template <class F>
@@ -46,7 +46,7 @@ protected:
     {
         return UiDriver::openWindow<F>(form);
     }
-    void closeForm() { UiDriver::closeWindow(form); }
+    void closeForm() { UiDriver::discardWindow(form); }
     QPushButton* button(const char* name) { return form->button(QString::fromLatin1(name)); }
     QString text(const char* name) { return textOf(form.get(), QString::fromLatin1(name)); }
     void setText(const char* name, const QString& t) { form->setText(QString::fromLatin1(name), t); }

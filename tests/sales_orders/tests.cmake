@@ -1,4 +1,4 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 torvik_test(test_sales_orders
-  SOURCES ${dir}/SalesOrdersTest.cpp ${dir}/OrderWindowTest.cpp
+  SOURCES ${dir}/SalesOrdersTest.cpp ${dir}/OrderWindowTest.cpp ${dir}/DocumentClosingTest.cpp
   LINKS torvik_sales torvik_reports)

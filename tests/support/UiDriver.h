@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/FormState.h"
+
 #include <QSignalSpy>
 #include <QString>
 #include <QWidget>
@@ -90,6 +92,19 @@ void closeWindow(std::unique_ptr<Holder>& holder)
 {
     if (holder)
         holder->close();
+    holder.reset();
+}
+
+// Closes the window `holder` owns, if any, as closing every window at once for a tool does (what was
+// typed and not stored goes without a question), and destroys it: the end of a test that is not about
+// closing.
+template <class Holder> void discardWindow(std::unique_ptr<Holder>& holder)
+{
+    const bool before = gClosingAllForms;
+    gClosingAllForms = true;
+    if (holder)
+        holder->close();
+    gClosingAllForms = before;
     holder.reset();
 }
 

@@ -5,7 +5,7 @@
 
 namespace SaveOnClose {
 
-bool mayClose(QWidget* window, const Window& w)
+bool mayClose(QWidget* window, const Window& w, const QString& title)
 {
     const bool changed = w.hasChanges && w.hasChanges();
     if (!changed)
@@ -15,7 +15,7 @@ bool mayClose(QWidget* window, const Window& w)
             w.discard();
         return true;
     }
-    switch (Messages::show(kQuestion, {}, Messages::Icon::Question, Messages::Buttons::YesNoCancel, window)) {
+    switch (Messages::show(kQuestion, title, Messages::Icon::Question, Messages::Buttons::YesNoCancel, window)) {
     case Messages::Answer::Yes:
         return w.save && w.save();
     case Messages::Answer::No:

@@ -19,7 +19,8 @@ struct Window {
     std::function<void()> discard;
 };
 
-// Whether the window may close now; it has saved or dropped its changes when the answer is yes.
-bool mayClose(QWidget* window, const Window& w);
+// Whether the window may close now; it has saved or dropped its changes when the answer is yes. The
+// question is asked once, under `title` (empty: the program's title).
+bool mayClose(QWidget* window, const Window& w, const QString& title = {});
 
 } // namespace SaveOnClose

@@ -1,0 +1,229 @@
+// The document windows inside the main window, closed over what was typed and not stored by each way the
+// program offers: the keys, the window's own Close, Window > Close All, Close Company and Exit. Each asks
+// the window's closing question once; Cancel keeps the window, what was typed and the company.
+#include "MenuTable.h"
+
+#include "frame/Main_Menu.h"
+#include "frame/MenuTree.h"
+#include "platform/db/CompanyDb.h"
+#include "platform/ui/FormState.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MenuDispatch.h"
+#include "platform/ui/SaveOnClose.h"
+#include "sales_orders/OrderFixture.h"
+#include "support/MessageScript.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Way {
+    const char* name;
+    std::function<void(Main_Menu&, QWidget* form)> close;
+    bool whileAdding; // the way is offered while a new document is added (the Close button is hidden then)
+};
+
+void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    UiDriver::pressFocused(k, mods);
+}
+
+const Way kWays[] = {
+    {"Esc", [](Main_Menu&, QWidget*) { key(Qt::Key_Escape); }, true},
+    {"Ctrl+F4", [](Main_Menu&, QWidget*) { key(Qt::Key_F4, Qt::ControlModifier); }, true},
+    {"Ctrl+W", [](Main_Menu&, QWidget*) { key(Qt::Key_W, Qt::ControlModifier); }, true},
+    {"Close", [](Main_Menu&, QWidget* form) { UiDriver::click(form, QStringLiteral("cmdClose")); }, false},
+    {"Window > Close All", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseAll")); }, true},
+    {"Window > Close Active Form", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuCloseActive")); }, true},
+    {"File > Close Company", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileClose")); }, true},
+    {"File > Exit", [](Main_Menu& m, QWidget*) { m.choose(QStringLiteral("mnuFileExit")); }, true},
+};
+
+} // namespace
+
+class DocumentClosingKeysTest : public OrderTest {
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        ASSERT_TRUE(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        MenuTable::Install();
+        main_ = std::make_unique<Main_Menu>();
+        main_->setGeometry(20, 20, 1280, 900);
+        main_->EnableCompanyMenus(true, true);
+        ASSERT_TRUE(UiDriver::showActive(main_.get()));
+    }
+    void TearDown() override
+    {
+        gClosingAllForms = true;
+        Forms::closeAll();
+        gClosingAllForms = false;
+        main_.reset();
+        for (const MenuTree::Node& n : MenuTree::nodes())
+            if (n.kind == MenuTree::Node::Item)
+                MenuDispatch::remove(QString::fromLatin1(n.name));
+        UiDriver::processDeferredDeletes();
+        OrderTest::TearDown();
+    }
+    // Chooses a menu item; the form of the child window it made active.
+    QWidget* choose(const char* item)
+    {
+        main_->choose(QString::fromLatin1(item));
+        QApplication::processEvents();
+        QMdiSubWindow* sub = main_->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    int count(const char* sql) { return db().scalar(QString::fromLatin1(sql)).toInt(); }
+
+    // Closes `form` by `way` with the closing question answered Cancel: the window, its typing and the
+    // company stay, nothing is stored.
+    void cancelKeeps(const Way& way, QWidget* form, const QString& caption, const char* box, const QString& typed, const char* storedSql)
+    {
+        const int before = count(storedSql);
+        const QPointer<QWidget> alive(form);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, caption, Messages::Icon::Question, Messages::Buttons::YesNoCancel,
+                          Messages::Answer::Cancel);
+            way.close(*main_, form);
+        }
+        UiDriver::processDeferredDeletes();
+        ASSERT_TRUE(alive && alive->isVisible());
+        EXPECT_TRUE(main_->isVisible());
+        EXPECT_TRUE(CompanyDb::isOpen());
+        EXPECT_EQ(UiDriver::textOf(form, QString::fromLatin1(box)), typed);
+        EXPECT_EQ(count(storedSql), before);
+    }
+
+    QTemporaryDir settings_;
+    std::unique_ptr<Main_Menu> main_;
+};
+
+// A new quote with its customer picked, closed each way: asked once, and Cancel keeps it; then No drops
+// it and no quote is stored.
+TEST_P(DocumentClosingKeysTest, EveryWayOfClosingAsksOverANewQuoteTypedInto)
+{
+    const char* quotes = "SELECT COUNT(*) FROM [AR Order] WHERE [AR ORDER Document Type] = 'Quote'";
+    for (const Way& way : kWays) {
+        if (!way.whileAdding)
+            continue;
+        SCOPED_TRACE(way.name);
+        QWidget* form = nullptr;
+        {
+            MessageScript script;
+            script.expect(QStringLiteral("Quote Entry is empty. Creating new Quote Entry."), QStringLiteral("Information"));
+            form = choose("mnuSalesQuoteEntry");
+        }
+        ASSERT_TRUE(form);
+        {
+            MessageScript none;
+            UiDriver::click(form, QStringLiteral("cmdLookupAdd"));
+        }
+        UiDriver::child<QWidget>(form, QStringLiteral("txtFieldsCust(1)"))->setFocus();
+        cancelKeeps(way, form, QStringLiteral("Quote Entry"), "txtFieldsCust(0)", QStringLiteral("C1"), quotes);
+        {
+            MessageScript script;
+            script.expect(SaveOnClose::kQuestion, QStringLiteral("Quote Entry"), Messages::Answer::No);
+            main_->choose(QStringLiteral("mnuCloseAll"));
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(count(quotes), 0);
+    }
+}
+
+// A stored invoice typed over, closed each way: asked once, Cancel keeps the typing unstored.
+TEST_P(DocumentClosingKeysTest, EveryWayOfClosingAsksOverAnEditedInvoice)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    const char* typed = "SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE PO ID] = 'PO-TYPED'";
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        QWidget* form = nullptr;
+        {
+            MessageScript none;
+            form = choose("mnuSalesSalesEntry");
+        }
+        ASSERT_TRUE(form);
+        UiDriver::setText(form, QStringLiteral("txtFields(14)"), QStringLiteral("PO-TYPED"));
+        UiDriver::child<QWidget>(form, QStringLiteral("txtFields(14)"))->setFocus();
+        cancelKeeps(way, form, QStringLiteral("Invoice"), "txtFields(14)", QStringLiteral("PO-TYPED"), typed);
+        gClosingAllForms = true;
+        Forms::closeAll();
+        gClosingAllForms = false;
+        UiDriver::processDeferredDeletes();
+    }
+    EXPECT_EQ(count(typed), 0);
+}
+
+// Close All over an untouched new quote and an invoice only looked at asks nothing and stores nothing.
+TEST_P(DocumentClosingKeysTest, CloseAllOverNothingTypedAsksNothing)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Quote Entry is empty. Creating new Quote Entry."), QStringLiteral("Information"));
+        ASSERT_TRUE(choose("mnuSalesQuoteEntry"));
+        ASSERT_TRUE(choose("mnuSalesSalesEntry"));
+    }
+    {
+        MessageScript none;
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Order]"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Sales]"), 1);
+}
+
+// Close All over two windows with typed work asks the active one first; a Cancel there stops it: the
+// other window is not asked and both stay as typed.
+TEST_P(DocumentClosingKeysTest, CloseAllStopsAtTheFirstCancel)
+{
+    addDocument(QStringLiteral("Invoice"), QStringLiteral("S1"));
+    QWidget* quote = nullptr;
+    QWidget* invoice = nullptr;
+    {
+        MessageScript script;
+        script.expect(QStringLiteral("Quote Entry is empty. Creating new Quote Entry."), QStringLiteral("Information"));
+        quote = choose("mnuSalesQuoteEntry");
+        ASSERT_TRUE(quote);
+        UiDriver::click(quote, QStringLiteral("cmdLookupAdd"));
+        invoice = choose("mnuSalesSalesEntry");
+        ASSERT_TRUE(invoice);
+        UiDriver::setText(invoice, QStringLiteral("txtFields(14)"), QStringLiteral("PO-TYPED"));
+    }
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Invoice"), Messages::Answer::Cancel);
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_EQ(main_->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(UiDriver::textOf(quote, QStringLiteral("txtFieldsCust(0)")), QStringLiteral("C1"));
+    EXPECT_EQ(UiDriver::textOf(invoice, QStringLiteral("txtFields(14)")), QStringLiteral("PO-TYPED"));
+    // Asked again, each window in turn: No drops the invoice's typing, then the quote.
+    {
+        MessageScript script;
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Invoice"), Messages::Answer::No);
+        script.expect(SaveOnClose::kQuestion, QStringLiteral("Quote Entry"), Messages::Answer::No);
+        main_->choose(QStringLiteral("mnuCloseAll"));
+    }
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(main_->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Order]"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM [AR Sales] WHERE [AR SALE PO ID] = 'PO-TYPED'"), 0);
+}
+
+TORVIK_ON_EVERY_BACKEND(DocumentClosingKeysTest);
