@@ -37,6 +37,8 @@ private:
         bool printing = false; // the browser writes its PDF: the page may not be let go until it is done
     };
     void release(Worker& worker);
+    // Where the copy of a page that is printed goes.
+    QString copyOf(int index) const;
     void next(Worker& worker);
     // False when the worker's step is to go no further (and the run fails when the step did).
     bool carriesOn(const Worker& worker, bool ok);
