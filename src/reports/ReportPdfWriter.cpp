@@ -15,9 +15,36 @@ ReportPdfWriter::ReportPdfWriter(QObject* parent) : QObject(parent) {}
 
 ReportPdfWriter::~ReportPdfWriter() = default;
 
+namespace {
+
+// What the system says a program may still take without swapping, in MB; -1 when it does not say.
+qint64 availableMegabytes()
+{
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+} // namespace
+
 int ReportPdfWriter::defaultWorkers()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    return workersFor(QThread::idealThreadCount(), availableMegabytes());
+}
+
+int ReportPdfWriter::workersFor(int cores, qint64 availableMegabytes)
+{
+    // A browser page takes up to about 150 MB resident while it lays its page out for print: each one
+    // is given twice that of the memory available, which leaves the rest of the machine room too.
+    constexpr qint64 kPerWorker = 300;
+    qint64 count = std::min(cores, 8);
+    if (availableMegabytes >= 0)
+        count = std::min(count, availableMegabytes / kPerWorker);
+    return int(std::max<qint64>(count, 1));
 }
 
 void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers)

@@ -19,10 +19,13 @@ public:
     explicit ReportPdfWriter(QObject* parent = nullptr);
     ~ReportPdfWriter() override;
 
-    // How many pages are laid out at once: the machine's cores, at most four. Each browser process holds
-    // a page's layout while it prints (some 65 MB for a page of the viewer's size): four keep the
-    // browser's processes within about 500 MB beside the viewer's own.
+    // How many pages are laid out at once: one a core, at most eight, and no more than the memory
+    // available holds. Each browser process holds its page's layout while it prints (about 30 MB of its
+    // own and 100 MB resident with what it shares, for a page of the report's size): eight keep the
+    // browser's processes within about 400 MB beside the viewer's own.
     static int defaultWorkers();
+    // The same for `cores` and `availableMegabytes` of memory (negative when not known).
+    static int workersFor(int cores, qint64 availableMegabytes);
 
     void start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers = defaultWorkers());
     const QString& target() const { return target_; }

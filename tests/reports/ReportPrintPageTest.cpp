@@ -1,9 +1,9 @@
 // The copy a report page is printed from: where its base and screen style go, when the page itself is
 // printed instead, and that a PDF written from the copy holds the sheets the page itself prints.
+#include "reports/ReportPrintPage.h"
 #include "ReportTestSupport.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportPdfWriter.h"
-#include "reports/ReportPrintPage.h"
 #include "reports/ReportWindows.h"
 #include "reports/frmReportViewer.h"
 
@@ -90,7 +90,8 @@ TEST(ReportPrintPageTest, PutsTheBaseAndTheScreenStyleFirstInTheHead)
          "<!DOCTYPE html><html><head>" + kInserted + "<title>T</title></head><body>x</body></html>"},
         {"a head with attributes, in capitals", "<HTML><HEAD lang=\"en\"><LINK rel=\"stylesheet\" href=\"report.css\"></HEAD>",
          "<HTML><HEAD lang=\"en\">" + kInserted + "<LINK rel=\"stylesheet\" href=\"report.css\"></HEAD>"},
-        {"a header is no head", "<html><body><header>H</header></body></html>", "<html>" + kInserted + "<body><header>H</header></body></html>"},
+        {"a header is no head", "<html><body><header>H</header></body></html>",
+         "<html>" + kInserted + "<body><header>H</header></body></html>"},
         {"no html either: after the doctype", "<!doctype html>\n<p>x</p>", "<!doctype html>" + kInserted + "\n<p>x</p>"},
         {"nothing of either: first", "<p>x</p>", kInserted + "<p>x</p>"},
         {"placed by bytes after text of several bytes a letter", "<!-- Zoë → -->\n<head><title>Zoë</title>",
@@ -107,7 +108,8 @@ TEST(ReportPrintPageTest, PutsTheBaseAndTheScreenStyleFirstInTheHead)
         ASSERT_TRUE(copy);
         EXPECT_TRUE(copy->startsWith("<head><base href=\"file:///r/a%20b&amp;%22c/main.htm\">")) << copy->constData();
     }
-    for (const QByteArray& own : {QByteArray("<head><base href=\"http://x/\"></head>"), QByteArray("<HEAD><BASE target=\"_top\"/></HEAD>")}) {
+    for (const QByteArray& own :
+         {QByteArray("<head><base href=\"http://x/\"></head>"), QByteArray("<HEAD><BASE target=\"_top\"/></HEAD>")}) {
         SCOPED_TRACE(own.constData());
         EXPECT_EQ(ReportPrintPage::forPrint(own, page), std::nullopt) << "a base of the page's own stays the base";
     }
