@@ -9,8 +9,9 @@
 class QTemporaryDir;
 class QWebEnginePage;
 
-// Lays the pages of a report out as PDF, several at once, each browser page in a process of its own,
-// and joins them in their order into the one file written. A report of one page is written where it
+// Lays the pages of a report out as PDF, several at once, each browser page in a process of its own
+// and each report page printed from a copy made for print (ReportPrintPage), and joins them in their
+// order into the one file written. A report of one page is written where it
 // goes. finished() tells the outcome once (false when there is no page), after which the writer may be
 // deleted.
 class ReportPdfWriter : public QObject {
