@@ -5,9 +5,13 @@
 // the peak memory of the program and of the browser's processes. Runs on SQLite and, when TORVIK_TEST_PG
 // names a server, on PostgreSQL.
 //
-//   build/bin/bench_report_pages [--customers=N] [--documents=N] [--no-pdf] [--workers=N]
+//   build/bin/bench_report_pages [--customers=N] [--documents=N] [--no-pdf] [--workers=N] [--runs=N] [--compare]
 //
 // --workers lays the PDF out with that many browser pages at once in place of the viewer's own choice.
+// --runs saves the PDF that many times over the same pages and keeps the fastest; each run is printed
+// with the processor time the browser's processes spent on it. --compare takes turns with the pages
+// printed as they were written (each from the page itself, laid out for the screen first), as the
+// writer printed them before it made a copy for print, and prints the figures of both.
 #include "BenchDatabase.h"
 #include "ResidentSize.h"
 #include "platform/db/Database.h"
@@ -27,10 +31,15 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <QUrl>
 #include <QWebEngineView>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +47,8 @@ int gCustomers = 20000;
 int gDocuments = 20;
 bool gPdf = true;
 int gWorkers = 0; // 0: as the viewer saves
+int gRuns = 1;
+bool gCompare = false;
 
 void fillBook(Database& db)
 {
@@ -72,6 +83,9 @@ void fillBook(Database& db)
 // divided among the processes that share them (what they hold together).
 struct BrowserMemory {
     long resident = 0, proportional = 0;
+    // The processor time of the browser's processes so far, in seconds: their own and that of the
+    // processes they have reaped (a renderer ended is counted in the process that started it).
+    double cpu = 0;
 };
 
 long kilobytesOf(const QString& file, const QByteArray& key)
@@ -88,6 +102,7 @@ long kilobytesOf(const QString& file, const QByteArray& key)
 BrowserMemory browserMemory()
 {
     QHash<qint64, qint64> parents;
+    QHash<qint64, qint64> ticks;
     QList<qint64> browser;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
@@ -100,8 +115,13 @@ BrowserMemory browserMemory()
         if (close < 0 || after.size() < 2)
             continue;
         parents.insert(pid.toLongLong(), after[1].toLongLong());
-        if (text.mid(0, close).contains("QtWebEngine"))
+        if (text.mid(0, close).contains("QtWebEngine")) {
             browser << pid.toLongLong();
+            // utime, stime, cutime and cstime: the 14th to 17th fields of the line, the 12th to 15th after the name.
+            if (after.size() > 14)
+                ticks.insert(pid.toLongLong(),
+                             after[11].toLongLong() + after[12].toLongLong() + after[13].toLongLong() + after[14].toLongLong());
+        }
     }
     const qint64 self = QCoreApplication::applicationPid();
     BrowserMemory m;
@@ -114,18 +134,45 @@ BrowserMemory browserMemory()
         const QString proc = QStringLiteral("/proc/%1/").arg(pid);
         m.resident += kilobytesOf(proc + QStringLiteral("status"), "VmRSS:");
         m.proportional += kilobytesOf(proc + QStringLiteral("smaps_rollup"), "Pss:");
+        m.cpu += double(ticks.value(pid)) / double(sysconf(_SC_CLK_TCK));
     }
     m.resident /= 1024;
     m.proportional /= 1024;
     return m;
 }
 
+// How the PDF is saved: as the viewer saves it, or (--compare) with every page printed as it was
+// written, from the page itself instead of a copy made for print (a base of the page's own keeps the
+// writer from copying it).
+enum Way { AsSaved, AsWritten };
+
 struct Figures {
-    double written = 0, firstPage = 0, pdf = 0;
+    double written = 0, firstPage = 0;
     int pages = 0, pdfPages = 0;
     qint64 bytes = 0;
-    long browserPeak = 0, browserPssPeak = 0;
+    // By way of saving.
+    double pdf[2] = {0, 0}, pdfCpu[2] = {0, 0};
+    long browserPeak[2] = {0, 0}, browserPssPeak[2] = {0, 0};
 };
+
+// Gives each page a base of its own (its own address, so nothing else changes), or takes it away.
+void markPagesAsWritten(const QList<QUrl>& pages, bool mark)
+{
+    for (const QUrl& page : pages) {
+        QFile f(page.toLocalFile());
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("a page cannot be read");
+        QByteArray html = f.readAll();
+        f.close();
+        const QByteArray base = "<base href=\"" + page.toString(QUrl::FullyEncoded).toHtmlEscaped().toUtf8() + "\">";
+        if (mark && !html.contains(base))
+            html.replace("<head>", "<head>" + base);
+        else if (!mark)
+            html.replace(base, "");
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(html) != html.size())
+            qFatal("a page cannot be written");
+    }
+}
 
 Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
 {
@@ -153,14 +200,24 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
     for (int p = 1; p <= f.pages; ++p)
         f.bytes += QFileInfo(ReportFiles::outputFolder() + QLatin1Char('/') + ReportOutput::pageFile(p)).size();
 
-    QTimer sampler;
-    auto sample = [&f] {
+    // The browser's memory is sampled on a thread of its own, four times a second: reading every page
+    // table of the browser's processes takes the processor a while, and on the program's main thread,
+    // which is also the browser's, it held back the browser's own work.
+    std::atomic<bool> sampling = true;
+    std::atomic<int> way = AsSaved;
+    std::mutex peaks;
+    auto sample = [&f, &peaks, &way] {
         const BrowserMemory m = browserMemory();
-        f.browserPeak = std::max(f.browserPeak, m.resident);
-        f.browserPssPeak = std::max(f.browserPssPeak, m.proportional);
+        const std::lock_guard lock(peaks);
+        f.browserPeak[way] = std::max(f.browserPeak[way], m.resident);
+        f.browserPssPeak[way] = std::max(f.browserPssPeak[way], m.proportional);
     };
-    QObject::connect(&sampler, &QTimer::timeout, sample);
-    sampler.start(100);
+    std::thread sampler([&sampling, &sample] {
+        while (sampling) {
+            sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
 
     frmReportViewer* viewer = frmReportViewer::create();
     QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
@@ -169,12 +226,21 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
     if (!loaded.wait(600000))
         qFatal("the viewer did not load");
     f.firstPage = clock.elapsed() / 1000.0;
-    if (gPdf) {
+    QList<QUrl> urls;
+    for (int p = 1; p <= viewer->pageCount(); ++p)
+        urls << viewer->pageUrl(p);
+    const int runs = gCompare ? 2 * gRuns : gRuns;
+    for (int run = 0; gPdf && run < runs; ++run) {
+        // Each run is timed and its browser processor time counted alone; the figure kept is the
+        // fastest. Compared, the two ways take turns, the pages as written first.
+        const Way w = gCompare && run % 2 == 0 ? AsWritten : AsSaved;
+        if (gCompare)
+            markPagesAsWritten(urls, w == AsWritten);
+        QCoreApplication::processEvents();
+        way = w;
+        const double cpuBefore = browserMemory().cpu;
         clock.restart();
         if (gWorkers > 0) {
-            QList<QUrl> urls;
-            for (int p = 1; p <= viewer->pageCount(); ++p)
-                urls << viewer->pageUrl(p);
             ReportPdfWriter writer;
             QSignalSpy saved(&writer, &ReportPdfWriter::finished);
             writer.start(urls, pdfPath, viewer->pdfLayout(), gWorkers);
@@ -186,9 +252,23 @@ Figures runOn(Database& db, const QString& templatePath, const QString& pdfPath)
             if (!saved.wait(3600000) || !saved.value(0).value(1).toBool())
                 qFatal("the PDF was not saved");
         }
-        f.pdf = clock.elapsed() / 1000.0;
-        f.pdfPages = ReportPdf::pageCount(pdfPath);
+        const double seconds = clock.elapsed() / 1000.0;
+        // The renderers let go end a moment later: their time is counted once they are reaped.
+        QTest::qWait(500);
+        const double cpu = browserMemory().cpu - cpuBefore;
+        std::fprintf(stderr, "PDF run %d%s: %.2f s, browser CPU %.1f s\n", run + 1, w == AsWritten ? " (pages as written)" : "", seconds,
+                     cpu);
+        if (f.pdf[w] == 0 || seconds < f.pdf[w]) {
+            f.pdf[w] = seconds;
+            f.pdfCpu[w] = cpu;
+        }
+        const int sheets = ReportPdf::pageCount(pdfPath);
+        if (f.pdfPages != 0 && sheets != f.pdfPages)
+            qFatal("the two ways saved %d and %d sheets", f.pdfPages, sheets);
+        f.pdfPages = sheets;
     }
+    sampling = false;
+    sampler.join();
     sample();
     viewer->close();
     delete viewer;
@@ -211,6 +291,10 @@ int main(int argc, char** argv)
             gDocuments = a.mid(12).toInt();
         else if (a.startsWith("--workers="))
             gWorkers = a.mid(10).toInt();
+        else if (a.startsWith("--runs="))
+            gRuns = std::max(1, a.mid(7).toInt());
+        else if (a == "--compare")
+            gCompare = true;
         else if (a == "--no-pdf")
             gPdf = false;
     }
@@ -224,15 +308,20 @@ int main(int argc, char** argv)
     qputenv("TORVIK_RESOURCE_DIR", QCoreApplication::applicationDirPath().toUtf8());
 
     std::printf("Aged Receivables Detail, %d customers of %d documents\n", gCustomers, gDocuments);
-    std::printf("%-12s %10s %8s %10s %11s %9s %9s %12s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s",
-                "PDF pages", "program MB", "browser MB", "browser PSS");
+    std::printf("%-12s %10s %8s %10s %11s %9s %9s %9s %12s %12s %12s\n", "backend", "written s", "pages", "MB", "1st page s", "PDF s",
+                "PDF CPU s", "PDF pages", "program MB", "browser MB", "browser PSS");
     auto dbs = BenchDatabase::createAll(QStringLiteral("torvik_bench_pages"), folder.path());
     for (auto& b : dbs) {
         fillBook(b->db());
         const Figures f = runOn(b->db(), shipped + QStringLiteral("Aged_Receivable_Detail.htm"),
                                 folder.filePath(QStringLiteral("report.pdf")));
-        std::printf("%-12s %10.2f %8d %10.1f %11.2f %9.1f %9d %12ld %12ld %12ld\n", b->backendName().c_str(), f.written, f.pages,
-                    double(f.bytes) / 1e6, f.firstPage, f.pdf, f.pdfPages, peakMegabytes(), f.browserPeak, f.browserPssPeak);
+        for (const Way w : {AsSaved, AsWritten}) {
+            if (w == AsWritten && !gCompare)
+                continue;
+            std::printf("%-12s %10.2f %8d %10.1f %11.2f %9.1f %9.1f %9d %12ld %12ld %12ld%s\n", b->backendName().c_str(), f.written,
+                        f.pages, double(f.bytes) / 1e6, f.firstPage, f.pdf[w], f.pdfCpu[w], f.pdfPages, peakMegabytes(), f.browserPeak[w],
+                        f.browserPssPeak[w], w == AsWritten ? "  (pages as written)" : "");
+        }
         std::fflush(stdout);
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "reports/ReportPdfWriter.h"
 
 #include "reports/ReportPdf.h"
+#include "reports/ReportPrintPage.h"
 #include "reports/ReportWindows.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -13,9 +15,36 @@ ReportPdfWriter::ReportPdfWriter(QObject* parent) : QObject(parent) {}
 
 ReportPdfWriter::~ReportPdfWriter() = default;
 
+namespace {
+
+// What the system says a program may still take without swapping, in MB; -1 when it does not say.
+qint64 availableMegabytes()
+{
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("MemAvailable:"))
+            return line.mid(13).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+} // namespace
+
 int ReportPdfWriter::defaultWorkers()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    return workersFor(QThread::idealThreadCount(), availableMegabytes());
+}
+
+int ReportPdfWriter::workersFor(int cores, qint64 availableMegabytes)
+{
+    // A browser page takes up to about 150 MB resident while it lays its page out for print: each one
+    // is given twice that of the memory available, which leaves the rest of the machine room too.
+    constexpr qint64 kPerWorker = 300;
+    qint64 count = std::min(cores, 8);
+    if (availableMegabytes >= 0)
+        count = std::min(count, availableMegabytes / kPerWorker);
+    return int(std::max<qint64>(count, 1));
 }
 
 void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers)
@@ -28,12 +57,11 @@ void ReportPdfWriter::start(const QList<QUrl>& pages, const QString& target, con
         end(false);
         return;
     }
-    if (pages_.size() > 1) {
-        parts_ = std::make_unique<QTemporaryDir>();
-        if (!parts_->isValid()) {
-            end(false);
-            return;
-        }
+    // The pages' PDF files and the copies they are printed from.
+    parts_ = std::make_unique<QTemporaryDir>();
+    if (!parts_->isValid()) {
+        end(false);
+        return;
     }
     files_ = QStringList(pages_.size(), QString());
     const int count = std::clamp(workers, 1, int(pages_.size()));
@@ -76,7 +104,12 @@ void ReportPdfWriter::next(Worker& worker)
             finishWhenIdle();
         });
     });
-    w->page->load(pages_[w->index]);
+    w->page->load(ReportPrintPage::prepare(pages_[w->index], copyOf(w->index)));
+}
+
+QString ReportPdfWriter::copyOf(int index) const
+{
+    return parts_->filePath(QStringLiteral("page%1.htm").arg(index + 1));
 }
 
 bool ReportPdfWriter::carriesOn(const Worker& worker, bool ok)
@@ -93,7 +126,9 @@ void ReportPdfWriter::loaded(Worker& worker, bool ok)
 {
     if (!carriesOn(worker, ok))
         return;
-    const QString file = parts_ ? parts_->filePath(QStringLiteral("page%1.pdf").arg(worker.index + 1)) : target_;
+    // The page is read: its copy is not needed any more.
+    QFile::remove(copyOf(worker.index));
+    const QString file = pages_.size() > 1 ? parts_->filePath(QStringLiteral("page%1.pdf").arg(worker.index + 1)) : target_;
     files_[worker.index] = file;
     worker.printing = true;
     worker.page->printToPdf(file, layout_);
@@ -113,7 +148,7 @@ void ReportPdfWriter::printed(Worker& worker, bool ok)
         next(worker);
         return;
     }
-    end(!parts_ || !ReportPdf::join(files_, target_));
+    end(pages_.size() == 1 || !ReportPdf::join(files_, target_));
 }
 
 void ReportPdfWriter::end(bool success)

@@ -9,8 +9,9 @@
 class QTemporaryDir;
 class QWebEnginePage;
 
-// Lays the pages of a report out as PDF, several at once, each browser page in a process of its own,
-// and joins them in their order into the one file written. A report of one page is written where it
+// Lays the pages of a report out as PDF, several at once, each browser page in a process of its own
+// and each report page printed from a copy made for print (ReportPrintPage), and joins them in their
+// order into the one file written. A report of one page is written where it
 // goes. finished() tells the outcome once (false when there is no page), after which the writer may be
 // deleted.
 class ReportPdfWriter : public QObject {
@@ -19,10 +20,13 @@ public:
     explicit ReportPdfWriter(QObject* parent = nullptr);
     ~ReportPdfWriter() override;
 
-    // How many pages are laid out at once: the machine's cores, at most four. Each browser process holds
-    // a page's layout while it prints (some 65 MB for a page of the viewer's size): four keep the
-    // browser's processes within about 500 MB beside the viewer's own.
+    // How many pages are laid out at once: one a core, at most eight, and no more than the memory
+    // available holds. Each browser process holds its page's layout while it prints (about 30 MB of its
+    // own and 100 MB resident with what it shares, for a page of the report's size): eight keep the
+    // browser's processes within about 400 MB beside the viewer's own.
     static int defaultWorkers();
+    // The same for `cores` and `availableMegabytes` of memory (negative when not known).
+    static int workersFor(int cores, qint64 availableMegabytes);
 
     void start(const QList<QUrl>& pages, const QString& target, const QPageLayout& layout, int workers = defaultWorkers());
     const QString& target() const { return target_; }
@@ -37,6 +41,8 @@ private:
         bool printing = false; // the browser writes its PDF: the page may not be let go until it is done
     };
     void release(Worker& worker);
+    // Where the copy of a page that is printed goes.
+    QString copyOf(int index) const;
     void next(Worker& worker);
     // False when the worker's step is to go no further (and the run fails when the step did).
     bool carriesOn(const Worker& worker, bool ok);

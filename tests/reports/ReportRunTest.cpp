@@ -641,4 +641,22 @@ TEST(ReportPdfTest, JoinsThePagesOfItsPartsInOrder)
     }
 }
 
+TEST(ReportPdfWriterTest, LaysOutAPageACoreAtMostEightWithinTheMemoryAvailable)
+{
+    struct Case {
+        int cores;
+        qint64 available; // MB, negative when not known
+        int workers;
+    };
+    const std::vector<Case> cases = {
+        {1, -1, 1}, {4, -1, 4}, {8, -1, 8}, {15, -1, 8}, {64, 100000, 8}, {15, 1200, 4}, {15, 899, 2}, {15, 100, 1}, {4, 0, 1}, {0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.available << " MB");
+        EXPECT_EQ(ReportPdfWriter::workersFor(c.cores, c.available), c.workers);
+    }
+    EXPECT_GE(ReportPdfWriter::defaultWorkers(), 1);
+    EXPECT_LE(ReportPdfWriter::defaultWorkers(), 8);
+}
+
 TORVIK_ON_EVERY_BACKEND(ReportRunTest);
