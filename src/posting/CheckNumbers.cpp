@@ -74,13 +74,6 @@ bool Spent::anyOf(qlonglong first, qsizetype count) const
     return false;
 }
 
-std::optional<qlonglong> Spent::highest() const
-{
-    if (numbers_.isEmpty())
-        return std::nullopt;
-    return *std::max_element(numbers_.begin(), numbers_.end());
-}
-
 bool IsSpent(Database& db, const QString& bank, const QString& number)
 {
     return Spent::Of(db, bank).contains(number);
@@ -88,19 +81,60 @@ bool IsSpent(Database& db, const QString& bank, const QString& number)
 
 namespace {
 
-QString afterHighest(const Spent& spent)
+// Every number spent on the bank, as `n`, with its digits as the statement can find them, as `k`: blanks
+// and then leading zeros taken off. For a number of digits `k` is its value written out, and the numbers
+// compare as their `k` do by length and then as text. A number with other blanks around it (a tab)
+// keeps them in `k`, which only makes `k` longer than the number's digits: such a number may be let
+// through where its value would not be, never kept back where its value would pass. What is let through
+// is parsed as Spent::Of parses it.
+const QString kSpentDigits = QStringLiteral(
+    "SELECT n, k FROM (SELECT [AP PAY Check No] AS n, LTRIM(TRIM([AP PAY Check No]), '0') AS k FROM [AP Payment Header] "
+    "WHERE LOWER([AP PAY Bank Account]) = LOWER(?) AND [AP PAY Check No] IS NOT NULL UNION ALL "
+    "SELECT [Check No], LTRIM(TRIM([Check No]), '0') FROM [Payment Numbers] WHERE LOWER([Bank]) = LOWER(?) AND [Check No] IS NOT NULL) s ");
+
+// The numbers of digits spent on the bank from `from` on (and perhaps some below it), without reading
+// the checkbook's older numbers.
+QSet<qlonglong> spentFrom(Database& db, const QString& bank, qlonglong from)
 {
-    const std::optional<qlonglong> highest = spent.highest();
-    if (!highest || *highest >= kLargest)
-        return {};
-    return QString::number(*highest + 1);
+    const QString digits = QString::number(from);
+    QSet<qlonglong> out;
+    for (const QSqlRecord& r : db.rows(kSpentDigits + QStringLiteral("WHERE LENGTH(k) > ? OR (LENGTH(k) = ? AND k >= ?)"),
+                                       {bank, bank, digits.size(), digits.size(), digits}))
+        if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
+            out.insert(*n);
+    return out;
+}
+
+// The highest number of digits spent on the bank, read from the top of the checkbook down a page at a time
+// until a number whose `k` is its own value written out: nothing below it in that order can be higher.
+std::optional<qlonglong> highestSpent(Database& db, const QString& bank)
+{
+    constexpr int kPage = 100;
+    std::optional<qlonglong> highest;
+    for (int offset = 0;; offset += kPage) {
+        const QList<QSqlRecord> page = db.rows(kSpentDigits + QStringLiteral("ORDER BY LENGTH(k) DESC, k DESC, n DESC LIMIT ? OFFSET ?"),
+                                               {bank, bank, kPage, offset});
+        for (const QSqlRecord& r : page) {
+            const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
+            if (!n)
+                continue;
+            highest = std::max(highest.value_or(*n), *n);
+            if (DbValue::text(r.value(1)) == QString::number(*n))
+                return highest;
+        }
+        if (page.size() < kPage)
+            return highest;
+    }
 }
 
 } // namespace
 
 QString AfterHighest(Database& db, const QString& bank)
 {
-    return afterHighest(Spent::Of(db, bank));
+    const std::optional<qlonglong> highest = highestSpent(db, bank);
+    if (!highest || *highest >= kLargest)
+        return {};
+    return QString::number(*highest + 1);
 }
 
 QString Next(Database& db, const QString& bank)
@@ -108,9 +142,9 @@ QString Next(Database& db, const QString& bank)
     const std::optional<Bank> b = BankOf(db, bank);
     if (!b)
         return {};
-    const Spent spent = Spent::Of(db, b->id);
     if (!b->next || *b->next <= 0)
-        return afterHighest(spent);
+        return AfterHighest(db, b->id);
+    const QSet<qlonglong> spent = spentFrom(db, b->id, *b->next);
     qlonglong n = *b->next;
     while (n <= kLargest && spent.contains(n))
         ++n;

@@ -41,8 +41,6 @@ public:
     bool contains(qlonglong number) const { return numbers_.contains(number); }
     // Whether any of `count` numbers from `first` on is spent.
     bool anyOf(qlonglong first, qsizetype count) const;
-    // The highest number of digits spent; none when the bank has none.
-    std::optional<qlonglong> highest() const;
 
 private:
     QSet<qlonglong> numbers_;
