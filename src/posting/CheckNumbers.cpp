@@ -81,16 +81,29 @@ bool IsSpent(Database& db, const QString& bank, const QString& number)
 
 namespace {
 
-// Every number spent on the bank, as `n`, with its digits as the statement can find them, as `k`: blanks
-// and then leading zeros taken off. For a number of digits `k` is its value written out, and the numbers
-// compare as their `k` do by length and then as text. A number with other blanks around it (a tab)
-// keeps them in `k`, which only makes `k` longer than the number's digits: such a number may be let
-// through where its value would not be, never kept back where its value would pass. What is let through
-// is parsed as Spent::Of parses it.
-const QString kSpentDigits = QStringLiteral(
-    "SELECT n, k FROM (SELECT [AP PAY Check No] AS n, LTRIM(TRIM([AP PAY Check No]), '0') AS k FROM [AP Payment Header] "
-    "WHERE LOWER([AP PAY Bank Account]) = LOWER(?) AND [AP PAY Check No] IS NOT NULL UNION ALL "
-    "SELECT [Check No], LTRIM(TRIM([Check No]), '0') FROM [Payment Numbers] WHERE LOWER([Bank]) = LOWER(?) AND [Check No] IS NOT NULL) s ");
+// The two places a bank's numbers are spent: the payment rows and the register.
+struct Checkbook {
+    const char* table;
+    const char* number;
+    const char* bank;
+};
+constexpr Checkbook kCheckbooks[] = {{"AP Payment Header", "AP PAY Check No", "AP PAY Bank Account"},
+                                     {"Payment Numbers", "Check No", "Bank"}};
+
+// A statement of the numbers spent on the bank in one checkbook, each as written and its digits as the
+// statement finds them (`%k` in `rest`, `%n` the number as written), blanks and then leading zeros taken
+// off, served by the checkbook's index of these digits. For a number of digits they are its value
+// written out, and the numbers compare as their digits do by length and then as text. A number with other
+// blanks around it (a tab) keeps them, which only makes them longer than its digits: such a number may
+// come before its value's place, never after it. What is read is parsed as Spent::Of parses it.
+QString spentSql(const Checkbook& c, const QString& rest)
+{
+    const QString number = QStringLiteral("[%1]").arg(QLatin1String(c.number));
+    const QString digits = QStringLiteral("LTRIM(TRIM(%1), '0')").arg(number);
+    return QStringLiteral("SELECT %1, %2 FROM [%3] WHERE LOWER([%4]) = LOWER(?) AND %1 IS NOT NULL ")
+               .arg(number, digits, QLatin1String(c.table), QLatin1String(c.bank))
+           + QString(rest).replace(QLatin1String("%k"), digits).replace(QLatin1String("%n"), number);
+}
 
 // The numbers of digits spent on the bank from `from` on (and perhaps some below it), without reading
 // the checkbook's older numbers.
@@ -98,33 +111,39 @@ QSet<qlonglong> spentFrom(Database& db, const QString& bank, qlonglong from)
 {
     const QString digits = QString::number(from);
     QSet<qlonglong> out;
-    for (const QSqlRecord& r : db.rows(kSpentDigits + QStringLiteral("WHERE LENGTH(k) > ? OR (LENGTH(k) = ? AND k >= ?)"),
-                                       {bank, bank, digits.size(), digits.size(), digits}))
-        if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
-            out.insert(*n);
+    for (const Checkbook& c : kCheckbooks)
+        for (const QSqlRecord& r : db.rows(spentSql(c, QStringLiteral("AND LENGTH(%k) >= ? AND (LENGTH(%k) > ? OR %k >= ?)")),
+                                           {bank, digits.size(), digits.size(), digits}))
+            if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
+                out.insert(*n);
     return out;
 }
 
-// The highest number of digits spent on the bank, read from the top of the checkbook down a page at a time
-// until a number whose `k` is its own value written out: nothing below it in that order can be higher.
+// The highest number of digits spent on the bank: each checkbook read from its top down a page at a time
+// until a number whose digits as found are its own value written out, since nothing after it in that
+// order can be higher.
 std::optional<qlonglong> highestSpent(Database& db, const QString& bank)
 {
-    constexpr int kPage = 100;
+    constexpr int kPage = 20;
     std::optional<qlonglong> highest;
-    for (int offset = 0;; offset += kPage) {
-        const QList<QSqlRecord> page = db.rows(kSpentDigits + QStringLiteral("ORDER BY LENGTH(k) DESC, k DESC, n DESC LIMIT ? OFFSET ?"),
-                                               {bank, bank, kPage, offset});
-        for (const QSqlRecord& r : page) {
-            const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
-            if (!n)
-                continue;
-            highest = std::max(highest.value_or(*n), *n);
-            if (DbValue::text(r.value(1)) == QString::number(*n))
-                return highest;
+    for (const Checkbook& c : kCheckbooks) {
+        const QString sql = spentSql(c, QStringLiteral("ORDER BY LENGTH(%k) DESC, %k DESC, %n DESC LIMIT ? OFFSET ?"));
+        bool top = false;
+        for (int offset = 0; !top; offset += kPage) {
+            const QList<QSqlRecord> page = db.rows(sql, {bank, kPage, offset});
+            for (const QSqlRecord& r : page) {
+                const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
+                if (!n)
+                    continue;
+                highest = std::max(highest.value_or(*n), *n);
+                if ((top = DbValue::text(r.value(1)) == QString::number(*n)))
+                    break;
+            }
+            if (page.size() < kPage)
+                break;
         }
-        if (page.size() < kPage)
-            return highest;
     }
+    return highest;
 }
 
 } // namespace

@@ -53,10 +53,11 @@ protected:
         const QRegularExpression kindNumber(QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
         ASSERT_EQ(script.count(kindNumber), 1);
         script.remove(kindNumber);
-        // Unposted documents found only by reading them all.
-        const QRegularExpression unposted(QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE INDEX \\[A[RP] [A-Za-z]+ Unposted\\][^\n]*\nGO\n"));
-        ASSERT_EQ(script.count(unposted), 2);
-        script.remove(unposted);
+        // Unposted documents and a bank's check numbers found only by reading them all.
+        const QRegularExpression scans(
+            QStringLiteral("(?<=GO\n)(--[^\n]*\n)*CREATE INDEX \\[[^\\]]*(Unposted|Bank Digits)\\][^\n]*\nGO\n"));
+        ASSERT_EQ(script.count(scans), 4);
+        script.remove(scans);
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
         ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
@@ -160,6 +161,8 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     expectHotRowSettings(db);
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Unposted")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Purchase Unposted")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("Payment Numbers Bank Digits")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {
