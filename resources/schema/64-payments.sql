@@ -7,10 +7,6 @@ CREATE TABLE [Payment Numbers] (
 GO
 CREATE INDEX [Payment Numbers Bank] ON [Payment Numbers] ([Bank])
 GO
--- A bank's numbers by the digits they are written with, blanks and leading zeros aside, the longest and
--- highest first: the next check number is read from the top of the checkbook.
-CREATE INDEX [Payment Numbers Bank Digits] ON [Payment Numbers] (LOWER([Bank]), LENGTH(LTRIM(TRIM([Check No]), '0')), LTRIM(TRIM([Check No]), '0'), [Check No])
-GO
 CREATE TABLE [Receipt Numbers] (
   [Receipt Numbers ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Check No] VARCHAR(50),
@@ -22,7 +18,8 @@ GO
 -- outside.
 CREATE UNIQUE INDEX [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], [AP PAY Check No]) WHERE [AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''
 GO
--- A bank's check numbers by the digits they are written with, as the register's ([Payment Numbers Bank Digits]).
+-- A bank's check numbers by the digits they are written with, blanks and leading zeros aside, the longest
+-- and highest first: the next check number is read from the top of the checkbook.
 CREATE INDEX [AP Payment Bank Digits] ON [AP Payment Header] (LOWER([AP PAY Bank Account]), LENGTH(LTRIM(TRIM([AP PAY Check No]), '0')), LTRIM(TRIM([AP PAY Check No]), '0'), [AP PAY Check No])
 GO
 -- The cash payments window's list of documents, [Cash Payments Work], is a work table private to each

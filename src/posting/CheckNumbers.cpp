@@ -81,21 +81,23 @@ bool IsSpent(Database& db, const QString& bank, const QString& number)
 
 namespace {
 
-// The two places a bank's numbers are spent: the payment rows and the register.
+// The two places a bank's numbers are spent: the payment rows, whose index of the numbers' digits
+// ([AP Payment Bank Digits]) serves the reads below, and the register, rebuilt whole from them now and
+// then and so read without one.
 struct Checkbook {
     const char* table;
     const char* number;
     const char* bank;
 };
-constexpr Checkbook kCheckbooks[] = {{"AP Payment Header", "AP PAY Check No", "AP PAY Bank Account"},
-                                     {"Payment Numbers", "Check No", "Bank"}};
+constexpr Checkbook kPayments{"AP Payment Header", "AP PAY Check No", "AP PAY Bank Account"};
+constexpr Checkbook kRegister{"Payment Numbers", "Check No", "Bank"};
 
 // A statement of the numbers spent on the bank in one checkbook, each as written and its digits as the
 // statement finds them (`%k` in `rest`, `%n` the number as written), blanks and then leading zeros taken
-// off, served by the checkbook's index of these digits. For a number of digits they are its value
-// written out, and the numbers compare as their digits do by length and then as text. A number with other
-// blanks around it (a tab) keeps them, which only makes them longer than its digits: such a number may
-// come before its value's place, never after it. What is read is parsed as Spent::Of parses it.
+// off. For a number of digits they are its value written out, and the numbers compare as their digits
+// do by length and then as text. A number with other blanks around it (a tab) keeps them, which only
+// makes them longer than its digits: such a number may come before its value's place, never after it.
+// What is read is parsed as Spent::Of parses it.
 QString spentSql(const Checkbook& c, const QString& rest)
 {
     const QString number = QStringLiteral("[%1]").arg(QLatin1String(c.number));
@@ -105,44 +107,51 @@ QString spentSql(const Checkbook& c, const QString& rest)
            + QString(rest).replace(QLatin1String("%k"), digits).replace(QLatin1String("%n"), number);
 }
 
-// The numbers of digits spent on the bank from `from` on (and perhaps some below it), without reading
-// the checkbook's older numbers.
-QSet<qlonglong> spentFrom(Database& db, const QString& bank, qlonglong from)
+// The numbers of digits spent on the bank in the checkbook from `from` on (and perhaps some below it),
+// every one when `from` is none, without reading the older numbers into the program.
+QSet<qlonglong> spentFrom(Database& db, const Checkbook& c, const QString& bank, std::optional<qlonglong> from)
 {
-    const QString digits = QString::number(from);
+    const QString digits = from ? QString::number(*from) : QString();
+    const QList<QSqlRecord> rows = from ? db.rows(spentSql(c, QStringLiteral("AND LENGTH(%k) >= ? AND (LENGTH(%k) > ? OR %k >= ?)")),
+                                                  {bank, digits.size(), digits.size(), digits})
+                                        : db.rows(spentSql(c, QString()), {bank});
     QSet<qlonglong> out;
-    for (const Checkbook& c : kCheckbooks)
-        for (const QSqlRecord& r : db.rows(spentSql(c, QStringLiteral("AND LENGTH(%k) >= ? AND (LENGTH(%k) > ? OR %k >= ?)")),
-                                           {bank, digits.size(), digits.size(), digits}))
-            if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
-                out.insert(*n);
+    for (const QSqlRecord& r : rows)
+        if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
+            out.insert(*n);
     return out;
 }
 
-// The highest number of digits spent on the bank: each checkbook read from its top down a page at a time
-// until a number whose digits as found are its own value written out, since nothing after it in that
-// order can be higher.
-std::optional<qlonglong> highestSpent(Database& db, const QString& bank)
+// The highest number of digits on the bank's payment rows, read from the top of the checkbook down a page
+// at a time until a number whose digits as found are its own value written out, since nothing after it
+// in that order can be higher.
+std::optional<qlonglong> highestPaid(Database& db, const QString& bank)
 {
     constexpr int kPage = 20;
+    const QString sql = spentSql(kPayments, QStringLiteral("ORDER BY LENGTH(%k) DESC, %k DESC, %n DESC LIMIT ? OFFSET ?"));
     std::optional<qlonglong> highest;
-    for (const Checkbook& c : kCheckbooks) {
-        const QString sql = spentSql(c, QStringLiteral("ORDER BY LENGTH(%k) DESC, %k DESC, %n DESC LIMIT ? OFFSET ?"));
-        bool top = false;
-        for (int offset = 0; !top; offset += kPage) {
-            const QList<QSqlRecord> page = db.rows(sql, {bank, kPage, offset});
-            for (const QSqlRecord& r : page) {
-                const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
-                if (!n)
-                    continue;
-                highest = std::max(highest.value_or(*n), *n);
-                if ((top = DbValue::text(r.value(1)) == QString::number(*n)))
-                    break;
-            }
-            if (page.size() < kPage)
-                break;
+    for (int offset = 0;; offset += kPage) {
+        const QList<QSqlRecord> page = db.rows(sql, {bank, kPage, offset});
+        for (const QSqlRecord& r : page) {
+            const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
+            if (!n)
+                continue;
+            highest = std::max(highest.value_or(*n), *n);
+            if (DbValue::text(r.value(1)) == QString::number(*n))
+                return highest;
         }
+        if (page.size() < kPage)
+            return highest;
     }
+}
+
+// The highest number of digits spent on the bank: the payment rows' highest, and the register's numbers
+// from it on.
+std::optional<qlonglong> highestSpent(Database& db, const QString& bank)
+{
+    std::optional<qlonglong> highest = highestPaid(db, bank);
+    for (const qlonglong n : spentFrom(db, kRegister, bank, highest))
+        highest = std::max(highest.value_or(n), n);
     return highest;
 }
 
@@ -163,7 +172,7 @@ QString Next(Database& db, const QString& bank)
         return {};
     if (!b->next || *b->next <= 0)
         return AfterHighest(db, b->id);
-    const QSet<qlonglong> spent = spentFrom(db, b->id, *b->next);
+    const QSet<qlonglong> spent = spentFrom(db, kPayments, b->id, *b->next) + spentFrom(db, kRegister, b->id, *b->next);
     qlonglong n = *b->next;
     while (n <= kLargest && spent.contains(n))
         ++n;

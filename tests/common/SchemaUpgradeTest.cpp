@@ -56,7 +56,7 @@ protected:
         // Unposted documents and a bank's check numbers found only by reading them all.
         const QRegularExpression scans(
             QStringLiteral("(?<=GO\n)(--[^\n]*\n)*CREATE INDEX \\[[^\\]]*(Unposted|Bank Digits)\\][^\n]*\nGO\n"));
-        ASSERT_EQ(script.count(scans), 4);
+        ASSERT_EQ(script.count(scans), 3);
         script.remove(scans);
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
@@ -162,7 +162,6 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Unposted")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Purchase Unposted")));
     EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
-    EXPECT_TRUE(hasIndex(db, QStringLiteral("Payment Numbers Bank Digits")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {

@@ -133,7 +133,7 @@ const std::vector<Step> kSteps = {
     {"the unposted sales and purchase documents and a bank's check numbers found through an index",
      [](Database& db) {
          createIndexesFromSchema(db, {QStringLiteral("AR Sales Unposted"), QStringLiteral("AP Purchase Unposted"),
-                                      QStringLiteral("AP Payment Bank Digits"), QStringLiteral("Payment Numbers Bank Digits")});
+                                      QStringLiteral("AP Payment Bank Digits")});
      }},
 };
 
