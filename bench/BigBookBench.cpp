@@ -22,7 +22,10 @@
 //   build/bin/bench_big_book [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT]
 //
 // --scale=0.01 makes a book of a hundredth of the size in seconds, for a quick look. TORVIK_BENCH_KEEP=1
-// keeps the books (their names are printed). bench/README.md has the figures.
+// keeps the books (their names are printed). --reuse=NAME names the books torvik_bench_bigbook_NAME_new and
+// _big and keeps them; a run that finds them on the server opens them as they are instead of making them
+// (the PostgreSQL book takes minutes to make; SQLite's books, in a folder of the run's own, are always
+// made), with the actions of the earlier runs in them. bench/README.md has the figures.
 #include "BenchDatabase.h"
 #include "MenuTable.h"
 #include "ResidentSize.h"
@@ -31,6 +34,7 @@
 #include "frame/Main_Menu.h"
 #include "ledger/engine/TemplateCharts.h"
 #include "lookups/frm_LookupCustomer.h"
+#include "payments/frm_AP_Cash_Payments.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -41,6 +45,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"
+#include "posting/CheckNumbers.h"
 #include "posting/FiscalPeriods.h"
 #include "posting/GLPosting.h"
 #include "posting/LedgerSources.h"
@@ -78,6 +83,7 @@ int gTimeoutSeconds = 180;
 bool gAllReports = false;
 QString gOnly; // --only: the actions whose names hold this text
 int gCompanies = 20; // --companies: the companies made beside the books, for the Open Company list
+QString gReuse;      // --reuse: the books' name stem; books of that name on the server are opened as they are, and kept
 
 struct BookSize {
     int customers, items, vendors, accounts, employees, invoices, receipts, vouchers, checks;
@@ -131,8 +137,17 @@ public:
     Book(Backend backend, const QString& name, const QString& storeFolder)
         : server_(BenchDatabase::serverFor(backend, storeFolder)), name_(name)
     {
-        if (server_.exists(name_))
+        if (server_.exists(name_)) {
+            if (!gReuse.isEmpty()) {
+                // A book kept by an earlier run, opened as the program opens a company (its schema brought
+                // up to date).
+                CompanyDb::open(server_.connectionFor(name_));
+                reused_ = true;
+                accounts_ = accountsOf(CompanyDb::db());
+                return;
+            }
             server_.dropDatabase(name_);
+        }
         CompanyCreator(ResourceFiles::path(QStringLiteral("new.sql"))).create(server_, name_);
         Database& db = CompanyDb::db();
         const QString type = TemplateCharts::BusinessTypes().value(0);
@@ -156,22 +171,13 @@ public:
                                 "INSERT INTO [SYS Tax Group] ([SYS TAXGRP ID], [SYS TAXGRP Name]) VALUES ('T1', 'State')",
                                 "INSERT INTO [SYS Tax Group Detail] ([SYS TAXGRPD Group ID], [SYS TAXGRPD Tax ID]) VALUES ('T1', 'ST')"})
             db.exec(QString::fromLatin1(sql));
-        accounts_ = {
-            firstOfType(db, QStringLiteral("Cash")),
-            firstOfType(db, QStringLiteral("Accounts Receivable")),
-            firstOfType(db, QStringLiteral("Accounts Payable")),
-            firstOfType(db, QStringLiteral("Sales")),
-            db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Sales'"))
-                .toString(),
-            firstOfType(db, QStringLiteral("Expense")),
-            db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Expense'"))
-                .toString()};
+        accounts_ = accountsOf(db);
     }
     ~Book()
     {
         Forms::closeAll();
         CompanyDb::close();
-        if (BenchDatabase::keepBooks()) {
+        if (BenchDatabase::keepBooks() || !gReuse.isEmpty()) {
             say("kept database %s\n", qPrintable(name_));
             return;
         }
@@ -185,11 +191,28 @@ public:
     Book& operator=(const Book&) = delete;
 
     const Accounts& accounts() const { return accounts_; }
+    // Opened as an earlier run (--reuse) left it: already filled.
+    bool reused() const { return reused_; }
 
 private:
+    static Accounts accountsOf(Database& db)
+    {
+        return {firstOfType(db, QStringLiteral("Cash")),
+                firstOfType(db, QStringLiteral("Accounts Receivable")),
+                firstOfType(db, QStringLiteral("Accounts Payable")),
+                firstOfType(db, QStringLiteral("Sales")),
+                db.scalar(QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Sales'"))
+                    .toString(),
+                firstOfType(db, QStringLiteral("Expense")),
+                db.scalar(
+                      QStringLiteral("SELECT MAX([GL COA Account No]) FROM [GL Chart Of Accounts] WHERE [GL COA Asset Type] = 'Expense'"))
+                    .toString()};
+    }
+
     Server server_;
     QString name_;
     Accounts accounts_;
+    bool reused_ = false;
 };
 
 // --companies companies beside the books, made as New Company makes them, dropped again when they go.
@@ -779,6 +802,18 @@ Figure receiptsOfLargeCustomer(Main_Menu& main, bool newReceipt)
         grid);
 }
 
+// A vendor's open documents listed in Cash Payments, each with the discount it earns.
+Figure paymentsOfVendor(Main_Menu& main)
+{
+    return stepInWindow<frm_AP_Cash_Payments>(
+        main, QStringLiteral("mnuPurchasingCashPayments"), {},
+        [](frm_AP_Cash_Payments& w) {
+            w.findChild<QLineEdit*>(QStringLiteral("txtFields(%1)").arg(PaymentWindow::Party))->setText(QStringLiteral("V10001"));
+            w.VendorChosen(QString());
+        },
+        [](frm_AP_Cash_Payments& w) { return rowsOf(w, QStringLiteral("grdDataGrid")); });
+}
+
 Figure bankReconciliationRecalc(Main_Menu& main)
 {
     return stepInWindow<frm_Bank_Reconciliation>(
@@ -969,6 +1004,29 @@ Figure readInvoices(InvoiceRead how)
     return f;
 }
 
+// Beside Pay Many Vendors: the first cash account's next check number as the window finds it, and the
+// bank's spent numbers read whole (as it found the number before).
+Figure checkNumber(bool whole)
+{
+    Figure f;
+    f.startMb = residentMegabytes();
+    restartPeak();
+    Database& db = CompanyDb::db();
+    const QString bank = db.scalar(QStringLiteral("SELECT MIN([GL COA Account No]) FROM [projGLCOACash]")).toString();
+    const qint64 requests = requestsSoFar();
+    QElapsedTimer clock;
+    clock.start();
+    if (whole)
+        f.note = CheckNumbers::Spent::Of(db, bank).contains(QStringLiteral("1")) ? QStringLiteral("1 spent") : QStringLiteral("1 free");
+    else
+        f.note = QStringLiteral("next ") + CheckNumbers::Next(db, bank);
+    f.seconds = secondsSince(clock);
+    f.requests = requestsSoFar() - requests;
+    f.peakMb = peakMegabytes();
+    f.openMb = residentMegabytes();
+    return f;
+}
+
 struct Action {
     const char* name;
     std::function<Figure(Main_Menu&)> run;
@@ -998,6 +1056,10 @@ std::vector<Action> actions(const QString& pdfFolder)
         {"Cash Receipts, new receipt", [](Main_Menu& m) { return receiptsOfLargeCustomer(m, true); }},
         {"Payroll > Pay Employees", window("mnuPayrollPayEmployees")},
         {"Pay Many Vendors", window("mnuPurchasingPayManyVendors")},
+        {"Pay Many, next check no", [](Main_Menu&) { return checkNumber(false); }},
+        {"Pay Many, spent numbers", [](Main_Menu&) { return checkNumber(true); }},
+        {"Cash Payments, a vendor", paymentsOfVendor},
+        {"Payroll > Employees Setup", window("mnuPayrollEmploeesSetup")},
         {"Bank Reconciliation", window("mnuAccountingBankReconsiliation")},
         {"Bank Reconciliation Recalc", bankReconciliationRecalc},
         {"Open Company list", [](Main_Menu&) { return companyList(gBackend, gStoreFolder); }},
@@ -1079,8 +1141,12 @@ int main(int argc, char** argv)
             gOnly = QString::fromUtf8(a.mid(7));
         else if (a.startsWith("--companies="))
             gCompanies = std::max(0, a.mid(12).toInt());
+        else if (a.startsWith("--reuse="))
+            gReuse = QString::fromUtf8(a.mid(8));
         else {
-            std::fprintf(stderr, "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--scale=F] [--runs=N] [--timeout=S] [--reports=all] [--only=TEXT] [--companies=N] [--reuse=NAME]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -1111,7 +1177,8 @@ int main(int argc, char** argv)
             Row row{backend == Backend::SQLite ? "SQLite" : "PostgreSQL", {}, {}};
             gBackend = backend;
             gStoreFolder = scratch.filePath(QStringLiteral("companies"));
-            const QString stem = QStringLiteral("torvik_bench_bigbook_%1").arg(QCoreApplication::applicationPid());
+            const QString stem = gReuse.isEmpty() ? QStringLiteral("torvik_bench_bigbook_%1").arg(QCoreApplication::applicationPid())
+                                                  : QStringLiteral("torvik_bench_bigbook_") + gReuse;
             // Other companies on the same server (or in the same folder), as New Company makes them.
             Companies others(backend, stem, gStoreFolder);
             say("%s: a new book\n", row.backend.c_str());
@@ -1123,7 +1190,8 @@ int main(int argc, char** argv)
                 size.customers, size.invoices, size.receipts, size.vouchers, size.checks, gScale);
             {
                 Book book(backend, stem + QStringLiteral("_big"), scratch.filePath(QStringLiteral("companies")));
-                fillBook(CompanyDb::db(), size, book.accounts());
+                if (!book.reused())
+                    fillBook(CompanyDb::db(), size, book.accounts());
                 row.big = timeActions(main, list);
             }
             rows.push_back(std::move(row));

@@ -74,6 +74,10 @@ GO
 -- A customer's documents are found by the customer's ID in any case.
 CREATE INDEX [AR Sales Customer Folded] ON [AR Sales] (LOWER([AR SALE Customer ID]))
 GO
+-- The unposted documents of a kind in the order they were made, which the document windows tell of as
+-- waiting, without reading the posted ones.
+CREATE INDEX [AR Sales Unposted] ON [AR Sales] ([AR SALE Document Type], [AR SALE Document #]) WHERE COALESCE([AR SALE Posted YN], 0) = 0
+GO
 CREATE TABLE [AR Sales Detail] (
   [AR SALED ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AR SALED Document #] INTEGER NOT NULL REFERENCES [AR Sales] ([AR SALE Document #]) ON DELETE CASCADE,

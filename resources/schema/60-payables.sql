@@ -70,6 +70,10 @@ GO
 -- A vendor's documents and payments are found by the vendor's ID in any case.
 CREATE INDEX [AP Purchase Vendor Folded] ON [AP Purchase] (LOWER([AP PO Vendor ID]))
 GO
+-- The unposted documents of a kind in the order they were made, which the document windows tell of as
+-- waiting, without reading the posted ones.
+CREATE INDEX [AP Purchase Unposted] ON [AP Purchase] ([AP PO Document Type], [AP PO Document No]) WHERE COALESCE([AP PO Posted YN], 0) = 0
+GO
 CREATE TABLE [AP Payment Header] (
   [AP PAY ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [AP PAY Vendor No] VARCHAR(20),

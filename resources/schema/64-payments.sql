@@ -18,6 +18,10 @@ GO
 -- outside.
 CREATE UNIQUE INDEX [AP Payment Bank Check] ON [AP Payment Header] ([AP PAY Bank Account], [AP PAY Check No]) WHERE [AP PAY Type] IN ('Payment', 'Charge') AND [AP PAY Bank Account] <> 'None' AND [AP PAY Check No] <> ''
 GO
+-- A bank's check numbers by the digits they are written with, blanks and leading zeros aside, the longest
+-- and highest first: the next check number is read from the top of the checkbook.
+CREATE INDEX [AP Payment Bank Digits] ON [AP Payment Header] (LOWER([AP PAY Bank Account]), LENGTH(LTRIM(TRIM([AP PAY Check No]), '0')), LTRIM(TRIM([AP PAY Check No]), '0'), [AP PAY Check No])
+GO
 -- The cash payments window's list of documents, [Cash Payments Work], is a work table private to each
 -- connection, made by the program.
 -- The checks of a Pay Many Vendors run, from their writing until the run's answer (printed correctly:

@@ -80,13 +80,6 @@ bool Spent::anyOf(qlonglong first, qsizetype count) const
     return false;
 }
 
-std::optional<qlonglong> Spent::highest() const
-{
-    if (numbers_.isEmpty())
-        return std::nullopt;
-    return *std::max_element(numbers_.begin(), numbers_.end());
-}
-
 bool IsSpent(Database& db, const QString& bank, const QString& number)
 {
     return Spent::Of(db, bank).contains(number);
@@ -105,19 +98,88 @@ bool IsSpentOnAnyBank(Database& db, const QString& number)
 
 namespace {
 
-QString afterHighest(const Spent& spent)
+// The two places a bank's numbers are spent: the payment rows, whose index of the numbers' digits
+// ([AP Payment Bank Digits]) serves the reads below, and the register, rebuilt whole from them now and
+// then and so read without one.
+struct Checkbook {
+    const char* table;
+    const char* number;
+    const char* bank;
+};
+constexpr Checkbook kPayments{"AP Payment Header", "AP PAY Check No", "AP PAY Bank Account"};
+constexpr Checkbook kRegister{"Payment Numbers", "Check No", "Bank"};
+
+// A statement of the numbers spent on the bank in one checkbook, each as written and its digits as the
+// statement finds them (`%k` in `rest`, `%n` the number as written), blanks and then leading zeros taken
+// off. For a number of digits they are its value written out, and the numbers compare as their digits
+// do by length and then as text. A number with other blanks around it (a tab) keeps them, which only
+// makes them longer than its digits: such a number may come before its value's place, never after it.
+// What is read is parsed as Spent::Of parses it.
+QString spentSql(const Checkbook& c, const QString& rest)
 {
-    const std::optional<qlonglong> highest = spent.highest();
-    if (!highest || *highest >= kLargest)
-        return {};
-    return QString::number(*highest + 1);
+    const QString number = QStringLiteral("[%1]").arg(QLatin1String(c.number));
+    const QString digits = QStringLiteral("LTRIM(TRIM(%1), '0')").arg(number);
+    return QStringLiteral("SELECT %1, %2 FROM [%3] WHERE LOWER([%4]) = LOWER(?) AND %1 IS NOT NULL ")
+               .arg(number, digits, QLatin1String(c.table), QLatin1String(c.bank))
+           + QString(rest).replace(QLatin1String("%k"), digits).replace(QLatin1String("%n"), number);
+}
+
+// The numbers of digits spent on the bank in the checkbook from `from` on (and perhaps some below it),
+// every one when `from` is none, without reading the older numbers into the program.
+QSet<qlonglong> spentFrom(Database& db, const Checkbook& c, const QString& bank, std::optional<qlonglong> from)
+{
+    const QString digits = from ? QString::number(*from) : QString();
+    const QList<QSqlRecord> rows = from ? db.rows(spentSql(c, QStringLiteral("AND LENGTH(%k) >= ? AND (LENGTH(%k) > ? OR %k >= ?)")),
+                                                  {bank, digits.size(), digits.size(), digits})
+                                        : db.rows(spentSql(c, QString()), {bank});
+    QSet<qlonglong> out;
+    for (const QSqlRecord& r : rows)
+        if (const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0))))
+            out.insert(*n);
+    return out;
+}
+
+// The highest number of digits on the bank's payment rows, read from the top of the checkbook down a page
+// at a time until a number whose digits as found are its own value written out, since nothing after it
+// in that order can be higher.
+std::optional<qlonglong> highestPaid(Database& db, const QString& bank)
+{
+    constexpr int kPage = 20;
+    const QString sql = spentSql(kPayments, QStringLiteral("ORDER BY LENGTH(%k) DESC, %k DESC, %n DESC LIMIT ? OFFSET ?"));
+    std::optional<qlonglong> highest;
+    for (int offset = 0;; offset += kPage) {
+        const QList<QSqlRecord> page = db.rows(sql, {bank, kPage, offset});
+        for (const QSqlRecord& r : page) {
+            const std::optional<qlonglong> n = Parse(DbValue::text(r.value(0)));
+            if (!n)
+                continue;
+            highest = std::max(highest.value_or(*n), *n);
+            if (DbValue::text(r.value(1)) == QString::number(*n))
+                return highest;
+        }
+        if (page.size() < kPage)
+            return highest;
+    }
+}
+
+// The highest number of digits spent on the bank: the payment rows' highest, and the register's numbers
+// from it on.
+std::optional<qlonglong> highestSpent(Database& db, const QString& bank)
+{
+    std::optional<qlonglong> highest = highestPaid(db, bank);
+    for (const qlonglong n : spentFrom(db, kRegister, bank, highest))
+        highest = std::max(highest.value_or(n), n);
+    return highest;
 }
 
 } // namespace
 
 QString AfterHighest(Database& db, const QString& bank)
 {
-    return afterHighest(Spent::Of(db, bank));
+    const std::optional<qlonglong> highest = highestSpent(db, bank);
+    if (!highest || *highest >= kLargest)
+        return {};
+    return QString::number(*highest + 1);
 }
 
 QString Next(Database& db, const QString& bank)
@@ -125,9 +187,9 @@ QString Next(Database& db, const QString& bank)
     const std::optional<Bank> b = BankOf(db, bank);
     if (!b)
         return {};
-    const Spent spent = Spent::Of(db, b->id);
     if (!b->next || *b->next <= 0)
-        return afterHighest(spent);
+        return AfterHighest(db, b->id);
+    const QSet<qlonglong> spent = spentFrom(db, kPayments, b->id, *b->next) + spentFrom(db, kRegister, b->id, *b->next);
     qlonglong n = *b->next;
     while (n <= kLargest && spent.contains(n))
         ++n;

@@ -43,8 +43,6 @@ public:
     bool contains(qlonglong number) const { return numbers_.contains(number); }
     // Whether any of `count` numbers from `first` on is spent.
     bool anyOf(qlonglong first, qsizetype count) const;
-    // The highest number of digits spent; none when the bank has none.
-    std::optional<qlonglong> highest() const;
 
 private:
     // The numbers of the payment rows and of the register rows that the conditions select, their values

@@ -53,6 +53,11 @@ protected:
         const QRegularExpression kindNumber(QStringLiteral("--[^\n]*\n--[^\n]*\nCREATE UNIQUE INDEX \\[AP Purchase Kind Number\\][^G]*GO\n"));
         ASSERT_EQ(script.count(kindNumber), 1);
         script.remove(kindNumber);
+        // Unposted documents and a bank's check numbers found only by reading them all.
+        const QRegularExpression scans(
+            QStringLiteral("(?<=GO\n)(--[^\n]*\n)*CREATE INDEX \\[[^\\]]*(Unposted|Bank Digits)\\][^\n]*\nGO\n"));
+        ASSERT_EQ(script.count(scans), 3);
+        script.remove(scans);
         // Tables without storage settings of their own.
         script.replace(QRegularExpression(QStringLiteral("\\) WITH \\([^)]*\\)\n")), QStringLiteral(")\n"));
         ASSERT_FALSE(script.contains(QStringLiteral("WITH (fillfactor")));
@@ -122,6 +127,15 @@ protected:
         }
     }
 
+    static bool hasIndex(Database& db, const QString& name)
+    {
+        return db
+            .scalar(db.backend() == Backend::SQLite ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?")
+                                                    : QStringLiteral("SELECT 1 FROM pg_indexes WHERE lower(indexname) = lower(?)"),
+                    {name})
+            .isValid();
+    }
+
     ConnectionString earlier() const { return company_->server().connectionFor(old_); }
 
     int count(const QString& sql, const QVariantList& params = {})
@@ -145,6 +159,9 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_EQ(columnOf(db, QStringLiteral("Pyrl - Register Detail Commissions"), QStringLiteral("ExtDocNo")).definedSize, 50);
     EXPECT_TRUE(db.relationExists(QStringLiteral("BANK Deposit Slip Receipts")));
     expectHotRowSettings(db);
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AR Sales Unposted")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Purchase Unposted")));
+    EXPECT_TRUE(hasIndex(db, QStringLiteral("AP Payment Bank Digits")));
 
     // Every row is kept; an empty amount paid became zero.
     const auto paid = [&](qlonglong doc) {
@@ -175,7 +192,9 @@ TEST_P(SchemaUpgradeTest, CompanyOfTheEarlierSchemaIsBroughtUpToDateWhenItOpens)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [AR Sales Detail]")), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT [max_ID] FROM [projARSales5]")).toLongLong(), newest);
     if (db.backend() == Backend::SQLite) {
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")), 4);
+        EXPECT_EQ(count(QStringLiteral(
+                      "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'AR Sales' AND sql IS NOT NULL")),
+                  5);
         for (const QSqlRecord& view : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
             EXPECT_NO_THROW(db.rows(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(view.value(0).toString()))) << view.value(0).toString().toStdString();
     }

@@ -384,6 +384,73 @@ TEST_P(CashPaymentsWindowTest, APartPaymentTakesTheTermsShareOfTheDiscount)
     EXPECT_EQ(document(v1), QStringLiteral("102.04/97.96"));
 }
 
+// Each listed document earns its terms' discount on the payment's date (today when it has none), as
+// Purchasing_Module::GetAPInvoiceDiscount prices one document, capped at what it owes; one paid on before
+// earns none. The terms are read once for the list, whatever the number of documents.
+TEST_P(CashPaymentsWindowTest, EachListedDocumentEarnsItsTermsDiscountWithTheTermsReadOnce)
+{
+    insert(QStringLiteral("LIST Payment Terms"),
+           {{"LIST PAY Description", "Same day"}, {"LIST PAY Discount", 1.0}, {"LIST PAY Discount Days", 0}});
+    insert(QStringLiteral("LIST Payment Terms"),
+           {{"LIST PAY Description", "Net 30"}, {"LIST PAY Discount", 0.0}, {"LIST PAY Discount Days", 10}});
+    struct Case {
+        const char* ext;
+        QVariant terms;
+        QDate date;
+        double total, paid, due;
+        double discount; // paid on 14 June
+    };
+    const QVariant none;
+    const QList<Case> cases = {
+        {"within the days", "2% 10 Net 30", QDate(2024, 6, 5), 250, 0, 250, 5.00},
+        {"a day late", "2% 10 Net 30", QDate(2024, 6, 3), 250, 0, 250, 0},
+        {"0 days, on its date", "Same day", QDate(2024, 6, 14), 100, 0, 100, 1.00},
+        {"a rate of 0", "Net 30", QDate(2024, 6, 10), 100, 0, 100, 0},
+        {"terms not in the list", "2% 15", QDate(2024, 6, 10), 100, 0, 100, 0},
+        {"terms in other letters", "2% 10 net 30", QDate(2024, 6, 10), 100, 0, 100, 0},
+        {"blank terms", "  ", QDate(2024, 6, 10), 100, 0, 100, 0},
+        {"no terms", none, QDate(2024, 6, 10), 100, 0, 100, 0},
+        {"paid on before", "2% 10 Net 30", QDate(2024, 6, 10), 100, 40, 60, 0},
+        {"more discount than it owes", "2% 10 Net 30", QDate(2024, 6, 10), 200, 0, 1, 1.00},
+    };
+    QHash<int, const Case*> byDoc;
+    for (const Case& c : cases)
+        byDoc.insert(
+            addOpenDocument(QString::fromLatin1(c.ext).left(40), c.total, c.date,
+                            {{"AP PO Payment Terms", c.terms}, {"AP PO Amount Paid", money(c.paid)}, {"AP PO Balance Due", money(c.due)}}),
+            &c);
+    for (const QDate& paidOn : {QDate(2024, 6, 14), QDate()}) {
+        SCOPED_TRACE(paidOn.isValid() ? "dated" : "today");
+        ASSERT_EQ(CashPayments::RebuildTable(db(), QStringLiteral("V100"), std::nullopt, paidOn), 3 + cases.size());
+        for (const PaymentWorkRow& w : CashPayments::Rows(db())) {
+            const Case* c = byDoc.value(w.documentNo);
+            if (!c)
+                continue;
+            SCOPED_TRACE(c->ext);
+            EXPECT_EQ(w.discount, usd(c->discount));
+            EXPECT_EQ(w.termsDiscount, w.discount);
+            if (c->paid == 0) {
+                EXPECT_EQ(w.discount,
+                          std::min(Purchasing_Module::GetAPInvoiceDiscount(db(), w.documentNo, QDate(2024, 6, 14)), w.balanceDue));
+            }
+            EXPECT_EQ(w.balance, w.balanceDue - w.discount);
+        }
+    }
+
+    // Run once first, so that the statements of a list of that length are prepared already.
+    const auto requestsOfList = [&] {
+        CashPayments::RebuildTable(db(), QStringLiteral("V100"), std::nullopt, QDate(2024, 6, 14));
+        const quint64 before = db().requestsSent();
+        CashPayments::RebuildTable(db(), QStringLiteral("V100"), std::nullopt, QDate(2024, 6, 14));
+        return db().requestsSent() - before;
+    };
+    const quint64 requests = requestsOfList();
+    for (int i = 0; i < 20; ++i)
+        addOpenDocument(QStringLiteral("MORE-%1").arg(i), 100, QDate(2024, 6, 10),
+                        {{"AP PO Payment Terms", i % 2 ? "2% 10 Net 30" : "Net 30"}});
+    EXPECT_EQ(requestsOfList(), requests) << "twenty documents more";
+}
+
 // The list is this workstation's own, and a document is paid by its key: another vendor's document
 // of the same number is neither listed nor touched.
 TEST_P(CashPaymentsWindowTest, TheListIsPrivateAndDocumentsArePaidByTheirKey)

@@ -85,6 +85,35 @@ TEST_P(CheckNumbersTest, EachBankSpendsItsNumbersOnceWhicheverKindOfCheckTookThe
          ""},
         {"no bank has no next number", {{"9999", "10", "Payment"}}, {}, 1001, "9999", "10", true, ""},
         {"the largest number leaves none after it", {{"1010", "2147483646", "Payment"}}, {}, 2147483646, "1010", "2147483646", true, ""},
+        {"the bank's own number passes over numbers written with zeros, blanks and more digits",
+         {{"1010", "999", "Payment"},
+          {"1010", "1000", "Payment"},
+          {"1010", "01001", "Payment"},
+          {"1010", "\t1002 ", "Payroll"},
+          {"1010", "10030", "Payment"}},
+         {" 1003@1010"},
+         999,
+         "1010",
+         "1002",
+         true,
+         "1004"},
+        {"the bank's own number is free when only lower numbers of more characters are spent",
+         {{"1010", "0000998", "Payment"}, {"1010", "\t997\t", "Payment"}, {"1010", "RMA 99999", "Credit Memo"}},
+         {},
+         999,
+         "1010",
+         "998",
+         true,
+         "999"},
+        {"the highest number behind longer texts and a tab-written one",
+         {{"1010", "RMA 123456", "Credit Memo"}, {"1010", "\t1005", "Payroll"}, {"1010", "1004", "Payment"}, {"1010", "999", "Payment"}},
+         {"00998@1010"},
+         QVariant(),
+         "1010",
+         "1005",
+         true,
+         "1006"},
+        {"a tab-written number below the highest", {{"1010", "\t7", "Payroll"}, {"1010", "10", "Payment"}}, {}, 0, "1010", "7", true, "11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +154,24 @@ TEST_P(CheckNumbersTest, ANumberSpentOnAnyBankIsSpentForACheckWithoutABank)
         SCOPED_TRACE(number);
         EXPECT_EQ(CheckNumbers::IsSpentOnAnyBank(db(), QString::fromLatin1(number)), spent);
     }
+}
+
+// The highest number is looked for from the top of the checkbook down, past any number of texts that sort
+// above it and are no numbers.
+TEST_P(CheckNumbersTest, TheHighestNumberIsFoundBehindManyTextsThatAreNoNumbers)
+{
+    db().exec(QStringLiteral("UPDATE [BANK Accounts] SET [BANK ACCT Next Check No] = NULL WHERE [BANK ACCT ID] = '1010'"));
+    for (int i = 0; i < 250; ++i)
+        insert(QStringLiteral("Payment Numbers"),
+               {{"Check No", QStringLiteral("VOID %1").arg(i, 6, 10, QLatin1Char('0'))}, {"Bank", "1010"}});
+    addPayment(QStringLiteral("\t46 "), 10, {{"AP PAY Type", "Payroll"}});
+    addPayment(QStringLiteral("45"), 10);
+    addPayment(QStringLiteral("9"), 10);
+    EXPECT_EQ(CheckNumbers::AfterHighest(db(), QStringLiteral("1010")), QStringLiteral("47"));
+    EXPECT_EQ(CheckNumbers::Next(db(), QStringLiteral("1010")), QStringLiteral("47"));
+    // Only texts that are no numbers: no number is next.
+    db().exec(QStringLiteral("DELETE FROM [AP Payment Header]"));
+    EXPECT_EQ(CheckNumbers::AfterHighest(db(), QStringLiteral("1010")), QString());
 }
 
 TEST_P(CheckNumbersTest, TheBanksNextNumberOnlyEverMovesPastThePrintedOne)

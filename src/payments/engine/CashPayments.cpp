@@ -1,10 +1,13 @@
 #include "payments/engine/CashPayments.h"
 
 #include "companydata/ErrorLog.h"
+#include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowHold.h"
 #include "platform/db/Transaction.h"
+#include "posting/EarlyPaymentDiscount.h"
+#include "posting/FiscalPeriods.h"
 #include "posting/LedgerMessages.h"
 #include "purchasing/engine/VendorCheck.h"
 
@@ -18,8 +21,8 @@ namespace {
 const QString kLabel = QStringLiteral("Cash Payments");
 
 const QString kPayableDocuments = QStringLiteral(
-    "SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due] "
-    "FROM [AP Purchase] WHERE [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
+    "SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Date], [AP PO Total Amount], [AP PO Amount Paid], [AP PO Balance Due], "
+    "[AP PO Payment Terms] FROM [AP Purchase] WHERE [AP PO Posted YN] = 1 AND LOWER([AP PO Vendor ID]) = LOWER(?) "
     "AND [AP PO Document Type] IN ('Receiving', 'Voucher', 'Beginning Balance')");
 
 // The applied documents that the open check of a check run awaiting its answer pays (other than this
@@ -84,6 +87,9 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
         open += QLatin1Char(')');
     }
     const QList<QSqlRecord> docs = db.rows(kPayableDocuments + open + QStringLiteral(" ORDER BY [AP PO Date], [AP PO Document No]"), params);
+    // The terms and the day of payment the early-payment discounts are reckoned by, read once.
+    std::optional<EarlyPaymentDiscount::TermsList> terms;
+    const QDate paidOn = FiscalPeriods::readDate(paymentDate.isValid() ? QVariant(paymentDate) : QVariant()).value_or(Clock::today());
     QList<PaymentWorkRow> rows;
     for (const QSqlRecord& d : docs) {
         PaymentWorkRow w;
@@ -100,7 +106,13 @@ int RebuildTable(Database& db, const QString& vendorId, const std::optional<Vend
                 w.discount = std::min(x->discount, due);
                 w.applied = std::min(x->applied, due - w.discount);
             } else if (w.amountPaid <= Money()) {
-                w.discount = std::min(Purchasing_Module::GetAPInvoiceDiscount(db, w.documentNo, paymentDate.isValid() ? QVariant(paymentDate) : QVariant()), due);
+                // A document without terms earns none.
+                const QString termsName = DbValue::text(d.value(6));
+                if (!termsName.trimmed().isEmpty()) {
+                    if (!terms)
+                        terms = EarlyPaymentDiscount::AllTerms(db);
+                    w.discount = std::min(EarlyPaymentDiscount::of(*terms, termsName, w.date, w.originalAmount, paidOn), due);
+                }
                 w.termsDiscount = w.discount;
             }
             w.balance = due - w.discount - w.applied;

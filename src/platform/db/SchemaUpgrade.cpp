@@ -130,6 +130,11 @@ const std::vector<Step> kSteps = {
      [](Database& db) { addIntegerColumn(db, QStringLiteral("SYS Document Lease"), QStringLiteral("SYS DL Backend")); }},
     {"the year the payroll rates were confirmed for",
      [](Database& db) { addIntegerColumn(db, QStringLiteral("Pyrl - Setup"), QStringLiteral("RATES SET YEAR")); }},
+    {"the unposted sales and purchase documents and a bank's check numbers found through an index",
+     [](Database& db) {
+         createIndexesFromSchema(db, {QStringLiteral("AR Sales Unposted"), QStringLiteral("AP Purchase Unposted"),
+                                      QStringLiteral("AP Payment Bank Digits")});
+     }},
 };
 
 const QString kVersionTable = QStringLiteral("SYS Schema Version");
