@@ -7,9 +7,8 @@ import harness
 from harness import Failure
 import scenarios
 from scenarios import BOOKS, Group, Scenario, click_cell, close_unsaved, expect_equal, fill, open_window
-from scenarios_purchase import (BUYING, bank_account, close_with_viewer, item, closed, grid_text,
-                                has_focus_within, ledger_lines, lumen_document, open_tall, pick_from, text_in, choose,
-                                into_lines, type_line)
+from scenarios_purchase import (BUYING, bank_account, bank_transaction, close_with_viewer, closed, grid_text,
+                                has_focus_within, item, ledger_lines, open_tall, order_with_widget, text_in, type_line)
 
 
 def click_button(run, w, caption):
@@ -54,16 +53,7 @@ def bank_posting_by_mouse(run, kind, reference, amount, account, prefix, bank_si
     Close: stored as typed, posted, its ledger entry balanced on the bank and the account."""
     p = run.p
     cash = bank_account(run)
-    w = open_window(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse=True)
-    add = p.wait_for("Bank Transaction adding, or its Add button", lambda: next(
-        (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
-         (("label", "Add record"), ("push button", "Add"))), None))
-    if harness.role_of(add) == "push button":
-        p.click(add)
-        p.find("Add record", role="label", root=w)
-    p.click(p.find(kind, role="radio button", root=w))
-    p.wait_for("the kind %r chosen" % kind, lambda: harness.has_state(
-        p.find(kind, role="radio button", root=w), harness.pyatspi.STATE_CHECKED) or None)
+    w = bank_transaction(run, kind, by_mouse=True)
     fill(run, w, [("Reference", reference), ("Amount", amount), ("Bank Account", cash), ("GL Account", account)], by_mouse=True)
     p.click(p.find("Notes:", role="text", root=w))
     number = text_in(run, w, "Document #:")
@@ -249,15 +239,7 @@ def order_total_follows_lines(run):
     """Purchase Order by keys: an item picked into the line, its quantity and then its cost typed: after
     each cell the header's Total is the line's, not the one before."""
     p = run.p
-    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", "Total check",
-                       "Ship Via, Ordered By and Ship Date")
-    p.tab_to_name("Ship Date: ", key="shift+Tab")
-    p.type("12/28/2026")
-    choose(run, w, "Ship Via")
-    choose(run, w, "Ordered By")
-    into_lines(run, w)
-    p.key("F4")
-    pick_from(run, "Product", "WIDGET")
+    w = order_with_widget(run, "Total check")
     # The item's standard cost is 12.50.
     for column, typed, total in [("Qty", "4", "$50.00"), ("Unit Cost", "3.25", "$13.00")]:
         type_line(run, [(column, typed)])
