@@ -188,8 +188,7 @@ def bank_for_checks(run, by_mouse=False, first_check="1001"):
     p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
     p.no_message()
     if by_mouse:
-        # Its own Close lies below the main window's area at 800 pixels high: the menu closes it.
-        p.menu("Window", "Close Active Form", by_mouse=True)
+        p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("Escape")
     closed(run, "Bank Setup")
