@@ -1,5 +1,7 @@
 #include "BankFixture.h"
 
+#include "banking/frm_Bank_Reconciliation.h"
+#include "banking/frm_Bank_Transaction.h"
 #include "banking/frm_SYS_Setup_Banks.h"
 #include "platform/ui/Forms.h"
 #include "support/MainWindowArea.h"
@@ -180,6 +182,10 @@ TEST_P(BankSetupWindowTest, TheWholeWindowFitsALaptopScreen)
     auto* form = open();
     EXPECT_EQ(outOfReach(main.area(), form), "");
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("cmdClose"))->isVisible());
+    // And so do the other banking windows.
+    EXPECT_EQ(outOfReachOfEach(main.area(),
+                               {[] { return Forms::get<frm_Bank_Transaction>(); }, [] { return Forms::get<frm_Bank_Reconciliation>(); }}),
+              "");
 }
 
 TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);

@@ -1,6 +1,7 @@
 #include "payments/PayManyFixture.h"
 
 #include "payments/PayManyGrids.h"
+#include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
@@ -11,6 +12,7 @@
 #include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/ScreenFit.h"
 #include "support/ShippedReports.h"
 #include "support/UiDriver.h"
 
@@ -636,6 +638,17 @@ TEST_P(PayManyWindowTest, AfterTheLastRunTheKeysAreInTheFirstBoxAndEscCloses)
     EXPECT_TRUE(checks && checks->isVisible()) << "the checks stay open";
     if (checks)
         checks->parentWidget()->close();
+}
+
+// On a 1280x800 screen Pay Many Vendors and Cash Payments open whole inside the main window: each of
+// their controls can be clicked and tabbed to without the area's scroll bars.
+TEST_P(PayManyWindowTest, ThePaymentWindowsFitALaptopScreen)
+{
+    addDocuments();
+    MainWindowArea main(kLaptopRoom);
+    EXPECT_EQ(outOfReachOfEach(main.area(),
+                               {[] { return Forms::get<frm_AP_Pay_Many_Vendors>(); }, [] { return Forms::get<frm_AP_Cash_Payments>(); }}),
+              "");
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -7,6 +10,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 // The room a 1280x800 screen leaves the main window's child windows: the main window maximized under a
@@ -36,4 +40,23 @@ inline std::string outOfReach(QMdiArea* area, QWidget* form)
     }
     out.removeDuplicates();
     return out.join(QStringLiteral(", ")).toStdString();
+}
+
+// What outOfReach finds in each of the windows `open` makes (one after the other, each closed after),
+// as "caption: names; ...", empty when every control of every window is within reach. What a window
+// says as it opens is answered as its box would be left unanswered: that is not what is looked at.
+inline std::string outOfReachOfEach(QMdiArea* area, const QList<std::function<QWidget*()>>& open)
+{
+    const Messages::Handler before = Messages::setHandler([](const Messages::Message& m) { return Messages::unchangedAnswer(m.buttons); });
+    std::string out;
+    for (const std::function<QWidget*()>& make : open) {
+        QWidget* form = make();
+        Forms::showForm(form);
+        if (const std::string names = outOfReach(area, form); !names.empty())
+            out += form->windowTitle().toStdString() + ": " + names + "; ";
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Messages::setHandler(before);
+    return out;
 }
