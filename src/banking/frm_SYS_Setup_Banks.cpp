@@ -120,15 +120,14 @@ void frm_SYS_Setup_Banks::buildBankSide()
         box->setObjectName(QStringLiteral("txtBank(%1)").arg(b.index));
         txtBank_[b.index] = box;
         label->setBuddy(box); // a refusal names the box by its label
-        // Three columns of six: the bank and its address, its contacts, its numbers and amounts.
-        const int row = b.index % 6;
-        const int col = (b.index / 6) * 2;
+        // Two columns of nine: the bank and its address, then its contacts, numbers and amounts.
+        const int row = b.index % 9;
+        const int col = (b.index / 9) * 2;
         grid->addWidget(label, row, col);
         grid->addWidget(box, row, col + 1);
     }
     grid->setColumnMinimumWidth(1, 200);
     grid->setColumnMinimumWidth(3, 160);
-    grid->setColumnMinimumWidth(5, 140);
     layout->addLayout(grid);
     KeyFilters::install(txtBank_[1], QStringLiteral("0123456789-"));
     // The next numbers and the amounts keep what was typed and are judged when left; a balance may be
@@ -161,7 +160,17 @@ void frm_SYS_Setup_Banks::buildBankSide()
     for (QPushButton* b : bankButtons_)
         b->setEnabled(false);
 
-    contentLayout()->addWidget(frame);
+    // The bank stands beside the settings, not under them: the whole window fits a laptop's screen.
+    QGridLayout* settings = boxGrid();
+    contentLayout()->removeItem(settings);
+    settings->setParent(nullptr);
+    auto* left = new QVBoxLayout;
+    left->addLayout(settings);
+    left->addStretch();
+    auto* sides = new QHBoxLayout;
+    sides->addLayout(left);
+    sides->addWidget(frame, 1);
+    contentLayout()->insertLayout(0, sides);
 
     connect(cbBank_, qOverload<int>(&QComboBox::activated), this, [this] { cbBank_Click(); });
     connect(cmdBank, &QPushButton::clicked, this, [this] { cmdBank_Click(); });

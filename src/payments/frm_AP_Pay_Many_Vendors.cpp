@@ -1,6 +1,8 @@
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 
+#include "platform/ui/EscapeCloses.h"
 #include "platform/ui/TabOrder.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include "common/NoticeBox.h"
 #include "companydata/DocumentLeases.h"
@@ -111,6 +113,8 @@ frm_AP_Pay_Many_Vendors::frm_AP_Pay_Many_Vendors(QWidget* parent) : QWidget(pare
     guarded([this] { Form_Load(); });
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
+    // Esc, Ctrl+F4 and Ctrl+W close it as its Close does.
+    EscapeCloses::install(this, [this] { cmdClose1_Click(); });
 }
 
 frm_AP_Pay_Many_Vendors::~frm_AP_Pay_Many_Vendors() = default;
@@ -522,9 +526,13 @@ void frm_AP_Pay_Many_Vendors::CalcManyTotals()
     const Money total = vendors_->rowCount() == 0 ? Money() : PayMany::CheckTotal(CompanyDb::db());
     box(CheckTotal)->setText(plainAmount(total));
     box(EndBalance)->setText(balanceText(boxAmount(box(BegBalance)) - total));
-    if (vendors_->rowCount() == 0)
+    if (vendors_->rowCount() == 0) {
         Messages::show(QStringLiteral("There is no payment to be made"), QStringLiteral("Payment"), Messages::Icon::Information,
                        Messages::Buttons::Ok, this);
+        // Said after a run, the checks' viewer and the run's questions have come and gone: the keys are
+        // the window's again, in its first box, whichever window the answers left active.
+        WindowPlacement::FocusReturn::giveBackWithin(this);
+    }
 }
 
 PayManyRun::Inputs frm_AP_Pay_Many_Vendors::inputs() const

@@ -1,15 +1,17 @@
 #include "payroll/PayrollPrintChecks.h"
 
+#include "common/NoticeBox.h"
 #include "payroll/frm_Check_Rsp.h"
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/CompanyDb.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Messages.h"
-#include "common/NoticeBox.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace PayrollPrintChecks {
 
@@ -38,6 +40,14 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
         return;
     }
     running = true;
+    // The run shows the checks and asks its questions in windows of their own, each giving the focus back
+    // to the one before it, the checks among them: once the run is over the keys are Pay Employees' again,
+    // in the control that had them, whichever window the answers left active.
+    struct BackToScreen {
+        frm_Pay_Employees& screen;
+        QPointer<QWidget> to;
+        ~BackToScreen() { WindowPlacement::FocusReturn::giveBackWithin(&screen, to); }
+    } back{screen, screen.isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr};
     screen.setPrinting(true);
     struct Done {
         frm_Pay_Employees& screen;
@@ -71,6 +81,8 @@ void Run(frm_Pay_Employees& screen, const std::function<void()>& showChecks)
         // What the window showed is what may be printed.
         result = Print(CompanyDb::db(), in, hooks, screen.checksShown());
     }
+    if (result == PayrollCheckRun::Result::Posted)
+        screen.datesUsed();
     // A failure has been told: the same cause keeping the window from reading is not told again.
     if (result == PayrollCheckRun::Result::Failed)
         screen.showStoredQuietly();

@@ -27,6 +27,7 @@
 #include "platform/ui/BoxRefusal.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DisplayFormat.h"
+#include "platform/ui/FormState.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/GridButtonDelegate.h"
 #include "platform/ui/Menu_Calendar.h"
@@ -98,7 +99,9 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         top->addWidget(cmdDate[i], i, 2);
         // The calendar writes the picked day into the box of its caller code.
         connect(cmdDate[i], &QPushButton::clicked, this, [this, i] {
+            const QString before = txtFieldsDate[i]->text();
             Menu_Calendar::PickFor(1612 + i);
+            datesTyped_ = datesTyped_ || txtFieldsDate[i]->text() != before;
             if (i > 0)
                 checkPeriodOrder();
         });
@@ -228,6 +231,9 @@ frm_Pay_Employees::frm_Pay_Employees(QWidget* parent) : QWidget(parent)
         txtFields->setText(PayrollCashAccount::Read(CompanyDb::db()));
     } catch (const DbError&) {
     }
+    // The dates are the window's own work: typed, they are asked about when it closes.
+    for (QLineEdit* date : txtFieldsDate)
+        connect(date, &QLineEdit::textEdited, this, [this] { datesTyped_ = true; });
     // Tab reads the window as it stands.
     TabOrder::followLayout(this);
     EscapeCloses::install(this);
@@ -495,10 +501,25 @@ QString frm_Pay_Employees::PrintingText()
                           "before closing Pay Employees or the company.");
 }
 
+QString frm_Pay_Employees::ClosingQuestion()
+{
+    return QStringLiteral("The dates typed have not been used by Create Payroll: they are lost when the window closes.\n\n"
+                          "Close Pay Employees anyway?");
+}
+
 void frm_Pay_Employees::closeEvent(QCloseEvent* event)
 {
     if (printing_) {
         Messages::show(PrintingText(), {}, Messages::Icon::Information);
+        event->ignore();
+        return;
+    }
+    // However it is closed (Close, Esc, the menu, Close All, the company or the program going), dates
+    // typed and not yet used are asked about, once; No keeps the window as it is.
+    if (datesTyped_ && !gClosingAllForms
+        && Messages::show(ClosingQuestion(), QStringLiteral("Confirmation"), Messages::Icon::Question, Messages::Buttons::YesNo,
+                          Messages::Answer::No, this)
+               != Messages::Answer::Yes) {
         event->ignore();
         return;
     }
@@ -641,6 +662,9 @@ void frm_Pay_Employees::cmdCreatePayroll_Click()
         const PayrollRegister::RunResult r = PayrollRegister::PostToRegister(CompanyDb::db(), start, end, *year, shown,
                                                                              progress.callback());
         progress.finish();
+        // The checks hold the dates now.
+        if (r.ok)
+            datesTyped_ = false;
         PayrollWidgets::tell(r.messages);
         showSaved();
     } catch (const DbError& e) {

@@ -51,6 +51,10 @@ public:
     // does not close: the run goes on with it and the company it prints in.
     void setPrinting(bool printing) { printing_ = printing; }
     static QString PrintingText();
+    // Asked on closing while dates typed have not been used by Create Payroll (or a check run).
+    static QString ClosingQuestion();
+    // The check run used the dates.
+    void datesUsed() { datesTyped_ = false; }
     // Create Payroll and the calculations without a check date.
     static QString NoCheckDateText();
 
@@ -128,5 +132,6 @@ private:
     QPointer<Recordset> rs_;
     bool periodEdited_ = false;
     bool printing_ = false;
+    bool datesTyped_ = false; // a date typed or picked since the window opened or the dates were last used
     QList<PayrollCheckRun::ShownCheck> checksShown_;
 };

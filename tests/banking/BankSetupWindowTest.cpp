@@ -1,7 +1,11 @@
 #include "BankFixture.h"
 
+#include "banking/frm_Bank_Reconciliation.h"
+#include "banking/frm_Bank_Transaction.h"
 #include "banking/frm_SYS_Setup_Banks.h"
 #include "platform/ui/Forms.h"
+#include "support/MainWindowArea.h"
+#include "support/ScreenFit.h"
 #include "support/UiDriver.h"
 
 #include <QComboBox>
@@ -168,6 +172,20 @@ TEST_P(BankSetupWindowTest, TheWindowShowsWhatIsStoredAndKeepsANamedBank)
     script.expect("This bank account cannot be deleted: it still has bank transactions.", "Delete Error.");
     UiDriver::click(form, "cmdDelete");
     EXPECT_EQ(count("BANK Accounts"), 3);
+}
+
+// On a 1280x800 screen the whole window is in sight inside the main window: both sides' buttons, the
+// navigation and the window's own Close can be clicked and tabbed to without the area's scroll bars.
+TEST_P(BankSetupWindowTest, TheWholeWindowFitsALaptopScreen)
+{
+    MainWindowArea main(kLaptopRoom);
+    auto* form = open();
+    EXPECT_EQ(outOfReach(main.area(), form), "");
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("cmdClose"))->isVisible());
+    // And so do the other banking windows.
+    EXPECT_EQ(outOfReachOfEach(main.area(),
+                               {[] { return Forms::get<frm_Bank_Transaction>(); }, [] { return Forms::get<frm_Bank_Reconciliation>(); }}),
+              "");
 }
 
 TORVIK_ON_EVERY_BACKEND(BankSetupWindowTest);

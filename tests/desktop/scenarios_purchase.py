@@ -101,16 +101,19 @@ def refused_once(run, text, title, caption):
     p.wait_for("the focus in %r" % caption, lambda: names_box(p.focused(), caption) or None)
 
 
-def open_new_document(run, path, caption):
+def open_new_document(run, path, caption, by_mouse=False):
     """A document window opened for a new document: it opens adding on an empty list, on the last
-    document otherwise (then Alt+A adds)."""
+    document otherwise (then Alt+A, or a click on Add, adds)."""
     p = run.p
-    w = open_window(run, path, caption)
+    w = open_window(run, path, caption, by_mouse)
     add = p.wait_for("%s adding, or its Add button" % caption, lambda: next(
         (c for c in harness.walk(w) if (harness.role_of(c), harness.name_of(c)) in
          (("label", "Add record"), ("push button", "Add"))), None))
     if harness.role_of(add) == "push button":
-        p.key("alt+a")
+        if by_mouse:
+            p.click(add)
+        else:
+            p.key("alt+a")
         p.find("Add record", role="label", root=w)
     return w
 
@@ -185,8 +188,7 @@ def bank_for_checks(run, by_mouse=False, first_check="1001"):
     p.wait_for("the bank stored", lambda: run.store().rows(sql) == [["4471-0093", first_check]] or None)
     p.no_message()
     if by_mouse:
-        # Its own Close lies below the main window's area at 800 pixels high: the menu closes it.
-        p.menu("Window", "Close Active Form", by_mouse=True)
+        p.click(p.find("Close", role="push button", root=w))
     else:
         p.key("Escape")
     closed(run, "Bank Setup")
@@ -420,14 +422,12 @@ def lumen_document(run, path, caption, description, empty):
     return w
 
 
-def purchase_order_received(run):
-    """Purchase Order by keys: the vendor picked (F4), Tab into the lines with Ship Date empty: told
-    once, the focus in Ship Date; the date, Ship Via and Ordered By given, an item picked into the
-    line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
-    Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
+def order_with_widget(run, description):
+    """A new purchase order for Lumen by keys: the vendor picked (F4 in Vendor ID), Tab into the lines
+    with Ship Date empty: told once, the focus in Ship Date; the date, Ship Via and Ordered By given,
+    WIDGET picked into the first line (F4)."""
     p = run.p
-    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", "Widgets for the shop",
-                       "Ship Via, Ordered By and Ship Date")
+    w = lumen_document(run, ("Purchasing", "Purchase Order"), "Purchase Entry", description, "Ship Via, Ordered By and Ship Date")
     # The date lies before the lists: back to it, then on through the lists.
     p.tab_to_name("Ship Date: ", key="shift+Tab")
     p.type("12/28/2026")
@@ -436,6 +436,16 @@ def purchase_order_received(run):
     into_lines(run, w)
     p.key("F4")
     pick_from(run, "Product", "WIDGET")
+    return w
+
+
+def purchase_order_received(run):
+    """Purchase Order by keys: the vendor picked (F4), Tab into the lines with Ship Date empty: told
+    once, the focus in Ship Date; the date, Ship Via and Ordered By given, an item picked into the
+    line (F4), its quantity and cost typed, Update, Convert (the order kept); the receiving posted by
+    Alt+P: the file holds the order, the receipt's lines, the stock and a balanced ledger entry."""
+    p = run.p
+    w = order_with_widget(run, "Widgets for the shop")
     type_line(run, [("Qty", "10"), ("Unit Cost", "12.75")])
     p.key("alt+u")
     order_sql = ("SELECT [AP PO Document No], [AP PO Ext Document No], [AP PO Vendor ID], [AP PO Ship Method], "
@@ -755,7 +765,7 @@ def bank_transaction(run, kind, by_mouse=False):
     """Accounting > Bank Transactions on a new transaction of that kind (its option clicked, or by Tab,
     Right and Space: the options stand in a row)."""
     p = run.p
-    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction")
+    w = open_new_document(run, ("Accounting", "Bank Transactions"), "Bank Transaction", by_mouse)
     if by_mouse:
         p.click(p.find(kind, role="radio button", root=w))
     else:

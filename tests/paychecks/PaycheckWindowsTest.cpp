@@ -5,10 +5,12 @@
 #include "payroll/frm_Pay_Employees.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FaultSeam.h"
+#include "support/MainWindowArea.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -302,6 +304,92 @@ TEST_P(PrintChecksWindowTest, AServerGoneDuringPrintChecksIsToldOnce)
     // last writes.
     server->exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(company));
     EXPECT_TRUE(Forms::closeAll());
+}
+
+// The checks are shown in a window of their own inside the main window, which takes the keys (the report
+// viewer gives them to its page), and the question whether they printed comes and goes beside it: once
+// answered, the keys are in Pay Employees again, in the control that had them as the run began, so that its next access key (Alt+C) reaches
+// it and not the checks.
+TEST_P(PrintChecksWindowTest, OnceAnsweredTheKeysAreBackInPayEmployees)
+{
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    QPointer<QWidget> checks;
+    frm_Pay_Employees::setPrintRun([&checks, &main](frm_Pay_Employees& screen) {
+        PayrollPrintChecks::Run(screen, [&checks, &main] { checks = main.openKeyTaker(); });
+    });
+    frm_Pay_Employees* screen = payRun();
+    QMdiSubWindow* own = Forms::subWindowOf(screen);
+    ASSERT_NE(own, nullptr);
+    main.area()->setActiveSubWindow(own);
+    auto* date = UiDriver::child<QLineEdit>(screen, QStringLiteral("txtFieldsDate(0)"));
+    date->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    whenAsked([&checks](frm_Check_Rsp& rsp) {
+        EXPECT_TRUE(checks && checks->isVisible()) << "the checks are shown before the question";
+        UiDriver::click(&rsp, QStringLiteral("OKButton"));
+    });
+    MessageScript s;
+    s.expect(QStringLiteral("Make sure checks are ascending order in the printer and press OK."), {});
+    s.expect(QStringLiteral(" Payroll Transactions Posted."), {});
+    ASSERT_TRUE(UiDriver::pressFocused(Qt::Key_H, Qt::AltModifier));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(main.area()->activeSubWindow(), own);
+    // Its access key gave the button the focus, as a click does.
+    EXPECT_EQ(UiDriver::focusName().toStdString(), "cmdPrintChecks");
+    EXPECT_TRUE(checks && checks->isVisible()) << "the checks stay open";
+    if (checks)
+        checks->parentWidget()->close();
+}
+
+// Dates typed into Pay Employees are its own work: however the window is closed, they are asked about
+// once; No keeps the window with them, Yes closes it. Nothing typed, it closes without a word.
+TEST_P(PrintChecksWindowTest, ClosingAsksOverTypedDatesHoweverTheWindowIsClosed)
+{
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    const struct {
+        const char* way;
+        std::function<void(frm_Pay_Employees*)> close;
+    } ways[] = {
+        {"Esc", [](frm_Pay_Employees*) { UiDriver::pressFocused(Qt::Key_Escape); }},
+        {"Ctrl+W", [](frm_Pay_Employees*) { UiDriver::pressFocused(Qt::Key_W, Qt::ControlModifier); }},
+        {"its Close button", [](frm_Pay_Employees* w) { UiDriver::click(w, QStringLiteral("Close")); }},
+        // As Window > Close All and Close Active Form close it.
+        {"its child window closed", [](frm_Pay_Employees* w) { Forms::subWindowOf(w)->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        QPointer<frm_Pay_Employees> screen = Forms::get<frm_Pay_Employees>();
+        ASSERT_TRUE(UiDriver::showActive(screen));
+        ASSERT_TRUE(
+            UiDriver::typeInto(screen, QStringLiteral("txtFieldsDate(1)"), QStringLiteral("12/01/2026"), UiDriver::Typing::Replace));
+        {
+            MessageScript s;
+            s.expect(frm_Pay_Employees::ClosingQuestion(), QStringLiteral("Confirmation"), Messages::Icon::Question,
+                     Messages::Buttons::YesNo, Messages::Answer::No);
+            way.close(screen);
+            s.verify();
+        }
+        ASSERT_TRUE(screen && screen->isVisible()) << "No keeps the window";
+        EXPECT_EQ(UiDriver::textOf(screen, QStringLiteral("txtFieldsDate(1)")), QStringLiteral("12/01/2026"));
+        {
+            MessageScript s;
+            s.expect(frm_Pay_Employees::ClosingQuestion(), QStringLiteral("Confirmation"), Messages::Answer::Yes);
+            way.close(screen);
+            s.verify();
+        }
+        UiDriver::processDeferredDeletes();
+        EXPECT_TRUE(!screen || !screen->isVisible()) << "Yes closes it";
+    }
+    // Opened and closed with nothing typed: no question.
+    QPointer<frm_Pay_Employees> screen = Forms::get<frm_Pay_Employees>();
+    ASSERT_TRUE(UiDriver::showActive(screen));
+    MessageScript none;
+    UiDriver::pressFocused(Qt::Key_Escape);
+    UiDriver::processDeferredDeletes();
+    EXPECT_TRUE(!screen || !screen->isVisible());
 }
 
 TORVIK_ON_EVERY_BACKEND(PrintChecksWindowTest);

@@ -1,6 +1,7 @@
 #include "payments/PayManyFixture.h"
 
 #include "payments/PayManyGrids.h"
+#include "payments/frm_AP_Cash_Payments.h"
 #include "payments/frm_AP_Pay_Many_Vendors.h"
 #include "platform/db/FaultSeam.h"
 #include "platform/ui/Forms.h"
@@ -8,13 +9,16 @@
 #include "posting/LedgerMessages.h"
 #include "purchasing/engine/PurchasePayments.h"
 #include "purchasing/engine/VendorCheck.h"
+#include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
 #include "support/PickListDriver.h"
+#include "support/ScreenFit.h"
 #include "support/ShippedReports.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -609,6 +613,42 @@ TEST_P(PayManyWindowTest, AVoidThatLeavesACheckPostedElsewhereNamesWhatItVoidedA
     EXPECT_EQ(cell(vendorGrid(), 0, PayManyVendorModel::VendorId), QStringLiteral("V200"));
     EXPECT_EQ(cell(vendorGrid(), 1, PayManyVendorModel::VendorId), QStringLiteral("V300"));
     EXPECT_EQ(textOf(form_, QStringLiteral("txtFields(8)")), QStringLiteral("1004"));
+}
+
+// The checks are shown in a window of their own inside the main window, which takes the keys, and the
+// run's questions come and go beside it. With nobody left to pay, "There is no payment to be made" is
+// said and the keys are in the window's first box, where Esc closes it.
+TEST_P(PayManyWindowTest, AfterTheLastRunTheKeysAreInTheFirstBoxAndEscCloses)
+{
+    addDocuments();
+    MainWindowArea main;
+    ASSERT_TRUE(main.shown());
+    QPointer<QWidget> checks;
+    frm_AP_Pay_Many_Vendors::setReportRunner([&checks, &main](const QString&) { checks = main.openKeyTaker(); });
+    open();
+    ASSERT_NE(Forms::subWindowOf(form_), nullptr);
+    postPayingEveryoneLeft();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(checks) << "the checks were shown";
+    EXPECT_EQ(main.area()->activeSubWindow(), Forms::subWindowOf(form_));
+    EXPECT_EQ(focusName().toStdString(), "txtFields(4)") << "the Check Date box";
+    ASSERT_TRUE(pressFocused(Qt::Key_Escape));
+    processDeferredDeletes();
+    EXPECT_TRUE(!form_ || !form_->isVisible());
+    EXPECT_TRUE(checks && checks->isVisible()) << "the checks stay open";
+    if (checks)
+        checks->parentWidget()->close();
+}
+
+// On a 1280x800 screen Pay Many Vendors and Cash Payments open whole inside the main window: each of
+// their controls can be clicked and tabbed to without the area's scroll bars.
+TEST_P(PayManyWindowTest, ThePaymentWindowsFitALaptopScreen)
+{
+    addDocuments();
+    MainWindowArea main(kLaptopRoom);
+    EXPECT_EQ(outOfReachOfEach(main.area(),
+                               {[] { return Forms::get<frm_AP_Pay_Many_Vendors>(); }, [] { return Forms::get<frm_AP_Cash_Payments>(); }}),
+              "");
 }
 
 TORVIK_ON_EVERY_BACKEND(PayManyWindowTest);

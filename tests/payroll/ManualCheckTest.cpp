@@ -429,8 +429,13 @@ TEST_P(ManualCheckTest, ThePayScreenOpensItsWindowsAndKeepsItsAccountAndDates)
     EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblAcctBal")), Money::fromWhole(-250).toNumberString());
     EXPECT_EQ(UiDriver::textOf(payRun, QStringLiteral("lblCheckPrints")), QStringLiteral("$0.00"));
 
-    // Under the pay-all setting the commissions are not chosen by hand.
-    payRun->close();
+    // Under the pay-all setting the commissions are not chosen by hand. The date picked is asked about
+    // as the window closes.
+    {
+        MessageScript s;
+        s.expect(frm_Pay_Employees::ClosingQuestion(), QStringLiteral("Confirmation"), Messages::Answer::Yes);
+        payRun->close();
+    }
     UiDriver::processDeferredDeletes();
     db().exec(QStringLiteral("UPDATE [Pyrl - Setup] SET [PAYALLCOMMISSIONS] = 1"));
     sale("INV-9", "Invoice", 1, 0);

@@ -4,15 +4,24 @@
 
 #include "payroll/PayrollWordList.h"
 #include "payroll/frm_Allowances.h"
-#include "payroll/frm_Payroll_Setup.h"
+#include "payroll/frm_Pay_Employees.h"
+#include "payroll/frm_Pay_Voids.h"
 #include "payroll/frm_PayrollItems.h"
+#include "payroll/frm_Payroll_Preview.h"
+#include "payroll/frm_Payroll_Setup.h"
+#include "payroll/frm_Pyrl_BeginningBalances.h"
+#include "payroll/frm_Pyrl_Check_Detail.h"
 #include "payroll/frm_Pyrl_Withholding.h"
 #include "payroll/frm_Pyrl_Year_End.h"
+#include "payroll/frm_SYS_Setup_Employee.h"
+#include "payroll/frm_Sales_Commission.h"
 
 #include "platform/db/Money.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/SaveOnClose.h"
+#include "support/MainWindowArea.h"
 #include "support/MessageScript.h"
+#include "support/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -768,4 +777,19 @@ TEST_P(PayrollWindowsTest, TheAllowancesShowAndKeepTheirYear)
     ASSERT_TRUE(m->setData(m->index(1, 2), QStringLiteral("2025")));
     allowances.accept();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Pyrl - Withholding] WHERE [OneAllowance] > 0 AND [Year] = '2025'")), 2);
+}
+
+// On a 1280x800 screen every payroll window opens whole inside the main window: each of its controls can
+// be clicked and tabbed to without the area's scroll bars.
+TEST_P(PayrollWindowsTest, EveryPayrollWindowFitsALaptopScreen)
+{
+    MainWindowArea main(kLaptopRoom);
+    EXPECT_EQ(outOfReachOfEach(main.area(),
+                               {[] { return Forms::get<frm_Pay_Employees>(); }, [] { return Forms::get<frm_SYS_Setup_Employee>(); },
+                                [] { return Forms::get<frm_Payroll_Setup>(); }, [] { return Forms::get<frm_Pyrl_Withholding>(); },
+                                [] { return Forms::get<frm_PayrollItems>(); }, [] { return Forms::get<frm_Pyrl_Check_Detail>(); },
+                                [] { return Forms::get<frm_Pay_Voids>(); }, [] { return Forms::get<frm_Payroll_Preview>(); },
+                                [] { return Forms::get<frm_Sales_Commission>(); }, [] { return Forms::get<frm_Pyrl_Year_End>(); },
+                                [] { return Forms::get<frm_Pyrl_BeginningBalances>(); }}),
+              "");
 }

@@ -182,6 +182,62 @@ TEST_P(PurchaseTypingTest, ItemLineAccountsTypedOrPickedAreCheckedAgainstTheChar
     }
 }
 
+// The order's totals follow its lines as they are typed: each cell left shows the lines' total at once,
+// not the one before the last change.
+TEST_P(PurchaseTypingTest, AnOrdersTotalsFollowEachCellLeft)
+{
+    const int key = addDocument(QStringLiteral("PO"), QStringLiteral("T-1"), {{QStringLiteral("A"), 2, usd(5)}});
+    UiDriver::openWindow<frm_AP_Purchase_Entry>(form);
+    ASSERT_TRUE(form->moveToKey(key));
+    ASSERT_EQ(text("txtFields(30)"), QStringLiteral("$10.00"));
+    // Each cell left by Tab, by Enter, or by a click on another cell.
+    const struct {
+        int column;
+        const char* typed;
+        const char* total;
+        Qt::Key leave; // Qt::Key_unknown: a click on the line's description
+    } edits[] = {{2, "3", "$15.00", Qt::Key_Tab},
+                 {4, "7", "$21.00", Qt::Key_Return},
+                 {2, "10", "$70.00", Qt::Key_unknown},
+                 {4, "1.25", "$12.50", Qt::Key_unknown}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.typed);
+        MessageScript quiet;
+        clickCell(0, e.column);
+        if (e.leave == Qt::Key_unknown) {
+            QString rest = QString::fromLatin1(e.typed);
+            if (QApplication::focusWidget() == view()) {
+                QTest::keyClicks(view(), rest.left(1));
+                rest = rest.mid(1);
+            }
+            QTest::keyClicks(QApplication::focusWidget(), rest);
+            clickCell(0, 1);
+        } else {
+            typeKeys(QString::fromLatin1(e.typed), e.leave);
+        }
+        EXPECT_EQ(lines()->index(0, 5).data().toString(), QString::fromLatin1(e.total)) << "the line's total";
+        EXPECT_EQ(text("txtFields(24)"), QString::fromLatin1(e.total)) << "Sub Total";
+        EXPECT_EQ(text("txtFields(30)"), QString::fromLatin1(e.total)) << "Total";
+    }
+    // A line picked into the new row (its item cell's button), its quantity and cost typed.
+    product = item(QStringLiteral("B"), usd(2));
+    MessageScript quiet;
+    clickCell(newRow(), 0);
+    lines()->pressButton(lines()->index(newRow(), 0));
+    ASSERT_EQ(lines()->index(1, 0).data().toString(), QStringLiteral("B"));
+    const struct {
+        int column;
+        const char* typed;
+        const char* total;
+    } picked[] = {{2, "4", "$20.50"}, {4, "3", "$24.50"}};
+    for (const auto& e : picked) {
+        SCOPED_TRACE(e.typed);
+        clickCell(1, e.column);
+        typeKeys(QString::fromLatin1(e.typed));
+        EXPECT_EQ(text("txtFields(30)"), QString::fromLatin1(e.total)) << "Total";
+    }
+}
+
 // Choosing the vendor fills the lists it leaves empty: the vendor's Default Terms (the due date following
 // them), the company's purchase ship via and payment method; a list the user chose keeps his choice,
 // and a second vendor replaces only what the first one filled.

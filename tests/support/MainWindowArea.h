@@ -2,8 +2,10 @@
 #include "platform/ui/Forms.h"
 #include "support/UiDriver.h"
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 // The program's main window as the windows meet it: an MDI area, registered as the forms' area and
@@ -20,6 +22,19 @@ public:
     ~MainWindowArea() { Forms::setMdiArea(nullptr); }
     MainWindowArea(const MainWindowArea&) = delete;
     MainWindowArea& operator=(const MainWindowArea&) = delete;
+
+    // Opens a child window that takes the keys, as the report viewer gives them to its page; closing it
+    // deletes it.
+    QWidget* openKeyTaker()
+    {
+        auto* page = new QLineEdit;
+        QMdiSubWindow* sub = area_->addSubWindow(page);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area_->setActiveSubWindow(sub);
+        page->setFocus(Qt::OtherFocusReason);
+        return page;
+    }
 
     // Whether the main window became the active window.
     bool shown() const { return shown_; }

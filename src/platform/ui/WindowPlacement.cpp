@@ -1,7 +1,9 @@
 #include "platform/ui/WindowPlacement.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/TabOrder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -163,6 +165,24 @@ void FocusReturn::giveBack(QWidget* to)
     window->raise();
     window->activateWindow();
     to->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusReturn::giveBackWithin(QWidget* window, QWidget* to)
+{
+    if (!window || !window->isVisible())
+        return;
+    const auto takes = [window](const QWidget* w) {
+        return w && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (!(takes(to) && window->isAncestorOf(to))) {
+        to = nullptr;
+        for (QWidget* w : TabOrder::layoutOrder(window))
+            if (takes(w) && !qobject_cast<QAbstractButton*>(w)) {
+                to = w;
+                break;
+            }
+    }
+    giveBack(to ? to : window);
 }
 
 void cameBackTo(QMdiSubWindow* sub)

@@ -35,6 +35,9 @@ public:
 
     // Gives the focus back now.
     static void giveBack(QWidget* to);
+    // Gives the focus back to a window: to `to` when it is the window's and still takes the focus, else
+    // to the window's first box (its first stop of Tab that is no command button).
+    static void giveBackWithin(QWidget* window, QWidget* to = nullptr);
 
 private:
     QPointer<QWidget> to_;
