@@ -30,7 +30,8 @@ std::optional<QByteArray> forPrint(const QByteArray& html, const QUrl& address)
     if (base.match(QString::fromLatin1(html)).hasMatch())
         return std::nullopt;
     // The tags sought are near the top.
-    const qsizetype at = insertionPoint(QString::fromLatin1(html.left(64 * 1024)));
+    constexpr qsizetype kTop = 65536; // 64 KB
+    const qsizetype at = insertionPoint(QString::fromLatin1(html.left(kTop)));
     const QByteArray href = address.toString(QUrl::FullyEncoded).toHtmlEscaped().toUtf8();
     QByteArray copy = html;
     copy.insert(at, "<base href=\"" + href + "\"><style>@media screen { html { display: none !important; } }</style>");

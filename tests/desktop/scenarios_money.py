@@ -6,9 +6,9 @@ and a purchase order's total following its lines. Each read back from the compan
 import harness
 from harness import Failure
 import scenarios
-from scenarios import BOOKS, Group, Scenario, click_cell, close_unsaved, expect_equal, fill, open_window
+from scenarios import BOOKS, Group, Scenario, click_cell, expect_equal, fill, open_window
 from scenarios_purchase import (BUYING, bank_account, bank_transaction, close_with_viewer, closed, grid_text,
-                                has_focus_within, item, ledger_lines, open_tall, order_with_widget, text_in, type_line)
+                                has_focus_within, ledger_lines, open_tall, order_with_widget, text_in, type_line)
 
 
 def click_button(run, w, caption):
@@ -252,24 +252,7 @@ def order_total_follows_lines(run):
     p.gone(w, "Purchase Entry")
 
 
-def stocked_item(run):
-    """The item WIDGET stored as Setup Items stores it (scenarios_purchase.item); its window is closed
-    whatever it says on closing (it may not ask for the item's price)."""
-    try:
-        item(run)
-    except Failure:
-        if run.store().value("SELECT COUNT(*) FROM [INV Items] WHERE [INV ITEM Id] = 'WIDGET'") != "1":
-            raise
-        w = run.p.subwindow("Setup Items")
-        close_unsaved(run, w)
-        run.made.add("item")
-    run.made.add("stocked item")
-
-
-scenarios.SETUP.update({"stocked item": stocked_item})
-# What buying and paying need, the item stored by stocked_item.
-STOCKED = [n for n in BUYING if n != "item"] + ["stocked item"]
-PAID = STOCKED + ["bank", "voucher"]
+PAID = BUYING + ["bank", "voucher"]
 MONEY = BOOKS + ["bank"]
 PAYROLL = BOOKS + ["payroll", "employee with pay"]
 
@@ -283,7 +266,7 @@ GROUPS = [
     Group("money_day_keys", [
         Scenario(pay_employees_asks_over_dates, PAYROLL),
         Scenario(pay_run_by_keys_then_alt_c, PAYROLL),
-        Scenario(order_total_follows_lines, STOCKED),
+        Scenario(order_total_follows_lines, BUYING),
         Scenario(pay_many_esc_after_last_run, PAID),
     ]),
     Group("money_day_postgres", [
