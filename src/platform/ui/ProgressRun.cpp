@@ -105,17 +105,18 @@ bool ProgressRun::step(int done, int total)
     done_ = done;
     total_ = total;
     if (refusal_ && !finished_) {
-        // The windows are repainted often enough to look alive, not on every step of a fast run.
+        // The windows are repainted often enough to look alive, not on every step of a fast run; what
+        // they say is always the step the run is on, so the next repaint never shows an earlier one.
         const std::chrono::milliseconds at = now();
         const bool showNow = !window_ && at - started_ >= gShowAfter;
+        if (showNow)
+            showWindow();
+        if (window_) {
+            window_->setProgress(done, total);
+            window_->setDetail(detail_);
+        }
         if (showNow || !eventsAt_ || at - *eventsAt_ >= kRepaintEvery) {
             eventsAt_ = at;
-            if (showNow)
-                showWindow();
-            if (window_) {
-                window_->setProgress(done, total);
-                window_->setDetail(detail_);
-            }
             QCoreApplication::processEvents();
         }
         if (window_ && window_->cancelRequested())
