@@ -373,10 +373,10 @@ def header_lists(run, lists):
         p.wait_for("the list %s to show %r" % (caption, wanted), lambda: shown_name(box) == wanted or None)
 
 
-def pick_customer(run, w):
+def pick_customer(run, w, caption="Customer ID: "):
     """Tab from Customer ID to its pick list button, Space, the customer chosen by Alt+S (Select)."""
     p = run.p
-    p.wait_focus("Customer ID: ")
+    p.wait_focus(caption)
     p.key("Tab")
     p.key("space")
     dlg = p.dialog("Customer Particular")
@@ -384,7 +384,7 @@ def pick_customer(run, w):
     p.key("alt+s")
     p.gone(dlg, "the customer pick list")
     p.wait_for("the customer in the document", lambda: harness.text_of(
-        p.find("Customer ID: ", role="text", root=w)) == CUSTOMER[0][1] or None)
+        p.find(caption, role="text", root=w)) == CUSTOMER[0][1] or None)
 
 
 def pick_item(run, item_id):
@@ -532,15 +532,7 @@ def cash_receipt_by_keys(run):
     p = run.p
     bank = sales_account(run, "Cash")
     w = open_window(run, ("Sales", "Cash Receipts"), "Cash Receipts")
-    p.wait_focus("Customer ID:")
-    p.key("Tab")
-    p.key("space")
-    dlg = p.dialog("Customer Particular")
-    p.activate_window(dlg)
-    p.key("alt+s")
-    p.gone(dlg, "the customer pick list")
-    p.wait_for("the customer in the receipt", lambda: harness.text_of(
-        p.find("Customer ID:", role="text", root=w)) == CUSTOMER[0][1] or None)
+    pick_customer(run, w, "Customer ID:")
     fill(run, w, [("Check No:", CHECK_NO)])
     p.key("Tab")
     p.answer("Attempting to create a new Cash Receipt called " + CHECK_NO, title="Create Receipt", key="alt+y")
